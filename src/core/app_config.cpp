@@ -1,0 +1,51 @@
+#include "core/app_config.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QStandardPaths>
+
+namespace pelvora {
+
+namespace {
+QString env(const char* name, const QString& fallback) {
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : fallback;
+}
+} // namespace
+
+AppConfig AppConfig::fromEnvironment() {
+    AppConfig c;
+    c.apiBase = QUrl(env("PELVORA_API_BASE", QStringLiteral("https://api.pelvora.example/v1")));
+    c.importBase = QUrl(env("PELVORA_IMPORT_BASE", QStringLiteral("https://import.pelvora.example")));
+    c.siteUrl = QUrl(env("PELVORA_SITE_URL", QStringLiteral("https://pelvora.example")));
+    c.crashEndpoint = env("PELVORA_CRASH_ENDPOINT", QString());
+    c.backupKeyHex = env("PELVORA_BACKUP_KEY", QString());
+    QString dir = env("PELVORA_DATA_DIR", QString());
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::home().filePath(QStringLiteral(".pelvora2"));
+    QDir().mkpath(dir);
+    c.dataDir = dir;
+    return c;
+}
+
+const AppConfig& AppConfig::instance() {
+    static const AppConfig config = fromEnvironment();
+    return config;
+}
+
+bool isAllowedRemoteUrl(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    if (url.host() == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace pelvora

@@ -1,0 +1,28 @@
+#include <QTest>
+
+#include "support/run_task.h"
+#include "support/test_clock.h"
+
+using namespace pelvora;
+
+class TestClockAndRunner : public QObject {
+    Q_OBJECT
+private slots:
+    void installedClockIsRestored() {
+        {
+            test::TestClock clock(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
+            QCOMPARE(Clock::instance().now().date(), QDate(2020, 1, 1));
+        }
+        QVERIFY(Clock::instance().now().date().year() >= 2024);
+    }
+    void runnerRethrowsTheTaskError() {
+        auto failing = []() -> QCoro::Task<int> {
+            co_await QCoro::Task<void>([]() -> QCoro::Task<void> { co_return; }());
+            throw std::logic_error("boom");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, test::runTask(failing()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClockAndRunner)
+#include "tst_clock.moc"
