@@ -19,8 +19,8 @@ class ApiException : public std::exception {
 public:
     ApiException(int statusCode, QString message, std::optional<nlohmann::ordered_json> data = std::nullopt,
                  std::any cached = {})
-        : statusCode(statusCode), message(std::move(message)), data(std::move(data)), cached(std::move(cached)),
-          what_(this->message.toStdString()) {}
+        : statusCode(statusCode), message(std::move(message)), data(std::move(data)),
+          cached(std::move(cached)), what_(this->message.toStdString()) {}
 
     const char* what() const noexcept override { return what_.c_str(); }
 

@@ -7,8 +7,12 @@ const SystemClock systemClock;
 const Clock* current = &systemClock;
 } // namespace
 
-const Clock& Clock::instance() { return *current; }
+const Clock& Clock::instance() {
+    return *current;
+}
 
-void Clock::install(const Clock* clock) { current = clock ? clock : &systemClock; }
+void Clock::install(const Clock* clock) {
+    current = clock ? clock : &systemClock;
+}
 
 } // namespace pelvora

@@ -22,7 +22,8 @@ struct ReportedError {
 class CrashReporter {
 public:
     virtual ~CrashReporter() = default;
-    virtual QCoro::Task<void> reportError(ReportedError error, std::optional<QString> stackTrace = std::nullopt,
+    virtual QCoro::Task<void> reportError(ReportedError error,
+                                          std::optional<QString> stackTrace = std::nullopt,
                                           std::optional<QString> hint = std::nullopt) = 0;
 };
 

@@ -42,8 +42,7 @@ inline void spin(const bool& done, int timeoutMs) {
 } // namespace detail
 
 // Drives a coroutine to its end inside a bounded event loop: returns its value or rethrows its exception.
-template <typename T>
-T runTask(QCoro::Task<T> task, int timeoutMs = 20000) {
+template <typename T> T runTask(QCoro::Task<T> task, int timeoutMs = 20000) {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
@@ -64,8 +63,7 @@ inline void runTask(QCoro::Task<void> task, int timeoutMs = 20000) {
 }
 
 // The exception a task raises, or nullptr when it completes.
-template <typename T>
-std::exception_ptr taskError(QCoro::Task<T> task, int timeoutMs = 20000) {
+template <typename T> std::exception_ptr taskError(QCoro::Task<T> task, int timeoutMs = 20000) {
     try {
         if constexpr (std::is_void_v<T>)
             runTask(std::move(task), timeoutMs);

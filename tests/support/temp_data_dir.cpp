@@ -4,7 +4,8 @@
 
 namespace pelvora::test {
 
-TempDataDir::TempDataDir() : previous_(qgetenv("PELVORA_DATA_DIR")), hadPrevious_(qEnvironmentVariableIsSet("PELVORA_DATA_DIR")) {
+TempDataDir::TempDataDir()
+    : previous_(qgetenv("PELVORA_DATA_DIR")), hadPrevious_(qEnvironmentVariableIsSet("PELVORA_DATA_DIR")) {
     qputenv("PELVORA_DATA_DIR", dir_.path().toUtf8());
 }
 
