@@ -40,22 +40,23 @@ struct ApiResponse {
     std::optional<QByteArray> header(const QByteArray& name) const;
 };
 
+// Waits that tests shorten.
+struct ApiTiming {
+    int headTimeoutMs = 40000;     // for the response head
+    int transferTimeoutMs = 40000; // inactivity while a body is sent or read
+    int retryUnitMs = 1000;        // the wait before resend n is n units
+};
+
 // The only way to the REST API: connectivity check, headers, time-outs, 401 resends, token refresh,
 // response cache, crash reports, and the mapping of every failure to ApiException.
 class ApiClient : public QObject {
     Q_OBJECT
 public:
-    struct Timing {
-        int headTimeoutMs = 40000;     // for the response head
-        int transferTimeoutMs = 40000; // inactivity while a body is sent or read
-        int retryUnitMs = 1000;        // the wait before resend n is n units
-    };
-
     ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStore> sessionStore,
               std::shared_ptr<ResponseCache> responseCache, // may be null
               std::shared_ptr<ConnectivityMonitor> connectivity,
               std::shared_ptr<CrashReporter> crashReporter, // may be null
-              QString appVersion, Timing timing = {}, QObject* parent = nullptr);
+              QString appVersion, ApiTiming timing = {}, QObject* parent = nullptr);
     ~ApiClient() override;
 
     QCoro::Task<ApiResponse> get(QUrl url, RawHeaders extraHeaders = {});
