@@ -8,7 +8,7 @@ namespace pelvora {
 // over the code's UTF-8 bytes with a random 16-byte salt and a 32-byte hash.
 namespace passcode {
 
-inline constexpr int defaultIterations = 600000;
+inline constexpr int defaultIterations = 210000;
 inline constexpr int minIterations = 100000;
 inline constexpr int saltBytes = 16;
 inline constexpr int hashBytes = 32;
