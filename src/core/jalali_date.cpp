@@ -139,7 +139,9 @@ GregorianDate JalaliDate::toGregorian() const {
 }
 
 JalaliDate JalaliDate::fromJulianDay(qint64 jdn, std::optional<ClockTime> time) {
-    if (jdn < jalaliMinJdn() || jdn > jalaliMaxJdn())
+    static const qint64 first = jalaliMinJdn();
+    static const qint64 last = jalaliMaxJdn();
+    if (jdn < first || jdn > last)
         throw std::out_of_range("Julian day out of the Jalali range: " + std::to_string(jdn));
     int gy, gm, gd;
     jdnToGregorian(jdn, gy, gm, gd);
@@ -216,7 +218,9 @@ JalaliDate GregorianDate::toJalali() const {
 }
 
 GregorianDate GregorianDate::fromJulianDay(qint64 jdn, std::optional<ClockTime> time) {
-    if (jdn < gregorianToJdn(kMinGregorianYear, 1, 1) || jdn > gregorianToJdn(kMaxGregorianYear, 12, 31))
+    static const qint64 first = gregorianToJdn(kMinGregorianYear, 1, 1);
+    static const qint64 last = gregorianToJdn(kMaxGregorianYear, 12, 31);
+    if (jdn < first || jdn > last)
         throw std::out_of_range("Julian day out of range: " + std::to_string(jdn));
     int gy, gm, gd;
     jdnToGregorian(jdn, gy, gm, gd);
