@@ -87,8 +87,7 @@ QString gregorianToJson(const GregorianDate& date) {
             .arg(twoDigits(date.month()), twoDigits(date.day()));
     const ClockTime& c = *date.time();
     const QDateTime utc =
-        QDateTime(QDate::fromJulianDay(date.julianDay()), QTime(c.hour, c.minute, c.second), Qt::LocalTime)
-            .toUTC();
+        localDateTime(QDate::fromJulianDay(date.julianDay()), QTime(c.hour, c.minute, c.second)).toUTC();
     const QDate d = utc.date();
     const QTime t = utc.time();
     return QStringLiteral("%1-%2-%3T%4:%5:%6Z")

@@ -243,8 +243,18 @@ JalaliDate jalaliFromLocal(const QDateTime& local) {
 
 QDateTime localFromJalali(const JalaliDate& date) {
     const ClockTime t = date.time().value_or(ClockTime{});
-    return QDateTime(QDate::fromJulianDay(date.julianDay()), QTime(t.hour, t.minute, t.second),
-                     Qt::LocalTime);
+    return localDateTime(QDate::fromJulianDay(date.julianDay()), QTime(t.hour, t.minute, t.second));
+}
+
+QDateTime localDateTime(const QDate& date, const QTime& time) {
+    QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid() || !date.isValid() || !time.isValid())
+        return local;
+    // In a gap: read the wall time with the offset in force a day earlier, then show that instant locally.
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const int offsetBefore =
+        QDateTime::fromMSecsSinceEpoch(wall - 86'400'000, Qt::UTC).toLocalTime().offsetFromUtc();
+    return QDateTime::fromMSecsSinceEpoch(wall - qint64(offsetBefore) * 1000, Qt::UTC).toLocalTime();
 }
 
 JalaliDate jalaliNow() {

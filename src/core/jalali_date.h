@@ -118,6 +118,10 @@ const JalaliDate& emptyJalaliDate();
 JalaliDate jalaliFromLocal(const QDateTime& local);
 QDateTime localFromJalali(const JalaliDate& date); // a missing time counts as 00:00:00
 
+// The machine's local date-time of a wall-clock time; one that falls in a daylight-saving gap moves forward
+// by the length of the gap (so it is always valid).
+QDateTime localDateTime(const QDate& date, const QTime& time);
+
 // Now (with time) and today (without time) in the machine's zone, through Clock::instance().
 JalaliDate jalaliNow();
 JalaliDate jalaliToday();

@@ -129,6 +129,26 @@ private slots:
         QCOMPARE(jalaliToJson(JalaliDate(1403, 1, 1, ClockTime{12, 0, 0})),
                  QStringLiteral("2024-03-20T08:30:00Z"));
     }
+    // Wall times that some zones skip (New York 2024-03-10 02:30, Tehran 2022-03-22 00:00) move forward.
+    void daylightSavingGap_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("New York spring") << QDate(2024, 3, 10) << QTime(2, 30);
+        QTest::newRow("Tehran spring, at midnight") << QDate(2022, 3, 22) << QTime(0, 0);
+    }
+    void daylightSavingGap() {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        const QDateTime local = localDateTime(date, time);
+        QVERIFY(local.isValid());
+        QCOMPARE(local.date(), date);
+        QVERIFY(local.time() >= time);
+        QVERIFY(local.time() <= time.addSecs(3600));
+        const GregorianDate g(date.year(), date.month(), date.day(),
+                              ClockTime{time.hour(), time.minute(), 0});
+        QCOMPARE(pelvora::gregorianToJson(g), local.toUTC().toString("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+        QVERIFY(localFromJalali(g.toJalali()).isValid());
+    }
     void wireRoundTrip() {
         for (const JalaliDate& d : {JalaliDate(1403, 1, 1), JalaliDate(1403, 12, 30, ClockTime{12, 0, 0}),
                                     JalaliDate(1402, 7, 15, ClockTime{23, 59, 59})})
