@@ -74,5 +74,9 @@ bool isDateInRange(const std::optional<From>& from, const std::optional<To>& to,
         return false;
     return !to || isOnOrBeforeDate(date, *to);
 }
+inline bool isDateInRange(const std::optional<JalaliDate>& from, const std::optional<JalaliDate>& to,
+                          const JalaliDate& date) {
+    return isDateInRange<JalaliDate, JalaliDate, JalaliDate>(from, to, date);
+}
 
 } // namespace pelvora

@@ -328,6 +328,8 @@ private slots:
         QVERIFY(isOnOrAfterDate(sameDayGregorian, day));
         QVERIFY(!isOnOrAfterDate(day, noon));
         QVERIFY(isOnOrBeforeDate(sameDayGregorian, noon));
+        QVERIFY(pelvora::isDateInRange(std::nullopt, day, day));
+        QVERIFY(!pelvora::isDateInRange(noon, std::nullopt, day));
     }
 
     void isDateInRange_data() {
