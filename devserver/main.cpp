@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     server.set_payload_max_length(16 * 1024 * 1024);
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_timeout(2); // idle connections also hold up a stop
     const int port = options.port == 0
                          ? server.bind_to_any_port(options.host)
                          : (server.bind_to_port(options.host, options.port) ? options.port : -1);

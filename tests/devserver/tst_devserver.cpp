@@ -105,6 +105,7 @@ private slots:
     }
 
     void cleanupTestCase() {
+        network_.clearConnectionCache();
         server_.terminate(); // SIGTERM: the server stops cleanly
         QVERIFY(server_.waitForFinished(10000));
         QCOMPARE(server_.exitStatus(), QProcess::NormalExit);
@@ -166,6 +167,54 @@ private slots:
         QCOMPARE(std::stoll(jti.substr(11)), user["id"].get<qint64>());
         QVERIFY(payload["fun"].is_array());
         QCOMPARE(send("GET", "/v1/user/profile", login.jwt).status, 200);
+    }
+
+    void passwordStepAndRecovery() {
+        const qint64 mobile = 989350000009;
+        const Json sms{{"mobile", mobile}, {"code", std::stoll(kCode)}};
+        const Json login{
+            {"sms", sms}, {"user", nullptr}, {"email", nullptr}, {"session", {{"fcmToken", nullptr}}}};
+        Json registration = login;
+        registration["user"] = {{"profile", {{"firstName", "نیما"}, {"lastName", "کریمی"}}}};
+        const QByteArray token = sendJson("POST", "/v1/auth/login", {}, registration).jwt;
+        QVERIFY(!token.isEmpty());
+
+        // A password needs a confirmed recovery address first.
+        const Json setPassword{
+            {"user", {{"oldPassword", nullptr}, {"newPassword", "s3cret"}, {"passwordHint", "hint"}}}};
+        QCOMPARE(sendJson("PUT", "/v1/user/password", token, setPassword).status, 422);
+        QCOMPARE(sendJson("POST", "/v1/user/email", token,
+                          Json{{"user", {{"password", nullptr}}}, {"email", {{"email", "nima@example.com"}}}})
+                     .status,
+                 200);
+        QCOMPARE(sendJson("PUT", "/v1/user/email", token,
+                          Json{{"user", {{"password", nullptr}}}, {"email", {{"code", std::stoll(kCode)}}}})
+                     .status,
+                 200);
+        QCOMPARE(sendJson("PUT", "/v1/user/password", token, setPassword).status, 200);
+        QVERIFY(send("GET", "/v1/user/settings", token).body["data"]["user"].contains("password"));
+
+        // Sign-in now stops at the password step, with the hint.
+        const Reply ask = sendJson("POST", "/v1/auth/login", {}, login);
+        QCOMPARE(ask.status, 200);
+        QVERIFY(ask.jwt.isEmpty());
+        QCOMPARE(ask.body["data"]["user"]["id"].get<int>(), 0);
+        QCOMPARE(ask.body["data"]["user"]["passwordHint"].get<std::string>(), std::string("hint"));
+        Json withPassword = login;
+        withPassword["user"] = {{"password", "wrong"}};
+        QCOMPARE(sendJson("POST", "/v1/auth/login", {}, withPassword).status, 422);
+        withPassword["user"]["password"] = "s3cret";
+        QVERIFY(!sendJson("POST", "/v1/auth/login", {}, withPassword).jwt.isEmpty());
+
+        // Forgotten password: the PATCH names the address, the e-mailed code removes the password.
+        const Reply patch = send("PATCH", "/v1/user/password", token);
+        QCOMPARE(patch.status, 200);
+        QCOMPARE(patch.body["data"]["user"]["email"].get<std::string>(), std::string("n***@example.com"));
+        QCOMPARE(
+            sendJson("DELETE", "/v1/user/password", token, Json{{"email", {{"code", std::stoll(kCode)}}}})
+                .status,
+            200);
+        QVERIFY(!sendJson("POST", "/v1/auth/login", {}, login).jwt.isEmpty());
     }
 
     void badTokensAre401_data() {
