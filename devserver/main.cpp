@@ -38,14 +38,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         if (arg == "--host") {
             options.host = value;
         } else if (arg == "--port") {
-            auto port = parseId(value);
-            if (!port && value != "0")
+            auto port = parseId(value); // "0" reads as 0: pick a free port
+            if (!port || *port > 65535)
                 return false;
-            options.port = port ? static_cast<int>(*port) : 0;
-            if (!port && value != "0")
-                return false;
-            if (port && *port > 65535)
-                return false;
+            options.port = static_cast<int>(*port);
         } else {
             // The code travels as a JSON number: digits without a leading zero.
             if (value.empty() || value.size() > 9 || value[0] == '0' ||
