@@ -128,14 +128,29 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
         throw ConnectionException(kFetchFailed);
     const Manifest manifest = parseManifest(reply);
 
+    const QString key = QString::fromLatin1(kLastVersionKey);
+    std::optional<qint64> previous;
+    try {
+        previous = preferences->getInt(key);
+    } catch (const PreferenceTypeError&) {
+    }
     bool stored = true;
     try {
-        co_await preferences->setInt(QString::fromLatin1(kLastVersionKey), manifest.version);
+        co_await preferences->setInt(key, manifest.version);
     } catch (...) {
         stored = false;
     }
-    if (!stored)
+    if (!stored) {
+        // The store may have changed its memory copy before the write failed: put the old value back.
+        try {
+            if (previous)
+                co_await preferences->setInt(key, *previous);
+            else
+                co_await preferences->remove(key);
+        } catch (...) {
+        }
         throw ConnectionException(kFetchFailed);
+    }
     if (self)
         emit self->changed();
 
