@@ -2,6 +2,7 @@
 
 #include "core/api_exception.h"
 #include "core/app_config.h"
+#include "core/network_access.h"
 #include "core/plain_get.h"
 #include "core/response_cache.h"
 
@@ -19,7 +20,7 @@ QString cachePath(const QUrl& url) {
 NetworkCachedFileClient::NetworkCachedFileClient(QNetworkAccessManager* network,
                                                  std::shared_ptr<ResponseCache> cache,
                                                  std::chrono::milliseconds timeout)
-    : network_(network), cache_(std::move(cache)), timeout_(timeout) {}
+    : network_(network ? network : &networkAccessManager()), cache_(std::move(cache)), timeout_(timeout) {}
 
 QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::readCachedFileBytes(QString url) {
     if (!cache_)

@@ -17,7 +17,7 @@ class NetworkCachedFileClient : public CachedFileClient {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 
-    // `network` must outlive this object; `cache` may be null.
+    // `network` (null: the process-wide manager) must outlive this object; `cache` may be null.
     NetworkCachedFileClient(QNetworkAccessManager* network, std::shared_ptr<ResponseCache> cache,
                             std::chrono::milliseconds timeout = kDefaultTimeout);
 

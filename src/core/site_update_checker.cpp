@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 #include "core/app_config.h"
 #include "core/connectivity_monitor.h"
+#include "core/network_access.h"
 #include "core/plain_get.h"
 #include "core/preferences.h"
 #include "core/url_opener.h"
@@ -90,8 +91,8 @@ SiteUpdateChecker::SiteUpdateChecker(std::shared_ptr<Preferences> preferences,
                                      std::shared_ptr<UrlOpener> opener, std::chrono::milliseconds timeout,
                                      QObject* parent)
     : UpdateChecker(parent), preferences_(std::move(preferences)), connectivity_(std::move(connectivity)),
-      buildNumber_(parseBuildNumber(buildNumber)), siteUrl_(std::move(siteUrl)), network_(network),
-      opener_(std::move(opener)), timeout_(timeout) {}
+      buildNumber_(parseBuildNumber(buildNumber)), siteUrl_(std::move(siteUrl)),
+      network_(network ? network : &networkAccessManager()), opener_(std::move(opener)), timeout_(timeout) {}
 
 QUrl SiteUpdateChecker::manifestUrl() const {
     return siteUrl_.resolved(QUrl(QStringLiteral("/app/version.json")));

@@ -23,7 +23,8 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 
     // `buildNumber` is the running build's number as text; anything but a decimal integer counts as 0.
-    // `network` must outlive this object. The manifest is read only from an https site (or loopback http).
+    // `network` (null: the process-wide manager) must outlive this object. The manifest is read only from an
+    // https site (or loopback http).
     SiteUpdateChecker(std::shared_ptr<Preferences> preferences,
                       std::shared_ptr<ConnectivityMonitor> connectivity, const QString& buildNumber,
                       QUrl siteUrl, QNetworkAccessManager* network, std::shared_ptr<UrlOpener> opener,

@@ -2,12 +2,11 @@
 #include "core/app_database.h"
 #include "core/db_response_cache.h"
 #include "core/network_cached_file_client.h"
-#include "scripted_http_server.h"
+#include "support/loopback_server.h"
 #include "support/run_task.h"
 #include "support/temp_data_dir.h"
 
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace pelvora;
@@ -20,7 +19,7 @@ struct Fixture {
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.path());
     std::shared_ptr<DbResponseCache> cache = std::make_shared<DbResponseCache>(db);
     QNetworkAccessManager network;
-    test::ScriptedHttpServer server;
+    test::LoopbackServer server;
     NetworkCachedFileClient client{&network, cache, 2000ms};
 
     std::optional<QByteArray> fetch(const QString& url) {
@@ -46,12 +45,6 @@ template <typename E, typename T> E failure(QCoro::Task<T> task) {
     }
 }
 
-int closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort(); // closed again when probe goes
-}
-
 } // namespace
 
 class TestCachedFileClient : public QObject {
@@ -72,29 +65,29 @@ private slots:
 
 void TestCachedFileClient::fetchStoresUnderPathAlone() {
     Fixture f;
-    const std::string png("\x89PNG\r\n\x1a\n\x00\x01\x02", 11);
-    f.server.script("/logos/12.png", {200, png, "image/png"});
-    const auto bytes = f.fetch(f.server.url("/logos/12.png?X-Signature=abc&expires=99"));
+    const QByteArray png("\x89PNG\r\n\x1a\n\x00\x01\x02", 11);
+    f.server.reply("GET", "/logos/12.png", {200, {}, png, "image/png"});
+    const auto bytes = f.fetch(f.server.url("/logos/12.png?X-Signature=abc&expires=99").toString());
     QVERIFY(bytes.has_value());
-    QCOMPARE(*bytes, QByteArray::fromStdString(png));
+    QCOMPARE(*bytes, png);
     // One row, under the path with the empty query.
     QCOMPARE(f.db->execute("SELECT path, query FROM get_response_table").size(), size_t(1));
-    QCOMPARE(f.row("/logos/12.png")->bodyBytes, QByteArray::fromStdString(png));
+    QCOMPARE(f.row("/logos/12.png")->bodyBytes, png);
     // Another signature, another host: the same cached file.
-    QCOMPARE(*f.read(f.server.url("/logos/12.png?X-Signature=other")), QByteArray::fromStdString(png));
-    QCOMPARE(*f.read("https://cdn.example/logos/12.png"), QByteArray::fromStdString(png));
-    QVERIFY(!f.read(f.server.url("/logos/13.png")).has_value());
+    QCOMPARE(*f.read(f.server.url("/logos/12.png?X-Signature=other").toString()), png);
+    QCOMPARE(*f.read("https://cdn.example/logos/12.png"), png);
+    QVERIFY(!f.read(f.server.url("/logos/13.png").toString()).has_value());
 }
 
 void TestCachedFileClient::fetchSendsNoHeadersOfOurs() {
     Fixture f;
-    f.server.script("/a.jpg", {200, "jpeg", "image/jpeg"});
-    f.fetch(f.server.url("/a.jpg?x=1"));
-    const auto seen = f.server.seen();
+    f.server.reply("GET", "/a.jpg", {200, {}, "jpeg", "image/jpeg"});
+    f.fetch(f.server.url("/a.jpg?x=1").toString());
+    const auto seen = f.server.requests();
     QCOMPARE(seen.size(), size_t(1));
-    QCOMPARE(seen[0].query, std::string("x=1"));
-    for (const char* name : {"authorization", "app-version", "cookie", "jwt"})
-        QVERIFY2(!seen[0].headers.contains(name), name);
+    QCOMPARE(seen[0].query, QByteArray("x=1"));
+    for (const char* name : {"Authorization", "App-Version", "Cookie", "jwt"})
+        QVERIFY2(!seen[0].header(name).has_value(), name);
 }
 
 void TestCachedFileClient::readWorksOffline() {
@@ -105,9 +98,9 @@ void TestCachedFileClient::readWorksOffline() {
     NetworkCachedFileClient client(&network, cache, 2000ms);
     QString url;
     {
-        test::ScriptedHttpServer server;
-        server.script("/avatar/7.jpg", {200, "avatar bytes", "image/jpeg"});
-        url = server.url("/avatar/7.jpg");
+        test::LoopbackServer server;
+        server.reply("GET", "/avatar/7.jpg", {200, {}, "avatar bytes", "image/jpeg"});
+        url = server.url("/avatar/7.jpg").toString();
         QCOMPARE(*test::runTask(client.fetchCachedFileBytes(url)), QByteArray("avatar bytes"));
     }
     // The server is gone: the read needs no network, the fetch fails.
@@ -118,11 +111,11 @@ void TestCachedFileClient::readWorksOffline() {
 
 void TestCachedFileClient::notFoundClearsTheCachedFile() {
     Fixture f;
-    f.server.script("/logo.png", {200, "old logo", "image/png"});
-    QVERIFY(f.fetch(f.server.url("/logo.png")).has_value());
-    f.server.script("/logo.png", {404, "gone", "text/plain"});
-    QVERIFY(!f.fetch(f.server.url("/logo.png?sig=2")).has_value());
-    QVERIFY(!f.read(f.server.url("/logo.png")).has_value());
+    f.server.reply("GET", "/logo.png", {200, {}, "old logo", "image/png"});
+    QVERIFY(f.fetch(f.server.url("/logo.png").toString()).has_value());
+    f.server.reply("GET", "/logo.png", {404, {}, "gone", "text/plain"});
+    QVERIFY(!f.fetch(f.server.url("/logo.png?sig=2").toString()).has_value());
+    QVERIFY(!f.read(f.server.url("/logo.png").toString()).has_value());
     QVERIFY(!f.row("/logo.png").has_value());
 }
 
@@ -138,26 +131,27 @@ void TestCachedFileClient::otherStatusRaisesApiException_data() {
 void TestCachedFileClient::otherStatusRaisesApiException() {
     QFETCH(int, status);
     Fixture f;
-    f.server.script("/logo.png", {200, "cached logo", "image/png"});
-    f.fetch(f.server.url("/logo.png"));
-    f.server.script("/logo.png", {status, status == 304 ? "" : "<html>error</html>", "text/html"});
-    const auto e = failure<ApiException>(f.client.fetchCachedFileBytes(f.server.url("/logo.png")));
+    f.server.reply("GET", "/logo.png", {200, {}, "cached logo", "image/png"});
+    f.fetch(f.server.url("/logo.png").toString());
+    f.server.reply("GET", "/logo.png", {status, {}, status == 304 ? "" : "<html>error</html>", "text/html"});
+    const auto e = failure<ApiException>(f.client.fetchCachedFileBytes(f.server.url("/logo.png").toString()));
     QCOMPARE(e.statusCode, status);
     QCOMPARE(e.message, QString::number(status));
     QVERIFY(dynamic_cast<const ConnectionException*>(&e) == nullptr);
     // The cached image stays in place.
-    QCOMPARE(*f.read(f.server.url("/logo.png")), QByteArray("cached logo"));
+    QCOMPARE(*f.read(f.server.url("/logo.png").toString()), QByteArray("cached logo"));
 }
 
 void TestCachedFileClient::transferFailures() {
     Fixture f;
-    f.server.script("/slow.png", {200, "late", "image/png", true});
+    f.server.reply("GET", "/slow.png", {200, {}, "late", "image/png", 60000});
     NetworkCachedFileClient quick(&f.network, f.cache, 100ms);
-    const auto timedOut = failure<ConnectionException>(quick.fetchCachedFileBytes(f.server.url("/slow.png")));
+    const auto timedOut =
+        failure<ConnectionException>(quick.fetchCachedFileBytes(f.server.url("/slow.png").toString()));
     QCOMPARE(timedOut.statusCode, 0);
     QVERIFY(timedOut.message.contains("timed out"));
 
-    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/logo.png").arg(closedPort());
+    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/logo.png").arg(test::refusingPort());
     const auto refused = failure<ConnectionException>(f.client.fetchCachedFileBytes(refusedUrl));
     QCOMPARE(refused.statusCode, 0);
     QVERIFY(!refused.message.isEmpty());
@@ -180,19 +174,20 @@ void TestCachedFileClient::refusedAddresses() {
     Fixture f;
     const auto e = failure<ConnectionException>(f.client.fetchCachedFileBytes(url));
     QCOMPARE(e.statusCode, 0);
-    QVERIFY(f.server.seen().empty());
+    QVERIFY(f.server.requestCount() == 0);
     QVERIFY(!f.read(url).has_value());
 }
 
 void TestCachedFileClient::worksWithoutCache() {
     QNetworkAccessManager network;
-    test::ScriptedHttpServer server;
-    server.script("/b.png", {200, "bank", "image/png"});
-    server.script("/gone.png", {404, "", "text/plain"});
+    test::LoopbackServer server;
+    server.reply("GET", "/b.png", {200, {}, "bank", "image/png"});
+    server.reply("GET", "/gone.png", {404, {}, "", "text/plain"});
     NetworkCachedFileClient client(&network, nullptr, 2000ms);
-    QCOMPARE(*test::runTask(client.fetchCachedFileBytes(server.url("/b.png"))), QByteArray("bank"));
-    QVERIFY(!test::runTask(client.fetchCachedFileBytes(server.url("/gone.png"))).has_value());
-    QVERIFY(!test::runTask(client.readCachedFileBytes(server.url("/b.png"))).has_value());
+    QCOMPARE(*test::runTask(client.fetchCachedFileBytes(server.url("/b.png").toString())),
+             QByteArray("bank"));
+    QVERIFY(!test::runTask(client.fetchCachedFileBytes(server.url("/gone.png").toString())).has_value());
+    QVERIFY(!test::runTask(client.readCachedFileBytes(server.url("/b.png").toString())).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestCachedFileClient)

@@ -69,6 +69,7 @@ private slots:
     void keysAreStoredLiterally_data();
     void keysAreStoredLiterally();
     void unopenableFileFails();
+    void updatedAtIsWholeSeconds_data();
     void updatedAtIsWholeSeconds();
 };
 
@@ -297,13 +298,38 @@ void TestResponseCache::unopenableFileFails() {
     QVERIFY(!db->isOpen());
 }
 
+void TestResponseCache::updatedAtIsWholeSeconds_data() {
+    QTest::addColumn<QDateTime>("local");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::newRow("nowruz 1403, 10:15:30.750")
+        << QDateTime(QDate(2024, 3, 20), QTime(10, 15, 30, 750), Qt::LocalTime) << 1403 << 1 << 1;
+    QTest::newRow("last second of 1402")
+        << QDateTime(QDate(2024, 3, 19), QTime(23, 59, 59, 999), Qt::LocalTime) << 1402 << 12 << 29;
+    QTest::newRow("leap day 1403/12/30")
+        << QDateTime(QDate(2025, 3, 20), QTime(0, 0, 0, 1), Qt::LocalTime) << 1403 << 12 << 30;
+}
+
 void TestResponseCache::updatedAtIsWholeSeconds() {
-    test::TestClock clock(QDateTime(QDate(2024, 3, 20), QTime(6, 45, 30, 750), Qt::UTC));
+    QFETCH(QDateTime, local);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    test::TestClock clock(local.toUTC());
     Fixture f;
     f.put("/v1/fund", "", "x");
     const qint64 stored = f.db->execute("SELECT updated_at FROM get_response_table").at(0).at(0).toLongLong();
     QCOMPARE(stored % 1000, 0);
-    QCOMPARE(stored, clock.now().toMSecsSinceEpoch() - 750);
+    QCOMPARE(stored, local.toMSecsSinceEpoch() - local.time().msec());
+
+    const JalaliDate updatedAt = f.read("/v1/fund", "")->updatedAt;
+    QCOMPARE(updatedAt.year(), year);
+    QCOMPARE(updatedAt.month(), month);
+    QCOMPARE(updatedAt.day(), day);
+    QVERIFY(updatedAt.time().has_value());
+    QCOMPARE(*updatedAt.time(),
+             (ClockTime{local.time().hour(), local.time().minute(), local.time().second()}));
 }
 
 QTEST_GUILESS_MAIN(TestResponseCache)

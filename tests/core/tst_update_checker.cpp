@@ -1,9 +1,9 @@
 #include "core/api_exception.h"
-#include "core/connectivity_monitor.h"
 #include "core/memory_preferences.h"
 #include "core/site_update_checker.h"
 #include "core/url_opener.h"
-#include "scripted_http_server.h"
+#include "support/fake_connectivity_monitor.h"
+#include "support/loopback_server.h"
 #include "support/run_task.h"
 
 #include <QNetworkAccessManager>
@@ -19,12 +19,6 @@ namespace {
 const QString kNoConnection = QStringLiteral("لطفا دستگاه خود را به اینترنت متصل کنید.");
 const QString kTimedOut = QStringLiteral("ارتباط با سرور برقرار نشد.");
 const QString kFetchFailed = QStringLiteral("خطا در دریافت اطلاعات");
-
-class FakeConnectivity : public ConnectivityMonitor {
-public:
-    bool connected = true;
-    bool hasConnection() const override { return connected; }
-};
 
 class RecordingOpener : public UrlOpener {
 public:
@@ -48,22 +42,23 @@ protected:
 struct Fixture {
     explicit Fixture(const QString& build = "56", std::shared_ptr<MemoryPreferences> prefs = nullptr)
         : preferences(prefs ? prefs : std::make_shared<MemoryPreferences>()) {
-        checker = make(build, QUrl(server.url("")));
+        checker = make(build, QUrl(server.url("").toString()));
     }
     std::unique_ptr<SiteUpdateChecker> make(const QString& build, const QUrl& site,
                                             std::chrono::milliseconds timeout = 2000ms) {
         return std::make_unique<SiteUpdateChecker>(preferences, connectivity, build, site, &network, opener,
                                                    timeout);
     }
-    void serve(const std::string& body, int status = 200, const std::string& type = "application/json") {
-        server.script("/app/version.json", {status, body, type, false});
+    void serve(const QByteArray& body, int status = 200, const QByteArray& type = "application/json") {
+        server.reply("GET", "/app/version.json", {status, {}, body, type});
     }
     std::optional<qint64> lastVersion() const { return preferences->getInt("lastVersion"); }
 
-    test::ScriptedHttpServer server;
+    test::LoopbackServer server;
     QNetworkAccessManager network;
     std::shared_ptr<MemoryPreferences> preferences;
-    std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
+    std::shared_ptr<test::FakeConnectivityMonitor> connectivity =
+        std::make_shared<test::FakeConnectivityMonitor>();
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     std::unique_ptr<SiteUpdateChecker> checker;
 };
@@ -152,7 +147,7 @@ void TestUpdateChecker::answers() {
     QFETCH(bool, newer);
 
     Fixture f(build);
-    f.serve(body.toStdString(), 200, contentType.toStdString());
+    f.serve(body, 200, contentType);
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);
     QVERIFY(!f.checker->hasNewerVersion());
     QCOMPARE(test::runTask(f.checker->checkForUpdate()), answer);
@@ -172,7 +167,7 @@ void TestUpdateChecker::newerVersionSurvivesRestart() {
         QCOMPARE(test::runTask(f.checker->checkForUpdate()), OptionalText("web"));
     }
     Fixture restarted("56", prefs);
-    restarted.connectivity->connected = false;
+    restarted.connectivity->setConnected(false);
     QVERIFY(restarted.checker->hasNewerVersion());
     // The updated program reaches the stored build.
     Fixture updated("57", prefs);
@@ -213,7 +208,7 @@ void TestUpdateChecker::failures() {
     QFETCH(QByteArray, contentType);
     Fixture f;
     test::runTask(f.preferences->setInt("lastVersion", 40));
-    f.serve(body.toStdString(), status, contentType.toStdString());
+    f.serve(body, status, contentType);
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);
 
     QCOMPARE(failureMessage(f.checker->checkForUpdate()), kFetchFailed);
@@ -225,17 +220,17 @@ void TestUpdateChecker::failures() {
 void TestUpdateChecker::noConnection() {
     Fixture f;
     f.serve(R"({"windows":{"version":57}})");
-    f.connectivity->connected = false;
+    f.connectivity->setConnected(false);
     QCOMPARE(failureMessage(f.checker->checkForUpdate()), kNoConnection);
     QCOMPARE(test::runTask(f.checker->checkForUpdate(true)), OptionalText());
-    QVERIFY(f.server.seen().empty());
+    QVERIFY(f.server.requestCount() == 0);
     QVERIFY(!f.lastVersion().has_value());
 }
 
 void TestUpdateChecker::timeOut() {
     Fixture f;
-    f.server.script("/app/version.json", {200, "{}", "application/json", /*hold=*/true});
-    auto quick = f.make("56", QUrl(f.server.url("")), 100ms);
+    f.server.reply("GET", "/app/version.json", {200, {}, "{}", "application/json", 60000});
+    auto quick = f.make("56", QUrl(f.server.url("").toString()), 100ms);
     QCOMPARE(failureMessage(quick->checkForUpdate()), kTimedOut);
     QCOMPARE(test::runTask(quick->checkForUpdate(true)), OptionalText());
 }
@@ -272,11 +267,11 @@ void TestUpdateChecker::requestCarriesNoApiHeaders() {
     Fixture f;
     f.serve(R"({"windows":{"version":57}})");
     test::runTask(f.checker->checkForUpdate());
-    QCOMPARE(f.server.seen().size(), size_t(1));
-    const auto& seen = f.server.seen().front();
-    QCOMPARE(seen.path, std::string("/app/version.json"));
-    for (const char* name : {"authorization", "app-version", "cookie"})
-        QVERIFY2(!seen.headers.contains(name), name);
+    const auto seen = f.server.requests();
+    QCOMPARE(seen.size(), size_t(1));
+    QCOMPARE(seen[0].path, QByteArray("/app/version.json"));
+    for (const char* name : {"Authorization", "App-Version", "Cookie"})
+        QVERIFY2(!seen[0].header(name).has_value(), name);
 }
 
 void TestUpdateChecker::openDownloadAddress_data() {
