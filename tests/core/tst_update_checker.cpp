@@ -42,6 +42,8 @@ protected:
 struct Fixture {
     explicit Fixture(const QString& build = "56", std::shared_ptr<MemoryPreferences> prefs = nullptr)
         : preferences(prefs ? prefs : std::make_shared<MemoryPreferences>()) {
+        server.clearRequests();
+        server.script("GET", "/app/version.json", {});
         checker = make(build, QUrl(server.url("").toString()));
     }
     std::unique_ptr<SiteUpdateChecker> make(const QString& build, const QUrl& site,
@@ -54,7 +56,12 @@ struct Fixture {
     }
     std::optional<qint64> lastVersion() const { return preferences->getInt("lastVersion"); }
 
-    test::LoopbackServer server;
+    // One server for the whole run: starting and stopping one per case is slow.
+    static test::LoopbackServer& sharedServer() {
+        static test::LoopbackServer instance;
+        return instance;
+    }
+    test::LoopbackServer& server = sharedServer();
     QNetworkAccessManager network;
     std::shared_ptr<MemoryPreferences> preferences;
     std::shared_ptr<test::FakeConnectivityMonitor> connectivity =
