@@ -1,6 +1,7 @@
 #include "core/api_exception.h"
 #include "core/app_database.h"
 #include "core/db_response_cache.h"
+#include "core/network_access.h"
 #include "core/network_cached_file_client.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
@@ -51,6 +52,8 @@ class TestCachedFileClient : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(addTrustedCertificates(test::LoopbackServer::testCaPem()) > 0); }
+    void fetchOverHttps();
     void fetchStoresUnderPathAlone();
     void fetchSendsNoHeadersOfOurs();
     void readWorksOffline();
@@ -62,6 +65,16 @@ private slots:
     void refusedAddresses();
     void worksWithoutCache();
 };
+
+void TestCachedFileClient::fetchOverHttps() {
+    Fixture f;
+    test::LoopbackServer tls(test::LoopbackServer::Transport::https);
+    tls.reply("GET", "/logo.png", {200, {}, "tls logo", "image/png"});
+    const QString url = tls.url("/logo.png").toString();
+    QVERIFY(url.startsWith("https://"));
+    QCOMPARE(*f.fetch(url), QByteArray("tls logo"));
+    QCOMPARE(*f.read(url), QByteArray("tls logo"));
+}
 
 void TestCachedFileClient::fetchStoresUnderPathAlone() {
     Fixture f;
