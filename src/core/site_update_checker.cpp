@@ -24,6 +24,8 @@ const QString kNoConnection = QStringLiteral("لطفا دستگاه خود را 
 const QString kTimedOut = QStringLiteral("ارتباط با سرور برقرار نشد.");
 const QString kFetchFailed = QStringLiteral("خطا در دریافت اطلاعات");
 const QString kWeb = QStringLiteral("web");
+// The preference that keeps the build number of the last manifest read.
+constexpr const char* kLastVersionKey = "lastVersion";
 
 qint64 parseBuildNumber(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,18}$"));

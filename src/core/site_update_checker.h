@@ -49,7 +49,4 @@ private:
     std::chrono::milliseconds timeout_;
 };
 
-// "lastVersion" of the preferences.
-inline constexpr const char* kLastVersionKey = "lastVersion";
-
 } // namespace pelvora
