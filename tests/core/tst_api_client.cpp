@@ -2,6 +2,7 @@
 #include "core/api_exception.h"
 #include "core/api_messages.h"
 #include "core/cache_key.h"
+#include "core/crash_report_client.h"
 #include "core/fire_and_forget.h"
 #include "core/logout.h"
 #include "core/memory_preferences.h"
@@ -18,6 +19,7 @@
 
 #include <QHttpMultiPart>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +39,36 @@ QStringList& allReports() {
     return reports;
 }
 
+// The real crash-report client behind every fixture: its log and what its endpoint received are scanned too.
+struct CrashSink {
+    QTemporaryDir dir;
+    LoopbackServer collector;
+    std::shared_ptr<CrashReportClient> client;
+    CrashSink() {
+        collector.reply("POST", "/crash", ScriptedReply::json(200, "{}"));
+        client = std::make_shared<CrashReportClient>(dir.filePath("crash.log"), collector.url("/crash"));
+    }
+};
+CrashSink& crashSink() {
+    static CrashSink sink;
+    return sink;
+}
+
+class TeeReporter : public CrashReporter {
+public:
+    TeeReporter(std::shared_ptr<CrashReporter> a, std::shared_ptr<CrashReporter> b) : a_(a), b_(b) {}
+    QCoro::Task<void> reportError(ReportedError error, std::optional<QString> trace,
+                                  std::optional<QString> hint) override {
+        auto first = a_->reportError(error, trace, hint);
+        co_await std::move(first);
+        auto second = b_->reportError(error, trace, hint);
+        co_await std::move(second);
+    }
+
+private:
+    std::shared_ptr<CrashReporter> a_, b_;
+};
+
 struct Fixture {
     explicit Fixture(LoopbackServer::Transport transport = LoopbackServer::Transport::http,
                      std::optional<QUrl> apiBase = std::nullopt)
@@ -47,7 +79,7 @@ struct Fixture {
         timing.transferTimeoutMs = 3000;
         timing.retryUnitMs = 5;
         timing.onRetryWait = [this](int, int ms) { waits.append(ms); };
-        client = std::make_unique<ApiClient>(logout, session, cache, connectivity, reporter, "2.3.1", timing,
+        client = std::make_unique<ApiClient>(logout, session, cache, connectivity, tee, "2.3.1", timing,
                                              nullptr, apiBase.value_or(server.url("/v1")));
     }
     ~Fixture() { allReports().append(reporter->allText()); }
@@ -62,7 +94,8 @@ struct Fixture {
     std::shared_ptr<Prefs> prefs = std::make_shared<Prefs>();
     std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
     std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
-    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, reporter);
+    std::shared_ptr<CrashReporter> tee = std::make_shared<TeeReporter>(reporter, crashSink().client);
+    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, tee);
     std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
     std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
     std::shared_ptr<Logout> logout =
@@ -121,7 +154,7 @@ private slots:
         if (kind == "stall") {
             reply.stallAfterBytes = 10;
             f.client =
-                std::make_unique<ApiClient>(f.logout, f.session, f.cache, f.connectivity, f.reporter, "2.3.1",
+                std::make_unique<ApiClient>(f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
                                             ApiTiming{5000, 200, 5, {}}, nullptr, f.url("/v1"));
         }
         f.server.reply("GET", "/v1/fund/3/deposit", reply);
@@ -185,7 +218,7 @@ private slots:
         f.server.script("GET", "/v1/me", {ScriptedReply::json(401, "{}"), ScriptedReply::json(200, "{}")});
         auto session = f.session;
         f.client = std::make_unique<ApiClient>(
-            f.logout, f.session, f.cache, f.connectivity, f.reporter, "2.3.1",
+            f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
             ApiTiming{300, 3000, 5,
                       [session](int, int) { fireAndForget(session->saveJwt(kFreshToken), "save"); }},
             nullptr, f.url("/v1"));
@@ -438,8 +471,8 @@ private slots:
         ScriptedReply slow = ScriptedReply::json(200, "{}");
         slow.delayMs = 3000;
         f.server.reply("GET", "/v1/slow", slow);
-        f.client = std::make_unique<ApiClient>(f.logout, f.session, f.cache, f.connectivity, f.reporter,
-                                               "2.3.1", ApiTiming{}, nullptr, f.url("/v1"));
+        f.client = std::make_unique<ApiClient>(f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
+                                               ApiTiming{}, nullptr, f.url("/v1"));
         auto* client = f.client.get();
         QTimer::singleShot(50, client, [client] { client->closeApiClient(); });
         const auto e = expectThrow<ConnectionException>(f.client->get(f.url("/v1/slow")));
@@ -457,6 +490,13 @@ private slots:
     }
 
     void cleanupTestCase() {
+        auto& sink = crashSink();
+        QFile log(sink.client->logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        allReports().append(QString::fromUtf8(log.readAll()));
+        QTRY_VERIFY(sink.collector.requestCount() > 0);
+        for (const auto& request : sink.collector.requests())
+            allReports().append(QString::fromUtf8(request.body));
         const QString all = allReports().join('\n');
         QVERIFY(!all.isEmpty());
         QVERIFY(!all.contains("TOKEN-SECRET"));

@@ -1,8 +1,10 @@
 #include "core/network_access.h"
+#include "core/network_connectivity_monitor.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QtTest>
@@ -42,6 +44,16 @@ private slots:
     void oneManagerWithManualRedirects() {
         QCOMPARE(&networkAccessManager(), &networkAccessManager());
         QCOMPARE(networkAccessManager().redirectPolicy(), QNetworkRequest::ManualRedirectPolicy);
+    }
+
+    void connectivityCountsUnknownAsConnected() {
+        NetworkConnectivityMonitor monitor;
+        const auto* info = QNetworkInformation::instance();
+        if (!info || info->reachability() == QNetworkInformation::Reachability::Unknown)
+            QVERIFY(monitor.hasConnection());
+        else
+            QCOMPARE(monitor.hasConnection(),
+                     info->reachability() != QNetworkInformation::Reachability::Disconnected);
     }
 
     void headArrivesAndBodyIsRead() {

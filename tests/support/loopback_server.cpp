@@ -55,6 +55,7 @@ LoopbackServer::LoopbackServer(Transport transport) : transport_(transport) {
         throw std::runtime_error("loopback server: invalid set-up");
     // One request per connection, so that stopping never waits for an idle keep-alive connection.
     server_->set_keep_alive_max_count(1);
+    server_->set_tcp_nodelay(true);
 
     auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest recorded;
