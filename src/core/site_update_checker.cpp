@@ -5,6 +5,7 @@
 #include "core/connectivity_monitor.h"
 #include "core/network_access.h"
 #include "core/plain_get.h"
+#include "core/preference_keys.h"
 #include "core/preferences.h"
 #include "core/url_opener.h"
 
@@ -25,7 +26,6 @@ const QString kTimedOut = QStringLiteral("ارتباط با سرور برقرا�
 const QString kFetchFailed = QStringLiteral("خطا در دریافت اطلاعات");
 const QString kWeb = QStringLiteral("web");
 // The preference that keeps the build number of the last manifest read.
-constexpr const char* kLastVersionKey = "lastVersion";
 
 qint64 parseBuildNumber(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,18}$"));
@@ -131,7 +131,7 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
         throw ConnectionException(kFetchFailed);
     const Manifest manifest = parseManifest(reply);
 
-    const QString key = QString::fromLatin1(kLastVersionKey);
+    const QString key = QString(prefkey::lastVersion);
     std::optional<qint64> previous;
     try {
         previous = preferences->getInt(key);
@@ -165,7 +165,7 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
 bool SiteUpdateChecker::hasNewerVersion() const {
     std::optional<qint64> last;
     try {
-        last = preferences_->getInt(QString::fromLatin1(kLastVersionKey));
+        last = preferences_->getInt(QString(prefkey::lastVersion));
     } catch (const PreferenceTypeError&) {
         last.reset();
     }
