@@ -1,0 +1,58 @@
+// What every route needs: the state, the token signer, and the handler wrappers.
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jwt.h"
+#include "server_state.h"
+
+namespace pelvora::devserver {
+
+struct Context {
+    ServerState& state;
+    JwtSigner& signer;
+};
+
+// The signed-in caller of an authenticated request.
+struct Auth {
+    Session& session;
+    User& user;
+};
+
+using PublicHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+using AuthedHandler = std::function<void(const httplib::Request&, httplib::Response&, Auth&)>;
+
+// Runs the handler under the state lock; an HttpError or malformed input becomes an error reply.
+httplib::Server::Handler open(Context& ctx, PublicHandler handler);
+// As open, after checking the bearer token (401 when missing or bad). When the caller's fund
+// claims differ from those of the token afterwards, the reply carries a fresh token in `jwt`.
+httplib::Server::Handler authed(Context& ctx, AuthedHandler handler);
+
+// The id captured by the route's pattern at the given index; 404 when it is no id.
+std::int64_t pathId(const httplib::Request& req, std::size_t index, const std::string& notFoundMessage);
+
+// A fund the caller belongs to (404 unknown, 403 not a member) and the caller's membership.
+struct FundAccess {
+    Fund& fund;
+    Member& member;
+    // Whether the member may write the section with the given permission letter.
+    bool canWrite(const char* section) const;
+    bool manages() const;
+};
+FundAccess fundAccess(Context& ctx, Auth& auth, std::int64_t fundId);
+
+// One page of a cursor-paged list. The cursor (query "cursor", percent-encoded JSON) names the
+// sort key with a position object and `desc`; rows are sorted by that key, then by id.
+struct PageRequest {
+    std::vector<std::string> sortKeys; // the first is the default
+    std::size_t pageSize = 20;
+};
+Json pageOf(std::vector<Json> rows, const httplib::Request& req, const PageRequest& paging);
+// The query parameter "filters" as a JSON object (empty when missing or null); 400 when malformed.
+Json queryFilters(const httplib::Request& req);
+
+} // namespace pelvora::devserver

@@ -1,0 +1,59 @@
+// Shared JSON, time and error helpers of the development server.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace pelvora::devserver {
+
+using Json = nlohmann::ordered_json;
+
+// Thrown by a handler to answer with an error body {"message": …, "data": …}.
+struct HttpError : std::runtime_error {
+    HttpError(int status, std::string message, Json data = nullptr)
+        : std::runtime_error(message), status(status), data(std::move(data)) {}
+    int status;
+    Json data;
+};
+
+HttpError notFound(const std::string& message = "موردی یافت نشد.");
+HttpError forbidden();
+HttpError invalidField(const std::string& key);
+
+// Writes {"data": data} with the given status.
+void sendData(httplib::Response& res, const Json& data, int status = 200);
+void sendError(httplib::Response& res, int status, const std::string& message, const Json& data = nullptr);
+
+// The body parsed as a JSON object, whatever its content type; 400 when it is not one.
+Json parseBody(const httplib::Request& req);
+
+// Typed access to body members; a present value of the wrong type is a 422 naming the key.
+const Json& requireObject(const Json& parent, const std::string& key);
+std::optional<std::string> optString(const Json& obj, const std::string& key);
+std::optional<std::int64_t> optInt(const Json& obj, const std::string& key);
+std::optional<bool> optBool(const Json& obj, const std::string& key);
+std::string requireText(const Json& obj, const std::string& key);
+
+// A path segment as a positive decimal id, or absent.
+std::optional<std::int64_t> parseId(const std::string& text);
+
+std::int64_t unixNow();
+std::string isoInstant(std::int64_t unixSeconds); // 2024-03-20T08:30:00Z
+std::string isoDate(std::int64_t unixSeconds);    // 2024-03-20
+bool isApiDate(const std::string& text);
+
+// SQL LIKE matching with % and _ and backslash escapes, case-insensitive for ASCII.
+bool likeMatch(const std::string& text, const std::string& pattern);
+
+// Random text of the given length from [A-Za-z0-9].
+std::string randomToken(std::size_t length);
+
+} // namespace pelvora::devserver

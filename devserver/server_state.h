@@ -1,0 +1,143 @@
+// The in-memory data of the development server, seeded at start.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json_util.h"
+
+namespace pelvora::devserver {
+
+struct User {
+    std::int64_t id = 0;
+    std::int64_t mobile = 0; // 98 followed by the ten digits
+    std::optional<std::string> email;
+    std::optional<std::string> pendingEmail; // added, waiting for its code
+    std::optional<std::string> password;     // hashPassword form
+    std::optional<std::string> passwordHint;
+    Json profile; // object with firstName, lastName, … or null
+    bool invite = true;
+    bool smsNotify = false;
+    bool emailNotify = false;
+    std::optional<std::string> pendingLogoUrl; // a logo uploaded for a fund not yet created
+};
+
+struct Session {
+    std::string id; // 11 random characters followed by the user id (the token's jti)
+    std::int64_t userId = 0;
+    std::string ip;
+    std::string platform;
+    std::string appVersion;
+    std::int64_t login = 0;
+    std::int64_t lastActivity = 0;
+    std::optional<std::string> fcmToken;
+};
+
+struct Audit {
+    std::string createdAt;
+    std::int64_t createdBy = 0;
+    std::optional<std::string> updatedAt;
+    std::optional<std::int64_t> updatedBy;
+};
+
+struct Fund {
+    std::int64_t id = 0;
+    std::string name;
+    std::string status = "فعال";
+    Json fields = Json::object(); // logoURL, identifier, email, … (only present values)
+    bool memberProfileAccess = false;
+    Audit audit;
+};
+
+struct Member {
+    std::int64_t id = 0;
+    std::int64_t fundId = 0;
+    std::optional<std::int64_t> userId;
+    std::optional<std::int64_t> leaderId;
+    std::int64_t membershipNumber = 0;
+    std::string membershipDate;
+    std::optional<std::string> withdrawalDate;
+    Json permissions = Json::object();
+    Json profile = Json::object();
+    Audit audit;
+};
+
+struct FundAccount {
+    std::int64_t id = 0;
+    std::int64_t fundId = 0;
+    std::string title;
+    std::optional<std::int64_t> bankId;
+    std::optional<std::string> bankAccountNumber;
+    std::optional<std::string> bankCardNumber;
+    std::optional<std::string> bankSheba;
+    Audit audit;
+};
+
+struct Bank {
+    std::int64_t id = 0;
+    std::string name;
+    std::uint32_t colour = 0; // RGB of the generated logo
+};
+
+// An upload address handed out by a logo POST; the PUT of the bytes completes it.
+struct PendingUpload {
+    std::int64_t userId = 0;
+    std::int64_t fundId = 0; // 0: for a fund that is being created
+    std::string bytes;
+};
+
+class ServerState {
+public:
+    ServerState(std::string baseUrl, std::string code);
+
+    std::mutex mutex;          // every handler holds it while it touches the state
+    const std::string baseUrl; // http://127.0.0.1:<port>, for upload and image addresses
+    const std::string code;    // the one valid SMS and e-mail code
+
+    std::map<std::int64_t, User> users;
+    std::map<std::string, Session> sessions;
+    std::map<std::int64_t, Fund> funds;
+    std::map<std::int64_t, Member> members;
+    std::map<std::int64_t, FundAccount> accounts;
+    std::map<std::int64_t, Bank> banks;
+    std::map<std::string, PendingUpload> uploads; // by upload token
+    std::map<std::string, std::string> files;     // served bytes by file name
+
+    // Ids count from 1 per kind of record ("user", "fund", "member", "account").
+    std::int64_t nextId(const std::string& kind);
+
+    User* userByMobile(std::int64_t mobile);
+    User& createUser(std::int64_t mobile, const Json& profile);
+    Session& createSession(std::int64_t userId, const std::string& ip, const std::string& appVersionHeader);
+    // The user's active membership in the fund, or null.
+    Member* membership(std::int64_t fundId, std::int64_t userId);
+    Fund& createFund(std::int64_t userId, const std::string& name, const Json& fields);
+    void deleteFund(std::int64_t fundId);
+
+    // The token's fund claims of the user: [{"i","s","m","p"}] of every active membership.
+    Json fundClaims(std::int64_t userId) const;
+    Json tokenPayload(const Session& session) const;
+
+    // Wire forms.
+    Json userJson(const User& user) const;
+    Json userName(std::int64_t userId) const; // {"firstName","lastName"} or null
+    Json fundJson(const Fund& fund, bool withNames) const;
+    Json memberJson(const Member& member) const;
+    Json accountJson(const FundAccount& account) const;
+    Json bankJson(const Bank& bank) const;
+    Json sessionJson(const Session& session, bool current) const;
+
+private:
+    void seed();
+    std::map<std::string, std::int64_t> lastIds_;
+};
+
+// Full management: "a" with every section at "w".
+Json fullPermissions();
+void writeAudit(Json& out, const Audit& audit);
+
+} // namespace pelvora::devserver

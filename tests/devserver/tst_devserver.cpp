@@ -1,0 +1,428 @@
+// Runs the development server as a child process and drives a few flows over real HTTP.
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const char kCode[] = "24680";
+const qint64 kDemoMobile = 989120000000;
+const qint64 kMemberMobile = 989120000001;
+
+struct Reply {
+    int status = 0;
+    QByteArray jwt; // the `jwt` response header, empty when absent
+    Json body;
+};
+
+// The payload of a token, or null when it cannot be decoded.
+Json tokenPayload(const QByteArray& token) {
+    const QList<QByteArray> parts = token.split('.');
+    if (parts.size() != 3)
+        return nullptr;
+    const QByteArray payload =
+        QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return Json::parse(payload.toStdString(), nullptr, false);
+}
+
+QByteArray jsonQuery(const Json& value) {
+    return QUrl::toPercentEncoding(QString::fromStdString(value.dump()));
+}
+
+} // namespace
+
+class TestDevServer : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess server_;
+    QNetworkAccessManager network_;
+    QByteArray base_; // http://127.0.0.1:<port>
+
+    Reply send(const QByteArray& method, const QByteArray& path, const QByteArray& token = {},
+               const QByteArray& body = {}, const QByteArray& contentType = "text/plain;charset=utf-8") {
+        QNetworkRequest request(QUrl(QString::fromUtf8(path.startsWith("http") ? path : base_ + path)));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          body.isEmpty() ? "application/json" : contentType);
+        QNetworkReply* reply = network_.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        Reply out;
+        out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        out.jwt = reply->rawHeader("jwt");
+        const QByteArray bytes = reply->readAll();
+        out.body = Json::parse(bytes.toStdString(), nullptr, false);
+        reply->deleteLater();
+        return out;
+    }
+
+    Reply sendJson(const QByteArray& method, const QByteArray& path, const QByteArray& token,
+                   const Json& body) {
+        return send(method, path, token, QByteArray::fromStdString(body.dump()));
+    }
+
+    QByteArray signIn(qint64 mobile) {
+        const Reply reply = sendJson("POST", "/v1/auth/login", {},
+                                     Json{{"sms", {{"mobile", mobile}, {"code", std::stoll(kCode)}}},
+                                          {"user", nullptr},
+                                          {"email", nullptr},
+                                          {"session", {{"fcmToken", nullptr}}}});
+        if (reply.status != 200 || reply.jwt.isEmpty())
+            qFatal("sign-in failed with status %d", reply.status);
+        return reply.jwt;
+    }
+
+private slots:
+    void initTestCase() {
+        server_.setProgram(QStringLiteral(PELVORA_DEVSERVER_PATH));
+        server_.setArguments({"--port", "0", "--code", kCode});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        QVERIFY(server_.waitForStarted(10000));
+        QByteArray line;
+        while (!line.startsWith("listening on port ")) {
+            if (!server_.canReadLine())
+                QVERIFY2(server_.waitForReadyRead(20000), "no listening line");
+            if (server_.canReadLine())
+                line = server_.readLine().trimmed();
+        }
+        const int port = line.mid(int(strlen("listening on port "))).toInt();
+        QVERIFY(port > 0);
+        base_ = "http://127.0.0.1:" + QByteArray::number(port);
+    }
+
+    void cleanupTestCase() {
+        network_.clearConnectionCache();
+        server_.terminate(); // SIGTERM: the server stops cleanly
+        QVERIFY(server_.waitForFinished(10000));
+        QCOMPARE(server_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server_.exitCode(), 0);
+        // The request log never carries the token.
+        const QByteArray log = server_.readAllStandardError();
+        QVERIFY(log.contains("GET /v1/fund 200"));
+        QVERIFY(!log.contains("Bearer"));
+    }
+
+    void signIn_data() {
+        QTest::addColumn<qint64>("mobile");
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("profile"); // JSON of user.profile, or empty for none
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("signedIn");
+
+        QTest::newRow("demo user, right code")
+            << kDemoMobile << QByteArray(kCode) << QByteArray() << 200 << true;
+        QTest::newRow("wrong code") << kDemoMobile << QByteArray("11111") << QByteArray() << 422 << false;
+        QTest::newRow("code null") << kDemoMobile << QByteArray("null") << QByteArray() << 422 << false;
+        QTest::newRow("new mobile: registration step")
+            << qint64(989350000001) << QByteArray(kCode) << QByteArray() << 200 << false;
+        QTest::newRow("new mobile with a name: registered")
+            << qint64(989350000002) << QByteArray(kCode)
+            << QByteArray(R"({"firstName":"سارا","lastName":"رضایی"})") << 200 << true;
+    }
+    void signIn() {
+        QFETCH(qint64, mobile);
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, profile);
+        QFETCH(int, status);
+        QFETCH(bool, signedIn);
+
+        const Reply sms =
+            sendJson("POST", "/v1/auth/sms", {}, Json{{"sms", {{"mobile", mobile}, {"code", nullptr}}}});
+        QCOMPARE(sms.status, 200);
+        QVERIFY(sms.body["data"]["numbers"].is_array());
+
+        const QByteArray body = R"({"sms":{"mobile":)" + QByteArray::number(mobile) + R"(,"code":)" + code +
+                                R"(},"user":)" +
+                                (profile.isEmpty() ? "null" : R"({"profile":)" + profile + "}") +
+                                R"(,"email":null,"session":{"fcmToken":null}})";
+        const Reply login = send("POST", "/v1/auth/login", {}, body);
+        QCOMPARE(login.status, status);
+        QCOMPARE(!login.jwt.isEmpty(), signedIn);
+        if (status != 200) {
+            QVERIFY(login.body["message"].is_string());
+            return;
+        }
+        QCOMPARE(login.body["data"].contains("user"), signedIn);
+        if (!signedIn)
+            return;
+        const Json user = login.body["data"]["user"];
+        QCOMPARE(user["mobile"].get<qint64>(), mobile);
+        // The client reads the user id from the jti after its first 11 characters.
+        const Json payload = tokenPayload(login.jwt);
+        const std::string jti = payload["jti"];
+        QCOMPARE(std::stoll(jti.substr(11)), user["id"].get<qint64>());
+        QVERIFY(payload["fun"].is_array());
+        QCOMPARE(send("GET", "/v1/user/profile", login.jwt).status, 200);
+    }
+
+    void passwordStepAndRecovery() {
+        const qint64 mobile = 989350000009;
+        const Json sms{{"mobile", mobile}, {"code", std::stoll(kCode)}};
+        const Json login{
+            {"sms", sms}, {"user", nullptr}, {"email", nullptr}, {"session", {{"fcmToken", nullptr}}}};
+        Json registration = login;
+        registration["user"] = {{"profile", {{"firstName", "نیما"}, {"lastName", "کریمی"}}}};
+        const QByteArray token = sendJson("POST", "/v1/auth/login", {}, registration).jwt;
+        QVERIFY(!token.isEmpty());
+
+        // A password needs a confirmed recovery address first.
+        const Json setPassword{
+            {"user", {{"oldPassword", nullptr}, {"newPassword", "s3cret"}, {"passwordHint", "hint"}}}};
+        QCOMPARE(sendJson("PUT", "/v1/user/password", token, setPassword).status, 422);
+        QCOMPARE(sendJson("POST", "/v1/user/email", token,
+                          Json{{"user", {{"password", nullptr}}}, {"email", {{"email", "nima@example.com"}}}})
+                     .status,
+                 200);
+        QCOMPARE(sendJson("PUT", "/v1/user/email", token,
+                          Json{{"user", {{"password", nullptr}}}, {"email", {{"code", std::stoll(kCode)}}}})
+                     .status,
+                 200);
+        QCOMPARE(sendJson("PUT", "/v1/user/password", token, setPassword).status, 200);
+        QVERIFY(send("GET", "/v1/user/settings", token).body["data"]["user"].contains("password"));
+
+        // Sign-in now stops at the password step, with the hint.
+        const Reply ask = sendJson("POST", "/v1/auth/login", {}, login);
+        QCOMPARE(ask.status, 200);
+        QVERIFY(ask.jwt.isEmpty());
+        QCOMPARE(ask.body["data"]["user"]["id"].get<int>(), 0);
+        QCOMPARE(ask.body["data"]["user"]["passwordHint"].get<std::string>(), std::string("hint"));
+        Json withPassword = login;
+        withPassword["user"] = {{"password", "wrong"}};
+        QCOMPARE(sendJson("POST", "/v1/auth/login", {}, withPassword).status, 422);
+        withPassword["user"]["password"] = "s3cret";
+        QVERIFY(!sendJson("POST", "/v1/auth/login", {}, withPassword).jwt.isEmpty());
+
+        // Forgotten password: the PATCH names the address, the e-mailed code removes the password.
+        const Reply patch = send("PATCH", "/v1/user/password", token);
+        QCOMPARE(patch.status, 200);
+        QCOMPARE(patch.body["data"]["user"]["email"].get<std::string>(), std::string("n***@example.com"));
+        QCOMPARE(
+            sendJson("DELETE", "/v1/user/password", token, Json{{"email", {{"code", std::stoll(kCode)}}}})
+                .status,
+            200);
+        QVERIFY(!sendJson("POST", "/v1/auth/login", {}, login).jwt.isEmpty());
+    }
+
+    void badTokensAre401_data() {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("no token") << QByteArray("none");
+        QTest::newRow("garbage") << QByteArray("garbage");
+        QTest::newRow("tampered payload") << QByteArray("tampered");
+        QTest::newRow("session ended") << QByteArray("ended");
+    }
+    void badTokensAre401() {
+        QFETCH(QByteArray, kind);
+        QByteArray token = signIn(kDemoMobile);
+        QCOMPARE(send("GET", "/v1/fund", token).status, 200);
+        if (kind == "none") {
+            token.clear();
+        } else if (kind == "garbage") {
+            token = "abc.def.ghi";
+        } else if (kind == "tampered") {
+            QList<QByteArray> parts = token.split('.');
+            Json payload = tokenPayload(token);
+            payload["uid"] = 2;
+            parts[1] = QByteArray::fromStdString(payload.dump())
+                           .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+            token = parts.join('.');
+        } else {
+            QCOMPARE(send("DELETE", "/v1/user/session", token).status, 200);
+        }
+        const Reply reply = send("GET", "/v1/fund", token);
+        QCOMPARE(reply.status, 401);
+        QVERIFY(reply.body["message"].is_string());
+    }
+
+    void fundListPaging() {
+        const QByteArray token = signIn(kDemoMobile);
+        const Reply created = sendJson("POST", "/v1/fund", token, Json{{"fund", {{"name", "صندوق 1"}}}});
+        QCOMPARE(created.status, 201);
+        const qint64 newId = created.body["data"]["fund"]["id"];
+        // The fund claims changed: the reply carries a token that has the new fund.
+        QVERIFY(!created.jwt.isEmpty());
+        bool claimed = false;
+        const Json payload = tokenPayload(created.jwt);
+        for (const Json& claim : payload["fun"])
+            claimed = claimed || (claim["i"] == newId && claim["p"]["a"] == true);
+        QVERIFY(claimed);
+        QVERIFY(send("GET", "/v1/fund", created.jwt).jwt.isEmpty()); // unchanged claims: no new token
+
+        for (int i = 2; i <= 24; ++i)
+            QCOMPARE(
+                sendJson("POST", "/v1/fund", token, Json{{"fund", {{"name", "صندوق " + std::to_string(i)}}}})
+                    .status,
+                201);
+        const Json all = send("GET", "/v1/fund", token).body["data"]["funds"];
+        QVERIFY(all.size() >= 25);
+
+        for (const bool desc : {false, true}) {
+            Json cursor{{"id", Json::object()}};
+            if (desc)
+                cursor["desc"] = true;
+            std::vector<qint64> ids;
+            int pages = 0;
+            while (!cursor.is_null() && pages < 10) {
+                const Reply page = send(
+                    "GET", "/v1/fund?filters=" + jsonQuery(Json::object()) + "&cursor=" + jsonQuery(cursor),
+                    token);
+                QCOMPARE(page.status, 200);
+                const Json& items = page.body["data"]["items"];
+                QVERIFY(items.size() <= 20);
+                for (const Json& item : items)
+                    ids.push_back(item["id"]);
+                cursor = page.body["data"]["nextCursor"];
+                if (!cursor.is_null())
+                    QCOMPARE(cursor.value("desc", false), desc);
+                ++pages;
+            }
+            QCOMPARE(pages, int((all.size() + 19) / 20));
+            QCOMPARE(ids.size(), all.size());
+            QVERIFY(desc ? std::is_sorted(ids.rbegin(), ids.rend()) : std::is_sorted(ids.begin(), ids.end()));
+        }
+
+        // A name filter as a LIKE pattern.
+        const Reply filtered = send("GET",
+                                    "/v1/fund?filters=" + jsonQuery(Json{{"name", "%2%"}}) +
+                                        "&cursor=" + jsonQuery(Json{{"id", Json::object()}}),
+                                    token);
+        QCOMPARE(filtered.status, 200);
+        QCOMPARE(filtered.body["data"]["items"].size(), std::size_t(7)); // 2, 12 and 20 to 24
+        QCOMPARE(send("GET", "/v1/fund?cursor=%7Bbroken", token).status, 400);
+    }
+
+    void fundAccountLifecycle() {
+        const QByteArray token = signIn(kDemoMobile);
+        const Reply list = send("GET", "/v1/fund/1/account", token);
+        QCOMPARE(list.status, 200);
+        QCOMPARE(list.body["data"]["fundAccounts"].size(), std::size_t(3));
+
+        // The client's JSON bodies travel as text/plain; charset=utf-8.
+        const Reply created =
+            send("POST", "/v1/fund/1/account", token,
+                 R"({"fundAccount":{"title":"حساب جاری","bankID":3,"bankCardNumber":"6037990000000001"}})");
+        QCOMPARE(created.status, 201);
+        const qint64 id = created.body["data"]["fundAccount"]["id"];
+        const QByteArray path = "/v1/fund/1/account/" + QByteArray::number(id);
+
+        const Reply one = send("GET", path, token);
+        QCOMPARE(one.status, 200);
+        QCOMPARE(one.body["data"]["fundAccount"]["bank"]["id"].get<int>(), 3);
+        QCOMPARE(one.body["data"]["fundAccount"]["creator"]["firstName"].get<std::string>(),
+                 std::string("علی"));
+
+        QCOMPARE(
+            sendJson("PUT", path, token, Json{{"fundAccount", {{"id", id}, {"title", "حساب تازه"}}}}).status,
+            200);
+        const Json updated = send("GET", path, token).body["data"]["fundAccount"];
+        QCOMPARE(updated["title"].get<std::string>(), std::string("حساب تازه"));
+        QVERIFY(!updated.contains("bankID"));
+        QCOMPARE(updated["updatedBy"].get<int>(), 1);
+
+        const Reply statistics = send("GET", "/v1/fund/1/account/statistics", token);
+        QCOMPARE(statistics.body["data"]["fundAccounts"].size(), std::size_t(4));
+        QCOMPARE(statistics.body["data"]["fundAccounts"][0]["statistics"].size(), std::size_t(19));
+
+        QCOMPARE(send("DELETE", path, token).status, 200);
+        QCOMPARE(send("GET", path, token).status, 404);
+        QCOMPARE(send("DELETE", path, token).status, 404);
+    }
+
+    void rejectedWrites_data() {
+        QTest::addColumn<qint64>("mobile");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+
+        const QByteArray account = "/v1/fund/1/account";
+        QTest::newRow("not JSON") << kDemoMobile << QByteArray("POST") << account << QByteArray("{title")
+                                  << 400;
+        QTest::newRow("JSON list") << kDemoMobile << QByteArray("POST") << account << QByteArray("[]") << 400;
+        QTest::newRow("empty title") << kDemoMobile << QByteArray("POST") << account
+                                     << QByteArray(R"({"fundAccount":{"title":" "}})") << 422;
+        QTest::newRow("title a number") << kDemoMobile << QByteArray("POST") << account
+                                        << QByteArray(R"({"fundAccount":{"title":5}})") << 422;
+        QTest::newRow("unknown bank") << kDemoMobile << QByteArray("POST") << account
+                                      << QByteArray(R"({"fundAccount":{"title":"x","bankID":999}})") << 422;
+        QTest::newRow("plain member writes") << kMemberMobile << QByteArray("POST") << account
+                                             << QByteArray(R"({"fundAccount":{"title":"x"}})") << 403;
+        QTest::newRow("plain member deletes the fund")
+            << kMemberMobile << QByteArray("DELETE") << QByteArray("/v1/fund/1")
+            << QByteArray(R"({"fund":{"name":"صندوق قرض‌الحسنه خانواده"}})") << 403;
+        QTest::newRow("fund name not confirmed")
+            << kDemoMobile << QByteArray("DELETE") << QByteArray("/v1/fund/1")
+            << QByteArray(R"({"fund":{"name":"دیگر"}})") << 422;
+        QTest::newRow("unknown fund")
+            << kDemoMobile << QByteArray("GET") << QByteArray("/v1/fund/999") << QByteArray() << 404;
+        QTest::newRow("unknown account") << kDemoMobile << QByteArray("PUT") << account + "/999"
+                                         << QByteArray(R"({"fundAccount":{"title":"x"}})") << 404;
+        QTest::newRow("account of another fund")
+            << kDemoMobile << QByteArray("GET") << QByteArray("/v1/fund/2/account/1") << QByteArray() << 404;
+        QTest::newRow("unknown session") << kDemoMobile << QByteArray("DELETE")
+                                         << QByteArray("/v1/user/session/nope") << QByteArray() << 404;
+        QTest::newRow("unknown identifier")
+            << kDemoMobile << QByteArray("GET") << QByteArray("/v1/fund/identifier/zzzzzzzz") << QByteArray()
+            << 404;
+    }
+    void rejectedWrites() {
+        QFETCH(qint64, mobile);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const Reply reply = send(method, path, signIn(mobile), body);
+        QCOMPARE(reply.status, status);
+        QVERIFY2(reply.body["message"].is_string(), reply.body.dump().c_str());
+        // The fund is still there after a refused delete.
+        QCOMPARE(send("GET", "/v1/fund/1", signIn(kDemoMobile)).status, 200);
+    }
+
+    void logoUploadAndFundDelete() {
+        const QByteArray token = signIn(kDemoMobile);
+        const QByteArray jpeg = QByteArray::fromHex("FFD8FFE000104A464946") + QByteArray(64, 'x');
+        const Reply post = send("POST", "/v1/fund/1/logo", token, jpeg, "image/jpeg");
+        QCOMPARE(post.status, 200);
+        const QByteArray upload =
+            QByteArray::fromStdString(post.body["data"]["fund"]["logoURL"].get<std::string>());
+        QVERIFY(upload.startsWith(base_ + "/upload/"));
+        QCOMPARE(send("POST", "/v1/fund/1/logo", token, "not a jpeg", "image/jpeg").status, 422);
+
+        QCOMPARE(send("PUT", upload, {}, jpeg, "image/jpeg").status, 200);
+        const Reply fund = send("GET", "/v1/fund/1", token);
+        QCOMPARE(QByteArray::fromStdString(fund.body["data"]["fund"]["logoURL"].get<std::string>()), upload);
+        QNetworkReply* image = network_.get(QNetworkRequest(QUrl(QString::fromUtf8(upload))));
+        QSignalSpy finished(image, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(image->readAll(), jpeg);
+        image->deleteLater();
+
+        // Deleting a fund with its typed name drops its claim from the next token.
+        const Reply created = sendJson("POST", "/v1/fund", token, Json{{"fund", {{"name", "موقت"}}}});
+        const qint64 id = created.body["data"]["fund"]["id"];
+        const Reply deleted = sendJson("DELETE", "/v1/fund/" + QByteArray::number(id), created.jwt,
+                                       Json{{"fund", {{"name", "موقت"}}}});
+        QCOMPARE(deleted.status, 200);
+        QVERIFY(!deleted.jwt.isEmpty());
+        const Json payload = tokenPayload(deleted.jwt);
+        for (const Json& claim : payload["fun"])
+            QVERIFY(claim["i"] != id);
+        QCOMPARE(send("GET", "/v1/fund/" + QByteArray::number(id), deleted.jwt).status, 404);
+    }
+};
+
+QTEST_MAIN(TestDevServer)
+#include "tst_devserver.moc"
