@@ -44,7 +44,7 @@ std::optional<QString> SecureSessionStore::unscramble(const QByteArray& stored) 
 
 QCoro::Task<std::optional<QString>> SecureSessionStore::readJwt() {
     if (token_)
-        co_return token_;
+        co_return std::optional<QString>(token_); // a copy: co_return of an lvalue moves from it
     auto alive = alive_;
     auto backend = backend_;
     const auto generation = generation_;
@@ -57,8 +57,8 @@ QCoro::Task<std::optional<QString>> SecureSessionStore::readJwt() {
     }
     if (!*alive)
         co_return std::nullopt;
-    if (generation != generation_) // saved or deleted meanwhile: that answer is newer
-        co_return token_;
+    if (generation != generation_)                // saved or deleted meanwhile: that answer is newer
+        co_return std::optional<QString>(token_); // a copy: co_return of an lvalue moves from it
     std::optional<QString> token;
     if (stored)
         token = unscramble(*stored);

@@ -87,11 +87,13 @@ private slots:
         Store s;
         runTask(s.store->saveJwt(kTwoFunds));
         QCOMPARE(runTask(s.store->readJwt()), std::optional(kTwoFunds));
+        QCOMPARE(runTask(s.store->readJwt()), std::optional(kTwoFunds)); // from memory, still whole
         QVERIFY(s.backend->stored);
         QVERIFY(!s.backend->stored->contains(kTwoFunds.toUtf8()));
         QVERIFY(*s.backend->stored != kTwoFunds.toUtf8().toBase64());
         // A fresh store over the same backend reads it back.
         SecureSessionStore again(s.backend, nullptr);
+        QCOMPARE(runTask(again.readJwt()), std::optional(kTwoFunds));
         QCOMPARE(runTask(again.readJwt()), std::optional(kTwoFunds));
         QVERIFY(runTask(again.hasStoredJwt()));
     }

@@ -12,7 +12,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> readToken() override {
         if (failReads)
             throw TokenBackendError("read failed");
-        co_return stored;
+        co_return std::optional<QByteArray>(stored);
     }
     QCoro::Task<void> writeToken(QByteArray value) override {
         if (log)
