@@ -2,7 +2,9 @@
 
 #include "core/api_exception.h"
 #include "core/crash_reporter.h"
+#include "core/fire_and_forget.h"
 #include "core/preferences.h"
+#include "core/session_store.h"
 
 namespace pelvora {
 
@@ -19,43 +21,66 @@ PushMessaging::PushMessaging(std::shared_ptr<PushPlatform> platform,
       preferences_(std::move(preferences)) {}
 
 QCoro::Task<bool> PushMessaging::hasPushPermission() {
-    const PushPermission status = co_await platform_->permissionStatus();
+    auto query = platform_->permissionStatus();
+    const PushPermission status = co_await std::move(query);
     co_return granted(status);
 }
 
 QCoro::Task<bool> PushMessaging::requestPushPermission() {
-    const PushPermission status = co_await platform_->requestPermission();
+    auto request = platform_->requestPermission();
+    const PushPermission status = co_await std::move(request);
     co_return granted(status);
 }
 
 QCoro::Task<std::optional<QString>> PushMessaging::fetchPushToken() {
-    if (!co_await hasPushPermission())
+    auto permission = hasPushPermission();
+    if (!co_await std::move(permission))
         co_return std::nullopt;
     std::optional<ReportedError> failure;
+    std::optional<QString> token;
     try {
-        co_return co_await platform_->currentToken();
+        auto current = platform_->currentToken();
+        token = co_await std::move(current);
     } catch (const std::exception& e) {
         failure = ReportedError::fromException(e);
     }
-    if (crashReporter_)
-        co_await crashReporter_->reportError(*failure);
+    if (!failure)
+        co_return token;
+    if (crashReporter_) {
+        auto step = crashReporter_->reportError(*failure);
+        co_await std::move(step);
+    }
     co_return std::nullopt;
 }
 
 QCoro::Task<void> PushMessaging::subscribePushTopic(QString topic) {
     const QString key = topicKey(topic);
     const std::optional<QString> stored = preferences_->getString(key);
-    const std::optional<QString> token = co_await fetchPushToken();
+    auto fetch = fetchPushToken();
+    const std::optional<QString> token = co_await std::move(fetch);
     if (stored == token)
         co_return;
-    if (!co_await hasPushPermission())
+    auto permission = hasPushPermission();
+    if (!co_await std::move(permission))
         co_return;
     if (token) {
-        co_await platform_->subscribeTopic(topic);
-        co_await preferences_->setString(key, *token);
+        {
+            auto step = platform_->subscribeTopic(topic);
+            co_await std::move(step);
+        }
+        {
+            auto step = preferences_->setString(key, *token);
+            co_await std::move(step);
+        }
     } else {
-        co_await platform_->unsubscribeTopic(topic);
-        co_await preferences_->remove(key);
+        {
+            auto step = platform_->unsubscribeTopic(topic);
+            co_await std::move(step);
+        }
+        {
+            auto step = preferences_->remove(key);
+            co_await std::move(step);
+        }
     }
 }
 
@@ -63,49 +88,86 @@ QCoro::Task<void> PushMessaging::unsubscribePushTopic(QString topic) {
     const QString key = topicKey(topic);
     if (!preferences_->contains(key))
         co_return;
-    if (!co_await hasPushPermission())
+    auto permission = hasPushPermission();
+    if (!co_await std::move(permission))
         co_return;
-    co_await platform_->unsubscribeTopic(topic);
-    co_await preferences_->remove(key);
+    {
+        auto step = platform_->unsubscribeTopic(topic);
+        co_await std::move(step);
+    }
+    {
+        auto step = preferences_->remove(key);
+        co_await std::move(step);
+    }
 }
 
 QCoro::Task<void> PushMessaging::deletePushToken() {
     try {
-        co_await platform_->deleteToken();
+        auto remove = platform_->deleteToken();
+        co_await std::move(remove);
     } catch (...) {
         // A token that cannot be deleted is replaced at the next refresh anyway.
     }
 }
 
-PushCoordinator::PushCoordinator(std::shared_ptr<PushMessaging> messaging, std::function<bool()> hasStoredJwt,
+QCoro::Task<void> PushMessagingSignOut::deletePushToken() {
+    return messaging_->deletePushToken();
+}
+
+QCoro::Task<void> PushMessagingSignOut::fetchPushToken() {
+    auto fetch = messaging_->fetchPushToken();
+    co_await std::move(fetch);
+}
+
+PushCoordinator::PushCoordinator(std::shared_ptr<PushMessaging> messaging,
+                                 std::shared_ptr<SessionStore> sessionStore,
                                  std::shared_ptr<PushTokenRegistrar> registrar)
-    : messaging_(std::move(messaging)), hasStoredJwt_(std::move(hasStoredJwt)),
+    : messaging_(std::move(messaging)), sessionStore_(std::move(sessionStore)),
       registrar_(std::move(registrar)) {}
 
 QCoro::Task<void> PushCoordinator::start() {
-    if (!co_await messaging_->hasPushPermission() && !co_await messaging_->requestPushPermission())
-        co_return;
+    auto permission = messaging_->hasPushPermission();
+    if (!co_await std::move(permission)) {
+        auto request = messaging_->requestPushPermission();
+        if (!co_await std::move(request))
+            co_return;
+    }
     if (listening_)
         co_return;
     listening_ = true;
     connect(messaging_->platform(), &PushPlatform::tokenRefreshed, this, [this](const QString& token) {
-        auto task = onPushTokenRefresh(token);
-        QCoro::connect(std::move(task), this, [] {});
+        fireAndForget(onPushTokenRefresh(token), QStringLiteral("onPushTokenRefresh"));
     });
 }
 
 QCoro::Task<void> PushCoordinator::onPushTokenRefresh(QString token) {
-    if (hasStoredJwt_()) {
+    auto hasSession = sessionStore_->hasStoredJwt();
+    if (co_await std::move(hasSession)) {
         try {
-            co_await registrar_->registerPushToken(token);
+            {
+                auto step = registrar_->registerPushToken(token);
+                co_await std::move(step);
+            }
         } catch (const ApiException&) {
             // The next refresh or start-up sends it again.
         }
-        co_await messaging_->unsubscribePushTopic(QStringLiteral("visitor"));
-        co_await messaging_->subscribePushTopic(QStringLiteral("user"));
+        {
+            auto step = messaging_->unsubscribePushTopic(QStringLiteral("visitor"));
+            co_await std::move(step);
+        }
+        {
+            auto step = messaging_->subscribePushTopic(QStringLiteral("user"));
+            co_await std::move(step);
+        }
     } else {
-        co_await messaging_->unsubscribePushTopic(QStringLiteral("user"));
-        co_await messaging_->subscribePushTopic(QStringLiteral("visitor"));
+        {
+            auto step = messaging_->unsubscribePushTopic(QStringLiteral("user"));
+            co_await std::move(step);
+        }
+        {
+            auto step = messaging_->subscribePushTopic(QStringLiteral("visitor"));
+            co_await std::move(step);
+        }
     }
 }
 
@@ -115,10 +177,15 @@ SyncPushTokenUseCase::SyncPushTokenUseCase(std::shared_ptr<PushTokenRegistrar> r
 
 QCoro::Task<void> SyncPushTokenUseCase::syncPushToken() {
     std::optional<QString> token;
-    if (messaging_)
-        token = co_await messaging_->fetchPushToken();
+    if (messaging_) {
+        auto fetch = messaging_->fetchPushToken();
+        token = co_await std::move(fetch);
+    }
     try {
-        co_await registrar_->registerPushToken(token);
+        {
+            auto step = registrar_->registerPushToken(token);
+            co_await std::move(step);
+        }
     } catch (const ApiException&) {
     }
 }

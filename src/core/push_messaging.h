@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_kit.h"
+#include "core/logout.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,6 +17,7 @@ namespace pelvora {
 
 class CrashReporter;
 class Preferences;
+class SessionStore;
 
 // The data map of one push message; the keys the program reads hold JSON texts.
 struct PushMessage {
@@ -72,11 +74,23 @@ private:
     std::shared_ptr<Preferences> preferences_;
 };
 
+// The push clean-up of sign-out: delete the device token, then fetch a new one.
+class PushMessagingSignOut : public PushSignOut {
+public:
+    explicit PushMessagingSignOut(std::shared_ptr<PushMessaging> messaging)
+        : messaging_(std::move(messaging)) {}
+    QCoro::Task<void> deletePushToken() override;
+    QCoro::Task<void> fetchPushToken() override;
+
+private:
+    std::shared_ptr<PushMessaging> messaging_;
+};
+
 // Follows the platform's token refreshes: registers the token with the session and moves the topics.
 class PushCoordinator : public QObject {
     Q_OBJECT
 public:
-    PushCoordinator(std::shared_ptr<PushMessaging> messaging, std::function<bool()> hasStoredJwt,
+    PushCoordinator(std::shared_ptr<PushMessaging> messaging, std::shared_ptr<SessionStore> sessionStore,
                     std::shared_ptr<PushTokenRegistrar> registrar);
 
     QCoro::Task<void> start();
@@ -84,7 +98,7 @@ public:
 
 private:
     std::shared_ptr<PushMessaging> messaging_;
-    std::function<bool()> hasStoredJwt_;
+    std::shared_ptr<SessionStore> sessionStore_;
     std::shared_ptr<PushTokenRegistrar> registrar_;
     bool listening_ = false;
 };

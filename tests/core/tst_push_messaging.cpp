@@ -3,6 +3,8 @@
 #include "core/api_exception.h"
 #include "core/memory_preferences.h"
 #include "core/push_messaging.h"
+#include "core/secure_session_store.h"
+#include "support/memory_token_backend.h"
 #include "support/run_task.h"
 
 using namespace pelvora;
@@ -20,12 +22,13 @@ public:
     QCoro::Task<PushPermission> permissionStatus() override { co_return status; }
     QCoro::Task<PushPermission> requestPermission() override {
         calls << QStringLiteral("request");
+        status = answer;
         co_return answer;
     }
     QCoro::Task<std::optional<QString>> currentToken() override {
         if (tokenFails)
             throw std::runtime_error("no token service");
-        co_return token;
+        co_return std::optional<QString>(token);
     }
     QCoro::Task<void> subscribeTopic(QString topic) override {
         calls << QStringLiteral("sub:") + topic;
@@ -117,8 +120,11 @@ private slots:
         f.registrar->fails = true; // a refused registration does not stop the topic move
         test::runTask(f.prefs->setString(QStringLiteral("visitorFcmTopicToken"), QStringLiteral("tok-0")));
         test::runTask(f.prefs->setString(QStringLiteral("userFcmTopicToken"), QStringLiteral("tok-0")));
-        PushCoordinator coordinator(
-            f.messaging, [signedIn] { return signedIn; }, f.registrar);
+        auto store =
+            std::make_shared<SecureSessionStore>(std::make_shared<test::MemoryTokenBackend>(), nullptr);
+        if (signedIn)
+            test::runTask(store->saveJwt(QStringLiteral("a.b.c")));
+        PushCoordinator coordinator(f.messaging, store, f.registrar);
         test::runTask(coordinator.onPushTokenRefresh(QStringLiteral("tok-1")));
         QCOMPARE(f.platform->calls, calls);
         QCOMPARE(f.registrar->sent.size(), registered);
@@ -127,8 +133,9 @@ private slots:
     void startListensOnlyWithPermission() {
         Fixture f;
         f.platform->status = PushPermission::notDetermined;
-        PushCoordinator coordinator(
-            f.messaging, [] { return false; }, f.registrar);
+        auto store =
+            std::make_shared<SecureSessionStore>(std::make_shared<test::MemoryTokenBackend>(), nullptr);
+        PushCoordinator coordinator(f.messaging, store, f.registrar);
         test::runTask(coordinator.start());
         QCOMPARE(f.platform->calls, QStringList{QStringLiteral("request")});
         emit f.platform->tokenRefreshed(QStringLiteral("tok-2"));
