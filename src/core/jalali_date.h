@@ -9,6 +9,8 @@
 
 namespace pelvora {
 
+// A time of day to the second; JalaliDate and GregorianDate refuse values out of range with
+// std::out_of_range.
 struct ClockTime {
     int hour = 0;
     int minute = 0;
@@ -20,6 +22,8 @@ struct ClockTime {
 class GregorianDate;
 
 // A Jalali date with an optional time of day. A month is carried as a date whose day is unused.
+// Dates of both kinds are ordered by Julian day number, then by second of the day (a missing time counts as
+// 00:00:00); == follows that order, so a date without time equals the same day at 00:00:00.
 class JalaliDate {
 public:
     JalaliDate(); // the empty date (emptyJalaliDate)
@@ -35,6 +39,22 @@ public:
     GregorianDate toGregorian() const;
     static JalaliDate fromJulianDay(qint64 jdn, std::optional<ClockTime> time = std::nullopt);
 
+    // Copies; a new year, month or day keeps the time of day, and the day is clamped to the month's length.
+    JalaliDate withTime(ClockTime time) const;
+    JalaliDate withoutTime() const;
+    JalaliDate withYear(int year) const;
+    JalaliDate withMonth(int month) const;
+    JalaliDate withDay(int day) const;
+    // Whole months forward (or back when negative), the day kept and clamped to the new month's last day.
+    JalaliDate addMonths(int months) const;
+    JalaliDate addDays(qint64 days) const;
+
+    static bool isLeapYear(int year);
+    static int daysInMonth(int year, int month);
+    // The years the arithmetic can compute (both ends included).
+    static constexpr int minYear = -61;
+    static constexpr int maxYear = 3177;
+
 private:
     int year_, month_, day_;
     std::optional<ClockTime> time_;
@@ -42,6 +62,7 @@ private:
 
 class GregorianDate {
 public:
+    // Same rules as JalaliDate: a day beyond the month's length is clamped, other bad values throw.
     GregorianDate(int year, int month, int day, std::optional<ClockTime> time = std::nullopt);
     int year() const { return year_; }
     int month() const { return month_; }
@@ -51,15 +72,54 @@ public:
     JalaliDate toJalali() const;
     static GregorianDate fromJulianDay(qint64 jdn, std::optional<ClockTime> time = std::nullopt);
 
+    static bool isLeapYear(int year);
+    static int daysInMonth(int year, int month);
+
 private:
     int year_, month_, day_;
     std::optional<ClockTime> time_;
 };
+
+// The position of a date in the common order of both kinds.
+struct DateOrderKey {
+    qint64 julianDay;
+    int secondsOfDay;
+    friend auto operator<=>(const DateOrderKey&, const DateOrderKey&) = default;
+};
+inline DateOrderKey dateOrderKey(const JalaliDate& d) {
+    return {d.julianDay(), d.time() ? d.time()->secondsOfDay() : 0};
+}
+inline DateOrderKey dateOrderKey(const GregorianDate& d) {
+    return {d.julianDay(), d.time() ? d.time()->secondsOfDay() : 0};
+}
+
+inline std::strong_ordering operator<=>(const JalaliDate& a, const JalaliDate& b) {
+    return dateOrderKey(a) <=> dateOrderKey(b);
+}
+inline std::strong_ordering operator<=>(const GregorianDate& a, const GregorianDate& b) {
+    return dateOrderKey(a) <=> dateOrderKey(b);
+}
+inline std::strong_ordering operator<=>(const JalaliDate& a, const GregorianDate& b) {
+    return dateOrderKey(a) <=> dateOrderKey(b);
+}
+inline bool operator==(const JalaliDate& a, const JalaliDate& b) {
+    return dateOrderKey(a) == dateOrderKey(b);
+}
+inline bool operator==(const GregorianDate& a, const GregorianDate& b) {
+    return dateOrderKey(a) == dateOrderKey(b);
+}
+inline bool operator==(const JalaliDate& a, const GregorianDate& b) {
+    return dateOrderKey(a) == dateOrderKey(b);
+}
 
 const JalaliDate& emptyJalaliDate();
 
 // Local date-time of the machine <-> Jalali date with time (to the second).
 JalaliDate jalaliFromLocal(const QDateTime& local);
 QDateTime localFromJalali(const JalaliDate& date); // a missing time counts as 00:00:00
+
+// Now (with time) and today (without time) in the machine's zone, through Clock::instance().
+JalaliDate jalaliNow();
+JalaliDate jalaliToday();
 
 } // namespace pelvora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace pelvora {
+
+// The ASCII digit that a character stands for ("0".."9", Persian U+06F0..U+06F9, Arabic-Indic
+// U+0660..U+0669), or the empty text.
+QString latinDigitOf(char32_t ch);
+QString latinDigitOf(QChar ch);
+// The ASCII value 0..9 of such a digit, or -1.
+int digitValueOf(char32_t ch);
+
+// The text's digits only, as ASCII digits; everything else is dropped (walked by code point).
+QString toLatinDigits(const QString& text);
+
+// Every Persian or Arabic-Indic digit mapped to ASCII; every other character kept.
+QString mapDigitsToLatin(const QString& text);
+
+// A typed number made readable: bidi marks (U+200E, U+200F, U+061C) removed, U+2212 -> '-', Persian and
+// Arabic-Indic digits -> ASCII, group separators ('٬', ',') removed. Other characters stay.
+QString normalizeTypedNumber(const QString& text);
+
+// A blank after every four characters, trimmed (card numbers).
+QString groupInFours(const QString& text);
+
+// A stored mobile number (98 first) in its local form: the first "98" of its decimal text replaced by "0".
+QString localPhoneText(qint64 number);
+
+// The text with every U+200C removed (for comparing server texts with constants).
+QString withoutZwnj(const QString& text);
+
+} // namespace pelvora
