@@ -1,6 +1,7 @@
 #include "core/date_text.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace pelvora {
@@ -54,17 +55,26 @@ const QStringList& jalaliWeekdayNames() {
 }
 
 JalaliDate parseApiDate(const QString& text) {
+    // Qt's ISO reader is lenient about the date's separators; the wire form is year-month-day.
+    static const QRegularExpression plainDate(QStringLiteral("^(\\d{1,4})-(\\d{2})-(\\d{2})\\z"));
+    static const QRegularExpression instantStart(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[T ]"));
     const bool hasTime = text.contains(QLatin1Char('T')) || text.contains(QLatin1Char(':'));
     if (!hasTime) {
         // A plain date is a calendar day: no zone conversion.
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (!d.isValid())
+        const QRegularExpressionMatch m = plainDate.match(text);
+        const QDate d = m.hasMatch()
+                            ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+                            : QDate();
+        if (!d.isValid() || d.year() < 1)
             throw DateFormatError("not an ISO 8601 date: " + text.toStdString());
         return JalaliDate::fromJulianDay(d.toJulianDay());
     }
-    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QDateTime::fromString(text, Qt::ISODate);
+    QDateTime t;
+    if (instantStart.match(text).hasMatch()) {
+        t = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!t.isValid())
+            t = QDateTime::fromString(text, Qt::ISODate);
+    }
     if (!t.isValid())
         throw DateFormatError("not an ISO 8601 date: " + text.toStdString());
     return jalaliFromLocal(t); // an instant goes to local time; a local time stays

@@ -72,14 +72,18 @@ void jdnToGregorian(qint64 jdn, int& gy, int& gm, int& gd) {
 constexpr int kMinGregorianYear = -4000;
 constexpr int kMaxGregorianYear = 10000;
 
-// Julian days of 1 Farvardin -61 and of the last day of 3177: the span the arithmetic covers.
-qint64 jalaliMinJdn() {
-    const YearInfo r = jalaliYearInfo(JalaliDate::minYear);
+qint64 jalaliNewYearJdn(int jy) {
+    const YearInfo r = jalaliYearInfo(jy);
     return gregorianToJdn(r.gregorianYear, 3, r.march);
 }
+
+// Julian days of 1 Farvardin -61 and of the last day of 3177: the span the arithmetic covers.
+qint64 jalaliMinJdn() {
+    return jalaliNewYearJdn(JalaliDate::minYear);
+}
 qint64 jalaliMaxJdn() {
-    const YearInfo r = jalaliYearInfo(JalaliDate::maxYear);
-    return gregorianToJdn(r.gregorianYear, 3, r.march) + (r.leap == 0 ? 365 : 364);
+    return jalaliNewYearJdn(JalaliDate::maxYear) +
+           (jalaliYearInfo(JalaliDate::maxYear).leap == 0 ? 365 : 364);
 }
 
 std::optional<ClockTime> checkedTime(std::optional<ClockTime> time) {
@@ -139,19 +143,14 @@ JalaliDate JalaliDate::fromJulianDay(qint64 jdn, std::optional<ClockTime> time) 
         throw std::out_of_range("Julian day out of the Jalali range: " + std::to_string(jdn));
     int gy, gm, gd;
     jdnToGregorian(jdn, gy, gm, gd);
+    // The Jalali year that begins in March of the Gregorian year, or the one before it.
     int jy = gy - 621;
-    const YearInfo r = jalaliYearInfo(jy);
-    qint64 k = jdn - gregorianToJdn(gy, 3, r.march);
-    if (k >= 0) {
-        if (k <= 185)
-            return JalaliDate(jy, int(1 + k / 31), int(k % 31 + 1), time);
-        k -= 186;
-    } else {
+    if (jy > maxYear || jdn < jalaliNewYearJdn(jy))
         jy -= 1;
-        k += 179;
-        if (r.leap == 1)
-            k += 1;
-    }
+    qint64 k = jdn - jalaliNewYearJdn(jy);
+    if (k <= 185)
+        return JalaliDate(jy, int(1 + k / 31), int(k % 31 + 1), time);
+    k -= 186;
     return JalaliDate(jy, int(7 + k / 30), int(k % 30 + 1), time);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringView>
+
+namespace pelvora::columns {
+
+// Titles of the report columns. They are also the stored column choices and the keys of
+// ReportRow::columnValue, so each title is one constant, compared as an exact string.
+
+inline constexpr QStringView amount = u"مبلغ";
+inline constexpr QStringView depositorWithdrawer = u"واریز / برداشت کننده";
+inline constexpr QStringView date = u"تاریخ";
+inline constexpr QStringView forMonth = u"بابت ماه";
+inline constexpr QStringView titleBorrower = u"عنوان / وام\u200cگیرنده";
+inline constexpr QStringView borrower = u"وام\u200cگیرنده";
+inline constexpr QStringView installmentDueDate = u"سررسید قسط";
+inline constexpr QStringView paymentDate = u"تاریخ پرداخت";
+inline constexpr QStringView loanAmount = u"مبلغ وام";
+inline constexpr QStringView type = u"نوع";
+inline constexpr QStringView lendingDate = u"تاریخ اعطا";
+inline constexpr QStringView loanBalanceSettlementDate = u"مانده وام / تاریخ تسویه";
+inline constexpr QStringView applicant = u"متقاضی";
+inline constexpr QStringView turnDate = u"تاریخ نوبت";
+inline constexpr QStringView status = u"وضعیت";
+inline constexpr QStringView firstName = u"نام";
+inline constexpr QStringView lastName = u"نام خانوادگی";
+inline constexpr QStringView deposit = u"سپرده";
+inline constexpr QStringView loanBalance = u"مانده وام";
+inline constexpr QStringView membershipDate = u"تاریخ عضویت";
+inline constexpr QStringView withdrawalDate = u"تاریخ انصراف";
+inline constexpr QStringView fromAccount = u"از حساب";
+inline constexpr QStringView toAccount = u"به حساب";
+
+} // namespace pelvora::columns
