@@ -6,7 +6,13 @@
 
 namespace pelvora {
 
-class PushMessaging;
+// What sign-in asks of the push messaging: start moving this device from the push topic "visitor" to the
+// topic "user", without waiting. push_topic_mover.h adapts PushMessaging to it.
+class SignInPushTopics {
+public:
+    virtual ~SignInPushTopics() = default;
+    virtual void startUserTopics() = 0;
+};
 
 class SendSmsLoginCodeUseCase {
 public:
@@ -30,18 +36,18 @@ private:
     std::shared_ptr<AuthRepository> repository_;
 };
 
-// Sign-in; once signed in, moves the push topics from "visitor" to "user" without waiting.
+// Sign-in; once signed in (a user with an id), moves the push topics to "user".
 class LoginUseCase {
 public:
     LoginUseCase(std::shared_ptr<AuthRepository> repository,
-                 std::shared_ptr<PushMessaging> messaging); // messaging may be null
+                 std::shared_ptr<SignInPushTopics> pushTopics); // null without push messaging
     QCoro::Task<std::optional<User>> loginAndSubscribe(SmsLoginCode sms,
                                                        std::optional<User> user = std::nullopt,
                                                        std::optional<qint64> emailCode = std::nullopt) const;
 
 private:
     std::shared_ptr<AuthRepository> repository_;
-    std::shared_ptr<PushMessaging> messaging_;
+    std::shared_ptr<SignInPushTopics> pushTopics_;
 };
 
 } // namespace pelvora
