@@ -13,18 +13,6 @@
 
 namespace pelvora {
 
-// Paths below the API base of the user account, sign-in and session calls.
-namespace account_paths {
-inline constexpr const char* userProfile = "/user/profile";
-inline constexpr const char* userSettings = "/user/settings";
-inline constexpr const char* userPassword = "/user/password";
-inline constexpr const char* userEmail = "/user/email";
-inline constexpr const char* userSession = "/user/session";
-inline constexpr const char* authSms = "/auth/sms";
-inline constexpr const char* authEmail = "/auth/email";
-inline constexpr const char* authLogin = "/auth/login";
-} // namespace account_paths
-
 // ---- request bodies (keys in wire order) ----
 
 // {"profile": profile}
