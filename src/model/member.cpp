@@ -1,5 +1,6 @@
 #include "model/member.h"
 
+#include "core/column_titles.h"
 #include "core/date_text.h"
 #include "model/record_json.h"
 
@@ -126,6 +127,35 @@ int monthsSinceLastDeposit(const MemberListItem& row, const std::optional<Jalali
         return (m.year() - last.year()) * 12 + m.month() - last.month();
     const int n = m.month() - last.month();
     return n > 0 ? n : 0;
+}
+
+std::optional<ReportValue> MemberListItem::columnValue(const QString& title) const {
+    if (title == columns::firstName)
+        return profile ? std::optional<ReportValue>(profile->firstName) : std::nullopt;
+    if (title == columns::lastName)
+        return profile ? std::optional<ReportValue>(profile->lastName) : std::nullopt;
+    if (title == columns::deposit)
+        return statistics ? std::optional<ReportValue>(statistics->deposit) : std::nullopt;
+    if (title == columns::loanBalance)
+        return statistics ? std::optional<ReportValue>(statistics->loanBalance) : std::nullopt;
+    if (title == columns::membershipDate)
+        return ReportValue(membershipDate);
+    if (title == columns::withdrawalDate)
+        return withdrawalDate ? std::optional<ReportValue>(*withdrawalDate) : std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<int> deferredDepositCount(const MemberListItem& row, DeferredDepositPreference preference,
+                                        const std::optional<JalaliDate>& month) {
+    switch (preference) {
+    case DeferredDepositPreference::off:
+        return std::nullopt;
+    case DeferredDepositPreference::includeCurrentMonth:
+        return monthsSinceLastDeposit(row, month);
+    case DeferredDepositPreference::excludeCurrentMonth:
+        return std::max(0, monthsSinceLastDeposit(row, month) - 1);
+    }
+    return std::nullopt;
 }
 
 } // namespace pelvora

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/deferred_deposit_preference.h"
 #include "core/fund_permissions.h"
 #include "core/jalali_date.h"
 #include "core/json_kit.h"
 #include "model/member_profile.h"
 #include "model/person_name.h"
+#include "model/record_identity.h"
+#include "model/report_row.h"
 #include "model/user.h"
 
 #include <QString>
@@ -64,17 +67,18 @@ struct MemberRowStatistics {
     qint64 deferredInstallmentCount = 0;
 };
 
-// A row of the member list. Rows are equal by id; a row with id 0 equals only itself.
-struct MemberListItem : Member {
+// A row of the member list. Rows are equal by id; a row with id 0 equals only itself. As a report row it
+// answers the columns of the member and withdrawn-member lists.
+struct MemberListItem : Member, ReportRow {
     std::optional<MemberProfile> profile;
     std::optional<User> user;
     std::optional<LeaderRef> leader;
     std::optional<MemberRowStatistics> statistics;
     bool expanded = false; // local
 
-    friend bool operator==(const MemberListItem& a, const MemberListItem& b) {
-        return a.id == 0 ? &a == &b : a.id == b.id;
-    }
+    std::optional<ReportValue> columnValue(const QString& title) const override;
+
+    friend bool operator==(const MemberListItem& a, const MemberListItem& b) { return sameRecord(a, b); }
 };
 
 // One member as the GET of one member returns it.
@@ -103,5 +107,10 @@ bool memberUnchanged(const Member& member, const MemberDetails& details);
 
 // How many months of deposits the member is behind at `month` (default: today).
 int monthsSinceLastDeposit(const MemberListItem& row, const std::optional<JalaliDate>& month = std::nullopt);
+
+// The overdue-deposit count shown for a row under the fund's choice: absent when `off`; with
+// `excludeCurrentMonth` one less than monthsSinceLastDeposit, never below 0.
+std::optional<int> deferredDepositCount(const MemberListItem& row, DeferredDepositPreference preference,
+                                        const std::optional<JalaliDate>& month = std::nullopt);
 
 } // namespace pelvora

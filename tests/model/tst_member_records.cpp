@@ -4,6 +4,8 @@
 #include "model/member_settings.h"
 #include "model/member_statistics.h"
 
+#include "core/column_titles.h"
+
 #include <QtTest>
 
 using namespace pelvora;
@@ -23,6 +25,9 @@ private slots:
     void memberUnchangedChecks();
     void monthsBehind_data();
     void monthsBehind();
+    void deferredDeposits_data();
+    void deferredDeposits();
+    void reportColumns();
     void settings_data();
     void settings();
     void report();
@@ -256,6 +261,61 @@ void TestMemberRecords::monthsBehind() {
         body += R"(,"statistics":)" + statistics;
     body += "}";
     QCOMPARE(monthsSinceLastDeposit(parseMemberListItem(parseJson(body)), month), expected);
+}
+
+static MemberListItem rowWithLastDeposit(const char* lastDeposit) {
+    QByteArray body =
+        R"({"id":1,"fundID":2,"membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})";
+    if (lastDeposit)
+        body += QByteArray(R"(,"statistics":{"deposit":0,"loanBalance":0,"deferredInstallmentCount":0,)"
+                           R"("lastDepositForDateTo":")") +
+                lastDeposit + R"("})";
+    return parseMemberListItem(parseJson(body + "}"));
+}
+
+void TestMemberRecords::deferredDeposits_data() {
+    QTest::addColumn<QByteArray>("lastDeposit"); // empty: no statistics
+    QTest::addColumn<int>("preference");
+    QTest::addColumn<int>("expected"); // -1: absent
+    const int include = int(DeferredDepositPreference::includeCurrentMonth);
+    const int exclude = int(DeferredDepositPreference::excludeCurrentMonth);
+    const int off = int(DeferredDepositPreference::off);
+    // The month asked for is Aban 1403 (month 8).
+    QTest::newRow("off") << QByteArray("2024-04-20") << off << -1;
+    QTest::newRow("no statistics, include") << QByteArray() << include << 0;
+    QTest::newRow("exclude, up to this month") << QByteArray("2024-10-25") << exclude << 0;    // Aban
+    QTest::newRow("exclude, up to last month") << QByteArray("2024-09-25") << exclude << 0;    // Mehr
+    QTest::newRow("exclude, three months before") << QByteArray("2024-07-25") << exclude << 2; // Mordad
+    QTest::newRow("include, three months before") << QByteArray("2024-07-25") << include << 3;
+}
+
+void TestMemberRecords::deferredDeposits() {
+    QFETCH(QByteArray, lastDeposit);
+    QFETCH(int, preference);
+    QFETCH(int, expected);
+    const MemberListItem row = rowWithLastDeposit(lastDeposit.isEmpty() ? nullptr : lastDeposit.constData());
+    const auto count =
+        deferredDepositCount(row, DeferredDepositPreference(preference), JalaliDate(1403, 8, 10));
+    QCOMPARE(count.value_or(-1), expected);
+}
+
+void TestMemberRecords::reportColumns() {
+    const MemberListItem row =
+        parseMemberListItem(parseJson(R"({"id":1,"membershipNumber":1,"membershipDate":"2024-03-20",
+        "withdrawalDate":"2024-03-21","permissions":{},"profile":{"firstName":"علی","lastName":"رضایی"},
+        "statistics":{"deposit":5000,"loanBalance":700,"deferredInstallmentCount":0}})"));
+    QCOMPARE(std::get<QString>(*row.columnValue(columns::firstName.toString())), QString::fromUtf8("علی"));
+    QCOMPARE(std::get<QString>(*row.columnValue(columns::lastName.toString())), QString::fromUtf8("رضایی"));
+    QCOMPARE(std::get<qint64>(*row.columnValue(columns::deposit.toString())), 5000);
+    QCOMPARE(std::get<qint64>(*row.columnValue(columns::loanBalance.toString())), 700);
+    QCOMPARE(std::get<JalaliDate>(*row.columnValue(columns::membershipDate.toString())),
+             JalaliDate(1403, 1, 1));
+    QCOMPARE(std::get<JalaliDate>(*row.columnValue(columns::withdrawalDate.toString())),
+             JalaliDate(1403, 1, 2));
+    QVERIFY(!row.columnValue(columns::amount.toString()));
+    const MemberListItem bare = rowWithLastDeposit(nullptr);
+    QVERIFY(!bare.columnValue(columns::deposit.toString()));
+    QVERIFY(!bare.columnValue(columns::withdrawalDate.toString()));
 }
 
 void TestMemberRecords::settings_data() {
