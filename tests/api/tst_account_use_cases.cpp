@@ -1,7 +1,9 @@
 #include "api/auth_use_cases.h"
+#include "api/get_deferred_deposit_count_use_case.h"
 #include "api/session_use_cases.h"
 #include "api/user_use_cases.h"
 #include "core/api_exception.h"
+#include "core/memory_preferences.h"
 #include "support/run_task.h"
 
 #include <QtTest>
@@ -70,6 +72,7 @@ private slots:
     void loginPassesStepsThrough();
     void signOutSession_data();
     void signOutSession();
+    void deferredDepositCountFollowsTheFund();
 };
 
 void TestAccountUseCases::signInOutcomes_data() {
@@ -138,6 +141,23 @@ void TestAccountUseCases::signOutSession() {
     else
         test::runTask(signOut());
     QCOMPARE(sessions->signOuts, 1);
+}
+
+void TestAccountUseCases::deferredDepositCountFollowsTheFund() {
+    auto prefs = std::make_shared<MemoryPreferences>();
+    GetDeferredDepositCountUseCase count(prefs);
+    const MemberListItem row = parseMemberListItem(parseJson(
+        R"({"id":1,"fundID":5,"membershipNumber":1,)"
+        R"("membershipDate":"2024-03-20","permissions":{},"statistics":{"deposit":0,"loanBalance":0,)"
+        R"("deferredInstallmentCount":0,"lastDepositForDateTo":"2024-07-25"}})"));
+    const JalaliDate aban(1403, 8, 10);
+    QVERIFY(!count(row, aban)); // nothing stored: off
+    test::runTask(
+        fundprefs::setDeferredDepositPreference(*prefs, 5, DeferredDepositPreference::excludeCurrentMonth));
+    QCOMPARE(count(row, aban), 2);
+    test::runTask(
+        fundprefs::setDeferredDepositPreference(*prefs, 6, DeferredDepositPreference::includeCurrentMonth));
+    QCOMPARE(count(row, aban), 2); // another fund's choice does not apply
 }
 
 QTEST_GUILESS_MAIN(TestAccountUseCases)
