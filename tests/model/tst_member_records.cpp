@@ -375,6 +375,12 @@ void TestMemberRecords::equality() {
     QVERIFY(a == b);
     QVERIFY(makeMemberBrief(1, {"a", "b"}) != makeMemberBrief(2, {"a", "b"}));
     QCOMPARE(text(toJson(a.permissions)), QByteArray("{}"));
+    QCOMPARE(text(toJson(PersonName{"علی", "رضایی"})),
+             QByteArray(R"({"firstName":"علی","lastName":"رضایی"})"));
+    QCOMPARE(text(toJson(parseUserName(parseJson(R"({"lastName":"b","firstName":"a"})")))),
+             QByteArray(R"({"firstName":"a","lastName":"b"})"));
+    QCOMPARE(personFullName({"a", "b"}), QString("a b"));
+    QVERIFY_THROWS_EXCEPTION(ParseError, parsePersonName(parseJson(R"({"firstName":"a"})")));
 
     const QByteArray body = R"({"membershipNumber":1,"membershipDate":"2024-03-20","permissions":{}})";
     const MemberListItem r1 = parseMemberListItem(parseJson(body));
