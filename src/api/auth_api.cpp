@@ -1,0 +1,34 @@
+#include "api/auth_api.h"
+
+#include "api/account_wire.h"
+#include "api/api_reply.h"
+#include "core/api_client.h"
+
+namespace pelvora {
+
+AuthApi::AuthApi(std::shared_ptr<ApiClient> client, ApiUrls urls)
+    : client_(std::move(client)), urls_(std::move(urls)) {}
+
+QCoro::Task<std::optional<QStringList>> AuthApi::sendSmsLoginCode(qint64 mobile) {
+    auto client = client_;
+    const ApiResponse response =
+        co_await client->post(urls_.url(ApiPath("auth") / "sms"), toJsonBytes(sendSmsLoginCodeBody(mobile)));
+    co_return readSmsNumbersReply(parseReplyBody(response.body));
+}
+
+QCoro::Task<QString> AuthApi::sendEmailLoginCode(SmsLoginCode sms) {
+    auto client = client_;
+    const ApiResponse response =
+        co_await client->post(urls_.url(ApiPath("auth") / "email"), toJsonBytes(sendEmailLoginCodeBody(sms)));
+    co_return readUserEmailReply(parseReplyBody(response.body));
+}
+
+QCoro::Task<std::optional<User>> AuthApi::signIn(SmsLoginCode sms, std::optional<EmailLoginCode> email,
+                                                 std::optional<User> user) {
+    auto client = client_;
+    const ApiResponse response = co_await client->post(urls_.url(ApiPath("auth") / "login"),
+                                                       toJsonBytes(signInBody(sms, user, email)));
+    co_return readSignInReply(parseReplyBody(response.body));
+}
+
+} // namespace pelvora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "api/session_repository.h"
+
+#include <memory>
+
+namespace pelvora {
+
+class GetUserSessionsUseCase {
+public:
+    explicit GetUserSessionsUseCase(std::shared_ptr<SessionRepository> repository)
+        : repository_(std::move(repository)) {}
+    QCoro::Task<QList<UserSession>> operator()() const { return repository_->fetchSessions(); }
+
+private:
+    std::shared_ptr<SessionRepository> repository_;
+};
+
+class EndUserSessionUseCase {
+public:
+    explicit EndUserSessionUseCase(std::shared_ptr<SessionRepository> repository)
+        : repository_(std::move(repository)) {}
+    QCoro::Task<void> operator()(QString id) const { return repository_->deleteSession(std::move(id)); }
+
+private:
+    std::shared_ptr<SessionRepository> repository_;
+};
+
+// Ends this device's session on the server; an ApiException (no connection included) is swallowed so that
+// the local sign-out goes on. Other failures propagate.
+class SignOutSessionUseCase {
+public:
+    explicit SignOutSessionUseCase(std::shared_ptr<SessionRepository> repository)
+        : repository_(std::move(repository)) {}
+    QCoro::Task<void> operator()() const;
+
+private:
+    std::shared_ptr<SessionRepository> repository_;
+};
+
+} // namespace pelvora

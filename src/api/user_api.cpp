@@ -1,0 +1,82 @@
+#include "api/user_api.h"
+
+#include "api/account_wire.h"
+#include "api/api_reply.h"
+#include "api/fallback_patterns.h"
+#include "core/api_client.h"
+
+namespace pelvora {
+
+namespace {
+const ApiPath kProfile = ApiPath("user") / "profile";
+const ApiPath kSettings = ApiPath("user") / "settings";
+const ApiPath kPassword = ApiPath("user") / "password";
+const ApiPath kEmail = ApiPath("user") / "email";
+} // namespace
+
+UserApi::UserApi(std::shared_ptr<ApiClient> client, ApiUrls urls)
+    : client_(std::move(client)), urls_(std::move(urls)) {}
+
+QCoro::Task<User> UserApi::fetchProfile() {
+    auto request = client_->get(urls_.url(kProfile));
+    BodyReader<User> read = readUserReply;
+    auto reading = staleFallback<User>(std::move(request), std::move(read));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<void> UserApi::updateProfile(UserProfile profile) {
+    auto client = client_;
+    co_await client->put(urls_.url(kProfile), toJsonBytes(updateProfileBody(profile)));
+}
+
+QCoro::Task<User> UserApi::fetchUserSettings() {
+    auto client = client_;
+    const ApiResponse response = co_await client->get(urls_.url(kSettings));
+    co_return readUserReply(parseReplyBody(response.body));
+}
+
+QCoro::Task<void> UserApi::updateUserSettings(bool invite) {
+    auto client = client_;
+    co_await client->put(urls_.url(kSettings), toJsonBytes(updateUserSettingsBody(invite)));
+}
+
+QCoro::Task<void> UserApi::checkPassword(QString password) {
+    auto client = client_;
+    co_await client->post(urls_.url(kPassword), toJsonBytes(checkPasswordBody(password)));
+}
+
+QCoro::Task<void> UserApi::changePassword(std::optional<QString> oldPassword,
+                                          std::optional<QString> newPassword,
+                                          std::optional<QString> passwordHint) {
+    auto client = client_;
+    co_await client->put(urls_.url(kPassword),
+                         toJsonBytes(changePasswordBody(oldPassword, newPassword, passwordHint)));
+}
+
+QCoro::Task<QString> UserApi::sendPasswordRecoveryCode() {
+    auto client = client_;
+    const ApiResponse response = co_await client->patch(urls_.url(kPassword));
+    co_return readUserEmailReply(parseReplyBody(response.body));
+}
+
+QCoro::Task<void> UserApi::removePasswordWithCode(qint64 code) {
+    auto client = client_;
+    co_await client->deleteResource(urls_.url(kPassword), toJsonBytes(removePasswordWithCodeBody(code)));
+}
+
+QCoro::Task<void> UserApi::addRecoveryEmail(QString email, std::optional<QString> password) {
+    auto client = client_;
+    co_await client->post(urls_.url(kEmail), toJsonBytes(addRecoveryEmailBody(email, password)));
+}
+
+QCoro::Task<void> UserApi::confirmRecoveryEmail(std::optional<QString> password, qint64 code) {
+    auto client = client_;
+    co_await client->put(urls_.url(kEmail), toJsonBytes(confirmRecoveryEmailBody(password, code)));
+}
+
+QCoro::Task<void> UserApi::removeRecoveryEmail(std::optional<QString> password) {
+    auto client = client_;
+    co_await client->deleteResource(urls_.url(kEmail), toJsonBytes(removeRecoveryEmailBody(password)));
+}
+
+} // namespace pelvora

@@ -1,0 +1,75 @@
+#include "model/member_profile.h"
+
+#include "core/date_text.h"
+#include "model/record_json.h"
+
+namespace pelvora {
+
+namespace {
+
+bool sameDate(const std::optional<JalaliDate>& a, const std::optional<JalaliDate>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || (*a == *b && a->time().has_value() == b->time().has_value());
+}
+
+} // namespace
+
+MemberProfile parseMemberProfile(const Json& object) {
+    MemberProfile p;
+    p.memberID = optional<qint64>(object, "memberID").value_or(0);
+    p.firstName = required<QString>(object, "firstName");
+    p.lastName = required<QString>(object, "lastName");
+    p.avatarURL = optional<QString>(object, "avatarURL");
+    p.gender = optional<QString>(object, "gender");
+    p.fatherName = optional<QString>(object, "fatherName");
+    p.nationalNumber = optional<QString>(object, "nationalNumber");
+    p.birthDate = optionalApiDate(object, "birthDate");
+    p.landline = optional<QString>(object, "landline");
+    p.address = optional<QString>(object, "address");
+    p.postalCode = optional<QString>(object, "postalCode");
+    p.bankID = optional<qint64>(object, "bankID");
+    p.bankAccountNumber = optional<QString>(object, "bankAccountNumber");
+    p.bankCardNumber = optional<QString>(object, "bankCardNumber");
+    p.bankSheba = optional<QString>(object, "bankSheba");
+    p.updatedAt = optionalApiDate(object, "updatedAt");
+    p.updatedBy = optional<qint64>(object, "updatedBy");
+    p.updater = optionalRecord(object, "updater", parseUserName);
+    return p;
+}
+
+Json toJson(const MemberProfile& p) {
+    Json j = Json::object();
+    j["memberID"] = p.memberID;
+    j["firstName"] = p.firstName;
+    j["lastName"] = p.lastName;
+    putIfPresent(j, "avatarURL", p.avatarURL);
+    putIfPresent(j, "gender", p.gender);
+    putIfPresent(j, "fatherName", p.fatherName);
+    putIfPresent(j, "nationalNumber", p.nationalNumber);
+    if (p.birthDate)
+        j["birthDate"] = jalaliToJson(*p.birthDate);
+    putIfPresent(j, "landline", p.landline);
+    putIfPresent(j, "address", p.address);
+    putIfPresent(j, "postalCode", p.postalCode);
+    putIfPresent(j, "bankID", p.bankID);
+    putIfPresent(j, "bankAccountNumber", p.bankAccountNumber);
+    putIfPresent(j, "bankCardNumber", p.bankCardNumber);
+    putIfPresent(j, "bankSheba", p.bankSheba);
+    return j;
+}
+
+QString memberProfileFullName(const MemberProfile& profile) {
+    return profile.firstName + QLatin1Char(' ') + profile.lastName;
+}
+
+bool sameMemberProfile(const MemberProfile& a, const MemberProfile& b) {
+    return a.firstName == b.firstName && a.lastName == b.lastName && a.gender == b.gender &&
+           a.fatherName == b.fatherName && a.nationalNumber == b.nationalNumber &&
+           sameDate(a.birthDate, b.birthDate) && a.landline == b.landline && a.address == b.address &&
+           a.postalCode == b.postalCode && a.bankID == b.bankID &&
+           a.bankAccountNumber == b.bankAccountNumber && a.bankCardNumber == b.bankCardNumber &&
+           a.bankSheba == b.bankSheba;
+}
+
+} // namespace pelvora
