@@ -1,0 +1,149 @@
+#include "api/fund_api.h"
+
+#include "api/fallback_patterns.h"
+#include "core/api_client.h"
+#include "core/api_exception.h"
+#include "core/fund_preferences.h"
+#include "model/record_json.h"
+
+#include <algorithm>
+
+namespace pelvora {
+
+namespace {
+
+const ApiPath fundPath("fund");
+
+QList<std::shared_ptr<MyFund>> readMyFunds(const Json& body) {
+    QList<std::shared_ptr<MyFund>> funds =
+        recordList(requiredArray(replyData(body), "funds"), "funds", parseMyFund);
+    std::stable_sort(funds.begin(), funds.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    return funds;
+}
+
+std::shared_ptr<Fund> readFund(const Json& body) {
+    return parseFund(requiredObject(replyData(body), "fund"));
+}
+
+QByteArray wrap(const char* key, Json value) {
+    Json body = Json::object();
+    body[key] = std::move(value);
+    return toJsonBytes(body);
+}
+
+} // namespace
+
+FundApi::FundApi(std::shared_ptr<ApiClient> client, ApiUrls urls, std::shared_ptr<Preferences> prefs)
+    : client_(std::move(client)), urls_(std::move(urls)), prefs_(std::move(prefs)) {}
+
+QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
+    auto request = client_->get(urls_.url(fundPath));
+    auto read = staleFallback<QList<std::shared_ptr<MyFund>>>(std::move(request), readMyFunds);
+    QList<std::shared_ptr<MyFund>> funds = co_await std::move(read);
+
+    if (const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_)) {
+        const auto it =
+            std::find_if(funds.cbegin(), funds.cend(), [&](const auto& f) { return f->id == stored->id; });
+        if (it == funds.cend())
+            co_await fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+        else if ((*it)->name != stored->name)
+            co_await fundprefs::saveDefaultFund(*prefs_, DefaultFund{stored->id, (*it)->name});
+    }
+    co_return funds;
+}
+
+QCoro::Task<std::shared_ptr<Fund>> FundApi::fetchFund(qint64 id) {
+    auto request = client_->get(urls_.url(fundPath / id));
+    auto read = staleFallback<std::shared_ptr<Fund>>(std::move(request), readFund);
+    std::shared_ptr<Fund> fund = co_await std::move(read);
+    co_await renameDefaultFund(id, fund->name);
+    co_return fund;
+}
+
+QCoro::Task<void> FundApi::renameDefaultFund(qint64 id, QString name) {
+    const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
+    if (stored && stored->id == id && stored->name != name)
+        co_await fundprefs::saveDefaultFund(*prefs_, DefaultFund{id, name});
+}
+
+QCoro::Task<void> FundApi::createFund(std::shared_ptr<Fund> fund) {
+    const ApiResponse response = co_await client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
+    const Json body = parseReplyBody(response.body);
+    fund->id = required<qint64>(requiredObject(replyData(body), "fund"), "id");
+}
+
+QCoro::Task<void> FundApi::updateFund(std::shared_ptr<Fund> fund) {
+    co_await client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
+    co_await renameDefaultFund(fund->id, fund->name);
+}
+
+QCoro::Task<void> FundApi::deleteFund(qint64 id, QString name) {
+    Json confirmation = Json::object();
+    confirmation["name"] = name;
+    co_await client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
+    const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
+    if (stored && stored->id == id)
+        co_await fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+}
+
+QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identifier) {
+    const ApiResponse response = co_await client_->get(urls_.url((fundPath / "identifier").text(identifier)));
+    co_return readFund(parseReplyBody(response.body));
+}
+
+QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAccess) {
+    Json variables = Json::object();
+    variables["memberProfileAccess"] = memberProfileAccess;
+    co_await client_->put(urls_.url(fundPath / fundId / "variables"),
+                          wrap("fundVariables", std::move(variables)));
+}
+
+QCoro::Task<void> FundApi::deleteFundLogo(qint64 fundId) {
+    co_await client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
+}
+
+QCoro::Task<void> FundApi::uploadFundLogo(QByteArray jpegBytes, std::optional<qint64> fundId) {
+    const QUrl url = urls_.url(fundId ? fundPath / *fundId / "logo" : fundPath / "logo");
+    const ApiResponse response = co_await client_->postBytes(url, jpegBytes, QByteArrayLiteral("image/jpeg"));
+    const Json body = parseReplyBody(response.body);
+    const QString uploadAddress = required<QString>(requiredObject(replyData(body), "fund"), "logoURL");
+    try {
+        co_await putJpegToUploadUrl(QUrl(uploadAddress, QUrl::StrictMode), jpegBytes);
+    } catch (const ApiException& e) {
+        QString message = e.message;
+        message.replace(QLatin1String("{object}"), fundLogoObjectName);
+        throw copyApiException(e, message);
+    }
+}
+
+std::optional<DefaultFund> FundApi::getDefaultFund() const {
+    return fundprefs::readDefaultFund(*prefs_);
+}
+
+QCoro::Task<void> FundApi::setDefaultFund(std::optional<DefaultFund> fund) {
+    return fundprefs::saveDefaultFund(*prefs_, std::move(fund));
+}
+
+DeferredDepositPreference FundApi::getDeferredDepositPreference(qint64 fundId) const {
+    return fundprefs::readDeferredDepositPreference(*prefs_, fundId);
+}
+
+QCoro::Task<void> FundApi::setDeferredDepositPreference(qint64 fundId, DeferredDepositPreference value) {
+    return fundprefs::setDeferredDepositPreference(*prefs_, fundId, value);
+}
+
+std::optional<int> FundApi::deferredDepositCount(const MemberListItem& row,
+                                                 std::optional<JalaliDate> month) const {
+    const int behind = monthsSinceLastDeposit(row, month);
+    switch (getDeferredDepositPreference(row.fundID)) {
+    case DeferredDepositPreference::includeCurrentMonth:
+        return behind;
+    case DeferredDepositPreference::excludeCurrentMonth:
+        return std::max(0, behind - 1);
+    case DeferredDepositPreference::off:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace pelvora
