@@ -23,16 +23,16 @@ inline const QString deleted = QStringLiteral("حذف شده"); // set by the cl
 struct FundArgs {
     qint64 id = 0;
     QString name;
-    std::optional<QString> identifier;
-    std::optional<QString> email;
-    std::optional<JalaliDate> establishmentDate;
-    std::optional<QString> landline;
-    std::optional<QString> fax;
-    std::optional<QString> address;
-    std::optional<QString> postalCode;
-    std::optional<QString> description;
-    std::optional<QByteArray> logoBytes;
-    std::optional<QString> logoURL;
+    std::optional<QString> identifier{};
+    std::optional<QString> email{};
+    std::optional<JalaliDate> establishmentDate{};
+    std::optional<QString> landline{};
+    std::optional<QString> fax{};
+    std::optional<QString> address{};
+    std::optional<QString> postalCode{};
+    std::optional<QString> description{};
+    std::optional<QByteArray> logoBytes{};
+    std::optional<QString> logoURL{};
 };
 
 // A fund. Observable: a holder that changes it in place calls notifyChanged(), and listeners of changed()
