@@ -7,10 +7,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+
+#include "core/cache_key.h"
 
 class QHttpMultiPart;
 
@@ -45,6 +48,8 @@ struct ApiTiming {
     int headTimeoutMs = 40000;     // for the response head
     int transferTimeoutMs = 40000; // inactivity while a body is sent or read
     int retryUnitMs = 1000;        // the wait before resend n is n units
+    // Called before each wait for a resend after 401 (tests observe the waits through it).
+    std::function<void(int attempt, int waitMs)> onRetryWait;
 };
 
 // The only way to the REST API: connectivity check, headers, time-outs, 401 resends, token refresh,
@@ -56,7 +61,8 @@ public:
               std::shared_ptr<ResponseCache> responseCache, // may be null
               std::shared_ptr<ConnectivityMonitor> connectivity,
               std::shared_ptr<CrashReporter> crashReporter, // may be null
-              QString appVersion, ApiTiming timing = {}, QObject* parent = nullptr);
+              QString appVersion, ApiTiming timing = {}, QObject* parent = nullptr,
+              QUrl apiBase = {}); // the one origin that receives the bearer token; empty: AppConfig's apiBase
     ~ApiClient() override;
 
     QCoro::Task<ApiResponse> get(QUrl url, RawHeaders extraHeaders = {});
@@ -75,6 +81,7 @@ public:
 
     const QString& userAgent() const;
     const QString& appVersionHeader() const;
+    const QUrl& apiBase() const;
 
 private:
     class Private;
@@ -82,6 +89,7 @@ private:
 };
 
 // PUT of JPEG bytes to an upload address handed out by the API: no API headers, 40 s for the whole exchange.
-QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes);
+// The address must be https (or http on a loopback host). Failures are never reported.
+QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs = 40000);
 
 } // namespace pelvora

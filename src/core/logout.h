@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+class CrashReporter;
+class LocalStore;
+class Preferences;
+class SessionStore;
+
+// The user's local choices in the preferences store.
+class UserLocalData {
+public:
+    explicit UserLocalData(std::shared_ptr<Preferences> preferences) : preferences_(std::move(preferences)) {}
+    virtual ~UserLocalData() = default;
+    // Removes "defaultFund", then "unreadSystemNotificationCount".
+    virtual QCoro::Task<void> clearUserPrefs();
+
+private:
+    std::shared_ptr<Preferences> preferences_;
+};
+
+// What sign-out asks of push messaging, where there is any (none on this platform).
+class PushSignOut {
+public:
+    virtual ~PushSignOut() = default;
+    virtual QCoro::Task<void> deletePushToken() = 0;
+    // Started without waiting; the new token moves the topics to the visitor set.
+    virtual QCoro::Task<void> fetchPushToken() = 0;
+};
+
+// The one sign-out sequence.
+class Logout {
+public:
+    Logout(std::shared_ptr<SessionStore> sessionStore, std::shared_ptr<UserLocalData> userLocalData,
+           std::shared_ptr<LocalStore> localStore,      // may be null
+           std::shared_ptr<PushSignOut> push = nullptr, // null on this platform
+           std::shared_ptr<CrashReporter> crashReporter = nullptr);
+    virtual ~Logout() = default;
+
+    // False when nobody was signed in (nothing done). Otherwise clears the response cache, the user's
+    // choices and the token, in that order, then the push registration; true.
+    virtual QCoro::Task<bool> logout();
+
+private:
+    std::shared_ptr<SessionStore> sessionStore_;
+    std::shared_ptr<UserLocalData> userLocalData_;
+    std::shared_ptr<LocalStore> localStore_;
+    std::shared_ptr<PushSignOut> push_;
+    std::shared_ptr<CrashReporter> crashReporter_;
+};
+
+} // namespace pelvora

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+// A failure of the place where the session token is kept.
+class TokenBackendError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the stored form of the session token lives. Every operation throws TokenBackendError on failure.
+class TokenBackend {
+public:
+    virtual ~TokenBackend() = default;
+    virtual QCoro::Task<std::optional<QByteArray>> readToken() = 0;
+    virtual QCoro::Task<void> writeToken(QByteArray stored) = 0;
+    virtual QCoro::Task<void> removeToken() = 0;
+};
+
+// The OS credential store through QtKeychain. A job that does not answer within timeoutMs fails with
+// KeychainUnavailable, as does a missing backend (no secret service).
+class KeychainTokenBackend : public TokenBackend {
+public:
+    class Unavailable : public TokenBackendError {
+    public:
+        using TokenBackendError::TokenBackendError;
+    };
+    explicit KeychainTokenBackend(QString service, QString key = QStringLiteral("jwt"), int timeoutMs = 3000);
+    QCoro::Task<std::optional<QByteArray>> readToken() override;
+    QCoro::Task<void> writeToken(QByteArray stored) override;
+    QCoro::Task<void> removeToken() override;
+
+private:
+    QString service_, key_;
+    int timeoutMs_;
+};
+
+// A file readable and writable by its owner alone (0600), written atomically.
+class FileTokenBackend : public TokenBackend {
+public:
+    explicit FileTokenBackend(QString path) : path_(std::move(path)) {}
+    QCoro::Task<std::optional<QByteArray>> readToken() override;
+    QCoro::Task<void> writeToken(QByteArray stored) override;
+    QCoro::Task<void> removeToken() override;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// The credential store while it answers; the file once it has been found unavailable (for the rest of the
+// run). While the credential store works, a left-over file is removed.
+class FallbackTokenBackend : public TokenBackend {
+public:
+    FallbackTokenBackend(std::shared_ptr<TokenBackend> primary, std::shared_ptr<FileTokenBackend> fallback)
+        : primary_(std::move(primary)), fallback_(std::move(fallback)) {}
+    QCoro::Task<std::optional<QByteArray>> readToken() override;
+    QCoro::Task<void> writeToken(QByteArray stored) override;
+    QCoro::Task<void> removeToken() override;
+    bool usesFallback() const { return primaryUnavailable_; }
+
+private:
+    std::shared_ptr<TokenBackend> primary_;
+    std::shared_ptr<FileTokenBackend> fallback_;
+    bool primaryUnavailable_ = false;
+};
+
+// The production backend: the OS credential store, else the file "session-token" in the data folder.
+std::shared_ptr<TokenBackend> makeDefaultTokenBackend(const QString& dataDir);
+
+} // namespace pelvora

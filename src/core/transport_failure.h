@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+namespace pelvora {
+
+// The kinds of failure before or instead of an HTTP reply, as the API client maps them onto messages.
+enum class TransportFailure {
+    timedOut,          // no head in time, or no data for the transfer time-out
+    socketQuiet,       // the network went away under the request: not reported
+    connectionRefused, // nothing listens on the port
+    socketOther,       // another socket failure (host not found, closed by the peer, unknown)
+    other              // TLS, protocol and every other failure
+};
+
+TransportFailure classifyNetworkError(QNetworkReply::NetworkError error);
+
+// True for the errors that Qt sets for an HTTP error status (4xx, 5xx): they are not transport failures.
+bool isHttpStatusError(QNetworkReply::NetworkError error);
+
+// The message of a transport failure: ApiClient's table, and that of the upload address PUT.
+QString apiFailureMessage(TransportFailure failure);
+bool isReportedApiFailure(TransportFailure failure);
+QString uploadFailureMessage(TransportFailure failure);
+
+// The name of a QNetworkReply error, e.g. "ConnectionRefusedError".
+QString networkErrorName(QNetworkReply::NetworkError error);
+
+// A URL fit for a report: no user info, query or fragment.
+QString reportableUrl(const QUrl& url);
+
+} // namespace pelvora
