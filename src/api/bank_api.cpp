@@ -1,10 +1,11 @@
 #include "api/bank_api.h"
 
 #include "api/api_reply.h"
-#include "api/detached_task.h"
+#include "api/api_url.h"
 #include "core/api_client.h"
 #include "core/api_exception.h"
 #include "core/crash_reporter.h"
+#include "core/fire_and_forget.h"
 #include "core/preference_keys.h"
 #include "core/preferences.h"
 
@@ -44,8 +45,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
         stored = false;
     }
     if (!stored && s->crashReporter)
-        startDetached(
-            s->crashReporter->reportError(ReportedError::label(QStringLiteral("fetchAllBanks error"))));
+        fireAndForget(s->crashReporter->reportError(ReportedError::label(QStringLiteral("fetchAllBanks error"))),
+                      QStringLiteral("fetchAllBanks error report"), s->crashReporter);
     s->loaded = true;
     s->loading = false;
     co_return text;
@@ -57,10 +58,10 @@ QCoro::Task<void> refreshBanks(std::shared_ptr<BankApi::State> s) {
 
 } // namespace
 
-BankApi::BankApi(std::shared_ptr<ApiClient> client, ApiUrls urls, std::shared_ptr<Preferences> prefs,
+BankApi::BankApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs,
                  std::shared_ptr<CrashReporter> crashReporter)
     : state_(std::make_shared<State>(
-          State{std::move(client), std::move(urls), std::move(prefs), std::move(crashReporter)})) {}
+          State{client, ApiUrls(client->apiBase()), std::move(prefs), std::move(crashReporter)})) {}
 
 QCoro::Task<QString> BankApi::fetchAllBanks(bool quiet) {
     return fetchBanks(state_, quiet);
@@ -68,7 +69,7 @@ QCoro::Task<QString> BankApi::fetchAllBanks(bool quiet) {
 
 void BankApi::refreshQuietlyOnce() {
     if (!state_->loading && !state_->loaded)
-        startDetached(refreshBanks(state_));
+        fireAndForget(refreshBanks(state_), QStringLiteral("bank refresh"), state_->crashReporter);
 }
 
 QCoro::Task<QList<Bank>> BankApi::getBanks() {
@@ -78,7 +79,7 @@ QCoro::Task<QList<Bank>> BankApi::getBanks() {
         auto strict = fetchBanks(s, false);
         text = co_await std::move(strict);
     } else if (!s->loading && !s->loaded) {
-        startDetached(refreshBanks(s));
+        fireAndForget(refreshBanks(s), QStringLiteral("bank refresh"), s->crashReporter);
     }
     co_return parseBanks(parseJson(text->toUtf8()));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/api_url.h"
 #include "api/bank_repository.h"
 
 #include <memory>
@@ -13,7 +12,7 @@ class Preferences;
 
 class BankApi : public BankRepository {
 public:
-    BankApi(std::shared_ptr<ApiClient> client, ApiUrls urls, std::shared_ptr<Preferences> prefs,
+    BankApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs,
             std::shared_ptr<CrashReporter> crashReporter); // crashReporter may be null
 
     QCoro::Task<QString> fetchAllBanks(bool quiet = true) override;

@@ -2,9 +2,10 @@
 
 #include "api/api_reply.h"
 #include "api/api_url.h"
-#include "api/detached_task.h"
 #include "core/api_client.h"
 #include "core/api_exception.h"
+#include "core/cache_key.h"
+#include "core/fire_and_forget.h"
 #include "core/response_cache.h"
 
 #include <QList>
@@ -62,8 +63,8 @@ QCoro::Task<void> cachedFirstStream(std::shared_ptr<ApiClient> client, std::shar
                                     QUrl url, BodyReader<T> read, StreamListener<T> listener,
                                     RawHeaders headers = {}) {
     if (cache) {
-        const UrlCacheKey key = urlCacheKey(url);
-        std::optional<CachedResponse> cached = co_await cache->readCachedResponse(key.path, key.query);
+        const auto [path, query] = cacheKeyOf(url);
+        std::optional<CachedResponse> cached = co_await cache->readCachedResponse(path, query);
         if (cached && !listener(read(decodeCachedBody(cached->bodyBytes))))
             co_return;
     }
@@ -128,15 +129,16 @@ QCoro::Task<QList<T>> memoryFirstRead(std::shared_ptr<MemoryLists<Key, T>> lists
         co_return *held;
     std::optional<CachedResponse> cached;
     if (cache) {
-        const UrlCacheKey cacheKey = urlCacheKey(url);
-        cached = co_await cache->readCachedResponse(cacheKey.path, cacheKey.query);
+        const auto [path, query] = cacheKeyOf(url);
+        cached = co_await cache->readCachedResponse(path, query);
     }
     if (!cached) {
         auto strict = detail::memoryServerRead<Key, T>(client, lists, key, url, read);
         co_return co_await std::move(strict);
     }
     QList<T> fromCache = read(decodeCachedBody(cached->bodyBytes));
-    startDetached(detail::quietMemoryServerRead<Key, T>(client, lists, key, url, read));
+    fireAndForget(detail::quietMemoryServerRead<Key, T>(client, lists, key, url, read),
+                  QStringLiteral("memory-first refresh"));
     co_return fromCache;
 }
 

@@ -50,9 +50,9 @@ void replaceRef(FundAccountApi::Lists& lists, qint64 fundId, const FundAccount& 
 
 } // namespace
 
-FundAccountApi::FundAccountApi(std::shared_ptr<ApiClient> client, ApiUrls urls,
-                               std::shared_ptr<ResponseCache> cache, std::shared_ptr<Preferences> prefs)
-    : client_(std::move(client)), urls_(std::move(urls)), cache_(std::move(cache)), prefs_(std::move(prefs)),
+FundAccountApi::FundAccountApi(std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
+                               std::shared_ptr<Preferences> prefs)
+    : client_(client), urls_(client->apiBase()), cache_(std::move(cache)), prefs_(std::move(prefs)),
       lists_(std::make_shared<Lists>()) {}
 
 QCoro::Task<QList<FundAccountRef>> FundAccountApi::fetchFundAccountRefs(qint64 fundId) {

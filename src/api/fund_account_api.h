@@ -17,7 +17,7 @@ public:
     // A create appends to an entry holding fewer references than this; a fuller entry is dropped.
     static constexpr qsizetype maxAppendedListSize = 20;
 
-    FundAccountApi(std::shared_ptr<ApiClient> client, ApiUrls urls,
+    FundAccountApi(std::shared_ptr<ApiClient> client,
                    std::shared_ptr<ResponseCache> cache, // may be null
                    std::shared_ptr<Preferences> prefs);
 

@@ -33,8 +33,8 @@ QByteArray wrap(const char* key, Json value) {
 
 } // namespace
 
-FundApi::FundApi(std::shared_ptr<ApiClient> client, ApiUrls urls, std::shared_ptr<Preferences> prefs)
-    : client_(std::move(client)), urls_(std::move(urls)), prefs_(std::move(prefs)) {}
+FundApi::FundApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
+    : client_(client), urls_(client->apiBase()), prefs_(std::move(prefs)) {}
 
 QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
     auto request = client_->get(urls_.url(fundPath));

@@ -15,7 +15,7 @@ inline const QString fundLogoObjectName = QStringLiteral("لوگوی صندوق"
 
 class FundApi : public FundRepository {
 public:
-    FundApi(std::shared_ptr<ApiClient> client, ApiUrls urls, std::shared_ptr<Preferences> prefs);
+    FundApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
     QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override;
     QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64 id) override;
