@@ -39,7 +39,6 @@ private:
     QString path_;
 };
 
-
 // Builds every request URL: the API base (ending in /v1), the path, and an already-encoded query.
 class ApiUrls {
 public:

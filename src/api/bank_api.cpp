@@ -26,7 +26,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     s->loading = true;
     QString text;
     try {
-        const ApiResponse response = co_await s->client->get(s->urls.url(ApiPath("bank")));
+        auto task1 = s->client->get(s->urls.url(ApiPath("bank")));
+        const ApiResponse response = co_await std::move(task1);
         const Json body = parseReplyBody(response.body);
         text = QString::fromUtf8(toJsonBytes(requiredArray(replyData(body), "banks")));
     } catch (const ApiException&) {
@@ -40,20 +41,23 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     }
     bool stored = true;
     try {
-        co_await s->prefs->setString(QString(prefkey::banks), text);
+        auto task2 = s->prefs->setString(QString(prefkey::banks), text);
+        co_await std::move(task2);
     } catch (...) {
         stored = false;
     }
     if (!stored && s->crashReporter)
-        fireAndForget(s->crashReporter->reportError(ReportedError::label(QStringLiteral("fetchAllBanks error"))),
-                      QStringLiteral("fetchAllBanks error report"), s->crashReporter);
+        fireAndForget(
+            s->crashReporter->reportError(ReportedError::label(QStringLiteral("fetchAllBanks error"))),
+            QStringLiteral("fetchAllBanks error report"), s->crashReporter);
     s->loaded = true;
     s->loading = false;
     co_return text;
 }
 
 QCoro::Task<void> refreshBanks(std::shared_ptr<BankApi::State> s) {
-    (void)co_await fetchBanks(std::move(s), true);
+    auto task3 = fetchBanks(std::move(s), true);
+    (void)co_await std::move(task3);
 }
 
 } // namespace
