@@ -25,7 +25,7 @@ public:
 };
 
 // The bank of an account or reference, looked up on first use and kept once found.
-template <class Account> const std::optional<Bank>& bankOf(Account& account, BankRepository& banks) {
+template <class Account> const std::optional<Bank>& bankOfAccount(Account& account, BankRepository& banks) {
     if (!account.bank && account.bankID)
         account.bank = banks.findCachedBank(*account.bankID);
     return account.bank;

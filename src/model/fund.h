@@ -83,6 +83,20 @@ public:
     Member member;
     qint64 pendingRequestCount = 0;
     qint64 unreadNotificationCount = 0;
+
+    // Counter changes that notify the listeners.
+    void addPendingRequestCount(qint64 delta) {
+        pendingRequestCount += delta;
+        notifyChanged();
+    }
+    void addUnreadNotificationCount(qint64 delta) {
+        unreadNotificationCount += delta;
+        notifyChanged();
+    }
+    void setUnreadNotificationCount(qint64 value) {
+        unreadNotificationCount = value;
+        notifyChanged();
+    }
 };
 
 std::shared_ptr<Fund> parseFund(const Json& object);

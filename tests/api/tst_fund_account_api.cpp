@@ -340,7 +340,7 @@ void TestFundAccountApi::findCachedBankRefreshesAtMostOnce() {
 
     FundAccountRef ref{1, "x", 2};
     BankApi fresh(f.client, f.prefs, f.reporter);
-    QCOMPARE(bankOf(ref, fresh)->id, 2);
+    QCOMPARE(bankOfAccount(ref, fresh)->id, 2);
 }
 
 void TestFundAccountApi::failedBankStoreIsReported() {

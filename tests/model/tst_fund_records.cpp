@@ -164,6 +164,14 @@ void TestFundRecords::fundNotifies() {
     f->name = "new";
     f->notifyChanged();
     QCOMPARE(spy.count(), 1);
+    MyFund my;
+    QSignalSpy mySpy(&my, &Fund::changed);
+    my.addPendingRequestCount(2);
+    my.addUnreadNotificationCount(3);
+    my.setUnreadNotificationCount(1);
+    QCOMPARE(mySpy.count(), 3);
+    QCOMPARE(my.pendingRequestCount, 2);
+    QCOMPARE(my.unreadNotificationCount, 1);
 }
 
 void TestFundRecords::myFundReads() {
