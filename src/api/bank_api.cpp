@@ -26,8 +26,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     s->loading = true;
     QString text;
     try {
-        auto task1 = s->client->get(s->urls.url(ApiPath("bank")));
-        const ApiResponse response = co_await std::move(task1);
+        auto call1 = s->client->get(s->urls.url(ApiPath("bank")));
+        const ApiResponse response = co_await std::move(call1);
         const Json body = parseReplyBody(response.body);
         text = QString::fromUtf8(toJsonBytes(requiredArray(replyData(body), "banks")));
     } catch (const ApiException&) {
@@ -41,8 +41,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     }
     bool stored = true;
     try {
-        auto task2 = s->prefs->setString(QString(prefkey::banks), text);
-        co_await std::move(task2);
+        auto call2 = s->prefs->setString(QString(prefkey::banks), text);
+        co_await std::move(call2);
     } catch (...) {
         stored = false;
     }
@@ -56,8 +56,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
 }
 
 QCoro::Task<void> refreshBanks(std::shared_ptr<BankApi::State> s) {
-    auto task3 = fetchBanks(std::move(s), true);
-    (void)co_await std::move(task3);
+    auto call3 = fetchBanks(std::move(s), true);
+    (void)co_await std::move(call3);
 }
 
 } // namespace

@@ -64,13 +64,13 @@ QCoro::Task<void> cachedFirstStream(std::shared_ptr<ApiClient> client, std::shar
                                     RawHeaders headers = {}) {
     if (cache) {
         const auto [path, query] = cacheKeyOf(url);
-        auto task1 = cache->readCachedResponse(path, query);
-        std::optional<CachedResponse> cached = co_await std::move(task1);
+        auto cacheRead = cache->readCachedResponse(path, query);
+        std::optional<CachedResponse> cached = co_await std::move(cacheRead);
         if (cached && !listener(read(decodeCachedBody(cached->bodyBytes))))
             co_return;
     }
-    auto task2 = client->get(url, std::move(headers));
-    ApiResponse response = co_await std::move(task2);
+    auto freshRead = client->get(url, std::move(headers));
+    ApiResponse response = co_await std::move(freshRead);
     listener(read(parseReplyBody(response.body)));
 }
 
@@ -99,8 +99,8 @@ template <class Key, class T>
 QCoro::Task<QList<T>> memoryServerRead(std::shared_ptr<ApiClient> client,
                                        std::weak_ptr<MemoryLists<Key, T>> lists, Key key, QUrl url,
                                        BodyReader<QList<T>> read) {
-    auto task3 = client->get(url);
-    ApiResponse response = co_await std::move(task3);
+    auto freshRead = client->get(url);
+    ApiResponse response = co_await std::move(freshRead);
     QList<T> list = read(parseReplyBody(response.body));
     if (auto alive = lists.lock())
         alive->put(key, list);
@@ -112,9 +112,9 @@ QCoro::Task<void> quietMemoryServerRead(std::shared_ptr<ApiClient> client,
                                         std::weak_ptr<MemoryLists<Key, T>> lists, Key key, QUrl url,
                                         BodyReader<QList<T>> read) {
     try {
-        auto task4 = memoryServerRead<Key, T>(std::move(client), std::move(lists), key, std::move(url),
-                                              std::move(read));
-        (void)co_await std::move(task4);
+        auto serverRead = memoryServerRead<Key, T>(std::move(client), std::move(lists), key, std::move(url),
+                                                   std::move(read));
+        (void)co_await std::move(serverRead);
     } catch (const ApiException&) {
         // Quietly: an empty list, which is not stored.
     }
@@ -134,8 +134,8 @@ QCoro::Task<QList<T>> memoryFirstRead(std::shared_ptr<MemoryLists<Key, T>> lists
     std::optional<CachedResponse> cached;
     if (cache) {
         const auto [path, query] = cacheKeyOf(url);
-        auto task5 = cache->readCachedResponse(path, query);
-        cached = co_await std::move(task5);
+        auto cacheRead = cache->readCachedResponse(path, query);
+        cached = co_await std::move(cacheRead);
     }
     if (!cached) {
         auto strict = detail::memoryServerRead<Key, T>(client, lists, key, url, read);

@@ -96,8 +96,8 @@ QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, 
 
 QCoro::Task<void> FundAccountApi::createFundAccount(FundAccount& account) {
     const auto lists = lists_;
-    auto task1 = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
-    const ApiResponse response = co_await std::move(task1);
+    auto call1 = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
+    const ApiResponse response = co_await std::move(call1);
     const Json body = parseReplyBody(response.body);
     account.id = required<qint64>(requiredObject(replyData(body), "fundAccount"), "id");
     if (QList<FundAccountRef>* refs = lists->find(account.fundID)) {
@@ -111,8 +111,8 @@ QCoro::Task<void> FundAccountApi::createFundAccount(FundAccount& account) {
 QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
     const auto lists = lists_;
     try {
-        auto task2 = client_->put(urls_.url(accountsPath(account.fundID) / account.id), accountBody(account));
-        co_await std::move(task2);
+        auto call2 = client_->put(urls_.url(accountsPath(account.fundID) / account.id), accountBody(account));
+        co_await std::move(call2);
     } catch (const ApiException& e) {
         if (e.statusCode == notFound)
             removeRef(*lists, account.fundID, account.id);
@@ -124,8 +124,8 @@ QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
 QCoro::Task<void> FundAccountApi::deleteFundAccount(qint64 fundId, qint64 id) {
     const auto lists = lists_;
     try {
-        auto task3 = client_->deleteResource(urls_.url(accountsPath(fundId) / id));
-        co_await std::move(task3);
+        auto call3 = client_->deleteResource(urls_.url(accountsPath(fundId) / id));
+        co_await std::move(call3);
     } catch (const ApiException& e) {
         if (e.statusCode == notFound)
             removeRef(*lists, fundId, id);

@@ -45,11 +45,11 @@ QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
         const auto it =
             std::find_if(funds.cbegin(), funds.cend(), [&](const auto& f) { return f->id == stored->id; });
         if (it == funds.cend()) {
-            auto task1 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
-            co_await std::move(task1);
+            auto call1 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+            co_await std::move(call1);
         } else if ((*it)->name != stored->name) {
-            auto task2 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{stored->id, (*it)->name});
-            co_await std::move(task2);
+            auto call2 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{stored->id, (*it)->name});
+            co_await std::move(call2);
         }
     }
     co_return funds;
@@ -59,73 +59,73 @@ QCoro::Task<std::shared_ptr<Fund>> FundApi::fetchFund(qint64 id) {
     auto request = client_->get(urls_.url(fundPath / id));
     auto read = staleFallback<std::shared_ptr<Fund>>(std::move(request), readFund);
     std::shared_ptr<Fund> fund = co_await std::move(read);
-    auto task3 = renameDefaultFund(id, fund->name);
-    co_await std::move(task3);
+    auto call3 = renameDefaultFund(id, fund->name);
+    co_await std::move(call3);
     co_return fund;
 }
 
 QCoro::Task<void> FundApi::renameDefaultFund(qint64 id, QString name) {
     const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
     if (stored && stored->id == id && stored->name != name) {
-        auto task4 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{id, name});
-        co_await std::move(task4);
+        auto call4 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{id, name});
+        co_await std::move(call4);
     }
 }
 
 QCoro::Task<void> FundApi::createFund(std::shared_ptr<Fund> fund) {
-    auto task5 = client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
-    const ApiResponse response = co_await std::move(task5);
+    auto call5 = client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
+    const ApiResponse response = co_await std::move(call5);
     const Json body = parseReplyBody(response.body);
     fund->id = required<qint64>(requiredObject(replyData(body), "fund"), "id");
 }
 
 QCoro::Task<void> FundApi::updateFund(std::shared_ptr<Fund> fund) {
-    auto task6 = client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
-    co_await std::move(task6);
-    auto task7 = renameDefaultFund(fund->id, fund->name);
-    co_await std::move(task7);
+    auto call6 = client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
+    co_await std::move(call6);
+    auto call7 = renameDefaultFund(fund->id, fund->name);
+    co_await std::move(call7);
 }
 
 QCoro::Task<void> FundApi::deleteFund(qint64 id, QString name) {
     Json confirmation = Json::object();
     confirmation["name"] = name;
-    auto task8 = client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
-    co_await std::move(task8);
+    auto call8 = client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
+    co_await std::move(call8);
     const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
     if (stored && stored->id == id) {
-        auto task9 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
-        co_await std::move(task9);
+        auto call9 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+        co_await std::move(call9);
     }
 }
 
 QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identifier) {
-    auto task10 = client_->get(urls_.url((fundPath / "identifier").text(identifier)));
-    const ApiResponse response = co_await std::move(task10);
+    auto call10 = client_->get(urls_.url((fundPath / "identifier").text(identifier)));
+    const ApiResponse response = co_await std::move(call10);
     co_return readFund(parseReplyBody(response.body));
 }
 
 QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAccess) {
     Json variables = Json::object();
     variables["memberProfileAccess"] = memberProfileAccess;
-    auto task11 =
+    auto call11 =
         client_->put(urls_.url(fundPath / fundId / "variables"), wrap("fundVariables", std::move(variables)));
-    co_await std::move(task11);
+    co_await std::move(call11);
 }
 
 QCoro::Task<void> FundApi::deleteFundLogo(qint64 fundId) {
-    auto task12 = client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
-    co_await std::move(task12);
+    auto call12 = client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
+    co_await std::move(call12);
 }
 
 QCoro::Task<void> FundApi::uploadFundLogo(QByteArray jpegBytes, std::optional<qint64> fundId) {
     const QUrl url = urls_.url(fundId ? fundPath / *fundId / "logo" : fundPath / "logo");
-    auto task13 = client_->postBytes(url, jpegBytes, QByteArrayLiteral("image/jpeg"));
-    const ApiResponse response = co_await std::move(task13);
+    auto call13 = client_->postBytes(url, jpegBytes, QByteArrayLiteral("image/jpeg"));
+    const ApiResponse response = co_await std::move(call13);
     const Json body = parseReplyBody(response.body);
     const QString uploadAddress = required<QString>(requiredObject(replyData(body), "fund"), "logoURL");
     try {
-        auto task14 = putJpegToUploadUrl(QUrl(uploadAddress, QUrl::StrictMode), jpegBytes);
-        co_await std::move(task14);
+        auto call14 = putJpegToUploadUrl(QUrl(uploadAddress, QUrl::StrictMode), jpegBytes);
+        co_await std::move(call14);
     } catch (const ApiException& e) {
         QString message = e.message;
         message.replace(QLatin1String("{object}"), fundLogoObjectName);
