@@ -262,7 +262,7 @@ void TestRestKit::urlAndCacheKeyAgree() {
     QCOMPARE(key.second, QString::fromLatin1(expectedQuery));
     // The same filter and cursor give the same key again.
     QCOMPARE(cacheKeyOf(urls.listUrl(ApiPath("fund") / 7 / "deposit", filter,
-                                      toJson(DateCursor::first("date", true)))),
+                                     toJson(DateCursor::first("date", true)))),
              key);
     const QUrl stats = urls.statisticsUrl(ApiPath("fund") / 7 / "deposit", Json::object());
     QCOMPARE(stats.toEncoded(),
