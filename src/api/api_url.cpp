@@ -67,10 +67,6 @@ ApiPath ApiPath::text(const QString& segment) const {
     return p;
 }
 
-UrlCacheKey urlCacheKey(const QUrl& url) {
-    return {url.path(QUrl::FullyEncoded), url.query(QUrl::FullyEncoded)};
-}
-
 ApiUrls::ApiUrls(QUrl apiBase) : base_(std::move(apiBase)) {
     baseText_ = base_.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
     while (baseText_.endsWith(QLatin1Char('/')))

@@ -39,14 +39,6 @@ private:
     QString path_;
 };
 
-// The (path, query) under which the response cache keeps the reply of a URL: taken from the very URL sent.
-struct UrlCacheKey {
-    QString path;
-    QString query; // without "?"; empty when none
-    friend bool operator==(const UrlCacheKey&, const UrlCacheKey&) = default;
-};
-UrlCacheKey urlCacheKey(const QUrl& url);
-
 // Builds every request URL: the API base (ending in /v1), the path, and an already-encoded query.
 class ApiUrls {
 public:

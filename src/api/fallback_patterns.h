@@ -2,9 +2,10 @@
 
 #include "api/api_reply.h"
 #include "api/api_url.h"
-#include "api/detached_task.h"
 #include "core/api_client.h"
 #include "core/api_exception.h"
+#include "core/cache_key.h"
+#include "core/fire_and_forget.h"
 #include "core/response_cache.h"
 
 #include <QList>
@@ -62,12 +63,14 @@ QCoro::Task<void> cachedFirstStream(std::shared_ptr<ApiClient> client, std::shar
                                     QUrl url, BodyReader<T> read, StreamListener<T> listener,
                                     RawHeaders headers = {}) {
     if (cache) {
-        const UrlCacheKey key = urlCacheKey(url);
-        std::optional<CachedResponse> cached = co_await cache->readCachedResponse(key.path, key.query);
+        const auto [path, query] = cacheKeyOf(url);
+        auto cacheRead = cache->readCachedResponse(path, query);
+        std::optional<CachedResponse> cached = co_await std::move(cacheRead);
         if (cached && !listener(read(decodeCachedBody(cached->bodyBytes))))
             co_return;
     }
-    ApiResponse response = co_await client->get(url, std::move(headers));
+    auto freshRead = client->get(url, std::move(headers));
+    ApiResponse response = co_await std::move(freshRead);
     listener(read(parseReplyBody(response.body)));
 }
 
@@ -96,7 +99,8 @@ template <class Key, class T>
 QCoro::Task<QList<T>> memoryServerRead(std::shared_ptr<ApiClient> client,
                                        std::weak_ptr<MemoryLists<Key, T>> lists, Key key, QUrl url,
                                        BodyReader<QList<T>> read) {
-    ApiResponse response = co_await client->get(url);
+    auto freshRead = client->get(url);
+    ApiResponse response = co_await std::move(freshRead);
     QList<T> list = read(parseReplyBody(response.body));
     if (auto alive = lists.lock())
         alive->put(key, list);
@@ -108,8 +112,9 @@ QCoro::Task<void> quietMemoryServerRead(std::shared_ptr<ApiClient> client,
                                         std::weak_ptr<MemoryLists<Key, T>> lists, Key key, QUrl url,
                                         BodyReader<QList<T>> read) {
     try {
-        (void)co_await memoryServerRead<Key, T>(std::move(client), std::move(lists), key, std::move(url),
-                                                std::move(read));
+        auto serverRead = memoryServerRead<Key, T>(std::move(client), std::move(lists), key, std::move(url),
+                                                   std::move(read));
+        (void)co_await std::move(serverRead);
     } catch (const ApiException&) {
         // Quietly: an empty list, which is not stored.
     }
@@ -128,15 +133,17 @@ QCoro::Task<QList<T>> memoryFirstRead(std::shared_ptr<MemoryLists<Key, T>> lists
         co_return *held;
     std::optional<CachedResponse> cached;
     if (cache) {
-        const UrlCacheKey cacheKey = urlCacheKey(url);
-        cached = co_await cache->readCachedResponse(cacheKey.path, cacheKey.query);
+        const auto [path, query] = cacheKeyOf(url);
+        auto cacheRead = cache->readCachedResponse(path, query);
+        cached = co_await std::move(cacheRead);
     }
     if (!cached) {
         auto strict = detail::memoryServerRead<Key, T>(client, lists, key, url, read);
         co_return co_await std::move(strict);
     }
     QList<T> fromCache = read(decodeCachedBody(cached->bodyBytes));
-    startDetached(detail::quietMemoryServerRead<Key, T>(client, lists, key, url, read));
+    fireAndForget(detail::quietMemoryServerRead<Key, T>(client, lists, key, url, read),
+                  QStringLiteral("memory-first refresh"));
     co_return fromCache;
 }
 

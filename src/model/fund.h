@@ -23,16 +23,16 @@ inline const QString deleted = QStringLiteral("حذف شده"); // set by the cl
 struct FundArgs {
     qint64 id = 0;
     QString name;
-    std::optional<QString> identifier;
-    std::optional<QString> email;
-    std::optional<JalaliDate> establishmentDate;
-    std::optional<QString> landline;
-    std::optional<QString> fax;
-    std::optional<QString> address;
-    std::optional<QString> postalCode;
-    std::optional<QString> description;
-    std::optional<QByteArray> logoBytes;
-    std::optional<QString> logoURL;
+    std::optional<QString> identifier{};
+    std::optional<QString> email{};
+    std::optional<JalaliDate> establishmentDate{};
+    std::optional<QString> landline{};
+    std::optional<QString> fax{};
+    std::optional<QString> address{};
+    std::optional<QString> postalCode{};
+    std::optional<QString> description{};
+    std::optional<QByteArray> logoBytes{};
+    std::optional<QString> logoURL{};
 };
 
 // A fund. Observable: a holder that changes it in place calls notifyChanged(), and listeners of changed()
@@ -83,6 +83,20 @@ public:
     Member member;
     qint64 pendingRequestCount = 0;
     qint64 unreadNotificationCount = 0;
+
+    // Counter changes that notify the listeners.
+    void addPendingRequestCount(qint64 delta) {
+        pendingRequestCount += delta;
+        notifyChanged();
+    }
+    void addUnreadNotificationCount(qint64 delta) {
+        unreadNotificationCount += delta;
+        notifyChanged();
+    }
+    void setUnreadNotificationCount(qint64 value) {
+        unreadNotificationCount = value;
+        notifyChanged();
+    }
 };
 
 std::shared_ptr<Fund> parseFund(const Json& object);

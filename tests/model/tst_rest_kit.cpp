@@ -1,4 +1,5 @@
 #include "api/api_url.h"
+#include "core/cache_key.h"
 #include "model/fund_account_ref.h"
 #include "model/list_cursor.h"
 #include "model/list_filter_json.h"
@@ -242,7 +243,7 @@ void TestRestKit::pathSegments() {
     QFETCH(QString, path);
     const ApiUrls urls(QUrl("https://api.example.org/v1"));
     const QUrl url = urls.url((ApiPath("fund") / "identifier").text(segment));
-    QCOMPARE(urlCacheKey(url).path, "/v1" + path);
+    QCOMPARE(cacheKeyOf(url).first, "/v1" + path);
     QCOMPARE(url.toEncoded(), ("https://api.example.org/v1" + path).toLatin1());
 }
 
@@ -256,17 +257,17 @@ void TestRestKit::urlAndCacheKeyAgree() {
         "filters=%7B%22name%22%3A%22%25%D8%B9%D9%84%DB%8C%20%D8%B1%D8%B6%D8%A7%25%22%7D"
         "&cursor=%7B%22date%22%3A%7B%7D%2C%22desc%22%3Atrue%7D";
     QCOMPARE(url.toEncoded(), "http://127.0.0.1:8080/v1/fund/7/deposit?" + expectedQuery);
-    const UrlCacheKey key = urlCacheKey(url);
-    QCOMPARE(key.path, QString("/v1/fund/7/deposit"));
-    QCOMPARE(key.query, QString::fromLatin1(expectedQuery));
+    const auto key = cacheKeyOf(url);
+    QCOMPARE(key.first, QString("/v1/fund/7/deposit"));
+    QCOMPARE(key.second, QString::fromLatin1(expectedQuery));
     // The same filter and cursor give the same key again.
-    QCOMPARE(urlCacheKey(urls.listUrl(ApiPath("fund") / 7 / "deposit", filter,
-                                      toJson(DateCursor::first("date", true)))),
+    QCOMPARE(cacheKeyOf(urls.listUrl(ApiPath("fund") / 7 / "deposit", filter,
+                                     toJson(DateCursor::first("date", true)))),
              key);
     const QUrl stats = urls.statisticsUrl(ApiPath("fund") / 7 / "deposit", Json::object());
     QCOMPARE(stats.toEncoded(),
              QByteArray("http://127.0.0.1:8080/v1/fund/7/deposit/statistics?filters=%7B%7D"));
-    QCOMPARE(urlCacheKey(urls.url(ApiPath("fund"))).query, QString());
+    QCOMPARE(cacheKeyOf(urls.url(ApiPath("fund"))).second, QString());
 }
 
 void TestRestKit::equalityById() {
