@@ -1,6 +1,7 @@
 #include "core/logout.h"
 
 #include "core/fire_and_forget.h"
+#include "core/preference_keys.h"
 #include "core/preferences.h"
 #include "core/response_cache.h"
 #include "core/session_store.h"
@@ -9,10 +10,10 @@ namespace pelvora {
 
 QCoro::Task<void> UserLocalData::clearUserPrefs() {
     auto preferences = preferences_;
-    auto task22 = preferences->remove(QStringLiteral("defaultFund"));
-    co_await std::move(task22);
-    auto task23 = preferences->remove(QStringLiteral("unreadSystemNotificationCount"));
-    co_await std::move(task23);
+    auto removeDefaultFund = preferences->remove(prefkey::defaultFund);
+    co_await std::move(removeDefaultFund);
+    auto removeUnreadCount = preferences->remove(prefkey::unreadSystemNotificationCount);
+    co_await std::move(removeUnreadCount);
 }
 
 Logout::Logout(std::shared_ptr<SessionStore> sessionStore, std::shared_ptr<UserLocalData> userLocalData,
@@ -28,15 +29,24 @@ QCoro::Task<bool> Logout::logout() {
     auto localStore = localStore_;
     auto push = push_;
     auto reporter = crashReporter_;
-    if (!co_await sessionStore->hasStoredJwt())
+    const auto clearers = memoryClearers_;
+    auto hasToken = sessionStore->hasStoredJwt();
+    if (!co_await std::move(hasToken))
         co_return false;
-    if (localStore)
-        co_await localStore->clearResponseCache();
-    co_await userLocalData->clearUserPrefs();
-    co_await sessionStore->deleteJwt();
+    if (localStore) {
+        auto clearCache = localStore->clearResponseCache();
+        co_await std::move(clearCache);
+    }
+    auto clearPrefs = userLocalData->clearUserPrefs();
+    co_await std::move(clearPrefs);
+    auto deleteToken = sessionStore->deleteJwt();
+    co_await std::move(deleteToken);
+    for (const auto& clear : clearers)
+        clear();
     if (push) {
         try {
-            co_await push->deletePushToken();
+            auto deletePushToken = push->deletePushToken();
+            co_await std::move(deletePushToken);
         } catch (...) {
             // Every failure of the push clean-up is ignored.
         }

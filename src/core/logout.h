@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+
+#include <functional>
 #include <memory>
 
 #include <qcoro/qcorotask.h>
@@ -45,12 +48,16 @@ public:
     // choices and the token, in that order, then the push registration; true.
     virtual QCoro::Task<bool> logout();
 
+    // Forgets user data that another service holds in memory; run after the token is deleted.
+    void addMemoryClearer(std::function<void()> clear) { memoryClearers_.append(std::move(clear)); }
+
 private:
     std::shared_ptr<SessionStore> sessionStore_;
     std::shared_ptr<UserLocalData> userLocalData_;
     std::shared_ptr<LocalStore> localStore_;
     std::shared_ptr<PushSignOut> push_;
     std::shared_ptr<CrashReporter> crashReporter_;
+    QList<std::function<void()>> memoryClearers_;
 };
 
 } // namespace pelvora

@@ -275,7 +275,12 @@ void TestFundAccountApi::writesSendTheAccount() {
 void TestFundAccountApi::clearedAtSignOut() {
     AccountsFixture f;
     f.fill(2);
-    f.api->clearFundAccountLists();
+    std::weak_ptr<FundAccountApi> api = f.api;
+    f.logout->addMemoryClearer([api] {
+        if (auto alive = api.lock())
+            alive->clearFundAccountLists();
+    });
+    QVERIFY(runTask(f.logout->logout()));
     QVERIFY(f.dropped());
 }
 

@@ -275,10 +275,11 @@ private slots:
         cache->rows.insert({"/v1/fund", ""}, "x");
         Logout logout(s.store, std::make_shared<UserLocalData>(prefs), cache,
                       std::make_shared<RecordingPush>(&log), s.reporter);
+        logout.addMemoryClearer([&log] { log << "forget lists"; });
         QVERIFY(runTask(logout.logout()));
         QCOMPARE(log,
                  (QStringList{"clear cache", "remove defaultFund", "remove unreadSystemNotificationCount",
-                              "token removed", "delete push token", "fetch push token"}));
+                              "token removed", "forget lists", "delete push token", "fetch push token"}));
         QVERIFY(cache->rows.isEmpty());
         QVERIFY(!runTask(s.store->hasStoredJwt()));
         QVERIFY(prefs->contains("passcode"));
