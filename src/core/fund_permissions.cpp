@@ -44,23 +44,11 @@ QString accessLevelToText(AccessLevel level) {
     return QString();
 }
 
-FundPermissions makeFundPermissions(bool all, const FundPermissionLevels& levels) {
+FundPermissions makeFundPermissions(bool all, const FundPermissions& levels) {
     FundPermissions p;
     p.all = all;
-    if (all) {
-        for (const auto& [letter, field] : sections)
-            p.*field = AccessLevel::readWrite;
-        return p;
-    }
-    p.fundAccounts = levels.fundAccounts;
-    p.members = levels.members;
-    p.deposits = levels.deposits;
-    p.loans = levels.loans;
-    p.loanTurns = levels.loanTurns;
-    p.incomeExpenses = levels.incomeExpenses;
-    p.transfers = levels.transfers;
-    p.requests = levels.requests;
-    p.notifications = levels.notifications;
+    for (const auto& [letter, field] : sections)
+        p.*field = all ? AccessLevel::readWrite : levels.*field;
     return p;
 }
 
@@ -71,9 +59,7 @@ FundPermissions parseFundPermissions(const Json& object) {
     FundPermissions levels;
     for (const auto& [letter, field] : sections)
         levels.*field = accessLevelFromText(optional<QString>(object, letter));
-    return makeFundPermissions(all, {levels.fundAccounts, levels.members, levels.deposits, levels.loans,
-                                     levels.loanTurns, levels.incomeExpenses, levels.transfers,
-                                     levels.requests, levels.notifications});
+    return makeFundPermissions(all, levels);
 }
 
 Json toJson(const FundPermissions& permissions) {

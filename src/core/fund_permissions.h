@@ -29,20 +29,9 @@ struct FundPermissions {
     friend bool operator==(const FundPermissions&, const FundPermissions&) = default;
 };
 
-struct FundPermissionLevels {
-    AccessLevel fundAccounts = AccessLevel::none;
-    AccessLevel members = AccessLevel::none;
-    AccessLevel deposits = AccessLevel::none;
-    AccessLevel loans = AccessLevel::none;
-    AccessLevel loanTurns = AccessLevel::none;
-    AccessLevel incomeExpenses = AccessLevel::none;
-    AccessLevel transfers = AccessLevel::none;
-    AccessLevel requests = AccessLevel::none;
-    AccessLevel notifications = AccessLevel::none;
-};
-
 // The only way to build the record: keeps the invariant of `all`.
-FundPermissions makeFundPermissions(bool all = false, const FundPermissionLevels& levels = {});
+// The levels are taken from `levels` (its own `all` is ignored).
+FundPermissions makeFundPermissions(bool all = false, const FundPermissions& levels = {});
 // Throws ParseError when "a" is not a boolean or a section value is neither text nor null.
 FundPermissions parseFundPermissions(const Json& object);
 Json toJson(const FundPermissions& permissions);

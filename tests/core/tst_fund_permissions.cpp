@@ -57,7 +57,7 @@ private slots:
     }
 
     void sameness() {
-        FundPermissionLevels levels;
+        FundPermissions levels;
         levels.transfers = AccessLevel::read;
         QVERIFY(!samePermissions(makeFundPermissions(false, levels), makeFundPermissions()));
         QVERIFY(samePermissions(makeFundPermissions(true), parseFundPermissions(parseJson(R"({"a":true})"))));
