@@ -4,45 +4,13 @@
 #include "core/memory_preferences.h"
 #include "core/push_messaging.h"
 #include "core/secure_session_store.h"
+#include "support/fake_push_platform.h"
 #include "support/memory_token_backend.h"
 #include "support/run_task.h"
 
 using namespace pelvora;
 
 namespace {
-
-class FakePushPlatform : public PushPlatform {
-public:
-    PushPermission status = PushPermission::authorized;
-    PushPermission answer = PushPermission::denied;
-    std::optional<QString> token = QStringLiteral("tok-1");
-    bool tokenFails = false;
-    QStringList calls;
-
-    QCoro::Task<PushPermission> permissionStatus() override { co_return status; }
-    QCoro::Task<PushPermission> requestPermission() override {
-        calls << QStringLiteral("request");
-        status = answer;
-        co_return answer;
-    }
-    QCoro::Task<std::optional<QString>> currentToken() override {
-        if (tokenFails)
-            throw std::runtime_error("no token service");
-        co_return std::optional<QString>(token);
-    }
-    QCoro::Task<void> subscribeTopic(QString topic) override {
-        calls << QStringLiteral("sub:") + topic;
-        co_return;
-    }
-    QCoro::Task<void> unsubscribeTopic(QString topic) override {
-        calls << QStringLiteral("unsub:") + topic;
-        co_return;
-    }
-    QCoro::Task<void> deleteToken() override {
-        calls << QStringLiteral("delete");
-        throw std::runtime_error("offline");
-    }
-};
 
 class RecordingRegistrar : public PushTokenRegistrar {
 public:
@@ -57,7 +25,7 @@ public:
 };
 
 struct Fixture {
-    std::shared_ptr<FakePushPlatform> platform = std::make_shared<FakePushPlatform>();
+    std::shared_ptr<test::FakePushPlatform> platform = std::make_shared<test::FakePushPlatform>();
     std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
     std::shared_ptr<PushMessaging> messaging = std::make_shared<PushMessaging>(platform, nullptr, prefs);
     std::shared_ptr<RecordingRegistrar> registrar = std::make_shared<RecordingRegistrar>();
