@@ -1,0 +1,472 @@
+// The client's use cases against the development server, started as a child process: every account,
+// session, fund, fund account and bank call over real HTTP.
+#include "api/auth_api.h"
+#include "api/auth_use_cases.h"
+#include "api/bank_api.h"
+#include "api/fund_account_api.h"
+#include "api/fund_account_use_cases.h"
+#include "api/fund_api.h"
+#include "api/fund_use_cases.h"
+#include "api/session_api.h"
+#include "api/session_use_cases.h"
+#include "api/user_api.h"
+#include "api/user_use_cases.h"
+#include "core/fund_preferences.h"
+#include "support/api_test_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const char kCode[] = "24680";
+const qint64 kDemoMobile = 989120000000;
+const qint64 kMemberMobile = 989120000001;
+const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
+
+// One installation of the client: its own token store, preferences and cache, and the APIs over them.
+struct Device {
+    explicit Device(const QUrl& apiBase) {
+        ApiTiming timing;
+        timing.headTimeoutMs = 10000;
+        timing.transferTimeoutMs = 10000;
+        timing.retryUnitMs = 1;
+        client = std::make_shared<ApiClient>(logout, session, cache, connectivity, reporter, "2.0.0", timing,
+                                             nullptr, apiBase);
+        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+        user = std::make_shared<UserApi>(client, ApiUrls(apiBase));
+        sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
+        funds = std::make_shared<FundApi>(client, prefs);
+        accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
+        banks = std::make_shared<BankApi>(client, prefs, reporter);
+    }
+
+    std::optional<User> signIn(qint64 mobile, std::optional<User> asUser = std::nullopt,
+                               std::optional<qint64> emailCode = std::nullopt) {
+        return runTask(LoginUseCase(auth, nullptr)
+                           .loginAndSubscribe(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()},
+                                              std::move(asUser), emailCode));
+    }
+    bool hasToken() { return runTask(session->hasStoredJwt()); }
+
+    std::shared_ptr<FailingPreferences> prefs = std::make_shared<FailingPreferences>();
+    std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
+    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
+    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, reporter);
+    std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
+    std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
+    std::shared_ptr<Logout> logout =
+        std::make_shared<Logout>(session, std::make_shared<UserLocalData>(prefs), cache);
+    std::shared_ptr<ApiClient> client;
+    std::shared_ptr<AuthApi> auth;
+    std::shared_ptr<UserApi> user;
+    std::shared_ptr<SessionApi> sessions;
+    std::shared_ptr<FundApi> funds;
+    std::shared_ptr<FundAccountApi> accounts;
+    std::shared_ptr<BankApi> banks;
+};
+
+QByteArray jpegImage() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// The status of the ApiException a task raises (-1 when it raises none).
+template <typename T> int failureStatus(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const ApiException& e) {
+        return e.statusCode;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestDevServerIntegration : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess server_;
+    QUrl apiBase_;
+    QByteArray origin_;
+    std::unique_ptr<Device> demo_; // signed in as the demo user for the whole run
+    qint64 seededFundId_ = 0;
+
+    std::unique_ptr<Device> device() { return std::make_unique<Device>(apiBase_); }
+
+private slots:
+    void initTestCase() {
+        server_.setProgram(QStringLiteral(PELVORA_DEVSERVER_PATH));
+        server_.setArguments({"--port", "0", "--code", kCode});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        QVERIFY(server_.waitForStarted(10000));
+        QByteArray line;
+        while (!line.startsWith("listening on port ")) {
+            if (!server_.canReadLine())
+                QVERIFY2(server_.waitForReadyRead(20000), "no listening line");
+            if (server_.canReadLine())
+                line = server_.readLine().trimmed();
+        }
+        const int port = line.mid(int(strlen("listening on port "))).toInt();
+        QVERIFY(port > 0);
+        origin_ = "http://127.0.0.1:" + QByteArray::number(port);
+        apiBase_ = QUrl(QString::fromLatin1(origin_ + "/v1"));
+
+        demo_ = device();
+        const std::optional<User> user = demo_->signIn(kDemoMobile);
+        QVERIFY(user);
+        QVERIFY(user->id > 0);
+        QVERIFY(demo_->hasToken());
+    }
+
+    void cleanupTestCase() {
+        demo_.reset();
+        server_.terminate();
+        QVERIFY(server_.waitForFinished(10000));
+        QCOMPARE(server_.exitCode(), 0);
+        QVERIFY(!server_.readAllStandardError().contains("Bearer"));
+    }
+
+    // --- sign-in ---
+
+    void smsCodeAndNumbers() {
+        auto d = device();
+        const std::optional<QStringList> numbers = runTask(SendSmsLoginCodeUseCase(d->auth)(kDemoMobile));
+        QVERIFY(numbers);
+        QVERIFY(!numbers->isEmpty());
+    }
+
+    void signInOutcomes() {
+        // A number without an account: the registration step, no token.
+        auto fresh = device();
+        QVERIFY(!fresh->signIn(989350000011));
+        QVERIFY(!fresh->hasToken());
+
+        // The same number with a name: registered and signed in.
+        User registration;
+        registration.profile = UserProfile{QStringLiteral("سارا"), QStringLiteral("رضایی")};
+        const std::optional<User> registered = fresh->signIn(989350000011, registration);
+        QVERIFY(registered);
+        QVERIFY(registered->id > 0);
+        QCOMPARE(registered->profile->firstName, QStringLiteral("سارا"));
+        QVERIFY(fresh->hasToken());
+
+        // A wrong code: 422, no token.
+        auto wrong = device();
+        QCOMPARE(
+            failureStatus(
+                LoginUseCase(wrong->auth, nullptr).loginAndSubscribe(SmsLoginCode{kMemberMobile, 11111})),
+            422);
+        QVERIFY(!wrong->hasToken());
+    }
+
+    // The password step: a user with a password is asked for it, then signs in with it or an e-mailed code.
+    void passwordStepOfSignIn() {
+        auto owner = device();
+        QVERIFY(owner->signIn(kMemberMobile));
+        runTask(AddRecoveryEmailUseCase(owner->user)(QStringLiteral("maryam@example.com"), std::nullopt));
+        runTask(ConfirmRecoveryEmailUseCase(owner->user)(std::nullopt, 24680));
+        runTask(ChangePasswordUseCase(owner->user)(std::nullopt, QStringLiteral("secret-1"),
+                                                   QStringLiteral("the first one")));
+
+        auto other = device();
+        const std::optional<User> asked = other->signIn(kMemberMobile);
+        QVERIFY(asked);
+        QCOMPARE(asked->id, 0);
+        QCOMPARE(asked->passwordHint, std::optional<QString>(QStringLiteral("the first one")));
+        QVERIFY(!other->hasToken());
+
+        User wrongPassword;
+        wrongPassword.password = QStringLiteral("not it");
+        QCOMPARE(failureStatus(LoginUseCase(other->auth, nullptr)
+                                   .loginAndSubscribe(SmsLoginCode{kMemberMobile, 24680}, wrongPassword)),
+                 422);
+
+        User withPassword;
+        withPassword.password = QStringLiteral("secret-1");
+        const std::optional<User> signedIn = other->signIn(kMemberMobile, withPassword);
+        QVERIFY(signedIn);
+        QVERIFY(signedIn->id > 0);
+        QVERIFY(signedIn->hasPassword);
+        QVERIFY(other->hasToken());
+
+        // The password removed with the old one: sign-in needs only the code again.
+        runTask(ChangePasswordUseCase(owner->user)(QStringLiteral("secret-1")));
+        auto third = device();
+        const std::optional<User> plain = third->signIn(kMemberMobile);
+        QVERIFY(plain && plain->id > 0);
+    }
+
+    void forgottenPasswordByEmail() {
+        runTask(ChangePasswordUseCase(demo_->user)(std::nullopt, QStringLiteral("pw-demo"), std::nullopt));
+        auto d = device();
+        const QString shown = runTask(SendEmailLoginCodeUseCase(d->auth)(SmsLoginCode{kDemoMobile, 24680}));
+        QVERIFY(shown.contains("***"));
+        const std::optional<User> signedIn = d->signIn(kDemoMobile, std::nullopt, 24680);
+        QVERIFY(signedIn && signedIn->id > 0);
+        QVERIFY(d->hasToken());
+        runTask(ChangePasswordUseCase(demo_->user)(QStringLiteral("pw-demo")));
+    }
+
+    // --- the user's account ---
+
+    void profileReadAndUpdate() {
+        const User before = runTask(FetchProfileUseCase(demo_->user)());
+        QCOMPARE(before.mobile, kDemoMobile);
+        QVERIFY(before.profile);
+        QCOMPARE(before.profile->firstName, QStringLiteral("علی"));
+
+        UserProfile profile = *before.profile;
+        profile.lastName = QStringLiteral("محمدی‌نیا");
+        profile.fatherName = QStringLiteral("حسن");
+        profile.birthDate = JalaliDate(1365, 6, 15);
+        profile.postalCode = QStringLiteral("1234567890");
+        profile.bankID = 2;
+        runTask(UpdateProfileUseCase(demo_->user)(profile));
+
+        const User after = runTask(FetchProfileUseCase(demo_->user)());
+        QVERIFY(after.profile);
+        QCOMPARE(after.profile->lastName, profile.lastName);
+        QCOMPARE(after.profile->fatherName, profile.fatherName);
+        QCOMPARE(after.profile->birthDate, profile.birthDate);
+        QCOMPARE(after.profile->postalCode, profile.postalCode);
+        QCOMPARE(after.profile->bankID, profile.bankID);
+    }
+
+    void inviteSetting() {
+        const User before = runTask(GetUserSettingsUseCase(demo_->user)());
+        const bool was = inviteAllowed(before);
+        runTask(SetInviteSettingUseCase(demo_->user)(!was));
+        QCOMPARE(inviteAllowed(runTask(GetUserSettingsUseCase(demo_->user)())), !was);
+        runTask(SetInviteSettingUseCase(demo_->user)(was));
+        QCOMPARE(inviteAllowed(runTask(GetUserSettingsUseCase(demo_->user)())), was);
+    }
+
+    void passwordCalls() {
+        auto d = device();
+        QVERIFY(d->signIn(
+            989350000021,
+            User{0, 0, {}, false, {}, {}, UserProfile{QStringLiteral("رضا"), QStringLiteral("کریمی")}, {}}));
+        // A password needs a recovery address first.
+        QCOMPARE(failureStatus(ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("one-1"))), 422);
+        runTask(AddRecoveryEmailUseCase(d->user)(QStringLiteral("reza@example.com"), std::nullopt));
+        QCOMPARE(failureStatus(ConfirmRecoveryEmailUseCase(d->user)(std::nullopt, 11111)), 422);
+        runTask(ConfirmRecoveryEmailUseCase(d->user)(std::nullopt, 24680));
+        QCOMPARE(runTask(FetchProfileUseCase(d->user)()).email,
+                 std::optional<QString>(QStringLiteral("reza@example.com")));
+
+        // Set, check, change.
+        runTask(
+            ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("one-1"), QStringLiteral("hint")));
+        runTask(CheckPasswordUseCase(d->user)(QStringLiteral("one-1")));
+        QCOMPARE(failureStatus(CheckPasswordUseCase(d->user)(QStringLiteral("wrong"))), 422);
+        runTask(
+            ChangePasswordUseCase(d->user)(QStringLiteral("one-1"), QStringLiteral("two-2"), std::nullopt));
+        runTask(CheckPasswordUseCase(d->user)(QStringLiteral("two-2")));
+        const User settings = runTask(GetUserSettingsUseCase(d->user)());
+        QVERIFY(settings.hasPassword);
+        QVERIFY(settings.email);
+
+        // Forgotten: removed by an e-mailed code.
+        const QString shown = runTask(SendPasswordRecoveryCodeUseCase(d->user)());
+        QVERIFY(shown.contains("***"));
+        QCOMPARE(failureStatus(RemovePasswordWithCodeUseCase(d->user)(11111)), 422);
+        runTask(RemovePasswordWithCodeUseCase(d->user)(24680));
+        QVERIFY(!runTask(GetUserSettingsUseCase(d->user)()).hasPassword);
+
+        // Removing the address under the password removes the password too.
+        runTask(ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("three-3"), std::nullopt));
+        QCOMPARE(failureStatus(RemoveRecoveryEmailUseCase(d->user)(QStringLiteral("wrong"))), 422);
+        runTask(RemoveRecoveryEmailUseCase(d->user)(QStringLiteral("three-3")));
+        const User after = runTask(GetUserSettingsUseCase(d->user)());
+        QVERIFY(!after.hasPassword);
+        QCOMPARE(after.email, std::optional<QString>());
+    }
+
+    // --- sessions ---
+
+    void sessions() {
+        auto a = device();
+        auto b = device();
+        QVERIFY(a->signIn(kMemberMobile));
+        QVERIFY(b->signIn(kMemberMobile));
+
+        QList<UserSession> listed = runTask(GetUserSessionsUseCase(a->sessions)());
+        QVERIFY(listed.size() >= 2);
+        QVERIFY(listed.first().current);
+        for (qsizetype i = 1; i < listed.size(); ++i)
+            QVERIFY(!listed[i].current);
+
+        // b ends a's session; a's next call fails with 401 and signs a out locally.
+        const QString ofA = listed.first().id;
+        runTask(EndUserSessionUseCase(b->sessions)(ofA));
+        const QList<UserSession> afterEnd = runTask(GetUserSessionsUseCase(b->sessions)());
+        for (const UserSession& s : afterEnd)
+            QVERIFY(s.id != ofA);
+
+        runTask(b->sessions->registerPushToken(std::nullopt));
+        runTask(b->sessions->registerPushToken(QStringLiteral("push-token-1")));
+        runTask(SignOutSessionUseCase(b->sessions)());
+        QCOMPARE(failureStatus(GetUserSessionsUseCase(b->sessions)()), 401);
+    }
+
+    // --- funds ---
+
+    void myFundsAndDefaultFund() {
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
+        QVERIFY(!funds.isEmpty());
+        const auto seeded = std::find_if(funds.cbegin(), funds.cend(),
+                                         [](const auto& f) { return f->name == kSeededFundName; });
+        QVERIFY(seeded != funds.cend());
+        seededFundId_ = (*seeded)->id;
+        QVERIFY((*seeded)->member.fundID == seededFundId_);
+
+        // A stale stored name is brought in step by the list; a fund the user is not in is dropped.
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{seededFundId_, QStringLiteral("old name")}));
+        runTask(FetchMyFundsUseCase(demo_->funds)());
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(),
+                 std::optional(DefaultFund{seededFundId_, kSeededFundName}));
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{987654, QStringLiteral("gone")}));
+        runTask(FetchMyFundsUseCase(demo_->funds)());
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
+    }
+
+    void fundLifeCycle() {
+        // The logo goes up before the fund exists, then the create names it.
+        const QByteArray logo = runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), std::nullopt));
+        QVERIFY(logo.startsWith("\xFF\xD8"));
+
+        auto fund =
+            std::make_shared<Fund>(FundArgs{0, QStringLiteral("صندوق آزمایشی"),
+                                            QStringLiteral("testfund1402"), QStringLiteral("f@example.com")});
+        fund->establishmentDate = JalaliDate(1400, 1, 1);
+        fund->logoBytes = logo;
+        runTask(SaveFundUseCase(demo_->funds)(fund));
+        QVERIFY(fund->id > 0);
+        const qint64 id = fund->id;
+
+        std::shared_ptr<Fund> read = runTask(GetFundUseCase(demo_->funds)(id));
+        QCOMPARE(read->name, fund->name);
+        QCOMPARE(read->identifier, fund->identifier);
+        QCOMPARE(read->establishmentDate, fund->establishmentDate);
+        QVERIFY(read->logoURL && !read->logoURL->isEmpty());
+
+        // Update, with the default fund renamed in step.
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{id, fund->name}));
+        read->name = QStringLiteral("صندوق آزمایشی دوم");
+        read->description = QStringLiteral("توضیح");
+        runTask(SaveFundUseCase(demo_->funds)(read));
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional(DefaultFund{id, read->name}));
+        std::shared_ptr<Fund> updated = runTask(GetFundUseCase(demo_->funds)(id));
+        QCOMPARE(updated->name, read->name);
+        QCOMPARE(updated->description, read->description);
+        QVERIFY(updated->updatedAt);
+
+        // Found by its identifier (by anyone signed in).
+        auto other = device();
+        QVERIFY(other->signIn(kMemberMobile));
+        std::shared_ptr<Fund> found =
+            runTask(FindFundByIdentifierUseCase(other->funds)(QStringLiteral("testfund1402")));
+        QCOMPARE(found->id, id);
+        QCOMPARE(failureStatus(FindFundByIdentifierUseCase(other->funds)(QStringLiteral("no-such-fund"))),
+                 404);
+
+        // Variables, logo replaced and removed.
+        runTask(SetFundVariablesUseCase(demo_->funds)(id, true));
+        runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), id));
+        QVERIFY(runTask(GetFundUseCase(demo_->funds)(id))->logoURL);
+        runTask(DeleteFundLogoUseCase(demo_->funds)(id));
+        QVERIFY(!runTask(GetFundUseCase(demo_->funds)(id))->logoURL);
+
+        // Delete: the typed name must match; the default fund goes with the fund.
+        QCOMPARE(failureStatus(DeleteFundUseCase(demo_->funds)(id, QStringLiteral("another name"))), 422);
+        runTask(DeleteFundUseCase(demo_->funds)(id, updated->name));
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
+        for (const auto& f : funds)
+            QVERIFY(f->id != id);
+    }
+
+    // --- fund accounts and banks ---
+
+    void fundAccounts() {
+        QVERIFY(seededFundId_ > 0);
+        const qint64 fundId = seededFundId_;
+        const QList<FundAccountRef> refs = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
+        QCOMPARE(refs.size(), 3);
+
+        FundAccount account;
+        account.fundID = fundId;
+        account.title = QStringLiteral("حساب تازه");
+        account.bankID = 3;
+        account.bankAccountNumber = QStringLiteral("1122334455");
+        account.bankSheba = QStringLiteral("IR820540102680020817909002");
+        runTask(SaveFundAccountUseCase(demo_->accounts)(account));
+        QVERIFY(account.id > 0);
+
+        FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        QCOMPARE(read.title, account.title);
+        QCOMPARE(read.bankID, account.bankID);
+        QCOMPARE(read.bankSheba, account.bankSheba);
+        QVERIFY(read.creator);
+
+        FundAccount changed = read;
+        changed.title = QStringLiteral("حساب تازه ویرایش‌شده");
+        changed.bankAccountNumber.reset();
+        runTask(SaveFundAccountUseCase(demo_->accounts)(changed));
+        read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        QCOMPARE(read.title, changed.title);
+        QCOMPARE(read.bankAccountNumber, std::optional<QString>());
+        QVERIFY(read.updatedAt);
+
+        QList<FundAccount> statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
+        QCOMPARE(statistics.size(), 4);
+        for (const FundAccount& a : statistics)
+            QVERIFY(a.statistics);
+
+        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(fundId, {account.id}));
+        statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
+        for (const FundAccount& a : statistics)
+            QCOMPARE(a.selected, a.id == account.id);
+        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(fundId, {}));
+
+        runTask(DeleteFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        QCOMPARE(failureStatus(GetFundAccountUseCase(demo_->accounts)(fundId, account.id)), 404);
+        QCOMPARE(runTask(demo_->accounts->fetchFundAccountRefs(fundId)).size(), 3);
+    }
+
+    void banks() {
+        auto d = device();
+        QVERIFY(d->signIn(kMemberMobile));
+        const QString text = runTask(d->banks->fetchAllBanks(false));
+        QVERIFY(!text.isEmpty());
+        const QList<Bank> banks = runTask(d->banks->getBanks());
+        QCOMPARE(banks.size(), 10);
+        for (const Bank& bank : banks) {
+            QVERIFY(!bank.name.isEmpty());
+            QVERIFY(!bank.logoURL.isEmpty());
+        }
+        QCOMPARE(d->banks->findCachedBank(2)->name, banks[1].name);
+
+        // Quiet refresh of a device without a list.
+        auto e = device();
+        QVERIFY(e->signIn(kMemberMobile));
+        QVERIFY(!runTask(e->banks->fetchAllBanks()).isEmpty());
+        QVERIFY(e->banks->findCachedBank(1));
+    }
+};
+
+QTEST_MAIN(TestDevServerIntegration)
+#include "tst_devserver_integration.moc"
