@@ -53,6 +53,19 @@ struct Device {
                                               std::move(asUser), emailCode));
     }
     bool hasToken() { return runTask(session->hasStoredJwt()); }
+    std::optional<qint64> userId() { return runTask(currentUserId(*session)); }
+    // The fund claims of the stored token.
+    FundClaims claims() {
+        const std::optional<QString> token = runTask(session->readJwt());
+        if (!token)
+            return {};
+        return fundClaimsOfToken(*token).value_or(FundClaims{});
+    }
+    bool claimsFund(qint64 fundId) {
+        const FundClaims list = claims();
+        return std::any_of(list.cbegin(), list.cend(),
+                           [&](const TokenFundClaim& c) { return c.fundId == fundId; });
+    }
 
     std::shared_ptr<FailingPreferences> prefs = std::make_shared<FailingPreferences>();
     std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
@@ -129,6 +142,7 @@ private slots:
         QVERIFY(user);
         QVERIFY(user->id > 0);
         QVERIFY(demo_->hasToken());
+        QCOMPARE(demo_->userId(), std::optional<qint64>(user->id));
     }
 
     void cleanupTestCase() {
@@ -162,6 +176,8 @@ private slots:
         QVERIFY(registered->id > 0);
         QCOMPARE(registered->profile->firstName, QStringLiteral("سارا"));
         QVERIFY(fresh->hasToken());
+        QCOMPARE(fresh->userId(), std::optional<qint64>(registered->id));
+        QVERIFY(fresh->claims().isEmpty());
 
         // A wrong code: 422, no token.
         auto wrong = device();
@@ -315,6 +331,9 @@ private slots:
         const QList<UserSession> afterEnd = runTask(GetUserSessionsUseCase(b->sessions)());
         for (const UserSession& s : afterEnd)
             QVERIFY(s.id != ofA);
+        // a's next call is refused and signs a out on the device.
+        QCOMPARE(failureStatus(GetUserSessionsUseCase(a->sessions)()), 401);
+        QVERIFY(!a->hasToken());
 
         runTask(b->sessions->registerPushToken(std::nullopt));
         runTask(b->sessions->registerPushToken(QStringLiteral("push-token-1")));
@@ -332,6 +351,9 @@ private slots:
         QVERIFY(seeded != funds.cend());
         seededFundId_ = (*seeded)->id;
         QVERIFY((*seeded)->member.fundID == seededFundId_);
+        QVERIFY((*seeded)->member.permissions.all);
+        QCOMPARE((*seeded)->member.permissions.loans, AccessLevel::readWrite);
+        QVERIFY(demo_->claimsFund(seededFundId_));
 
         // A stale stored name is brought in step by the list; a fund the user is not in is dropped.
         runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{seededFundId_, QStringLiteral("old name")}));
@@ -356,6 +378,11 @@ private slots:
         runTask(SaveFundUseCase(demo_->funds)(fund));
         QVERIFY(fund->id > 0);
         const qint64 id = fund->id;
+        // The reply's token grants the new fund, with full management.
+        QVERIFY(demo_->claimsFund(id));
+        for (const TokenFundClaim& claim : demo_->claims())
+            if (claim.fundId == id)
+                QVERIFY(claim.permissions.all);
 
         std::shared_ptr<Fund> read = runTask(GetFundUseCase(demo_->funds)(id));
         QCOMPARE(read->name, fund->name);
@@ -394,6 +421,8 @@ private slots:
         QCOMPARE(failureStatus(DeleteFundUseCase(demo_->funds)(id, QStringLiteral("another name"))), 422);
         runTask(DeleteFundUseCase(demo_->funds)(id, updated->name));
         QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
+        QVERIFY(!demo_->claimsFund(id));
+        QVERIFY(demo_->claimsFund(seededFundId_));
         const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
         for (const auto& f : funds)
             QVERIFY(f->id != id);
@@ -445,6 +474,29 @@ private slots:
         runTask(DeleteFundAccountUseCase(demo_->accounts)(fundId, account.id));
         QCOMPARE(failureStatus(GetFundAccountUseCase(demo_->accounts)(fundId, account.id)), 404);
         QCOMPARE(runTask(demo_->accounts->fetchFundAccountRefs(fundId)).size(), 3);
+    }
+
+    // A plain member reads the fund and its accounts but changes nothing.
+    void plainMember() {
+        QVERIFY(seededFundId_ > 0);
+        auto d = device();
+        QVERIFY(d->signIn(kMemberMobile));
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(d->funds)());
+        QCOMPARE(funds.size(), 1);
+        QCOMPARE(funds.first()->id, seededFundId_);
+        QCOMPARE(funds.first()->member.permissions, FundPermissions{});
+        const FundClaims claims = d->claims();
+        QCOMPARE(claims.size(), 1);
+        QCOMPARE(claims.first().memberId, funds.first()->member.id);
+
+        QCOMPARE(runTask(d->accounts->fetchFundAccountRefs(seededFundId_)).size(), 3);
+        FundAccount account;
+        account.fundID = seededFundId_;
+        account.title = QStringLiteral("حساب عضو");
+        QCOMPARE(failureStatus(SaveFundAccountUseCase(d->accounts)(account)), 403);
+        std::shared_ptr<Fund> fund = runTask(GetFundUseCase(d->funds)(seededFundId_));
+        QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(seededFundId_, true)), 403);
+        QCOMPARE(failureStatus(DeleteFundUseCase(d->funds)(seededFundId_, fund->name)), 403);
     }
 
     void banks() {
