@@ -94,14 +94,17 @@ QByteArray jpegImage() {
     return bytes;
 }
 
-// The status of the ApiException a task raises (-1 when it raises none).
-template <typename T> int failureStatus(QCoro::Task<T> task) {
+// The ApiException a task raises; status -1 when it raises none.
+template <typename T> ApiException failure(QCoro::Task<T> task) {
     try {
         runTask(std::move(task));
     } catch (const ApiException& e) {
-        return e.statusCode;
+        return e;
     }
-    return -1;
+    return ApiException(-1, QStringLiteral("no failure"));
+}
+template <typename T> int failureStatus(QCoro::Task<T> task) {
+    return failure(std::move(task)).statusCode;
 }
 
 } // namespace
@@ -383,6 +386,12 @@ private slots:
         for (const TokenFundClaim& claim : demo_->claims())
             if (claim.fundId == id)
                 QVERIFY(claim.permissions.all);
+        const QList<std::shared_ptr<MyFund>> mine = runTask(FetchMyFundsUseCase(demo_->funds)());
+        const auto created =
+            std::find_if(mine.cbegin(), mine.cend(), [&](const auto& f) { return f->id == id; });
+        QVERIFY(created != mine.cend());
+        QVERIFY((*created)->member.permissions.all);
+        QVERIFY((*created)->logoURL);
 
         std::shared_ptr<Fund> read = runTask(GetFundUseCase(demo_->funds)(id));
         QCOMPARE(read->name, fund->name);
