@@ -422,7 +422,9 @@ private slots:
         // Variables, logo replaced and removed.
         runTask(SetFundVariablesUseCase(demo_->funds)(id, true));
         runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), id));
-        QVERIFY(runTask(GetFundUseCase(demo_->funds)(id))->logoURL);
+        const std::optional<QString> replaced = runTask(GetFundUseCase(demo_->funds)(id))->logoURL;
+        QVERIFY(replaced);
+        QVERIFY(replaced != read->logoURL);
         runTask(DeleteFundLogoUseCase(demo_->funds)(id));
         QVERIFY(!runTask(GetFundUseCase(demo_->funds)(id))->logoURL);
 
@@ -506,6 +508,34 @@ private slots:
         std::shared_ptr<Fund> fund = runTask(GetFundUseCase(d->funds)(seededFundId_));
         QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(seededFundId_, true)), 403);
         QCOMPARE(failureStatus(DeleteFundUseCase(d->funds)(seededFundId_, fund->name)), 403);
+    }
+
+    // Offline, the replies the server gave before are read from the cache as stale data.
+    void offlineReadsFromCache() {
+        QVERIFY(seededFundId_ > 0);
+        auto d = device();
+        QVERIFY(d->signIn(kMemberMobile));
+        const qsizetype funds = runTask(FetchMyFundsUseCase(d->funds)()).size();
+        const QString name = runTask(GetFundUseCase(d->funds)(seededFundId_))->name;
+        const qsizetype sessions = runTask(GetUserSessionsUseCase(d->sessions)()).size();
+        const QString firstName = runTask(FetchProfileUseCase(d->user)()).profile->firstName;
+
+        d->connectivity->setConnected(false);
+        const ApiException list = failure(FetchMyFundsUseCase(d->funds)());
+        QCOMPARE(list.statusCode, 0);
+        const auto* staleFunds = std::any_cast<QList<std::shared_ptr<MyFund>>>(&list.cached);
+        QVERIFY(staleFunds);
+        QCOMPARE(staleFunds->size(), funds);
+        const ApiException one = failure(GetFundUseCase(d->funds)(seededFundId_));
+        QVERIFY(std::any_cast<std::shared_ptr<Fund>>(&one.cached));
+        QCOMPARE(std::any_cast<std::shared_ptr<Fund>>(one.cached)->name, name);
+        const ApiException mine = failure(GetUserSessionsUseCase(d->sessions)());
+        QVERIFY(std::any_cast<QList<UserSession>>(&mine.cached));
+        QCOMPARE(std::any_cast<QList<UserSession>>(mine.cached).size(), sessions);
+        const ApiException profile = failure(FetchProfileUseCase(d->user)());
+        QVERIFY(std::any_cast<User>(&profile.cached));
+        QCOMPARE(std::any_cast<User>(profile.cached).profile->firstName, firstName);
+        d->connectivity->setConnected(true);
     }
 
     void banks() {
