@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace pelvora;
@@ -153,7 +154,50 @@ private slots:
         server_.terminate();
         QVERIFY(server_.waitForFinished(10000));
         QCOMPARE(server_.exitCode(), 0);
-        QVERIFY(!server_.readAllStandardError().contains("Bearer"));
+        const QString log = QString::fromUtf8(server_.readAllStandardError());
+        QVERIFY(!log.contains("Bearer"));
+        // Every call of the account, session, fund, fund account and bank routes succeeded at least once.
+        const char* const calls[] = {"POST /v1/auth/sms",
+                                     "POST /v1/auth/email",
+                                     "POST /v1/auth/login",
+                                     "GET /v1/user/profile",
+                                     "PUT /v1/user/profile",
+                                     "GET /v1/user/settings",
+                                     "PUT /v1/user/settings",
+                                     "POST /v1/user/password",
+                                     "PUT /v1/user/password",
+                                     "PATCH /v1/user/password",
+                                     "DELETE /v1/user/password",
+                                     "POST /v1/user/email",
+                                     "PUT /v1/user/email",
+                                     "DELETE /v1/user/email",
+                                     "GET /v1/user/session",
+                                     "DELETE /v1/user/session/[^ ]+",
+                                     "DELETE /v1/user/session",
+                                     "PUT /v1/user/session",
+                                     "GET /v1/fund",
+                                     "POST /v1/fund",
+                                     "GET /v1/fund/\\d+",
+                                     "PUT /v1/fund/\\d+",
+                                     "DELETE /v1/fund/\\d+",
+                                     "GET /v1/fund/identifier/[^ ]+",
+                                     "PUT /v1/fund/\\d+/variables",
+                                     "POST /v1/fund/logo",
+                                     "POST /v1/fund/\\d+/logo",
+                                     "DELETE /v1/fund/\\d+/logo",
+                                     "PUT /upload/…",
+                                     "GET /v1/fund/\\d+/account",
+                                     "POST /v1/fund/\\d+/account",
+                                     "GET /v1/fund/\\d+/account/\\d+",
+                                     "PUT /v1/fund/\\d+/account/\\d+",
+                                     "DELETE /v1/fund/\\d+/account/\\d+",
+                                     "GET /v1/fund/\\d+/account/statistics",
+                                     "GET /v1/bank"};
+        for (const char* call : calls) {
+            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(QString::fromUtf8(call)),
+                                          QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(log).hasMatch(), call);
+        }
     }
 
     // --- sign-in ---
