@@ -291,21 +291,29 @@ private slots:
         QVERIFY(before.profile);
         QCOMPARE(before.profile->firstName, QStringLiteral("علی"));
 
+        // Every field travels both ways.
         UserProfile profile = *before.profile;
         profile.lastName = QStringLiteral("محمدی‌نیا");
+        profile.gender = QStringLiteral("مرد");
         profile.fatherName = QStringLiteral("حسن");
+        profile.nationalNumber = QStringLiteral("0012345678");
         profile.birthDate = JalaliDate(1365, 6, 15);
+        profile.landline = QStringLiteral("02188776655");
+        profile.address = QStringLiteral("تهران، میدان انقلاب");
         profile.postalCode = QStringLiteral("1234567890");
         profile.bankID = 2;
+        profile.bankAccountNumber = QStringLiteral("9876543210");
+        profile.bankCardNumber = QStringLiteral("6104337712345678");
+        profile.bankSheba = QStringLiteral("IR540120000000009876543210");
         runTask(UpdateProfileUseCase(demo_->user)(profile));
-
         const User after = runTask(FetchProfileUseCase(demo_->user)());
         QVERIFY(after.profile);
-        QCOMPARE(after.profile->lastName, profile.lastName);
-        QCOMPARE(after.profile->fatherName, profile.fatherName);
-        QCOMPARE(after.profile->birthDate, profile.birthDate);
-        QCOMPARE(after.profile->postalCode, profile.postalCode);
-        QCOMPARE(after.profile->bankID, profile.bankID);
+        QCOMPARE(toJson(*after.profile), toJson(profile));
+
+        // Optional fields left out are cleared.
+        const UserProfile plain{QStringLiteral("علی"), QStringLiteral("محمدی")};
+        runTask(UpdateProfileUseCase(demo_->user)(plain));
+        QCOMPARE(toJson(*runTask(FetchProfileUseCase(demo_->user)()).profile), toJson(plain));
     }
 
     void inviteSetting() {
@@ -421,6 +429,11 @@ private slots:
             std::make_shared<Fund>(FundArgs{0, QStringLiteral("صندوق آزمایشی"),
                                             QStringLiteral("testfund1402"), QStringLiteral("f@example.com")});
         fund->establishmentDate = JalaliDate(1400, 1, 1);
+        fund->landline = QStringLiteral("02144556677");
+        fund->fax = QStringLiteral("02144556678");
+        fund->address = QStringLiteral("شیراز");
+        fund->postalCode = QStringLiteral("7134567890");
+        fund->description = QStringLiteral("برای آزمایش");
         fund->logoBytes = logo;
         runTask(SaveFundUseCase(demo_->funds)(fund));
         QVERIFY(fund->id > 0);
@@ -438,9 +451,12 @@ private slots:
         QVERIFY((*created)->logoURL);
 
         std::shared_ptr<Fund> read = runTask(GetFundUseCase(demo_->funds)(id));
-        QCOMPARE(read->name, fund->name);
-        QCOMPARE(read->identifier, fund->identifier);
-        QCOMPARE(read->establishmentDate, fund->establishmentDate);
+        Fund sent;
+        sent.assignFund(*fund);
+        sent.logoURL = read->logoURL;
+        QCOMPARE(toJson(*read), toJson(sent)); // every field the writer sends came back
+        QCOMPARE(read->status, QStringLiteral("فعال"));
+        QVERIFY(read->creator);
         QVERIFY(read->logoURL && !read->logoURL->isEmpty());
 
         // Update, with the default fund renamed in step.
@@ -496,15 +512,21 @@ private slots:
         account.title = QStringLiteral("حساب تازه");
         account.bankID = 3;
         account.bankAccountNumber = QStringLiteral("1122334455");
+        account.bankCardNumber = QStringLiteral("6037991234567891");
         account.bankSheba = QStringLiteral("IR820540102680020817909002");
         runTask(SaveFundAccountUseCase(demo_->accounts)(account));
         QVERIFY(account.id > 0);
 
         FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
-        QCOMPARE(read.title, account.title);
-        QCOMPARE(read.bankID, account.bankID);
-        QCOMPARE(read.bankSheba, account.bankSheba);
+        QCOMPARE(toJson(read), toJson(account));
+        QCOMPARE(read.fundID, fundId);
         QVERIFY(read.creator);
+        QVERIFY(read.bank);
+        QCOMPARE(read.bank->id, 3);
+        // The new account is among the references kept in memory.
+        const QList<FundAccountRef> withNew = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
+        QCOMPARE(withNew.size(), 4);
+        QCOMPARE(withNew.last().id, account.id);
 
         FundAccount changed = read;
         changed.title = QStringLiteral("حساب تازه ویرایش‌شده");
