@@ -12,6 +12,7 @@
 #include "api/user_api.h"
 #include "api/user_use_cases.h"
 #include "core/fund_preferences.h"
+#include "core/push_messaging.h"
 #include "support/api_test_fixture.h"
 
 #include <QBuffer>
@@ -390,6 +391,8 @@ private slots:
         QCOMPARE(failureStatus(GetUserSessionsUseCase(a->sessions)()), 401);
         QVERIFY(!a->hasToken());
 
+        // Without a push service the use case registers null; the call itself is checked too.
+        runTask(SyncPushTokenUseCase(b->sessions, nullptr).syncPushToken());
         runTask(b->sessions->registerPushToken(std::nullopt));
         runTask(b->sessions->registerPushToken(QStringLiteral("push-token-1")));
         runTask(SignOutSessionUseCase(b->sessions)());
