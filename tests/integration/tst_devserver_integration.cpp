@@ -1,0 +1,632 @@
+// The client's use cases against the development server, started as a child process: every account,
+// session, fund, fund account and bank call over real HTTP.
+#include "api/auth_api.h"
+#include "api/auth_use_cases.h"
+#include "api/bank_api.h"
+#include "api/fund_account_api.h"
+#include "api/fund_account_use_cases.h"
+#include "api/fund_api.h"
+#include "api/fund_use_cases.h"
+#include "api/session_api.h"
+#include "api/session_use_cases.h"
+#include "api/user_api.h"
+#include "api/user_use_cases.h"
+#include "core/fund_preferences.h"
+#include "core/push_messaging.h"
+#include "support/api_test_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const char kCode[] = "24680";
+const qint64 kDemoMobile = 989120000000;
+const qint64 kMemberMobile = 989120000001;
+const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
+
+// One installation of the client: its own token store, preferences and cache, and the APIs over them.
+struct Device {
+    explicit Device(const QUrl& apiBase) {
+        ApiTiming timing;
+        timing.headTimeoutMs = 10000;
+        timing.transferTimeoutMs = 10000;
+        timing.retryUnitMs = 1;
+        client = std::make_shared<ApiClient>(logout, session, cache, connectivity, reporter, "2.0.0", timing,
+                                             nullptr, apiBase);
+        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+        user = std::make_shared<UserApi>(client, ApiUrls(apiBase));
+        sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
+        funds = std::make_shared<FundApi>(client, prefs);
+        accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
+        banks = std::make_shared<BankApi>(client, prefs, reporter);
+    }
+
+    std::optional<User> signIn(qint64 mobile, std::optional<User> asUser = std::nullopt,
+                               std::optional<qint64> emailCode = std::nullopt) {
+        return runTask(LoginUseCase(auth, nullptr)
+                           .loginAndSubscribe(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()},
+                                              std::move(asUser), emailCode));
+    }
+    bool hasToken() { return runTask(session->hasStoredJwt()); }
+    std::optional<qint64> userId() { return runTask(currentUserId(*session)); }
+    // The fund claims of the stored token.
+    FundClaims claims() {
+        const std::optional<QString> token = runTask(session->readJwt());
+        if (!token)
+            return {};
+        return fundClaimsOfToken(*token).value_or(FundClaims{});
+    }
+    bool claimsFund(qint64 fundId) {
+        const FundClaims list = claims();
+        return std::any_of(list.cbegin(), list.cend(),
+                           [&](const TokenFundClaim& c) { return c.fundId == fundId; });
+    }
+
+    std::shared_ptr<FailingPreferences> prefs = std::make_shared<FailingPreferences>();
+    std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
+    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
+    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, reporter);
+    std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
+    std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
+    std::shared_ptr<Logout> logout =
+        std::make_shared<Logout>(session, std::make_shared<UserLocalData>(prefs), cache);
+    std::shared_ptr<ApiClient> client;
+    std::shared_ptr<AuthApi> auth;
+    std::shared_ptr<UserApi> user;
+    std::shared_ptr<SessionApi> sessions;
+    std::shared_ptr<FundApi> funds;
+    std::shared_ptr<FundAccountApi> accounts;
+    std::shared_ptr<BankApi> banks;
+};
+
+QByteArray jpegImage() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// The ApiException a task raises; status -1 when it raises none.
+template <typename T> ApiException failure(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const ApiException& e) {
+        return e;
+    }
+    return ApiException(-1, QStringLiteral("no failure"));
+}
+template <typename T> int failureStatus(QCoro::Task<T> task) {
+    return failure(std::move(task)).statusCode;
+}
+
+} // namespace
+
+class TestDevServerIntegration : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess server_;
+    QUrl apiBase_;
+    QByteArray origin_;
+    std::unique_ptr<Device> demo_; // signed in as the demo user for the whole run
+    qint64 seededFundId_ = 0;
+
+    std::unique_ptr<Device> device() { return std::make_unique<Device>(apiBase_); }
+
+private slots:
+    void initTestCase() {
+        server_.setProgram(QStringLiteral(PELVORA_DEVSERVER_PATH));
+        server_.setArguments({"--port", "0", "--code", kCode});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        QVERIFY(server_.waitForStarted(10000));
+        QByteArray line;
+        while (!line.startsWith("listening on port ")) {
+            if (!server_.canReadLine())
+                QVERIFY2(server_.waitForReadyRead(20000), "no listening line");
+            if (server_.canReadLine())
+                line = server_.readLine().trimmed();
+        }
+        const int port = line.mid(int(strlen("listening on port "))).toInt();
+        QVERIFY(port > 0);
+        origin_ = "http://127.0.0.1:" + QByteArray::number(port);
+        apiBase_ = QUrl(QString::fromLatin1(origin_ + "/v1"));
+
+        demo_ = device();
+        const std::optional<User> user = demo_->signIn(kDemoMobile);
+        QVERIFY(user);
+        QVERIFY(user->id > 0);
+        QVERIFY(demo_->hasToken());
+        QCOMPARE(demo_->userId(), std::optional<qint64>(user->id));
+    }
+
+    void cleanupTestCase() {
+        demo_.reset();
+        server_.terminate();
+        QVERIFY(server_.waitForFinished(10000));
+        QCOMPARE(server_.exitCode(), 0);
+        const QString log = QString::fromUtf8(server_.readAllStandardError());
+        QVERIFY(!log.contains("Bearer"));
+        // Every call of the account, session, fund, fund account and bank routes succeeded at least once.
+        const char* const calls[] = {"POST /v1/auth/sms",
+                                     "POST /v1/auth/email",
+                                     "POST /v1/auth/login",
+                                     "GET /v1/user/profile",
+                                     "PUT /v1/user/profile",
+                                     "GET /v1/user/settings",
+                                     "PUT /v1/user/settings",
+                                     "POST /v1/user/password",
+                                     "PUT /v1/user/password",
+                                     "PATCH /v1/user/password",
+                                     "DELETE /v1/user/password",
+                                     "POST /v1/user/email",
+                                     "PUT /v1/user/email",
+                                     "DELETE /v1/user/email",
+                                     "GET /v1/user/session",
+                                     "DELETE /v1/user/session/[^ ]+",
+                                     "DELETE /v1/user/session",
+                                     "PUT /v1/user/session",
+                                     "GET /v1/fund",
+                                     "POST /v1/fund",
+                                     "GET /v1/fund/\\d+",
+                                     "PUT /v1/fund/\\d+",
+                                     "DELETE /v1/fund/\\d+",
+                                     "GET /v1/fund/identifier/[^ ]+",
+                                     "PUT /v1/fund/\\d+/variables",
+                                     "POST /v1/fund/logo",
+                                     "POST /v1/fund/\\d+/logo",
+                                     "DELETE /v1/fund/\\d+/logo",
+                                     "PUT /upload/…",
+                                     "GET /v1/fund/\\d+/account",
+                                     "POST /v1/fund/\\d+/account",
+                                     "GET /v1/fund/\\d+/account/\\d+",
+                                     "PUT /v1/fund/\\d+/account/\\d+",
+                                     "DELETE /v1/fund/\\d+/account/\\d+",
+                                     "GET /v1/fund/\\d+/account/statistics",
+                                     "GET /v1/bank"};
+        for (const char* call : calls) {
+            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(QString::fromUtf8(call)),
+                                          QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(log).hasMatch(), call);
+        }
+    }
+
+    // --- sign-in ---
+
+    void smsCodeAndNumbers() {
+        auto d = device();
+        const std::optional<QStringList> numbers = runTask(SendSmsLoginCodeUseCase(d->auth)(kDemoMobile));
+        QVERIFY(numbers);
+        QVERIFY(!numbers->isEmpty());
+    }
+
+    void signInOutcomes() {
+        // A number without an account: the registration step, no token.
+        auto fresh = device();
+        QVERIFY(!fresh->signIn(989350000011));
+        QVERIFY(!fresh->hasToken());
+
+        // The same number with a name: registered and signed in.
+        User registration;
+        registration.profile = UserProfile{QStringLiteral("سارا"), QStringLiteral("رضایی")};
+        const std::optional<User> registered = fresh->signIn(989350000011, registration);
+        QVERIFY(registered);
+        QVERIFY(registered->id > 0);
+        QCOMPARE(registered->profile->firstName, QStringLiteral("سارا"));
+        QVERIFY(fresh->hasToken());
+        QCOMPARE(fresh->userId(), std::optional<qint64>(registered->id));
+        QVERIFY(fresh->claims().isEmpty());
+
+        // A wrong code: 422, no token.
+        auto wrong = device();
+        QCOMPARE(
+            failureStatus(
+                LoginUseCase(wrong->auth, nullptr).loginAndSubscribe(SmsLoginCode{kMemberMobile, 11111})),
+            422);
+        QVERIFY(!wrong->hasToken());
+    }
+
+    // The password step: a user with a password is asked for it, then signs in with it or an e-mailed code.
+    void passwordStepOfSignIn() {
+        auto owner = device();
+        QVERIFY(owner->signIn(kMemberMobile));
+        runTask(AddRecoveryEmailUseCase(owner->user)(QStringLiteral("maryam@example.com"), std::nullopt));
+        runTask(ConfirmRecoveryEmailUseCase(owner->user)(std::nullopt, 24680));
+        runTask(ChangePasswordUseCase(owner->user)(std::nullopt, QStringLiteral("secret-1"),
+                                                   QStringLiteral("the first one")));
+
+        auto other = device();
+        const std::optional<User> asked = other->signIn(kMemberMobile);
+        QVERIFY(asked);
+        QCOMPARE(asked->id, 0);
+        QCOMPARE(asked->passwordHint, std::optional<QString>(QStringLiteral("the first one")));
+        QVERIFY(!other->hasToken());
+
+        User wrongPassword;
+        wrongPassword.password = QStringLiteral("not it");
+        QCOMPARE(failureStatus(LoginUseCase(other->auth, nullptr)
+                                   .loginAndSubscribe(SmsLoginCode{kMemberMobile, 24680}, wrongPassword)),
+                 422);
+
+        User withPassword;
+        withPassword.password = QStringLiteral("secret-1");
+        const std::optional<User> signedIn = other->signIn(kMemberMobile, withPassword);
+        QVERIFY(signedIn);
+        QVERIFY(signedIn->id > 0);
+        QVERIFY(signedIn->hasPassword);
+        QVERIFY(other->hasToken());
+
+        // The password removed with the old one: sign-in needs only the code again.
+        runTask(ChangePasswordUseCase(owner->user)(QStringLiteral("secret-1")));
+        auto third = device();
+        const std::optional<User> plain = third->signIn(kMemberMobile);
+        QVERIFY(plain && plain->id > 0);
+    }
+
+    void forgottenPasswordByEmail() {
+        runTask(ChangePasswordUseCase(demo_->user)(std::nullopt, QStringLiteral("pw-demo"), std::nullopt));
+        auto d = device();
+        const QString shown = runTask(SendEmailLoginCodeUseCase(d->auth)(SmsLoginCode{kDemoMobile, 24680}));
+        QVERIFY(shown.contains("***"));
+        const std::optional<User> signedIn = d->signIn(kDemoMobile, std::nullopt, 24680);
+        QVERIFY(signedIn && signedIn->id > 0);
+        QVERIFY(d->hasToken());
+        runTask(ChangePasswordUseCase(demo_->user)(QStringLiteral("pw-demo")));
+    }
+
+    // --- the user's account ---
+
+    void profileReadAndUpdate() {
+        const User before = runTask(FetchProfileUseCase(demo_->user)());
+        QCOMPARE(before.mobile, kDemoMobile);
+        QVERIFY(before.profile);
+        QCOMPARE(before.profile->firstName, QStringLiteral("علی"));
+
+        // Every field travels both ways.
+        UserProfile profile = *before.profile;
+        profile.lastName = QStringLiteral("محمدی‌نیا");
+        profile.gender = QStringLiteral("مرد");
+        profile.fatherName = QStringLiteral("حسن");
+        profile.nationalNumber = QStringLiteral("0012345678");
+        profile.birthDate = JalaliDate(1365, 6, 15);
+        profile.landline = QStringLiteral("02188776655");
+        profile.address = QStringLiteral("تهران، میدان انقلاب");
+        profile.postalCode = QStringLiteral("1234567890");
+        profile.bankID = 2;
+        profile.bankAccountNumber = QStringLiteral("9876543210");
+        profile.bankCardNumber = QStringLiteral("6104337712345678");
+        profile.bankSheba = QStringLiteral("IR540120000000009876543210");
+        runTask(UpdateProfileUseCase(demo_->user)(profile));
+        const User after = runTask(FetchProfileUseCase(demo_->user)());
+        QVERIFY(after.profile);
+        QCOMPARE(toJson(*after.profile), toJson(profile));
+
+        // Optional fields left out are cleared.
+        const UserProfile plain{QStringLiteral("علی"), QStringLiteral("محمدی")};
+        runTask(UpdateProfileUseCase(demo_->user)(plain));
+        QCOMPARE(toJson(*runTask(FetchProfileUseCase(demo_->user)()).profile), toJson(plain));
+    }
+
+    void inviteSetting() {
+        const User before = runTask(GetUserSettingsUseCase(demo_->user)());
+        const bool was = inviteAllowed(before);
+        runTask(SetInviteSettingUseCase(demo_->user)(!was));
+        QCOMPARE(inviteAllowed(runTask(GetUserSettingsUseCase(demo_->user)())), !was);
+        runTask(SetInviteSettingUseCase(demo_->user)(was));
+        QCOMPARE(inviteAllowed(runTask(GetUserSettingsUseCase(demo_->user)())), was);
+    }
+
+    void passwordCalls() {
+        auto d = device();
+        QVERIFY(d->signIn(
+            989350000021,
+            User{0, 0, {}, false, {}, {}, UserProfile{QStringLiteral("رضا"), QStringLiteral("کریمی")}, {}}));
+        // A password needs a recovery address first.
+        QCOMPARE(failureStatus(ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("one-1"))), 422);
+        runTask(AddRecoveryEmailUseCase(d->user)(QStringLiteral("reza@example.com"), std::nullopt));
+        QCOMPARE(failureStatus(ConfirmRecoveryEmailUseCase(d->user)(std::nullopt, 11111)), 422);
+        runTask(ConfirmRecoveryEmailUseCase(d->user)(std::nullopt, 24680));
+        QCOMPARE(runTask(FetchProfileUseCase(d->user)()).email,
+                 std::optional<QString>(QStringLiteral("reza@example.com")));
+
+        // Set, check, change.
+        runTask(
+            ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("one-1"), QStringLiteral("hint")));
+        runTask(CheckPasswordUseCase(d->user)(QStringLiteral("one-1")));
+        QCOMPARE(failureStatus(CheckPasswordUseCase(d->user)(QStringLiteral("wrong"))), 422);
+        runTask(
+            ChangePasswordUseCase(d->user)(QStringLiteral("one-1"), QStringLiteral("two-2"), std::nullopt));
+        runTask(CheckPasswordUseCase(d->user)(QStringLiteral("two-2")));
+        const User settings = runTask(GetUserSettingsUseCase(d->user)());
+        QVERIFY(settings.hasPassword);
+        QVERIFY(settings.email);
+
+        // Forgotten: removed by an e-mailed code.
+        const QString shown = runTask(SendPasswordRecoveryCodeUseCase(d->user)());
+        QVERIFY(shown.contains("***"));
+        QCOMPARE(failureStatus(RemovePasswordWithCodeUseCase(d->user)(11111)), 422);
+        runTask(RemovePasswordWithCodeUseCase(d->user)(24680));
+        QVERIFY(!runTask(GetUserSettingsUseCase(d->user)()).hasPassword);
+
+        // Removing the address under the password removes the password too.
+        runTask(ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("three-3"), std::nullopt));
+        QCOMPARE(failureStatus(RemoveRecoveryEmailUseCase(d->user)(QStringLiteral("wrong"))), 422);
+        runTask(RemoveRecoveryEmailUseCase(d->user)(QStringLiteral("three-3")));
+        const User after = runTask(GetUserSettingsUseCase(d->user)());
+        QVERIFY(!after.hasPassword);
+        QCOMPARE(after.email, std::optional<QString>());
+    }
+
+    // --- sessions ---
+
+    void sessions() {
+        auto a = device();
+        auto b = device();
+        QVERIFY(a->signIn(kMemberMobile));
+        QVERIFY(b->signIn(kMemberMobile));
+
+        QList<UserSession> listed = runTask(GetUserSessionsUseCase(a->sessions)());
+        QVERIFY(listed.size() >= 2);
+        QVERIFY(listed.first().current);
+        for (qsizetype i = 1; i < listed.size(); ++i)
+            QVERIFY(!listed[i].current);
+
+        // b ends a's session; a's next call fails with 401 and signs a out locally.
+        const QString ofA = listed.first().id;
+        runTask(EndUserSessionUseCase(b->sessions)(ofA));
+        const QList<UserSession> afterEnd = runTask(GetUserSessionsUseCase(b->sessions)());
+        for (const UserSession& s : afterEnd)
+            QVERIFY(s.id != ofA);
+        // a's next call is refused and signs a out on the device.
+        QCOMPARE(failureStatus(GetUserSessionsUseCase(a->sessions)()), 401);
+        QVERIFY(!a->hasToken());
+
+        // Without a push service the use case registers null; the call itself is checked too.
+        runTask(SyncPushTokenUseCase(b->sessions, nullptr).syncPushToken());
+        runTask(b->sessions->registerPushToken(std::nullopt));
+        runTask(b->sessions->registerPushToken(QStringLiteral("push-token-1")));
+        runTask(SignOutSessionUseCase(b->sessions)());
+        QCOMPARE(failureStatus(GetUserSessionsUseCase(b->sessions)()), 401);
+    }
+
+    // --- funds ---
+
+    void myFundsAndDefaultFund() {
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
+        QVERIFY(!funds.isEmpty());
+        const auto seeded = std::find_if(funds.cbegin(), funds.cend(),
+                                         [](const auto& f) { return f->name == kSeededFundName; });
+        QVERIFY(seeded != funds.cend());
+        seededFundId_ = (*seeded)->id;
+        QVERIFY((*seeded)->member.fundID == seededFundId_);
+        QVERIFY((*seeded)->member.permissions.all);
+        QCOMPARE((*seeded)->member.permissions.loans, AccessLevel::readWrite);
+        QVERIFY(demo_->claimsFund(seededFundId_));
+
+        // A stale stored name is brought in step by the list; a fund the user is not in is dropped.
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{seededFundId_, QStringLiteral("old name")}));
+        runTask(FetchMyFundsUseCase(demo_->funds)());
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(),
+                 std::optional(DefaultFund{seededFundId_, kSeededFundName}));
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{987654, QStringLiteral("gone")}));
+        runTask(FetchMyFundsUseCase(demo_->funds)());
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
+    }
+
+    void fundLifeCycle() {
+        // The logo goes up before the fund exists, then the create names it.
+        const QByteArray logo = runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), std::nullopt));
+        QVERIFY(logo.startsWith("\xFF\xD8"));
+
+        auto fund =
+            std::make_shared<Fund>(FundArgs{0, QStringLiteral("صندوق آزمایشی"),
+                                            QStringLiteral("testfund1402"), QStringLiteral("f@example.com")});
+        fund->establishmentDate = JalaliDate(1400, 1, 1);
+        fund->landline = QStringLiteral("02144556677");
+        fund->fax = QStringLiteral("02144556678");
+        fund->address = QStringLiteral("شیراز");
+        fund->postalCode = QStringLiteral("7134567890");
+        fund->description = QStringLiteral("برای آزمایش");
+        fund->logoBytes = logo;
+        runTask(SaveFundUseCase(demo_->funds)(fund));
+        QVERIFY(fund->id > 0);
+        const qint64 id = fund->id;
+        // The reply's token grants the new fund, with full management.
+        QVERIFY(demo_->claimsFund(id));
+        for (const TokenFundClaim& claim : demo_->claims())
+            if (claim.fundId == id)
+                QVERIFY(claim.permissions.all);
+        const QList<std::shared_ptr<MyFund>> mine = runTask(FetchMyFundsUseCase(demo_->funds)());
+        const auto created =
+            std::find_if(mine.cbegin(), mine.cend(), [&](const auto& f) { return f->id == id; });
+        QVERIFY(created != mine.cend());
+        QVERIFY((*created)->member.permissions.all);
+        QVERIFY((*created)->logoURL);
+
+        std::shared_ptr<Fund> read = runTask(GetFundUseCase(demo_->funds)(id));
+        Fund sent;
+        sent.assignFund(*fund);
+        sent.logoURL = read->logoURL;
+        QCOMPARE(toJson(*read), toJson(sent)); // every field the writer sends came back
+        QCOMPARE(read->status, QStringLiteral("فعال"));
+        QVERIFY(read->creator);
+        QVERIFY(read->logoURL && !read->logoURL->isEmpty());
+
+        // Update, with the default fund renamed in step.
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{id, fund->name}));
+        read->name = QStringLiteral("صندوق آزمایشی دوم");
+        read->description = QStringLiteral("توضیح");
+        runTask(SaveFundUseCase(demo_->funds)(read));
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional(DefaultFund{id, read->name}));
+        std::shared_ptr<Fund> updated = runTask(GetFundUseCase(demo_->funds)(id));
+        QCOMPARE(updated->name, read->name);
+        QCOMPARE(updated->description, read->description);
+        QVERIFY(updated->updatedAt);
+
+        // Found by its identifier (by anyone signed in).
+        auto other = device();
+        QVERIFY(other->signIn(kMemberMobile));
+        std::shared_ptr<Fund> found =
+            runTask(FindFundByIdentifierUseCase(other->funds)(QStringLiteral("testfund1402")));
+        QCOMPARE(found->id, id);
+        QCOMPARE(failureStatus(FindFundByIdentifierUseCase(other->funds)(QStringLiteral("no-such-fund"))),
+                 404);
+
+        // Variables, logo replaced and removed.
+        runTask(SetFundVariablesUseCase(demo_->funds)(id, true));
+        runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), id));
+        const std::optional<QString> replaced = runTask(GetFundUseCase(demo_->funds)(id))->logoURL;
+        QVERIFY(replaced);
+        QVERIFY(replaced != read->logoURL);
+        runTask(DeleteFundLogoUseCase(demo_->funds)(id));
+        QVERIFY(!runTask(GetFundUseCase(demo_->funds)(id))->logoURL);
+
+        // Delete: the typed name must match; the default fund goes with the fund.
+        QCOMPARE(failureStatus(DeleteFundUseCase(demo_->funds)(id, QStringLiteral("another name"))), 422);
+        runTask(DeleteFundUseCase(demo_->funds)(id, updated->name));
+        QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
+        QVERIFY(!demo_->claimsFund(id));
+        QVERIFY(demo_->claimsFund(seededFundId_));
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
+        for (const auto& f : funds)
+            QVERIFY(f->id != id);
+    }
+
+    // --- fund accounts and banks ---
+
+    void fundAccounts() {
+        QVERIFY(seededFundId_ > 0);
+        const qint64 fundId = seededFundId_;
+        const QList<FundAccountRef> refs = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
+        QCOMPARE(refs.size(), 3);
+
+        FundAccount account;
+        account.fundID = fundId;
+        account.title = QStringLiteral("حساب تازه");
+        account.bankID = 3;
+        account.bankAccountNumber = QStringLiteral("1122334455");
+        account.bankCardNumber = QStringLiteral("6037991234567891");
+        account.bankSheba = QStringLiteral("IR820540102680020817909002");
+        runTask(SaveFundAccountUseCase(demo_->accounts)(account));
+        QVERIFY(account.id > 0);
+
+        FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        QCOMPARE(toJson(read), toJson(account));
+        QCOMPARE(read.fundID, fundId);
+        QVERIFY(read.creator);
+        QVERIFY(read.bank);
+        QCOMPARE(read.bank->id, 3);
+        // The new account is among the references kept in memory.
+        const QList<FundAccountRef> withNew = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
+        QCOMPARE(withNew.size(), 4);
+        QCOMPARE(withNew.last().id, account.id);
+
+        FundAccount changed = read;
+        changed.title = QStringLiteral("حساب تازه ویرایش‌شده");
+        changed.bankAccountNumber.reset();
+        runTask(SaveFundAccountUseCase(demo_->accounts)(changed));
+        read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        QCOMPARE(read.title, changed.title);
+        QCOMPARE(read.bankAccountNumber, std::optional<QString>());
+        QVERIFY(read.updatedAt);
+
+        QList<FundAccount> statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
+        QCOMPARE(statistics.size(), 4);
+        for (const FundAccount& a : statistics)
+            QVERIFY(a.statistics);
+
+        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(fundId, {account.id}));
+        statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
+        for (const FundAccount& a : statistics)
+            QCOMPARE(a.selected, a.id == account.id);
+        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(fundId, {}));
+
+        runTask(DeleteFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        QCOMPARE(failureStatus(GetFundAccountUseCase(demo_->accounts)(fundId, account.id)), 404);
+        QCOMPARE(runTask(demo_->accounts->fetchFundAccountRefs(fundId)).size(), 3);
+    }
+
+    // A plain member reads the fund and its accounts but changes nothing.
+    void plainMember() {
+        QVERIFY(seededFundId_ > 0);
+        auto d = device();
+        QVERIFY(d->signIn(kMemberMobile));
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(d->funds)());
+        QCOMPARE(funds.size(), 1);
+        QCOMPARE(funds.first()->id, seededFundId_);
+        QCOMPARE(funds.first()->member.permissions, FundPermissions{});
+        const FundClaims claims = d->claims();
+        QCOMPARE(claims.size(), 1);
+        QCOMPARE(claims.first().memberId, funds.first()->member.id);
+
+        QCOMPARE(runTask(d->accounts->fetchFundAccountRefs(seededFundId_)).size(), 3);
+        FundAccount account;
+        account.fundID = seededFundId_;
+        account.title = QStringLiteral("حساب عضو");
+        QCOMPARE(failureStatus(SaveFundAccountUseCase(d->accounts)(account)), 403);
+        std::shared_ptr<Fund> fund = runTask(GetFundUseCase(d->funds)(seededFundId_));
+        QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(seededFundId_, true)), 403);
+        QCOMPARE(failureStatus(DeleteFundUseCase(d->funds)(seededFundId_, fund->name)), 403);
+    }
+
+    // Offline, the replies the server gave before are read from the cache as stale data.
+    void offlineReadsFromCache() {
+        QVERIFY(seededFundId_ > 0);
+        auto d = device();
+        QVERIFY(d->signIn(kMemberMobile));
+        const qsizetype funds = runTask(FetchMyFundsUseCase(d->funds)()).size();
+        const QString name = runTask(GetFundUseCase(d->funds)(seededFundId_))->name;
+        const qsizetype sessions = runTask(GetUserSessionsUseCase(d->sessions)()).size();
+        const QString firstName = runTask(FetchProfileUseCase(d->user)()).profile->firstName;
+
+        d->connectivity->setConnected(false);
+        const ApiException list = failure(FetchMyFundsUseCase(d->funds)());
+        QCOMPARE(list.statusCode, 0);
+        const auto* staleFunds = std::any_cast<QList<std::shared_ptr<MyFund>>>(&list.cached);
+        QVERIFY(staleFunds);
+        QCOMPARE(staleFunds->size(), funds);
+        const ApiException one = failure(GetFundUseCase(d->funds)(seededFundId_));
+        QVERIFY(std::any_cast<std::shared_ptr<Fund>>(&one.cached));
+        QCOMPARE(std::any_cast<std::shared_ptr<Fund>>(one.cached)->name, name);
+        const ApiException mine = failure(GetUserSessionsUseCase(d->sessions)());
+        QVERIFY(std::any_cast<QList<UserSession>>(&mine.cached));
+        QCOMPARE(std::any_cast<QList<UserSession>>(mine.cached).size(), sessions);
+        const ApiException profile = failure(FetchProfileUseCase(d->user)());
+        QVERIFY(std::any_cast<User>(&profile.cached));
+        QCOMPARE(std::any_cast<User>(profile.cached).profile->firstName, firstName);
+        d->connectivity->setConnected(true);
+    }
+
+    void banks() {
+        auto d = device();
+        QVERIFY(d->signIn(kMemberMobile));
+        const QString text = runTask(d->banks->fetchAllBanks(false));
+        QVERIFY(!text.isEmpty());
+        const QList<Bank> banks = runTask(d->banks->getBanks());
+        QCOMPARE(banks.size(), 10);
+        for (const Bank& bank : banks) {
+            QVERIFY(!bank.name.isEmpty());
+            QVERIFY(!bank.logoURL.isEmpty());
+        }
+        QCOMPARE(d->banks->findCachedBank(2)->name, banks[1].name);
+
+        // Quiet refresh of a device without a list.
+        auto e = device();
+        QVERIFY(e->signIn(kMemberMobile));
+        QVERIFY(!runTask(e->banks->fetchAllBanks()).isEmpty());
+        QVERIFY(e->banks->findCachedBank(1));
+    }
+};
+
+QTEST_MAIN(TestDevServerIntegration)
+#include "tst_devserver_integration.moc"
