@@ -11,23 +11,26 @@ AuthApi::AuthApi(std::shared_ptr<ApiClient> client, ApiUrls urls)
 
 QCoro::Task<std::optional<QStringList>> AuthApi::sendSmsLoginCode(qint64 mobile) {
     auto client = client_;
-    const ApiResponse response =
-        co_await client->post(urls_.url(ApiPath("auth") / "sms"), toJsonBytes(sendSmsLoginCodeBody(mobile)));
+    auto request =
+        client->post(urls_.url(ApiPath("auth") / "sms"), toJsonBytes(sendSmsLoginCodeBody(mobile)));
+    const ApiResponse response = co_await std::move(request);
     co_return readSmsNumbersReply(parseReplyBody(response.body));
 }
 
 QCoro::Task<QString> AuthApi::sendEmailLoginCode(SmsLoginCode sms) {
     auto client = client_;
-    const ApiResponse response =
-        co_await client->post(urls_.url(ApiPath("auth") / "email"), toJsonBytes(sendEmailLoginCodeBody(sms)));
+    auto request =
+        client->post(urls_.url(ApiPath("auth") / "email"), toJsonBytes(sendEmailLoginCodeBody(sms)));
+    const ApiResponse response = co_await std::move(request);
     co_return readUserEmailReply(parseReplyBody(response.body));
 }
 
 QCoro::Task<std::optional<User>> AuthApi::signIn(SmsLoginCode sms, std::optional<EmailLoginCode> email,
                                                  std::optional<User> user) {
     auto client = client_;
-    const ApiResponse response = co_await client->post(urls_.url(ApiPath("auth") / "login"),
-                                                       toJsonBytes(signInBody(sms, user, email)));
+    auto request =
+        client->post(urls_.url(ApiPath("auth") / "login"), toJsonBytes(signInBody(sms, user, email)));
+    const ApiResponse response = co_await std::move(request);
     co_return readSignInReply(parseReplyBody(response.body));
 }
 

@@ -22,17 +22,20 @@ QCoro::Task<QList<UserSession>> SessionApi::fetchSessions() {
 
 QCoro::Task<void> SessionApi::deleteSession(QString id) {
     auto client = client_;
-    co_await client->deleteResource(urls_.url(kSession.text(id)));
+    auto request = client->deleteResource(urls_.url(kSession.text(id)));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> SessionApi::signOutSession() {
     auto client = client_;
-    co_await client->deleteResource(urls_.url(kSession));
+    auto request = client->deleteResource(urls_.url(kSession));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> SessionApi::registerPushToken(std::optional<QString> token) {
     auto client = client_;
-    co_await client->put(urls_.url(kSession), toJsonBytes(registerPushTokenBody(token)));
+    auto request = client->put(urls_.url(kSession), toJsonBytes(registerPushTokenBody(token)));
+    co_await std::move(request);
 }
 
 } // namespace pelvora

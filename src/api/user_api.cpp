@@ -26,57 +26,68 @@ QCoro::Task<User> UserApi::fetchProfile() {
 
 QCoro::Task<void> UserApi::updateProfile(UserProfile profile) {
     auto client = client_;
-    co_await client->put(urls_.url(kProfile), toJsonBytes(updateProfileBody(profile)));
+    auto request = client->put(urls_.url(kProfile), toJsonBytes(updateProfileBody(profile)));
+    co_await std::move(request);
 }
 
 QCoro::Task<User> UserApi::fetchUserSettings() {
     auto client = client_;
-    const ApiResponse response = co_await client->get(urls_.url(kSettings));
+    auto request = client->get(urls_.url(kSettings));
+    const ApiResponse response = co_await std::move(request);
     co_return readUserReply(parseReplyBody(response.body));
 }
 
 QCoro::Task<void> UserApi::updateUserSettings(bool invite) {
     auto client = client_;
-    co_await client->put(urls_.url(kSettings), toJsonBytes(updateUserSettingsBody(invite)));
+    auto request = client->put(urls_.url(kSettings), toJsonBytes(updateUserSettingsBody(invite)));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> UserApi::checkPassword(QString password) {
     auto client = client_;
-    co_await client->post(urls_.url(kPassword), toJsonBytes(checkPasswordBody(password)));
+    auto request = client->post(urls_.url(kPassword), toJsonBytes(checkPasswordBody(password)));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> UserApi::changePassword(std::optional<QString> oldPassword,
                                           std::optional<QString> newPassword,
                                           std::optional<QString> passwordHint) {
     auto client = client_;
-    co_await client->put(urls_.url(kPassword),
-                         toJsonBytes(changePasswordBody(oldPassword, newPassword, passwordHint)));
+    auto request = client->put(urls_.url(kPassword),
+                               toJsonBytes(changePasswordBody(oldPassword, newPassword, passwordHint)));
+    co_await std::move(request);
 }
 
 QCoro::Task<QString> UserApi::sendPasswordRecoveryCode() {
     auto client = client_;
-    const ApiResponse response = co_await client->patch(urls_.url(kPassword));
+    auto request = client->patch(urls_.url(kPassword));
+    const ApiResponse response = co_await std::move(request);
     co_return readUserEmailReply(parseReplyBody(response.body));
 }
 
 QCoro::Task<void> UserApi::removePasswordWithCode(qint64 code) {
     auto client = client_;
-    co_await client->deleteResource(urls_.url(kPassword), toJsonBytes(removePasswordWithCodeBody(code)));
+    auto request =
+        client->deleteResource(urls_.url(kPassword), toJsonBytes(removePasswordWithCodeBody(code)));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> UserApi::addRecoveryEmail(QString email, std::optional<QString> password) {
     auto client = client_;
-    co_await client->post(urls_.url(kEmail), toJsonBytes(addRecoveryEmailBody(email, password)));
+    auto request = client->post(urls_.url(kEmail), toJsonBytes(addRecoveryEmailBody(email, password)));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> UserApi::confirmRecoveryEmail(std::optional<QString> password, qint64 code) {
     auto client = client_;
-    co_await client->put(urls_.url(kEmail), toJsonBytes(confirmRecoveryEmailBody(password, code)));
+    auto request = client->put(urls_.url(kEmail), toJsonBytes(confirmRecoveryEmailBody(password, code)));
+    co_await std::move(request);
 }
 
 QCoro::Task<void> UserApi::removeRecoveryEmail(std::optional<QString> password) {
     auto client = client_;
-    co_await client->deleteResource(urls_.url(kEmail), toJsonBytes(removeRecoveryEmailBody(password)));
+    auto request = client->deleteResource(urls_.url(kEmail), toJsonBytes(removeRecoveryEmailBody(password)));
+    co_await std::move(request);
 }
 
 } // namespace pelvora
