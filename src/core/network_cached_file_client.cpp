@@ -28,7 +28,8 @@ QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::readCachedFileBy
     const QUrl parsed(url);
     if (!parsed.isValid())
         co_return std::nullopt;
-    const auto cached = co_await cache_->readCachedResponse(cachePath(parsed), QString(""));
+    auto read = cache_->readCachedResponse(cachePath(parsed), QString());
+    const auto cached = co_await std::move(read);
     if (!cached)
         co_return std::nullopt;
     co_return cached->bodyBytes;
@@ -37,26 +38,31 @@ QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::readCachedFileBy
 QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::fetchCachedFileBytes(QString url) {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!isAllowedRemoteUrl(parsed))
-        throw ConnectionException(QStringLiteral("refused address: images are fetched over https only"));
+        throw ConnectionException(QStringLiteral("نشانی تصویر پذیرفته نیست."));
     // Nothing of `this` is used after the transfer.
     const std::shared_ptr<ResponseCache> cache = cache_;
 
     PlainGetReply reply;
     try {
-        reply = co_await plainGet(*network_, parsed, timeout_);
+        auto get = plainGet(*network_, parsed, timeout_);
+        reply = co_await std::move(get);
     } catch (const TransferError& e) {
         throw ConnectionException(e.message);
     }
 
     const QString path = cachePath(parsed);
     if (reply.statusCode == 200) {
-        if (cache)
-            co_await cache->putCachedResponse(path, QString(""), reply.body);
+        if (cache) {
+            auto store = cache->putCachedResponse(path, QString(), reply.body);
+            co_await std::move(store);
+        }
         co_return reply.body;
     }
     if (reply.statusCode == 404) {
-        if (cache)
-            co_await cache->deleteCachedResponse(path, QString(""));
+        if (cache) {
+            auto forget = cache->deleteCachedResponse(path, QString());
+            co_await std::move(forget);
+        }
         co_return std::nullopt;
     }
     throw ApiException(reply.statusCode, QString::number(reply.statusCode));
