@@ -1,6 +1,7 @@
 #include "model/member_profile.h"
 
 #include "core/date_text.h"
+#include "model/personal_details.h"
 #include "model/record_json.h"
 
 namespace pelvora {
@@ -21,17 +22,7 @@ MemberProfile parseMemberProfile(const Json& object) {
     p.firstName = required<QString>(object, "firstName");
     p.lastName = required<QString>(object, "lastName");
     p.avatarURL = optional<QString>(object, "avatarURL");
-    p.gender = optional<QString>(object, "gender");
-    p.fatherName = optional<QString>(object, "fatherName");
-    p.nationalNumber = optional<QString>(object, "nationalNumber");
-    p.birthDate = optionalApiDate(object, "birthDate");
-    p.landline = optional<QString>(object, "landline");
-    p.address = optional<QString>(object, "address");
-    p.postalCode = optional<QString>(object, "postalCode");
-    p.bankID = optional<qint64>(object, "bankID");
-    p.bankAccountNumber = optional<QString>(object, "bankAccountNumber");
-    p.bankCardNumber = optional<QString>(object, "bankCardNumber");
-    p.bankSheba = optional<QString>(object, "bankSheba");
+    readPersonalDetails(p, object);
     p.updatedAt = optionalApiDate(object, "updatedAt");
     p.updatedBy = optional<qint64>(object, "updatedBy");
     p.updater = optionalRecord(object, "updater", parseUserName);
@@ -44,18 +35,7 @@ Json toJson(const MemberProfile& p) {
     j["firstName"] = p.firstName;
     j["lastName"] = p.lastName;
     putIfPresent(j, "avatarURL", p.avatarURL);
-    putIfPresent(j, "gender", p.gender);
-    putIfPresent(j, "fatherName", p.fatherName);
-    putIfPresent(j, "nationalNumber", p.nationalNumber);
-    if (p.birthDate)
-        j["birthDate"] = jalaliToJson(*p.birthDate);
-    putIfPresent(j, "landline", p.landline);
-    putIfPresent(j, "address", p.address);
-    putIfPresent(j, "postalCode", p.postalCode);
-    putIfPresent(j, "bankID", p.bankID);
-    putIfPresent(j, "bankAccountNumber", p.bankAccountNumber);
-    putIfPresent(j, "bankCardNumber", p.bankCardNumber);
-    putIfPresent(j, "bankSheba", p.bankSheba);
+    writePersonalDetails(j, p);
     return j;
 }
 

@@ -1,6 +1,7 @@
 #include "model/user.h"
 
 #include "core/date_text.h"
+#include "model/personal_details.h"
 #include "model/record_json.h"
 
 namespace pelvora {
@@ -20,17 +21,7 @@ UserProfile parseUserProfile(const Json& object) {
     // Read for their type only.
     (void)optional<qint64>(object, "userID");
     (void)optional<QString>(object, "avatarURL");
-    p.gender = optional<QString>(object, "gender");
-    p.fatherName = optional<QString>(object, "fatherName");
-    p.nationalNumber = optional<QString>(object, "nationalNumber");
-    p.birthDate = optionalApiDate(object, "birthDate");
-    p.landline = optional<QString>(object, "landline");
-    p.address = optional<QString>(object, "address");
-    p.postalCode = optional<QString>(object, "postalCode");
-    p.bankID = optional<qint64>(object, "bankID");
-    p.bankAccountNumber = optional<QString>(object, "bankAccountNumber");
-    p.bankCardNumber = optional<QString>(object, "bankCardNumber");
-    p.bankSheba = optional<QString>(object, "bankSheba");
+    readPersonalDetails(p, object);
     return p;
 }
 
@@ -58,18 +49,7 @@ Json toJson(const UserProfile& p) {
     Json j = Json::object();
     j["firstName"] = p.firstName;
     j["lastName"] = p.lastName;
-    putIfPresent(j, "gender", p.gender);
-    putIfPresent(j, "fatherName", p.fatherName);
-    putIfPresent(j, "nationalNumber", p.nationalNumber);
-    if (p.birthDate)
-        j["birthDate"] = jalaliToJson(p.birthDate->withoutTime());
-    putIfPresent(j, "landline", p.landline);
-    putIfPresent(j, "address", p.address);
-    putIfPresent(j, "postalCode", p.postalCode);
-    putIfPresent(j, "bankID", p.bankID);
-    putIfPresent(j, "bankAccountNumber", p.bankAccountNumber);
-    putIfPresent(j, "bankCardNumber", p.bankCardNumber);
-    putIfPresent(j, "bankSheba", p.bankSheba);
+    writePersonalDetails(j, p);
     return j;
 }
 
