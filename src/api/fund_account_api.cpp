@@ -94,7 +94,7 @@ QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, 
     co_return std::move(*account);
 }
 
-QCoro::Task<void> FundAccountApi::createFundAccount(FundAccount& account) {
+QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
     const auto lists = lists_;
     auto call1 = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
     const ApiResponse response = co_await std::move(call1);
@@ -106,6 +106,7 @@ QCoro::Task<void> FundAccountApi::createFundAccount(FundAccount& account) {
         else
             lists->drop(account.fundID);
     }
+    co_return account.id;
 }
 
 QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {

@@ -24,7 +24,7 @@ public:
     QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64 fundId) override;
     QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64 fundId) override;
     QCoro::Task<FundAccountDetails> fetchFundAccount(qint64 fundId, qint64 id) override;
-    QCoro::Task<void> createFundAccount(FundAccount& account) override;
+    QCoro::Task<qint64> createFundAccount(FundAccount account) override;
     QCoro::Task<void> updateFundAccount(FundAccount account) override;
     QCoro::Task<void> deleteFundAccount(qint64 fundId, qint64 id) override;
 

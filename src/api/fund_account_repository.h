@@ -24,7 +24,8 @@ public:
     // Stale fallback.
     virtual QCoro::Task<FundAccountDetails> fetchFundAccount(qint64 fundId, qint64 id) = 0;
     // Writes the new id into the account.
-    virtual QCoro::Task<void> createFundAccount(FundAccount& account) = 0;
+    // Returns the new id.
+    virtual QCoro::Task<qint64> createFundAccount(FundAccount account) = 0;
     virtual QCoro::Task<void> updateFundAccount(FundAccount account) = 0;
     virtual QCoro::Task<void> deleteFundAccount(qint64 fundId, qint64 id) = 0;
 

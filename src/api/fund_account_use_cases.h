@@ -32,15 +32,20 @@ private:
     std::shared_ptr<FundAccountRepository> repository_;
 };
 
-// Update when the account has an id, else create (which writes the new id into it). The account must live
-// until the task ends.
+// Update when the account has an id, else create. Returns the account's id (the new one after a create).
 class SaveFundAccountUseCase {
 public:
     explicit SaveFundAccountUseCase(std::shared_ptr<FundAccountRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(FundAccount& account) const {
-        if (account.id != 0)
-            return repository_->updateFundAccount(account);
-        return repository_->createFundAccount(account);
+    QCoro::Task<qint64> operator()(FundAccount account) const {
+        const auto repository = repository_;
+        if (account.id != 0) {
+            const qint64 id = account.id;
+            auto update = repository->updateFundAccount(std::move(account));
+            co_await std::move(update);
+            co_return id;
+        }
+        auto create = repository->createFundAccount(std::move(account));
+        co_return co_await std::move(create);
     }
 
 private:

@@ -147,8 +147,7 @@ void TestFundAccountApi::createAppendsOrDrops() {
     FundAccount account;
     account.fundID = 2;
     account.title = "new";
-    runTask(SaveFundAccountUseCase(f.api)(account));
-    QCOMPARE(account.id, 77);
+    QCOMPARE(runTask(SaveFundAccountUseCase(f.api)(account)), 77);
     if (dropped) {
         QVERIFY(f.dropped());
     } else {
@@ -265,7 +264,7 @@ void TestFundAccountApi::writesSendTheAccount() {
     account.fundID = 2;
     account.title = QStringLiteral("ملت");
     account.bankID = 3;
-    runTask(SaveFundAccountUseCase(f.api)(account));
+    account.id = runTask(SaveFundAccountUseCase(f.api)(account));
     QCOMPARE(f.last().body, QStringLiteral(R"({"fundAccount":{"title":"ملت","bankID":3}})").toUtf8());
     runTask(SaveFundAccountUseCase(f.api)(account));
     QCOMPARE(f.last().method, QByteArray("PUT"));

@@ -517,7 +517,7 @@ private slots:
         account.bankAccountNumber = QStringLiteral("1122334455");
         account.bankCardNumber = QStringLiteral("6037991234567891");
         account.bankSheba = QStringLiteral("IR820540102680020817909002");
-        runTask(SaveFundAccountUseCase(demo_->accounts)(account));
+        account.id = runTask(SaveFundAccountUseCase(demo_->accounts)(account));
         QVERIFY(account.id > 0);
 
         FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
