@@ -14,10 +14,10 @@
 #include "core/fund_preferences.h"
 #include "core/push_messaging.h"
 #include "support/api_test_fixture.h"
+#include "support/dev_server_process.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -115,9 +115,8 @@ class TestDevServerIntegration : public QObject {
     Q_OBJECT
 
 private:
-    QProcess server_;
+    DevServerProcess server_;
     QUrl apiBase_;
-    QByteArray origin_;
     std::unique_ptr<Device> demo_; // signed in as the demo user for the whole run
     qint64 seededFundId_ = 0;
 
@@ -125,22 +124,9 @@ private:
 
 private slots:
     void initTestCase() {
-        server_.setProgram(QStringLiteral(PELVORA_DEVSERVER_PATH));
-        server_.setArguments({"--port", "0", "--code", kCode});
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start();
-        QVERIFY(server_.waitForStarted(10000));
-        QByteArray line;
-        while (!line.startsWith("listening on port ")) {
-            if (!server_.canReadLine())
-                QVERIFY2(server_.waitForReadyRead(20000), "no listening line");
-            if (server_.canReadLine())
-                line = server_.readLine().trimmed();
-        }
-        const int port = line.mid(int(strlen("listening on port "))).toInt();
-        QVERIFY(port > 0);
-        origin_ = "http://127.0.0.1:" + QByteArray::number(port);
-        apiBase_ = QUrl(QString::fromLatin1(origin_ + "/v1"));
+        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server_.errorString()));
+        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
 
         demo_ = device();
         const std::optional<User> user = demo_->signIn(kDemoMobile);
@@ -152,10 +138,10 @@ private slots:
 
     void cleanupTestCase() {
         demo_.reset();
-        server_.terminate();
-        QVERIFY(server_.waitForFinished(10000));
-        QCOMPARE(server_.exitCode(), 0);
-        const QString log = QString::fromUtf8(server_.readAllStandardError());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.exitCode, 0);
+        const QString log = QString::fromUtf8(exit.log);
         QVERIFY(!log.contains("Bearer"));
         // Every call of the account, session, fund, fund account and bank routes succeeded at least once.
         const char* const calls[] = {"POST /v1/auth/sms",
