@@ -32,14 +32,8 @@ const qint64 kMemberMobile = 989120000001;
 const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
 
 // One installation of the client: its own token store, preferences and cache, and the APIs over them.
-struct Device {
-    explicit Device(const QUrl& apiBase) {
-        ApiTiming timing;
-        timing.headTimeoutMs = 10000;
-        timing.transferTimeoutMs = 10000;
-        timing.retryUnitMs = 1;
-        client = std::make_shared<ApiClient>(logout, session, cache, connectivity, reporter, "2.0.0", timing,
-                                             nullptr, apiBase);
+struct Device : ApiClientSet {
+    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
         auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
         user = std::make_shared<UserApi>(client, ApiUrls(apiBase));
         sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
@@ -69,15 +63,6 @@ struct Device {
                            [&](const TokenFundClaim& c) { return c.fundId == fundId; });
     }
 
-    std::shared_ptr<FailingPreferences> prefs = std::make_shared<FailingPreferences>();
-    std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
-    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
-    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, reporter);
-    std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
-    std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
-    std::shared_ptr<Logout> logout =
-        std::make_shared<Logout>(session, std::make_shared<UserLocalData>(prefs), cache);
-    std::shared_ptr<ApiClient> client;
     std::shared_ptr<AuthApi> auth;
     std::shared_ptr<UserApi> user;
     std::shared_ptr<SessionApi> sessions;
