@@ -2,6 +2,7 @@
 
 #include "core/api_exception.h"
 #include "support/api_client_set.h"
+#include "support/expect_throw.h"
 #include "support/jwt_builder.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
@@ -36,20 +37,6 @@ struct ApiFixture : LoopbackServerHolder, ApiClientSet {
     }
     RecordedRequest last() const { return server.requests().back(); }
 };
-
-// The exception a task raises, of exactly type E (a derived type does not count).
-template <typename E, typename T> E exactThrow(QCoro::Task<T> task) {
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error)
-        throw std::runtime_error("expected an exception, got none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const E& e) {
-        if (typeid(e) != typeid(E))
-            throw std::runtime_error(std::string("exception of another type: ") + typeid(e).name());
-        return e;
-    }
-}
 
 // Spins the event loop until the condition holds (or a bound passes).
 template <typename F> bool spinUntil(F condition, int timeoutMs = 5000) {
