@@ -4,18 +4,7 @@
 #include "api/session_use_cases.h"
 #include "api/user_api.h"
 #include "api/user_use_cases.h"
-#include "core/api_client.h"
-#include "core/api_exception.h"
-#include "core/logout.h"
-#include "core/memory_preferences.h"
-#include "core/secure_session_store.h"
-#include "support/fake_connectivity_monitor.h"
-#include "support/jwt_builder.h"
-#include "support/loopback_server.h"
-#include "support/memory_response_cache.h"
-#include "support/memory_token_backend.h"
-#include "support/recording_crash_reporter.h"
-#include "support/run_task.h"
+#include "support/api_test_fixture.h"
 
 #include <QtTest>
 
@@ -34,15 +23,9 @@ const QByteArray kSessions = R"({"data":{"sessions":[
     {"id":"b","ip":"","platform":"","appVersion":"","login":300,"lastActivity":0},
     {"id":"c","ip":"","platform":"","appVersion":"","login":50,"lastActivity":0,"current":true}]}})";
 
-struct Fixture {
-    Fixture() {
+struct Fixture : ApiFixture {
+    Fixture() : ApiFixture(2000) {
         tokens->stored = SecureSessionStore::scramble(kToken);
-        ApiTiming timing;
-        timing.headTimeoutMs = 2000;
-        timing.transferTimeoutMs = 2000;
-        timing.retryUnitMs = 1;
-        client = std::make_shared<ApiClient>(logout, session, cache, connectivity, reporter, "2.0.0", timing,
-                                             nullptr, server.url("/v1"));
         const ApiUrls urls(server.url("/v1"));
         users = std::make_shared<UserApi>(client, urls);
         auth = std::make_shared<AuthApi>(client, urls);
@@ -56,16 +39,6 @@ struct Fixture {
         return all.front();
     }
 
-    LoopbackServer server;
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
-    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
-    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, reporter);
-    std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
-    std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
-    std::shared_ptr<Logout> logout =
-        std::make_shared<Logout>(session, std::make_shared<UserLocalData>(prefs), cache);
-    std::shared_ptr<ApiClient> client;
     std::shared_ptr<UserApi> users;
     std::shared_ptr<AuthApi> auth;
     std::shared_ptr<SessionApi> sessions;

@@ -9,6 +9,7 @@
 #include "core/network_access.h"
 #include "core/secure_session_store.h"
 #include "core/transport_failure.h"
+#include "support/expect_throw.h"
 #include "support/fake_connectivity_monitor.h"
 #include "support/jwt_builder.h"
 #include "support/loopback_server.h"
@@ -104,19 +105,6 @@ struct Fixture {
     QList<int> waits;
     std::unique_ptr<ApiClient> client;
 };
-
-template <typename E, typename T> E expectThrow(QCoro::Task<T> task) {
-    const auto error = taskError(std::move(task));
-    if (!error)
-        throw std::runtime_error("expected an exception, got none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const E& e) {
-        return e;
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("unexpected exception: ") + typeid(e).name() + ": " + e.what());
-    }
-}
 
 const CachedResponse* cachedOf(const ApiException& e) {
     return std::any_cast<CachedResponse>(&e.cached);

@@ -3,6 +3,7 @@
 #include "core/db_response_cache.h"
 #include "core/network_access.h"
 #include "core/network_cached_file_client.h"
+#include "support/expect_throw.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
 #include "support/temp_data_dir.h"
@@ -33,18 +34,6 @@ struct Fixture {
         return test::runTask(cache->readCachedResponse(path, query));
     }
 };
-
-// Runs a task that must fail with E; returns the exception.
-template <typename E, typename T> E failure(QCoro::Task<T> task) {
-    const std::exception_ptr error = test::taskError(std::move(task));
-    if (!error)
-        throw std::runtime_error("the task did not fail");
-    try {
-        std::rethrow_exception(error);
-    } catch (const E& e) {
-        return e;
-    }
-}
 
 } // namespace
 
@@ -147,7 +136,8 @@ void TestCachedFileClient::otherStatusRaisesApiException() {
     f.server.reply("GET", "/logo.png", {200, {}, "cached logo", "image/png"});
     f.fetch(f.server.url("/logo.png").toString());
     f.server.reply("GET", "/logo.png", {status, {}, status == 304 ? "" : "<html>error</html>", "text/html"});
-    const auto e = failure<ApiException>(f.client.fetchCachedFileBytes(f.server.url("/logo.png").toString()));
+    const auto e =
+        test::expectThrow<ApiException>(f.client.fetchCachedFileBytes(f.server.url("/logo.png").toString()));
     QCOMPARE(e.statusCode, status);
     QCOMPARE(e.message, QString::number(status));
     QVERIFY(dynamic_cast<const ConnectionException*>(&e) == nullptr);
@@ -159,13 +149,13 @@ void TestCachedFileClient::transferFailures() {
     Fixture f;
     f.server.reply("GET", "/slow.png", {200, {}, "late", "image/png", 60000});
     NetworkCachedFileClient quick(&f.network, f.cache, 100ms);
-    const auto timedOut =
-        failure<ConnectionException>(quick.fetchCachedFileBytes(f.server.url("/slow.png").toString()));
+    const auto timedOut = test::expectThrow<ConnectionException>(
+        quick.fetchCachedFileBytes(f.server.url("/slow.png").toString()));
     QCOMPARE(timedOut.statusCode, 0);
     QVERIFY(timedOut.message.contains("timed out"));
 
     const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/logo.png").arg(test::refusingPort());
-    const auto refused = failure<ConnectionException>(f.client.fetchCachedFileBytes(refusedUrl));
+    const auto refused = test::expectThrow<ConnectionException>(f.client.fetchCachedFileBytes(refusedUrl));
     QCOMPARE(refused.statusCode, 0);
     QVERIFY(!refused.message.isEmpty());
     QVERIFY(!f.row("/logo.png").has_value());
@@ -185,7 +175,7 @@ void TestCachedFileClient::refusedAddresses_data() {
 void TestCachedFileClient::refusedAddresses() {
     QFETCH(QString, url);
     Fixture f;
-    const auto e = failure<ConnectionException>(f.client.fetchCachedFileBytes(url));
+    const auto e = test::expectThrow<ConnectionException>(f.client.fetchCachedFileBytes(url));
     QCOMPARE(e.statusCode, 0);
     QVERIFY(f.server.requestCount() == 0);
     QVERIFY(!f.read(url).has_value());

@@ -1,25 +1,14 @@
 #include <QTest>
 
 #include "core/date_text.h"
+#include "support/jalali_describe.h"
 
 #include <stdexcept>
 
 using namespace pelvora;
+using pelvora::test::describe;
 
 namespace {
-
-QString describe(const JalaliDate& d) {
-    QString text = QStringLiteral("%1/%2/%3")
-                       .arg(d.year())
-                       .arg(d.month(), 2, 10, QLatin1Char('0'))
-                       .arg(d.day(), 2, 10, QLatin1Char('0'));
-    if (d.time())
-        text += QStringLiteral(" %1:%2:%3")
-                    .arg(d.time()->hour, 2, 10, QLatin1Char('0'))
-                    .arg(d.time()->minute, 2, 10, QLatin1Char('0'))
-                    .arg(d.time()->second, 2, 10, QLatin1Char('0'));
-    return text;
-}
 
 // The Jalali text of an instant in the machine's zone, computed through QDateTime.
 QString describeLocal(const QDateTime& instant) {

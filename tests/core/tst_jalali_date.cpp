@@ -1,28 +1,13 @@
 #include <QTest>
 
 #include "core/jalali_date.h"
+#include "support/jalali_describe.h"
 #include "support/test_clock.h"
 
 #include <stdexcept>
 
 using namespace pelvora;
-
-namespace {
-
-QString describe(const JalaliDate& d) {
-    QString text = QStringLiteral("%1/%2/%3")
-                       .arg(d.year())
-                       .arg(d.month(), 2, 10, QLatin1Char('0'))
-                       .arg(d.day(), 2, 10, QLatin1Char('0'));
-    if (d.time())
-        text += QStringLiteral(" %1:%2:%3")
-                    .arg(d.time()->hour, 2, 10, QLatin1Char('0'))
-                    .arg(d.time()->minute, 2, 10, QLatin1Char('0'))
-                    .arg(d.time()->second, 2, 10, QLatin1Char('0'));
-    return text;
-}
-
-} // namespace
+using pelvora::test::describe;
 
 class TestJalaliDate : public QObject {
     Q_OBJECT

@@ -1,8 +1,9 @@
 // Runs the development server as a child process and drives a few flows over real HTTP.
+#include "support/dev_server_process.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+using pelvora::test::DevServerExit;
+using pelvora::test::DevServerProcess;
 
 namespace {
 
@@ -44,7 +47,7 @@ class TestDevServer : public QObject {
     Q_OBJECT
 
 private:
-    QProcess server_;
+    DevServerProcess server_;
     QNetworkAccessManager network_;
     QByteArray base_; // http://127.0.0.1:<port>
 
@@ -87,33 +90,20 @@ private:
 
 private slots:
     void initTestCase() {
-        server_.setProgram(QStringLiteral(PELVORA_DEVSERVER_PATH));
-        server_.setArguments({"--port", "0", "--code", kCode});
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start();
-        QVERIFY(server_.waitForStarted(10000));
-        QByteArray line;
-        while (!line.startsWith("listening on port ")) {
-            if (!server_.canReadLine())
-                QVERIFY2(server_.waitForReadyRead(20000), "no listening line");
-            if (server_.canReadLine())
-                line = server_.readLine().trimmed();
-        }
-        const int port = line.mid(int(strlen("listening on port "))).toInt();
-        QVERIFY(port > 0);
-        base_ = "http://127.0.0.1:" + QByteArray::number(port);
+        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server_.errorString()));
+        base_ = server_.origin();
     }
 
     void cleanupTestCase() {
         network_.clearConnectionCache();
-        server_.terminate(); // SIGTERM: the server stops cleanly
-        QVERIFY(server_.waitForFinished(10000));
-        QCOMPARE(server_.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(server_.exitCode(), 0);
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.status, QProcess::NormalExit);
+        QCOMPARE(exit.exitCode, 0);
         // The request log never carries the token.
-        const QByteArray log = server_.readAllStandardError();
-        QVERIFY(log.contains("GET /v1/fund 200"));
-        QVERIFY(!log.contains("Bearer"));
+        QVERIFY(exit.log.contains("GET /v1/fund 200"));
+        QVERIFY(!exit.log.contains("Bearer"));
     }
 
     void signIn_data() {

@@ -14,10 +14,10 @@
 #include "core/fund_preferences.h"
 #include "core/push_messaging.h"
 #include "support/api_test_fixture.h"
+#include "support/dev_server_process.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -32,14 +32,8 @@ const qint64 kMemberMobile = 989120000001;
 const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
 
 // One installation of the client: its own token store, preferences and cache, and the APIs over them.
-struct Device {
-    explicit Device(const QUrl& apiBase) {
-        ApiTiming timing;
-        timing.headTimeoutMs = 10000;
-        timing.transferTimeoutMs = 10000;
-        timing.retryUnitMs = 1;
-        client = std::make_shared<ApiClient>(logout, session, cache, connectivity, reporter, "2.0.0", timing,
-                                             nullptr, apiBase);
+struct Device : ApiClientSet {
+    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
         auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
         user = std::make_shared<UserApi>(client, ApiUrls(apiBase));
         sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
@@ -69,15 +63,6 @@ struct Device {
                            [&](const TokenFundClaim& c) { return c.fundId == fundId; });
     }
 
-    std::shared_ptr<FailingPreferences> prefs = std::make_shared<FailingPreferences>();
-    std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
-    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
-    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, reporter);
-    std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
-    std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
-    std::shared_ptr<Logout> logout =
-        std::make_shared<Logout>(session, std::make_shared<UserLocalData>(prefs), cache);
-    std::shared_ptr<ApiClient> client;
     std::shared_ptr<AuthApi> auth;
     std::shared_ptr<UserApi> user;
     std::shared_ptr<SessionApi> sessions;
@@ -115,9 +100,8 @@ class TestDevServerIntegration : public QObject {
     Q_OBJECT
 
 private:
-    QProcess server_;
+    DevServerProcess server_;
     QUrl apiBase_;
-    QByteArray origin_;
     std::unique_ptr<Device> demo_; // signed in as the demo user for the whole run
     qint64 seededFundId_ = 0;
 
@@ -125,22 +109,9 @@ private:
 
 private slots:
     void initTestCase() {
-        server_.setProgram(QStringLiteral(PELVORA_DEVSERVER_PATH));
-        server_.setArguments({"--port", "0", "--code", kCode});
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start();
-        QVERIFY(server_.waitForStarted(10000));
-        QByteArray line;
-        while (!line.startsWith("listening on port ")) {
-            if (!server_.canReadLine())
-                QVERIFY2(server_.waitForReadyRead(20000), "no listening line");
-            if (server_.canReadLine())
-                line = server_.readLine().trimmed();
-        }
-        const int port = line.mid(int(strlen("listening on port "))).toInt();
-        QVERIFY(port > 0);
-        origin_ = "http://127.0.0.1:" + QByteArray::number(port);
-        apiBase_ = QUrl(QString::fromLatin1(origin_ + "/v1"));
+        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server_.errorString()));
+        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
 
         demo_ = device();
         const std::optional<User> user = demo_->signIn(kDemoMobile);
@@ -152,10 +123,10 @@ private slots:
 
     void cleanupTestCase() {
         demo_.reset();
-        server_.terminate();
-        QVERIFY(server_.waitForFinished(10000));
-        QCOMPARE(server_.exitCode(), 0);
-        const QString log = QString::fromUtf8(server_.readAllStandardError());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.exitCode, 0);
+        const QString log = QString::fromUtf8(exit.log);
         QVERIFY(!log.contains("Bearer"));
         // Every call of the account, session, fund, fund account and bank routes succeeded at least once.
         const char* const calls[] = {"POST /v1/auth/sms",

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace pelvora::test {
+
+// How the development server ended: whether it stopped in time, its exit, and its request log (stderr).
+struct DevServerExit {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QByteArray log;
+};
+
+// The development server as a child process on a free loopback port.
+class DevServerProcess {
+public:
+    // Starts `program` with the given sign-in code and waits for its "listening on port" line.
+    // False when it does not come up; errorString() says why.
+    bool start(const QString& program, const QByteArray& code);
+    // Sends SIGTERM and waits for the server to end.
+    DevServerExit stop();
+
+    int port() const { return port_; }
+    // http://127.0.0.1:<port>
+    QByteArray origin() const { return "http://127.0.0.1:" + QByteArray::number(port_); }
+    QString errorString() const { return error_; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+    QString error_;
+};
+
+} // namespace pelvora::test
