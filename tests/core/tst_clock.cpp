@@ -17,7 +17,9 @@ private slots:
     }
     void runnerRethrowsTheTaskError() {
         auto failing = []() -> QCoro::Task<int> {
-            co_await QCoro::Task<void>([]() -> QCoro::Task<void> { co_return; }());
+            auto step = []() -> QCoro::Task<void> { co_return; };
+            auto pending = step();
+            co_await std::move(pending);
             throw std::logic_error("boom");
         };
         QVERIFY_THROWS_EXCEPTION(std::logic_error, test::runTask(failing()));
