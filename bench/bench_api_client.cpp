@@ -1,13 +1,14 @@
 // A loopback GET of a 300 KB body through ApiClient: headers, send, head wait, body read, cache write.
-#include "core/api_client.h"
-#include "core/logout.h"
-#include "core/memory_preferences.h"
-#include "core/secure_session_store.h"
-#include "support/fake_connectivity_monitor.h"
-#include "support/loopback_server.h"
-#include "support/memory_response_cache.h"
-#include "support/memory_token_backend.h"
-#include "support/run_task.h"
+#include "api/account/user_local_data.h"
+#include "core/client/api_client.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/session/logout.h"
+#include "core/session/secure_session_store.h"
+#include "support/fakes/fake_connectivity_monitor.h"
+#include "support/fakes/memory_response_cache.h"
+#include "support/fakes/memory_token_backend.h"
+#include "support/harness/run_task.h"
+#include "support/servers/loopback_server.h"
 
 #include <QCoreApplication>
 

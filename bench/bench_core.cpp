@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "core/jalali_date.h"
-#include "core/money.h"
+#include "core/l10n/jalali_date.h"
+#include "core/l10n/money.h"
 
 using namespace pelvora;
 

@@ -1,9 +1,9 @@
 // Parsing a reply of 1,000 funds of the user (MyFund with its member) from its JSON bytes, beside a bare
 // JSON parse of the same bytes.
 
-#include "api/api_reply.h"
-#include "model/fund.h"
-#include "model/record_json.h"
+#include "api/rest/api_reply.h"
+#include "model/common/record_json.h"
+#include "model/funds/fund.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "core/app_database.h"
-#include "core/db_response_cache.h"
-#include "support/run_task.h"
-#include "support/temp_data_dir.h"
+#include "core/storage/app_database.h"
+#include "core/storage/db_response_cache.h"
+#include "support/harness/run_task.h"
+#include "support/harness/temp_data_dir.h"
 
 #include <QCoreApplication>
 

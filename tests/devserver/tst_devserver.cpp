@@ -1,5 +1,5 @@
 // Runs the development server as a child process and drives a few flows over real HTTP.
-#include "support/dev_server_process.h"
+#include "support/servers/dev_server_process.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

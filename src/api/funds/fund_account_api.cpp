@@ -1,0 +1,158 @@
+#include "api/funds/fund_account_api.h"
+
+#include "core/client/api_client.h"
+#include "core/net/api_exception.h"
+#include "model/common/record_json.h"
+#include "model/funds/fund_preferences.h"
+
+namespace pelvora {
+
+namespace {
+
+constexpr int notFound = 404;
+
+ApiPath accountsPath(qint64 fundId) {
+    return ApiPath("fund") / fundId / "account";
+}
+
+QByteArray accountBody(const FundAccount& account) {
+    Json body = Json::object();
+    body["fundAccount"] = toJson(account);
+    return toJsonBytes(body);
+}
+
+QList<FundAccountRef> readRefs(const Json& body) {
+    return parseFundAccountRefs(requiredArray(replyData(body), "fundAccounts"));
+}
+
+FundAccountDetails readDetails(const Json& body) {
+    return parseFundAccountDetails(requiredObject(replyData(body), "fundAccount"));
+}
+
+// Every reference with the id leaves the fund's entry.
+void removeRef(FundAccountApi::Lists& lists, qint64 fundId, qint64 id) {
+    if (QList<FundAccountRef>* refs = lists.find(fundId))
+        refs->removeIf([id](const FundAccountRef& r) { return r.id == id; });
+}
+
+// The reference of the account is replaced; an entry that lacks it can no longer be kept exact.
+void replaceRef(FundAccountApi::Lists& lists, qint64 fundId, const FundAccount& account) {
+    QList<FundAccountRef>* refs = lists.find(fundId);
+    if (!refs)
+        return;
+    const auto it =
+        std::find_if(refs->begin(), refs->end(), [&](const FundAccountRef& r) { return r.id == account.id; });
+    if (it == refs->end())
+        lists.drop(fundId);
+    else
+        *it = FundAccountRef(account);
+}
+
+} // namespace
+
+FundAccountApi::FundAccountApi(std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
+                               std::shared_ptr<Preferences> prefs)
+    : client_(client), urls_(client->apiBase()), cache_(std::move(cache)), prefs_(std::move(prefs)),
+      lists_(std::make_shared<Lists>()) {}
+
+QCoro::Task<QList<FundAccountRef>> FundAccountApi::fetchFundAccountRefs(qint64 fundId) {
+    auto read = memoryFirstRead<qint64, FundAccountRef>(lists_, fundId, client_, cache_,
+                                                        urls_.url(accountsPath(fundId)), readRefs);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<QList<FundAccount>> FundAccountApi::fetchFundAccountStatistics(qint64 fundId) {
+    const auto lists = lists_;
+    const std::optional<QStringList> checked = fundprefs::readCheckedFundAccounts(*prefs_, fundId);
+    const BodyReader<QList<FundAccount>> reader = [checked](const Json& body) {
+        return parseFundAccounts(requiredArray(replyData(body), "fundAccounts"), checked);
+    };
+    auto request = client_->get(urls_.url(accountsPath(fundId) / "statistics"));
+    auto read = staleFallback<QList<FundAccount>>(std::move(request), reader);
+    QList<FundAccount> accounts = co_await std::move(read);
+    QList<FundAccountRef> refs;
+    refs.reserve(accounts.size());
+    for (const FundAccount& a : accounts)
+        refs.append(FundAccountRef(a));
+    lists->put(fundId, std::move(refs));
+    co_return accounts;
+}
+
+QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, qint64 id) {
+    const auto lists = lists_;
+    auto request = client_->get(urls_.url(accountsPath(fundId) / id));
+    auto read = staleFallback<FundAccountDetails>(std::move(request), readDetails);
+    std::optional<FundAccountDetails> account;
+    try {
+        account = co_await std::move(read);
+    } catch (const ApiException& e) {
+        if (e.statusCode == notFound)
+            removeRef(*lists, fundId, id);
+        throw;
+    }
+    replaceRef(*lists, fundId, *account);
+    co_return std::move(*account);
+}
+
+QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
+    const auto lists = lists_;
+    auto call1 = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
+    const ApiResponse response = co_await std::move(call1);
+    const Json body = parseReplyBody(response.body);
+    account.id = required<qint64>(requiredObject(replyData(body), "fundAccount"), "id");
+    if (QList<FundAccountRef>* refs = lists->find(account.fundID)) {
+        if (refs->size() < maxAppendedListSize)
+            refs->append(FundAccountRef(account));
+        else
+            lists->drop(account.fundID);
+    }
+    co_return account.id;
+}
+
+QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
+    const auto lists = lists_;
+    try {
+        auto call2 = client_->put(urls_.url(accountsPath(account.fundID) / account.id), accountBody(account));
+        co_await std::move(call2);
+    } catch (const ApiException& e) {
+        if (e.statusCode == notFound)
+            removeRef(*lists, account.fundID, account.id);
+        throw;
+    }
+    replaceRef(*lists, account.fundID, account);
+}
+
+QCoro::Task<void> FundAccountApi::deleteFundAccount(qint64 fundId, qint64 id) {
+    const auto lists = lists_;
+    try {
+        auto call3 = client_->deleteResource(urls_.url(accountsPath(fundId) / id));
+        co_await std::move(call3);
+    } catch (const ApiException& e) {
+        if (e.statusCode == notFound)
+            removeRef(*lists, fundId, id);
+        throw;
+    }
+    removeRef(*lists, fundId, id);
+}
+
+QCoro::Task<void> FundAccountApi::saveCheckedFundAccounts(qint64 fundId, QList<qint64> ids) {
+    QStringList texts;
+    for (qint64 id : ids)
+        texts.append(QString::number(id));
+    return fundprefs::saveCheckedFundAccounts(*prefs_, fundId, texts);
+}
+
+std::optional<qint64> FundAccountApi::lastChosenAccountId(FundAccountCategory category, qint64 fundId) const {
+    return fundprefs::readLastFundAccount(*prefs_, fundId, category);
+}
+
+QCoro::Task<void> FundAccountApi::saveLastChosenAccountId(FundAccountCategory category, qint64 fundId,
+                                                          qint64 accountId) {
+    return fundprefs::saveLastFundAccount(*prefs_, fundId, category, accountId);
+}
+
+void FundAccountApi::clearFundAccountLists() {
+    lists_->clear();
+}
+
+} // namespace pelvora

@@ -1,0 +1,166 @@
+#include "api/funds/fund_api.h"
+
+#include "api/rest/fallback_patterns.h"
+#include "core/client/api_client.h"
+#include "core/net/api_exception.h"
+#include "model/common/record_json.h"
+#include "model/funds/fund_preferences.h"
+
+#include <algorithm>
+
+namespace pelvora {
+
+namespace {
+
+const ApiPath fundPath("fund");
+
+QList<std::shared_ptr<MyFund>> readMyFunds(const Json& body) {
+    QList<std::shared_ptr<MyFund>> funds =
+        recordList(requiredArray(replyData(body), "funds"), "funds", parseMyFund);
+    std::stable_sort(funds.begin(), funds.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    return funds;
+}
+
+std::shared_ptr<Fund> readFund(const Json& body) {
+    return parseFund(requiredObject(replyData(body), "fund"));
+}
+
+QByteArray wrap(const char* key, Json value) {
+    Json body = Json::object();
+    body[key] = std::move(value);
+    return toJsonBytes(body);
+}
+
+} // namespace
+
+FundApi::FundApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
+    : client_(client), urls_(client->apiBase()), prefs_(std::move(prefs)) {}
+
+QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
+    auto request = client_->get(urls_.url(fundPath));
+    auto read = staleFallback<QList<std::shared_ptr<MyFund>>>(std::move(request), readMyFunds);
+    QList<std::shared_ptr<MyFund>> funds = co_await std::move(read);
+
+    if (const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_)) {
+        const auto it =
+            std::find_if(funds.cbegin(), funds.cend(), [&](const auto& f) { return f->id == stored->id; });
+        if (it == funds.cend()) {
+            auto call1 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+            co_await std::move(call1);
+        } else if ((*it)->name != stored->name) {
+            auto call2 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{stored->id, (*it)->name});
+            co_await std::move(call2);
+        }
+    }
+    co_return funds;
+}
+
+QCoro::Task<std::shared_ptr<Fund>> FundApi::fetchFund(qint64 id) {
+    auto request = client_->get(urls_.url(fundPath / id));
+    auto read = staleFallback<std::shared_ptr<Fund>>(std::move(request), readFund);
+    std::shared_ptr<Fund> fund = co_await std::move(read);
+    auto call3 = renameDefaultFund(id, fund->name);
+    co_await std::move(call3);
+    co_return fund;
+}
+
+QCoro::Task<void> FundApi::renameDefaultFund(qint64 id, QString name) {
+    const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
+    if (stored && stored->id == id && stored->name != name) {
+        auto call4 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{id, name});
+        co_await std::move(call4);
+    }
+}
+
+QCoro::Task<void> FundApi::createFund(std::shared_ptr<Fund> fund) {
+    auto call5 = client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
+    const ApiResponse response = co_await std::move(call5);
+    const Json body = parseReplyBody(response.body);
+    fund->id = required<qint64>(requiredObject(replyData(body), "fund"), "id");
+}
+
+QCoro::Task<void> FundApi::updateFund(std::shared_ptr<Fund> fund) {
+    auto call6 = client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
+    co_await std::move(call6);
+    auto call7 = renameDefaultFund(fund->id, fund->name);
+    co_await std::move(call7);
+}
+
+QCoro::Task<void> FundApi::deleteFund(qint64 id, QString name) {
+    Json confirmation = Json::object();
+    confirmation["name"] = name;
+    auto call8 = client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
+    co_await std::move(call8);
+    const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
+    if (stored && stored->id == id) {
+        auto call9 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+        co_await std::move(call9);
+    }
+}
+
+QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identifier) {
+    auto call10 = client_->get(urls_.url((fundPath / "identifier").text(identifier)));
+    const ApiResponse response = co_await std::move(call10);
+    co_return readFund(parseReplyBody(response.body));
+}
+
+QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAccess) {
+    Json variables = Json::object();
+    variables["memberProfileAccess"] = memberProfileAccess;
+    auto call11 =
+        client_->put(urls_.url(fundPath / fundId / "variables"), wrap("fundVariables", std::move(variables)));
+    co_await std::move(call11);
+}
+
+QCoro::Task<void> FundApi::deleteFundLogo(qint64 fundId) {
+    auto call12 = client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
+    co_await std::move(call12);
+}
+
+QCoro::Task<void> FundApi::uploadFundLogo(QByteArray jpegBytes, std::optional<qint64> fundId) {
+    const QUrl url = urls_.url(fundId ? fundPath / *fundId / "logo" : fundPath / "logo");
+    auto call13 = client_->postBytes(url, jpegBytes, QByteArrayLiteral("image/jpeg"));
+    const ApiResponse response = co_await std::move(call13);
+    const Json body = parseReplyBody(response.body);
+    const QString uploadAddress = required<QString>(requiredObject(replyData(body), "fund"), "logoURL");
+    try {
+        auto call14 = putJpegToUploadUrl(QUrl(uploadAddress, QUrl::StrictMode), jpegBytes);
+        co_await std::move(call14);
+    } catch (const ApiException& e) {
+        QString message = e.message;
+        message.replace(QLatin1String("{object}"), fundLogoObjectName);
+        throw copyApiException(e, message);
+    }
+}
+
+std::optional<DefaultFund> FundApi::getDefaultFund() const {
+    return fundprefs::readDefaultFund(*prefs_);
+}
+
+QCoro::Task<void> FundApi::setDefaultFund(std::optional<DefaultFund> fund) {
+    return fundprefs::saveDefaultFund(*prefs_, std::move(fund));
+}
+
+DeferredDepositPreference FundApi::getDeferredDepositPreference(qint64 fundId) const {
+    return fundprefs::readDeferredDepositPreference(*prefs_, fundId);
+}
+
+QCoro::Task<void> FundApi::setDeferredDepositPreference(qint64 fundId, DeferredDepositPreference value) {
+    return fundprefs::setDeferredDepositPreference(*prefs_, fundId, value);
+}
+
+std::optional<int> FundApi::deferredDepositCount(const MemberListItem& row,
+                                                 std::optional<JalaliDate> month) const {
+    const int behind = monthsSinceLastDeposit(row, month);
+    switch (getDeferredDepositPreference(row.fundID)) {
+    case DeferredDepositPreference::includeCurrentMonth:
+        return behind;
+    case DeferredDepositPreference::excludeCurrentMonth:
+        return std::max(0, behind - 1);
+    case DeferredDepositPreference::off:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace pelvora

@@ -1,0 +1,39 @@
+#include "api/funds/fund_use_cases.h"
+
+#include "core/base/image_compress.h"
+#include "core/net/api_exception.h"
+
+namespace pelvora {
+
+QCoro::Task<void> SaveFundUseCase::operator()(std::shared_ptr<Fund> fund) const {
+    if (fund->id != 0) {
+        auto call1 = repository_->updateFund(fund);
+        co_await std::move(call1);
+        co_return;
+    }
+    if (fund->logoBytes)
+        fund->logoURL = QStringLiteral("l"); // the logo went up when it was picked
+    auto call2 = repository_->createFund(fund);
+    co_await std::move(call2);
+}
+
+UploadFundLogoUseCase::UploadFundLogoUseCase(std::shared_ptr<FundRepository> r, Compressor compress)
+    : repository_(std::move(r)), compress_(std::move(compress)) {
+    if (!compress_)
+        compress_ = compressImageForUploadInBackground;
+}
+
+QCoro::Task<QByteArray> UploadFundLogoUseCase::operator()(QByteArray pickedBytes,
+                                                          std::optional<qint64> fundId) const {
+    // Copies: the use case may be gone when the coroutine resumes.
+    const auto repository = repository_;
+    auto shrinking = compress_(std::move(pickedBytes));
+    const std::optional<QByteArray> jpeg = co_await std::move(shrinking);
+    if (!jpeg)
+        throw ApiException(0, unreadableImageMessage);
+    auto call3 = repository->uploadFundLogo(*jpeg, fundId);
+    co_await std::move(call3);
+    co_return *jpeg;
+}
+
+} // namespace pelvora

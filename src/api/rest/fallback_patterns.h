@@ -1,0 +1,150 @@
+#pragma once
+
+#include "api/rest/api_reply.h"
+#include "api/rest/api_url.h"
+#include "core/client/api_client.h"
+#include "core/net/api_exception.h"
+#include "core/net/cache_key.h"
+#include "core/net/fire_and_forget.h"
+#include "core/storage/response_cache.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace pelvora {
+
+// Reads a whole reply body (the JSON object holding `data`) into a call's result.
+template <class T> using BodyReader = std::function<T(const Json& body)>;
+
+// The stale fallback: the fresh result; or, when the GET failed with a cached reply, a plain ApiException
+// copy whose `cached` holds the result read from that reply (a cached body that cannot be read raises its
+// ParseError instead). Other failures pass unchanged.
+template <class T> QCoro::Task<T> staleFallback(QCoro::Task<ApiResponse> request, BodyReader<T> read) {
+    try {
+        ApiResponse response = co_await std::move(request);
+        co_return read(parseReplyBody(response.body));
+    } catch (const ApiException& e) {
+        const auto* cached = std::any_cast<CachedResponse>(&e.cached);
+        if (!cached)
+            throw;
+        T stale = read(decodeCachedBody(cached->bodyBytes));
+        throw copyApiException(e, std::nullopt, std::any(std::move(stale)));
+    }
+}
+
+// The stale result: as the stale fallback, but the result read from the cached reply is returned.
+template <class T> QCoro::Task<T> staleResult(QCoro::Task<ApiResponse> request, BodyReader<T> read) {
+    std::optional<T> stale;
+    try {
+        ApiResponse response = co_await std::move(request);
+        co_return read(parseReplyBody(response.body));
+    } catch (const ApiException& e) {
+        const auto* cached = std::any_cast<CachedResponse>(&e.cached);
+        if (!cached)
+            throw;
+        stale = read(decodeCachedBody(cached->bodyBytes));
+    }
+    co_return std::move(*stale);
+}
+
+// Receives the values of a cached-first stream; returns false when the listener has cancelled.
+template <class T> using StreamListener = std::function<bool(T value)>;
+
+// The cached-first stream: the result read from the cached reply of the URL (when there is one), then the
+// fresh result. The task ends after the fresh value, or fails with the GET's failure.
+template <class T>
+QCoro::Task<void> cachedFirstStream(std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
+                                    QUrl url, BodyReader<T> read, StreamListener<T> listener,
+                                    RawHeaders headers = {}) {
+    if (cache) {
+        const auto [path, query] = cacheKeyOf(url);
+        auto cacheRead = cache->readCachedResponse(path, query);
+        std::optional<CachedResponse> cached = co_await std::move(cacheRead);
+        if (cached && !listener(read(decodeCachedBody(cached->bodyBytes))))
+            co_return;
+    }
+    auto freshRead = client->get(url, std::move(headers));
+    ApiResponse response = co_await std::move(freshRead);
+    listener(read(parseReplyBody(response.body)));
+}
+
+// The in-memory lists of a memory-first read, by key. Shared with the quiet reads that run on unawaited.
+template <class Key, class T> class MemoryLists {
+public:
+    const QList<T>* find(const Key& key) const {
+        const auto it = lists_.find(key);
+        return it == lists_.end() ? nullptr : &it->second;
+    }
+    QList<T>* find(const Key& key) {
+        const auto it = lists_.find(key);
+        return it == lists_.end() ? nullptr : &it->second;
+    }
+    void put(const Key& key, QList<T> list) { lists_[key] = std::move(list); }
+    void drop(const Key& key) { lists_.erase(key); }
+    void clear() { lists_.clear(); }
+
+private:
+    std::map<Key, QList<T>> lists_;
+};
+
+namespace detail {
+
+template <class Key, class T>
+QCoro::Task<QList<T>> memoryServerRead(std::shared_ptr<ApiClient> client,
+                                       std::weak_ptr<MemoryLists<Key, T>> lists, Key key, QUrl url,
+                                       BodyReader<QList<T>> read) {
+    auto freshRead = client->get(url);
+    ApiResponse response = co_await std::move(freshRead);
+    QList<T> list = read(parseReplyBody(response.body));
+    if (auto alive = lists.lock())
+        alive->put(key, list);
+    co_return list;
+}
+
+template <class Key, class T>
+QCoro::Task<void> quietMemoryServerRead(std::shared_ptr<ApiClient> client,
+                                        std::weak_ptr<MemoryLists<Key, T>> lists, Key key, QUrl url,
+                                        BodyReader<QList<T>> read) {
+    try {
+        auto serverRead = memoryServerRead<Key, T>(std::move(client), std::move(lists), key, std::move(url),
+                                                   std::move(read));
+        (void)co_await std::move(serverRead);
+    } catch (const ApiException&) {
+        // Quietly: an empty list, which is not stored.
+    }
+}
+
+} // namespace detail
+
+// The memory-first read: the list held in memory for the key (the same list again); else, with a cached
+// reply of the URL, the list read from it at once while a quiet server read refreshes the memory; else a
+// strict server read, whose list is kept.
+template <class Key, class T>
+QCoro::Task<QList<T>> memoryFirstRead(std::shared_ptr<MemoryLists<Key, T>> lists, Key key,
+                                      std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
+                                      QUrl url, BodyReader<QList<T>> read) {
+    if (const QList<T>* held = lists->find(key))
+        co_return *held;
+    std::optional<CachedResponse> cached;
+    if (cache) {
+        const auto [path, query] = cacheKeyOf(url);
+        auto cacheRead = cache->readCachedResponse(path, query);
+        cached = co_await std::move(cacheRead);
+    }
+    if (!cached) {
+        auto strict = detail::memoryServerRead<Key, T>(client, lists, key, url, read);
+        co_return co_await std::move(strict);
+    }
+    QList<T> fromCache = read(decodeCachedBody(cached->bodyBytes));
+    fireAndForget(detail::quietMemoryServerRead<Key, T>(client, lists, key, url, read),
+                  QStringLiteral("memory-first refresh"));
+    co_return fromCache;
+}
+
+} // namespace pelvora

@@ -1,0 +1,487 @@
+#include "core/client/api_client.h"
+
+#include "core/base/app_config.h"
+#include "core/base/crash_reporter.h"
+#include "core/base/json_kit.h"
+#include "core/net/api_exception.h"
+#include "core/net/api_messages.h"
+#include "core/net/connectivity_monitor.h"
+#include "core/net/network_access.h"
+#include "core/net/remote_url_policy.h"
+#include "core/net/transport_failure.h"
+#include "core/session/logout.h"
+#include "core/session/session_store.h"
+#include "core/storage/response_cache.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+#include <any>
+#include <chrono>
+
+namespace pelvora {
+
+std::optional<QByteArray> ApiResponse::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
+namespace {
+
+const QByteArray kJsonTextType = "text/plain; charset=utf-8";
+const QByteArray kBodilessType = "application/json";
+
+void removeHeader(RawHeaders& headers, const QByteArray& name) {
+    headers.removeIf([&](const auto& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void setHeader(RawHeaders& headers, const QByteArray& name, const QByteArray& value) {
+    removeHeader(headers, name);
+    headers.append({name, value});
+}
+
+bool hasHeader(const RawHeaders& headers, const QByteArray& name) {
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int defaultPort(const QUrl& url) {
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.isValid() && b.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && !a.host().isEmpty() &&
+           defaultPort(a) == defaultPort(b);
+}
+
+// Removes anything of the URL's query from a library error text.
+QString sanitizedErrorText(QString text, const QUrl& url) {
+    const QString safe = reportableUrl(url);
+    for (const auto& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        if (!form.isEmpty())
+            text.replace(form, safe);
+    return text;
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        if (reply) {
+            if (!reply->isFinished())
+                reply->abort();
+            reply->deleteLater();
+        }
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+QNetworkRequest baseRequest(const QUrl& url, int transferTimeoutMs) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(transferTimeoutMs);
+    return request;
+}
+
+// Decodes an error body by the charset of its content type; UTF-8 when it names none (or one unknown).
+QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& contentType) {
+    QByteArray charset;
+    if (contentType) {
+        for (const auto& param : contentType->split(';')) {
+            const auto trimmed = param.trimmed();
+            if (trimmed.toLower().startsWith("charset=")) {
+                charset = trimmed.mid(8).trimmed();
+                if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                    charset = charset.mid(1, charset.size() - 2);
+            }
+        }
+    }
+    QStringDecoder decoder(charset.isEmpty() ? QByteArray("UTF-8") : charset);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
+
+// What a request in flight needs; shared so that it outlives the client object.
+struct ApiContext {
+    std::shared_ptr<Logout> logout;
+    std::shared_ptr<SessionStore> sessionStore;
+    std::shared_ptr<ResponseCache> responseCache;
+    std::shared_ptr<ConnectivityMonitor> connectivity;
+    std::shared_ptr<CrashReporter> crashReporter;
+    QString userAgent;
+    QString appVersionHeader;
+    ApiTiming timing;
+    QUrl apiBase;
+    QList<QPointer<QNetworkReply>> inFlight;
+    bool closed = false;
+};
+
+using Context = std::shared_ptr<ApiContext>;
+
+struct Outgoing {
+    ApiRequest request;
+    QHttpMultiPart* multipart = nullptr; // owned by this value until sent
+};
+
+QCoro::Task<std::any> cachedResponseForRequest(Context ctx, const ApiRequest& request) {
+    if (request.method != "GET" || !ctx->responseCache)
+        co_return std::any();
+    const auto [path, query] = cacheKeyOf(request.url);
+    try {
+        auto task1 = ctx->responseCache->readCachedResponse(path, query);
+        auto cached = co_await std::move(task1);
+        if (cached)
+            co_return std::any(std::move(*cached));
+    } catch (const std::exception&) {
+        // A cache that cannot be read has no copy to offer.
+    }
+    co_return std::any();
+}
+
+QCoro::Task<void> report(Context ctx, ReportedError error, const QUrl& url) {
+    if (!ctx->crashReporter)
+        co_return;
+    try {
+        auto task2 = ctx->crashReporter->reportError(std::move(error), std::nullopt, reportableUrl(url));
+        co_await std::move(task2);
+    } catch (...) {
+        // The caller's failure matters more than the report's.
+    }
+}
+
+// Reports where the table says so; the exception to raise.
+QCoro::Task<ConnectionException> transportException(Context ctx, const ApiRequest& request,
+                                                    TransportFailure failure,
+                                                    QNetworkReply::NetworkError error, QString errorText) {
+    if (isReportedApiFailure(failure)) {
+        ReportedError reported{QStringLiteral("QNetworkReply::") + networkErrorName(error),
+                               sanitizedErrorText(std::move(errorText), request.url)};
+        auto task3 = report(ctx, std::move(reported), request.url);
+        co_await std::move(task3);
+    }
+    auto task4 = cachedResponseForRequest(ctx, request);
+    auto cached = co_await std::move(task4);
+    co_return ConnectionException(apiFailureMessage(failure), std::move(cached));
+}
+
+class InFlight {
+public:
+    InFlight(ApiContext& ctx, QNetworkReply* reply) : ctx_(ctx), reply_(reply) {
+        ctx_.inFlight.append(reply);
+    }
+    ~InFlight() {
+        ctx_.inFlight.removeIf([this](const QPointer<QNetworkReply>& r) { return !r || r == reply_; });
+    }
+
+private:
+    ApiContext& ctx_;
+    QNetworkReply* reply_;
+};
+
+QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) {
+    std::unique_ptr<QHttpMultiPart> parts(out.multipart);
+    const bool multipart = parts != nullptr;
+    ApiRequest& request = out.request;
+
+    if (ctx->closed)
+        throw ConnectionException(api_messages::connectFailed);
+
+    // 1. Connectivity.
+    if (!ctx->connectivity || !ctx->connectivity->hasConnection()) {
+        auto task5 = cachedResponseForRequest(ctx, request);
+        auto cached = co_await std::move(task5);
+        throw ConnectionException(api_messages::noConnection, std::move(cached));
+    }
+
+    // 2. Headers.
+    std::optional<ReportedError> headerFailure;
+    std::optional<QString> token;
+    try {
+        if (ctx->sessionStore)
+            token = co_await ctx->sessionStore->readJwt();
+    } catch (...) {
+        headerFailure = ReportedError::fromCurrentException();
+    }
+    if (headerFailure) {
+        auto task6 = report(ctx, *headerFailure, request.url);
+        co_await std::move(task6);
+        auto task7 = cachedResponseForRequest(ctx, request);
+        auto cached = co_await std::move(task7);
+        throw ConnectionException(api_messages::connectFailed, std::move(cached));
+    }
+    removeHeader(request.headers, "Authorization");
+    if (token && sameOrigin(request.url, ctx->apiBase))
+        setHeader(request.headers, "Authorization", "Bearer " + token->toUtf8());
+    setHeader(request.headers, "User-Agent", ctx->userAgent.toUtf8());
+    setHeader(request.headers, "App-Version", ctx->appVersionHeader.toUtf8());
+    // Qt would keep a content type set before a multipart body; it sets its own boundary type instead.
+    if (!multipart && !hasHeader(request.headers, "Content-Type"))
+        setHeader(request.headers, "Content-Type", kBodilessType);
+
+    // 3. Transfer.
+    QNetworkRequest wire = baseRequest(request.url, ctx->timing.transferTimeoutMs);
+    for (const auto& [name, value] : request.headers)
+        wire.setRawHeader(name, value);
+    auto& manager = networkAccessManager();
+    ReplyPtr reply;
+    if (multipart) {
+        reply.reset(manager.post(wire, parts.get()));
+        parts.release()->setParent(reply.get());
+    } else if (request.body) {
+        reply.reset(manager.sendCustomRequest(wire, request.method, *request.body));
+    } else if (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
+        // An explicit empty body, so that "Content-Length: 0" tells the server there is nothing to wait for.
+        reply.reset(manager.sendCustomRequest(wire, request.method, QByteArray()));
+    } else {
+        reply.reset(manager.sendCustomRequest(wire, request.method));
+    }
+    InFlight inFlight(*ctx, reply.get());
+    auto task8 = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
+    const auto head = co_await std::move(task8);
+    const bool timedOut = head == HeadWait::timedOut;
+    if (timedOut)
+        reply->abort();
+
+    // 4. No response head.
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut || !statusAttribute.isValid()) {
+        const auto error = reply->error();
+        TransportFailure failure = TransportFailure::other;
+        if (timedOut)
+            failure = TransportFailure::timedOut;
+        else if (ctx->closed)
+            failure = TransportFailure::other;
+        else if (error != QNetworkReply::NoError)
+            failure = classifyNetworkError(error);
+        auto task9 = transportException(ctx, request, failure, error, reply->errorString());
+        auto e = co_await std::move(task9);
+        throw e;
+    }
+    const int status = statusAttribute.toInt();
+    ApiResponse response{status, reply->rawHeaderPairs(), {}};
+
+    // 5. Unauthorized: resend a plain request up to four times, then sign out.
+    if (status == 401) {
+        reply.reset();
+        if (!multipart && attempt < 5) {
+            ApiRequest copy = request;
+            const int waitMs = attempt * ctx->timing.retryUnitMs;
+            if (ctx->timing.onRetryWait)
+                ctx->timing.onRetryWait(attempt, waitMs);
+            auto task10 = QCoro::sleepFor(std::chrono::milliseconds(waitMs));
+            co_await std::move(task10);
+            auto task11 = sendApiRequest(ctx, Outgoing{std::move(copy)}, attempt + 1);
+            co_return co_await std::move(task11);
+        }
+        if (ctx->logout)
+            co_await ctx->logout->logout();
+        throw UnauthorizedException();
+    }
+
+    // 6. A refreshed token, whatever the status.
+    if (const auto jwt = response.header("jwt"); jwt && ctx->sessionStore) {
+        auto task12 = ctx->sessionStore->saveJwt(QString::fromUtf8(*jwt));
+        co_await std::move(task12);
+    }
+
+    // The body (bounded by the transfer time-out).
+    auto task13 = awaitReplyFinished(reply.get());
+    co_await std::move(task13);
+    if (const auto error = reply->error(); error != QNetworkReply::NoError && !isHttpStatusError(error)) {
+        auto task14 =
+            transportException(ctx, request, classifyNetworkError(error), error, reply->errorString());
+        auto e = co_await std::move(task14);
+        throw e;
+    }
+    response.body = reply->readAll();
+    reply.reset();
+
+    // 7. Success.
+    if (status < 300)
+        co_return response;
+
+    // 8, 9. The server's message and data.
+    std::optional<QString> serverMessage;
+    std::optional<Json> data;
+    try {
+        const Json body = parseJson(decodeBody(response.body, response.header("Content-Type")).toUtf8());
+        if (body.is_object()) {
+            if (const auto m = body.find("message"); m != body.end() && m->is_string())
+                serverMessage = QString::fromStdString(m->get<std::string>());
+            if (const auto dt = body.find("data"); dt != body.end() && dt->is_object())
+                data = *dt;
+        }
+    } catch (const ParseError&) {
+        // Not JSON: no message and no data.
+    }
+    const QString message = serverMessage.value_or(api_messages::statusError(status));
+
+    // 10. A refused GET forgets its cached copy.
+    if (request.method == "GET" && status >= 400 && status <= 499 && status != 408 && status != 429 &&
+        status != 444 && status != 499) {
+        if (ctx->responseCache) {
+            const auto [path, query] = cacheKeyOf(request.url);
+            auto task15 = ctx->responseCache->deleteCachedResponse(path, query);
+            co_await std::move(task15);
+        }
+        throw ApiException(status, message);
+    }
+
+    // 11. Every other failure status keeps the cached copy.
+    auto task16 = cachedResponseForRequest(ctx, request);
+    auto cached = co_await std::move(task16);
+    throw ApiException(status, status == 503 ? api_messages::maintenance : message, std::move(data),
+                       std::move(cached));
+}
+
+} // namespace
+
+class ApiClient::Private {
+public:
+    Context ctx = std::make_shared<ApiContext>();
+};
+
+ApiClient::ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStore> sessionStore,
+                     std::shared_ptr<ResponseCache> responseCache,
+                     std::shared_ptr<ConnectivityMonitor> connectivity,
+                     std::shared_ptr<CrashReporter> crashReporter, QString appVersion, ApiTiming timing,
+                     QObject* parent, QUrl apiBase)
+    : QObject(parent), d(std::make_unique<Private>()) {
+    auto& c = *d->ctx;
+    c.logout = std::move(logout);
+    c.sessionStore = std::move(sessionStore);
+    c.responseCache = std::move(responseCache);
+    c.connectivity = std::move(connectivity);
+    c.crashReporter = std::move(crashReporter);
+    c.userAgent = QStringLiteral("Pelvora/%1 (%2)").arg(appVersion, QSysInfo::prettyProductName());
+    c.appVersionHeader = QStringLiteral("Windows ") + appVersion;
+    c.timing = timing;
+    c.apiBase = apiBase.isEmpty() ? AppConfig::instance().apiBase : std::move(apiBase);
+}
+
+ApiClient::~ApiClient() = default;
+
+QCoro::Task<ApiResponse> ApiClient::get(QUrl url, RawHeaders extraHeaders) {
+    auto ctx = d->ctx;
+    auto task17 = sendApiRequest(ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}}, 1);
+    auto response = co_await std::move(task17);
+    if (ctx->responseCache) {
+        const auto [path, query] = cacheKeyOf(url);
+        std::optional<ReportedError> failure;
+        try {
+            auto task18 = ctx->responseCache->putCachedResponse(path, query, response.body);
+            co_await std::move(task18);
+        } catch (...) {
+            failure = ReportedError::fromCurrentException();
+        }
+        // The response stands even when it could not be cached.
+        if (failure) {
+            auto task19 = report(ctx, *failure, url);
+            co_await std::move(task19);
+        }
+    }
+    co_return response;
+}
+
+namespace {
+ApiRequest jsonRequest(QByteArray method, QUrl url, std::optional<QByteArray> jsonText) {
+    ApiRequest request{std::move(method), std::move(url), {}, std::move(jsonText)};
+    if (request.body)
+        request.headers.append({"Content-Type", kJsonTextType});
+    return request;
+}
+} // namespace
+
+QCoro::Task<ApiResponse> ApiClient::post(QUrl url, std::optional<QByteArray> jsonText) {
+    return send(jsonRequest("POST", std::move(url), std::move(jsonText)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(QUrl url, std::optional<QByteArray> jsonText) {
+    return send(jsonRequest("PUT", std::move(url), std::move(jsonText)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::patch(QUrl url, std::optional<QByteArray> jsonText) {
+    return send(jsonRequest("PATCH", std::move(url), std::move(jsonText)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::deleteResource(QUrl url, std::optional<QByteArray> jsonText) {
+    return send(jsonRequest("DELETE", std::move(url), std::move(jsonText)));
+}
+
+QCoro::Task<ApiResponse> ApiClient::postBytes(QUrl url, QByteArray bytes, QByteArray contentType) {
+    return send(
+        ApiRequest{"POST", std::move(url), {{"Content-Type", std::move(contentType)}}, std::move(bytes)});
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request, int attempt) {
+    return sendApiRequest(d->ctx, Outgoing{std::move(request)}, attempt);
+}
+
+QCoro::Task<ApiResponse> ApiClient::sendMultipart(QUrl url, QHttpMultiPart* parts) {
+    return sendApiRequest(d->ctx, Outgoing{ApiRequest{"POST", std::move(url), {}, {}}, parts}, 1);
+}
+
+void ApiClient::closeApiClient() {
+    auto& c = *d->ctx;
+    c.closed = true;
+    const auto replies = c.inFlight;
+    for (const auto& reply : replies)
+        if (reply)
+            reply->abort();
+}
+
+const QString& ApiClient::userAgent() const {
+    return d->ctx->userAgent;
+}
+
+const QString& ApiClient::appVersionHeader() const {
+    return d->ctx->appVersionHeader;
+}
+
+const QUrl& ApiClient::apiBase() const {
+    return d->ctx->apiBase;
+}
+
+QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs) {
+    if (!isAllowedRemoteUrl(uploadUrl))
+        throw ApiException(0, api_messages::uploadFailed);
+    QNetworkRequest wire = baseRequest(uploadUrl, timeoutMs);
+    wire.setRawHeader("Content-Type", "image/jpeg");
+    ReplyPtr reply(networkAccessManager().put(wire, bytes));
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        r->abort();
+    });
+    deadline.start(timeoutMs);
+    auto task20 = awaitReplyFinished(reply.get());
+    co_await std::move(task20);
+    deadline.stop();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto error = reply->error();
+    if (timedOut)
+        throw ConnectionException(uploadFailureMessage(TransportFailure::timedOut));
+    if (!statusAttribute.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
+        throw ConnectionException(uploadFailureMessage(
+            error == QNetworkReply::NoError ? TransportFailure::other : classifyNetworkError(error)));
+    const int status = statusAttribute.toInt();
+    if (status < 200 || status > 202)
+        throw ApiException(status, api_messages::uploadFailed);
+}
+
+} // namespace pelvora

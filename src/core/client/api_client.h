@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/net/cache_key.h"
+
+class QHttpMultiPart;
+
+namespace pelvora {
+
+class ConnectivityMonitor;
+class CrashReporter;
+class Logout;
+class ResponseCache;
+class SessionStore;
+
+using RawHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// A plain request: every GET, POST, PUT, PATCH and DELETE, the raw JPEG POST included.
+struct ApiRequest {
+    QByteArray method; // "GET", "POST", ...
+    QUrl url;
+    RawHeaders headers;
+    std::optional<QByteArray> body; // absent: a bodiless request
+};
+
+struct ApiResponse {
+    int statusCode = 0;
+    RawHeaders headers;
+    QByteArray body;
+    // First value of a header, names compared without regard to case.
+    std::optional<QByteArray> header(const QByteArray& name) const;
+};
+
+// Waits that tests shorten.
+struct ApiTiming {
+    int headTimeoutMs = 40000;     // for the response head
+    int transferTimeoutMs = 40000; // inactivity while a body is sent or read
+    int retryUnitMs = 1000;        // the wait before resend n is n units
+    // Called before each wait for a resend after 401 (tests observe the waits through it).
+    std::function<void(int attempt, int waitMs)> onRetryWait;
+};
+
+// The only way to the REST API: connectivity check, headers, time-outs, 401 resends, token refresh,
+// response cache, crash reports, and the mapping of every failure to ApiException.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStore> sessionStore,
+              std::shared_ptr<ResponseCache> responseCache, // may be null
+              std::shared_ptr<ConnectivityMonitor> connectivity,
+              std::shared_ptr<CrashReporter> crashReporter, // may be null
+              QString appVersion, ApiTiming timing = {}, QObject* parent = nullptr,
+              QUrl apiBase = {}); // the one origin that receives the bearer token; empty: AppConfig's apiBase
+    ~ApiClient() override;
+
+    QCoro::Task<ApiResponse> get(QUrl url, RawHeaders extraHeaders = {});
+    // JSON bodies travel as UTF-8 text (text/plain; charset=utf-8).
+    QCoro::Task<ApiResponse> post(QUrl url, std::optional<QByteArray> jsonText = std::nullopt);
+    QCoro::Task<ApiResponse> put(QUrl url, std::optional<QByteArray> jsonText = std::nullopt);
+    QCoro::Task<ApiResponse> patch(QUrl url, std::optional<QByteArray> jsonText = std::nullopt);
+    QCoro::Task<ApiResponse> deleteResource(QUrl url, std::optional<QByteArray> jsonText = std::nullopt);
+    QCoro::Task<ApiResponse> postBytes(QUrl url, QByteArray bytes, QByteArray contentType);
+
+    QCoro::Task<ApiResponse> send(ApiRequest request, int attempt = 1);
+    // A multipart request: no time-out for the head and no resend on 401. Takes ownership of parts.
+    QCoro::Task<ApiResponse> sendMultipart(QUrl url, QHttpMultiPart* parts);
+
+    void closeApiClient();
+
+    const QString& userAgent() const;
+    const QString& appVersionHeader() const;
+    const QUrl& apiBase() const;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+// PUT of JPEG bytes to an upload address handed out by the API: no API headers, 40 s for the whole exchange.
+// The address must be https (or http on a loopback host). Failures are never reported.
+QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs = 40000);
+
+} // namespace pelvora

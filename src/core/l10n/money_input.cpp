@@ -1,0 +1,170 @@
+#include "core/l10n/money_input.h"
+
+#include "core/l10n/money.h"
+#include "core/l10n/persian_text.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <limits>
+
+namespace pelvora {
+
+namespace {
+
+constexpr char32_t kArabicDecimalSeparator = 0x066B;
+
+bool isDecimalMark(char32_t ch) {
+    return ch == U'.' || ch == U'/' || ch == kArabicDecimalSeparator;
+}
+
+// ASCII digits as a non-negative integer; absent when empty or too large for qint64.
+std::optional<qint64> readUnsigned(const QString& digits) {
+    if (digits.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (const QChar ch : digits) {
+        value = value * 10 + quint64(ch.unicode() - u'0');
+        if (value > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+    }
+    return qint64(value);
+}
+
+// Caret after a reformat: as many characters after it as followed the previous selection's end, never inside
+// the unit (a blank and unitLength letters), at least 1 unless the new selection ends at 0.
+int caretAfterFormat(const QString& text, int unitLength, const TextEditValue& previous,
+                     const TextEditValue& next) {
+    const int length = int(text.size());
+    int caret = length + previous.selection.end() - int(previous.text.size());
+    caret = std::min(caret, length - unitLength - 1);
+    return std::max(caret, next.selection.end() == 0 ? 0 : 1);
+}
+
+bool selectionFits(const TextSelection& selection, qsizetype length) {
+    return selection.isValid() && selection.base <= length && selection.extent <= length;
+}
+
+} // namespace
+
+MoneyInputFormatter createMoneyInputFormatter(Currency currency, bool allowZero) {
+    return MoneyInputFormatter(currency, allowZero, MoneyInputFormatter::kMaximum);
+}
+
+TextEditValue MoneyInputFormatter::formatEdit(const TextEditValue& previous,
+                                              const TextEditValue& next) const {
+    return currency_ == Currency::toman ? formatToman(previous, next) : formatRial(previous, next);
+}
+
+TextEditValue MoneyInputFormatter::formatRial(const TextEditValue& previous,
+                                              const TextEditValue& next) const {
+    const QString digits = toLatinDigits(next.text);
+    if (digits.isEmpty())
+        return TextEditValue::empty();
+    const std::optional<qint64> number = readUnsigned(digits);
+    if (!number || *number > maximum_)
+        return previous;
+    if (*number == 0 && !allowZero_)
+        return TextEditValue::empty();
+    const QString text = formatFaInteger(*number) + QLatin1Char(' ') + kRialWord;
+    return TextEditValue::withCaret(text, caretAfterFormat(text, int(kRialWord.size()), previous, next));
+}
+
+TextEditValue MoneyInputFormatter::formatToman(const TextEditValue& previous,
+                                               const TextEditValue& next) const {
+    QString digits;
+    const QList<uint> chars = QStringView(next.text).toUcs4();
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const int value = digitValueOf(chars[i]);
+        if (value >= 0) {
+            digits.append(QChar(u'0' + value));
+            continue;
+        }
+        if (!isDecimalMark(chars[i]))
+            continue;
+        // Only the character typed last between the mark and the unit survives as the decimal.
+        digits.append(QLatin1Char('.'));
+        qsizetype end = i + 1;
+        while (end < chars.size() && chars[end] != U' ')
+            ++end;
+        if (end > i + 1)
+            digits.append(latinDigitOf(chars[end - 1]));
+        break;
+    }
+    if (digits.isEmpty())
+        return TextEditValue::empty();
+    const std::optional<qint64> tenths = readDecimalTenths(digits);
+    if (!tenths || *tenths > maximum_)
+        return previous;
+    if (*tenths == 0 && !allowZero_)
+        return TextEditValue::empty();
+    const bool markJustTyped = !previous.text.contains(QLatin1Char('.')) &&
+                               !previous.text.contains(QChar(0x066B)) &&
+                               !previous.text.contains(QLatin1Char('/')) && digits.contains(QLatin1Char('.'));
+    const QString text = formatFaTenths(*tenths, markJustTyped) + QLatin1Char(' ') + kTomanWord;
+    return TextEditValue::withCaret(text, caretAfterFormat(text, int(kTomanWord.size()), previous, next));
+}
+
+TextEditValue LatinDigitsInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
+    // Every mapped digit is one UTF-16 unit, as before, so a valid selection keeps its offsets and direction.
+    TextEditValue out;
+    out.text = mapDigitsToLatin(next.text);
+    if (selectionFits(next.selection, next.text.size()))
+        out.selection = next.selection;
+    if (out.text == next.text)
+        out.composing = next.composing;
+    return out;
+}
+
+TextEditValue DigitsInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
+    // 1. Digits only, the selection moving with the dropped characters.
+    TextEditValue kept;
+    const bool hasSelection = selectionFits(next.selection, next.text.size());
+    for (qsizetype i = 0; i <= next.text.size(); ++i) {
+        if (hasSelection && i == next.selection.base)
+            kept.selection.base = int(kept.text.size());
+        if (hasSelection && i == next.selection.extent)
+            kept.selection.extent = int(kept.text.size());
+        if (i == next.text.size())
+            break;
+        const int value = digitValueOf(next.text[i].unicode());
+        if (value >= 0)
+            kept.text.append(QChar(u'0' + value));
+    }
+    kept.selection.affinity = next.selection.affinity;
+    if (kept.text == next.text)
+        kept.composing = next.composing;
+    if (!minimum_)
+        return kept;
+
+    QString text;
+    if (*minimum_ == 1 && !maximum_) {
+        qsizetype zeros = 0;
+        while (zeros < kept.text.size() && kept.text[zeros] == QLatin1Char('0'))
+            ++zeros;
+        text = kept.text.mid(zeros);
+    } else if (const std::optional<qint64> number = readUnsigned(kept.text); !number) {
+        text = QString();
+    } else if (*number < *minimum_) {
+        text = QString::number(*minimum_);
+    } else if (maximum_ && *number > *maximum_) {
+        text = QString::number(*maximum_);
+    } else {
+        text = QString::number(*number);
+    }
+    if (text == kept.text)
+        return kept;
+
+    const int delta = int(text.size() - kept.text.size());
+    const int length = int(text.size());
+    TextEditValue out;
+    out.text = text;
+    if (kept.selection.isValid()) {
+        out.selection.base = std::clamp(kept.selection.base + delta, 0, length);
+        out.selection.extent = std::clamp(kept.selection.extent + delta, 0, length);
+        out.selection.affinity = kept.selection.affinity;
+    }
+    return out;
+}
+
+} // namespace pelvora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/l10n/currency.h"
+#include "core/l10n/text_edit_value.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace pelvora {
+
+// Keeps a money field formatted while the user types: digits of the three kinds (and in tomans one decimal
+// place), the number grouped in fa_IR digits, the unit word after it, the caret kept before the unit. An edit
+// that cannot be read or exceeds the maximum is refused (the previous value comes back).
+class MoneyInputFormatter : public TextInputFormatter {
+public:
+    static constexpr qint64 kMaximum = 99999999999; // rials
+
+    explicit MoneyInputFormatter(Currency currency, bool allowZero = true, qint64 maximum = kMaximum)
+        : currency_(currency), allowZero_(allowZero), maximum_(maximum) {}
+
+    Currency currency() const { return currency_; }
+    bool allowZero() const { return allowZero_; }
+    qint64 maximum() const { return maximum_; }
+
+    TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
+
+private:
+    TextEditValue formatRial(const TextEditValue& previous, const TextEditValue& next) const;
+    TextEditValue formatToman(const TextEditValue& previous, const TextEditValue& next) const;
+
+    Currency currency_;
+    bool allowZero_;
+    qint64 maximum_;
+};
+
+// The formatter of a money field in the given display currency (the one stored when the form opens).
+MoneyInputFormatter createMoneyInputFormatter(Currency currency, bool allowZero = true);
+
+// Maps Persian and Arabic-Indic digits to ASCII and keeps every other character and the selection.
+class LatinDigitsInputFormatter : public TextInputFormatter {
+public:
+    TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
+};
+
+// Keeps digits only (mapped to ASCII); optionally holds the number within bounds. With minimum 1 and no
+// maximum it only drops leading zeros.
+class DigitsInputFormatter : public TextInputFormatter {
+public:
+    explicit DigitsInputFormatter(std::optional<qint64> minimum = std::nullopt,
+                                  std::optional<qint64> maximum = std::nullopt)
+        : minimum_(minimum), maximum_(maximum) {}
+
+    TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
+
+private:
+    std::optional<qint64> minimum_;
+    std::optional<qint64> maximum_;
+};
+
+} // namespace pelvora

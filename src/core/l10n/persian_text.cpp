@@ -1,0 +1,87 @@
+#include "core/l10n/persian_text.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QStringView>
+
+namespace pelvora {
+
+int digitValueOf(char32_t ch) {
+    if (ch >= U'0' && ch <= U'9')
+        return int(ch - U'0');
+    if (ch >= 0x06F0 && ch <= 0x06F9)
+        return int(ch - 0x06F0);
+    if (ch >= 0x0660 && ch <= 0x0669)
+        return int(ch - 0x0660);
+    return -1;
+}
+
+QString latinDigitOf(char32_t ch) {
+    const int value = digitValueOf(ch);
+    return value < 0 ? QString() : QString(QChar(u'0' + value));
+}
+
+QString latinDigitOf(QChar ch) {
+    return latinDigitOf(char32_t(ch.unicode()));
+}
+
+QString toLatinDigits(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t ch : QStringView(text).toUcs4()) {
+        const int value = digitValueOf(ch);
+        if (value >= 0)
+            out.append(QChar(u'0' + value));
+    }
+    return out;
+}
+
+QString mapDigitsToLatin(const QString& text) {
+    QString out = text;
+    for (QChar& ch : out) {
+        const int value = digitValueOf(ch.unicode());
+        if (value >= 0)
+            ch = QChar(u'0' + value);
+    }
+    return out;
+}
+
+QString normalizeTypedNumber(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == 0x200E || u == 0x200F || u == 0x061C || u == 0x066C || u == u',')
+            continue;
+        if (u == 0x2212) {
+            out.append(u'-');
+            continue;
+        }
+        const int value = digitValueOf(u);
+        out.append(value >= 0 ? QChar(u'0' + value) : ch);
+    }
+    return out;
+}
+
+QString groupInFours(const QString& text) {
+    static const QRegularExpression four(QStringLiteral("(.{4})"));
+    QString out = text;
+    out.replace(four, QStringLiteral("\\1 "));
+    return out.trimmed();
+}
+
+QString localPhoneText(qint64 number) {
+    QString text = QString::number(number);
+    const qsizetype at = text.indexOf(QLatin1String("98"));
+    if (at >= 0)
+        text.replace(at, 2, QLatin1String("0"));
+    return text;
+}
+
+QString withoutZwnj(const QString& text) {
+    QString out = text;
+    out.remove(QChar(0x200C));
+    return out;
+}
+
+} // namespace pelvora

@@ -1,0 +1,71 @@
+#include "core/net/plain_get.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace pelvora {
+
+namespace {
+
+// Errors that Qt raises for an HTTP status it received; every other error means the reply is incomplete.
+bool isHttpStatusError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+};
+
+} // namespace
+
+QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
+                                    std::chrono::milliseconds timeout) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.get(request));
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QNetworkReply* raw = reply.get();
+    QObject::connect(&timer, &QTimer::timeout, raw, [raw, &timedOut] {
+        timedOut = true;
+        raw->abort();
+    });
+    timer.start(timeout);
+
+    if (raw->isRunning())
+        co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
+    timer.stop();
+
+    if (timedOut)
+        throw TransferError(QStringLiteral("the request timed out"), true);
+    const QNetworkReply::NetworkError error = raw->error();
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if ((error != QNetworkReply::NoError && !isHttpStatusError(error)) || !status.isValid())
+        throw TransferError(raw->errorString(), false);
+
+    PlainGetReply result;
+    result.statusCode = status.toInt();
+    result.contentType = raw->rawHeader("Content-Type");
+    result.body = raw->readAll();
+    co_return result;
+}
+
+} // namespace pelvora

@@ -1,0 +1,48 @@
+#include "core/session/logout.h"
+
+#include "core/net/fire_and_forget.h"
+#include "core/session/session_store.h"
+#include "core/storage/local_store.h"
+
+namespace pelvora {
+
+Logout::Logout(std::shared_ptr<SessionStore> sessionStore, std::shared_ptr<UserPrefsClearer> userLocalData,
+               std::shared_ptr<LocalStore> localStore, std::shared_ptr<PushSignOut> push,
+               std::shared_ptr<CrashReporter> crashReporter)
+    : sessionStore_(std::move(sessionStore)), userLocalData_(std::move(userLocalData)),
+      localStore_(std::move(localStore)), push_(std::move(push)), crashReporter_(std::move(crashReporter)) {}
+
+QCoro::Task<bool> Logout::logout() {
+    // Held locally: the sequence finishes even when its owner goes away meanwhile.
+    auto sessionStore = sessionStore_;
+    auto userLocalData = userLocalData_;
+    auto localStore = localStore_;
+    auto push = push_;
+    auto reporter = crashReporter_;
+    const auto clearers = memoryClearers_;
+    auto hasToken = sessionStore->hasStoredJwt();
+    if (!co_await std::move(hasToken))
+        co_return false;
+    if (localStore) {
+        auto clearCache = localStore->clearResponseCache();
+        co_await std::move(clearCache);
+    }
+    auto clearPrefs = userLocalData->clearUserPrefs();
+    co_await std::move(clearPrefs);
+    auto deleteToken = sessionStore->deleteJwt();
+    co_await std::move(deleteToken);
+    for (const auto& clear : clearers)
+        clear();
+    if (push) {
+        try {
+            auto deletePushToken = push->deletePushToken();
+            co_await std::move(deletePushToken);
+        } catch (...) {
+            // Every failure of the push clean-up is ignored.
+        }
+        fireAndForget(push->fetchPushToken(), QStringLiteral("fetchPushToken"), reporter);
+    }
+    co_return true;
+}
+
+} // namespace pelvora

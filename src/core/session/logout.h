@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+class CrashReporter;
+class LocalStore;
+class SessionStore;
+
+// What sign-out asks of the user's local choices in the preferences store (UserLocalData in api/account).
+class UserPrefsClearer {
+public:
+    virtual ~UserPrefsClearer() = default;
+    virtual QCoro::Task<void> clearUserPrefs() = 0;
+};
+
+// What sign-out asks of push messaging, where there is any (none on this platform).
+class PushSignOut {
+public:
+    virtual ~PushSignOut() = default;
+    virtual QCoro::Task<void> deletePushToken() = 0;
+    // Started without waiting; the new token moves the topics to the visitor set.
+    virtual QCoro::Task<void> fetchPushToken() = 0;
+};
+
+// The one sign-out sequence.
+class Logout {
+public:
+    Logout(std::shared_ptr<SessionStore> sessionStore, std::shared_ptr<UserPrefsClearer> userLocalData,
+           std::shared_ptr<LocalStore> localStore,      // may be null
+           std::shared_ptr<PushSignOut> push = nullptr, // null on this platform
+           std::shared_ptr<CrashReporter> crashReporter = nullptr);
+    virtual ~Logout() = default;
+
+    // False when nobody was signed in (nothing done). Otherwise clears the response cache, the user's
+    // choices and the token, in that order, then the push registration; true.
+    virtual QCoro::Task<bool> logout();
+
+    // Forgets user data that another service holds in memory; run after the token is deleted.
+    void addMemoryClearer(std::function<void()> clear) { memoryClearers_.append(std::move(clear)); }
+
+private:
+    std::shared_ptr<SessionStore> sessionStore_;
+    std::shared_ptr<UserPrefsClearer> userLocalData_;
+    std::shared_ptr<LocalStore> localStore_;
+    std::shared_ptr<PushSignOut> push_;
+    std::shared_ptr<CrashReporter> crashReporter_;
+    QList<std::function<void()>> memoryClearers_;
+};
+
+} // namespace pelvora

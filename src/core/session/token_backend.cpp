@@ -1,0 +1,157 @@
+#include "core/session/token_backend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
+
+#include <chrono>
+
+namespace pelvora {
+
+namespace {
+
+// Starts the job and waits for it; throws Unavailable on a time-out or a missing backend.
+QCoro::Task<QKeychain::Error> runJob(QKeychain::Job* job, int timeoutMs) {
+    QPointer<QKeychain::Job> guard(job);
+    job->setAutoDelete(true); // also cleans up a job that answers after the time-out
+    job->start();
+    const auto finished =
+        co_await qCoro(job, &QKeychain::Job::finished, std::chrono::milliseconds(timeoutMs));
+    if (!finished || !guard)
+        throw KeychainTokenBackend::Unavailable("credential store did not answer");
+    const auto error = guard->error();
+    if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
+        error == QKeychain::OtherError)
+        throw KeychainTokenBackend::Unavailable("no credential store");
+    co_return error;
+}
+
+} // namespace
+
+KeychainTokenBackend::KeychainTokenBackend(QString service, QString key, int timeoutMs)
+    : service_(std::move(service)), key_(std::move(key)), timeoutMs_(timeoutMs) {}
+
+QCoro::Task<std::optional<QByteArray>> KeychainTokenBackend::readToken() {
+    auto* job = new QKeychain::ReadPasswordJob(service_);
+    job->setKey(key_);
+    job->setInsecureFallback(false);
+    // Taken when the job finishes, before it deletes itself; shared in case that is after the time-out.
+    auto data = std::make_shared<std::optional<QByteArray>>();
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, data](QKeychain::Job*) {
+        if (job->error() == QKeychain::NoError)
+            *data = job->binaryData();
+    });
+    auto task27 = runJob(job, timeoutMs_);
+    const auto error = co_await std::move(task27);
+    if (error == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (error != QKeychain::NoError)
+        throw TokenBackendError("credential store read failed");
+    co_return *data;
+}
+
+QCoro::Task<void> KeychainTokenBackend::writeToken(QByteArray stored) {
+    auto* job = new QKeychain::WritePasswordJob(service_);
+    job->setKey(key_);
+    job->setInsecureFallback(false);
+    job->setBinaryData(stored);
+    auto task28 = runJob(job, timeoutMs_);
+    const auto error = co_await std::move(task28);
+    if (error != QKeychain::NoError)
+        throw TokenBackendError("credential store write failed");
+}
+
+QCoro::Task<void> KeychainTokenBackend::removeToken() {
+    auto* job = new QKeychain::DeletePasswordJob(service_);
+    job->setKey(key_);
+    job->setInsecureFallback(false);
+    auto task29 = runJob(job, timeoutMs_);
+    const auto error = co_await std::move(task29);
+    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
+        throw TokenBackendError("credential store removal failed");
+}
+
+QCoro::Task<std::optional<QByteArray>> FileTokenBackend::readToken() {
+    QFile file(path_);
+    if (!file.exists())
+        co_return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw TokenBackendError("token file cannot be read");
+    co_return file.readAll();
+}
+
+QCoro::Task<void> FileTokenBackend::writeToken(QByteArray stored) {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TokenBackendError("token file cannot be written");
+    // Owner only, before any byte is written.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        throw TokenBackendError("token file permissions cannot be set");
+    }
+    if (file.write(stored) != stored.size() || !file.commit())
+        throw TokenBackendError("token file cannot be written");
+    co_return;
+}
+
+QCoro::Task<void> FileTokenBackend::removeToken() {
+    QFile file(path_);
+    if (file.exists() && !file.remove())
+        throw TokenBackendError("token file cannot be removed");
+    co_return;
+}
+
+QCoro::Task<std::optional<QByteArray>> FallbackTokenBackend::readToken() {
+    if (!primaryUnavailable_) {
+        bool unavailable = false;
+        try {
+            auto value = co_await primary_->readToken();
+            co_await fallback_->removeToken();
+            co_return value;
+        } catch (const KeychainTokenBackend::Unavailable&) {
+            unavailable = true;
+        }
+        primaryUnavailable_ = unavailable;
+    }
+    co_return co_await fallback_->readToken();
+}
+
+QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
+    if (!primaryUnavailable_) {
+        try {
+            auto task30 = primary_->writeToken(stored);
+            co_await std::move(task30);
+            co_await fallback_->removeToken();
+            co_return;
+        } catch (const KeychainTokenBackend::Unavailable&) {
+            primaryUnavailable_ = true;
+        }
+    }
+    auto task31 = fallback_->writeToken(stored);
+    co_await std::move(task31);
+}
+
+QCoro::Task<void> FallbackTokenBackend::removeToken() {
+    if (!primaryUnavailable_) {
+        try {
+            co_await primary_->removeToken();
+        } catch (const KeychainTokenBackend::Unavailable&) {
+            primaryUnavailable_ = true;
+        }
+    }
+    co_await fallback_->removeToken();
+}
+
+std::shared_ptr<TokenBackend> makeDefaultTokenBackend(const QString& dataDir) {
+    return std::make_shared<FallbackTokenBackend>(
+        std::make_shared<KeychainTokenBackend>(QStringLiteral("Pelvora 2")),
+        std::make_shared<FileTokenBackend>(QDir(dataDir).filePath(QStringLiteral("session-token"))));
+}
+
+} // namespace pelvora

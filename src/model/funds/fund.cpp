@@ -1,0 +1,106 @@
+#include "model/funds/fund.h"
+
+#include "core/l10n/date_text.h"
+#include "model/common/record_json.h"
+
+namespace pelvora {
+
+namespace {
+
+void readFundInto(Fund& f, const Json& o) {
+    f.id = optional<qint64>(o, "id").value_or(0);
+    f.name = required<QString>(o, "name");
+    f.status = required<QString>(o, "status");
+    f.logoURL = optional<QString>(o, "logoURL");
+    f.identifier = optional<QString>(o, "identifier");
+    f.email = optional<QString>(o, "email");
+    f.registrationNumber = optional<QString>(o, "registrationNumber");
+    f.establishmentDate = optionalApiDate(o, "establishmentDate");
+    f.landline = optional<QString>(o, "landline");
+    f.fax = optional<QString>(o, "fax");
+    f.address = optional<QString>(o, "address");
+    f.postalCode = optional<QString>(o, "postalCode");
+    f.description = optional<QString>(o, "description");
+    f.createdAt = optionalApiDate(o, "createdAt").value_or(emptyJalaliDate().withTime({}));
+    f.createdBy = optional<qint64>(o, "createdBy").value_or(0);
+    f.updatedAt = optionalApiDate(o, "updatedAt");
+    f.updatedBy = optional<qint64>(o, "updatedBy");
+    f.creator = optionalRecord(o, "creator", parseUserName);
+    f.updater = optionalRecord(o, "updater", parseUserName);
+}
+
+template <class T> Json orNull(const std::optional<T>& value) {
+    return value ? Json(*value) : Json();
+}
+
+} // namespace
+
+Fund::Fund(const FundArgs& a)
+    : id(a.id), name(a.name), logoBytes(a.logoBytes), logoURL(a.logoURL), identifier(a.identifier),
+      email(a.email), establishmentDate(a.establishmentDate), landline(a.landline), fax(a.fax),
+      address(a.address), postalCode(a.postalCode), description(a.description) {}
+
+void Fund::assignFund(const Fund& o) {
+    id = o.id;
+    name = o.name;
+    status = o.status;
+    logoBytes = o.logoBytes;
+    logoURL = o.logoURL;
+    identifier = o.identifier;
+    email = o.email;
+    registrationNumber = o.registrationNumber;
+    establishmentDate = o.establishmentDate;
+    landline = o.landline;
+    fax = o.fax;
+    address = o.address;
+    postalCode = o.postalCode;
+    description = o.description;
+    createdAt = o.createdAt;
+    createdBy = o.createdBy;
+    updatedAt = o.updatedAt;
+    updatedBy = o.updatedBy;
+    creator = o.creator;
+    updater = o.updater;
+}
+
+MyFund::MyFund(const FundArgs& args, Member m) : Fund(args), member(std::move(m)) {}
+
+std::shared_ptr<Fund> parseFund(const Json& object) {
+    auto f = std::make_shared<Fund>();
+    readFundInto(*f, object);
+    return f;
+}
+
+std::shared_ptr<MyFund> parseMyFund(const Json& object) {
+    auto f = std::make_shared<MyFund>();
+    f->member = parseMember(requiredObject(object, "member"));
+    f->pendingRequestCount = optional<qint64>(object, "pendingRequestCount").value_or(0);
+    f->unreadNotificationCount = optional<qint64>(object, "unreadNotificationCount").value_or(0);
+    readFundInto(*f, object);
+    return f;
+}
+
+Json toJson(const Fund& f) {
+    Json o = Json::object();
+    o["id"] = f.id;
+    o["name"] = f.name;
+    o["logoURL"] = orNull(f.logoURL);
+    o["identifier"] = orNull(f.identifier);
+    o["email"] = orNull(f.email);
+    o["registrationNumber"] = orNull(f.registrationNumber);
+    o["establishmentDate"] = f.establishmentDate ? Json(jalaliToJson(*f.establishmentDate)) : Json();
+    o["landline"] = orNull(f.landline);
+    o["fax"] = orNull(f.fax);
+    o["address"] = orNull(f.address);
+    o["postalCode"] = orNull(f.postalCode);
+    o["description"] = orNull(f.description);
+    return o;
+}
+
+Member makeFundCreatorMember() {
+    MemberArgs args;
+    args.permissions = makeFundPermissions(true);
+    return makeMember(args);
+}
+
+} // namespace pelvora

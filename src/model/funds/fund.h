@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/base/json_kit.h"
+#include "core/l10n/jalali_date.h"
+#include "model/common/person_name.h"
+#include "model/members/member.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pelvora {
+
+namespace fundstatus {
+inline const QString active = QStringLiteral("فعال");
+inline const QString deleted = QStringLiteral("حذف شده"); // set by the client on a fund it deleted or left
+} // namespace fundstatus
+
+// What a fund made on the client may be given.
+struct FundArgs {
+    qint64 id = 0;
+    QString name;
+    std::optional<QString> identifier{};
+    std::optional<QString> email{};
+    std::optional<JalaliDate> establishmentDate{};
+    std::optional<QString> landline{};
+    std::optional<QString> fax{};
+    std::optional<QString> address{};
+    std::optional<QString> postalCode{};
+    std::optional<QString> description{};
+    std::optional<QByteArray> logoBytes{};
+    std::optional<QString> logoURL{};
+};
+
+// A fund. Observable: a holder that changes it in place calls notifyChanged(), and listeners of changed()
+// update what they show. Held by shared_ptr.
+class Fund : public QObject {
+    Q_OBJECT
+public:
+    Fund() = default;
+    explicit Fund(const FundArgs& args);
+
+    qint64 id = 0;
+    QString name;
+    QString status = fundstatus::active;
+    std::optional<QByteArray> logoBytes; // client state: a picked logo to upload, or the one just uploaded
+    std::optional<QString> logoURL;
+    std::optional<QString> identifier;
+    std::optional<QString> email;
+    std::optional<QString> registrationNumber;
+    std::optional<JalaliDate> establishmentDate;
+    std::optional<QString> landline;
+    std::optional<QString> fax;
+    std::optional<QString> address;
+    std::optional<QString> postalCode;
+    std::optional<QString> description;
+    JalaliDate createdAt = emptyJalaliDate().withTime({});
+    qint64 createdBy = 0;
+    std::optional<JalaliDate> updatedAt;
+    std::optional<qint64> updatedBy;
+    std::optional<UserName> creator;
+    std::optional<UserName> updater;
+
+    void notifyChanged() { emit changed(); }
+    // Copies every field of another fund (not its listeners).
+    void assignFund(const Fund& other);
+
+signals:
+    void changed();
+};
+
+// The fund as the signed-in user sees it.
+class MyFund : public Fund {
+    Q_OBJECT
+public:
+    MyFund() = default;
+    // A fund made on the client: the given id, name, logo and member, both counters 0.
+    MyFund(const FundArgs& args, Member member);
+
+    Member member;
+    qint64 pendingRequestCount = 0;
+    qint64 unreadNotificationCount = 0;
+
+    // Counter changes that notify the listeners.
+    void addPendingRequestCount(qint64 delta) {
+        pendingRequestCount += delta;
+        notifyChanged();
+    }
+    void addUnreadNotificationCount(qint64 delta) {
+        unreadNotificationCount += delta;
+        notifyChanged();
+    }
+    void setUnreadNotificationCount(qint64 value) {
+        unreadNotificationCount = value;
+        notifyChanged();
+    }
+};
+
+std::shared_ptr<Fund> parseFund(const Json& object);
+std::shared_ptr<MyFund> parseMyFund(const Json& object);
+// "id", "name", "logoURL", "identifier", "email", "registrationNumber", "establishmentDate", "landline",
+// "fax", "address", "postalCode", "description": every key, null when absent.
+Json toJson(const Fund& fund);
+
+// The member of a fund the user has just created: readWrite in every section, the all-sections flag on.
+Member makeFundCreatorMember();
+
+} // namespace pelvora

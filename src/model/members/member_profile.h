@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/base/json_kit.h"
+#include "core/l10n/jalali_date.h"
+#include "model/common/person_name.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace pelvora {
+
+// The profile of a membership (it belongs to the membership, not to the user account).
+struct MemberProfile {
+    qint64 memberID = 0;
+    QString firstName;
+    QString lastName;
+    std::optional<QByteArray> pickedAvatar; // local: an uploaded image of a member not yet stored
+    std::optional<QString> avatarURL;
+    std::optional<QString> gender;
+    std::optional<QString> fatherName;
+    std::optional<QString> nationalNumber;
+    std::optional<JalaliDate> birthDate;
+    std::optional<QString> landline;
+    std::optional<QString> address;
+    std::optional<QString> postalCode;
+    std::optional<qint64> bankID;
+    std::optional<QString> bankAccountNumber;
+    std::optional<QString> bankCardNumber;
+    std::optional<QString> bankSheba; // the IBAN without its leading "IR"
+    std::optional<JalaliDate> updatedAt;
+    std::optional<qint64> updatedBy;
+    std::optional<UserName> updater;
+};
+
+MemberProfile parseMemberProfile(const Json& object);
+// "memberID", "firstName", "lastName", then each optional field only when present; never the local or
+// update data.
+Json toJson(const MemberProfile& profile);
+
+QString memberProfileFullName(const MemberProfile& profile);
+// Equal in every personal and bank field; the member id, avatar and update data are not compared.
+bool sameMemberProfile(const MemberProfile& a, const MemberProfile& b);
+
+} // namespace pelvora

@@ -1,0 +1,104 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "api/requests/push_streams.h"
+#include "core/prefs/memory_preferences.h"
+#include "support/fakes/fake_push_platform.h"
+
+using namespace pelvora;
+
+namespace {
+
+PushMessage message(std::initializer_list<std::pair<QString, QByteArray>> entries) {
+    PushMessage m;
+    for (const auto& [key, json] : entries)
+        m.data.insert(key, QString::fromUtf8(json));
+    return m;
+}
+
+const QByteArray approvedFund =
+    R"({"id":7,"name":"صندوق خانواده","status":"فعال","member":{"id":31,"membershipNumber":4,"membershipDate":"2024-03-20","permissions":{}},)"
+    R"("pendingRequestCount":0,"unreadNotificationCount":2})";
+
+struct Streams {
+    std::shared_ptr<test::FakePushPlatform> platform = std::make_shared<test::FakePushPlatform>();
+    std::shared_ptr<PushMessaging> messaging =
+        std::make_shared<PushMessaging>(platform, nullptr, std::make_shared<MemoryPreferences>());
+    PushRequestStream requests{messaging};
+    PushNotificationStream notifications{messaging};
+    QSignalSpy joined{&requests, &PushRequestStream::approvedJoinFund};
+    QSignalSpy invited{&requests, &PushRequestStream::requestPushed};
+    QSignalSpy requestFailures{&requests, &PushRequestStream::failed};
+    QSignalSpy notified{&notifications, &PushNotificationStream::notificationPushed};
+    QSignalSpy inbox{&notifications, &PushNotificationStream::inboxNotificationPushed};
+};
+
+} // namespace
+
+class TestPushStreams : public QObject {
+    Q_OBJECT
+private slots:
+    void joinAnswers_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("passed");
+        QTest::addColumn<qint64>("fundId");
+        QTest::addColumn<qint64>("memberId");
+        QTest::newRow("approved") << QByteArray(R"({"id":0,"type":"پیوستن","status":"تایید شده","fundID":7})")
+                                  << false << 1 << qint64(7) << qint64(31);
+        QTest::newRow("refused: a fund made for the request")
+            << QByteArray(R"({"type":"پیوستن","status":"رد شده","fundID":9})") << false << 1 << qint64(9)
+            << qint64(0);
+        QTest::newRow("a stored request is not an answer")
+            << QByteArray(R"({"id":5,"type":"پیوستن","status":"رد شده","fundID":9})") << false << 0
+            << qint64(0) << qint64(0);
+        QTest::newRow("another type")
+            << QByteArray(R"({"id":0,"type":"وام","status":"تایید شده","fundID":9})") << false << 0
+            << qint64(0) << qint64(0);
+        QTest::newRow("opened messages are not answers")
+            << QByteArray(R"({"id":0,"type":"پیوستن","status":"تایید شده","fundID":7})") << true << 0
+            << qint64(0) << qint64(0);
+    }
+    void joinAnswers() {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, opened);
+        QFETCH(int, passed);
+        Streams s;
+        const PushMessage m = message({{"request", request}, {"fund", approvedFund}});
+        if (opened)
+            emit s.platform->messageOpened(m);
+        else
+            emit s.platform->messageReceived(m);
+        QCOMPARE(s.requestFailures.size() ? s.requestFailures.first().first().toString() : QString(),
+                 QString());
+        QCOMPARE(s.joined.size(), passed);
+        if (passed) {
+            const auto fund = s.joined.first().first().value<std::shared_ptr<MyFund>>();
+            QTEST(fund->id, "fundId");
+            QTEST(fund->member.id, "memberId");
+        }
+    }
+
+    void oneMessageReachesBothStreams() {
+        Streams s;
+        emit s.platform->messageOpened(
+            message({{"invite", R"({"id":12})"}, {"notification", R"({"id":40})"}}));
+        QCOMPARE(s.invited.size(), 1);
+        QCOMPARE(s.notified.size(), 1);
+        QCOMPARE(s.inbox.size(), 1);
+        QCOMPARE(s.inbox.first().first().value<Json>().at("id").get<int>(), 40);
+        QCOMPARE(s.joined.size(), 0);
+    }
+
+    void malformedTextsAreReportedToTheListener() {
+        Streams s;
+        QSignalSpy notificationFailures(&s.notifications, &PushNotificationStream::failed);
+        emit s.platform->messageReceived(message({{"invite", "{broken"}, {"notification", "[]"}}));
+        QCOMPARE(s.invited.size(), 0);
+        QCOMPARE(s.requestFailures.size(), 1);
+        QCOMPARE(notificationFailures.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPushStreams)
+#include "tst_push_streams.moc"

@@ -1,0 +1,500 @@
+#include "api/account/user_local_data.h"
+#include "core/client/api_client.h"
+#include "core/net/api_exception.h"
+#include "core/net/api_messages.h"
+#include "core/net/cache_key.h"
+#include "core/net/fire_and_forget.h"
+#include "core/net/network_access.h"
+#include "core/net/transport_failure.h"
+#include "core/platform/crash_report_client.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/session/logout.h"
+#include "core/session/secure_session_store.h"
+#include "support/fakes/fake_connectivity_monitor.h"
+#include "support/fakes/memory_response_cache.h"
+#include "support/fakes/memory_token_backend.h"
+#include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/expect_throw.h"
+#include "support/harness/jwt_builder.h"
+#include "support/harness/run_task.h"
+#include "support/servers/loopback_server.h"
+
+#include <QHttpMultiPart>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const QString kToken = makeJwt(R"({"jti":"abcdefghijk42","secret":"TOKEN-SECRET-1"})");
+const QString kFreshToken = makeJwt(R"({"jti":"abcdefghijk42","secret":"TOKEN-SECRET-2"})");
+const QByteArray kSecretQuery = "nationalCode=0012345678";
+
+// Everything the crash reporters of this binary received, scanned at the end.
+QStringList& allReports() {
+    static QStringList reports;
+    return reports;
+}
+
+// The real crash-report client behind every fixture: its log and what its endpoint received are scanned too.
+struct CrashSink {
+    QTemporaryDir dir;
+    LoopbackServer collector;
+    std::shared_ptr<CrashReportClient> client;
+    CrashSink() {
+        collector.reply("POST", "/crash", ScriptedReply::json(200, "{}"));
+        client = std::make_shared<CrashReportClient>(dir.filePath("crash.log"), collector.url("/crash"));
+    }
+};
+CrashSink& crashSink() {
+    static CrashSink sink;
+    return sink;
+}
+
+class TeeReporter : public CrashReporter {
+public:
+    TeeReporter(std::shared_ptr<CrashReporter> a, std::shared_ptr<CrashReporter> b) : a_(a), b_(b) {}
+    QCoro::Task<void> reportError(ReportedError error, std::optional<QString> trace,
+                                  std::optional<QString> hint) override {
+        auto first = a_->reportError(error, trace, hint);
+        co_await std::move(first);
+        auto second = b_->reportError(error, trace, hint);
+        co_await std::move(second);
+    }
+
+private:
+    std::shared_ptr<CrashReporter> a_, b_;
+};
+
+struct Fixture {
+    explicit Fixture(LoopbackServer::Transport transport = LoopbackServer::Transport::http,
+                     std::optional<QUrl> apiBase = std::nullopt)
+        : server(transport) {
+        prefs->values_insert(QStringLiteral("defaultFund"), 7);
+        tokens->stored = SecureSessionStore::scramble(kToken);
+        timing.headTimeoutMs = 300;
+        timing.transferTimeoutMs = 3000;
+        timing.retryUnitMs = 5;
+        timing.onRetryWait = [this](int, int ms) { waits.append(ms); };
+        client = std::make_unique<ApiClient>(logout, session, cache, connectivity, tee, "2.3.1", timing,
+                                             nullptr, apiBase.value_or(server.url("/v1")));
+    }
+    ~Fixture() { allReports().append(reporter->allText()); }
+
+    QUrl url(const QString& pathAndQuery) const { return server.url(pathAndQuery); }
+
+    struct Prefs : MemoryPreferences {
+        void values_insert(const QString& k, qint64 v) { values_.insert(k, QVariant(v)); }
+    };
+
+    LoopbackServer server;
+    std::shared_ptr<Prefs> prefs = std::make_shared<Prefs>();
+    std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
+    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
+    std::shared_ptr<CrashReporter> tee = std::make_shared<TeeReporter>(reporter, crashSink().client);
+    std::shared_ptr<SecureSessionStore> session = std::make_shared<SecureSessionStore>(tokens, tee);
+    std::shared_ptr<MemoryResponseCache> cache = std::make_shared<MemoryResponseCache>();
+    std::shared_ptr<FakeConnectivityMonitor> connectivity = std::make_shared<FakeConnectivityMonitor>();
+    std::shared_ptr<Logout> logout =
+        std::make_shared<Logout>(session, std::make_shared<UserLocalData>(prefs), cache);
+    ApiTiming timing;
+    QList<int> waits;
+    std::unique_ptr<ApiClient> client;
+};
+
+const CachedResponse* cachedOf(const ApiException& e) {
+    return std::any_cast<CachedResponse>(&e.cached);
+}
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+private slots:
+    void transportFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("no connectivity") << "offline" << api_messages::noConnection << false;
+        QTest::newRow("refused port") << "refused" << api_messages::connectFailed << true;
+        QTest::newRow("no head in time") << "slow" << api_messages::timedOut << false;
+        QTest::newRow("body stalls") << "stall" << api_messages::timedOut << false;
+        QTest::newRow("untrusted certificate") << "tls" << api_messages::connectFailed << true;
+    }
+    void transportFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(bool, reported);
+        Fixture f(kind == "tls" ? LoopbackServer::Transport::https : LoopbackServer::Transport::http);
+        const QString path = QStringLiteral("/v1/fund/3/deposit?") + QString::fromLatin1(kSecretQuery);
+        QUrl url = f.url(path);
+        if (kind == "offline")
+            f.connectivity->setConnected(false);
+        if (kind == "refused")
+            url.setPort(refusingPort());
+        ScriptedReply reply = ScriptedReply::json(200, QByteArray(4000, ' '));
+        if (kind == "slow")
+            reply.delayMs = 3000;
+        if (kind == "stall") {
+            reply.stallAfterBytes = 10;
+            f.client =
+                std::make_unique<ApiClient>(f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
+                                            ApiTiming{5000, 200, 5, {}}, nullptr, f.url("/v1"));
+        }
+        f.server.reply("GET", "/v1/fund/3/deposit", reply);
+        f.server.reply("POST", "/v1/fund/3/deposit", reply);
+        const auto [cachePath, cacheQuery] = cacheKeyOf(url);
+        f.cache->rows.insert({cachePath, cacheQuery}, "stale body");
+
+        const auto get = expectThrow<ConnectionException>(f.client->get(url));
+        QCOMPARE(get.statusCode, 0);
+        QCOMPARE(get.message, message);
+        QVERIFY(!get.data);
+        QVERIFY(cachedOf(get));
+        QCOMPARE(cachedOf(get)->bodyBytes, QByteArray("stale body"));
+        QCOMPARE(f.reporter->reports.size(), reported ? 1 : 0);
+        if (reported) {
+            const auto& r = f.reporter->reports.first();
+            QCOMPARE(r.hint, reportableUrl(url));
+            QVERIFY(!r.hint->contains('?'));
+        }
+
+        const auto post = expectThrow<ConnectionException>(f.client->post(url, QByteArray("{}")));
+        QCOMPARE(post.message, message);
+        QVERIFY(!post.cached.has_value());
+        if (kind == "offline")
+            QCOMPARE(f.server.requestCount(), 0);
+    }
+
+    void unauthorizedFiveTimesSignsOut() {
+        Fixture f;
+        f.server.reply("GET", "/v1/me", ScriptedReply::json(401, R"({"message":"no"})"));
+        f.cache->rows.insert({"/v1/x", ""}, "cached");
+        const auto e = expectThrow<UnauthorizedException>(f.client->get(f.url("/v1/me")));
+        QCOMPARE(e.statusCode, 401);
+        QCOMPARE(e.message, api_messages::unauthorized);
+        QVERIFY(!e.cached.has_value());
+        QCOMPARE(f.server.requestCount(), 5);
+        QCOMPARE(f.waits, (QList<int>{5, 10, 15, 20}));
+        QVERIFY(!f.tokens->stored);
+        QVERIFY(f.cache->rows.isEmpty());
+        QVERIFY(!f.prefs->contains("defaultFund"));
+        QVERIFY(f.reporter->reports.isEmpty());
+    }
+
+    void unauthorizedTwiceThenSuccess() {
+        Fixture f;
+        f.server.script("GET", "/v1/me",
+                        {ScriptedReply::json(401, "{}"), ScriptedReply::json(401, "{}"),
+                         ScriptedReply::json(200, R"({"id":1})")});
+        const auto response = runTask(f.client->get(f.url("/v1/me")));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body, QByteArray(R"({"id":1})"));
+        QCOMPARE(f.server.requestCount(), 3);
+        QCOMPARE(f.waits, (QList<int>{5, 10}));
+        QVERIFY(f.tokens->stored); // still signed in
+        QVERIFY(f.prefs->contains("defaultFund"));
+        QVERIFY(f.reporter->reports.isEmpty());
+    }
+
+    void resendUsesTokenSavedDuringWait() {
+        Fixture f;
+        f.server.script("GET", "/v1/me", {ScriptedReply::json(401, "{}"), ScriptedReply::json(200, "{}")});
+        auto session = f.session;
+        f.client = std::make_unique<ApiClient>(
+            f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
+            ApiTiming{300, 3000, 5,
+                      [session](int, int) { fireAndForget(session->saveJwt(kFreshToken), "save"); }},
+            nullptr, f.url("/v1"));
+        runTask(f.client->get(f.url("/v1/me")));
+        const auto requests = f.server.requests();
+        QCOMPARE(requests.size(), size_t(2));
+        QCOMPARE(requests[0].header("Authorization"), std::optional<QByteArray>("Bearer " + kToken.toUtf8()));
+        QCOMPARE(requests[1].header("Authorization"),
+                 std::optional<QByteArray>("Bearer " + kFreshToken.toUtf8()));
+    }
+
+    void multipartUnauthorizedSignsOutAtOnce() {
+        Fixture f;
+        f.server.reply("POST", "/v1/import", ScriptedReply::json(401, "{}"));
+        auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QVariant(R"(form-data; name="file"; filename="backup.db")"));
+        file.setBody("backup bytes");
+        parts->append(file);
+        expectThrow<UnauthorizedException>(f.client->sendMultipart(f.url("/v1/import"), parts));
+        QCOMPARE(f.server.requestCount(), 1);
+        QVERIFY(f.waits.isEmpty());
+        QVERIFY(!f.tokens->stored);
+        const auto request = f.server.requests().front();
+        QVERIFY(request.header("Content-Type").value_or("").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(request.multipartFiles, 1);
+    }
+
+    void refreshedTokenIsStoredWhateverTheStatus() {
+        Fixture f;
+        ScriptedReply forbidden = ScriptedReply::json(403, R"({"message":"دسترسی ندارید"})");
+        forbidden.headers.append({"JWT", kFreshToken.toUtf8()});
+        f.server.reply("POST", "/v1/fund", forbidden);
+        const auto e = expectThrow<ApiException>(f.client->post(f.url("/v1/fund"), QByteArray("{}")));
+        QCOMPARE(e.statusCode, 403);
+        QCOMPARE(e.message, QStringLiteral("دسترسی ندارید"));
+        QCOMPARE(runTask(f.session->readJwt()), std::optional<QString>(kFreshToken));
+        QCOMPARE(f.tokens->stored, std::optional<QByteArray>(SecureSessionStore::scramble(kFreshToken)));
+    }
+
+    void failedGetAndTheCache_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("keepsCache");
+        QTest::addColumn<bool>("hasData");
+        const QByteArray json = "application/json";
+        const QByteArray withData = R"({"message":"پیام سرور","data":{"field":"x"}})";
+        QTest::newRow("404 forgets") << 404 << QByteArray("{}") << json << "خطای 404" << false << false;
+        QTest::newRow("400 forgets, no data") << 400 << withData << json << "پیام سرور" << false << false;
+        for (int status : {408, 429, 444, 499, 500})
+            QTest::newRow(qPrintable(QString::number(status)))
+                << status << withData << json << "پیام سرور" << true << true;
+        QTest::newRow("302 keeps") << 302 << QByteArray() << json << "خطای 302" << true << false;
+        QTest::newRow("502 html") << 502 << QByteArray("<html><body>Bad gateway</body></html>")
+                                  << QByteArray("text/html") << "خطای 502" << true << false;
+        QTest::newRow("503 maintenance")
+            << 503 << withData << json << api_messages::maintenance << true << true;
+        QTest::newRow("message not text")
+            << 500 << QByteArray(R"({"message":5,"data":[1]})") << json << "خطای 500" << true << false;
+        QTest::newRow("latin-1 charset named") << 500 << QByteArray("{\"message\":\"caf\xe9\"}")
+                                               << QByteArray("application/json; charset=ISO-8859-1")
+                                               << QString::fromUtf8("caf\xc3\xa9") << true << false;
+    }
+    void failedGetAndTheCache() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, message);
+        QFETCH(bool, keepsCache);
+        QFETCH(bool, hasData);
+        Fixture f;
+        ScriptedReply reply{status, {}, body, contentType};
+        f.server.reply("GET", "/v1/fund/5", reply);
+        f.cache->rows.insert({"/v1/fund/5", "a=1"}, "cached fund");
+        const auto e = expectThrow<ApiException>(f.client->get(f.url("/v1/fund/5?a=1")));
+        QCOMPARE(e.statusCode, status);
+        QCOMPARE(e.message, message);
+        QCOMPARE(e.data.has_value(), hasData);
+        if (hasData)
+            QCOMPARE(e.data->dump(), std::string(R"({"field":"x"})"));
+        QCOMPARE(f.cache->rows.contains({"/v1/fund/5", "a=1"}), keepsCache);
+        QCOMPARE(cachedOf(e) != nullptr, keepsCache);
+        if (!keepsCache) {
+            f.connectivity->setConnected(false);
+            const auto offline = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund/5?a=1")));
+            QVERIFY(!offline.cached.has_value());
+        }
+        QVERIFY(f.reporter->reports.isEmpty());
+    }
+
+    void successfulGetIsCachedUnderPathAndQuery() {
+        Fixture f;
+        ScriptedReply ok = ScriptedReply::json(200, R"({"n":1})");
+        ok.headers.append({"jwt", kFreshToken.toUtf8()});
+        f.server.reply("GET", "/v1/a%20b/c", ok);
+        const QUrl url = f.url("/v1/a%20b/c?filter=%7B%22x%22%3A1%7D&q=%D8%A7");
+        const auto response = runTask(f.client->get(url));
+        QCOMPARE(response.body, QByteArray(R"({"n":1})"));
+        const auto sent = f.server.requests().front();
+        const auto key = cacheKeyOf(url);
+        QCOMPARE(key.first.toUtf8(), sent.path);
+        QCOMPARE(key.second.toUtf8(), sent.query);
+        QCOMPARE(f.cache->rows.value(key), QByteArray(R"({"n":1})"));
+        QCOMPARE(runTask(f.session->readJwt()), std::optional<QString>(kFreshToken));
+    }
+
+    void cacheKeyIgnoresTheHost() {
+        QUrl a(QStringLiteral("https://one.example/v1/fund?x=%2B1"));
+        QUrl b(QStringLiteral("http://127.0.0.1:8080/v1/fund?x=%2B1"));
+        QCOMPARE(cacheKeyOf(a), cacheKeyOf(b));
+        QCOMPARE(cacheKeyOf(a), std::make_pair(QStringLiteral("/v1/fund"), QStringLiteral("x=%2B1")));
+        QCOMPARE(cacheKeyOf(QUrl("https://h.example")), std::make_pair(QStringLiteral("/"), QString()));
+
+        Fixture f;
+        f.server.reply("GET", "/v1/fund", ScriptedReply::json(200, "[1]"));
+        QUrl viaName = f.url("/v1/fund?x=1");
+        viaName.setHost("localhost");
+        runTask(f.client->get(viaName));
+        f.connectivity->setConnected(false);
+        const auto e = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund?x=1")));
+        QVERIFY(cachedOf(e));
+        QCOMPARE(cachedOf(e)->bodyBytes, QByteArray("[1]"));
+    }
+
+    void headers_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("GET") << QByteArray("GET") << QByteArray("application/json") << QByteArray();
+        QTest::newRow("POST json") << QByteArray("POST") << QByteArray("text/plain; charset=utf-8")
+                                   << QByteArray(R"({"name":"صندوق"})");
+        QTest::newRow("PUT json") << QByteArray("PUT") << QByteArray("text/plain; charset=utf-8")
+                                  << QByteArray(R"({"a":1})");
+        QTest::newRow("PATCH bodiless")
+            << QByteArray("PATCH") << QByteArray("application/json") << QByteArray();
+        QTest::newRow("DELETE bodiless")
+            << QByteArray("DELETE") << QByteArray("application/json") << QByteArray();
+        QTest::newRow("POST jpeg") << QByteArray("JPEG") << QByteArray("image/jpeg")
+                                   << QByteArray("\xff\xd8\xff");
+    }
+    void headers() {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        Fixture f;
+        const QByteArray wireMethod = method == "JPEG" ? QByteArray("POST") : method;
+        f.server.reply(wireMethod, "/v1/r", ScriptedReply::json(200, "{}"));
+        const QUrl url = f.url("/v1/r");
+        const std::optional<QByteArray> json = body.isEmpty() ? std::nullopt : std::optional(body);
+        if (method == "GET")
+            runTask(f.client->get(url));
+        else if (method == "POST")
+            runTask(f.client->post(url, json));
+        else if (method == "PUT")
+            runTask(f.client->put(url, json));
+        else if (method == "PATCH")
+            runTask(f.client->patch(url, json));
+        else if (method == "DELETE")
+            runTask(f.client->deleteResource(url, json));
+        else
+            runTask(f.client->postBytes(url, body, "image/jpeg"));
+        const auto r = f.server.requests().front();
+        QCOMPARE(r.method, wireMethod);
+        QCOMPARE(r.header("Authorization"), std::optional<QByteArray>("Bearer " + kToken.toUtf8()));
+        const QByteArray agent = "Pelvora/2.3.1 (" + QSysInfo::prettyProductName().toUtf8() + ")";
+        QCOMPARE(r.header("User-Agent"), std::optional(agent));
+        QCOMPARE(f.client->userAgent().toUtf8(), agent);
+        QCOMPARE(r.header("App-Version"), std::optional<QByteArray>("Windows 2.3.1"));
+        QCOMPARE(r.header("Content-Type"), std::optional(contentType));
+        QCOMPARE(r.body, body);
+    }
+
+    void tokenGoesOnlyToTheApiOrigin() {
+        Fixture f(LoopbackServer::Transport::http, QUrl("https://api.pelvora.example/v1"));
+        f.server.reply("GET", "/v1/r", ScriptedReply::json(200, "{}"));
+        runTask(f.client->get(f.url("/v1/r")));
+        QVERIFY(!f.server.requests().front().header("Authorization"));
+
+        Fixture signedOut;
+        signedOut.tokens->stored.reset();
+        signedOut.server.reply("GET", "/v1/r", ScriptedReply::json(200, "{}"));
+        runTask(signedOut.client->get(signedOut.url("/v1/r")));
+        QVERIFY(!signedOut.server.requests().front().header("Authorization"));
+    }
+
+    void errorBodiesWithoutCharsetAreUtf8() {
+        Fixture f;
+        const QString persian = QStringLiteral("مبلغ وارد شده بیش از موجودی است");
+        f.server.reply(
+            "POST", "/v1/deposit",
+            ScriptedReply{422, {}, R"({"message":")" + persian.toUtf8() + R"("})", "application/json"});
+        const auto e = expectThrow<ApiException>(f.client->post(f.url("/v1/deposit"), QByteArray("{}")));
+        QCOMPARE(e.message, persian);
+        QVERIFY(!e.cached.has_value());
+    }
+
+    void uploadToAddress_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("201") << "ok" << 201 << QString();
+        QTest::newRow("500") << "status" << 500 << api_messages::uploadFailed;
+        QTest::newRow("refused") << "refused" << 0 << api_messages::connectFailed;
+        QTest::newRow("slow") << "slow" << 0 << api_messages::timedOut;
+        QTest::newRow("plain http elsewhere") << "insecure" << 0 << api_messages::uploadFailed;
+    }
+    void uploadToAddress() {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        LoopbackServer server;
+        ScriptedReply reply = ScriptedReply::json(kind == "ok" ? 201 : status, "");
+        if (kind == "slow")
+            reply.delayMs = 3000;
+        server.reply("PUT", "/upload/logo.jpg", reply);
+        QUrl url = server.url("/upload/logo.jpg?signature=abc");
+        if (kind == "refused")
+            url.setPort(refusingPort());
+        if (kind == "insecure")
+            url = QUrl("http://uploads.example/logo.jpg");
+        const auto error = taskError(putJpegToUploadUrl(url, "\xff\xd8jpeg", 300));
+        if (kind == "ok") {
+            QVERIFY(!error);
+            const auto r = server.requests().front();
+            QCOMPARE(r.header("Content-Type"), std::optional<QByteArray>("image/jpeg"));
+            QVERIFY(!r.header("Authorization"));
+            // Qt always sends its generic agent; ours must not appear.
+            QVERIFY(!r.header("User-Agent").value_or("").startsWith("Pelvora"));
+            QVERIFY(!r.header("App-Version"));
+            QCOMPARE(r.body, QByteArray("\xff\xd8jpeg"));
+            return;
+        }
+        QVERIFY(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiException& e) {
+            QCOMPARE(e.statusCode, status);
+            QCOMPARE(e.message, message);
+            QVERIFY(!e.cached.has_value());
+        }
+        if (kind == "insecure")
+            QCOMPARE(server.requestCount(), 0);
+    }
+
+    void closeAbortsRequestsInFlight() {
+        Fixture f;
+        ScriptedReply slow = ScriptedReply::json(200, "{}");
+        slow.delayMs = 3000;
+        f.server.reply("GET", "/v1/slow", slow);
+        f.client = std::make_unique<ApiClient>(f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
+                                               ApiTiming{}, nullptr, f.url("/v1"));
+        auto* client = f.client.get();
+        QTimer::singleShot(50, client, [client] { client->closeApiClient(); });
+        const auto e = expectThrow<ConnectionException>(f.client->get(f.url("/v1/slow")));
+        QCOMPARE(e.statusCode, 0);
+        expectThrow<ConnectionException>(f.client->get(f.url("/v1/slow")));
+    }
+
+    // Runs after the plain failures: it adds the test CA to the process's trusted set.
+    void trustedTestCaMakesTlsWork() {
+        Fixture f(LoopbackServer::Transport::https);
+        f.server.reply("GET", "/v1/t", ScriptedReply::json(200, "{}"));
+        expectThrow<ConnectionException>(f.client->get(f.url("/v1/t")));
+        QCOMPARE(addTrustedCertificates(LoopbackServer::testCaPem()), 1);
+        QCOMPARE(runTask(f.client->get(f.url("/v1/t"))).statusCode, 200);
+    }
+
+    void cleanupTestCase() {
+        auto& sink = crashSink();
+        QFile log(sink.client->logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        allReports().append(QString::fromUtf8(log.readAll()));
+        QTRY_VERIFY(sink.collector.requestCount() > 0);
+        for (const auto& request : sink.collector.requests())
+            allReports().append(QString::fromUtf8(request.body));
+        const QString all = allReports().join('\n');
+        QVERIFY(!all.isEmpty());
+        QVERIFY(!all.contains("TOKEN-SECRET"));
+        QVERIFY(!all.contains(kToken.section('.', 1, 1)));
+        QVERIFY(!all.contains(kFreshToken.section('.', 1, 1)));
+        QVERIFY(!all.contains(QString::fromLatin1(kSecretQuery)));
+        QVERIFY(!all.contains("Bearer"));
+    }
+};
+
+QTEST_MAIN(TestApiClient)
+#include "tst_api_client.moc"

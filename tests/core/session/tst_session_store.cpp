@@ -1,0 +1,335 @@
+#include "api/account/user_local_data.h"
+#include "core/net/api_exception.h"
+#include "core/net/fire_and_forget.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/session/logout.h"
+#include "core/session/secure_session_store.h"
+#include "core/session/token_backend.h"
+#include "support/fakes/memory_response_cache.h"
+#include "support/fakes/memory_token_backend.h"
+#include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/jwt_builder.h"
+#include "support/harness/run_task.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const QByteArray kPermissions = R"({"a":false,"l":"w","m":"r"})";
+const QString kTwoFunds = makeJwt(R"({"jti":"0123456789a77","fun":[{"i":3,"s":"فعال","m":31,"p":)" +
+                                  kPermissions + R"(},{"i":4,"s":"غیرفعال","m":41,"p":{"a":true}}]})");
+const QString kNoFunds = makeJwt(R"({"jti":"0123456789a77"})");
+
+struct Store {
+    std::shared_ptr<MemoryTokenBackend> backend = std::make_shared<MemoryTokenBackend>();
+    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
+    std::shared_ptr<SecureSessionStore> store = std::make_shared<SecureSessionStore>(backend, reporter);
+};
+
+// Removals of the preferences go into the shared log.
+class LoggingPreferences : public MemoryPreferences {
+public:
+    explicit LoggingPreferences(QStringList* log) : log_(log) {}
+    QCoro::Task<void> remove(const QString& key) override {
+        log_->append("remove " + key);
+        return MemoryPreferences::remove(key);
+    }
+    void put(const QString& key, QVariant value) { values_.insert(key, std::move(value)); }
+
+private:
+    QStringList* log_;
+};
+
+class LoggingCache : public MemoryResponseCache {
+public:
+    explicit LoggingCache(QStringList* log) : log_(log) {}
+    QCoro::Task<void> clearResponseCache() override {
+        log_->append("clear cache");
+        return MemoryResponseCache::clearResponseCache();
+    }
+
+private:
+    QStringList* log_;
+};
+
+class RecordingPush : public PushSignOut {
+public:
+    explicit RecordingPush(QStringList* log) : log_(log) {}
+    QCoro::Task<void> deletePushToken() override {
+        log_->append("delete push token");
+        throw std::runtime_error("push service down"); // ignored by sign-out
+        co_return;
+    }
+    QCoro::Task<void> fetchPushToken() override {
+        log_->append("fetch push token");
+        co_return;
+    }
+
+private:
+    QStringList* log_;
+};
+
+std::optional<FundClaims> spyValue(const QSignalSpy& spy, int i) {
+    return spy.at(i).at(0).value<std::optional<FundClaims>>();
+}
+
+} // namespace
+
+class TestSessionStore : public QObject {
+    Q_OBJECT
+private slots:
+    void savedTokenReadsBackAndIsScrambled() {
+        Store s;
+        runTask(s.store->saveJwt(kTwoFunds));
+        QCOMPARE(runTask(s.store->readJwt()), std::optional(kTwoFunds));
+        QCOMPARE(runTask(s.store->readJwt()), std::optional(kTwoFunds)); // from memory, still whole
+        QVERIFY(s.backend->stored);
+        QVERIFY(!s.backend->stored->contains(kTwoFunds.toUtf8()));
+        QVERIFY(*s.backend->stored != kTwoFunds.toUtf8().toBase64());
+        // A fresh store over the same backend reads it back.
+        SecureSessionStore again(s.backend, nullptr);
+        QCOMPARE(runTask(again.readJwt()), std::optional(kTwoFunds));
+        QCOMPARE(runTask(again.readJwt()), std::optional(kTwoFunds));
+        QVERIFY(runTask(again.hasStoredJwt()));
+    }
+
+    void unreadableStoredValueCountsAsNoneAndGoes_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("failRead");
+        QTest::newRow("not base64") << QByteArray("***") << false;
+        QTest::newRow("bad utf-8") << QByteArray("\xff\xfe").toBase64() << false; // after the mask: still bad
+        QTest::newRow("backend fails") << QByteArray("x") << true;
+    }
+    void unreadableStoredValueCountsAsNoneAndGoes() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, failRead);
+        Store s;
+        QByteArray masked = stored;
+        if (QTest::currentDataTag() == QByteArray("bad utf-8")) {
+            QByteArray raw("\xff\xfe\xfd");
+            for (auto& b : raw)
+                b = char(b ^ 0x5a);
+            masked = raw.toBase64();
+            QVERIFY(!SecureSessionStore::unscramble(masked));
+        }
+        s.backend->stored = masked;
+        s.backend->failReads = failRead;
+        QCOMPARE(runTask(s.store->readJwt()), std::optional<QString>());
+        QVERIFY(!s.backend->stored);
+    }
+
+    void claimStreamFollowsTheToken() {
+        Store s;
+        runTask(s.store->saveJwt(kTwoFunds));
+        auto stream = s.store->fundClaimStream();
+        QSignalSpy spy(stream.get(), &FundClaimStream::claims);
+        stream->listen();
+        QTRY_COMPARE(spy.count(), 1);
+        const auto first = spyValue(spy, 0);
+        QVERIFY(first);
+        QCOMPARE(first->size(), 2);
+        QCOMPARE(first->at(0).fundId, 3);
+        QCOMPARE(first->at(0).status, QStringLiteral("فعال"));
+        QCOMPARE(first->at(0).memberId, 31);
+        QCOMPARE(first->at(0).permissions.loans, AccessLevel::readWrite);
+        QCOMPARE(first->at(0).permissions.members, AccessLevel::read);
+        QVERIFY(first->at(1).permissions.all);
+
+        runTask(s.store->saveJwt(kNoFunds));
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(spyValue(spy, 1) && spyValue(spy, 1)->isEmpty());
+
+        stream->pause();
+        runTask(s.store->deleteJwt());
+        QCOMPARE(spy.count(), 2); // paused: nothing
+        stream->resume();
+        QTRY_COMPARE(spy.count(), 3);
+        QVERIFY(!spyValue(spy, 2)); // the current value on resume: no token
+
+        runTask(s.store->saveJwt("not.a-token"));
+        QCOMPARE(spy.count(), 4);
+        QVERIFY(!spyValue(spy, 3)); // undecodable payload
+    }
+
+    void secondStreamEndsTheFirst() {
+        Store s;
+        auto first = s.store->fundClaimStream();
+        QSignalSpy closed(first.get(), &FundClaimStream::closed);
+        first->listen();
+        auto second = s.store->fundClaimStream();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(first->isClosed());
+        QSignalSpy firstValues(first.get(), &FundClaimStream::claims);
+        QSignalSpy secondValues(second.get(), &FundClaimStream::claims);
+        second->listen();
+        runTask(s.store->saveJwt(kNoFunds));
+        QTRY_VERIFY(secondValues.count() >= 1);
+        QCOMPARE(firstValues.count(), 0);
+    }
+
+    void failedWritesAreReportedNotRaised() {
+        Store s;
+        runTask(s.store->saveJwt(kNoFunds));
+        s.backend->failWrites = true;
+        s.backend->failRemoves = true;
+        runTask(s.store->saveJwt(kTwoFunds));
+        runTask(s.store->deleteJwt());
+        QCOMPARE(s.reporter->reports.size(), 2);
+        QCOMPARE(s.reporter->reports[0].error.type, QStringLiteral("saveJwt error"));
+        QCOMPARE(s.reporter->reports[1].error.type, QStringLiteral("deleteJwt error"));
+        for (const auto& r : s.reporter->reports) {
+            QVERIFY(!r.hint && !r.stackTrace);
+        }
+        QVERIFY(!s.reporter->allText().contains(kTwoFunds.section('.', 1, 1)));
+        // The memory copy was dropped; the backend still holds the first token.
+        s.backend->failRemoves = false;
+        QCOMPARE(runTask(s.store->readJwt()), std::optional(kNoFunds));
+    }
+
+    void currentUserIdFromJti_data() {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<qint64>("expected"); // -1: absent
+        QTest::newRow("id") << QByteArray(R"({"jti":"abcdefghijk1234"})") << qint64(1234);
+        QTest::newRow("11 characters") << QByteArray(R"({"jti":"abcdefghijk"})") << qint64(-1);
+        QTest::newRow("not a number") << QByteArray(R"({"jti":"abcdefghijk12x"})") << qint64(-1);
+        QTest::newRow("signed") << QByteArray(R"({"jti":"abcdefghijk-12"})") << qint64(-1);
+        QTest::newRow("not text") << QByteArray(R"({"jti":12345678901234})") << qint64(-1);
+        QTest::newRow("missing") << QByteArray(R"({"sub":"x"})") << qint64(-1);
+    }
+    void currentUserIdFromJti() {
+        QFETCH(QByteArray, payload);
+        QFETCH(qint64, expected);
+        Store s;
+        runTask(s.store->saveJwt(makeJwt(payload)));
+        const auto id = runTask(currentUserId(*s.store));
+        QCOMPARE(id, expected < 0 ? std::nullopt : std::optional(expected));
+    }
+
+    void payloadDecoding_data() {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("three parts") << makeJwt(R"({"a":1})") << true;
+        QTest::newRow("two parts") << QString("abc.def") << false;
+        QTest::newRow("four parts") << makeJwt(R"({"a":1})") + ".x" << false;
+        QTest::newRow("not json") << makeJwt("hello") << false;
+        QTest::newRow("json array") << makeJwt("[1]") << false;
+        QTest::newRow("padding needed") << makeJwt(R"({"ab":1})") << true;
+    }
+    void payloadDecoding() {
+        QFETCH(QString, token);
+        QFETCH(bool, decodes);
+        QCOMPARE(decodeJwtPayload(token).has_value(), decodes);
+    }
+
+    void badClaimShapeGivesAbsent() {
+        QVERIFY(!fundClaimsOfToken(makeJwt(R"({"fun":[{"i":"3","s":"x","m":1,"p":{}}]})")));
+        QVERIFY(!fundClaimsOfToken(makeJwt(R"({"fun":{"i":3}})")));
+        QVERIFY(fundClaimsOfToken(makeJwt(R"({"fun":null})"))->isEmpty());
+    }
+
+    void fileBackendIsOwnerOnly() {
+        QTemporaryDir dir;
+        FileTokenBackend backend(dir.filePath("sub/session-token"));
+        QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>());
+        runTask(backend.writeToken("stored form"));
+        QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>("stored form"));
+        QCOMPARE(QFile::permissions(backend.path()) & 0x0777 &
+                     ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(backend.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadUser | QFileDevice::WriteUser);
+        runTask(backend.removeToken());
+        QVERIFY(!QFile::exists(backend.path()));
+    }
+
+    void fallbackAnswersEitherWay() {
+        // Whatever the machine offers (a credential store, or none as on CI), the token round-trips quickly.
+        QTemporaryDir dir;
+        auto file = std::make_shared<FileTokenBackend>(dir.filePath("session-token"));
+        FallbackTokenBackend backend(
+            std::make_shared<KeychainTokenBackend>("Pelvora 2 test", "jwt-test", 1500), file);
+        runTask(backend.writeToken("value"));
+        QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>("value"));
+        QCOMPARE(QFile::exists(file->path()), backend.usesFallback());
+        runTask(backend.removeToken());
+        QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>());
+    }
+
+    void logoutClearsInOrder() {
+        QStringList log;
+        Store s;
+        s.backend->log = &log;
+        runTask(s.store->saveJwt(kNoFunds));
+        log.clear();
+        auto prefs = std::make_shared<LoggingPreferences>(&log);
+        prefs->put("defaultFund", qint64(3));
+        prefs->put("unreadSystemNotificationCount", qint64(2));
+        prefs->put("passcode", QString("hash"));
+        prefs->put("currency", qint64(1));
+        auto cache = std::make_shared<LoggingCache>(&log);
+        cache->rows.insert({"/v1/fund", ""}, "x");
+        Logout logout(s.store, std::make_shared<UserLocalData>(prefs), cache,
+                      std::make_shared<RecordingPush>(&log), s.reporter);
+        logout.addMemoryClearer([&log] { log << "forget lists"; });
+        QVERIFY(runTask(logout.logout()));
+        QCOMPARE(log,
+                 (QStringList{"clear cache", "remove defaultFund", "remove unreadSystemNotificationCount",
+                              "token removed", "forget lists", "delete push token", "fetch push token"}));
+        QVERIFY(cache->rows.isEmpty());
+        QVERIFY(!runTask(s.store->hasStoredJwt()));
+        QVERIFY(prefs->contains("passcode"));
+        QVERIFY(prefs->contains("currency"));
+        QVERIFY(s.reporter->reports.isEmpty()); // the push failure is ignored
+
+        log.clear();
+        QVERIFY(!runTask(logout.logout())); // nobody signed in: nothing happens
+        QVERIFY(log.isEmpty());
+    }
+
+    void logoutWithoutTokenTouchesNothing() {
+        QStringList log;
+        Store s;
+        auto prefs = std::make_shared<LoggingPreferences>(&log);
+        prefs->put("defaultFund", qint64(3));
+        auto cache = std::make_shared<LoggingCache>(&log);
+        cache->rows.insert({"/v1/fund", ""}, "x");
+        Logout logout(s.store, std::make_shared<UserLocalData>(prefs), cache);
+        QVERIFY(!runTask(logout.logout()));
+        QVERIFY(log.isEmpty());
+        QVERIFY(prefs->contains("defaultFund"));
+        QCOMPARE(cache->rows.size(), 1);
+    }
+
+    void fireAndForgetReportsOnlyUnexpectedFailures() {
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        bool done = false;
+        auto failing = []() -> QCoro::Task<void> {
+            throw std::logic_error("unexpected");
+            co_return;
+        };
+        auto apiFailing = []() -> QCoro::Task<void> {
+            throw ApiException(500, "x");
+            co_return;
+        };
+        auto succeeding = [&done]() -> QCoro::Task<void> {
+            done = true;
+            co_return;
+        };
+        fireAndForget(failing(), "label one", reporter);
+        fireAndForget(apiFailing(), "label two", reporter);
+        fireAndForget(succeeding(), "label three", reporter);
+        QTRY_VERIFY(done);
+        QTRY_COMPARE(reporter->reports.size(), 1);
+        QCOMPARE(reporter->reports[0].error.description, QStringLiteral("unexpected"));
+        QCOMPARE(reporter->reports[0].hint, std::optional<QString>("label one"));
+    }
+};
+
+QTEST_MAIN(TestSessionStore)
+#include "tst_session_store.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/base/crash_reporter.h"
+
+#include <QList>
+
+namespace pelvora::test {
+
+// Keeps every report it is given.
+class RecordingCrashReporter : public CrashReporter {
+public:
+    struct Report {
+        ReportedError error;
+        std::optional<QString> stackTrace;
+        std::optional<QString> hint;
+    };
+
+    QCoro::Task<void> reportError(ReportedError error, std::optional<QString> stackTrace,
+                                  std::optional<QString> hint) override {
+        reports.append({std::move(error), std::move(stackTrace), std::move(hint)});
+        co_return;
+    }
+
+    // Every text of every report, one after the other (for scans for secrets).
+    QString allText() const {
+        QString out;
+        for (const auto& r : reports)
+            out += r.error.type + '\n' + r.error.description + '\n' + r.stackTrace.value_or(QString()) +
+                   '\n' + r.hint.value_or(QString()) + '\n';
+        return out;
+    }
+
+    QList<Report> reports;
+};
+
+} // namespace pelvora::test

@@ -1,4 +1,0 @@
-#pragma once
-
-// The in-memory preferences store of tests.
-#include "core/memory_preferences.h"

@@ -1,0 +1,48 @@
+#include "support/servers/dev_server_process.h"
+
+#include <cstring>
+
+namespace pelvora::test {
+
+namespace {
+const char kListening[] = "listening on port ";
+}
+
+bool DevServerProcess::start(const QString& program, const QByteArray& code) {
+    process_.setProgram(program);
+    process_.setArguments(
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"), QString::fromLatin1(code)});
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted(10000)) {
+        error_ = QStringLiteral("server did not start: ") + process_.errorString();
+        return false;
+    }
+    QByteArray line;
+    while (!line.startsWith(kListening)) {
+        if (!process_.canReadLine() && !process_.waitForReadyRead(20000)) {
+            error_ = QStringLiteral("no listening line");
+            return false;
+        }
+        if (process_.canReadLine())
+            line = process_.readLine().trimmed();
+    }
+    port_ = line.mid(int(std::strlen(kListening))).toInt();
+    if (port_ <= 0) {
+        error_ = QStringLiteral("bad listening line: ") + QString::fromLatin1(line);
+        return false;
+    }
+    return true;
+}
+
+DevServerExit DevServerProcess::stop() {
+    DevServerExit exit;
+    process_.terminate(); // SIGTERM: the server stops cleanly
+    exit.finished = process_.waitForFinished(10000);
+    exit.status = process_.exitStatus();
+    exit.exitCode = process_.exitCode();
+    exit.log = process_.readAllStandardError();
+    return exit;
+}
+
+} // namespace pelvora::test
