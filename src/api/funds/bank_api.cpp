@@ -26,8 +26,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     s->loading = true;
     QString text;
     try {
-        auto call1 = s->client->get(s->urls.url(ApiPath("bank")));
-        const ApiResponse response = co_await std::move(call1);
+        auto reply = s->client->get(s->urls.url(ApiPath("bank")));
+        const ApiResponse response = co_await std::move(reply);
         const Json body = parseReplyBody(response.body);
         text = QString::fromUtf8(toJsonBytes(requiredArray(replyData(body), "banks")));
     } catch (const ApiException&) {
@@ -41,8 +41,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     }
     bool stored = true;
     try {
-        auto call2 = s->prefs->setString(QString(prefkey::banks), text);
-        co_await std::move(call2);
+        auto saving = s->prefs->setString(QString(prefkey::banks), text);
+        co_await std::move(saving);
     } catch (...) {
         stored = false;
     }
@@ -56,8 +56,8 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
 }
 
 QCoro::Task<void> refreshBanks(std::shared_ptr<BankApi::State> s) {
-    auto call3 = fetchBanks(std::move(s), true);
-    (void)co_await std::move(call3);
+    auto refresh = fetchBanks(std::move(s), true);
+    (void)co_await std::move(refresh);
 }
 
 } // namespace

@@ -96,8 +96,8 @@ QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, 
 
 QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
     const auto lists = lists_;
-    auto call1 = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
-    const ApiResponse response = co_await std::move(call1);
+    auto creating = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
+    const ApiResponse response = co_await std::move(creating);
     const Json body = parseReplyBody(response.body);
     account.id = required<qint64>(requiredObject(replyData(body), "fundAccount"), "id");
     if (QList<FundAccountRef>* refs = lists->find(account.fundID)) {
@@ -112,8 +112,9 @@ QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
 QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
     const auto lists = lists_;
     try {
-        auto call2 = client_->put(urls_.url(accountsPath(account.fundID) / account.id), accountBody(account));
-        co_await std::move(call2);
+        auto updating =
+            client_->put(urls_.url(accountsPath(account.fundID) / account.id), accountBody(account));
+        co_await std::move(updating);
     } catch (const ApiException& e) {
         if (e.statusCode == notFound)
             removeRef(*lists, account.fundID, account.id);
@@ -125,8 +126,8 @@ QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
 QCoro::Task<void> FundAccountApi::deleteFundAccount(qint64 fundId, qint64 id) {
     const auto lists = lists_;
     try {
-        auto call3 = client_->deleteResource(urls_.url(accountsPath(fundId) / id));
-        co_await std::move(call3);
+        auto deleting = client_->deleteResource(urls_.url(accountsPath(fundId) / id));
+        co_await std::move(deleting);
     } catch (const ApiException& e) {
         if (e.statusCode == notFound)
             removeRef(*lists, fundId, id);

@@ -45,11 +45,11 @@ QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
         const auto it =
             std::find_if(funds.cbegin(), funds.cend(), [&](const auto& f) { return f->id == stored->id; });
         if (it == funds.cend()) {
-            auto call1 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
-            co_await std::move(call1);
+            auto clearing = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+            co_await std::move(clearing);
         } else if ((*it)->name != stored->name) {
-            auto call2 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{stored->id, (*it)->name});
-            co_await std::move(call2);
+            auto renaming = fundprefs::saveDefaultFund(*prefs_, DefaultFund{stored->id, (*it)->name});
+            co_await std::move(renaming);
         }
     }
     co_return funds;
@@ -59,73 +59,73 @@ QCoro::Task<std::shared_ptr<Fund>> FundApi::fetchFund(qint64 id) {
     auto request = client_->get(urls_.url(fundPath / id));
     auto read = staleFallback<std::shared_ptr<Fund>>(std::move(request), readFund);
     std::shared_ptr<Fund> fund = co_await std::move(read);
-    auto call3 = renameDefaultFund(id, fund->name);
-    co_await std::move(call3);
+    auto renaming = renameDefaultFund(id, fund->name);
+    co_await std::move(renaming);
     co_return fund;
 }
 
 QCoro::Task<void> FundApi::renameDefaultFund(qint64 id, QString name) {
     const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
     if (stored && stored->id == id && stored->name != name) {
-        auto call4 = fundprefs::saveDefaultFund(*prefs_, DefaultFund{id, name});
-        co_await std::move(call4);
+        auto saving = fundprefs::saveDefaultFund(*prefs_, DefaultFund{id, name});
+        co_await std::move(saving);
     }
 }
 
 QCoro::Task<void> FundApi::createFund(std::shared_ptr<Fund> fund) {
-    auto call5 = client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
-    const ApiResponse response = co_await std::move(call5);
+    auto creating = client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
+    const ApiResponse response = co_await std::move(creating);
     const Json body = parseReplyBody(response.body);
     fund->id = required<qint64>(requiredObject(replyData(body), "fund"), "id");
 }
 
 QCoro::Task<void> FundApi::updateFund(std::shared_ptr<Fund> fund) {
-    auto call6 = client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
-    co_await std::move(call6);
-    auto call7 = renameDefaultFund(fund->id, fund->name);
-    co_await std::move(call7);
+    auto updating = client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
+    co_await std::move(updating);
+    auto renaming = renameDefaultFund(fund->id, fund->name);
+    co_await std::move(renaming);
 }
 
 QCoro::Task<void> FundApi::deleteFund(qint64 id, QString name) {
     Json confirmation = Json::object();
     confirmation["name"] = name;
-    auto call8 = client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
-    co_await std::move(call8);
+    auto deleting = client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
+    co_await std::move(deleting);
     const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
     if (stored && stored->id == id) {
-        auto call9 = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
-        co_await std::move(call9);
+        auto clearing = fundprefs::saveDefaultFund(*prefs_, std::nullopt);
+        co_await std::move(clearing);
     }
 }
 
 QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identifier) {
-    auto call10 = client_->get(urls_.url((fundPath / "identifier").text(identifier)));
-    const ApiResponse response = co_await std::move(call10);
+    auto reply = client_->get(urls_.url((fundPath / "identifier").text(identifier)));
+    const ApiResponse response = co_await std::move(reply);
     co_return readFund(parseReplyBody(response.body));
 }
 
 QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAccess) {
     Json variables = Json::object();
     variables["memberProfileAccess"] = memberProfileAccess;
-    auto call11 =
+    auto saving =
         client_->put(urls_.url(fundPath / fundId / "variables"), wrap("fundVariables", std::move(variables)));
-    co_await std::move(call11);
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> FundApi::deleteFundLogo(qint64 fundId) {
-    auto call12 = client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
-    co_await std::move(call12);
+    auto deleting = client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
+    co_await std::move(deleting);
 }
 
 QCoro::Task<void> FundApi::uploadFundLogo(QByteArray jpegBytes, std::optional<qint64> fundId) {
     const QUrl url = urls_.url(fundId ? fundPath / *fundId / "logo" : fundPath / "logo");
-    auto call13 = client_->postBytes(url, jpegBytes, QByteArrayLiteral("image/jpeg"));
-    const ApiResponse response = co_await std::move(call13);
+    auto reply = client_->postBytes(url, jpegBytes, QByteArrayLiteral("image/jpeg"));
+    const ApiResponse response = co_await std::move(reply);
     const Json body = parseReplyBody(response.body);
     const QString uploadAddress = required<QString>(requiredObject(replyData(body), "fund"), "logoURL");
     try {
-        auto call14 = putJpegToUploadUrl(QUrl(uploadAddress, QUrl::StrictMode), jpegBytes);
-        co_await std::move(call14);
+        auto upload = putJpegToUploadUrl(QUrl(uploadAddress, QUrl::StrictMode), jpegBytes);
+        co_await std::move(upload);
     } catch (const ApiException& e) {
         QString message = e.message;
         message.replace(QLatin1String("{object}"), fundLogoObjectName);

@@ -7,14 +7,14 @@ namespace pelvora {
 
 QCoro::Task<void> SaveFundUseCase::operator()(std::shared_ptr<Fund> fund) const {
     if (fund->id != 0) {
-        auto call1 = repository_->updateFund(fund);
-        co_await std::move(call1);
+        auto updating = repository_->updateFund(fund);
+        co_await std::move(updating);
         co_return;
     }
     if (fund->logoBytes)
         fund->logoURL = QStringLiteral("l"); // the logo went up when it was picked
-    auto call2 = repository_->createFund(fund);
-    co_await std::move(call2);
+    auto creating = repository_->createFund(fund);
+    co_await std::move(creating);
 }
 
 UploadFundLogoUseCase::UploadFundLogoUseCase(std::shared_ptr<FundRepository> r, Compressor compress)
@@ -31,8 +31,8 @@ QCoro::Task<QByteArray> UploadFundLogoUseCase::operator()(QByteArray pickedBytes
     const std::optional<QByteArray> jpeg = co_await std::move(shrinking);
     if (!jpeg)
         throw ApiException(0, unreadableImageMessage);
-    auto call3 = repository->uploadFundLogo(*jpeg, fundId);
-    co_await std::move(call3);
+    auto upload = repository->uploadFundLogo(*jpeg, fundId);
+    co_await std::move(upload);
     co_return *jpeg;
 }
 

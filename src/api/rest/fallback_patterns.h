@@ -1,5 +1,20 @@
 #pragma once
 
+// The REST kit: URLs (api_url.h), reply bodies (api_reply.h), the fallbacks to cached replies (this file)
+// and the one-line use cases (repository_call.h).
+//
+// Awaited calls and lifetimes, everywhere in the program:
+// - A repository (FundApi, UserApi, ...) is a container singleton that outlives its calls, so its
+//   coroutines may use `this` and its members after a suspension. Anything else that a coroutine needs after
+//   a suspension it holds itself: parameters by value, shared objects by shared_ptr.
+// - A widget can be gone when its coroutine resumes: it captures QPointer self(this) and returns at once
+//   after every co_await when `!self` or its page has left the navigator (the guarded await of the UI kit).
+// - An awaited call is created on its own line, named for what it is, and then awaited:
+//       auto reply = client_->get(url);
+//       const ApiResponse response = co_await std::move(reply);
+//   GCC 12 mis-destroys lambdas and temporaries that stand inside a co_await expression.
+// - `co_return member_;` moves from the member (QCoro 0.8): return a copy, `co_return T(member_);`.
+
 #include "api/rest/api_reply.h"
 #include "api/rest/api_url.h"
 #include "core/client/api_client.h"

@@ -8,6 +8,7 @@
 #include "core/net/connectivity_monitor.h"
 #include "core/net/network_access.h"
 #include "core/net/remote_url_policy.h"
+#include "core/net/request_log.h"
 #include "core/net/transport_failure.h"
 #include "core/session/logout.h"
 #include "core/session/session_store.h"
@@ -141,8 +142,8 @@ QCoro::Task<std::any> cachedResponseForRequest(Context ctx, const ApiRequest& re
         co_return std::any();
     const auto [path, query] = cacheKeyOf(request.url);
     try {
-        auto task1 = ctx->responseCache->readCachedResponse(path, query);
-        auto cached = co_await std::move(task1);
+        auto cacheRead = ctx->responseCache->readCachedResponse(path, query);
+        auto cached = co_await std::move(cacheRead);
         if (cached)
             co_return std::any(std::move(*cached));
     } catch (const std::exception&) {
@@ -155,8 +156,8 @@ QCoro::Task<void> report(Context ctx, ReportedError error, const QUrl& url) {
     if (!ctx->crashReporter)
         co_return;
     try {
-        auto task2 = ctx->crashReporter->reportError(std::move(error), std::nullopt, reportableUrl(url));
-        co_await std::move(task2);
+        auto reporting = ctx->crashReporter->reportError(std::move(error), std::nullopt, reportableUrl(url));
+        co_await std::move(reporting);
     } catch (...) {
         // The caller's failure matters more than the report's.
     }
@@ -169,11 +170,11 @@ QCoro::Task<ConnectionException> transportException(Context ctx, const ApiReques
     if (isReportedApiFailure(failure)) {
         ReportedError reported{QStringLiteral("QNetworkReply::") + networkErrorName(error),
                                sanitizedErrorText(std::move(errorText), request.url)};
-        auto task3 = report(ctx, std::move(reported), request.url);
-        co_await std::move(task3);
+        auto reporting = report(ctx, std::move(reported), request.url);
+        co_await std::move(reporting);
     }
-    auto task4 = cachedResponseForRequest(ctx, request);
-    auto cached = co_await std::move(task4);
+    auto cacheRead = cachedResponseForRequest(ctx, request);
+    auto cached = co_await std::move(cacheRead);
     co_return ConnectionException(apiFailureMessage(failure), std::move(cached));
 }
 
@@ -201,8 +202,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
 
     // 1. Connectivity.
     if (!ctx->connectivity || !ctx->connectivity->hasConnection()) {
-        auto task5 = cachedResponseForRequest(ctx, request);
-        auto cached = co_await std::move(task5);
+        auto cacheRead = cachedResponseForRequest(ctx, request);
+        auto cached = co_await std::move(cacheRead);
         throw ConnectionException(api_messages::noConnection, std::move(cached));
     }
 
@@ -216,10 +217,10 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         headerFailure = ReportedError::fromCurrentException();
     }
     if (headerFailure) {
-        auto task6 = report(ctx, *headerFailure, request.url);
-        co_await std::move(task6);
-        auto task7 = cachedResponseForRequest(ctx, request);
-        auto cached = co_await std::move(task7);
+        auto reporting = report(ctx, *headerFailure, request.url);
+        co_await std::move(reporting);
+        auto cacheRead = cachedResponseForRequest(ctx, request);
+        auto cached = co_await std::move(cacheRead);
         throw ConnectionException(api_messages::connectFailed, std::move(cached));
     }
     removeHeader(request.headers, "Authorization");
@@ -232,6 +233,7 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         setHeader(request.headers, "Content-Type", kBodilessType);
 
     // 3. Transfer.
+    RequestLogLine logLine(request.method, request.url);
     QNetworkRequest wire = baseRequest(request.url, ctx->timing.transferTimeoutMs);
     for (const auto& [name, value] : request.headers)
         wire.setRawHeader(name, value);
@@ -249,8 +251,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         reply.reset(manager.sendCustomRequest(wire, request.method));
     }
     InFlight inFlight(*ctx, reply.get());
-    auto task8 = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
-    const auto head = co_await std::move(task8);
+    auto headWait = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
+    const auto head = co_await std::move(headWait);
     const bool timedOut = head == HeadWait::timedOut;
     if (timedOut)
         reply->abort();
@@ -266,25 +268,27 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
             failure = TransportFailure::other;
         else if (error != QNetworkReply::NoError)
             failure = classifyNetworkError(error);
-        auto task9 = transportException(ctx, request, failure, error, reply->errorString());
-        auto e = co_await std::move(task9);
+        auto connectionError = transportException(ctx, request, failure, error, reply->errorString());
+        auto e = co_await std::move(connectionError);
         throw e;
     }
     const int status = statusAttribute.toInt();
     ApiResponse response{status, reply->rawHeaderPairs(), {}};
+    logLine.setStatus(status);
 
     // 5. Unauthorized: resend a plain request up to four times, then sign out.
     if (status == 401) {
         reply.reset();
+        logLine.finish();
         if (!multipart && attempt < 5) {
             ApiRequest copy = request;
             const int waitMs = attempt * ctx->timing.retryUnitMs;
             if (ctx->timing.onRetryWait)
                 ctx->timing.onRetryWait(attempt, waitMs);
-            auto task10 = QCoro::sleepFor(std::chrono::milliseconds(waitMs));
-            co_await std::move(task10);
-            auto task11 = sendApiRequest(ctx, Outgoing{std::move(copy)}, attempt + 1);
-            co_return co_await std::move(task11);
+            auto retryWait = QCoro::sleepFor(std::chrono::milliseconds(waitMs));
+            co_await std::move(retryWait);
+            auto retry = sendApiRequest(ctx, Outgoing{std::move(copy)}, attempt + 1);
+            co_return co_await std::move(retry);
         }
         if (ctx->logout)
             co_await ctx->logout->logout();
@@ -293,17 +297,17 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
 
     // 6. A refreshed token, whatever the status.
     if (const auto jwt = response.header("jwt"); jwt && ctx->sessionStore) {
-        auto task12 = ctx->sessionStore->saveJwt(QString::fromUtf8(*jwt));
-        co_await std::move(task12);
+        auto tokenSave = ctx->sessionStore->saveJwt(QString::fromUtf8(*jwt));
+        co_await std::move(tokenSave);
     }
 
     // The body (bounded by the transfer time-out).
-    auto task13 = awaitReplyFinished(reply.get());
-    co_await std::move(task13);
+    auto bodyWait = awaitReplyFinished(reply.get());
+    co_await std::move(bodyWait);
     if (const auto error = reply->error(); error != QNetworkReply::NoError && !isHttpStatusError(error)) {
-        auto task14 =
+        auto connectionError =
             transportException(ctx, request, classifyNetworkError(error), error, reply->errorString());
-        auto e = co_await std::move(task14);
+        auto e = co_await std::move(connectionError);
         throw e;
     }
     response.body = reply->readAll();
@@ -334,15 +338,15 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         status != 444 && status != 499) {
         if (ctx->responseCache) {
             const auto [path, query] = cacheKeyOf(request.url);
-            auto task15 = ctx->responseCache->deleteCachedResponse(path, query);
-            co_await std::move(task15);
+            auto cacheDelete = ctx->responseCache->deleteCachedResponse(path, query);
+            co_await std::move(cacheDelete);
         }
         throw ApiException(status, message);
     }
 
     // 11. Every other failure status keeps the cached copy.
-    auto task16 = cachedResponseForRequest(ctx, request);
-    auto cached = co_await std::move(task16);
+    auto cacheRead = cachedResponseForRequest(ctx, request);
+    auto cached = co_await std::move(cacheRead);
     throw ApiException(status, status == 503 ? api_messages::maintenance : message, std::move(data),
                        std::move(cached));
 }
@@ -376,21 +380,21 @@ ApiClient::~ApiClient() = default;
 
 QCoro::Task<ApiResponse> ApiClient::get(QUrl url, RawHeaders extraHeaders) {
     auto ctx = d->ctx;
-    auto task17 = sendApiRequest(ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}}, 1);
-    auto response = co_await std::move(task17);
+    auto sending = sendApiRequest(ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}}, 1);
+    auto response = co_await std::move(sending);
     if (ctx->responseCache) {
         const auto [path, query] = cacheKeyOf(url);
         std::optional<ReportedError> failure;
         try {
-            auto task18 = ctx->responseCache->putCachedResponse(path, query, response.body);
-            co_await std::move(task18);
+            auto cacheWrite = ctx->responseCache->putCachedResponse(path, query, response.body);
+            co_await std::move(cacheWrite);
         } catch (...) {
             failure = ReportedError::fromCurrentException();
         }
         // The response stands even when it could not be cached.
         if (failure) {
-            auto task19 = report(ctx, *failure, url);
-            co_await std::move(task19);
+            auto reporting = report(ctx, *failure, url);
+            co_await std::move(reporting);
         }
     }
     co_return response;
@@ -458,6 +462,7 @@ const QUrl& ApiClient::apiBase() const {
 QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs) {
     if (!isAllowedRemoteUrl(uploadUrl))
         throw ApiException(0, api_messages::uploadFailed);
+    RequestLogLine logLine("PUT", uploadUrl);
     QNetworkRequest wire = baseRequest(uploadUrl, timeoutMs);
     wire.setRawHeader("Content-Type", "image/jpeg");
     ReplyPtr reply(networkAccessManager().put(wire, bytes));
@@ -469,8 +474,8 @@ QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeo
         r->abort();
     });
     deadline.start(timeoutMs);
-    auto task20 = awaitReplyFinished(reply.get());
-    co_await std::move(task20);
+    auto upload = awaitReplyFinished(reply.get());
+    co_await std::move(upload);
     deadline.stop();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
@@ -480,6 +485,7 @@ QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeo
         throw ConnectionException(uploadFailureMessage(
             error == QNetworkReply::NoError ? TransportFailure::other : classifyNetworkError(error)));
     const int status = statusAttribute.toInt();
+    logLine.setStatus(status);
     if (status < 200 || status > 202)
         throw ApiException(status, api_messages::uploadFailed);
 }

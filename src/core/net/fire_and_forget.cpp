@@ -30,8 +30,8 @@ QCoro::Task<void> runDetached(QCoro::Task<void> task, QString label,
     if (!reporter)
         co_return;
     try {
-        auto task21 = reporter->reportError(*failure, std::nullopt, label);
-        co_await std::move(task21);
+        auto reporting = reporter->reportError(*failure, std::nullopt, label);
+        co_await std::move(reporting);
     } catch (...) {
         // A failing reporter has nobody left to tell.
     }

@@ -1,5 +1,7 @@
 #include "core/net/plain_get.h"
 
+#include "core/net/request_log.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -39,6 +41,7 @@ QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
+    RequestLogLine logLine("GET", url);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.get(request));
     bool timedOut = false;
     QTimer timer;
@@ -58,6 +61,8 @@ QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
         throw TransferError(QStringLiteral("the request timed out"), true);
     const QNetworkReply::NetworkError error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        logLine.setStatus(status.toInt());
     if ((error != QNetworkReply::NoError && !isHttpStatusError(error)) || !status.isValid())
         throw TransferError(raw->errorString(), false);
 

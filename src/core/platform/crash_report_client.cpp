@@ -4,6 +4,7 @@
 #include "core/base/clock.h"
 #include "core/net/network_access.h"
 #include "core/net/remote_url_policy.h"
+#include "core/net/request_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,8 +120,14 @@ QCoro::Task<void> CrashReportClient::reportError(ReportedError error, std::optio
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(40000);
+        auto logLine = std::make_shared<RequestLogLine>("POST", endpoint_);
         auto* reply = networkAccessManager().post(request, body);
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, logLine] {
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            logLine->setStatus(status.isValid() ? status.toInt() : 0);
+            logLine->finish();
+            reply->deleteLater();
+        });
     }
     co_return;
 }

@@ -78,8 +78,8 @@ QCoro::Task<void> SecureSessionStore::saveJwt(QString token) {
     auto reporter = crashReporter_;
     bool ok = true;
     try {
-        auto task24 = backend->writeToken(scramble(token));
-        co_await std::move(task24);
+        auto writing = backend->writeToken(scramble(token));
+        co_await std::move(writing);
     } catch (const std::exception&) {
         ok = false;
     }
@@ -98,8 +98,8 @@ QCoro::Task<void> SecureSessionStore::saveJwt(QString token) {
     if (hasClaimListener())
         publish(std::nullopt);
     if (reporter) {
-        auto task25 = reporter->reportError(ReportedError::label(QStringLiteral("saveJwt error")));
-        co_await std::move(task25);
+        auto reporting = reporter->reportError(ReportedError::label(QStringLiteral("saveJwt error")));
+        co_await std::move(reporting);
     }
 }
 
@@ -114,8 +114,8 @@ QCoro::Task<void> SecureSessionStore::deleteJwt() {
         ok = false;
     }
     if (!ok && reporter) {
-        auto task26 = reporter->reportError(ReportedError::label(QStringLiteral("deleteJwt error")));
-        co_await std::move(task26);
+        auto reporting = reporter->reportError(ReportedError::label(QStringLiteral("deleteJwt error")));
+        co_await std::move(reporting);
     }
     if (!*alive)
         co_return;

@@ -46,8 +46,8 @@ QCoro::Task<std::optional<QByteArray>> KeychainTokenBackend::readToken() {
         if (job->error() == QKeychain::NoError)
             *data = job->binaryData();
     });
-    auto task27 = runJob(job, timeoutMs_);
-    const auto error = co_await std::move(task27);
+    auto keychainAnswer = runJob(job, timeoutMs_);
+    const auto error = co_await std::move(keychainAnswer);
     if (error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (error != QKeychain::NoError)
@@ -60,8 +60,8 @@ QCoro::Task<void> KeychainTokenBackend::writeToken(QByteArray stored) {
     job->setKey(key_);
     job->setInsecureFallback(false);
     job->setBinaryData(stored);
-    auto task28 = runJob(job, timeoutMs_);
-    const auto error = co_await std::move(task28);
+    auto keychainAnswer = runJob(job, timeoutMs_);
+    const auto error = co_await std::move(keychainAnswer);
     if (error != QKeychain::NoError)
         throw TokenBackendError("credential store write failed");
 }
@@ -70,8 +70,8 @@ QCoro::Task<void> KeychainTokenBackend::removeToken() {
     auto* job = new QKeychain::DeletePasswordJob(service_);
     job->setKey(key_);
     job->setInsecureFallback(false);
-    auto task29 = runJob(job, timeoutMs_);
-    const auto error = co_await std::move(task29);
+    auto keychainAnswer = runJob(job, timeoutMs_);
+    const auto error = co_await std::move(keychainAnswer);
     if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
         throw TokenBackendError("credential store removal failed");
 }
@@ -125,16 +125,16 @@ QCoro::Task<std::optional<QByteArray>> FallbackTokenBackend::readToken() {
 QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
     if (!primaryUnavailable_) {
         try {
-            auto task30 = primary_->writeToken(stored);
-            co_await std::move(task30);
+            auto primaryWrite = primary_->writeToken(stored);
+            co_await std::move(primaryWrite);
             co_await fallback_->removeToken();
             co_return;
         } catch (const KeychainTokenBackend::Unavailable&) {
             primaryUnavailable_ = true;
         }
     }
-    auto task31 = fallback_->writeToken(stored);
-    co_await std::move(task31);
+    auto fallbackWrite = fallback_->writeToken(stored);
+    co_await std::move(fallbackWrite);
 }
 
 QCoro::Task<void> FallbackTokenBackend::removeToken() {

@@ -111,6 +111,27 @@ const CachedResponse* cachedOf(const ApiException& e) {
     return std::any_cast<CachedResponse>(&e.cached);
 }
 
+// The lines of the network log written while it lives.
+class NetLogCapture {
+public:
+    NetLogCapture() {
+        lines().clear();
+        previous_ = qInstallMessageHandler(&NetLogCapture::handle);
+    }
+    ~NetLogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category && QByteArray(context.category) == "pelvora.net")
+            lines().append(message);
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
 } // namespace
 
 class TestApiClient : public QObject {
@@ -453,6 +474,61 @@ private slots:
         }
         if (kind == "insecure")
             QCOMPARE(server.requestCount(), 0);
+    }
+
+    // One line per request (each resend too): method, the URL without its query, the status (0 without a
+    // response head) and the time; never the token, the query or a body.
+    void requestLog_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("success") << "ok" << QStringList{"GET /v1/fund/3/deposit 200"};
+        QTest::newRow("refused by the server") << "refusal" << QStringList{"POST /v1/fund/3/deposit 422"};
+        QTest::newRow("no server") << "refused" << QStringList{"GET /v1/fund/3/deposit 0"};
+        QTest::newRow("resent after 401")
+            << "unauthorized" << QStringList{"GET /v1/fund/3/deposit 401", "GET /v1/fund/3/deposit 200"};
+        QTest::newRow("upload") << "upload" << QStringList{"PUT /upload/logo 201"};
+    }
+    void requestLog() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        const QByteArray path = "/v1/fund/3/deposit";
+        QUrl url = f.url(QString::fromLatin1(path + "?" + kSecretQuery));
+        if (kind == "refused")
+            url.setPort(refusingPort());
+        if (kind == "unauthorized")
+            f.server.script("GET", path, {ScriptedReply::json(401, "{}"), ScriptedReply::json(200, "{}")});
+        else
+            f.server.reply(
+                kind == "refusal" ? "POST" : "GET", path,
+                ScriptedReply::json(kind == "refusal" ? 422 : 200, R"({"message":"BODY-SECRET"})"));
+        f.server.reply("PUT", "/upload/logo", ScriptedReply::json(201, ""));
+        NetLogCapture capture;
+        if (kind == "refusal")
+            expectThrow<ApiException>(f.client->post(url, QByteArray(R"({"note":"BODY-SECRET"})")));
+        else if (kind == "refused")
+            expectThrow<ConnectionException>(f.client->get(url));
+        else if (kind == "upload")
+            runTask(putJpegToUploadUrl(f.url("/upload/logo?signature=" + QString::fromLatin1(kSecretQuery)),
+                                       QByteArray("\xff\xd8jpeg")));
+        else
+            runTask(f.client->get(url));
+        // Crash reports of earlier rows may still be on their way to the collector.
+        QStringList lines = NetLogCapture::lines();
+        lines.removeIf([](const QString& line) { return line.contains(QLatin1String("/crash ")); });
+        QVERIFY2(lines.size() == expected.size(), qPrintable(lines.join(" | ")));
+        const QString origin = url.toString(QUrl::RemovePath | QUrl::RemoveQuery);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringList want = expected[i].split(' ');
+            const QRegularExpression form(QStringLiteral("^%1 %2%3 %4 \\d+ ms$")
+                                              .arg(want[0], QRegularExpression::escape(origin),
+                                                   QRegularExpression::escape(want[1]), want[2]));
+            QVERIFY2(form.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+        }
+        const QString all = lines.join('\n');
+        QVERIFY(!all.contains(QString::fromLatin1(kSecretQuery)));
+        QVERIFY(!all.contains("BODY-SECRET"));
+        QVERIFY(!all.contains("Bearer") && !all.contains("TOKEN-SECRET"));
     }
 
     void closeAbortsRequestsInFlight() {

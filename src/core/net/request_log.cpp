@@ -1,0 +1,21 @@
+#include "core/net/request_log.h"
+
+#include "core/net/transport_failure.h"
+
+namespace pelvora {
+
+Q_LOGGING_CATEGORY(lcNet, "pelvora.net", QtInfoMsg)
+
+RequestLogLine::RequestLogLine(QByteArray method, const QUrl& url)
+    : method_(std::move(method)), url_(reportableUrl(url)) {
+    elapsed_.start();
+}
+
+void RequestLogLine::finish() {
+    if (written_)
+        return;
+    written_ = true;
+    qCInfo(lcNet).noquote() << QString::fromLatin1(method_) << url_ << status_ << elapsed_.elapsed() << "ms";
+}
+
+} // namespace pelvora
