@@ -45,9 +45,8 @@ struct Device : ApiClientSet {
 
     std::optional<User> signIn(qint64 mobile, std::optional<User> asUser = std::nullopt,
                                std::optional<qint64> emailCode = std::nullopt) {
-        return runTask(LoginUseCase(auth, nullptr)
-                           .loginAndSubscribe(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()},
-                                              std::move(asUser), emailCode));
+        return runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()},
+                                                   std::move(asUser), emailCode));
     }
     bool hasToken() { return runTask(session->hasStoredJwt()); }
     std::optional<qint64> userId() { return runTask(currentUserId(*session)); }
@@ -201,10 +200,7 @@ private slots:
 
         // A wrong code: 422, no token.
         auto wrong = device();
-        QCOMPARE(
-            failureStatus(
-                LoginUseCase(wrong->auth, nullptr).loginAndSubscribe(SmsLoginCode{kMemberMobile, 11111})),
-            422);
+        QCOMPARE(failureStatus(LoginUseCase(wrong->auth, nullptr)(SmsLoginCode{kMemberMobile, 11111})), 422);
         QVERIFY(!wrong->hasToken());
     }
 
@@ -226,8 +222,8 @@ private slots:
 
         User wrongPassword;
         wrongPassword.password = QStringLiteral("not it");
-        QCOMPARE(failureStatus(LoginUseCase(other->auth, nullptr)
-                                   .loginAndSubscribe(SmsLoginCode{kMemberMobile, 24680}, wrongPassword)),
+        QCOMPARE(failureStatus(
+                     LoginUseCase(other->auth, nullptr)(SmsLoginCode{kMemberMobile, 24680}, wrongPassword)),
                  422);
 
         User withPassword;
@@ -239,7 +235,7 @@ private slots:
         QVERIFY(other->hasToken());
 
         // The password removed with the old one: sign-in needs only the code again.
-        runTask(ChangePasswordUseCase(owner->user)(QStringLiteral("secret-1")));
+        runTask(ChangePasswordUseCase(owner->user)(QStringLiteral("secret-1"), std::nullopt, std::nullopt));
         auto third = device();
         const std::optional<User> plain = third->signIn(kMemberMobile);
         QVERIFY(plain && plain->id > 0);
@@ -253,7 +249,7 @@ private slots:
         const std::optional<User> signedIn = d->signIn(kDemoMobile, std::nullopt, 24680);
         QVERIFY(signedIn && signedIn->id > 0);
         QVERIFY(d->hasToken());
-        runTask(ChangePasswordUseCase(demo_->user)(QStringLiteral("pw-demo")));
+        runTask(ChangePasswordUseCase(demo_->user)(QStringLiteral("pw-demo"), std::nullopt, std::nullopt));
     }
 
     // --- the user's account ---
@@ -304,7 +300,9 @@ private slots:
             989350000021,
             User{0, 0, {}, false, {}, {}, UserProfile{QStringLiteral("رضا"), QStringLiteral("کریمی")}, {}}));
         // A password needs a recovery address first.
-        QCOMPARE(failureStatus(ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("one-1"))), 422);
+        QCOMPARE(failureStatus(
+                     ChangePasswordUseCase(d->user)(std::nullopt, QStringLiteral("one-1"), std::nullopt)),
+                 422);
         runTask(AddRecoveryEmailUseCase(d->user)(QStringLiteral("reza@example.com"), std::nullopt));
         QCOMPARE(failureStatus(ConfirmRecoveryEmailUseCase(d->user)(std::nullopt, 11111)), 422);
         runTask(ConfirmRecoveryEmailUseCase(d->user)(std::nullopt, 24680));
@@ -364,7 +362,7 @@ private slots:
         QVERIFY(!a->hasToken());
 
         // Without a push service the use case registers null; the call itself is checked too.
-        runTask(SyncPushTokenUseCase(b->sessions, nullptr).syncPushToken());
+        runTask(SyncPushTokenUseCase(b->sessions, nullptr)());
         runTask(b->sessions->registerPushToken(std::nullopt));
         runTask(b->sessions->registerPushToken(QStringLiteral("push-token-1")));
         runTask(SignOutSessionUseCase(b->sessions)());

@@ -6,8 +6,8 @@ LoginUseCase::LoginUseCase(std::shared_ptr<AuthRepository> repository,
                            std::shared_ptr<SignInPushTopics> pushTopics)
     : repository_(std::move(repository)), pushTopics_(std::move(pushTopics)) {}
 
-QCoro::Task<std::optional<User>> LoginUseCase::loginAndSubscribe(SmsLoginCode sms, std::optional<User> user,
-                                                                 std::optional<qint64> emailCode) const {
+QCoro::Task<std::optional<User>> LoginUseCase::operator()(SmsLoginCode sms, std::optional<User> user,
+                                                          std::optional<qint64> emailCode) const {
     std::optional<EmailLoginCode> email;
     if (emailCode)
         email = EmailLoginCode{*emailCode};

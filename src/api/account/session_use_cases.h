@@ -1,31 +1,15 @@
 #pragma once
 
 #include "api/account/session_repository.h"
+#include "api/rest/repository_call.h"
 #include "core/session/session_store.h"
 
 #include <memory>
 
 namespace pelvora {
 
-class GetUserSessionsUseCase {
-public:
-    explicit GetUserSessionsUseCase(std::shared_ptr<SessionRepository> repository)
-        : repository_(std::move(repository)) {}
-    QCoro::Task<QList<UserSession>> operator()() const { return repository_->fetchSessions(); }
-
-private:
-    std::shared_ptr<SessionRepository> repository_;
-};
-
-class EndUserSessionUseCase {
-public:
-    explicit EndUserSessionUseCase(std::shared_ptr<SessionRepository> repository)
-        : repository_(std::move(repository)) {}
-    QCoro::Task<void> operator()(QString id) const { return repository_->deleteSession(std::move(id)); }
-
-private:
-    std::shared_ptr<SessionRepository> repository_;
-};
+using GetUserSessionsUseCase = RepositoryCall<&SessionRepository::fetchSessions>;
+using EndUserSessionUseCase = RepositoryCall<&SessionRepository::deleteSession>;
 
 // Ends this device's session on the server; an ApiException (no connection included) is swallowed so that
 // the local sign-out goes on. Other failures propagate.
@@ -40,13 +24,6 @@ private:
 };
 
 // Hands the claim stream to the fund home shell and the funds list.
-class WatchFundClaimsUseCase {
-public:
-    explicit WatchFundClaimsUseCase(std::shared_ptr<SessionStore> store) : store_(std::move(store)) {}
-    std::shared_ptr<FundClaimStream> watchFundClaims() { return store_->fundClaimStream(); }
-
-private:
-    std::shared_ptr<SessionStore> store_;
-};
+using WatchFundClaimsUseCase = RepositoryCall<&SessionStore::fundClaimStream>;
 
 } // namespace pelvora

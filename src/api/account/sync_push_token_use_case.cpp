@@ -8,7 +8,9 @@ SyncPushTokenUseCase::SyncPushTokenUseCase(std::shared_ptr<PushTokenRegistrar> r
                                            std::shared_ptr<PushMessaging> messaging)
     : registrar_(std::move(registrar)), messaging_(std::move(messaging)) {}
 
-QCoro::Task<void> SyncPushTokenUseCase::syncPushToken() {
+QCoro::Task<void> SyncPushTokenUseCase::operator()() const {
+    // Copied first: the use case may be gone when this coroutine resumes.
+    const auto registrar = registrar_;
     std::optional<QString> token;
     if (messaging_) {
         auto fetch = messaging_->fetchPushToken();
@@ -16,7 +18,7 @@ QCoro::Task<void> SyncPushTokenUseCase::syncPushToken() {
     }
     try {
         {
-            auto step = registrar_->registerPushToken(token);
+            auto step = registrar->registerPushToken(token);
             co_await std::move(step);
         }
     } catch (const ApiException&) {

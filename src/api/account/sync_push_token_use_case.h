@@ -11,7 +11,7 @@ class SyncPushTokenUseCase {
 public:
     SyncPushTokenUseCase(std::shared_ptr<PushTokenRegistrar> registrar,
                          std::shared_ptr<PushMessaging> messaging); // messaging may be null
-    QCoro::Task<void> syncPushToken();
+    QCoro::Task<void> operator()() const;
 
 private:
     std::shared_ptr<PushTokenRegistrar> registrar_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/funds/fund_account_repository.h"
+#include "api/rest/repository_call.h"
 
 #include <memory>
 
@@ -9,28 +10,8 @@ namespace pelvora {
 // One use case per account operation, each holding FundAccountRepository. The account pickers call
 // fetchFundAccountRefs on the repository itself.
 
-class GetFundAccountStatisticsUseCase {
-public:
-    explicit GetFundAccountStatisticsUseCase(std::shared_ptr<FundAccountRepository> r)
-        : repository_(std::move(r)) {}
-    QCoro::Task<QList<FundAccount>> operator()(qint64 fundId) const {
-        return repository_->fetchFundAccountStatistics(fundId);
-    }
-
-private:
-    std::shared_ptr<FundAccountRepository> repository_;
-};
-
-class GetFundAccountUseCase {
-public:
-    explicit GetFundAccountUseCase(std::shared_ptr<FundAccountRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<FundAccountDetails> operator()(qint64 fundId, qint64 id) const {
-        return repository_->fetchFundAccount(fundId, id);
-    }
-
-private:
-    std::shared_ptr<FundAccountRepository> repository_;
-};
+using GetFundAccountStatisticsUseCase = RepositoryCall<&FundAccountRepository::fetchFundAccountStatistics>;
+using GetFundAccountUseCase = RepositoryCall<&FundAccountRepository::fetchFundAccount>;
 
 // Update when the account has an id, else create. Returns the account's id (the new one after a create).
 class SaveFundAccountUseCase {
@@ -52,27 +33,7 @@ private:
     std::shared_ptr<FundAccountRepository> repository_;
 };
 
-class DeleteFundAccountUseCase {
-public:
-    explicit DeleteFundAccountUseCase(std::shared_ptr<FundAccountRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId, qint64 id) const {
-        return repository_->deleteFundAccount(fundId, id);
-    }
-
-private:
-    std::shared_ptr<FundAccountRepository> repository_;
-};
-
-class SaveCheckedFundAccountsUseCase {
-public:
-    explicit SaveCheckedFundAccountsUseCase(std::shared_ptr<FundAccountRepository> r)
-        : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId, QList<qint64> ids) const {
-        return repository_->saveCheckedFundAccounts(fundId, std::move(ids));
-    }
-
-private:
-    std::shared_ptr<FundAccountRepository> repository_;
-};
+using DeleteFundAccountUseCase = RepositoryCall<&FundAccountRepository::deleteFundAccount>;
+using SaveCheckedFundAccountsUseCase = RepositoryCall<&FundAccountRepository::saveCheckedFundAccounts>;
 
 } // namespace pelvora

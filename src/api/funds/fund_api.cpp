@@ -151,16 +151,7 @@ QCoro::Task<void> FundApi::setDeferredDepositPreference(qint64 fundId, DeferredD
 
 std::optional<int> FundApi::deferredDepositCount(const MemberListItem& row,
                                                  std::optional<JalaliDate> month) const {
-    const int behind = monthsSinceLastDeposit(row, month);
-    switch (getDeferredDepositPreference(row.fundID)) {
-    case DeferredDepositPreference::includeCurrentMonth:
-        return behind;
-    case DeferredDepositPreference::excludeCurrentMonth:
-        return std::max(0, behind - 1);
-    case DeferredDepositPreference::off:
-        break;
-    }
-    return std::nullopt;
+    return pelvora::deferredDepositCount(row, getDeferredDepositPreference(row.fundID), month);
 }
 
 } // namespace pelvora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/funds/fund_repository.h"
+#include "api/rest/repository_call.h"
 
 #include <functional>
 #include <memory>
@@ -9,23 +10,8 @@ namespace pelvora {
 
 // One use case per fund operation, each holding FundRepository.
 
-class FetchMyFundsUseCase {
-public:
-    explicit FetchMyFundsUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<QList<std::shared_ptr<MyFund>>> operator()() const { return repository_->fetchMyFunds(); }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class GetFundUseCase {
-public:
-    explicit GetFundUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<std::shared_ptr<Fund>> operator()(qint64 id) const { return repository_->fetchFund(id); }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
+using FetchMyFundsUseCase = RepositoryCall<&FundRepository::fetchMyFunds>;
+using GetFundUseCase = RepositoryCall<&FundRepository::fetchFund>;
 
 // Update when the fund has an id, else create (with logoURL "l" when a logo was picked and uploaded).
 class SaveFundUseCase {
@@ -37,47 +23,10 @@ private:
     std::shared_ptr<FundRepository> repository_;
 };
 
-class DeleteFundUseCase {
-public:
-    explicit DeleteFundUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 id, QString typedName) const {
-        return repository_->deleteFund(id, std::move(typedName));
-    }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class FindFundByIdentifierUseCase {
-public:
-    explicit FindFundByIdentifierUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<std::shared_ptr<Fund>> operator()(QString identifier) const {
-        return repository_->findFundByIdentifier(std::move(identifier));
-    }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class SetFundVariablesUseCase {
-public:
-    explicit SetFundVariablesUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId, bool memberProfileAccess) const {
-        return repository_->setFundVariables(fundId, memberProfileAccess);
-    }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class DeleteFundLogoUseCase {
-public:
-    explicit DeleteFundLogoUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId) const { return repository_->deleteFundLogo(fundId); }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
+using DeleteFundUseCase = RepositoryCall<&FundRepository::deleteFund>;
+using FindFundByIdentifierUseCase = RepositoryCall<&FundRepository::findFundByIdentifier>;
+using SetFundVariablesUseCase = RepositoryCall<&FundRepository::setFundVariables>;
+using DeleteFundLogoUseCase = RepositoryCall<&FundRepository::deleteFundLogo>;
 
 // Shrinks the picked image, uploads it, and returns the shrunk JPEG bytes. An unreadable image fails with a
 // plain ApiException (status 0) carrying unreadableImageMessage.
@@ -95,56 +44,20 @@ private:
 
 inline const QString unreadableImageMessage = QStringLiteral("فایل مورد نظر قابل خواندن نیست.");
 
-class GetDefaultFundUseCase {
-public:
-    explicit GetDefaultFundUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    std::optional<DefaultFund> operator()() const { return repository_->getDefaultFund(); }
+using GetDefaultFundUseCase = RepositoryCall<&FundRepository::getDefaultFund>;
+using SetDefaultFundUseCase = RepositoryCall<&FundRepository::setDefaultFund>;
+using GetDeferredDepositPreferenceUseCase = RepositoryCall<&FundRepository::getDeferredDepositPreference>;
+using SetDeferredDepositPreferenceUseCase = RepositoryCall<&FundRepository::setDeferredDepositPreference>;
 
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class SetDefaultFundUseCase {
-public:
-    explicit SetDefaultFundUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(std::optional<DefaultFund> fund) const {
-        return repository_->setDefaultFund(std::move(fund));
-    }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class GetDeferredDepositPreferenceUseCase {
-public:
-    explicit GetDeferredDepositPreferenceUseCase(std::shared_ptr<FundRepository> r)
-        : repository_(std::move(r)) {}
-    DeferredDepositPreference operator()(qint64 fundId) const {
-        return repository_->getDeferredDepositPreference(fundId);
-    }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
-class SetDeferredDepositPreferenceUseCase {
-public:
-    explicit SetDeferredDepositPreferenceUseCase(std::shared_ptr<FundRepository> r)
-        : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId, DeferredDepositPreference value) const {
-        return repository_->setDeferredDepositPreference(fundId, value);
-    }
-
-private:
-    std::shared_ptr<FundRepository> repository_;
-};
-
+// The overdue-deposit count of a member row under its fund's stored choice (deferredDepositCount of the
+// model over the repository's getDeferredDepositPreference): absent when the choice is off.
 class GetDeferredDepositCountUseCase {
 public:
     explicit GetDeferredDepositCountUseCase(std::shared_ptr<FundRepository> r) : repository_(std::move(r)) {}
+    // `month` defaults to today.
     std::optional<int> operator()(const MemberListItem& row,
-                                  std::optional<JalaliDate> month = std::nullopt) const {
-        return repository_->deferredDepositCount(row, std::move(month));
+                                  const std::optional<JalaliDate>& month = std::nullopt) const {
+        return deferredDepositCount(row, repository_->getDeferredDepositPreference(row.fundID), month);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/lists/list_preferences.h"
+#include "api/rest/repository_call.h"
 #include "core/prefs/settings_store.h"
 
 #include <memory>
@@ -9,21 +10,14 @@ namespace pelvora {
 
 // The sort and columns use cases of a list, one operation each.
 
-template <SortedList L> class GetSortUseCase {
-public:
-    explicit GetSortUseCase(std::shared_ptr<SortOrderStore<L>> store) : store_(std::move(store)) {}
-    typename L::Sort getSort() const { return store_->readSortOrder(); }
-
-private:
-    std::shared_ptr<SortOrderStore<L>> store_;
-};
+template <SortedList L> using GetSortUseCase = RepositoryCall<&SortOrderStore<L>::readSortOrder>;
 
 // Stores the chosen order only while the save-sort switch is on; turning the switch off keeps what is stored.
 template <SortedList L> class SetSortUseCase {
 public:
     SetSortUseCase(std::shared_ptr<SortOrderStore<L>> store, std::shared_ptr<SettingsStore> settings)
         : store_(std::move(store)), settings_(std::move(settings)) {}
-    QCoro::Task<void> setSort(typename L::Sort order) {
+    QCoro::Task<void> operator()(typename L::Sort order) const {
         if (!settings_->readSaveSortFlag())
             co_return;
         auto write = store_->saveSortOrder(order);
@@ -35,23 +29,8 @@ private:
     std::shared_ptr<SettingsStore> settings_;
 };
 
-template <ColumnsList L> class GetColumnsUseCase {
-public:
-    explicit GetColumnsUseCase(std::shared_ptr<ColumnsStore<L>> store) : store_(std::move(store)) {}
-    QStringList getColumns() const { return store_->readColumns(); }
-
-private:
-    std::shared_ptr<ColumnsStore<L>> store_;
-};
-
-template <ColumnsList L> class SetColumnsUseCase {
-public:
-    explicit SetColumnsUseCase(std::shared_ptr<ColumnsStore<L>> store) : store_(std::move(store)) {}
-    QCoro::Task<void> setColumns(QStringList titles) { return store_->saveColumns(std::move(titles)); }
-
-private:
-    std::shared_ptr<ColumnsStore<L>> store_;
-};
+template <ColumnsList L> using GetColumnsUseCase = RepositoryCall<&ColumnsStore<L>::readColumns>;
+template <ColumnsList L> using SetColumnsUseCase = RepositoryCall<&ColumnsStore<L>::saveColumns>;
 
 // The named use cases of each list.
 using GetDepositSortUseCase = GetSortUseCase<DepositList>;

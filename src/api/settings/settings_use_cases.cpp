@@ -6,8 +6,8 @@
 
 namespace pelvora {
 
-QCoro::Task<void> StorePasscodeUseCase::storePasscode(std::optional<QString> code,
-                                                      std::optional<QString> hint) {
+QCoro::Task<void> StorePasscodeUseCase::operator()(std::optional<QString> code,
+                                                   std::optional<QString> hint) const {
     // Copied first: the use case may be gone when this coroutine resumes.
     const std::shared_ptr<SettingsStore> store = store_;
     std::optional<QString> digest;
@@ -23,7 +23,7 @@ QCoro::Task<void> StorePasscodeUseCase::storePasscode(std::optional<QString> cod
     co_await std::move(saveDigest);
 }
 
-QCoro::Task<bool> VerifyPasscodeUseCase::verifyPasscode(QString code) {
+QCoro::Task<bool> VerifyPasscodeUseCase::operator()(QString code) const {
     const std::optional<QString> stored = store_->readPasscode();
     if (!stored)
         throw NoPasscodeError();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/rest/repository_call.h"
 #include "core/prefs/passcode_digest.h"
 #include "core/prefs/settings_store.h"
 
@@ -10,55 +11,16 @@ namespace pelvora {
 
 // Use cases over SettingsStore, one operation each.
 
-class GetCurrencyUseCase {
-public:
-    explicit GetCurrencyUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
-    Currency getCurrency() const { return store_->displayCurrency(); }
-
-private:
-    std::shared_ptr<SettingsStore> store_;
-};
-
-class SetCurrencyUseCase {
-public:
-    explicit SetCurrencyUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
-    QCoro::Task<void> setCurrency(Currency currency) { return store_->setCurrency(currency); }
-
-private:
-    std::shared_ptr<SettingsStore> store_;
-};
-
-class SetSaveSortUseCase {
-public:
-    explicit SetSaveSortUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
-    QCoro::Task<void> saveSaveSortFlag(bool saveSort) { return store_->saveSaveSortFlag(saveSort); }
-
-private:
-    std::shared_ptr<SettingsStore> store_;
-};
-
-class HasPasscodeUseCase {
-public:
-    explicit HasPasscodeUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
-    bool hasPasscode() const { return store_->hasPasscode(); }
-
-private:
-    std::shared_ptr<SettingsStore> store_;
-};
-
-class GetPasscodeHintUseCase {
-public:
-    explicit GetPasscodeHintUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
-    std::optional<QString> readPasscodeHint() const { return store_->readPasscodeHint(); }
-
-private:
-    std::shared_ptr<SettingsStore> store_;
-};
+using GetCurrencyUseCase = RepositoryCall<&SettingsStore::displayCurrency>;
+using SetCurrencyUseCase = RepositoryCall<&SettingsStore::setCurrency>;
+using SetSaveSortUseCase = RepositoryCall<&SettingsStore::saveSaveSortFlag>;
+using HasPasscodeUseCase = RepositoryCall<&SettingsStore::hasPasscode>;
+using GetPasscodeHintUseCase = RepositoryCall<&SettingsStore::readPasscodeHint>;
 
 class GetLocalSettingsUseCase {
 public:
     explicit GetLocalSettingsUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
-    LocalSettingsSnapshot getLocalSettings() const {
+    LocalSettingsSnapshot operator()() const {
         return {store_->hasPasscode(), store_->readPasscodeHint(), store_->displayCurrency(),
                 store_->readSaveSortFlag()};
     }
@@ -74,7 +36,8 @@ public:
     explicit StorePasscodeUseCase(std::shared_ptr<SettingsStore> store,
                                   int iterations = passcode::defaultIterations)
         : store_(std::move(store)), iterations_(iterations) {}
-    QCoro::Task<void> storePasscode(std::optional<QString> code, std::optional<QString> hint = std::nullopt);
+    QCoro::Task<void> operator()(std::optional<QString> code,
+                                 std::optional<QString> hint = std::nullopt) const;
 
 private:
     std::shared_ptr<SettingsStore> store_;
@@ -91,7 +54,7 @@ class VerifyPasscodeUseCase {
 public:
     explicit VerifyPasscodeUseCase(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
     // True when the entered code matches the stored digest; throws NoPasscodeError when none is stored.
-    QCoro::Task<bool> verifyPasscode(QString code);
+    QCoro::Task<bool> operator()(QString code) const;
 
 private:
     std::shared_ptr<SettingsStore> store_;

@@ -111,7 +111,7 @@ void TestAccountApi::requests() {
     else if (call == "checkPassword")
         runTask(f.users->checkPassword("pw"));
     else if (call == "changePassword")
-        runTask(ChangePasswordUseCase(f.users)(QString("old")));
+        runTask(ChangePasswordUseCase(f.users)(QString("old"), std::nullopt, std::nullopt));
     else if (call == "removePasswordWithCode")
         runTask(f.users->removePasswordWithCode(1234));
     else if (call == "addRecoveryEmail")
@@ -153,7 +153,7 @@ void TestAccountApi::signInOutcomes() {
     f.server.reply("POST", "/v1/auth/login", scripted);
 
     LoginUseCase login(f.auth, nullptr);
-    const auto user = runTask(login.loginAndSubscribe({9121234567, 4321}));
+    const auto user = runTask(login({9121234567, 4321}));
     QCOMPARE(user.has_value(), outcome != 0);
     if (outcome == 1) {
         QCOMPARE(user->id, 0);

@@ -1,9 +1,12 @@
 #include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/user_use_cases.h"
-#include "api/funds/get_deferred_deposit_count_use_case.h"
+#include "api/funds/fund_api.h"
+#include "api/funds/fund_use_cases.h"
 #include "core/net/api_exception.h"
 #include "core/prefs/memory_preferences.h"
+#include "model/funds/fund_preferences.h"
+#include "support/harness/api_client_set.h"
 #include "support/harness/run_task.h"
 
 #include <QtTest>
@@ -95,7 +98,7 @@ void TestAccountUseCases::signInOutcomes() {
     auto topics = std::make_shared<RecordingPushTopics>();
     LoginUseCase login(auth, topics);
 
-    const auto result = test::runTask(login.loginAndSubscribe({912, 1234}));
+    const auto result = test::runTask(login({912, 1234}));
     QCOMPARE(result.has_value(), userId >= 0);
     if (result)
         QCOMPARE(result->id, userId);
@@ -103,7 +106,7 @@ void TestAccountUseCases::signInOutcomes() {
 
     // Without push messaging nothing else happens.
     LoginUseCase bare(auth, nullptr);
-    QCOMPARE(test::runTask(bare.loginAndSubscribe({912, 1234})).has_value(), userId >= 0);
+    QCOMPARE(test::runTask(bare({912, 1234})).has_value(), userId >= 0);
 }
 
 void TestAccountUseCases::loginPassesStepsThrough() {
@@ -111,8 +114,8 @@ void TestAccountUseCases::loginPassesStepsThrough() {
     LoginUseCase login(auth, nullptr);
     User password;
     password.password = "pw";
-    test::runTask(login.loginAndSubscribe({912, 1}, password));
-    test::runTask(login.loginAndSubscribe({912, 1}, std::nullopt, 777));
+    test::runTask(login({912, 1}, password));
+    test::runTask(login({912, 1}, std::nullopt, 777));
     QCOMPARE(auth->calls.size(), 2);
     QCOMPARE(auth->calls[0].user->password, QString("pw"));
     QVERIFY(!auth->calls[0].email);
@@ -145,7 +148,8 @@ void TestAccountUseCases::signOutSession() {
 
 void TestAccountUseCases::deferredDepositCountFollowsTheFund() {
     auto prefs = std::make_shared<MemoryPreferences>();
-    GetDeferredDepositCountUseCase count(prefs);
+    const test::ApiClientSet api(QUrl("http://127.0.0.1:9/v1"), 1000); // only for FundApi: no request is made
+    GetDeferredDepositCountUseCase count(std::make_shared<FundApi>(api.client, prefs));
     const MemberListItem row = parseMemberListItem(parseJson(
         R"({"id":1,"fundID":5,"membershipNumber":1,)"
         R"("membershipDate":"2024-03-20","permissions":{},"statistics":{"deposit":0,"loanBalance":0,)"

@@ -16,18 +16,18 @@ struct Fixture {
     std::shared_ptr<SettingsStore> settings = std::make_shared<PrefsSettingsStore>(prefs);
 
     template <SortedList L> typename L::Sort sort() const {
-        return GetSortUseCase<L>(std::make_shared<PrefsSortOrderStore<L>>(lists)).getSort();
+        return GetSortUseCase<L>(std::make_shared<PrefsSortOrderStore<L>>(lists))();
     }
     template <SortedList L> void setSort(typename L::Sort order) {
         SetSortUseCase<L> useCase(std::make_shared<PrefsSortOrderStore<L>>(lists), settings);
-        test::runTask(useCase.setSort(order));
+        test::runTask(useCase(order));
     }
     template <ColumnsList L> QStringList columns() const {
-        return GetColumnsUseCase<L>(std::make_shared<PrefsColumnsStore<L>>(lists)).getColumns();
+        return GetColumnsUseCase<L>(std::make_shared<PrefsColumnsStore<L>>(lists))();
     }
     template <ColumnsList L> void setColumns(QStringList titles) {
         SetColumnsUseCase<L> useCase(std::make_shared<PrefsColumnsStore<L>>(lists));
-        test::runTask(useCase.setColumns(std::move(titles)));
+        test::runTask(useCase(std::move(titles)));
     }
     void saveSort(bool on) { test::runTask(settings->saveSaveSortFlag(on)); }
 };

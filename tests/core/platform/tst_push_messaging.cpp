@@ -120,10 +120,10 @@ private slots:
     void syncSendsNullWithoutPushService() {
         Fixture f;
         SyncPushTokenUseCase withoutPush(f.registrar, nullptr);
-        test::runTask(withoutPush.syncPushToken());
+        test::runTask(withoutPush());
         SyncPushTokenUseCase withPush(f.registrar, f.messaging);
         f.registrar->fails = true;
-        test::runTask(withPush.syncPushToken());
+        test::runTask(withPush());
         QCOMPARE(f.registrar->sent, (QList<std::optional<QString>>{std::nullopt, u"tok-1"_qs}));
     }
 };

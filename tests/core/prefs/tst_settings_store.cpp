@@ -52,7 +52,7 @@ private slots:
         QVERIFY(!store_->hasPasscode());
         QVERIFY(!store_->readPasscodeHint());
         QVERIFY(!store_->readSaveSortFlag());
-        QCOMPARE(GetLocalSettingsUseCase(store_).getLocalSettings(), LocalSettingsSnapshot{});
+        QCOMPARE(GetLocalSettingsUseCase(store_)(), LocalSettingsSnapshot{});
         QVERIFY(fundprefs::readTurnHasDay(*prefs_));
         QCOMPARE(fundprefs::readDeferredDepositPreference(*prefs_, 1), DeferredDepositPreference::off);
         QCOMPARE(fundprefs::readNextMembershipNumber(*prefs_, 1), qint64(2));
@@ -64,13 +64,13 @@ private slots:
     }
 
     void settingsAreStoredUnderTheirKeys() {
-        test::runTask(SetCurrencyUseCase(store_).setCurrency(Currency::toman));
-        test::runTask(SetSaveSortUseCase(store_).saveSaveSortFlag(true));
+        test::runTask(SetCurrencyUseCase(store_)(Currency::toman));
+        test::runTask(SetSaveSortUseCase(store_)(true));
         QCOMPARE(prefs_->getInt(QStringLiteral("currency")), std::optional<qint64>(1));
         QCOMPARE(prefs_->getBool(QStringLiteral("saveSort")), std::optional<bool>(true));
-        QCOMPARE(GetCurrencyUseCase(store_).getCurrency(), Currency::toman);
+        QCOMPARE(GetCurrencyUseCase(store_)(), Currency::toman);
         const LocalSettingsSnapshot expected{false, std::nullopt, Currency::toman, true};
-        QCOMPARE(GetLocalSettingsUseCase(store_).getLocalSettings(), expected);
+        QCOMPARE(GetLocalSettingsUseCase(store_)(), expected);
     }
 
     void storedCurrencyOutOfRangeReadsAsRial() {
@@ -82,7 +82,7 @@ private slots:
         const QString code = QStringLiteral("1234");
         test::runTask(prefs_->setString(QStringLiteral("passcodeHint"), QStringLiteral("old hint")));
         prefs_->log.clear();
-        test::runTask(StorePasscodeUseCase(store_).storePasscode(code));
+        test::runTask(StorePasscodeUseCase(store_)(code));
 
         // Hint first (an older hint goes), then the digest.
         QCOMPARE(prefs_->log,
@@ -96,39 +96,38 @@ private slots:
         QVERIFY(!stored.contains(code));
         QVERIFY(!stored.contains(sha1Hex(code)));
         QVERIFY(!store_->readPasscodeHint());
-        QVERIFY(HasPasscodeUseCase(store_).hasPasscode());
+        QVERIFY(HasPasscodeUseCase(store_)());
 
         VerifyPasscodeUseCase verify(store_);
-        QVERIFY(test::runTask(verify.verifyPasscode(code)));
-        QVERIFY(!test::runTask(verify.verifyPasscode(QStringLiteral("1235"))));
+        QVERIFY(test::runTask(verify(code)));
+        QVERIFY(!test::runTask(verify(QStringLiteral("1235"))));
 
         // The same code again gets another salt.
-        test::runTask(StorePasscodeUseCase(store_, passcode::minIterations).storePasscode(code));
+        test::runTask(StorePasscodeUseCase(store_, passcode::minIterations)(code));
         QVERIFY(*prefs_->getString(QStringLiteral("passcode")) != stored);
-        QVERIFY(test::runTask(verify.verifyPasscode(code)));
-        QVERIFY(!test::runTask(verify.verifyPasscode(QString())));
+        QVERIFY(test::runTask(verify(code)));
+        QVERIFY(!test::runTask(verify(QString())));
     }
 
     void hintIsStoredWithTheCode() {
-        test::runTask(StorePasscodeUseCase(store_, passcode::minIterations)
-                          .storePasscode(QStringLiteral("۱۲۳۴"), QStringLiteral("تولد")));
-        QCOMPARE(GetPasscodeHintUseCase(store_).readPasscodeHint(),
-                 std::optional<QString>(QStringLiteral("تولد")));
-        QVERIFY(test::runTask(VerifyPasscodeUseCase(store_).verifyPasscode(QStringLiteral("۱۲۳۴"))));
-        QVERIFY(!test::runTask(VerifyPasscodeUseCase(store_).verifyPasscode(QStringLiteral("1234"))));
+        test::runTask(StorePasscodeUseCase(store_, passcode::minIterations)(QStringLiteral("۱۲۳۴"),
+                                                                            QStringLiteral("تولد")));
+        QCOMPARE(GetPasscodeHintUseCase(store_)(), std::optional<QString>(QStringLiteral("تولد")));
+        QVERIFY(test::runTask(VerifyPasscodeUseCase(store_)(QStringLiteral("۱۲۳۴"))));
+        QVERIFY(!test::runTask(VerifyPasscodeUseCase(store_)(QStringLiteral("1234"))));
     }
 
     void noCodeRemovesPasscodeAndHint() {
-        test::runTask(StorePasscodeUseCase(store_, passcode::minIterations)
-                          .storePasscode(QStringLiteral("1"), QStringLiteral("hint")));
+        test::runTask(StorePasscodeUseCase(store_, passcode::minIterations)(QStringLiteral("1"),
+                                                                            QStringLiteral("hint")));
         prefs_->log.clear();
-        test::runTask(StorePasscodeUseCase(store_).storePasscode(std::nullopt, QStringLiteral("ignored")));
+        test::runTask(StorePasscodeUseCase(store_)(std::nullopt, QStringLiteral("ignored")));
         QCOMPARE(prefs_->log,
                  (QStringList{QStringLiteral("remove passcodeHint"), QStringLiteral("remove passcode")}));
         QVERIFY(!store_->hasPasscode());
         QVERIFY(!prefs_->contains(QStringLiteral("passcodeHint")));
 
-        const auto error = test::taskError(VerifyPasscodeUseCase(store_).verifyPasscode(QStringLiteral("1")));
+        const auto error = test::taskError(VerifyPasscodeUseCase(store_)(QStringLiteral("1")));
         QVERIFY(error);
         try {
             std::rethrow_exception(error);
@@ -162,7 +161,7 @@ private slots:
     void storedValueOfAnotherFormatNeverMatches() {
         QFETCH(QString, stored);
         test::runTask(prefs_->setString(QStringLiteral("passcode"), stored));
-        QVERIFY(!test::runTask(VerifyPasscodeUseCase(store_).verifyPasscode(QStringLiteral("1234"))));
+        QVERIFY(!test::runTask(VerifyPasscodeUseCase(store_)(QStringLiteral("1234"))));
     }
 
     void fundKeysAreBuiltFromTheirStems_data() {
