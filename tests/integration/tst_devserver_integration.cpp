@@ -263,17 +263,17 @@ private slots:
         // Every field travels both ways.
         UserProfile profile = *before.profile;
         profile.lastName = QStringLiteral("محمدی‌نیا");
-        profile.gender = QStringLiteral("مرد");
-        profile.fatherName = QStringLiteral("حسن");
-        profile.nationalNumber = QStringLiteral("0012345678");
-        profile.birthDate = JalaliDate(1365, 6, 15);
-        profile.landline = QStringLiteral("02188776655");
-        profile.address = QStringLiteral("تهران، میدان انقلاب");
-        profile.postalCode = QStringLiteral("1234567890");
-        profile.bankID = 2;
-        profile.bankAccountNumber = QStringLiteral("9876543210");
-        profile.bankCardNumber = QStringLiteral("6104337712345678");
-        profile.bankSheba = QStringLiteral("IR540120000000009876543210");
+        profile.personal.gender = QStringLiteral("مرد");
+        profile.personal.fatherName = QStringLiteral("حسن");
+        profile.personal.nationalNumber = QStringLiteral("0012345678");
+        profile.personal.birthDate = JalaliDate(1365, 6, 15);
+        profile.personal.landline = QStringLiteral("02188776655");
+        profile.personal.address = QStringLiteral("تهران، میدان انقلاب");
+        profile.personal.postalCode = QStringLiteral("1234567890");
+        profile.personal.bankID = 2;
+        profile.personal.bankAccountNumber = QStringLiteral("9876543210");
+        profile.personal.bankCardNumber = QStringLiteral("6104337712345678");
+        profile.personal.bankSheba = QStringLiteral("IR540120000000009876543210");
         runTask(UpdateProfileUseCase(demo_->user)(profile));
         const User after = runTask(FetchProfileUseCase(demo_->user)());
         QVERIFY(after.profile);
@@ -429,7 +429,7 @@ private slots:
         sent.logoURL = read->logoURL;
         QCOMPARE(toJson(*read), toJson(sent)); // every field the writer sends came back
         QCOMPARE(read->status, QStringLiteral("فعال"));
-        QVERIFY(read->creator);
+        QVERIFY(read->audit.creator);
         QVERIFY(read->logoURL && !read->logoURL->isEmpty());
 
         // Update, with the default fund renamed in step.
@@ -441,7 +441,7 @@ private slots:
         std::shared_ptr<Fund> updated = runTask(GetFundUseCase(demo_->funds)(id));
         QCOMPARE(updated->name, read->name);
         QCOMPARE(updated->description, read->description);
-        QVERIFY(updated->updatedAt);
+        QVERIFY(updated->audit.updatedAt);
 
         // Found by its identifier (by anyone signed in).
         auto other = device();
@@ -493,7 +493,7 @@ private slots:
         FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
         QCOMPARE(toJson(read), toJson(account));
         QCOMPARE(read.fundID, fundId);
-        QVERIFY(read.creator);
+        QVERIFY(read.audit.creator);
         QVERIFY(read.bank);
         QCOMPARE(read.bank->id, 3);
         // The new account is among the references kept in memory.
@@ -508,7 +508,7 @@ private slots:
         read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
         QCOMPARE(read.title, changed.title);
         QCOMPARE(read.bankAccountNumber, std::optional<QString>());
-        QVERIFY(read.updatedAt);
+        QVERIFY(read.audit.updatedAt);
 
         QList<FundAccount> statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
         QCOMPARE(statistics.size(), 4);

@@ -1,12 +1,10 @@
 #include "api/account/account_wire.h"
 
+#include "model/common/record_json.h"
+
 namespace pelvora {
 
 namespace {
-
-Json orNull(const std::optional<QString>& text) {
-    return text ? Json(*text) : Json(nullptr);
-}
 
 Json passwordUser(const std::optional<QString>& password) {
     Json user = Json::object();

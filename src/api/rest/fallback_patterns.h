@@ -57,13 +57,13 @@ template <class T> QCoro::Task<T> staleFallback(QCoro::Task<ApiResponse> request
 template <class T> QCoro::Task<T> staleResult(QCoro::Task<ApiResponse> request, BodyReader<T> read) {
     std::optional<T> stale;
     try {
-        ApiResponse response = co_await std::move(request);
-        co_return read(parseReplyBody(response.body));
-    } catch (const ApiException& e) {
-        const auto* cached = std::any_cast<CachedResponse>(&e.cached);
+        auto fallback = staleFallback<T>(std::move(request), std::move(read));
+        co_return co_await std::move(fallback);
+    } catch (ApiException& e) {
+        T* cached = std::any_cast<T>(&e.cached);
         if (!cached)
             throw;
-        stale = read(decodeCachedBody(cached->bodyBytes));
+        stale = std::move(*cached);
     }
     co_return std::move(*stale);
 }

@@ -6,14 +6,6 @@
 
 namespace pelvora {
 
-namespace {
-
-template <typename T> Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-
-} // namespace
-
 UserProfile parseUserProfile(const Json& object) {
     UserProfile p;
     p.firstName = required<QString>(object, "firstName");
@@ -21,7 +13,7 @@ UserProfile parseUserProfile(const Json& object) {
     // Read for their type only.
     (void)optional<qint64>(object, "userID");
     (void)optional<QString>(object, "avatarURL");
-    readPersonalDetails(p, object);
+    p.personal = parsePersonalDetails(object);
     return p;
 }
 
@@ -49,7 +41,7 @@ Json toJson(const UserProfile& p) {
     Json j = Json::object();
     j["firstName"] = p.firstName;
     j["lastName"] = p.lastName;
-    writePersonalDetails(j, p);
+    writePersonalDetails(j, p.personal);
     return j;
 }
 

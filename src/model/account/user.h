@@ -2,6 +2,7 @@
 
 #include "core/base/json_kit.h"
 #include "core/l10n/jalali_date.h"
+#include "model/common/personal_details.h"
 
 #include <QString>
 
@@ -13,17 +14,7 @@ namespace pelvora {
 struct UserProfile {
     QString firstName;
     QString lastName;
-    std::optional<QString> gender;
-    std::optional<QString> fatherName;
-    std::optional<QString> nationalNumber;
-    std::optional<JalaliDate> birthDate;
-    std::optional<QString> landline;
-    std::optional<QString> address;
-    std::optional<QString> postalCode;
-    std::optional<qint64> bankID;
-    std::optional<QString> bankAccountNumber;
-    std::optional<QString> bankCardNumber;
-    std::optional<QString> bankSheba; // the IBAN
+    PersonalDetails personal{};
 };
 
 // The user's own setting: whether others may invite them to a fund by mobile number.

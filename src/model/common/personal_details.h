@@ -1,40 +1,31 @@
 #pragma once
 
 #include "core/base/json_kit.h"
-#include "core/l10n/date_text.h"
-#include "model/common/record_json.h"
+#include "core/l10n/jalali_date.h"
+
+#include <QString>
+
+#include <optional>
 
 namespace pelvora {
 
-// The personal and bank fields that the profile of a user account and that of a membership share, read and
-// written in their wire order. The birth date travels as a plain date.
-template <typename Profile> void readPersonalDetails(Profile& p, const Json& object) {
-    p.gender = optional<QString>(object, "gender");
-    p.fatherName = optional<QString>(object, "fatherName");
-    p.nationalNumber = optional<QString>(object, "nationalNumber");
-    p.birthDate = optionalApiDate(object, "birthDate");
-    p.landline = optional<QString>(object, "landline");
-    p.address = optional<QString>(object, "address");
-    p.postalCode = optional<QString>(object, "postalCode");
-    p.bankID = optional<qint64>(object, "bankID");
-    p.bankAccountNumber = optional<QString>(object, "bankAccountNumber");
-    p.bankCardNumber = optional<QString>(object, "bankCardNumber");
-    p.bankSheba = optional<QString>(object, "bankSheba");
-}
+// The personal and bank fields that the profile of a user account and that of a membership share.
+struct PersonalDetails {
+    std::optional<QString> gender;
+    std::optional<QString> fatherName;
+    std::optional<QString> nationalNumber;
+    std::optional<JalaliDate> birthDate;
+    std::optional<QString> landline;
+    std::optional<QString> address;
+    std::optional<QString> postalCode;
+    std::optional<qint64> bankID;
+    std::optional<QString> bankAccountNumber;
+    std::optional<QString> bankCardNumber;
+    std::optional<QString> bankSheba; // the IBAN; a membership's is kept without its leading "IR"
+};
 
-template <typename Profile> void writePersonalDetails(Json& j, const Profile& p) {
-    putIfPresent(j, "gender", p.gender);
-    putIfPresent(j, "fatherName", p.fatherName);
-    putIfPresent(j, "nationalNumber", p.nationalNumber);
-    if (p.birthDate)
-        j["birthDate"] = jalaliToJson(p.birthDate->withoutTime());
-    putIfPresent(j, "landline", p.landline);
-    putIfPresent(j, "address", p.address);
-    putIfPresent(j, "postalCode", p.postalCode);
-    putIfPresent(j, "bankID", p.bankID);
-    putIfPresent(j, "bankAccountNumber", p.bankAccountNumber);
-    putIfPresent(j, "bankCardNumber", p.bankCardNumber);
-    putIfPresent(j, "bankSheba", p.bankSheba);
-}
+// Read and written in their wire order, each key only when present. The birth date travels as a plain date.
+PersonalDetails parsePersonalDetails(const Json& object);
+void writePersonalDetails(Json& j, const PersonalDetails& p);
 
 } // namespace pelvora

@@ -48,6 +48,11 @@ template <typename Parse> auto recordList(const Json& array, const char* key, Pa
     return out;
 }
 
+// The value, or null when it is absent.
+template <typename T> Json orNull(const std::optional<T>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
 // Writes the key only when the value is present.
 template <typename T> void putIfPresent(Json& object, const char* key, const std::optional<T>& value) {
     if (value)

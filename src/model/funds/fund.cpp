@@ -7,7 +7,7 @@ namespace pelvora {
 
 namespace {
 
-void readFundInto(Fund& f, const Json& o) {
+void readFundInto(FundData& f, const Json& o) {
     f.id = optional<qint64>(o, "id").value_or(0);
     f.name = required<QString>(o, "name");
     f.status = required<QString>(o, "status");
@@ -21,47 +21,24 @@ void readFundInto(Fund& f, const Json& o) {
     f.address = optional<QString>(o, "address");
     f.postalCode = optional<QString>(o, "postalCode");
     f.description = optional<QString>(o, "description");
-    f.createdAt = optionalApiDate(o, "createdAt").value_or(emptyJalaliDate().withTime({}));
-    f.createdBy = optional<qint64>(o, "createdBy").value_or(0);
-    f.updatedAt = optionalApiDate(o, "updatedAt");
-    f.updatedBy = optional<qint64>(o, "updatedBy");
-    f.creator = optionalRecord(o, "creator", parseUserName);
-    f.updater = optionalRecord(o, "updater", parseUserName);
-}
-
-template <class T> Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json();
+    f.audit = parseAuditFields(o, AuditNames::read);
 }
 
 } // namespace
 
 Fund::Fund(const FundArgs& a)
-    : id(a.id), name(a.name), logoBytes(a.logoBytes), logoURL(a.logoURL), identifier(a.identifier),
-      email(a.email), establishmentDate(a.establishmentDate), landline(a.landline), fax(a.fax),
-      address(a.address), postalCode(a.postalCode), description(a.description) {}
-
-void Fund::assignFund(const Fund& o) {
-    id = o.id;
-    name = o.name;
-    status = o.status;
-    logoBytes = o.logoBytes;
-    logoURL = o.logoURL;
-    identifier = o.identifier;
-    email = o.email;
-    registrationNumber = o.registrationNumber;
-    establishmentDate = o.establishmentDate;
-    landline = o.landline;
-    fax = o.fax;
-    address = o.address;
-    postalCode = o.postalCode;
-    description = o.description;
-    createdAt = o.createdAt;
-    createdBy = o.createdBy;
-    updatedAt = o.updatedAt;
-    updatedBy = o.updatedBy;
-    creator = o.creator;
-    updater = o.updater;
-}
+    : FundData{.id = a.id,
+               .name = a.name,
+               .logoBytes = a.logoBytes,
+               .logoURL = a.logoURL,
+               .identifier = a.identifier,
+               .email = a.email,
+               .establishmentDate = a.establishmentDate,
+               .landline = a.landline,
+               .fax = a.fax,
+               .address = a.address,
+               .postalCode = a.postalCode,
+               .description = a.description} {}
 
 MyFund::MyFund(const FundArgs& args, Member m) : Fund(args), member(std::move(m)) {}
 

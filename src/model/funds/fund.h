@@ -2,7 +2,7 @@
 
 #include "core/base/json_kit.h"
 #include "core/l10n/jalali_date.h"
-#include "model/common/person_name.h"
+#include "model/common/audit_fields.h"
 #include "model/members/member.h"
 
 #include <QByteArray>
@@ -35,38 +35,37 @@ struct FundArgs {
     std::optional<QString> logoURL{};
 };
 
+// The fields of a fund, copyable. Every member has an initializer, so a designated initializer may leave any
+// out.
+struct FundData {
+    qint64 id = 0;
+    QString name{};
+    QString status = fundstatus::active;
+    std::optional<QByteArray> logoBytes{}; // client state: a picked logo to upload, or the one just uploaded
+    std::optional<QString> logoURL{};
+    std::optional<QString> identifier{};
+    std::optional<QString> email{};
+    std::optional<QString> registrationNumber{};
+    std::optional<JalaliDate> establishmentDate{};
+    std::optional<QString> landline{};
+    std::optional<QString> fax{};
+    std::optional<QString> address{};
+    std::optional<QString> postalCode{};
+    std::optional<QString> description{};
+    AuditFields audit{}; // with the creator's and updater's names
+};
+
 // A fund. Observable: a holder that changes it in place calls notifyChanged(), and listeners of changed()
 // update what they show. Held by shared_ptr.
-class Fund : public QObject {
+class Fund : public QObject, public FundData {
     Q_OBJECT
 public:
     Fund() = default;
     explicit Fund(const FundArgs& args);
 
-    qint64 id = 0;
-    QString name;
-    QString status = fundstatus::active;
-    std::optional<QByteArray> logoBytes; // client state: a picked logo to upload, or the one just uploaded
-    std::optional<QString> logoURL;
-    std::optional<QString> identifier;
-    std::optional<QString> email;
-    std::optional<QString> registrationNumber;
-    std::optional<JalaliDate> establishmentDate;
-    std::optional<QString> landline;
-    std::optional<QString> fax;
-    std::optional<QString> address;
-    std::optional<QString> postalCode;
-    std::optional<QString> description;
-    JalaliDate createdAt = emptyJalaliDate().withTime({});
-    qint64 createdBy = 0;
-    std::optional<JalaliDate> updatedAt;
-    std::optional<qint64> updatedBy;
-    std::optional<UserName> creator;
-    std::optional<UserName> updater;
-
     void notifyChanged() { emit changed(); }
-    // Copies every field of another fund (not its listeners).
-    void assignFund(const Fund& other);
+    // Copies every field of another fund (not its listeners); notifies no one.
+    void assignFund(const FundData& other) { FundData::operator=(other); }
 
 signals:
     void changed();

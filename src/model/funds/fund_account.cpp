@@ -31,7 +31,7 @@ constexpr std::pair<const char*, qint64 FundAccountStatistics::*> statisticsFiel
     {"emergencyLoanArrears", &FundAccountStatistics::emergencyLoanArrears},
 };
 
-void readFundAccountInto(FundAccount& a, const Json& o) {
+void readFundAccountInto(FundAccount& a, const Json& o, AuditNames names) {
     a.id = optional<qint64>(o, "id").value_or(0);
     a.fundID = optional<qint64>(o, "fundID").value_or(0);
     a.title = required<QString>(o, "title");
@@ -40,10 +40,7 @@ void readFundAccountInto(FundAccount& a, const Json& o) {
     a.bankCardNumber = optional<QString>(o, "bankCardNumber");
     a.bankSheba = optional<QString>(o, "bankSheba");
     (void)optional<QString>(o, "status"); // read as text, not kept
-    a.createdAt = optionalApiDate(o, "createdAt").value_or(emptyJalaliDate().withTime({}));
-    a.createdBy = optional<qint64>(o, "createdBy").value_or(0);
-    a.updatedAt = optionalApiDate(o, "updatedAt");
-    a.updatedBy = optional<qint64>(o, "updatedBy");
+    a.audit = parseAuditFields(o, names);
     a.statistics = optionalRecord(o, "statistics", parseFundAccountStatistics);
     a.selected = true;
 }
@@ -59,17 +56,15 @@ FundAccountStatistics parseFundAccountStatistics(const Json& o) {
 
 FundAccount parseFundAccount(const Json& object) {
     FundAccount a;
-    readFundAccountInto(a, object);
+    readFundAccountInto(a, object, AuditNames::skip);
     return a;
 }
 
 FundAccountDetails parseFundAccountDetails(const Json& object) {
     FundAccountDetails d;
     d.bank = optionalRecord(object, "bank", parseBank);
-    d.creator = optionalRecord(object, "creator", parseUserName);
-    d.updater = optionalRecord(object, "updater", parseUserName);
     const std::optional<Bank> bank = d.bank;
-    readFundAccountInto(d, object);
+    readFundAccountInto(d, object, AuditNames::read);
     d.bank = bank;
     return d;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/base/json_kit.h"
-#include "core/l10n/jalali_date.h"
-#include "model/common/person_name.h"
+#include "model/common/audit_fields.h"
 #include "model/funds/bank.h"
 
 #include <QList>
@@ -49,10 +48,7 @@ struct FundAccount {
     std::optional<QString> bankAccountNumber;
     std::optional<QString> bankCardNumber;
     std::optional<QString> bankSheba;
-    JalaliDate createdAt = emptyJalaliDate().withTime({});
-    qint64 createdBy = 0;
-    std::optional<JalaliDate> updatedAt;
-    std::optional<qint64> updatedBy;
+    AuditFields audit; // the names only in FundAccountDetails
     std::optional<FundAccountStatistics> statistics;
     std::optional<Bank> bank;
     bool selected = true; // among the accounts checked in the account list
@@ -64,11 +60,8 @@ struct FundAccount {
     }
 };
 
-// One account as its GET returns it.
-struct FundAccountDetails : FundAccount {
-    std::optional<UserName> creator;
-    std::optional<UserName> updater;
-};
+// One account as its GET returns it: its audit fields name the creator and the updater.
+struct FundAccountDetails : FundAccount {};
 
 FundAccount parseFundAccount(const Json& object);
 FundAccountDetails parseFundAccountDetails(const Json& object);

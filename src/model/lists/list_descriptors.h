@@ -7,11 +7,12 @@
 #include <QStringList>
 
 #include <concepts>
+#include <iterator>
 
 namespace pelvora {
 
-// One descriptor per list: its sort key, sort enum, default order and count of values, and its columns key
-// with the default column titles. A list without a sort choice or without columns leaves those members out.
+// One descriptor per list: its sort key, sort enum, default order and count of values (the size of the
+// enum's list of values), and its columns key with the default column titles. A list without a sort choice or without columns leaves those members out.
 
 template <typename L>
 concept SortedList = requires {
@@ -41,7 +42,7 @@ struct DepositList {
     using Sort = DepositSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortDeposit;
     static constexpr Sort defaultSort = Sort::newest;
-    static constexpr int sortCount = 2;
+    static constexpr int sortCount = int(std::size(depositSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsDeposit;
     static QStringList defaultColumns() {
         return detail::titles(
@@ -53,7 +54,7 @@ struct IncomeExpenseList {
     using Sort = IncomeExpenseSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortIncomeExpense;
     static constexpr Sort defaultSort = Sort::newest;
-    static constexpr int sortCount = 2;
+    static constexpr int sortCount = int(std::size(incomeExpenseSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsIncomeExpense;
     static QStringList defaultColumns() {
         return detail::titles({columns::amount, columns::titleBorrower, columns::date});
@@ -64,7 +65,7 @@ struct InstallmentList {
     using Sort = InstallmentSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortInstallment;
     static constexpr Sort defaultSort = Sort::unpaidDueDate;
-    static constexpr int sortCount = 3;
+    static constexpr int sortCount = int(std::size(installmentSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsInstallment;
     static QStringList defaultColumns() {
         return detail::titles(
@@ -76,7 +77,7 @@ struct LoanList {
     using Sort = LoanSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortLoan;
     static constexpr Sort defaultSort = Sort::lastLending;
-    static constexpr int sortCount = 3;
+    static constexpr int sortCount = int(std::size(loanSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsLoan;
     static QStringList defaultColumns() {
         return detail::titles({columns::loanAmount, columns::type, columns::borrower, columns::lendingDate,
@@ -96,7 +97,7 @@ struct MemberList {
     using Sort = MemberSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortMember;
     static constexpr Sort defaultSort = Sort::lastName;
-    static constexpr int sortCount = 7;
+    static constexpr int sortCount = int(std::size(memberSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsMember;
     static QStringList defaultColumns() {
         return detail::titles(
@@ -108,7 +109,7 @@ struct WithdrawnMemberList {
     using Sort = WithdrawnMemberSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortWithdrawnMember;
     static constexpr Sort defaultSort = Sort::withdrawalDate;
-    static constexpr int sortCount = 5;
+    static constexpr int sortCount = int(std::size(withdrawnMemberSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsWithdrawnMember;
     static QStringList defaultColumns() {
         return detail::titles(
@@ -121,21 +122,21 @@ struct FundNotificationList {
     using Sort = NotificationSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortFundNotification;
     static constexpr Sort defaultSort = Sort::newest;
-    static constexpr int sortCount = 2;
+    static constexpr int sortCount = int(std::size(notificationSortItems));
 };
 
 struct RequestList {
     using Sort = RequestSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortRequest;
     static constexpr Sort defaultSort = Sort::newest;
-    static constexpr int sortCount = 2;
+    static constexpr int sortCount = int(std::size(requestSortItems));
 };
 
 struct TransferList {
     using Sort = TransferSortItem;
     static constexpr QLatin1String sortKey = prefkey::sortTransfer;
     static constexpr Sort defaultSort = Sort::newest;
-    static constexpr int sortCount = 2;
+    static constexpr int sortCount = int(std::size(transferSortItems));
     static constexpr QLatin1String columnsKey = prefkey::columnsTransfer;
     static QStringList defaultColumns() {
         return detail::titles({columns::amount, columns::fromAccount, columns::toAccount, columns::date});

@@ -14,7 +14,7 @@ bool sameDate(const std::optional<JalaliDate>& a, const std::optional<JalaliDate
     return !a || *a == *b;
 }
 
-void readMemberInto(Member& m, const Json& object) {
+void readMemberInto(Member& m, const Json& object, AuditNames names) {
     m.id = optional<qint64>(object, "id").value_or(0);
     m.fundID = optional<qint64>(object, "fundID").value_or(0);
     m.userID = optional<qint64>(object, "userID");
@@ -24,10 +24,7 @@ void readMemberInto(Member& m, const Json& object) {
     m.membershipDate = requiredApiDate(object, "membershipDate");
     m.withdrawalDate = optionalApiDate(object, "withdrawalDate");
     m.permissions = parseFundPermissions(requiredObject(object, "permissions"));
-    m.createdAt = optionalApiDate(object, "createdAt").value_or(emptyJalaliDate().withTime({}));
-    m.createdBy = optional<qint64>(object, "createdBy").value_or(0);
-    m.updatedAt = optionalApiDate(object, "updatedAt");
-    m.updatedBy = optional<qint64>(object, "updatedBy");
+    m.audit = parseAuditFields(object, names);
 }
 
 } // namespace
@@ -47,7 +44,7 @@ Member makeMember(const MemberArgs& a) {
 
 Member parseMember(const Json& object) {
     Member m;
-    readMemberInto(m, object);
+    readMemberInto(m, object, AuditNames::skip);
     return m;
 }
 
@@ -73,7 +70,7 @@ MemberRowStatistics parseMemberRowStatistics(const Json& object) {
 
 MemberListItem parseMemberListItem(const Json& object) {
     MemberListItem row;
-    readMemberInto(row, object);
+    readMemberInto(row, object, AuditNames::skip);
     row.profile = optionalRecord(object, "profile", parseMemberProfile);
     row.user = optionalRecord(object, "user", parseUser);
     row.leader = optionalRecord(object, "leader", parseLeaderRef);
@@ -83,9 +80,7 @@ MemberListItem parseMemberListItem(const Json& object) {
 
 MemberDetails parseMemberDetails(const Json& object) {
     MemberDetails d;
-    readMemberInto(d, object);
-    d.creator = optionalRecord(object, "creator", parseUserName);
-    d.updater = optionalRecord(object, "updater", parseUserName);
+    readMemberInto(d, object, AuditNames::read);
     d.profile = optionalRecord(object, "profile", parseMemberProfile);
     d.user = optionalRecord(object, "user", parseUser);
     d.joinRequest = optionalRecord(object, "joinRequest", parseMemberJoinRequest);

@@ -4,6 +4,7 @@
 #include "core/l10n/jalali_date.h"
 #include "core/session/fund_permissions.h"
 #include "model/account/user.h"
+#include "model/common/audit_fields.h"
 #include "model/common/person_name.h"
 #include "model/common/record_identity.h"
 #include "model/common/report_row.h"
@@ -28,10 +29,7 @@ struct Member {
     JalaliDate membershipDate;
     std::optional<JalaliDate> withdrawalDate;
     FundPermissions permissions;
-    JalaliDate createdAt = emptyJalaliDate().withTime({});
-    qint64 createdBy = 0;
-    std::optional<JalaliDate> updatedAt;
-    std::optional<qint64> updatedBy;
+    AuditFields audit; // the names only in MemberDetails
 };
 
 struct MemberArgs {
@@ -81,10 +79,8 @@ struct MemberListItem : Member, ReportRow {
     friend bool operator==(const MemberListItem& a, const MemberListItem& b) { return sameRecord(a, b); }
 };
 
-// One member as the GET of one member returns it.
+// One member as the GET of one member returns it: its audit fields name the creator and the updater.
 struct MemberDetails : Member {
-    std::optional<UserName> creator;
-    std::optional<UserName> updater;
     std::optional<MemberProfile> profile;
     std::optional<User> user;
     std::optional<MemberJoinRequest> joinRequest;

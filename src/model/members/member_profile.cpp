@@ -22,7 +22,7 @@ MemberProfile parseMemberProfile(const Json& object) {
     p.firstName = required<QString>(object, "firstName");
     p.lastName = required<QString>(object, "lastName");
     p.avatarURL = optional<QString>(object, "avatarURL");
-    readPersonalDetails(p, object);
+    p.personal = parsePersonalDetails(object);
     p.updatedAt = optionalApiDate(object, "updatedAt");
     p.updatedBy = optional<qint64>(object, "updatedBy");
     p.updater = optionalRecord(object, "updater", parseUserName);
@@ -35,7 +35,7 @@ Json toJson(const MemberProfile& p) {
     j["firstName"] = p.firstName;
     j["lastName"] = p.lastName;
     putIfPresent(j, "avatarURL", p.avatarURL);
-    writePersonalDetails(j, p);
+    writePersonalDetails(j, p.personal);
     return j;
 }
 
@@ -44,12 +44,14 @@ QString memberProfileFullName(const MemberProfile& profile) {
 }
 
 bool sameMemberProfile(const MemberProfile& a, const MemberProfile& b) {
-    return a.firstName == b.firstName && a.lastName == b.lastName && a.gender == b.gender &&
-           a.fatherName == b.fatherName && a.nationalNumber == b.nationalNumber &&
-           sameDate(a.birthDate, b.birthDate) && a.landline == b.landline && a.address == b.address &&
-           a.postalCode == b.postalCode && a.bankID == b.bankID &&
-           a.bankAccountNumber == b.bankAccountNumber && a.bankCardNumber == b.bankCardNumber &&
-           a.bankSheba == b.bankSheba;
+    const PersonalDetails& x = a.personal;
+    const PersonalDetails& y = b.personal;
+    return a.firstName == b.firstName && a.lastName == b.lastName && x.gender == y.gender &&
+           x.fatherName == y.fatherName && x.nationalNumber == y.nationalNumber &&
+           sameDate(x.birthDate, y.birthDate) && x.landline == y.landline && x.address == y.address &&
+           x.postalCode == y.postalCode && x.bankID == y.bankID &&
+           x.bankAccountNumber == y.bankAccountNumber && x.bankCardNumber == y.bankCardNumber &&
+           x.bankSheba == y.bankSheba;
 }
 
 } // namespace pelvora

@@ -3,6 +3,7 @@
 #include "core/base/json_kit.h"
 #include "core/l10n/jalali_date.h"
 #include "model/common/person_name.h"
+#include "model/common/personal_details.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,17 +19,7 @@ struct MemberProfile {
     QString lastName;
     std::optional<QByteArray> pickedAvatar; // local: an uploaded image of a member not yet stored
     std::optional<QString> avatarURL;
-    std::optional<QString> gender;
-    std::optional<QString> fatherName;
-    std::optional<QString> nationalNumber;
-    std::optional<JalaliDate> birthDate;
-    std::optional<QString> landline;
-    std::optional<QString> address;
-    std::optional<QString> postalCode;
-    std::optional<qint64> bankID;
-    std::optional<QString> bankAccountNumber;
-    std::optional<QString> bankCardNumber;
-    std::optional<QString> bankSheba; // the IBAN without its leading "IR"
+    PersonalDetails personal{};
     std::optional<JalaliDate> updatedAt;
     std::optional<qint64> updatedBy;
     std::optional<UserName> updater;

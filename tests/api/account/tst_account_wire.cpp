@@ -23,7 +23,7 @@ void TestAccountWire::requestBodies_data() {
     QTest::addColumn<Json>("body");
     QTest::addColumn<QByteArray>("expected");
     UserProfile profile{.firstName = "a", .lastName = "b"};
-    profile.bankID = 3;
+    profile.personal.bankID = 3;
     QTest::newRow("update profile") << updateProfileBody(profile)
                                     << QByteArray(
                                            R"({"profile":{"firstName":"a","lastName":"b","bankID":3}})");

@@ -39,11 +39,11 @@ void TestUserRecords::userReads() {
     QCOMPARE(u.passwordHint, QString::fromUtf8("گربه"));
     QVERIFY(u.profile);
     QCOMPARE(u.profile->firstName, QString::fromUtf8("علی"));
-    QCOMPARE(u.profile->birthDate->year(), 1369);
-    QCOMPARE(u.profile->birthDate->month(), 1);
-    QCOMPARE(u.profile->birthDate->day(), 1);
-    QCOMPARE(u.profile->bankID, 3);
-    QVERIFY(!u.profile->gender);
+    QCOMPARE(u.profile->personal.birthDate->year(), 1369);
+    QCOMPARE(u.profile->personal.birthDate->month(), 1);
+    QCOMPARE(u.profile->personal.birthDate->day(), 1);
+    QCOMPARE(u.profile->personal.bankID, 3);
+    QVERIFY(!u.profile->personal.gender);
     QVERIFY(inviteAllowed(u));
 
     // No settings: the invitation counts as off; missing id and mobile read as 0.

@@ -82,24 +82,24 @@ void TestFundRecords::fundReads() {
     QVERIFY(!f->email);
     QCOMPARE(f->registrationNumber, QString("12"));
     QCOMPARE(f->establishmentDate, JalaliDate(1403, 1, 1));
-    QCOMPARE(f->createdBy, 3);
-    QCOMPARE(f->updatedBy, 4);
-    QVERIFY(f->updatedAt);
-    QCOMPARE(f->creator->lastName, QStringLiteral("رضایی"));
-    QVERIFY(!f->updater);
+    QCOMPARE(f->audit.createdBy, 3);
+    QCOMPARE(f->audit.updatedBy, 4);
+    QVERIFY(f->audit.updatedAt);
+    QCOMPARE(f->audit.creator->lastName, QStringLiteral("رضایی"));
+    QVERIFY(!f->audit.updater);
     QVERIFY(!f->logoBytes);
 }
 
 void TestFundRecords::fundDefaults() {
     const auto f = parseFund(parseJson(R"({"name":"a","status":"x"})"));
     QCOMPARE(f->id, 0);
-    QCOMPARE(f->createdAt, emptyJalaliDate());
-    QCOMPARE(f->createdAt.year(), 0);
-    QCOMPARE(f->createdBy, 0);
-    QVERIFY(!f->updatedAt && !f->updatedBy && !f->identifier);
+    QCOMPARE(f->audit.createdAt, emptyJalaliDate());
+    QCOMPARE(f->audit.createdAt.year(), 0);
+    QCOMPARE(f->audit.createdBy, 0);
+    QVERIFY(!f->audit.updatedAt && !f->audit.updatedBy && !f->identifier);
     const Fund made(FundArgs{.id = 0, .name = "n"});
     QCOMPARE(made.status, fundstatus::active);
-    QCOMPARE(made.createdAt, emptyJalaliDate());
+    QCOMPARE(made.audit.createdAt, emptyJalaliDate());
 }
 
 void TestFundRecords::fundWrongShapes_data() {
@@ -152,8 +152,8 @@ void TestFundRecords::fundWriter() {
         f.postalCode = "123";
         f.description = "d";
         f.status = fundstatus::deleted; // never written
-        f.createdBy = 5;
-        f.creator = UserName{"a", "b"};
+        f.audit.createdBy = 5;
+        f.audit.creator = UserName{"a", "b"};
     }
     QCOMPARE(text(toJson(f)), json);
 }
@@ -203,7 +203,7 @@ void TestFundRecords::accountReads() {
     QCOMPARE(a.statistics->emergencyLoanArrears, 19);
     const FundAccount b = parseFundAccount(parseJson(R"({"title":"t"})"));
     QCOMPARE(b.id, 0);
-    QCOMPARE(b.createdAt, emptyJalaliDate());
+    QCOMPARE(b.audit.createdAt, emptyJalaliDate());
     QVERIFY(!b.statistics && !b.bankID);
     QVERIFY_THROWS_EXCEPTION(ParseError, parseFundAccount(parseJson(R"({"id":1})")));
     QVERIFY_THROWS_EXCEPTION(ParseError, parseFundAccount(parseJson(R"({"title":"t","status":1})")));
@@ -213,8 +213,8 @@ void TestFundRecords::accountDetailsReads() {
     const FundAccountDetails d = parseFundAccountDetails(parseJson(R"({"id":5,"title":"t","bankID":3,
         "bank":{"id":3,"name":"ملی","logoURL":"u"},"updater":{"firstName":"a","lastName":"b"}})"));
     QCOMPARE(d.bank->name, QStringLiteral("ملی"));
-    QVERIFY(!d.creator);
-    QCOMPARE(d.updater->firstName, QString("a"));
+    QVERIFY(!d.audit.creator);
+    QCOMPARE(d.audit.updater->firstName, QString("a"));
     const FundAccountDetails e = parseFundAccountDetails(parseJson(R"({"id":5,"title":"t","bankID":3})"));
     QVERIFY(!e.bank);
 }
@@ -238,7 +238,7 @@ void TestFundRecords::accountWriter() {
     a.id = id;
     a.fundID = 4; // never written
     a.title = QStringLiteral("صندوق");
-    a.createdBy = 9;
+    a.audit.createdBy = 9;
     if (withBank) {
         a.bankID = 3;
         a.bankAccountNumber = "1";

@@ -47,8 +47,8 @@ void TestMemberRecords::memberReadsDefaults() {
     QVERIFY(!m.userID && !m.leaderID && !m.joinRequestID && !m.withdrawalDate);
     QCOMPARE(m.membershipNumber, 3);
     QCOMPARE(m.membershipDate, JalaliDate(1403, 1, 1));
-    QCOMPARE(m.createdAt.year(), 0);
-    QCOMPARE(m.createdBy, 0);
+    QCOMPARE(m.audit.createdAt.year(), 0);
+    QCOMPARE(m.audit.createdBy, 0);
 
     const MemberDetails d =
         parseMemberDetails(parseJson(R"({"id":9,"membershipNumber":1,"membershipDate":"2024-03-20",
@@ -57,7 +57,7 @@ void TestMemberRecords::memberReadsDefaults() {
         "profile":{"firstName":"e","lastName":"f","memberID":9,"updater":{"firstName":"g","lastName":"h"}}})"));
     QCOMPARE(d.id, 9);
     QCOMPARE(d.permissions.members, AccessLevel::read);
-    QCOMPARE(d.creator->lastName, QString("b"));
+    QCOMPARE(d.audit.creator->lastName, QString("b"));
     QCOMPARE(d.joinRequest->createdForUser->id, 4);
     QCOMPARE(d.leader->profile->firstName, QString("c"));
     QCOMPARE(d.profile->updater->firstName, QString("g"));
@@ -80,7 +80,7 @@ void TestMemberRecords::memberWriter_data() {
                     .withdrawalDate = JalaliDate(1403, 1, 2),
                     .permissions = makeFundPermissions(false, {.members = AccessLevel::readWrite})});
     full.userID = 6;
-    full.updatedBy = 3;
+    full.audit.updatedBy = 3;
     QTest::newRow("every key")
         << full
         << QByteArray(
@@ -210,10 +210,10 @@ void TestMemberRecords::profileWriterAndSameness() {
     other.memberID = 8;
     other.updatedBy.reset();
     QVERIFY(sameMemberProfile(p, other));
-    other.bankSheba.reset();
+    other.personal.bankSheba.reset();
     QVERIFY(!sameMemberProfile(p, other));
     other = p;
-    other.gender = "زن";
+    other.personal.gender = "زن";
     QVERIFY(!sameMemberProfile(p, other));
 }
 
