@@ -41,7 +41,28 @@ QByteArray jsonQuery(const Json& value) {
     return QUrl::toPercentEncoding(QString::fromStdString(value.dump()));
 }
 
+// A sign-in: the mobile, code and profile sent, the status and whether a token came.
+struct SignInCase {
+    qint64 mobile;
+    QByteArray code;
+    QByteArray profile; // JSON of user.profile, or empty for none
+    int status;
+    bool signedIn;
+};
+
+// A request the server refuses, by whom, and its status.
+struct RejectedWriteCase {
+    qint64 mobile;
+    QByteArray method;
+    QByteArray path;
+    QByteArray body;
+    int status;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SignInCase)
+Q_DECLARE_METATYPE(RejectedWriteCase)
 
 class TestDevServer : public QObject {
     Q_OBJECT
@@ -107,50 +128,59 @@ private slots:
     }
 
     void signIn_data() {
-        QTest::addColumn<qint64>("mobile");
-        QTest::addColumn<QByteArray>("code");
-        QTest::addColumn<QByteArray>("profile"); // JSON of user.profile, or empty for none
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<SignInCase>("c");
 
-        QTest::newRow("demo user, right code")
-            << kDemoMobile << QByteArray(kCode) << QByteArray() << 200 << true;
-        QTest::newRow("wrong code") << kDemoMobile << QByteArray("11111") << QByteArray() << 422 << false;
-        QTest::newRow("code null") << kDemoMobile << QByteArray("null") << QByteArray() << 422 << false;
-        QTest::newRow("new mobile: registration step")
-            << qint64(989350000001) << QByteArray(kCode) << QByteArray() << 200 << false;
+        QTest::newRow("demo user, right code") << SignInCase{.mobile = kDemoMobile,
+                                                             .code = QByteArray(kCode),
+                                                             .profile = QByteArray(),
+                                                             .status = 200,
+                                                             .signedIn = true};
+        QTest::newRow("wrong code") << SignInCase{.mobile = kDemoMobile,
+                                                  .code = QByteArray("11111"),
+                                                  .profile = QByteArray(),
+                                                  .status = 422,
+                                                  .signedIn = false};
+        QTest::newRow("code null") << SignInCase{.mobile = kDemoMobile,
+                                                 .code = QByteArray("null"),
+                                                 .profile = QByteArray(),
+                                                 .status = 422,
+                                                 .signedIn = false};
+        QTest::newRow("new mobile: registration step") << SignInCase{.mobile = 989350000001,
+                                                                     .code = QByteArray(kCode),
+                                                                     .profile = QByteArray(),
+                                                                     .status = 200,
+                                                                     .signedIn = false};
         QTest::newRow("new mobile with a name: registered")
-            << qint64(989350000002) << QByteArray(kCode)
-            << QByteArray(R"({"firstName":"سارا","lastName":"رضایی"})") << 200 << true;
+            << SignInCase{.mobile = 989350000002,
+                          .code = QByteArray(kCode),
+                          .profile = QByteArray(R"({"firstName":"سارا","lastName":"رضایی"})"),
+                          .status = 200,
+                          .signedIn = true};
     }
     void signIn() {
-        QFETCH(qint64, mobile);
-        QFETCH(QByteArray, code);
-        QFETCH(QByteArray, profile);
-        QFETCH(int, status);
-        QFETCH(bool, signedIn);
+        QFETCH(SignInCase, c);
 
         const Reply sms =
-            sendJson("POST", "/v1/auth/sms", {}, Json{{"sms", {{"mobile", mobile}, {"code", nullptr}}}});
+            sendJson("POST", "/v1/auth/sms", {}, Json{{"sms", {{"mobile", c.mobile}, {"code", nullptr}}}});
         QCOMPARE(sms.status, 200);
         QVERIFY(sms.body["data"]["numbers"].is_array());
 
-        const QByteArray body = R"({"sms":{"mobile":)" + QByteArray::number(mobile) + R"(,"code":)" + code +
-                                R"(},"user":)" +
-                                (profile.isEmpty() ? "null" : R"({"profile":)" + profile + "}") +
+        const QByteArray body = R"({"sms":{"mobile":)" + QByteArray::number(c.mobile) + R"(,"code":)" +
+                                c.code + R"(},"user":)" +
+                                (c.profile.isEmpty() ? "null" : R"({"profile":)" + c.profile + "}") +
                                 R"(,"email":null,"session":{"fcmToken":null}})";
         const Reply login = send("POST", "/v1/auth/login", {}, body);
-        QCOMPARE(login.status, status);
-        QCOMPARE(!login.jwt.isEmpty(), signedIn);
-        if (status != 200) {
+        QCOMPARE(login.status, c.status);
+        QCOMPARE(!login.jwt.isEmpty(), c.signedIn);
+        if (c.status != 200) {
             QVERIFY(login.body["message"].is_string());
             return;
         }
-        QCOMPARE(login.body["data"].contains("user"), signedIn);
-        if (!signedIn)
+        QCOMPARE(login.body["data"].contains("user"), c.signedIn);
+        if (!c.signedIn)
             return;
         const Json user = login.body["data"]["user"];
-        QCOMPARE(user["mobile"].get<qint64>(), mobile);
+        QCOMPARE(user["mobile"].get<qint64>(), c.mobile);
         // The client reads the user id from the jti after its first 11 characters.
         const Json payload = tokenPayload(login.jwt);
         const std::string jti = payload["jti"];
@@ -332,50 +362,88 @@ private slots:
     }
 
     void rejectedWrites_data() {
-        QTest::addColumn<qint64>("mobile");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QByteArray>("path");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<RejectedWriteCase>("c");
 
         const QByteArray account = "/v1/fund/1/account";
-        QTest::newRow("not JSON") << kDemoMobile << QByteArray("POST") << account << QByteArray("{title")
-                                  << 400;
-        QTest::newRow("JSON list") << kDemoMobile << QByteArray("POST") << account << QByteArray("[]") << 400;
-        QTest::newRow("empty title") << kDemoMobile << QByteArray("POST") << account
-                                     << QByteArray(R"({"fundAccount":{"title":" "}})") << 422;
-        QTest::newRow("title a number") << kDemoMobile << QByteArray("POST") << account
-                                        << QByteArray(R"({"fundAccount":{"title":5}})") << 422;
-        QTest::newRow("unknown bank") << kDemoMobile << QByteArray("POST") << account
-                                      << QByteArray(R"({"fundAccount":{"title":"x","bankID":999}})") << 422;
-        QTest::newRow("plain member writes") << kMemberMobile << QByteArray("POST") << account
-                                             << QByteArray(R"({"fundAccount":{"title":"x"}})") << 403;
-        QTest::newRow("plain member deletes the fund")
-            << kMemberMobile << QByteArray("DELETE") << QByteArray("/v1/fund/1")
-            << QByteArray(R"({"fund":{"name":"صندوق قرض‌الحسنه خانواده"}})") << 403;
+        QTest::newRow("not JSON") << RejectedWriteCase{.mobile = kDemoMobile,
+                                                       .method = QByteArray("POST"),
+                                                       .path = account,
+                                                       .body = QByteArray("{title"),
+                                                       .status = 400};
+        QTest::newRow("JSON list") << RejectedWriteCase{.mobile = kDemoMobile,
+                                                        .method = QByteArray("POST"),
+                                                        .path = account,
+                                                        .body = QByteArray("[]"),
+                                                        .status = 400};
+        QTest::newRow("empty title") << RejectedWriteCase{.mobile = kDemoMobile,
+                                                          .method = QByteArray("POST"),
+                                                          .path = account,
+                                                          .body =
+                                                              QByteArray(R"({"fundAccount":{"title":" "}})"),
+                                                          .status = 422};
+        QTest::newRow("title a number")
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("POST"),
+                                 .path = account,
+                                 .body = QByteArray(R"({"fundAccount":{"title":5}})"),
+                                 .status = 422};
+        QTest::newRow("unknown bank")
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("POST"),
+                                 .path = account,
+                                 .body = QByteArray(R"({"fundAccount":{"title":"x","bankID":999}})"),
+                                 .status = 422};
+        QTest::newRow("plain member writes")
+            << RejectedWriteCase{.mobile = kMemberMobile,
+                                 .method = QByteArray("POST"),
+                                 .path = account,
+                                 .body = QByteArray(R"({"fundAccount":{"title":"x"}})"),
+                                 .status = 403};
+        QTest::newRow("plain member deletes the fund") << RejectedWriteCase{
+            .mobile = kMemberMobile,
+            .method = QByteArray("DELETE"),
+            .path = QByteArray("/v1/fund/1"),
+            .body = QByteArray(R"({"fund":{"name":"صندوق قرض‌الحسنه خانواده"}})"),
+            .status = 403};
         QTest::newRow("fund name not confirmed")
-            << kDemoMobile << QByteArray("DELETE") << QByteArray("/v1/fund/1")
-            << QByteArray(R"({"fund":{"name":"دیگر"}})") << 422;
-        QTest::newRow("unknown fund")
-            << kDemoMobile << QByteArray("GET") << QByteArray("/v1/fund/999") << QByteArray() << 404;
-        QTest::newRow("unknown account") << kDemoMobile << QByteArray("PUT") << account + "/999"
-                                         << QByteArray(R"({"fundAccount":{"title":"x"}})") << 404;
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("DELETE"),
+                                 .path = QByteArray("/v1/fund/1"),
+                                 .body = QByteArray(R"({"fund":{"name":"دیگر"}})"),
+                                 .status = 422};
+        QTest::newRow("unknown fund") << RejectedWriteCase{.mobile = kDemoMobile,
+                                                           .method = QByteArray("GET"),
+                                                           .path = QByteArray("/v1/fund/999"),
+                                                           .body = QByteArray(),
+                                                           .status = 404};
+        QTest::newRow("unknown account")
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("PUT"),
+                                 .path = account + "/999",
+                                 .body = QByteArray(R"({"fundAccount":{"title":"x"}})"),
+                                 .status = 404};
         QTest::newRow("account of another fund")
-            << kDemoMobile << QByteArray("GET") << QByteArray("/v1/fund/2/account/1") << QByteArray() << 404;
-        QTest::newRow("unknown session") << kDemoMobile << QByteArray("DELETE")
-                                         << QByteArray("/v1/user/session/nope") << QByteArray() << 404;
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("GET"),
+                                 .path = QByteArray("/v1/fund/2/account/1"),
+                                 .body = QByteArray(),
+                                 .status = 404};
+        QTest::newRow("unknown session") << RejectedWriteCase{.mobile = kDemoMobile,
+                                                              .method = QByteArray("DELETE"),
+                                                              .path = QByteArray("/v1/user/session/nope"),
+                                                              .body = QByteArray(),
+                                                              .status = 404};
         QTest::newRow("unknown identifier")
-            << kDemoMobile << QByteArray("GET") << QByteArray("/v1/fund/identifier/zzzzzzzz") << QByteArray()
-            << 404;
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("GET"),
+                                 .path = QByteArray("/v1/fund/identifier/zzzzzzzz"),
+                                 .body = QByteArray(),
+                                 .status = 404};
     }
     void rejectedWrites() {
-        QFETCH(qint64, mobile);
-        QFETCH(QByteArray, method);
-        QFETCH(QByteArray, path);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
-        const Reply reply = send(method, path, signIn(mobile), body);
-        QCOMPARE(reply.status, status);
+        QFETCH(RejectedWriteCase, c);
+        const Reply reply = send(c.method, c.path, signIn(c.mobile), c.body);
+        QCOMPARE(reply.status, c.status);
         QVERIFY2(reply.body["message"].is_string(), reply.body.dump().c_str());
         // The fund is still there after a refused delete.
         QCOMPARE(send("GET", "/v1/fund/1", signIn(kDemoMobile)).status, 200);

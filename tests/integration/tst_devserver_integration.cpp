@@ -103,9 +103,33 @@ private:
     DevServerProcess server_;
     QUrl apiBase_;
     std::unique_ptr<Device> demo_; // signed in as the demo user for the whole run
-    qint64 seededFundId_ = 0;
+    QSet<QByteArray> ran_;         // the test slots that ran
 
     std::unique_ptr<Device> device() { return std::make_unique<Device>(apiBase_); }
+
+    // The id of the server's seeded fund, which the demo user manages; 0 when the demo is not in it.
+    qint64 seededFundId() {
+        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
+        const auto seeded = std::find_if(funds.cbegin(), funds.cend(),
+                                         [](const auto& f) { return f->name == kSeededFundName; });
+        return seeded == funds.cend() ? 0 : (*seeded)->id;
+    }
+
+    // Whether every test slot ran: none was picked out on the command line.
+    bool everySlotRan() const {
+        const QMetaObject* meta = metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const QByteArray name = method.name();
+            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+                method.parameterCount() > 0 || name.endsWith("_data") || name == "initTestCase" ||
+                name == "cleanupTestCase" || name == "init" || name == "cleanup")
+                continue;
+            if (!ran_.contains(name))
+                return false;
+        }
+        return true;
+    }
 
 private slots:
     void initTestCase() {
@@ -121,6 +145,8 @@ private slots:
         QCOMPARE(demo_->userId(), std::optional<qint64>(user->id));
     }
 
+    void init() { ran_.insert(QTest::currentTestFunction()); }
+
     void cleanupTestCase() {
         demo_.reset();
         const DevServerExit exit = server_.stop();
@@ -128,6 +154,10 @@ private slots:
         QCOMPARE(exit.exitCode, 0);
         const QString log = QString::fromUtf8(exit.log);
         QVERIFY(!log.contains("Bearer"));
+        if (!everySlotRan()) {
+            qInfo("Some test functions did not run: the route coverage is not checked.");
+            return;
+        }
         // Every call of the account, session, fund, fund account and bank routes succeeded at least once.
         const char* const calls[] = {"POST /v1/auth/sms",
                                      "POST /v1/auth/email",
@@ -377,23 +407,25 @@ private slots:
         const auto seeded = std::find_if(funds.cbegin(), funds.cend(),
                                          [](const auto& f) { return f->name == kSeededFundName; });
         QVERIFY(seeded != funds.cend());
-        seededFundId_ = (*seeded)->id;
-        QVERIFY((*seeded)->member.fundID == seededFundId_);
+        const qint64 seededId = (*seeded)->id;
+        QVERIFY((*seeded)->member.fundID == seededId);
         QVERIFY((*seeded)->member.permissions.all);
         QCOMPARE((*seeded)->member.permissions.loans, AccessLevel::readWrite);
-        QVERIFY(demo_->claimsFund(seededFundId_));
+        QVERIFY(demo_->claimsFund(seededId));
 
         // A stale stored name is brought in step by the list; a fund the user is not in is dropped.
-        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{seededFundId_, QStringLiteral("old name")}));
+        runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{seededId, QStringLiteral("old name")}));
         runTask(FetchMyFundsUseCase(demo_->funds)());
         QCOMPARE(GetDefaultFundUseCase(demo_->funds)(),
-                 std::optional(DefaultFund{seededFundId_, kSeededFundName}));
+                 std::optional(DefaultFund{seededId, kSeededFundName}));
         runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{987654, QStringLiteral("gone")}));
         runTask(FetchMyFundsUseCase(demo_->funds)());
         QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
     }
 
     void fundLifeCycle() {
+        const qint64 seededId = seededFundId();
+        QVERIFY(seededId > 0);
         // The logo goes up before the fund exists, then the create names it.
         const QByteArray logo = runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), std::nullopt));
         QVERIFY(logo.startsWith("\xFF\xD8"));
@@ -466,7 +498,7 @@ private slots:
         runTask(DeleteFundUseCase(demo_->funds)(id, updated->name));
         QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
         QVERIFY(!demo_->claimsFund(id));
-        QVERIFY(demo_->claimsFund(seededFundId_));
+        QVERIFY(demo_->claimsFund(seededId));
         const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
         for (const auto& f : funds)
             QVERIFY(f->id != id);
@@ -475,8 +507,8 @@ private slots:
     // --- fund accounts and banks ---
 
     void fundAccounts() {
-        QVERIFY(seededFundId_ > 0);
-        const qint64 fundId = seededFundId_;
+        const qint64 fundId = seededFundId();
+        QVERIFY(fundId > 0);
         const QList<FundAccountRef> refs = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
         QCOMPARE(refs.size(), 3);
 
@@ -528,34 +560,36 @@ private slots:
 
     // A plain member reads the fund and its accounts but changes nothing.
     void plainMember() {
-        QVERIFY(seededFundId_ > 0);
+        const qint64 seededId = seededFundId();
+        QVERIFY(seededId > 0);
         auto d = device();
         QVERIFY(d->signIn(kMemberMobile));
         const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(d->funds)());
         QCOMPARE(funds.size(), 1);
-        QCOMPARE(funds.first()->id, seededFundId_);
+        QCOMPARE(funds.first()->id, seededId);
         QCOMPARE(funds.first()->member.permissions, FundPermissions{});
         const FundClaims claims = d->claims();
         QCOMPARE(claims.size(), 1);
         QCOMPARE(claims.first().memberId, funds.first()->member.id);
 
-        QCOMPARE(runTask(d->accounts->fetchFundAccountRefs(seededFundId_)).size(), 3);
+        QCOMPARE(runTask(d->accounts->fetchFundAccountRefs(seededId)).size(), 3);
         FundAccount account;
-        account.fundID = seededFundId_;
+        account.fundID = seededId;
         account.title = QStringLiteral("حساب عضو");
         QCOMPARE(failureStatus(SaveFundAccountUseCase(d->accounts)(account)), 403);
-        std::shared_ptr<Fund> fund = runTask(GetFundUseCase(d->funds)(seededFundId_));
-        QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(seededFundId_, true)), 403);
-        QCOMPARE(failureStatus(DeleteFundUseCase(d->funds)(seededFundId_, fund->name)), 403);
+        std::shared_ptr<Fund> fund = runTask(GetFundUseCase(d->funds)(seededId));
+        QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(seededId, true)), 403);
+        QCOMPARE(failureStatus(DeleteFundUseCase(d->funds)(seededId, fund->name)), 403);
     }
 
     // Offline, the replies the server gave before are read from the cache as stale data.
     void offlineReadsFromCache() {
-        QVERIFY(seededFundId_ > 0);
+        const qint64 seededId = seededFundId();
+        QVERIFY(seededId > 0);
         auto d = device();
         QVERIFY(d->signIn(kMemberMobile));
         const qsizetype funds = runTask(FetchMyFundsUseCase(d->funds)()).size();
-        const QString name = runTask(GetFundUseCase(d->funds)(seededFundId_))->name;
+        const QString name = runTask(GetFundUseCase(d->funds)(seededId))->name;
         const qsizetype sessions = runTask(GetUserSessionsUseCase(d->sessions)()).size();
         const QString firstName = runTask(FetchProfileUseCase(d->user)()).profile->firstName;
 
@@ -565,7 +599,7 @@ private slots:
         const auto* staleFunds = std::any_cast<QList<std::shared_ptr<MyFund>>>(&list.cached);
         QVERIFY(staleFunds);
         QCOMPARE(staleFunds->size(), funds);
-        const ApiException one = failure(GetFundUseCase(d->funds)(seededFundId_));
+        const ApiException one = failure(GetFundUseCase(d->funds)(seededId));
         QVERIFY(std::any_cast<std::shared_ptr<Fund>>(&one.cached));
         QCOMPARE(std::any_cast<std::shared_ptr<Fund>>(one.cached)->name, name);
         const ApiException mine = failure(GetUserSessionsUseCase(d->sessions)());

@@ -6,65 +6,18 @@
 #include "core/net/api_exception.h"
 #include "core/prefs/memory_preferences.h"
 #include "model/funds/fund_preferences.h"
+#include "support/fakes/fake_auth_repository.h"
+#include "support/fakes/fake_session_repository.h"
+#include "support/fakes/recording_push_topics.h"
 #include "support/harness/api_client_set.h"
 #include "support/harness/run_task.h"
 
 #include <QtTest>
 
 using namespace pelvora;
-
-namespace {
-
-class FakeAuthRepository : public AuthRepository {
-public:
-    std::optional<User> answer;
-    struct Call {
-        SmsLoginCode sms;
-        std::optional<EmailLoginCode> email;
-        std::optional<User> user;
-    };
-    QList<Call> calls;
-
-    QCoro::Task<std::optional<QStringList>> sendSmsLoginCode(qint64) override { co_return std::nullopt; }
-    QCoro::Task<QString> sendEmailLoginCode(SmsLoginCode) override { co_return QString(); }
-    QCoro::Task<std::optional<User>> signIn(SmsLoginCode sms, std::optional<EmailLoginCode> email,
-                                            std::optional<User> user) override {
-        calls.append({sms, email, user});
-        co_return answer;
-    }
-};
-
-class FakeSessionRepository : public SessionRepository {
-public:
-    enum class Failure { none, api, connection, other } failure = Failure::none;
-    int signOuts = 0;
-
-    QCoro::Task<QList<UserSession>> fetchSessions() override { co_return {}; }
-    QCoro::Task<void> deleteSession(QString) override { co_return; }
-    QCoro::Task<void> registerPushToken(std::optional<QString>) override { co_return; }
-    QCoro::Task<void> signOutSession() override {
-        ++signOuts;
-        switch (failure) {
-        case Failure::api:
-            throw ApiException(500, QStringLiteral("خطا"));
-        case Failure::connection:
-            throw ConnectionException(QStringLiteral("اتصال"));
-        case Failure::other:
-            throw std::runtime_error("bug");
-        case Failure::none:
-            break;
-        }
-        co_return;
-    }
-};
-
-class RecordingPushTopics : public SignInPushTopics {
-public:
-    int moves = 0;
-    void startUserTopics() override { ++moves; }
-};
-
-} // namespace
+using pelvora::test::FakeAuthRepository;
+using pelvora::test::FakeSessionRepository;
+using pelvora::test::RecordingPushTopics;
 
 class TestAccountUseCases : public QObject {
     Q_OBJECT

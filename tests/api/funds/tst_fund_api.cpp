@@ -268,9 +268,9 @@ void TestFundApi::logoUploadFailureNamesTheLogo() {
     f.server.reply("PUT", "/upload/x.jpg", ScriptedReply::json(500, ""));
     FundApi api(f.client, f.prefs);
     const ApiException e = exactThrow<ApiException>(api.uploadFundLogo("b", 4));
-    QVERIFY(!e.message.contains("{object}"));
-    if (e.message.contains(QStringLiteral("بارگذاری")))
-        QVERIFY(e.message.contains(fundLogoObjectName));
+    QCOMPARE(f.count("PUT", "/upload/x.jpg"), 1);
+    QCOMPARE(e.statusCode, 500);
+    QCOMPARE(e.message, QStringLiteral("بارگذاری لوگوی صندوق با خطا مواجه شد.")); // the object named
 
     f.server.reply("POST", "/v1/fund/4/logo", ScriptedReply::json(400, R"({"message":"{object} رد شد"})"));
     const ApiException post = exactThrow<ApiException>(api.uploadFundLogo("b", 4));

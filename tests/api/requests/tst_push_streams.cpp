@@ -33,49 +33,70 @@ struct Streams {
     QSignalSpy inbox{&notifications, &PushNotificationStream::inboxNotificationPushed};
 };
 
+// A pushed request with the fund approved; how many answers pass, and the fund and member of the first.
+struct JoinAnswerCase {
+    QByteArray request;
+    bool opened;
+    int passed;
+    qint64 fundId;
+    qint64 memberId;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(JoinAnswerCase)
 
 class TestPushStreams : public QObject {
     Q_OBJECT
 private slots:
     void joinAnswers_data() {
-        QTest::addColumn<QByteArray>("request");
-        QTest::addColumn<bool>("opened");
-        QTest::addColumn<int>("passed");
-        QTest::addColumn<qint64>("fundId");
-        QTest::addColumn<qint64>("memberId");
-        QTest::newRow("approved") << QByteArray(R"({"id":0,"type":"پیوستن","status":"تایید شده","fundID":7})")
-                                  << false << 1 << qint64(7) << qint64(31);
+        QTest::addColumn<JoinAnswerCase>("c");
+        QTest::newRow("approved") << JoinAnswerCase{
+            .request = QByteArray(R"({"id":0,"type":"پیوستن","status":"تایید شده","fundID":7})"),
+            .opened = false,
+            .passed = 1,
+            .fundId = 7,
+            .memberId = 31};
         QTest::newRow("refused: a fund made for the request")
-            << QByteArray(R"({"type":"پیوستن","status":"رد شده","fundID":9})") << false << 1 << qint64(9)
-            << qint64(0);
-        QTest::newRow("a stored request is not an answer")
-            << QByteArray(R"({"id":5,"type":"پیوستن","status":"رد شده","fundID":9})") << false << 0
-            << qint64(0) << qint64(0);
-        QTest::newRow("another type")
-            << QByteArray(R"({"id":0,"type":"وام","status":"تایید شده","fundID":9})") << false << 0
-            << qint64(0) << qint64(0);
-        QTest::newRow("opened messages are not answers")
-            << QByteArray(R"({"id":0,"type":"پیوستن","status":"تایید شده","fundID":7})") << true << 0
-            << qint64(0) << qint64(0);
+            << JoinAnswerCase{.request = QByteArray(R"({"type":"پیوستن","status":"رد شده","fundID":9})"),
+                              .opened = false,
+                              .passed = 1,
+                              .fundId = 9,
+                              .memberId = 0};
+        QTest::newRow("a stored request is not an answer") << JoinAnswerCase{
+            .request = QByteArray(R"({"id":5,"type":"پیوستن","status":"رد شده","fundID":9})"),
+            .opened = false,
+            .passed = 0,
+            .fundId = 0,
+            .memberId = 0};
+        QTest::newRow("another type") << JoinAnswerCase{
+            .request = QByteArray(R"({"id":0,"type":"وام","status":"تایید شده","fundID":9})"),
+            .opened = false,
+            .passed = 0,
+            .fundId = 0,
+            .memberId = 0};
+        QTest::newRow("opened messages are not answers") << JoinAnswerCase{
+            .request = QByteArray(R"({"id":0,"type":"پیوستن","status":"تایید شده","fundID":7})"),
+            .opened = true,
+            .passed = 0,
+            .fundId = 0,
+            .memberId = 0};
     }
     void joinAnswers() {
-        QFETCH(QByteArray, request);
-        QFETCH(bool, opened);
-        QFETCH(int, passed);
+        QFETCH(JoinAnswerCase, c);
         Streams s;
-        const PushMessage m = message({{"request", request}, {"fund", approvedFund}});
-        if (opened)
+        const PushMessage m = message({{"request", c.request}, {"fund", approvedFund}});
+        if (c.opened)
             emit s.platform->messageOpened(m);
         else
             emit s.platform->messageReceived(m);
         QCOMPARE(s.requestFailures.size() ? s.requestFailures.first().first().toString() : QString(),
                  QString());
-        QCOMPARE(s.joined.size(), passed);
-        if (passed) {
+        QCOMPARE(s.joined.size(), c.passed);
+        if (c.passed) {
             const auto fund = s.joined.first().first().value<std::shared_ptr<MyFund>>();
-            QTEST(fund->id, "fundId");
-            QTEST(fund->member.id, "memberId");
+            QCOMPARE(fund->id, c.fundId);
+            QCOMPARE(fund->member.id, c.memberId);
         }
     }
 

@@ -14,6 +14,7 @@
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/fakes/tee_reporter.h"
 #include "support/harness/expect_throw.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/run_task.h"
@@ -55,21 +56,6 @@ CrashSink& crashSink() {
     static CrashSink sink;
     return sink;
 }
-
-class TeeReporter : public CrashReporter {
-public:
-    TeeReporter(std::shared_ptr<CrashReporter> a, std::shared_ptr<CrashReporter> b) : a_(a), b_(b) {}
-    QCoro::Task<void> reportError(ReportedError error, std::optional<QString> trace,
-                                  std::optional<QString> hint) override {
-        auto first = a_->reportError(error, trace, hint);
-        co_await std::move(first);
-        auto second = b_->reportError(error, trace, hint);
-        co_await std::move(second);
-    }
-
-private:
-    std::shared_ptr<CrashReporter> a_, b_;
-};
 
 struct Fixture {
     explicit Fixture(LoopbackServer::Transport transport = LoopbackServer::Transport::http,
@@ -132,7 +118,19 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
+// A failed GET: the reply, the message raised, whether the cached row stays and the error has data.
+struct FailedGetCase {
+    int status;
+    QByteArray body;
+    QByteArray contentType;
+    QString message;
+    bool keepsCache;
+    bool hasData;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FailedGetCase)
 
 class TestApiClient : public QObject {
     Q_OBJECT
@@ -271,50 +269,76 @@ private slots:
     }
 
     void failedGetAndTheCache_data() {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("keepsCache");
-        QTest::addColumn<bool>("hasData");
+        QTest::addColumn<FailedGetCase>("c");
         const QByteArray json = "application/json";
         const QByteArray withData = R"({"message":"پیام سرور","data":{"field":"x"}})";
-        QTest::newRow("404 forgets") << 404 << QByteArray("{}") << json << "خطای 404" << false << false;
-        QTest::newRow("400 forgets, no data") << 400 << withData << json << "پیام سرور" << false << false;
+        QTest::newRow("404 forgets") << FailedGetCase{.status = 404,
+                                                      .body = QByteArray("{}"),
+                                                      .contentType = json,
+                                                      .message = "خطای 404",
+                                                      .keepsCache = false,
+                                                      .hasData = false};
+        QTest::newRow("400 forgets, no data") << FailedGetCase{.status = 400,
+                                                               .body = withData,
+                                                               .contentType = json,
+                                                               .message = "پیام سرور",
+                                                               .keepsCache = false,
+                                                               .hasData = false};
         for (int status : {408, 429, 444, 499, 500})
-            QTest::newRow(qPrintable(QString::number(status)))
-                << status << withData << json << "پیام سرور" << true << true;
-        QTest::newRow("302 keeps") << 302 << QByteArray() << json << "خطای 302" << true << false;
-        QTest::newRow("502 html") << 502 << QByteArray("<html><body>Bad gateway</body></html>")
-                                  << QByteArray("text/html") << "خطای 502" << true << false;
-        QTest::newRow("503 maintenance")
-            << 503 << withData << json << api_messages::maintenance << true << true;
-        QTest::newRow("message not text")
-            << 500 << QByteArray(R"({"message":5,"data":[1]})") << json << "خطای 500" << true << false;
-        QTest::newRow("latin-1 charset named") << 500 << QByteArray("{\"message\":\"caf\xe9\"}")
-                                               << QByteArray("application/json; charset=ISO-8859-1")
-                                               << QString::fromUtf8("caf\xc3\xa9") << true << false;
+            QTest::newRow(qPrintable(QString::number(status))) << FailedGetCase{.status = status,
+                                                                                .body = withData,
+                                                                                .contentType = json,
+                                                                                .message = "پیام سرور",
+                                                                                .keepsCache = true,
+                                                                                .hasData = true};
+        QTest::newRow("302 keeps") << FailedGetCase{.status = 302,
+                                                    .body = QByteArray(),
+                                                    .contentType = json,
+                                                    .message = "خطای 302",
+                                                    .keepsCache = true,
+                                                    .hasData = false};
+        QTest::newRow("502 html") << FailedGetCase{.status = 502,
+                                                   .body =
+                                                       QByteArray("<html><body>Bad gateway</body></html>"),
+                                                   .contentType = QByteArray("text/html"),
+                                                   .message = "خطای 502",
+                                                   .keepsCache = true,
+                                                   .hasData = false};
+        QTest::newRow("503 maintenance") << FailedGetCase{.status = 503,
+                                                          .body = withData,
+                                                          .contentType = json,
+                                                          .message = api_messages::maintenance,
+                                                          .keepsCache = true,
+                                                          .hasData = true};
+        QTest::newRow("message not text") << FailedGetCase{.status = 500,
+                                                           .body = QByteArray(R"({"message":5,"data":[1]})"),
+                                                           .contentType = json,
+                                                           .message = "خطای 500",
+                                                           .keepsCache = true,
+                                                           .hasData = false};
+        QTest::newRow("latin-1 charset named")
+            << FailedGetCase{.status = 500,
+                             .body = QByteArray("{\"message\":\"caf\xe9\"}"),
+                             .contentType = QByteArray("application/json; charset=ISO-8859-1"),
+                             .message = QString::fromUtf8("caf\xc3\xa9"),
+                             .keepsCache = true,
+                             .hasData = false};
     }
     void failedGetAndTheCache() {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QByteArray, contentType);
-        QFETCH(QString, message);
-        QFETCH(bool, keepsCache);
-        QFETCH(bool, hasData);
+        QFETCH(FailedGetCase, c);
         Fixture f;
-        ScriptedReply reply{status, {}, body, contentType};
+        ScriptedReply reply{c.status, {}, c.body, c.contentType};
         f.server.reply("GET", "/v1/fund/5", reply);
         f.cache->rows.insert({"/v1/fund/5", "a=1"}, "cached fund");
         const auto e = expectThrow<ApiException>(f.client->get(f.url("/v1/fund/5?a=1")));
-        QCOMPARE(e.statusCode, status);
-        QCOMPARE(e.message, message);
-        QCOMPARE(e.data.has_value(), hasData);
-        if (hasData)
+        QCOMPARE(e.statusCode, c.status);
+        QCOMPARE(e.message, c.message);
+        QCOMPARE(e.data.has_value(), c.hasData);
+        if (c.hasData)
             QCOMPARE(e.data->dump(), std::string(R"({"field":"x"})"));
-        QCOMPARE(f.cache->rows.contains({"/v1/fund/5", "a=1"}), keepsCache);
-        QCOMPARE(cachedOf(e) != nullptr, keepsCache);
-        if (!keepsCache) {
+        QCOMPARE(f.cache->rows.contains({"/v1/fund/5", "a=1"}), c.keepsCache);
+        QCOMPARE(cachedOf(e) != nullptr, c.keepsCache);
+        if (!c.keepsCache) {
             f.connectivity->setConnected(false);
             const auto offline = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund/5?a=1")));
             QVERIFY(!offline.cached.has_value());

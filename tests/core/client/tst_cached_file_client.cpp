@@ -136,11 +136,11 @@ void TestCachedFileClient::otherStatusRaisesApiException() {
     f.server.reply("GET", "/logo.png", {200, {}, "cached logo", "image/png"});
     f.fetch(f.server.url("/logo.png").toString());
     f.server.reply("GET", "/logo.png", {status, {}, status == 304 ? "" : "<html>error</html>", "text/html"});
+    // Exactly an ApiException: not a ConnectionException nor another derived type.
     const auto e =
-        test::expectThrow<ApiException>(f.client.fetchCachedFileBytes(f.server.url("/logo.png").toString()));
+        test::exactThrow<ApiException>(f.client.fetchCachedFileBytes(f.server.url("/logo.png").toString()));
     QCOMPARE(e.statusCode, status);
     QCOMPARE(e.message, QString::number(status));
-    QVERIFY(dynamic_cast<const ConnectionException*>(&e) == nullptr);
     // The cached image stays in place.
     QCOMPARE(*f.read(f.server.url("/logo.png").toString()), QByteArray("cached logo"));
 }

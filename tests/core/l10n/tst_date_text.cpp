@@ -26,7 +26,28 @@ std::optional<JalaliDate> optionalMonth(int year, int month) {
     return year == 0 ? std::nullopt : std::optional<JalaliDate>(JalaliDate(year, month, 1));
 }
 
+// A Gregorian date, its time of day in seconds, and its JSON text.
+struct GregorianJsonCase {
+    int year;
+    int month;
+    int day;
+    int seconds; // -1: no time
+    QString expected;
+};
+
+// A range of Jalali months and its text.
+struct MonthRangeCase {
+    int fromYear; // 0: absent
+    int fromMonth;
+    int toYear;
+    int toMonth;
+    QString expected;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(GregorianJsonCase)
+Q_DECLARE_METATYPE(MonthRangeCase)
 
 class TestDateText : public QObject {
     Q_OBJECT
@@ -80,36 +101,42 @@ private slots:
     }
 
     void gregorianToJson_data() {
-        QTest::addColumn<int>("year");
-        QTest::addColumn<int>("month");
-        QTest::addColumn<int>("day");
-        QTest::addColumn<int>("seconds"); // -1: no time
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<GregorianJsonCase>("c");
         const auto instant = [](QDate d, QTime t) {
             return QDateTime(d, t, Qt::LocalTime).toUTC().toString("yyyy-MM-dd'T'HH:mm:ss'Z'");
         };
-        QTest::newRow("plain date padded") << 2024 << 3 << 5 << -1 << "2024-03-05";
-        QTest::newRow("year not padded") << 621 << 3 << 21 << -1 << "621-03-21";
+        QTest::newRow("plain date padded")
+            << GregorianJsonCase{.year = 2024, .month = 3, .day = 5, .seconds = -1, .expected = "2024-03-05"};
+        QTest::newRow("year not padded")
+            << GregorianJsonCase{.year = 621, .month = 3, .day = 21, .seconds = -1, .expected = "621-03-21"};
         QTest::newRow("noon as UTC instant")
-            << 2024 << 3 << 20 << 12 * 3600 << instant(QDate(2024, 3, 20), QTime(12, 0));
+            << GregorianJsonCase{.year = 2024,
+                                 .month = 3,
+                                 .day = 20,
+                                 .seconds = 12 * 3600,
+                                 .expected = instant(QDate(2024, 3, 20), QTime(12, 0))};
         QTest::newRow("late evening may change the UTC day")
-            << 2024 << 12 << 31 << 23 * 3600 + 59 * 60 + 59
-            << instant(QDate(2024, 12, 31), QTime(23, 59, 59));
-        QTest::newRow("early morning") << 2024 << 1 << 1 << 65 << instant(QDate(2024, 1, 1), QTime(0, 1, 5));
+            << GregorianJsonCase{.year = 2024,
+                                 .month = 12,
+                                 .day = 31,
+                                 .seconds = 23 * 3600 + 59 * 60 + 59,
+                                 .expected = instant(QDate(2024, 12, 31), QTime(23, 59, 59))};
+        QTest::newRow("early morning")
+            << GregorianJsonCase{.year = 2024,
+                                 .month = 1,
+                                 .day = 1,
+                                 .seconds = 65,
+                                 .expected = instant(QDate(2024, 1, 1), QTime(0, 1, 5))};
     }
     void gregorianToJson() {
-        QFETCH(int, year);
-        QFETCH(int, month);
-        QFETCH(int, day);
-        QFETCH(int, seconds);
-        QFETCH(QString, expected);
+        QFETCH(GregorianJsonCase, c);
         const std::optional<ClockTime> time =
-            seconds < 0
+            c.seconds < 0
                 ? std::nullopt
-                : std::optional<ClockTime>(ClockTime{seconds / 3600, seconds / 60 % 60, seconds % 60});
-        const GregorianDate date(year, month, day, time);
-        QCOMPARE(pelvora::gregorianToJson(date), expected);
-        QCOMPARE(jalaliToJson(date.toJalali()), expected);
+                : std::optional<ClockTime>(ClockTime{c.seconds / 3600, c.seconds / 60 % 60, c.seconds % 60});
+        const GregorianDate date(c.year, c.month, c.day, time);
+        QCOMPARE(pelvora::gregorianToJson(date), c.expected);
+        QCOMPARE(jalaliToJson(date.toJalali()), c.expected);
     }
     void jalaliToJsonAtTehranOffset() {
         QCOMPARE(jalaliToJson(JalaliDate(1403, 1, 1)), QStringLiteral("2024-03-20"));
@@ -165,36 +192,66 @@ private slots:
     }
 
     void monthRangeText_data() {
-        QTest::addColumn<int>("fromYear"); // 0: absent
-        QTest::addColumn<int>("fromMonth");
-        QTest::addColumn<int>("toYear");
-        QTest::addColumn<int>("toMonth");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("both absent") << 0 << 0 << 0 << 0 << "";
-        QTest::newRow("only to") << 0 << 0 << 1403 << 2 << QStringLiteral("اردیبهشت 1403");
-        QTest::newRow("only from") << 1402 << 7 << 0 << 0 << QStringLiteral("مهر 1402");
+        QTest::addColumn<MonthRangeCase>("c");
+        QTest::newRow("both absent") << MonthRangeCase{
+            .fromYear = 0, .fromMonth = 0, .toYear = 0, .toMonth = 0, .expected = ""};
+        QTest::newRow("only to") << MonthRangeCase{.fromYear = 0,
+                                                   .fromMonth = 0,
+                                                   .toYear = 1403,
+                                                   .toMonth = 2,
+                                                   .expected = QStringLiteral("اردیبهشت 1403")};
+        QTest::newRow("only from") << MonthRangeCase{.fromYear = 1402,
+                                                     .fromMonth = 7,
+                                                     .toYear = 0,
+                                                     .toMonth = 0,
+                                                     .expected = QStringLiteral("مهر 1402")};
         QTest::newRow("across the year end, one apart")
-            << 1402 << 12 << 1403 << 1 << QStringLiteral("اسفند 1402 و فروردین 1403");
+            << MonthRangeCase{.fromYear = 1402,
+                              .fromMonth = 12,
+                              .toYear = 1403,
+                              .toMonth = 1,
+                              .expected = QStringLiteral("اسفند 1402 و فروردین 1403")};
         QTest::newRow("across years, far apart")
-            << 1402 << 11 << 1403 << 1 << QStringLiteral("بهمن 1402 تا فروردین 1403");
+            << MonthRangeCase{.fromYear = 1402,
+                              .fromMonth = 11,
+                              .toYear = 1403,
+                              .toMonth = 1,
+                              .expected = QStringLiteral("بهمن 1402 تا فروردین 1403")};
         QTest::newRow("same year, two apart")
-            << 1403 << 1 << 1403 << 3 << QStringLiteral("فروردین تا خرداد 1403");
+            << MonthRangeCase{.fromYear = 1403,
+                              .fromMonth = 1,
+                              .toYear = 1403,
+                              .toMonth = 3,
+                              .expected = QStringLiteral("فروردین تا خرداد 1403")};
         QTest::newRow("same year, one apart")
-            << 1403 << 1 << 1403 << 2 << QStringLiteral("فروردین و اردیبهشت 1403");
-        QTest::newRow("same month") << 1403 << 5 << 1403 << 5 << QStringLiteral("مرداد 1403");
+            << MonthRangeCase{.fromYear = 1403,
+                              .fromMonth = 1,
+                              .toYear = 1403,
+                              .toMonth = 2,
+                              .expected = QStringLiteral("فروردین و اردیبهشت 1403")};
+        QTest::newRow("same month") << MonthRangeCase{.fromYear = 1403,
+                                                      .fromMonth = 5,
+                                                      .toYear = 1403,
+                                                      .toMonth = 5,
+                                                      .expected = QStringLiteral("مرداد 1403")};
         QTest::newRow("from after to, same year")
-            << 1403 << 5 << 1403 << 2 << QStringLiteral("مرداد و اردیبهشت 1403");
+            << MonthRangeCase{.fromYear = 1403,
+                              .fromMonth = 5,
+                              .toYear = 1403,
+                              .toMonth = 2,
+                              .expected = QStringLiteral("مرداد و اردیبهشت 1403")};
         QTest::newRow("from after to, other year")
-            << 1404 << 1 << 1403 << 12 << QStringLiteral("فروردین 1404 و اسفند 1403");
+            << MonthRangeCase{.fromYear = 1404,
+                              .fromMonth = 1,
+                              .toYear = 1403,
+                              .toMonth = 12,
+                              .expected = QStringLiteral("فروردین 1404 و اسفند 1403")};
     }
     void monthRangeText() {
-        QFETCH(int, fromYear);
-        QFETCH(int, fromMonth);
-        QFETCH(int, toYear);
-        QFETCH(int, toMonth);
-        QFETCH(QString, expected);
-        QCOMPARE(pelvora::monthRangeText(optionalMonth(fromYear, fromMonth), optionalMonth(toYear, toMonth)),
-                 expected);
+        QFETCH(MonthRangeCase, c);
+        QCOMPARE(pelvora::monthRangeText(optionalMonth(c.fromYear, c.fromMonth),
+                                         optionalMonth(c.toYear, c.toMonth)),
+                 c.expected);
     }
 
     void jalaliLongText_data() {

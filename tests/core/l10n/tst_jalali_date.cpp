@@ -9,6 +9,32 @@
 using namespace pelvora;
 using pelvora::test::describe;
 
+namespace {
+
+// A Jalali date and time of day with a value out of range.
+struct InvalidDateCase {
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+
+// Two instants as Julian day and seconds into it, and the sign of a <=> b.
+struct OrderingCase {
+    qint64 jdnA;
+    int secondsA; // -1: no time
+    qint64 jdnB;
+    int secondsB;
+    int expected; // sign of a <=> b
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(InvalidDateCase)
+Q_DECLARE_METATYPE(OrderingCase)
+
 class TestJalaliDate : public QObject {
     Q_OBJECT
 private slots:
@@ -97,31 +123,30 @@ private slots:
     }
 
     void invalidValuesThrow_data() {
-        QTest::addColumn<int>("year");
-        QTest::addColumn<int>("month");
-        QTest::addColumn<int>("day");
-        QTest::addColumn<int>("hour");
-        QTest::addColumn<int>("minute");
-        QTest::addColumn<int>("second");
-        QTest::newRow("day 0") << 1403 << 1 << 0 << 0 << 0 << 0;
-        QTest::newRow("negative day") << 1403 << 1 << -3 << 0 << 0 << 0;
-        QTest::newRow("month 0") << 1403 << 0 << 1 << 0 << 0 << 0;
-        QTest::newRow("month 13") << 1403 << 13 << 1 << 0 << 0 << 0;
-        QTest::newRow("hour 24") << 1403 << 1 << 1 << 24 << 0 << 0;
-        QTest::newRow("minute 60") << 1403 << 1 << 1 << 10 << 60 << 0;
-        QTest::newRow("second -1") << 1403 << 1 << 1 << 10 << 0 << -1;
-        QTest::newRow("year after the range") << 3178 << 1 << 1 << 0 << 0 << 0;
-        QTest::newRow("year before the range") << -62 << 1 << 1 << 0 << 0 << 0;
+        QTest::addColumn<InvalidDateCase>("c");
+        QTest::newRow("day 0") << InvalidDateCase{
+            .year = 1403, .month = 1, .day = 0, .hour = 0, .minute = 0, .second = 0};
+        QTest::newRow("negative day")
+            << InvalidDateCase{.year = 1403, .month = 1, .day = -3, .hour = 0, .minute = 0, .second = 0};
+        QTest::newRow("month 0") << InvalidDateCase{
+            .year = 1403, .month = 0, .day = 1, .hour = 0, .minute = 0, .second = 0};
+        QTest::newRow("month 13") << InvalidDateCase{
+            .year = 1403, .month = 13, .day = 1, .hour = 0, .minute = 0, .second = 0};
+        QTest::newRow("hour 24") << InvalidDateCase{
+            .year = 1403, .month = 1, .day = 1, .hour = 24, .minute = 0, .second = 0};
+        QTest::newRow("minute 60") << InvalidDateCase{
+            .year = 1403, .month = 1, .day = 1, .hour = 10, .minute = 60, .second = 0};
+        QTest::newRow("second -1") << InvalidDateCase{
+            .year = 1403, .month = 1, .day = 1, .hour = 10, .minute = 0, .second = -1};
+        QTest::newRow("year after the range")
+            << InvalidDateCase{.year = 3178, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0};
+        QTest::newRow("year before the range")
+            << InvalidDateCase{.year = -62, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0};
     }
     void invalidValuesThrow() {
-        QFETCH(int, year);
-        QFETCH(int, month);
-        QFETCH(int, day);
-        QFETCH(int, hour);
-        QFETCH(int, minute);
-        QFETCH(int, second);
+        QFETCH(InvalidDateCase, c);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                                 JalaliDate(year, month, day, ClockTime{hour, minute, second}));
+                                 JalaliDate(c.year, c.month, c.day, ClockTime{c.hour, c.minute, c.second}));
     }
     void invalidGregorianAndJulianDaysThrow() {
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, GregorianDate(2024, 2, 0));
@@ -184,37 +209,34 @@ private slots:
     }
 
     void ordering_data() {
-        QTest::addColumn<qint64>("jdnA");
-        QTest::addColumn<int>("secondsA"); // -1: no time
-        QTest::addColumn<qint64>("jdnB");
-        QTest::addColumn<int>("secondsB");
-        QTest::addColumn<int>("expected"); // sign of a <=> b
+        QTest::addColumn<OrderingCase>("c");
         const qint64 d = JalaliDate(1403, 1, 1).julianDay();
-        QTest::newRow("same day, no times") << d << -1 << d << -1 << 0;
-        QTest::newRow("missing time equals midnight") << d << -1 << d << 0 << 0;
-        QTest::newRow("midnight before one second past") << d << -1 << d << 1 << -1;
-        QTest::newRow("end of day before next day") << d << 86399 << d + 1 << -1 << -1;
-        QTest::newRow("later day after earlier with time") << d + 1 << -1 << d << 86399 << 1;
+        QTest::newRow("same day, no times")
+            << OrderingCase{.jdnA = d, .secondsA = -1, .jdnB = d, .secondsB = -1, .expected = 0};
+        QTest::newRow("missing time equals midnight")
+            << OrderingCase{.jdnA = d, .secondsA = -1, .jdnB = d, .secondsB = 0, .expected = 0};
+        QTest::newRow("midnight before one second past")
+            << OrderingCase{.jdnA = d, .secondsA = -1, .jdnB = d, .secondsB = 1, .expected = -1};
+        QTest::newRow("end of day before next day")
+            << OrderingCase{.jdnA = d, .secondsA = 86399, .jdnB = d + 1, .secondsB = -1, .expected = -1};
+        QTest::newRow("later day after earlier with time")
+            << OrderingCase{.jdnA = d + 1, .secondsA = -1, .jdnB = d, .secondsB = 86399, .expected = 1};
     }
     void ordering() {
-        QFETCH(qint64, jdnA);
-        QFETCH(int, secondsA);
-        QFETCH(qint64, jdnB);
-        QFETCH(int, secondsB);
-        QFETCH(int, expected);
+        QFETCH(OrderingCase, c);
         const auto time = [](int s) {
             return s < 0 ? std::optional<ClockTime>() : ClockTime{s / 3600, s / 60 % 60, s % 60};
         };
-        const JalaliDate a = JalaliDate::fromJulianDay(jdnA, time(secondsA));
-        const JalaliDate jb = JalaliDate::fromJulianDay(jdnB, time(secondsB));
-        const GregorianDate gb = GregorianDate::fromJulianDay(jdnB, time(secondsB));
+        const JalaliDate a = JalaliDate::fromJulianDay(c.jdnA, time(c.secondsA));
+        const JalaliDate jb = JalaliDate::fromJulianDay(c.jdnB, time(c.secondsB));
+        const GregorianDate gb = GregorianDate::fromJulianDay(c.jdnB, time(c.secondsB));
         const auto sign = [](std::strong_ordering o) { return o < 0 ? -1 : (o > 0 ? 1 : 0); };
-        QCOMPARE(sign(a <=> jb), expected);
-        QCOMPARE(sign(a <=> gb), expected);
-        QCOMPARE(sign(gb <=> a), -expected);
-        QCOMPARE(sign(a.toGregorian() <=> gb), expected);
-        QCOMPARE(a == gb, expected == 0);
-        QCOMPARE(a < jb, expected < 0);
+        QCOMPARE(sign(a <=> jb), c.expected);
+        QCOMPARE(sign(a <=> gb), c.expected);
+        QCOMPARE(sign(gb <=> a), -c.expected);
+        QCOMPARE(sign(a.toGregorian() <=> gb), c.expected);
+        QCOMPARE(a == gb, c.expected == 0);
+        QCOMPARE(a < jb, c.expected < 0);
     }
 
     void copies_data() {

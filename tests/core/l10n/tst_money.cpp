@@ -15,7 +15,34 @@ const QString rial = QStringLiteral(" ریال");
 const QString toman = QStringLiteral(" تومان");
 const QString minus = QStringLiteral("\u200E\u2212");
 
+// One edit of a money field (caret -1: the empty value, no selection).
+struct MoneyInputCase {
+    Currency currency;
+    bool allowZero;
+    QString previous;
+    int previousCaret;
+    QString next;
+    int nextCaret;
+    QString expected;
+    int expectedCaret;
+};
+
+// One edit of a digits field: the edited text and selection, the text and selection shown after it.
+struct DigitsInputCase {
+    qint64 minimum; // -1: none
+    qint64 maximum; // -1: none
+    QString text;
+    int base;
+    int extent;
+    QString expected;
+    int expectedBase;
+    int expectedExtent;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(MoneyInputCase)
+Q_DECLARE_METATYPE(DigitsInputCase)
 
 class TestMoney : public QObject {
     Q_OBJECT
@@ -103,82 +130,184 @@ private slots:
     // One edit of a money field: previous text and caret, the edited text and caret, the value shown after it
     // (caret -1: the empty value, no selection).
     void moneyInput_data() {
-        QTest::addColumn<Currency>("currency");
-        QTest::addColumn<bool>("allowZero");
-        QTest::addColumn<QString>("previous");
-        QTest::addColumn<int>("previousCaret");
-        QTest::addColumn<QString>("next");
-        QTest::addColumn<int>("nextCaret");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("expectedCaret");
+        QTest::addColumn<MoneyInputCase>("c");
         const QString max = QStringLiteral("۹۹٬۹۹۹٬۹۹۹٬۹۹۹") + rial;
-        QTest::newRow("first digit") << Currency::rial << true << "" << 0 << "5" << 1
-                                     << QStringLiteral("۵") + rial << 1;
+        QTest::newRow("first digit") << MoneyInputCase{.currency = Currency::rial,
+                                                       .allowZero = true,
+                                                       .previous = "",
+                                                       .previousCaret = 0,
+                                                       .next = "5",
+                                                       .nextCaret = 1,
+                                                       .expected = QStringLiteral("۵") + rial,
+                                                       .expectedCaret = 1};
         QTest::newRow("beyond the maximum refused")
-            << Currency::rial << true << max << 14 << QStringLiteral("۹۹٬۹۹۹٬۹۹۹٬۹۹۹9") + rial << 15 << max
-            << 14;
+            << MoneyInputCase{.currency = Currency::rial,
+                              .allowZero = true,
+                              .previous = max,
+                              .previousCaret = 14,
+                              .next = QStringLiteral("۹۹٬۹۹۹٬۹۹۹٬۹۹۹9") + rial,
+                              .nextCaret = 15,
+                              .expected = max,
+                              .expectedCaret = 14};
         QTest::newRow("regrouped, caret before the unit")
-            << Currency::rial << true << QStringLiteral("۱٬۲۳۴") + rial << 5
-            << QStringLiteral("۱٬۲۳۴5") + rial << 6 << QStringLiteral("۱۲٬۳۴۵") + rial << 6;
+            << MoneyInputCase{.currency = Currency::rial,
+                              .allowZero = true,
+                              .previous = QStringLiteral("۱٬۲۳۴") + rial,
+                              .previousCaret = 5,
+                              .next = QStringLiteral("۱٬۲۳۴5") + rial,
+                              .nextCaret = 6,
+                              .expected = QStringLiteral("۱۲٬۳۴۵") + rial,
+                              .expectedCaret = 6};
         QTest::newRow("caret keeps its distance from the end")
-            << Currency::rial << true << QStringLiteral("۱۲٬۳۴۵") + rial << 1
-            << QStringLiteral("۱9۲٬۳۴۵") + rial << 2 << QStringLiteral("۱۹۲٬۳۴۵") + rial << 2;
-        QTest::newRow("last digit deleted")
-            << Currency::rial << true << QStringLiteral("۵") + rial << 1 << rial << 0 << "" << -1;
-        QTest::newRow("zero refused") << Currency::rial << false << "" << 0 << "0" << 1 << "" << -1;
-        QTest::newRow("zero allowed")
-            << Currency::rial << true << "" << 0 << "0" << 1 << QStringLiteral("۰") + rial << 1;
-        QTest::newRow("Arabic-Indic paste") << Currency::rial << true << "" << 0 << QStringLiteral("١٢٣") << 3
-                                            << QStringLiteral("۱۲۳") + rial << 3;
-        QTest::newRow("caret stays at the start")
-            << Currency::rial << true << QStringLiteral("۱۲") + rial << 1 << QStringLiteral("۲") + rial << 0
-            << QStringLiteral("۲") + rial << 0;
-        QTest::newRow("caret at least 1")
-            << Currency::rial << true << QStringLiteral("۱۲٬۳۴۵") + rial << 1 << QStringLiteral("۵") + rial
-            << 1 << QStringLiteral("۵") + rial << 1;
-        QTest::newRow("too many digits refused")
-            << Currency::rial << true << "" << 0 << "123456789012345678901234" << 24 << "" << 0;
+            << MoneyInputCase{.currency = Currency::rial,
+                              .allowZero = true,
+                              .previous = QStringLiteral("۱۲٬۳۴۵") + rial,
+                              .previousCaret = 1,
+                              .next = QStringLiteral("۱9۲٬۳۴۵") + rial,
+                              .nextCaret = 2,
+                              .expected = QStringLiteral("۱۹۲٬۳۴۵") + rial,
+                              .expectedCaret = 2};
+        QTest::newRow("last digit deleted") << MoneyInputCase{.currency = Currency::rial,
+                                                              .allowZero = true,
+                                                              .previous = QStringLiteral("۵") + rial,
+                                                              .previousCaret = 1,
+                                                              .next = rial,
+                                                              .nextCaret = 0,
+                                                              .expected = "",
+                                                              .expectedCaret = -1};
+        QTest::newRow("zero refused") << MoneyInputCase{.currency = Currency::rial,
+                                                        .allowZero = false,
+                                                        .previous = "",
+                                                        .previousCaret = 0,
+                                                        .next = "0",
+                                                        .nextCaret = 1,
+                                                        .expected = "",
+                                                        .expectedCaret = -1};
+        QTest::newRow("zero allowed") << MoneyInputCase{.currency = Currency::rial,
+                                                        .allowZero = true,
+                                                        .previous = "",
+                                                        .previousCaret = 0,
+                                                        .next = "0",
+                                                        .nextCaret = 1,
+                                                        .expected = QStringLiteral("۰") + rial,
+                                                        .expectedCaret = 1};
+        QTest::newRow("Arabic-Indic paste") << MoneyInputCase{.currency = Currency::rial,
+                                                              .allowZero = true,
+                                                              .previous = "",
+                                                              .previousCaret = 0,
+                                                              .next = QStringLiteral("١٢٣"),
+                                                              .nextCaret = 3,
+                                                              .expected = QStringLiteral("۱۲۳") + rial,
+                                                              .expectedCaret = 3};
+        QTest::newRow("caret stays at the start") << MoneyInputCase{.currency = Currency::rial,
+                                                                    .allowZero = true,
+                                                                    .previous = QStringLiteral("۱۲") + rial,
+                                                                    .previousCaret = 1,
+                                                                    .next = QStringLiteral("۲") + rial,
+                                                                    .nextCaret = 0,
+                                                                    .expected = QStringLiteral("۲") + rial,
+                                                                    .expectedCaret = 0};
+        QTest::newRow("caret at least 1") << MoneyInputCase{.currency = Currency::rial,
+                                                            .allowZero = true,
+                                                            .previous = QStringLiteral("۱۲٬۳۴۵") + rial,
+                                                            .previousCaret = 1,
+                                                            .next = QStringLiteral("۵") + rial,
+                                                            .nextCaret = 1,
+                                                            .expected = QStringLiteral("۵") + rial,
+                                                            .expectedCaret = 1};
+        QTest::newRow("too many digits refused") << MoneyInputCase{.currency = Currency::rial,
+                                                                   .allowZero = true,
+                                                                   .previous = "",
+                                                                   .previousCaret = 0,
+                                                                   .next = "123456789012345678901234",
+                                                                   .nextCaret = 24,
+                                                                   .expected = "",
+                                                                   .expectedCaret = 0};
         QTest::newRow("toman decimal mark typed")
-            << Currency::toman << true << QStringLiteral("۱۲") + toman << 2 << QStringLiteral("۱۲.") + toman
-            << 3 << QStringLiteral("۱۲٫۰") + toman << 4;
-        QTest::newRow("toman slash as mark")
-            << Currency::toman << true << QStringLiteral("۱۲") + toman << 2 << QStringLiteral("۱۲/") + toman
-            << 3 << QStringLiteral("۱۲٫۰") + toman << 4;
-        QTest::newRow("toman decimal typed")
-            << Currency::toman << true << QStringLiteral("۱۲٫۰") + toman << 4
-            << QStringLiteral("۱۲٫۰5") + toman << 5 << QStringLiteral("۱۲٫۵") + toman << 4;
-        QTest::newRow("toman decimal replaced")
-            << Currency::toman << true << QStringLiteral("۱۲٫۵") + toman << 4
-            << QStringLiteral("۱۲٫۵7") + toman << 5 << QStringLiteral("۱۲٫۷") + toman << 4;
-        QTest::newRow("toman decimal deleted")
-            << Currency::toman << true << QStringLiteral("۱۲٫۵") + toman << 4 << QStringLiteral("۱۲٫") + toman
-            << 3 << QStringLiteral("۱۲") + toman << 2;
-        QTest::newRow("toman grouped")
-            << Currency::toman << true << QStringLiteral("۱۲۳") + toman << 3 << QStringLiteral("۱۲۳4") + toman
-            << 4 << QStringLiteral("۱٬۲۳۴") + toman << 5;
-        QTest::newRow("toman beyond the maximum")
-            << Currency::toman << true << "" << 0 << "10000000000" << 11 << "" << 0;
-        QTest::newRow("toman zero refused") << Currency::toman << false << "" << 0 << "0" << 1 << "" << -1;
-        QTest::newRow("toman mark alone refused")
-            << Currency::toman << true << "" << 0 << "." << 1 << "" << 0;
+            << MoneyInputCase{.currency = Currency::toman,
+                              .allowZero = true,
+                              .previous = QStringLiteral("۱۲") + toman,
+                              .previousCaret = 2,
+                              .next = QStringLiteral("۱۲.") + toman,
+                              .nextCaret = 3,
+                              .expected = QStringLiteral("۱۲٫۰") + toman,
+                              .expectedCaret = 4};
+        QTest::newRow("toman slash as mark") << MoneyInputCase{.currency = Currency::toman,
+                                                               .allowZero = true,
+                                                               .previous = QStringLiteral("۱۲") + toman,
+                                                               .previousCaret = 2,
+                                                               .next = QStringLiteral("۱۲/") + toman,
+                                                               .nextCaret = 3,
+                                                               .expected = QStringLiteral("۱۲٫۰") + toman,
+                                                               .expectedCaret = 4};
+        QTest::newRow("toman decimal typed") << MoneyInputCase{.currency = Currency::toman,
+                                                               .allowZero = true,
+                                                               .previous = QStringLiteral("۱۲٫۰") + toman,
+                                                               .previousCaret = 4,
+                                                               .next = QStringLiteral("۱۲٫۰5") + toman,
+                                                               .nextCaret = 5,
+                                                               .expected = QStringLiteral("۱۲٫۵") + toman,
+                                                               .expectedCaret = 4};
+        QTest::newRow("toman decimal replaced") << MoneyInputCase{.currency = Currency::toman,
+                                                                  .allowZero = true,
+                                                                  .previous = QStringLiteral("۱۲٫۵") + toman,
+                                                                  .previousCaret = 4,
+                                                                  .next = QStringLiteral("۱۲٫۵7") + toman,
+                                                                  .nextCaret = 5,
+                                                                  .expected = QStringLiteral("۱۲٫۷") + toman,
+                                                                  .expectedCaret = 4};
+        QTest::newRow("toman decimal deleted") << MoneyInputCase{.currency = Currency::toman,
+                                                                 .allowZero = true,
+                                                                 .previous = QStringLiteral("۱۲٫۵") + toman,
+                                                                 .previousCaret = 4,
+                                                                 .next = QStringLiteral("۱۲٫") + toman,
+                                                                 .nextCaret = 3,
+                                                                 .expected = QStringLiteral("۱۲") + toman,
+                                                                 .expectedCaret = 2};
+        QTest::newRow("toman grouped") << MoneyInputCase{.currency = Currency::toman,
+                                                         .allowZero = true,
+                                                         .previous = QStringLiteral("۱۲۳") + toman,
+                                                         .previousCaret = 3,
+                                                         .next = QStringLiteral("۱۲۳4") + toman,
+                                                         .nextCaret = 4,
+                                                         .expected = QStringLiteral("۱٬۲۳۴") + toman,
+                                                         .expectedCaret = 5};
+        QTest::newRow("toman beyond the maximum") << MoneyInputCase{.currency = Currency::toman,
+                                                                    .allowZero = true,
+                                                                    .previous = "",
+                                                                    .previousCaret = 0,
+                                                                    .next = "10000000000",
+                                                                    .nextCaret = 11,
+                                                                    .expected = "",
+                                                                    .expectedCaret = 0};
+        QTest::newRow("toman zero refused") << MoneyInputCase{.currency = Currency::toman,
+                                                              .allowZero = false,
+                                                              .previous = "",
+                                                              .previousCaret = 0,
+                                                              .next = "0",
+                                                              .nextCaret = 1,
+                                                              .expected = "",
+                                                              .expectedCaret = -1};
+        QTest::newRow("toman mark alone refused") << MoneyInputCase{.currency = Currency::toman,
+                                                                    .allowZero = true,
+                                                                    .previous = "",
+                                                                    .previousCaret = 0,
+                                                                    .next = ".",
+                                                                    .nextCaret = 1,
+                                                                    .expected = "",
+                                                                    .expectedCaret = 0};
     }
     void moneyInput() {
-        QFETCH(Currency, currency);
-        QFETCH(bool, allowZero);
-        QFETCH(QString, previous);
-        QFETCH(int, previousCaret);
-        QFETCH(QString, next);
-        QFETCH(int, nextCaret);
-        QFETCH(QString, expected);
-        QFETCH(int, expectedCaret);
-        const MoneyInputFormatter formatter = createMoneyInputFormatter(currency, allowZero);
-        const TextEditValue result = formatter.formatEdit(TextEditValue::withCaret(previous, previousCaret),
-                                                          TextEditValue::withCaret(next, nextCaret));
-        QCOMPARE(result.text, expected);
-        QCOMPARE(result.selection.base, expectedCaret);
-        QCOMPARE(result.selection.extent, expectedCaret);
+        QFETCH(MoneyInputCase, c);
+        const MoneyInputFormatter formatter = createMoneyInputFormatter(c.currency, c.allowZero);
+        const TextEditValue result =
+            formatter.formatEdit(TextEditValue::withCaret(c.previous, c.previousCaret),
+                                 TextEditValue::withCaret(c.next, c.nextCaret));
+        QCOMPARE(result.text, c.expected);
+        QCOMPARE(result.selection.base, c.expectedCaret);
+        QCOMPARE(result.selection.extent, c.expectedCaret);
         QVERIFY(!result.composing.isValid());
-        if (!expected.isEmpty())
+        if (!c.expected.isEmpty())
             QCOMPARE(pelvora::parseMoneyText(result.text) >= 0, true);
     }
     void moneyInputValueReadsBack() {
@@ -205,45 +334,97 @@ private slots:
     }
 
     void digitsInput_data() {
-        QTest::addColumn<qint64>("minimum"); // -1: none
-        QTest::addColumn<qint64>("maximum"); // -1: none
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("base");
-        QTest::addColumn<int>("extent");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("expectedBase");
-        QTest::addColumn<int>("expectedExtent");
-        QTest::newRow("digits only, caret follows")
-            << qint64(-1) << qint64(-1) << QStringLiteral("a۱-٢b3") << 5 << 5 << "123" << 2 << 2;
-        QTest::newRow("reversed selection")
-            << qint64(-1) << qint64(-1) << QStringLiteral("1x2y3") << 4 << 1 << "123" << 2 << 1;
-        QTest::newRow("leading zeros dropped") << qint64(1) << qint64(-1) << "007" << 3 << 3 << "7" << 1 << 1;
-        QTest::newRow("zero alone emptied") << qint64(1) << qint64(-1) << "0" << 1 << 1 << "" << 0 << 0;
-        QTest::newRow("long number kept") << qint64(1) << qint64(-1) << "123456789012345678" << 18 << 18
-                                          << "123456789012345678" << 18 << 18;
-        QTest::newRow("above the maximum") << qint64(0) << qint64(120) << "150" << 3 << 3 << "120" << 3 << 3;
-        QTest::newRow("within bounds, leading zero")
-            << qint64(0) << qint64(120) << "012" << 3 << 3 << "12" << 2 << 2;
-        QTest::newRow("nothing readable") << qint64(0) << qint64(120) << "abc" << 3 << 3 << "" << 0 << 0;
-        QTest::newRow("below the minimum") << qint64(5) << qint64(-1) << "3" << 1 << 1 << "5" << 1 << 1;
-        QTest::newRow("unchanged") << qint64(0) << qint64(120) << "99" << 1 << 1 << "99" << 1 << 1;
+        QTest::addColumn<DigitsInputCase>("c");
+        QTest::newRow("digits only, caret follows") << DigitsInputCase{.minimum = -1,
+                                                                       .maximum = -1,
+                                                                       .text = QStringLiteral("a۱-٢b3"),
+                                                                       .base = 5,
+                                                                       .extent = 5,
+                                                                       .expected = "123",
+                                                                       .expectedBase = 2,
+                                                                       .expectedExtent = 2};
+        QTest::newRow("reversed selection") << DigitsInputCase{.minimum = -1,
+                                                               .maximum = -1,
+                                                               .text = QStringLiteral("1x2y3"),
+                                                               .base = 4,
+                                                               .extent = 1,
+                                                               .expected = "123",
+                                                               .expectedBase = 2,
+                                                               .expectedExtent = 1};
+        QTest::newRow("leading zeros dropped") << DigitsInputCase{.minimum = 1,
+                                                                  .maximum = -1,
+                                                                  .text = "007",
+                                                                  .base = 3,
+                                                                  .extent = 3,
+                                                                  .expected = "7",
+                                                                  .expectedBase = 1,
+                                                                  .expectedExtent = 1};
+        QTest::newRow("zero alone emptied") << DigitsInputCase{.minimum = 1,
+                                                               .maximum = -1,
+                                                               .text = "0",
+                                                               .base = 1,
+                                                               .extent = 1,
+                                                               .expected = "",
+                                                               .expectedBase = 0,
+                                                               .expectedExtent = 0};
+        QTest::newRow("long number kept") << DigitsInputCase{.minimum = 1,
+                                                             .maximum = -1,
+                                                             .text = "123456789012345678",
+                                                             .base = 18,
+                                                             .extent = 18,
+                                                             .expected = "123456789012345678",
+                                                             .expectedBase = 18,
+                                                             .expectedExtent = 18};
+        QTest::newRow("above the maximum") << DigitsInputCase{.minimum = 0,
+                                                              .maximum = 120,
+                                                              .text = "150",
+                                                              .base = 3,
+                                                              .extent = 3,
+                                                              .expected = "120",
+                                                              .expectedBase = 3,
+                                                              .expectedExtent = 3};
+        QTest::newRow("within bounds, leading zero") << DigitsInputCase{.minimum = 0,
+                                                                        .maximum = 120,
+                                                                        .text = "012",
+                                                                        .base = 3,
+                                                                        .extent = 3,
+                                                                        .expected = "12",
+                                                                        .expectedBase = 2,
+                                                                        .expectedExtent = 2};
+        QTest::newRow("nothing readable") << DigitsInputCase{.minimum = 0,
+                                                             .maximum = 120,
+                                                             .text = "abc",
+                                                             .base = 3,
+                                                             .extent = 3,
+                                                             .expected = "",
+                                                             .expectedBase = 0,
+                                                             .expectedExtent = 0};
+        QTest::newRow("below the minimum") << DigitsInputCase{.minimum = 5,
+                                                              .maximum = -1,
+                                                              .text = "3",
+                                                              .base = 1,
+                                                              .extent = 1,
+                                                              .expected = "5",
+                                                              .expectedBase = 1,
+                                                              .expectedExtent = 1};
+        QTest::newRow("unchanged") << DigitsInputCase{.minimum = 0,
+                                                      .maximum = 120,
+                                                      .text = "99",
+                                                      .base = 1,
+                                                      .extent = 1,
+                                                      .expected = "99",
+                                                      .expectedBase = 1,
+                                                      .expectedExtent = 1};
     }
     void digitsInput() {
-        QFETCH(qint64, minimum);
-        QFETCH(qint64, maximum);
-        QFETCH(QString, text);
-        QFETCH(int, base);
-        QFETCH(int, extent);
-        QFETCH(QString, expected);
-        QFETCH(int, expectedBase);
-        QFETCH(int, expectedExtent);
-        const DigitsInputFormatter formatter(minimum < 0 ? std::nullopt : std::optional<qint64>(minimum),
-                                             maximum < 0 ? std::nullopt : std::optional<qint64>(maximum));
+        QFETCH(DigitsInputCase, c);
+        const DigitsInputFormatter formatter(c.minimum < 0 ? std::nullopt : std::optional<qint64>(c.minimum),
+                                             c.maximum < 0 ? std::nullopt : std::optional<qint64>(c.maximum));
         const TextEditValue result = formatter.formatEdit(
-            TextEditValue::empty(), TextEditValue{text, TextSelection{base, extent}, {}});
-        QCOMPARE(result.text, expected);
-        QCOMPARE(result.selection.base, expectedBase);
-        QCOMPARE(result.selection.extent, expectedExtent);
+            TextEditValue::empty(), TextEditValue{c.text, TextSelection{c.base, c.extent}, {}});
+        QCOMPARE(result.text, c.expected);
+        QCOMPARE(result.selection.base, c.expectedBase);
+        QCOMPARE(result.selection.extent, c.expectedExtent);
     }
 };
 

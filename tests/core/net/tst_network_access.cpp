@@ -47,13 +47,20 @@ private slots:
     }
 
     void connectivityCountsUnknownAsConnected() {
-        NetworkConnectivityMonitor monitor;
-        const auto* info = QNetworkInformation::instance();
-        if (!info || info->reachability() == QNetworkInformation::Reachability::Unknown)
-            QVERIFY(monitor.hasConnection());
-        else
-            QCOMPARE(monitor.hasConnection(),
-                     info->reachability() != QNetworkInformation::Reachability::Disconnected);
+        using Reachability = QNetworkInformation::Reachability;
+        std::optional<Reachability> reachability; // no backend
+        NetworkConnectivityMonitor monitor([&reachability] { return reachability; });
+        QVERIFY(monitor.hasConnection());
+        reachability = Reachability::Unknown;
+        QVERIFY(monitor.hasConnection());
+        reachability = Reachability::Disconnected;
+        QVERIFY(!monitor.hasConnection());
+        reachability = Reachability::Local;
+        QVERIFY(monitor.hasConnection());
+        reachability = Reachability::Site;
+        QVERIFY(monitor.hasConnection());
+        reachability = Reachability::Online;
+        QVERIFY(monitor.hasConnection());
     }
 
     void headArrivesAndBodyIsRead() {

@@ -7,23 +7,13 @@
 #include "core/session/secure_session_store.h"
 #include "support/fakes/fake_push_platform.h"
 #include "support/fakes/memory_token_backend.h"
+#include "support/fakes/recording_registrar.h"
 #include "support/harness/run_task.h"
 
 using namespace pelvora;
+using pelvora::test::RecordingRegistrar;
 
 namespace {
-
-class RecordingRegistrar : public PushTokenRegistrar {
-public:
-    QList<std::optional<QString>> sent;
-    bool fails = false;
-    QCoro::Task<void> registerPushToken(std::optional<QString> token) override {
-        sent << token;
-        if (fails)
-            throw ApiException(500, QStringLiteral("خطای 500"));
-        co_return;
-    }
-};
 
 struct Fixture {
     std::shared_ptr<test::FakePushPlatform> platform = std::make_shared<test::FakePushPlatform>();

@@ -2,7 +2,9 @@
 #include "core/platform/site_update_checker.h"
 #include "core/platform/url_opener.h"
 #include "core/prefs/memory_preferences.h"
+#include "support/fakes/failing_preferences.h"
 #include "support/fakes/fake_connectivity_monitor.h"
+#include "support/fakes/recording_opener.h"
 #include "support/harness/run_task.h"
 #include "support/servers/loopback_server.h"
 
@@ -13,31 +15,14 @@
 
 using namespace pelvora;
 using namespace std::chrono_literals;
+using pelvora::test::FailingPreferences;
+using pelvora::test::RecordingOpener;
 
 namespace {
 
 const QString kNoConnection = QStringLiteral("لطفا دستگاه خود را به اینترنت متصل کنید.");
 const QString kTimedOut = QStringLiteral("ارتباط با سرور برقرار نشد.");
 const QString kFetchFailed = QStringLiteral("خطا در دریافت اطلاعات");
-
-class RecordingOpener : public UrlOpener {
-public:
-    QList<QUrl> opened;
-    bool succeed = true;
-    bool openUrl(const QUrl& url) override {
-        opened.append(url);
-        return succeed;
-    }
-};
-
-// Preferences whose writes fail to persist.
-class FailingPreferences : public MemoryPreferences {
-protected:
-    QCoro::Task<void> persist() override {
-        throw std::runtime_error("disk full");
-        co_return;
-    }
-};
 
 struct Fixture {
     explicit Fixture(const QString& build = "56", std::shared_ptr<MemoryPreferences> prefs = nullptr)
@@ -88,6 +73,22 @@ QString failureMessage(QCoro::Task<std::optional<QString>> task) {
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)
 
+namespace {
+
+// The running build, the server's reply, and the check's answer, stored version and verdict.
+struct UpdateAnswerCase {
+    QString build;
+    QByteArray body;
+    QByteArray contentType;
+    OptionalText answer;
+    qint64 stored;
+    bool newer;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(UpdateAnswerCase)
+
 class TestUpdateChecker : public QObject {
     Q_OBJECT
 
@@ -108,61 +109,96 @@ private slots:
 };
 
 void TestUpdateChecker::answers_data() {
-    QTest::addColumn<QString>("build");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("contentType");
-    QTest::addColumn<OptionalText>("answer");
-    QTest::addColumn<qint64>("stored");
-    QTest::addColumn<bool>("newer");
+    QTest::addColumn<UpdateAnswerCase>("c");
 
     const QByteArray json = "application/json";
     const QByteArray withUrl = R"({"windows":{"version":57,"url":"https://dl.example/pelvora-57.exe"}})";
-    QTest::newRow("newer") << "56" << withUrl << json << OptionalText("https://dl.example/pelvora-57.exe")
-                           << qint64(57) << true;
-    QTest::newRow("same") << "56" << QByteArray(R"({"windows":{"version":56,"url":"https://dl.example/x"}})")
-                          << json << OptionalText() << qint64(56) << false;
-    QTest::newRow("older") << "56" << QByteArray(R"({"windows":{"version":55}})") << json << OptionalText()
-                           << qint64(55) << false;
-    QTest::newRow("newer without url") << "56" << QByteArray(R"({"windows":{"version":60}})") << json
-                                       << OptionalText("web") << qint64(60) << true;
-    QTest::newRow("null url") << "56" << QByteArray(R"({"windows":{"url":null,"version":60}})") << json
-                              << OptionalText("web") << qint64(60) << true;
-    QTest::newRow("other platforms ignored")
-        << "56" << QByteArray(R"({"android":{"version":99},"windows":{"version":56},"extra":[1]})") << json
-        << OptionalText() << qint64(56) << false;
-    QTest::newRow("build not decimal counts 0") << "2.3.1" << QByteArray(R"({"windows":{"version":1}})")
-                                                << json << OptionalText("web") << qint64(1) << true;
+    QTest::newRow("newer") << UpdateAnswerCase{.build = "56",
+                                               .body = withUrl,
+                                               .contentType = json,
+                                               .answer = OptionalText("https://dl.example/pelvora-57.exe"),
+                                               .stored = 57,
+                                               .newer = true};
+    QTest::newRow("same") << UpdateAnswerCase{
+        .build = "56",
+        .body = QByteArray(R"({"windows":{"version":56,"url":"https://dl.example/x"}})"),
+        .contentType = json,
+        .answer = OptionalText(),
+        .stored = 56,
+        .newer = false};
+    QTest::newRow("older") << UpdateAnswerCase{.build = "56",
+                                               .body = QByteArray(R"({"windows":{"version":55}})"),
+                                               .contentType = json,
+                                               .answer = OptionalText(),
+                                               .stored = 55,
+                                               .newer = false};
+    QTest::newRow("newer without url")
+        << UpdateAnswerCase{.build = "56",
+                            .body = QByteArray(R"({"windows":{"version":60}})"),
+                            .contentType = json,
+                            .answer = OptionalText("web"),
+                            .stored = 60,
+                            .newer = true};
+    QTest::newRow("null url") << UpdateAnswerCase{.build = "56",
+                                                  .body =
+                                                      QByteArray(R"({"windows":{"url":null,"version":60}})"),
+                                                  .contentType = json,
+                                                  .answer = OptionalText("web"),
+                                                  .stored = 60,
+                                                  .newer = true};
+    QTest::newRow("other platforms ignored") << UpdateAnswerCase{
+        .build = "56",
+        .body = QByteArray(R"({"android":{"version":99},"windows":{"version":56},"extra":[1]})"),
+        .contentType = json,
+        .answer = OptionalText(),
+        .stored = 56,
+        .newer = false};
+    QTest::newRow("build not decimal counts 0")
+        << UpdateAnswerCase{.build = "2.3.1",
+                            .body = QByteArray(R"({"windows":{"version":1}})"),
+                            .contentType = json,
+                            .answer = OptionalText("web"),
+                            .stored = 1,
+                            .newer = true};
     QTest::newRow("empty build counts 0")
-        << "" << QByteArray(R"({"windows":{"version":0}})") << json << OptionalText() << qint64(0) << false;
+        << UpdateAnswerCase{.build = "",
+                            .body = QByteArray(R"({"windows":{"version":0}})"),
+                            .contentType = json,
+                            .answer = OptionalText(),
+                            .stored = 0,
+                            .newer = false};
 
     QStringEncoder utf16(QStringEncoder::Utf16LE);
     const QByteArray utf16Body = utf16.encode(QString::fromUtf8(withUrl));
-    QTest::newRow("utf-16 charset") << "56" << utf16Body << QByteArray("application/json; charset=UTF-16LE")
-                                    << OptionalText("https://dl.example/pelvora-57.exe") << qint64(57)
-                                    << true;
+    QTest::newRow("utf-16 charset") << UpdateAnswerCase{
+        .build = "56",
+        .body = utf16Body,
+        .contentType = QByteArray("application/json; charset=UTF-16LE"),
+        .answer = OptionalText("https://dl.example/pelvora-57.exe"),
+        .stored = 57,
+        .newer = true};
     QTest::newRow("text/plain without charset")
-        << "56" << withUrl << QByteArray("text/plain") << OptionalText("https://dl.example/pelvora-57.exe")
-        << qint64(57) << true;
+        << UpdateAnswerCase{.build = "56",
+                            .body = withUrl,
+                            .contentType = QByteArray("text/plain"),
+                            .answer = OptionalText("https://dl.example/pelvora-57.exe"),
+                            .stored = 57,
+                            .newer = true};
 }
 
 void TestUpdateChecker::answers() {
-    QFETCH(QString, build);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, contentType);
-    QFETCH(OptionalText, answer);
-    QFETCH(qint64, stored);
-    QFETCH(bool, newer);
+    QFETCH(UpdateAnswerCase, c);
 
-    Fixture f(build);
-    f.serve(body, 200, contentType);
+    Fixture f(c.build);
+    f.serve(c.body, 200, c.contentType);
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);
     QVERIFY(!f.checker->hasNewerVersion());
-    QCOMPARE(test::runTask(f.checker->checkForUpdate()), answer);
-    QCOMPARE(f.lastVersion(), std::optional<qint64>(stored));
+    QCOMPARE(test::runTask(f.checker->checkForUpdate()), c.answer);
+    QCOMPARE(f.lastVersion(), std::optional<qint64>(c.stored));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(f.checker->hasNewerVersion(), newer);
+    QCOMPARE(f.checker->hasNewerVersion(), c.newer);
     // A silent check answers the same and notifies again.
-    QCOMPARE(test::runTask(f.checker->checkForUpdate(true)), answer);
+    QCOMPARE(test::runTask(f.checker->checkForUpdate(true)), c.answer);
     QCOMPARE(changed.count(), 2);
 }
 
@@ -260,6 +296,7 @@ void TestUpdateChecker::refusedManifestAddress() {
 
 void TestUpdateChecker::failedPreferenceWrite() {
     auto prefs = std::make_shared<FailingPreferences>();
+    prefs->failWrites = true;
     Fixture f("56", prefs);
     f.serve(R"({"windows":{"version":57}})");
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);

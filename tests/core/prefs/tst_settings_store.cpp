@@ -9,25 +9,13 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "model/funds/fund_preference_keys.h"
 #include "model/funds/fund_preferences.h"
+#include "support/fakes/recording_preferences.h"
 #include "support/harness/run_task.h"
 
 using namespace pelvora;
+using pelvora::test::RecordingPreferences;
 
 namespace {
-
-// Records the order of writes and removals.
-class RecordingPreferences : public MemoryPreferences {
-public:
-    QStringList log;
-    QCoro::Task<void> setString(const QString& key, const QString& value) override {
-        log.append(QStringLiteral("set ") + key);
-        return MemoryPreferences::setString(key, value);
-    }
-    QCoro::Task<void> remove(const QString& key) override {
-        log.append(QStringLiteral("remove ") + key);
-        return MemoryPreferences::remove(key);
-    }
-};
 
 QString sha1Hex(const QString& code) {
     return QString::fromLatin1(QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha1).toHex());

@@ -4,45 +4,77 @@
 
 using namespace pelvora;
 
+namespace {
+
+// Permissions on the wire, as written back, and some of their levels.
+struct PermissionsCase {
+    QByteArray wire;
+    QByteArray written;
+    bool all;
+    int members;
+    int deposits;
+    int fundAccounts;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(PermissionsCase)
+
 class TestFundPermissions : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip_data() {
-        QTest::addColumn<QByteArray>("wire");
-        QTest::addColumn<QByteArray>("written");
-        QTest::addColumn<bool>("all");
-        QTest::addColumn<int>("members");
-        QTest::addColumn<int>("deposits");
-        QTest::addColumn<int>("fundAccounts");
+        QTest::addColumn<PermissionsCase>("c");
         const int none = int(AccessLevel::none), read = int(AccessLevel::read),
                   rw = int(AccessLevel::readWrite);
         const QByteArray full =
             R"({"a":true,"f":"w","m":"w","d":"w","l":"w","u":"w","i":"w","t":"w","r":"w","n":"w"})";
-        QTest::newRow("plain member")
-            << QByteArray("{}") << QByteArray("{}") << false << none << none << none;
-        QTest::newRow("full management") << QByteArray(R"({"a":true})") << full << true << rw << rw << rw;
-        QTest::newRow("all wins over a letter")
-            << QByteArray(R"({"a":true,"m":""})") << full << true << rw << rw << rw;
-        QTest::newRow("two sections") << QByteArray(R"({"d":"w","m":"r"})")
-                                      << QByteArray(R"({"m":"r","d":"w"})") << false << read << rw << none;
-        QTest::newRow("unknown level text")
-            << QByteArray(R"({"f":"x"})") << QByteArray("{}") << false << none << none << none;
-        QTest::newRow("null level and all") << QByteArray(R"({"a":null,"f":null,"z":"w"})")
-                                            << QByteArray("{}") << false << none << none << none;
+        QTest::newRow("plain member") << PermissionsCase{.wire = QByteArray("{}"),
+                                                         .written = QByteArray("{}"),
+                                                         .all = false,
+                                                         .members = none,
+                                                         .deposits = none,
+                                                         .fundAccounts = none};
+        QTest::newRow("full management") << PermissionsCase{.wire = QByteArray(R"({"a":true})"),
+                                                            .written = full,
+                                                            .all = true,
+                                                            .members = rw,
+                                                            .deposits = rw,
+                                                            .fundAccounts = rw};
+        QTest::newRow("all wins over a letter") << PermissionsCase{.wire = QByteArray(R"({"a":true,"m":""})"),
+                                                                   .written = full,
+                                                                   .all = true,
+                                                                   .members = rw,
+                                                                   .deposits = rw,
+                                                                   .fundAccounts = rw};
+        QTest::newRow("two sections") << PermissionsCase{.wire = QByteArray(R"({"d":"w","m":"r"})"),
+                                                         .written = QByteArray(R"({"m":"r","d":"w"})"),
+                                                         .all = false,
+                                                         .members = read,
+                                                         .deposits = rw,
+                                                         .fundAccounts = none};
+        QTest::newRow("unknown level text") << PermissionsCase{.wire = QByteArray(R"({"f":"x"})"),
+                                                               .written = QByteArray("{}"),
+                                                               .all = false,
+                                                               .members = none,
+                                                               .deposits = none,
+                                                               .fundAccounts = none};
+        QTest::newRow("null level and all")
+            << PermissionsCase{.wire = QByteArray(R"({"a":null,"f":null,"z":"w"})"),
+                               .written = QByteArray("{}"),
+                               .all = false,
+                               .members = none,
+                               .deposits = none,
+                               .fundAccounts = none};
     }
     void roundTrip() {
-        QFETCH(QByteArray, wire);
-        QFETCH(QByteArray, written);
-        const FundPermissions p = parseFundPermissions(parseJson(wire));
-        QFETCH(bool, all);
-        QCOMPARE(p.all, all);
-        QFETCH(int, members);
-        QFETCH(int, deposits);
-        QFETCH(int, fundAccounts);
-        QCOMPARE(int(p.members), members);
-        QCOMPARE(int(p.deposits), deposits);
-        QCOMPARE(int(p.fundAccounts), fundAccounts);
-        QCOMPARE(toJsonBytes(toJson(p)), written);
+        QFETCH(PermissionsCase, c);
+        const FundPermissions p = parseFundPermissions(parseJson(c.wire));
+        QCOMPARE(p.all, c.all);
+        QCOMPARE(int(p.members), c.members);
+        QCOMPARE(int(p.deposits), c.deposits);
+        QCOMPARE(int(p.fundAccounts), c.fundAccounts);
+        QCOMPARE(toJsonBytes(toJson(p)), c.written);
     }
 
     void malformed_data() {

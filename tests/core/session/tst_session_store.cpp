@@ -5,9 +5,12 @@
 #include "core/session/logout.h"
 #include "core/session/secure_session_store.h"
 #include "core/session/token_backend.h"
+#include "support/fakes/logging_cache.h"
+#include "support/fakes/logging_preferences.h"
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/fakes/recording_push.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/run_task.h"
 
@@ -30,49 +33,6 @@ struct Store {
     std::shared_ptr<MemoryTokenBackend> backend = std::make_shared<MemoryTokenBackend>();
     std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
     std::shared_ptr<SecureSessionStore> store = std::make_shared<SecureSessionStore>(backend, reporter);
-};
-
-// Removals of the preferences go into the shared log.
-class LoggingPreferences : public MemoryPreferences {
-public:
-    explicit LoggingPreferences(QStringList* log) : log_(log) {}
-    QCoro::Task<void> remove(const QString& key) override {
-        log_->append("remove " + key);
-        return MemoryPreferences::remove(key);
-    }
-    void put(const QString& key, QVariant value) { values_.insert(key, std::move(value)); }
-
-private:
-    QStringList* log_;
-};
-
-class LoggingCache : public MemoryResponseCache {
-public:
-    explicit LoggingCache(QStringList* log) : log_(log) {}
-    QCoro::Task<void> clearResponseCache() override {
-        log_->append("clear cache");
-        return MemoryResponseCache::clearResponseCache();
-    }
-
-private:
-    QStringList* log_;
-};
-
-class RecordingPush : public PushSignOut {
-public:
-    explicit RecordingPush(QStringList* log) : log_(log) {}
-    QCoro::Task<void> deletePushToken() override {
-        log_->append("delete push token");
-        throw std::runtime_error("push service down"); // ignored by sign-out
-        co_return;
-    }
-    QCoro::Task<void> fetchPushToken() override {
-        log_->append("fetch push token");
-        co_return;
-    }
-
-private:
-    QStringList* log_;
 };
 
 std::optional<FundClaims> spyValue(const QSignalSpy& spy, int i) {
@@ -103,22 +63,15 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<bool>("failRead");
         QTest::newRow("not base64") << QByteArray("***") << false;
-        QTest::newRow("bad utf-8") << QByteArray("\xff\xfe").toBase64() << false; // after the mask: still bad
+        // The stored form of the bytes ff fe fd: base64 of them under the mask, not UTF-8 once unmasked.
+        QTest::newRow("bad utf-8") << QByteArray("paSn") << false;
         QTest::newRow("backend fails") << QByteArray("x") << true;
     }
     void unreadableStoredValueCountsAsNoneAndGoes() {
         QFETCH(QByteArray, stored);
         QFETCH(bool, failRead);
         Store s;
-        QByteArray masked = stored;
-        if (QTest::currentDataTag() == QByteArray("bad utf-8")) {
-            QByteArray raw("\xff\xfe\xfd");
-            for (auto& b : raw)
-                b = char(b ^ 0x5a);
-            masked = raw.toBase64();
-            QVERIFY(!SecureSessionStore::unscramble(masked));
-        }
-        s.backend->stored = masked;
+        s.backend->stored = stored;
         s.backend->failReads = failRead;
         QCOMPARE(runTask(s.store->readJwt()), std::optional<QString>());
         QVERIFY(!s.backend->stored);

@@ -5,6 +5,7 @@
 #include "support/harness/expect_throw.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/run_task.h"
+#include "support/harness/spin_until.h"
 #include "support/servers/loopback_server.h"
 
 #include <memory>
@@ -37,13 +38,5 @@ struct ApiFixture : LoopbackServerHolder, ApiClientSet {
     }
     RecordedRequest last() const { return server.requests().back(); }
 };
-
-// Spins the event loop until the condition holds (or a bound passes).
-template <typename F> bool spinUntil(F condition, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
 
 } // namespace pelvora::test

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include "support/harness/spin_until.h"
 
 #include <exception>
 #include <optional>
@@ -33,10 +31,7 @@ inline QCoro::Task<void> driveVoid(QCoro::Task<void> task, std::exception_ptr* e
     *done = true;
 }
 inline void spin(const bool& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    if (!done)
+    if (!spinUntil([&done] { return done; }, timeoutMs))
         throw std::runtime_error("task did not finish in time");
 }
 } // namespace detail
