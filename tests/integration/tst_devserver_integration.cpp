@@ -430,9 +430,9 @@ private slots:
         const QByteArray logo = runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), std::nullopt));
         QVERIFY(logo.startsWith("\xFF\xD8"));
 
-        auto fund =
-            std::make_shared<Fund>(FundArgs{0, QStringLiteral("صندوق آزمایشی"),
-                                            QStringLiteral("testfund1402"), QStringLiteral("f@example.com")});
+        auto fund = std::make_shared<Fund>(FundData{.name = QStringLiteral("صندوق آزمایشی"),
+                                                    .identifier = QStringLiteral("testfund1402"),
+                                                    .email = QStringLiteral("f@example.com")});
         fund->establishmentDate = JalaliDate(1400, 1, 1);
         fund->landline = QStringLiteral("02144556677");
         fund->fax = QStringLiteral("02144556678");

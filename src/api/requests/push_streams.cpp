@@ -43,9 +43,8 @@ void PushRequestStream::onReceived(const PushMessage& message) {
         if (sameWord(required<QString>(request, "status"), approvedStatus)) {
             fund = parseMyFund(objectUnder(message, QStringLiteral("fund")));
         } else {
-            FundArgs args;
-            args.id = required<qint64>(request, "fundID");
-            fund = std::make_shared<MyFund>(args, makeMember());
+            fund =
+                std::make_shared<MyFund>(FundData{.id = required<qint64>(request, "fundID")}, makeMember());
         }
         emit approvedJoinFund(fund);
     } catch (const std::exception& e) {

@@ -26,21 +26,7 @@ void readFundInto(FundData& f, const Json& o) {
 
 } // namespace
 
-Fund::Fund(const FundArgs& a)
-    : FundData{.id = a.id,
-               .name = a.name,
-               .logoBytes = a.logoBytes,
-               .logoURL = a.logoURL,
-               .identifier = a.identifier,
-               .email = a.email,
-               .establishmentDate = a.establishmentDate,
-               .landline = a.landline,
-               .fax = a.fax,
-               .address = a.address,
-               .postalCode = a.postalCode,
-               .description = a.description} {}
-
-MyFund::MyFund(const FundArgs& args, Member m) : Fund(args), member(std::move(m)) {}
+MyFund::MyFund(const FundData& data, Member m) : Fund(data), member(std::move(m)) {}
 
 std::shared_ptr<Fund> parseFund(const Json& object) {
     auto f = std::make_shared<Fund>();

@@ -19,22 +19,6 @@ inline const QString active = QStringLiteral("فعال");
 inline const QString deleted = QStringLiteral("حذف شده"); // set by the client on a fund it deleted or left
 } // namespace fundstatus
 
-// What a fund made on the client may be given.
-struct FundArgs {
-    qint64 id = 0;
-    QString name;
-    std::optional<QString> identifier{};
-    std::optional<QString> email{};
-    std::optional<JalaliDate> establishmentDate{};
-    std::optional<QString> landline{};
-    std::optional<QString> fax{};
-    std::optional<QString> address{};
-    std::optional<QString> postalCode{};
-    std::optional<QString> description{};
-    std::optional<QByteArray> logoBytes{};
-    std::optional<QString> logoURL{};
-};
-
 // The fields of a fund, copyable. Every member has an initializer, so a designated initializer may leave any
 // out.
 struct FundData {
@@ -61,7 +45,7 @@ class Fund : public QObject, public FundData {
     Q_OBJECT
 public:
     Fund() = default;
-    explicit Fund(const FundArgs& args);
+    explicit Fund(const FundData& data) : FundData(data) {}
 
     void notifyChanged() { emit changed(); }
     // Copies every field of another fund (not its listeners); notifies no one.
@@ -77,7 +61,7 @@ class MyFund : public Fund {
 public:
     MyFund() = default;
     // A fund made on the client: the given id, name, logo and member, both counters 0.
-    MyFund(const FundArgs& args, Member member);
+    MyFund(const FundData& data, Member member);
 
     Member member;
     qint64 pendingRequestCount = 0;

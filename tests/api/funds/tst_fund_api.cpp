@@ -178,7 +178,7 @@ void TestFundApi::writes() {
     ApiFixture f;
     f.server.reply(method, path, ScriptedReply::json(200, R"({"data":{"fund":{"id":12}}})"));
     auto repo = std::make_shared<FundApi>(f.client, f.prefs);
-    auto fund = std::make_shared<Fund>(FundArgs{.name = "n"});
+    auto fund = std::make_shared<Fund>(FundData{.name = "n"});
     fund->status = fundstatus::deleted;
     if (op == "update") {
         fund->id = 4;
@@ -206,7 +206,7 @@ void TestFundApi::createWritesNewId() {
     ApiFixture f;
     f.server.reply("POST", "/v1/fund", ScriptedReply::json(200, R"({"data":{"fund":{"id":12}}})"));
     FundApi api(f.client, f.prefs);
-    auto fund = std::make_shared<Fund>(FundArgs{.name = "n"});
+    auto fund = std::make_shared<Fund>(FundData{.name = "n"});
     runTask(api.createFund(fund));
     QCOMPARE(fund->id, 12);
     f.server.reply("POST", "/v1/fund", ScriptedReply::json(200, R"({"data":{}})"));

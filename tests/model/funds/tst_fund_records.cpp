@@ -97,7 +97,7 @@ void TestFundRecords::fundDefaults() {
     QCOMPARE(f->audit.createdAt.year(), 0);
     QCOMPARE(f->audit.createdBy, 0);
     QVERIFY(!f->audit.updatedAt && !f->audit.updatedBy && !f->identifier);
-    const Fund made(FundArgs{.id = 0, .name = "n"});
+    const Fund made(FundData{.id = 0, .name = "n"});
     QCOMPARE(made.status, fundstatus::active);
     QCOMPARE(made.audit.createdAt, emptyJalaliDate());
 }
@@ -137,7 +137,7 @@ void TestFundRecords::fundWriter_data() {
 void TestFundRecords::fundWriter() {
     QFETCH(int, which);
     QFETCH(QByteArray, json);
-    Fund f(FundArgs{.name = "n"});
+    Fund f(FundData{.name = "n"});
     if (which == 1) {
         f.id = 9;
         f.name = QStringLiteral("صندوق");
@@ -182,7 +182,7 @@ void TestFundRecords::myFundReads() {
     QCOMPARE(f->pendingRequestCount, 4);
     QCOMPARE(f->unreadNotificationCount, 0);
     QVERIFY_THROWS_EXCEPTION(ParseError, parseMyFund(parseJson(R"({"id":2,"name":"a","status":"s"})")));
-    const MyFund made(FundArgs{.id = 3, .name = "x"}, makeFundCreatorMember());
+    const MyFund made(FundData{.id = 3, .name = "x"}, makeFundCreatorMember());
     QVERIFY(made.member.permissions.all);
     QCOMPARE(made.member.permissions.loans, AccessLevel::readWrite);
     QCOMPARE(made.pendingRequestCount, 0);
