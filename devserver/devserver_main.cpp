@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     httplib::Server server;
-    server.set_payload_max_length(16 * 1024 * 1024);
+    server.set_payload_max_length(std::size_t{16} * 1024 * 1024);
     server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(2); // idle connections also hold up a stop
     const int port = options.port == 0

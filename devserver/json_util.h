@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 
 // Thrown by a handler to answer with an error body {"message": …, "data": …}.
 struct HttpError : std::runtime_error {
-    HttpError(int status, std::string message, Json data = nullptr)
+    HttpError(int status, const std::string& message, Json data = nullptr)
         : std::runtime_error(message), status(status), data(std::move(data)) {}
     int status;
     Json data;

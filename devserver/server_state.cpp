@@ -3,7 +3,7 @@
 namespace pelvora::devserver {
 
 namespace {
-constexpr std::int64_t kTokenLifetime = 30 * 24 * 3600;
+constexpr std::int64_t kTokenLifetime = std::int64_t{30} * 24 * 3600;
 
 Json nameOf(const Json& profile) {
     if (!profile.is_object())

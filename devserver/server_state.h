@@ -12,6 +12,7 @@
 
 namespace pelvora::devserver {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): blamed on the implicit noexcept moves of the json member
 struct User {
     std::int64_t id = 0;
     std::int64_t mobile = 0; // 98 followed by the ten digits

@@ -62,6 +62,7 @@ QCoro::Task<void> refreshBanks(std::shared_ptr<BankApi::State> s) {
 
 } // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): copied into State and read in one initializer
 BankApi::BankApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs,
                  std::shared_ptr<CrashReporter> crashReporter)
     : state_(std::make_shared<State>(

@@ -52,8 +52,8 @@ void replaceRef(FundAccountApi::Lists& lists, qint64 fundId, const FundAccount& 
 
 FundAccountApi::FundAccountApi(std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
                                std::shared_ptr<Preferences> prefs)
-    : client_(client), urls_(client->apiBase()), cache_(std::move(cache)), prefs_(std::move(prefs)),
-      lists_(std::make_shared<Lists>()) {}
+    : client_(std::move(client)), urls_(client_->apiBase()), cache_(std::move(cache)),
+      prefs_(std::move(prefs)), lists_(std::make_shared<Lists>()) {}
 
 QCoro::Task<QList<FundAccountRef>> FundAccountApi::fetchFundAccountRefs(qint64 fundId) {
     auto read = memoryFirstRead<qint64, FundAccountRef>(lists_, fundId, client_, cache_,

@@ -34,7 +34,7 @@ QByteArray wrap(const char* key, Json value) {
 } // namespace
 
 FundApi::FundApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
-    : client_(client), urls_(client->apiBase()), prefs_(std::move(prefs)) {}
+    : client_(std::move(client)), urls_(client_->apiBase()), prefs_(std::move(prefs)) {}
 
 QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
     auto request = client_->get(urls_.url(fundPath));

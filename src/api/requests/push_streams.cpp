@@ -11,7 +11,7 @@ const QString joinType = QStringLiteral("پیوستن");
 const QString approvedStatus = QStringLiteral("تایید شده");
 
 Json objectUnder(const PushMessage& message, const QString& key) {
-    const Json value = parseJson(message.data.value(key).toUtf8());
+    Json value = parseJson(message.data.value(key).toUtf8());
     if (!value.is_object())
         throw ParseError(key.toStdString() + " is not an object");
     return value;

@@ -80,6 +80,7 @@ QCoro::Task<void> cachedFirstStream(std::shared_ptr<ApiClient> client, std::shar
     if (cache) {
         const auto [path, query] = cacheKeyOf(url);
         auto cacheRead = cache->readCachedResponse(path, query);
+        // NOLINTNEXTLINE(bugprone-use-after-move): clang 14 counts the co_await as a use of the parameters
         std::optional<CachedResponse> cached = co_await std::move(cacheRead);
         if (cached && !listener(read(decodeCachedBody(cached->bodyBytes))))
             co_return;
@@ -129,6 +130,7 @@ QCoro::Task<void> quietMemoryServerRead(std::shared_ptr<ApiClient> client,
     try {
         auto serverRead = memoryServerRead<Key, T>(std::move(client), std::move(lists), key, std::move(url),
                                                    std::move(read));
+        // NOLINTNEXTLINE(bugprone-use-after-move): clang 14 counts the co_await as a use of the parameters
         (void)co_await std::move(serverRead);
     } catch (const ApiException&) {
         // Quietly: an empty list, which is not stored.

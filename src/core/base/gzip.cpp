@@ -9,7 +9,7 @@ namespace pelvora {
 
 namespace {
 constexpr int kGzipWindowBits = 15 + 16; // 15-bit window, gzip wrapper
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = qsizetype{64} * 1024;
 
 // zlib counts in uInt; feed large inputs in slices.
 uInt sliceOf(qsizetype remaining) {

@@ -175,6 +175,7 @@ QCoro::Task<ConnectionException> transportException(Context ctx, const ApiReques
     }
     auto cacheRead = cachedResponseForRequest(ctx, request);
     auto cached = co_await std::move(cacheRead);
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): returned for the caller to throw
     co_return ConnectionException(apiFailureMessage(failure), std::move(cached));
 }
 
@@ -361,8 +362,8 @@ public:
 ApiClient::ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStore> sessionStore,
                      std::shared_ptr<ResponseCache> responseCache,
                      std::shared_ptr<ConnectivityMonitor> connectivity,
-                     std::shared_ptr<CrashReporter> crashReporter, QString appVersion, ApiTiming timing,
-                     QObject* parent, QUrl apiBase)
+                     std::shared_ptr<CrashReporter> crashReporter, const QString& appVersion,
+                     ApiTiming timing, QObject* parent, QUrl apiBase)
     : QObject(parent), d(std::make_unique<Private>()) {
     auto& c = *d->ctx;
     c.logout = std::move(logout);
@@ -372,8 +373,10 @@ ApiClient::ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStor
     c.crashReporter = std::move(crashReporter);
     c.userAgent = QStringLiteral("Pelvora/%1 (%2)").arg(appVersion, QSysInfo::prettyProductName());
     c.appVersionHeader = QStringLiteral("Windows ") + appVersion;
-    c.timing = timing;
-    c.apiBase = apiBase.isEmpty() ? AppConfig::instance().apiBase : std::move(apiBase);
+    c.timing = std::move(timing);
+    c.apiBase = std::move(apiBase);
+    if (c.apiBase.isEmpty())
+        c.apiBase = AppConfig::instance().apiBase;
 }
 
 ApiClient::~ApiClient() = default;

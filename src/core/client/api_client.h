@@ -61,7 +61,7 @@ public:
               std::shared_ptr<ResponseCache> responseCache, // may be null
               std::shared_ptr<ConnectivityMonitor> connectivity,
               std::shared_ptr<CrashReporter> crashReporter, // may be null
-              QString appVersion, ApiTiming timing = {}, QObject* parent = nullptr,
+              const QString& appVersion, ApiTiming timing = {}, QObject* parent = nullptr,
               QUrl apiBase = {}); // the one origin that receives the bearer token; empty: AppConfig's apiBase
     ~ApiClient() override;
 

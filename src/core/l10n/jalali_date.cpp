@@ -126,8 +126,8 @@ int JalaliDate::daysInMonth(int year, int month) {
 
 qint64 JalaliDate::julianDay() const {
     const YearInfo r = jalaliYearInfo(year_);
-    return gregorianToJdn(r.gregorianYear, 3, r.march) + (month_ - 1) * 31 - month_ / 7 * (month_ - 7) +
-           day_ - 1;
+    return gregorianToJdn(r.gregorianYear, 3, r.march) + qint64{month_ - 1} * 31 -
+           qint64{month_ / 7} * (month_ - 7) + day_ - 1;
 }
 
 int JalaliDate::weekday() const {

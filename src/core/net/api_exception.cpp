@@ -8,8 +8,8 @@ UnauthorizedException::UnauthorizedException() : ApiException(401, api_messages:
 
 ApiException copyApiException(const ApiException& e, std::optional<QString> message,
                               std::optional<std::any> cached) {
-    return ApiException(e.statusCode, message ? std::move(*message) : e.message, e.data,
-                        cached ? std::move(*cached) : e.cached);
+    return ApiException(e.statusCode, std::move(message).value_or(e.message), e.data,
+                        std::move(cached).value_or(e.cached));
 }
 
 } // namespace pelvora

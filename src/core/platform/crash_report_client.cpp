@@ -21,7 +21,7 @@ namespace pelvora {
 
 namespace {
 
-constexpr qint64 kMaxLogBytes = 1024 * 1024;
+constexpr qint64 kMaxLogBytes = qint64{1024} * 1024;
 
 std::mutex& logMutex() {
     static std::mutex mutex;

@@ -162,7 +162,7 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+        QString error = file.errorString();
         file.cancelWriting();
         return error;
     }
@@ -224,7 +224,7 @@ JsonFilePreferences::Parsed JsonFilePreferences::parse(const QByteArray& bytes) 
     for (const auto& [key, entry] : values->items()) {
         std::optional<QVariant> value = readEntry(entry);
         if (value)
-            parsed.values.insert(fromUtf8(key), std::move(*value));
+            parsed.values.insert(fromUtf8(key), *value);
         else
             ++parsed.skippedEntries;
     }

@@ -55,8 +55,8 @@ private:
             throw PreferenceTypeError(key);
         return it->value<T>();
     }
-    QCoro::Task<void> store(const QString& key, QVariant value) {
-        values_.insert(key, std::move(value));
+    QCoro::Task<void> store(const QString& key, const QVariant& value) {
+        values_.insert(key, value);
         return persist();
     }
 };

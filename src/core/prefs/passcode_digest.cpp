@@ -44,7 +44,7 @@ std::optional<Parsed> parse(const QString& stored) {
     const QString& hashHex = parts[3];
     if (saltHex.isEmpty() || saltHex.size() % 2 != 0 || saltHex.size() > 256 || !isLowerHex(saltHex))
         return std::nullopt;
-    if (hashHex.size() != hashBytes * 2 || !isLowerHex(hashHex))
+    if (hashHex.size() != qsizetype{hashBytes} * 2 || !isLowerHex(hashHex))
         return std::nullopt;
     return Parsed{iterations, QByteArray::fromHex(saltHex.toLatin1()),
                   QByteArray::fromHex(hashHex.toLatin1())};

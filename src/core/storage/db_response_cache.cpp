@@ -38,6 +38,7 @@ QCoro::Task<std::optional<CachedResponse>> DbResponseCache::readCachedResponse(Q
         database_->execute("DELETE FROM get_response_table WHERE path = ? AND query = ?", {path, query});
         co_return std::nullopt;
     }
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move): clang 14 evaluates the co_return operand twice
     co_return CachedResponse{std::move(body), cacheTimestampToJalali(row.at(1).toLongLong())};
 }
 

@@ -33,7 +33,7 @@ std::optional<QStringList> readCheckedFundAccounts(const Preferences& prefs, qin
     return prefs.getStringList(prefkey::fundAccounts(fundId));
 }
 
-QCoro::Task<void> saveCheckedFundAccounts(Preferences& prefs, qint64 fundId, QStringList accountIds) {
+QCoro::Task<void> saveCheckedFundAccounts(Preferences& prefs, qint64 fundId, const QStringList& accountIds) {
     return prefs.setStringList(prefkey::fundAccounts(fundId), accountIds);
 }
 

@@ -26,7 +26,7 @@ QCoro::Task<void> setDeferredDepositPreference(Preferences& prefs, qint64 fundId
 
 // "fund{fundId}Accounts": none when never saved; saving replaces the list whole.
 std::optional<QStringList> readCheckedFundAccounts(const Preferences& prefs, qint64 fundId);
-QCoro::Task<void> saveCheckedFundAccounts(Preferences& prefs, qint64 fundId, QStringList accountIds);
+QCoro::Task<void> saveCheckedFundAccounts(Preferences& prefs, qint64 fundId, const QStringList& accountIds);
 
 // "fund{fundId}Account{listId}": the account last chosen in a picker of that category.
 std::optional<qint64> readLastFundAccount(const Preferences& prefs, qint64 fundId,
