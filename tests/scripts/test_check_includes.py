@@ -1,37 +1,57 @@
 #!/usr/bin/env python3
-"""Runs scripts/check_includes over each tree under fixtures/: the good tree passes, each bad tree fails once."""
+"""Runs scripts/check_includes over small trees written to a temporary folder: the good tree passes, and each
+bad tree, the good one with one offence added, fails with one line naming the offending file."""
 import pathlib
 import subprocess
 import sys
+import tempfile
 import unittest
 
-HERE = pathlib.Path(__file__).resolve().parent
-CHECKER = HERE.parent.parent / "scripts" / "check_includes"
+CHECKER = pathlib.Path(__file__).resolve().parent.parent.parent / "scripts" / "check_includes"
 
-# Bad tree -> the file its one offence is in.
+# path under src/ -> the files it includes
+GOOD = {
+    "core/base/clock.h": [],
+    "core/net/http.h": ["core/base/clock.h"],
+    "core/net/http.cpp": ["core/net/http.h", "http.moc"],
+    "model/funds/fund.h": ["core/net/http.h"],
+    "api/funds/fund_api.h": ["model/funds/fund.h"],
+    "ui_kit/widgets/button.h": ["api/funds/fund_api.h"],
+    "features/funds/fund_page.h": ["ui_kit/widgets/button.h"],
+    "reports/funds/fund_report.h": ["ui_kit/widgets/button.h"],
+    "app/main.cpp": ["features/funds/fund_page.h", "reports/funds/fund_report.h"],
+}
+
+# name -> (files added to the good tree, where the one offence must be reported)
 BAD = {
-    "upward_layer": "src/core/base/clock.h:3",
-    "sibling_layer": "src/features/funds/fund_page.h:3",
-    "core_room_order": "src/core/base/clock.h:3",
-    "stray_file": "src/core/helpers.h",
-    "unknown_core_room": "src/core/misc/helpers.h",
-    "missing_target": "src/model/funds/fund.h:3",
+    "upward layer": ({"core/base/clock.h": ["model/funds/fund.h"]}, "src/core/base/clock.h:1"),
+    "sibling layer": ({"features/funds/fund_page.h": ["reports/funds/fund_report.h"]},
+                      "src/features/funds/fund_page.h:1"),
+    "core room order": ({"core/base/clock.h": ["core/net/http.h"]}, "src/core/base/clock.h:1"),
+    "stray file": ({"core/helpers.h": []}, "src/core/helpers.h"),
+    "unknown core room": ({"core/misc/helpers.h": []}, "src/core/misc/helpers.h"),
+    "missing target": ({"model/funds/fund.h": ["core/base/gone.h"]}, "src/model/funds/fund.h:1"),
 }
 
 
-def check(tree):
-    return subprocess.run([sys.executable, CHECKER, HERE / "fixtures" / tree], capture_output=True, text=True)
+def check(files):
+    with tempfile.TemporaryDirectory() as root:
+        for name, includes in files.items():
+            path = pathlib.Path(root, "src", name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text("".join(f'#include "{target}"\n' for target in includes), encoding="utf-8")
+        return subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
 
 
 class CheckIncludes(unittest.TestCase):
     def test_good_tree_passes(self):
-        result = check("good")
+        result = check(GOOD)
         self.assertEqual((result.returncode, result.stdout), (0, ""))
 
     def test_each_bad_tree_fails_naming_the_file(self):
-        for tree, where in BAD.items():
-            with self.subTest(tree=tree):
-                result = check(tree)
+        for name, (change, where) in BAD.items():
+            with self.subTest(name):
+                result = check({**GOOD, **change})
                 self.assertEqual(result.returncode, 1, result.stdout)
                 lines = result.stdout.splitlines()
                 self.assertEqual(len(lines), 1, result.stdout)
