@@ -14,7 +14,8 @@ QCoro::Task<std::optional<User>> LoginUseCase::operator()(SmsLoginCode sms, std:
     // Members are copied before the first suspension: the use case may be gone when the reply arrives.
     auto repository = repository_;
     auto pushTopics = pushTopics_;
-    std::optional<User> result = co_await repository->signIn(sms, email, std::move(user));
+    auto signingIn = repository->signIn(sms, email, std::move(user));
+    std::optional<User> result = co_await std::move(signingIn);
     if (result && result->id != 0 && pushTopics)
         pushTopics->startUserTopics();
     co_return result;

@@ -25,10 +25,9 @@ private:
     static QCoro::Task<void> runQuietly(std::shared_ptr<PushMessaging> messaging, QString topic,
                                         bool subscribe) {
         try {
-            if (subscribe)
-                co_await messaging->subscribePushTopic(topic);
-            else
-                co_await messaging->unsubscribePushTopic(topic);
+            auto topicChange =
+                subscribe ? messaging->subscribePushTopic(topic) : messaging->unsubscribePushTopic(topic);
+            co_await std::move(topicChange);
         } catch (...) {
         }
     }

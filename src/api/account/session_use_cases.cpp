@@ -7,7 +7,8 @@ namespace pelvora {
 QCoro::Task<void> SignOutSessionUseCase::operator()() const {
     auto repository = repository_;
     try {
-        co_await repository->signOutSession();
+        auto signingOut = repository->signOutSession();
+        co_await std::move(signingOut);
     } catch (const ApiException&) {
         // The server may not be reachable; signing out locally does not depend on it.
     }

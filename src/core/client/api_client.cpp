@@ -212,8 +212,10 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     std::optional<ReportedError> headerFailure;
     std::optional<QString> token;
     try {
-        if (ctx->sessionStore)
-            token = co_await ctx->sessionStore->readJwt();
+        if (ctx->sessionStore) {
+            auto tokenRead = ctx->sessionStore->readJwt();
+            token = co_await std::move(tokenRead);
+        }
     } catch (...) {
         headerFailure = ReportedError::fromCurrentException();
     }
@@ -291,8 +293,10 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
             auto retry = sendApiRequest(ctx, Outgoing{std::move(copy)}, attempt + 1);
             co_return co_await std::move(retry);
         }
-        if (ctx->logout)
-            co_await ctx->logout->logout();
+        if (ctx->logout) {
+            auto signingOut = ctx->logout->logout();
+            co_await std::move(signingOut);
+        }
         throw UnauthorizedException();
     }
 

@@ -69,14 +69,16 @@ QCoro::Task<HeadWait> awaitReplyHead(QNetworkReply* reply, int timeoutMs) {
     if (headIsIn(reply))
         co_return HeadWait::arrived;
     HeadWaiter waiter(reply, timeoutMs);
-    const auto result = co_await qCoro(&waiter, &HeadWaiter::done);
+    auto headSignal = qCoro(&waiter, &HeadWaiter::done);
+    const auto result = co_await headSignal;
     co_return result;
 }
 
 QCoro::Task<void> awaitReplyFinished(QNetworkReply* reply) {
     if (reply->isFinished())
         co_return;
-    co_await qCoro(reply, &QNetworkReply::finished);
+    auto finishedSignal = qCoro(reply, &QNetworkReply::finished);
+    co_await finishedSignal;
 }
 
 int addTrustedCertificates(const QByteArray& pem) {

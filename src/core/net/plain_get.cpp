@@ -53,8 +53,12 @@ QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
     });
     timer.start(timeout);
 
-    if (raw->isRunning())
-        co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
+    if (raw->isRunning()) {
+        // The wrapper is named: its waiting coroutine uses it until the reply finishes.
+        auto awaitable = qCoro(raw);
+        auto finishing = awaitable.waitForFinished(std::chrono::milliseconds(-1));
+        co_await std::move(finishing);
+    }
     timer.stop();
 
     if (timedOut)

@@ -103,7 +103,8 @@ QUrl SiteUpdateChecker::manifestUrl() const {
 
 QCoro::Task<std::optional<QString>> SiteUpdateChecker::checkForUpdate(bool silent) {
     try {
-        co_return co_await check();
+        auto checking = check();
+        co_return co_await std::move(checking);
     } catch (...) {
         if (silent)
             co_return std::nullopt;
@@ -124,7 +125,8 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
 
     PlainGetReply reply;
     try {
-        reply = co_await plainGet(*network_, url, timeout_);
+        auto fetching = plainGet(*network_, url, timeout_);
+        reply = co_await std::move(fetching);
     } catch (const TransferError& e) {
         throw ConnectionException(e.timedOut ? kTimedOut : kFetchFailed);
     }
@@ -140,17 +142,16 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
     }
     bool stored = true;
     try {
-        co_await preferences->setInt(key, manifest.version);
+        auto saving = preferences->setInt(key, manifest.version);
+        co_await std::move(saving);
     } catch (...) {
         stored = false;
     }
     if (!stored) {
         // The store may have changed its memory copy before the write failed: put the old value back.
         try {
-            if (previous)
-                co_await preferences->setInt(key, *previous);
-            else
-                co_await preferences->remove(key);
+            auto restoring = previous ? preferences->setInt(key, *previous) : preferences->remove(key);
+            co_await std::move(restoring);
         } catch (...) {
         }
         throw ConnectionException(kFetchFailed);

@@ -51,7 +51,8 @@ QCoro::Task<std::optional<QString>> SecureSessionStore::readJwt() {
     std::optional<QByteArray> stored;
     bool unreadable = false;
     try {
-        stored = co_await backend->readToken();
+        auto reading = backend->readToken();
+        stored = co_await std::move(reading);
     } catch (const std::exception&) {
         unreadable = true;
     }
@@ -64,7 +65,8 @@ QCoro::Task<std::optional<QString>> SecureSessionStore::readJwt() {
         token = unscramble(*stored);
     if (!token && (stored || unreadable)) {
         // Unreadable or undecodable: nobody is signed in, and the value goes.
-        co_await deleteJwt();
+        auto deleting = deleteJwt();
+        co_await std::move(deleting);
         co_return std::nullopt;
     }
     stored_ = token.has_value();
@@ -109,7 +111,8 @@ QCoro::Task<void> SecureSessionStore::deleteJwt() {
     auto reporter = crashReporter_;
     bool ok = true;
     try {
-        co_await backend->removeToken();
+        auto removing = backend->removeToken();
+        co_await std::move(removing);
     } catch (const std::exception&) {
         ok = false;
     }
@@ -136,7 +139,8 @@ QCoro::Task<bool> SecureSessionStore::hasStoredJwt() {
     const auto generation = generation_;
     bool present = false;
     try {
-        present = (co_await backend->readToken()).has_value();
+        auto reading = backend->readToken();
+        present = (co_await std::move(reading)).has_value();
     } catch (const std::exception&) {
         present = false;
     }
@@ -154,7 +158,8 @@ std::shared_ptr<FundClaimStream> SecureSessionStore::fundClaimStream() {
 }
 
 QCoro::Task<std::optional<FundClaims>> SecureSessionStore::currentClaims() {
-    const auto token = co_await readJwt();
+    auto reading = readJwt();
+    const auto token = co_await std::move(reading);
     if (!token)
         co_return std::nullopt;
     co_return fundClaimsOfToken(*token);

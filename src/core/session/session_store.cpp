@@ -94,7 +94,8 @@ QCoro::Task<void> FundClaimStream::deliverCurrent() {
     auto source = current_;
     if (!source)
         co_return;
-    const auto value = co_await source();
+    auto reading = source();
+    const auto value = co_await std::move(reading);
     if (self && isActive())
         emit claims(value);
 }
@@ -113,7 +114,8 @@ void FundClaimStream::close() {
 }
 
 QCoro::Task<std::optional<qint64>> currentUserId(SessionStore& store) {
-    const auto token = co_await store.readJwt();
+    auto reading = store.readJwt();
+    const auto token = co_await std::move(reading);
     if (!token)
         co_return std::nullopt;
     co_return userIdOfToken(*token);

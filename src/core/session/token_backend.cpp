@@ -20,8 +20,8 @@ QCoro::Task<QKeychain::Error> runJob(QKeychain::Job* job, int timeoutMs) {
     QPointer<QKeychain::Job> guard(job);
     job->setAutoDelete(true); // also cleans up a job that answers after the time-out
     job->start();
-    const auto finished =
-        co_await qCoro(job, &QKeychain::Job::finished, std::chrono::milliseconds(timeoutMs));
+    auto finishedSignal = qCoro(job, &QKeychain::Job::finished, std::chrono::milliseconds(timeoutMs));
+    const auto finished = co_await finishedSignal;
     if (!finished || !guard)
         throw KeychainTokenBackend::Unavailable("credential store did not answer");
     const auto error = guard->error();
@@ -111,15 +111,18 @@ QCoro::Task<std::optional<QByteArray>> FallbackTokenBackend::readToken() {
     if (!primaryUnavailable_) {
         bool unavailable = false;
         try {
-            auto value = co_await primary_->readToken();
-            co_await fallback_->removeToken();
+            auto primaryRead = primary_->readToken();
+            auto value = co_await std::move(primaryRead);
+            auto fallbackRemove = fallback_->removeToken();
+            co_await std::move(fallbackRemove);
             co_return value;
         } catch (const KeychainTokenBackend::Unavailable&) {
             unavailable = true;
         }
         primaryUnavailable_ = unavailable;
     }
-    co_return co_await fallback_->readToken();
+    auto fallbackRead = fallback_->readToken();
+    co_return co_await std::move(fallbackRead);
 }
 
 QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
@@ -127,7 +130,8 @@ QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
         try {
             auto primaryWrite = primary_->writeToken(stored);
             co_await std::move(primaryWrite);
-            co_await fallback_->removeToken();
+            auto fallbackRemove = fallback_->removeToken();
+            co_await std::move(fallbackRemove);
             co_return;
         } catch (const KeychainTokenBackend::Unavailable&) {
             primaryUnavailable_ = true;
@@ -140,12 +144,14 @@ QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
 QCoro::Task<void> FallbackTokenBackend::removeToken() {
     if (!primaryUnavailable_) {
         try {
-            co_await primary_->removeToken();
+            auto primaryRemove = primary_->removeToken();
+            co_await std::move(primaryRemove);
         } catch (const KeychainTokenBackend::Unavailable&) {
             primaryUnavailable_ = true;
         }
     }
-    co_await fallback_->removeToken();
+    auto fallbackRemove = fallback_->removeToken();
+    co_await std::move(fallbackRemove);
 }
 
 std::shared_ptr<TokenBackend> makeDefaultTokenBackend(const QString& dataDir) {

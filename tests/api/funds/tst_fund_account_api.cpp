@@ -214,7 +214,8 @@ void TestFundAccountApi::notFoundRemovesAndRaises() {
     QCoro::Task<void> call = method == "DELETE" ? f.api->deleteFundAccount(2, 2)
                              : method == "PUT"  ? f.api->updateFundAccount(account)
                                                 : [](auto api) -> QCoro::Task<void> {
-        (void)co_await api->fetchFundAccount(2, 2);
+        auto reply = api->fetchFundAccount(2, 2);
+        (void)co_await std::move(reply);
     }(f.api);
     const ApiException e = exactThrow<ApiException>(std::move(call));
     QCOMPARE(e.statusCode, 404);

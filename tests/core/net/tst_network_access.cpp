@@ -26,12 +26,14 @@ struct Outcome {
 
 QCoro::Task<Outcome> fetch(QUrl url, int headTimeoutMs) {
     std::unique_ptr<QNetworkReply> reply(networkAccessManager().get(QNetworkRequest(url)));
-    const auto head = co_await awaitReplyHead(reply.get(), headTimeoutMs);
+    auto headWait = awaitReplyHead(reply.get(), headTimeoutMs);
+    const auto head = co_await std::move(headWait);
     if (head == HeadWait::timedOut) {
         reply->abort();
         co_return Outcome{head, 0, reply->error(), {}};
     }
-    co_await awaitReplyFinished(reply.get());
+    auto bodyWait = awaitReplyFinished(reply.get());
+    co_await std::move(bodyWait);
     co_return Outcome{head, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                       reply->error(), reply->readAll()};
 }
