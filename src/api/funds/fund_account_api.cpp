@@ -1,5 +1,6 @@
 #include "api/funds/fund_account_api.h"
 
+#include "api/rest/api_reply.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
 #include "model/common/record_json.h"
@@ -13,12 +14,6 @@ constexpr int notFound = 404;
 
 ApiPath accountsPath(qint64 fundId) {
     return ApiPath("fund") / fundId / "account";
-}
-
-QByteArray accountBody(const FundAccount& account) {
-    Json body = Json::object();
-    body["fundAccount"] = toJson(account);
-    return toJsonBytes(body);
 }
 
 QList<FundAccountRef> readRefs(const Json& body) {
@@ -96,7 +91,8 @@ QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, 
 
 QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
     const auto lists = lists_;
-    auto creating = client_->post(urls_.url(accountsPath(account.fundID)), accountBody(account));
+    auto creating =
+        client_->post(urls_.url(accountsPath(account.fundID)), requestBody("fundAccount", toJson(account)));
     const ApiResponse response = co_await std::move(creating);
     const Json body = parseReplyBody(response.body);
     account.id = required<qint64>(requiredObject(replyData(body), "fundAccount"), "id");
@@ -112,8 +108,8 @@ QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
 QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
     const auto lists = lists_;
     try {
-        auto updating =
-            client_->put(urls_.url(accountsPath(account.fundID) / account.id), accountBody(account));
+        auto updating = client_->put(urls_.url(accountsPath(account.fundID) / account.id),
+                                     requestBody("fundAccount", toJson(account)));
         co_await std::move(updating);
     } catch (const ApiException& e) {
         if (e.statusCode == notFound)

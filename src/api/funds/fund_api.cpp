@@ -1,5 +1,6 @@
 #include "api/funds/fund_api.h"
 
+#include "api/rest/api_reply.h"
 #include "api/rest/fallback_patterns.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
@@ -23,12 +24,6 @@ QList<std::shared_ptr<MyFund>> readMyFunds(const Json& body) {
 
 std::shared_ptr<Fund> readFund(const Json& body) {
     return parseFund(requiredObject(replyData(body), "fund"));
-}
-
-QByteArray wrap(const char* key, Json value) {
-    Json body = Json::object();
-    body[key] = std::move(value);
-    return toJsonBytes(body);
 }
 
 } // namespace
@@ -73,14 +68,14 @@ QCoro::Task<void> FundApi::renameDefaultFund(qint64 id, QString name) {
 }
 
 QCoro::Task<void> FundApi::createFund(std::shared_ptr<Fund> fund) {
-    auto creating = client_->post(urls_.url(fundPath), wrap("fund", toJson(*fund)));
+    auto creating = client_->post(urls_.url(fundPath), requestBody("fund", toJson(*fund)));
     const ApiResponse response = co_await std::move(creating);
     const Json body = parseReplyBody(response.body);
     fund->id = required<qint64>(requiredObject(replyData(body), "fund"), "id");
 }
 
 QCoro::Task<void> FundApi::updateFund(std::shared_ptr<Fund> fund) {
-    auto updating = client_->put(urls_.url(fundPath / fund->id), wrap("fund", toJson(*fund)));
+    auto updating = client_->put(urls_.url(fundPath / fund->id), requestBody("fund", toJson(*fund)));
     co_await std::move(updating);
     auto renaming = renameDefaultFund(fund->id, fund->name);
     co_await std::move(renaming);
@@ -89,7 +84,8 @@ QCoro::Task<void> FundApi::updateFund(std::shared_ptr<Fund> fund) {
 QCoro::Task<void> FundApi::deleteFund(qint64 id, QString name) {
     Json confirmation = Json::object();
     confirmation["name"] = name;
-    auto deleting = client_->deleteResource(urls_.url(fundPath / id), wrap("fund", std::move(confirmation)));
+    auto deleting =
+        client_->deleteResource(urls_.url(fundPath / id), requestBody("fund", std::move(confirmation)));
     co_await std::move(deleting);
     const std::optional<DefaultFund> stored = fundprefs::readDefaultFund(*prefs_);
     if (stored && stored->id == id) {
@@ -107,8 +103,8 @@ QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identif
 QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAccess) {
     Json variables = Json::object();
     variables["memberProfileAccess"] = memberProfileAccess;
-    auto saving =
-        client_->put(urls_.url(fundPath / fundId / "variables"), wrap("fundVariables", std::move(variables)));
+    auto saving = client_->put(urls_.url(fundPath / fundId / "variables"),
+                               requestBody("fundVariables", std::move(variables)));
     co_await std::move(saving);
 }
 

@@ -23,4 +23,10 @@ const Json& replyData(const Json& body) {
     return requiredObject(body, "data");
 }
 
+QByteArray requestBody(const char* key, Json value) {
+    Json body = Json::object();
+    body[key] = std::move(value);
+    return toJsonBytes(body);
+}
+
 } // namespace pelvora

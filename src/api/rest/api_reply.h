@@ -13,4 +13,7 @@ Json decodeCachedBody(const QByteArray& bytes);
 // The `data` object of a reply body.
 const Json& replyData(const Json& body);
 
+// The body of a write that sends one record: {key: value}, compact.
+QByteArray requestBody(const char* key, Json value);
+
 } // namespace pelvora
