@@ -12,7 +12,8 @@
 namespace pelvora {
 
 // One descriptor per list: its sort key, sort enum, default order and count of values (the size of the
-// enum's list of values), and its columns key with the default column titles. A list without a sort choice or without columns leaves those members out.
+// enum's list of values), and its columns key with the default column titles. A list without a sort choice or
+// without columns leaves those members out.
 
 template <typename L>
 concept SortedList = requires {
