@@ -6,8 +6,7 @@ namespace pelvora {
 
 Q_LOGGING_CATEGORY(lcNet, "pelvora.net", QtInfoMsg)
 
-RequestLogLine::RequestLogLine(QByteArray method, const QUrl& url)
-    : method_(std::move(method)), url_(reportableUrl(url)) {
+RequestLogLine::RequestLogLine(QByteArray method, const QUrl& url) : method_(std::move(method)), url_(url) {
     elapsed_.start();
 }
 
@@ -15,7 +14,9 @@ void RequestLogLine::finish() {
     if (written_)
         return;
     written_ = true;
-    qCInfo(lcNet).noquote() << QString::fromLatin1(method_) << url_ << status_ << elapsed_.elapsed() << "ms";
+    // The arguments are evaluated only when the category is on.
+    qCInfo(lcNet).noquote() << QString::fromLatin1(method_) << reportableUrl(url_) << status_
+                            << elapsed_.elapsed() << "ms";
 }
 
 } // namespace pelvora

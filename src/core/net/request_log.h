@@ -30,7 +30,7 @@ public:
 
 private:
     QByteArray method_;
-    QString url_;
+    QUrl url_;
     int status_ = 0;
     QElapsedTimer elapsed_;
     bool written_ = false;
