@@ -1,6 +1,6 @@
 // pelvora-devserver: an in-memory implementation of the REST API for running and testing the client.
 //
-//   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNN]
+//   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNN] [--demo-size standard|large]
 //
 // Prints "listening on port <N>" and then "sign-in code: <code>" on stdout.
 #include <httplib.h>
@@ -23,19 +23,25 @@ struct Options {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string code;
+    DemoSize demoSize = DemoSize::standard;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: pelvora-devserver [--host ADDRESS] [--port N] [--code DIGITS]\n");
+    std::fprintf(stderr, "usage: pelvora-devserver [--host ADDRESS] [--port N] [--code DIGITS] [--demo-size "
+                         "standard|large]\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (i + 1 >= argc || (arg != "--host" && arg != "--port" && arg != "--code"))
+        if (i + 1 >= argc || (arg != "--host" && arg != "--port" && arg != "--code" && arg != "--demo-size"))
             return false;
         const std::string value = argv[++i];
-        if (arg == "--host") {
+        if (arg == "--demo-size") {
+            if (value != "standard" && value != "large")
+                return false;
+            options.demoSize = value == "large" ? DemoSize::large : DemoSize::standard;
+        } else if (arg == "--host") {
             options.host = value;
         } else if (arg == "--port") {
             auto port = parseId(value); // "0" reads as 0: pick a free port
@@ -107,7 +113,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ServerState state(baseUrlFor(options.host, port), options.code);
+    ServerState state(baseUrlFor(options.host, port), options.code, options.demoSize);
     JwtSigner signer;
     Context ctx{state, signer};
     registerAuthRoutes(server, ctx);
@@ -116,6 +122,10 @@ int main(int argc, char** argv) {
     registerFundRoutes(server, ctx);
     registerAccountRoutes(server, ctx);
     registerFileRoutes(server, ctx);
+    registerMemberRoutes(server, ctx);
+    registerLedgerRoutes(server, ctx);
+    registerLoanRoutes(server, ctx);
+    registerRequestRoutes(server, ctx);
 
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {

@@ -13,6 +13,10 @@ void registerSessionRoutes(httplib::Server& server, Context& ctx); // /v1/user/s
 void registerFundRoutes(httplib::Server& server, Context& ctx);    // /v1/fund…
 void registerAccountRoutes(httplib::Server& server, Context& ctx); // /v1/fund/{id}/account…, /v1/bank
 void registerFileRoutes(httplib::Server& server, Context& ctx);    // upload addresses, logos, bank logos
+void registerMemberRoutes(httplib::Server& server, Context& ctx);  // /v1/fund/{id}/member…
+void registerLedgerRoutes(httplib::Server& server, Context& ctx);  // deposits, income and expense, transfers
+void registerLoanRoutes(httplib::Server& server, Context& ctx);    // loans, installments, loan turns
+void registerRequestRoutes(httplib::Server& server, Context& ctx); // requests, join requests, notifications
 
 // "d***@example.com": the address as the server shows it.
 std::string maskedEmail(const std::string& email);

@@ -26,9 +26,14 @@ void writeAudit(Json& out, const Audit& audit) {
         out["updatedBy"] = *audit.updatedBy;
 }
 
-ServerState::ServerState(std::string baseUrl, std::string code)
-    : baseUrl(std::move(baseUrl)), code(std::move(code)) {
+ServerState::ServerState(std::string baseUrl, std::string code, DemoSize demoSize)
+    : baseUrl(std::move(baseUrl)), code(std::move(code)), demoSize(demoSize) {
     seed();
+    // Each area seeds its own records, in this order (later areas use the earlier ones' records).
+    seedMembers(*this);
+    seedLedger(*this);
+    seedLoans(*this);
+    seedRequests(*this);
 }
 
 std::int64_t ServerState::nextId(const std::string& kind) {
@@ -59,6 +64,7 @@ void ServerState::seed() {
                                  {"establishmentDate", "2023-03-21"},
                                  {"address", "تهران، خیابان آزادی"},
                                  {"description", "صندوق نمونه برای آزمایش"}});
+    demoFundId = fund.id;
     Member plain;
     plain.id = nextId("member");
     plain.fundId = fund.id;

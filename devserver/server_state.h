@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "json_util.h"
+#include "ledger_state.h"
+#include "loan_state.h"
+#include "request_state.h"
 
 namespace pelvora::devserver {
 
@@ -91,13 +94,19 @@ struct PendingUpload {
     std::string bytes;
 };
 
+// How much demo data is seeded: the demo fund alone, or also a large fund for benchmarks and scrolling.
+enum class DemoSize { standard, large };
+
 class ServerState {
 public:
-    ServerState(std::string baseUrl, std::string code);
+    ServerState(std::string baseUrl, std::string code, DemoSize demoSize = DemoSize::standard);
 
     std::mutex mutex;          // every handler holds it while it touches the state
     const std::string baseUrl; // http://127.0.0.1:<port>, for upload and image addresses
     const std::string code;    // the one valid SMS and e-mail code
+    const DemoSize demoSize;
+    std::int64_t demoFundId = 0;  // the seeded demo fund of the demo user
+    std::int64_t largeFundId = 0; // the large fund (DemoSize::large), 0 otherwise
 
     std::map<std::int64_t, User> users;
     std::map<std::string, Session> sessions;
@@ -107,6 +116,9 @@ public:
     std::map<std::int64_t, Bank> banks;
     std::map<std::string, PendingUpload> uploads; // by upload token
     std::map<std::string, std::string> files;     // served bytes by file name
+    LedgerState ledger;                           // deposits, withdrawals, income and expense, transfers
+    LoanState loans;                              // loans, installments, loan turns
+    RequestState requests;                        // requests, join requests, notifications
 
     // Ids count from 1 per kind of record ("user", "fund", "member", "account").
     std::int64_t nextId(const std::string& kind);
@@ -136,6 +148,12 @@ private:
     void seed();
     std::map<std::string, std::int64_t> lastIds_;
 };
+
+// The seeding of each area's records, called by the constructor in this order.
+void seedMembers(ServerState& state);
+void seedLedger(ServerState& state);
+void seedLoans(ServerState& state);
+void seedRequests(ServerState& state);
 
 // Full management: "a" with every section at "w".
 Json fullPermissions();

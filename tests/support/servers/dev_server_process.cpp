@@ -8,10 +8,12 @@ namespace {
 const char kListening[] = "listening on port ";
 }
 
-bool DevServerProcess::start(const QString& program, const QByteArray& code) {
+bool DevServerProcess::start(const QString& program, const QByteArray& code,
+                             const QStringList& extraArguments) {
     process_.setProgram(program);
-    process_.setArguments(
-        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"), QString::fromLatin1(code)});
+    process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"),
+                                      QString::fromLatin1(code)} +
+                          extraArguments);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start();
     if (!process_.waitForStarted(10000)) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace pelvora::test {
 
@@ -17,9 +18,9 @@ struct DevServerExit {
 // The development server as a child process on a free loopback port.
 class DevServerProcess {
 public:
-    // Starts `program` with the given sign-in code and waits for its "listening on port" line.
-    // False when it does not come up; errorString() says why.
-    bool start(const QString& program, const QByteArray& code);
+    // Starts `program` with the given sign-in code (and further options, such as "--demo-size large") and
+    // waits for its "listening on port" line. False when it does not come up; errorString() says why.
+    bool start(const QString& program, const QByteArray& code, const QStringList& extraArguments = {});
     // Sends SIGTERM and waits for the server to end.
     DevServerExit stop();
 
