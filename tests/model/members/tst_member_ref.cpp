@@ -55,7 +55,8 @@ void TestMemberRef::memberRef() {
 }
 
 void TestMemberRef::memberRefFromBrief() {
-    MemberBrief brief = makeMemberBrief(4, PersonName{"a", "b"}, {.membershipNumber = 12});
+    MemberBrief brief =
+        makeMemberBrief(4, PersonName{"a", "b"}, {.membershipNumber = 12, .withdrawalDate = std::nullopt});
     brief.leaderID = 9;
     const MemberRef ref = memberRefFrom(brief);
     QCOMPARE(ref.membershipNumber, 12);
