@@ -1,7 +1,7 @@
 #include "api/funds/fund_use_cases.h"
 
+#include "api/rest/unreadable_image_error.h"
 #include "core/base/image_compress.h"
-#include "core/net/api_exception.h"
 
 namespace pelvora {
 
@@ -30,7 +30,7 @@ QCoro::Task<QByteArray> UploadFundLogoUseCase::operator()(QByteArray pickedBytes
     auto shrinking = compress_(std::move(pickedBytes));
     const std::optional<QByteArray> jpeg = co_await std::move(shrinking);
     if (!jpeg)
-        throw ApiException(0, unreadableImageMessage);
+        throw UnreadableImageError();
     auto upload = repository->uploadFundLogo(*jpeg, fundId);
     co_await std::move(upload);
     co_return *jpeg;

@@ -28,8 +28,8 @@ using FindFundByIdentifierUseCase = RepositoryCall<&FundRepository::findFundById
 using SetFundVariablesUseCase = RepositoryCall<&FundRepository::setFundVariables>;
 using DeleteFundLogoUseCase = RepositoryCall<&FundRepository::deleteFundLogo>;
 
-// Shrinks the picked image, uploads it, and returns the shrunk JPEG bytes. An unreadable image fails with a
-// plain ApiException (status 0) carrying unreadableImageMessage.
+// Shrinks the picked image, uploads it, and returns the shrunk JPEG bytes. An unreadable image fails with
+// UnreadableImageError before anything is sent.
 class UploadFundLogoUseCase {
 public:
     using Compressor = std::function<QCoro::Task<std::optional<QByteArray>>(QByteArray)>;
@@ -41,8 +41,6 @@ private:
     std::shared_ptr<FundRepository> repository_;
     Compressor compress_;
 };
-
-inline const QString unreadableImageMessage = QStringLiteral("فایل مورد نظر قابل خواندن نیست.");
 
 using GetDefaultFundUseCase = RepositoryCall<&FundRepository::getDefaultFund>;
 using SetDefaultFundUseCase = RepositoryCall<&FundRepository::setDefaultFund>;

@@ -141,7 +141,9 @@ QCoro::Task<void> quietMemoryServerRead(std::shared_ptr<ApiClient> client,
 
 // The memory-first read: the list held in memory for the key (the same list again); else, with a cached
 // reply of the URL, the list read from it at once while a quiet server read refreshes the memory; else a
-// strict server read, whose list is kept.
+// strict server read, whose list is kept. The quiet read starts before the cached body is read: a cached
+// body that cannot be read fails this call with its ParseError, and the fresh reply still comes, fills the
+// memory and replaces the bad row.
 template <class Key, class T>
 QCoro::Task<QList<T>> memoryFirstRead(std::shared_ptr<MemoryLists<Key, T>> lists, Key key,
                                       std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
@@ -158,10 +160,9 @@ QCoro::Task<QList<T>> memoryFirstRead(std::shared_ptr<MemoryLists<Key, T>> lists
         auto strict = detail::memoryServerRead<Key, T>(client, lists, key, url, read);
         co_return co_await std::move(strict);
     }
-    QList<T> fromCache = read(decodeCachedBody(cached->bodyBytes));
     fireAndForget(detail::quietMemoryServerRead<Key, T>(client, lists, key, url, read),
                   QStringLiteral("memory-first refresh"));
-    co_return fromCache;
+    co_return read(decodeCachedBody(cached->bodyBytes));
 }
 
 } // namespace pelvora

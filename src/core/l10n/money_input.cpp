@@ -22,13 +22,16 @@ bool isDecimalMark(char32_t ch) {
 std::optional<qint64> readUnsigned(const QString& digits) {
     if (digits.isEmpty())
         return std::nullopt;
-    quint64 value = 0;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
     for (const QChar ch : digits) {
-        value = value * 10 + quint64(ch.unicode() - u'0');
-        if (value > quint64(std::numeric_limits<qint64>::max()))
+        const int digit = ch.unicode() - u'0';
+        // Checked before the step, so the number never wraps.
+        if (value > (largest - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
     }
-    return qint64(value);
+    return value;
 }
 
 // Caret after a reformat: as many characters after it as followed the previous selection's end, never inside

@@ -2,6 +2,7 @@
 
 #include "core/base/app_config.h"
 #include "core/base/clock.h"
+#include "core/base/private_files.h"
 #include "core/net/network_access.h"
 #include "core/net/remote_url_policy.h"
 #include "core/net/request_log.h"
@@ -37,15 +38,15 @@ QString& hookLogPath() {
 void appendLine(const QString& path, const QByteArray& line) {
     std::lock_guard lock(logMutex());
     QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
+    ensurePrivateFolder(info.absolutePath());
     if (info.exists() && info.size() > kMaxLogBytes) {
         QFile::remove(path + QStringLiteral(".1"));
         QFile::rename(path, path + QStringLiteral(".1"));
     }
     QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::WriteOnly))
+    if (!file.open(QIODevice::Append | QIODevice::WriteOnly, ownerOnlyFile))
         return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(ownerOnlyFile); // a looser log from before
     file.write(line);
     file.write("\n");
 }

@@ -1,5 +1,7 @@
 #include "core/prefs/json_file_preferences.h"
 
+#include "core/base/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,10 +118,13 @@ struct LoadResult {
 
 LoadResult loadFile(const QString& dir, const QString& path) {
     LoadResult result;
-    if (!QDir().mkpath(dir))
+    if (!ensurePrivateFolder(dir))
         qWarning() << "preferences: cannot create the data folder" << dir;
     if (!QFileInfo::exists(path))
         return result;
+    // Tightened before anything is copied from it, so a copy kept aside is owner-only too.
+    if (!restrictToOwner(path))
+        qWarning() << "preferences: cannot restrict the file to its owner" << path;
 
     QFile file(path);
     bool wholeFileBad = true;
@@ -161,6 +166,12 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // Owner only, before any byte is written (also replacing a looser file from before).
+    if (!file.setPermissions(ownerOnlyFile)) {
+        QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
     if (file.write(bytes) != bytes.size()) {
         QString error = file.errorString();
         file.cancelWriting();

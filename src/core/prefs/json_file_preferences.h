@@ -19,7 +19,8 @@ public:
 // The preferences store kept as a typed JSON file ("preferences.json") in the per-user data folder:
 //   {"format": 1, "values": {"key": {"t": "int"|"bool"|"text"|"texts", "v": value}, ...}}
 // Every change rewrites the whole file through QSaveFile on one worker thread, in the order of the changes,
-// so a crash mid-write leaves the old or the new file whole.
+// so a crash mid-write leaves the old or the new file whole. The folder is owner-only (0700), the file and
+// the copies kept aside 0600.
 class JsonFilePreferences : public MemoryPreferences {
 public:
     static constexpr const char* fileName = "preferences.json";

@@ -1,5 +1,6 @@
 #include "core/session/logout.h"
 
+#include "core/base/crash_reporter.h"
 #include "core/net/fire_and_forget.h"
 #include "core/session/session_store.h"
 #include "core/storage/local_store.h"
@@ -23,12 +24,24 @@ QCoro::Task<bool> Logout::logout() {
     auto hasToken = sessionStore->hasStoredJwt();
     if (!co_await std::move(hasToken))
         co_return false;
+    // A failed clean-up step never keeps the token: each step is tried, the token always goes, and the
+    // failures are reported afterwards.
+    QList<std::pair<ReportedError, QString>> failures;
     if (localStore) {
-        auto clearCache = localStore->clearResponseCache();
-        co_await std::move(clearCache);
+        try {
+            auto clearCache = localStore->clearResponseCache();
+            co_await std::move(clearCache);
+        } catch (...) {
+            failures.append(
+                {ReportedError::fromCurrentException(), QStringLiteral("logout clearResponseCache")});
+        }
     }
-    auto clearPrefs = userLocalData->clearUserPrefs();
-    co_await std::move(clearPrefs);
+    try {
+        auto clearPrefs = userLocalData->clearUserPrefs();
+        co_await std::move(clearPrefs);
+    } catch (...) {
+        failures.append({ReportedError::fromCurrentException(), QStringLiteral("logout clearUserPrefs")});
+    }
     auto deleteToken = sessionStore->deleteJwt();
     co_await std::move(deleteToken);
     for (const auto& clear : clearers)
@@ -41,6 +54,14 @@ QCoro::Task<bool> Logout::logout() {
             // Every failure of the push clean-up is ignored.
         }
         fireAndForget(push->fetchPushToken(), QStringLiteral("fetchPushToken"), reporter);
+    }
+    if (!reporter)
+        reporter = globalCrashReporter();
+    if (reporter) {
+        for (const auto& [error, step] : failures) {
+            auto reporting = reporter->reportError(error, std::nullopt, step);
+            co_await std::move(reporting);
+        }
     }
     co_return true;
 }

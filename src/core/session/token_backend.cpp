@@ -1,5 +1,7 @@
 #include "core/session/token_backend.h"
 
+#include "core/base/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <chrono>
+#include <exception>
 
 namespace pelvora {
 
@@ -86,12 +89,13 @@ QCoro::Task<std::optional<QByteArray>> FileTokenBackend::readToken() {
 }
 
 QCoro::Task<void> FileTokenBackend::writeToken(QByteArray stored) {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (!ensurePrivateFolder(QFileInfo(path_).absolutePath()))
+        throw TokenBackendError("token folder cannot be created");
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         throw TokenBackendError("token file cannot be written");
     // Owner only, before any byte is written.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!file.setPermissions(ownerOnlyFile)) {
         file.cancelWriting();
         throw TokenBackendError("token file permissions cannot be set");
     }
@@ -108,21 +112,67 @@ QCoro::Task<void> FileTokenBackend::removeToken() {
 }
 
 QCoro::Task<std::optional<QByteArray>> FallbackTokenBackend::readToken() {
-    if (!primaryUnavailable_) {
-        bool unavailable = false;
-        try {
-            auto primaryRead = primary_->readToken();
-            auto value = co_await std::move(primaryRead);
-            auto fallbackRemove = fallback_->removeToken();
-            co_await std::move(fallbackRemove);
-            co_return value;
-        } catch (const KeychainTokenBackend::Unavailable&) {
-            unavailable = true;
-        }
-        primaryUnavailable_ = unavailable;
+    if (primaryUnavailable_) {
+        auto fallbackRead = fallback_->readToken();
+        co_return co_await std::move(fallbackRead);
     }
+    std::optional<QByteArray> value;
+    std::exception_ptr primaryFailure;
+    try {
+        auto primaryRead = primary_->readToken();
+        value = co_await std::move(primaryRead);
+    } catch (const KeychainTokenBackend::Unavailable&) {
+        primaryUnavailable_ = true;
+    } catch (const TokenBackendError&) {
+        primaryFailure = std::current_exception();
+    }
+    if (primaryUnavailable_) {
+        auto fallbackRead = fallback_->readToken();
+        co_return co_await std::move(fallbackRead);
+    }
+    if (value) {
+        auto leftover = removeFallbackQuietly();
+        co_await std::move(leftover);
+        co_return value;
+    }
+    // No entry in the credential store (or it could not be read): the token may have been written to the
+    // file in a run where the credential store did not answer.
+    auto fromFile = readFallbackAndMove();
+    std::optional<QByteArray> fileValue = co_await std::move(fromFile);
+    if (!fileValue && primaryFailure)
+        std::rethrow_exception(primaryFailure);
+    co_return fileValue;
+}
+
+QCoro::Task<std::optional<QByteArray>> FallbackTokenBackend::readFallbackAndMove() {
     auto fallbackRead = fallback_->readToken();
-    co_return co_await std::move(fallbackRead);
+    std::optional<QByteArray> value = co_await std::move(fallbackRead);
+    if (!value || primaryUnavailable_)
+        co_return value;
+    bool moved = false;
+    try {
+        auto primaryWrite = primary_->writeToken(*value);
+        co_await std::move(primaryWrite);
+        moved = true;
+    } catch (const KeychainTokenBackend::Unavailable&) {
+        primaryUnavailable_ = true;
+    } catch (const TokenBackendError&) {
+        // The file keeps the token; the move is tried again on the next run.
+    }
+    if (moved) {
+        auto leftover = removeFallbackQuietly();
+        co_await std::move(leftover);
+    }
+    co_return value;
+}
+
+QCoro::Task<void> FallbackTokenBackend::removeFallbackQuietly() {
+    try {
+        auto fallbackRemove = fallback_->removeToken();
+        co_await std::move(fallbackRemove);
+    } catch (const TokenBackendError&) {
+        // Left for a later read or write to remove; the copy in the credential store stays authoritative.
+    }
 }
 
 QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
@@ -130,11 +180,13 @@ QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
         try {
             auto primaryWrite = primary_->writeToken(stored);
             co_await std::move(primaryWrite);
-            auto fallbackRemove = fallback_->removeToken();
-            co_await std::move(fallbackRemove);
-            co_return;
         } catch (const KeychainTokenBackend::Unavailable&) {
             primaryUnavailable_ = true;
+        }
+        if (!primaryUnavailable_) {
+            auto leftover = removeFallbackQuietly();
+            co_await std::move(leftover);
+            co_return;
         }
     }
     auto fallbackWrite = fallback_->writeToken(stored);
@@ -142,16 +194,26 @@ QCoro::Task<void> FallbackTokenBackend::writeToken(QByteArray stored) {
 }
 
 QCoro::Task<void> FallbackTokenBackend::removeToken() {
+    std::exception_ptr failure;
     if (!primaryUnavailable_) {
         try {
             auto primaryRemove = primary_->removeToken();
             co_await std::move(primaryRemove);
         } catch (const KeychainTokenBackend::Unavailable&) {
             primaryUnavailable_ = true;
+        } catch (const TokenBackendError&) {
+            failure = std::current_exception();
         }
     }
-    auto fallbackRemove = fallback_->removeToken();
-    co_await std::move(fallbackRemove);
+    try {
+        auto fallbackRemove = fallback_->removeToken();
+        co_await std::move(fallbackRemove);
+    } catch (const TokenBackendError&) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::shared_ptr<TokenBackend> makeDefaultTokenBackend(const QString& dataDir) {

@@ -57,20 +57,26 @@ private:
     QString path_;
 };
 
-// The credential store while it answers; the file once it has been found unavailable (for the rest of the
-// run). While the credential store works, a left-over file is removed.
+// The credential store while it answers, else the fallback (the file) for the rest of the run. A read asks
+// the credential store first and the file after it: a token found only in the file is moved into the
+// credential store when that takes it. A left-over copy that cannot be removed is left for a later attempt;
+// it never costs the copy that was read or written.
 class FallbackTokenBackend : public TokenBackend {
 public:
-    FallbackTokenBackend(std::shared_ptr<TokenBackend> primary, std::shared_ptr<FileTokenBackend> fallback)
+    FallbackTokenBackend(std::shared_ptr<TokenBackend> primary, std::shared_ptr<TokenBackend> fallback)
         : primary_(std::move(primary)), fallback_(std::move(fallback)) {}
     QCoro::Task<std::optional<QByteArray>> readToken() override;
     QCoro::Task<void> writeToken(QByteArray stored) override;
+    // Removes every copy it can reach; throws the first failure after trying both.
     QCoro::Task<void> removeToken() override;
     bool usesFallback() const { return primaryUnavailable_; }
 
 private:
+    QCoro::Task<std::optional<QByteArray>> readFallbackAndMove();
+    QCoro::Task<void> removeFallbackQuietly();
+
     std::shared_ptr<TokenBackend> primary_;
-    std::shared_ptr<FileTokenBackend> fallback_;
+    std::shared_ptr<TokenBackend> fallback_;
     bool primaryUnavailable_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "core/storage/app_database.h"
 
+#include "core/base/private_files.h"
+
 #include <QDir>
 
 #include <sqlite3.h>
@@ -107,8 +109,11 @@ sqlite3* AppDatabase::connection() {
 }
 
 void AppDatabase::open() {
-    if (!QDir().mkpath(dataDir_))
+    if (!ensurePrivateFolder(dataDir_))
         throw DatabaseError("database: cannot create the data folder");
+    // Owner-only before SQLite opens it; its journal files take the same rights.
+    if (!createPrivateFile(filePath()))
+        throw DatabaseError("database: cannot restrict the database file to its owner");
     const QByteArray path = QDir::toNativeSeparators(filePath()).toUtf8();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(

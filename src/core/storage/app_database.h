@@ -21,7 +21,8 @@ public:
 };
 
 // The local SQLite database "pelvora2.db" in a data folder. Opened by its first statement; on opening it
-// turns foreign keys on and creates get_response_table when missing. Every value is a bound parameter.
+// makes the folder owner-only (0700) and the file owner-only (0600, also a looser file from before), turns
+// foreign keys on and creates get_response_table when missing. Every value is a bound parameter.
 // Statements run one after another on the calling (UI) thread.
 class AppDatabase {
 public:

@@ -3,6 +3,7 @@
 #include "model/common/record_json.h"
 
 #include <algorithm>
+#include <string>
 
 namespace pelvora {
 
@@ -96,8 +97,9 @@ FundAccountStatistics sumFundAccountStatistics(const QList<FundAccount>& account
     for (const FundAccount& a : accounts) {
         if (!a.selected || !a.statistics)
             continue;
-        for (const auto& entry : statisticsFields)
-            sum.*entry.second += (*a.statistics).*entry.second;
+        for (const auto& [key, field] : statisticsFields)
+            if (__builtin_add_overflow(sum.*field, (*a.statistics).*field, &(sum.*field)))
+                throw ParseError(std::string("the accounts' ") + key + " does not fit a 64-bit total");
     }
     return sum;
 }

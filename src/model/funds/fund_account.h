@@ -73,7 +73,8 @@ Json toJson(const FundAccount& account);
 // sorted by id.
 QList<FundAccount> parseFundAccounts(const Json& array, const std::optional<QStringList>& checkedIds);
 
-// The nineteen totals summed over the selected accounts.
+// The nineteen totals summed over the selected accounts. A total beyond the 64-bit range is a reply of the
+// wrong shape: ParseError.
 FundAccountStatistics sumFundAccountStatistics(const QList<FundAccount>& accounts);
 
 } // namespace pelvora

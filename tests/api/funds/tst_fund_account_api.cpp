@@ -33,6 +33,19 @@ QList<qint64> ids(const QList<FundAccountRef>& refs) {
     return accountIdsOf(refs);
 }
 
+// A bank list that counts its lookups and knows one bank.
+class CountingBanks : public BankRepository {
+public:
+    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
+    QCoro::Task<QList<Bank>> getBanks() override { co_return QList<Bank>{stored}; }
+    std::optional<Bank> findCachedBank(qint64 id) override {
+        ++lookups;
+        return id == stored.id ? std::optional(stored) : std::nullopt;
+    }
+    Bank stored{3, QStringLiteral("stored"), QString()};
+    int lookups = 0;
+};
+
 struct AccountsFixture : ApiFixture {
     std::shared_ptr<FundAccountApi> api = std::make_shared<FundAccountApi>(client, cache, prefs);
     // Fills the fund's entry with `count` references (ids 1..count) from the server.
@@ -68,6 +81,8 @@ private slots:
     void memoryFirstAnswersFromCacheThenRefreshes();
     void memoryFirstQuietFailureKeepsNothing();
     void memoryFirstStrictFailurePropagates();
+    void memoryFirstBadCachedRowIsReplaced_data();
+    void memoryFirstBadCachedRowIsReplaced();
     void createAppendsOrDrops_data();
     void createAppendsOrDrops();
     void updateAndReadKeepInStep_data();
@@ -75,6 +90,8 @@ private slots:
     void notFoundRemovesAndRaises_data();
     void notFoundRemovesAndRaises();
     void deleteRemoves();
+    void detailsBankReplacesTheLookup_data();
+    void detailsBankReplacesTheLookup();
     void statisticsFillTheEntryAndSelect();
     void staleStatisticsChangeNothing();
     void writesSendTheAccount();
@@ -129,6 +146,30 @@ void TestFundAccountApi::memoryFirstStrictFailurePropagates() {
     AccountsFixture f;
     f.connectivity->setConnected(false);
     exactThrow<ConnectionException>(f.api->fetchFundAccountRefs(2));
+}
+
+void TestFundAccountApi::memoryFirstBadCachedRowIsReplaced_data() {
+    QTest::addColumn<QByteArray>("cached");
+    QTest::newRow("not JSON") << QByteArray("<html>portal</html>");
+    QTest::newRow("malformed UTF-8") << QByteArray(
+        "{\"data\":{\"fundAccounts\":[{\"id\":1,\"title\":\"\xff\"}]}}");
+    QTest::newRow("wrong shape") << QByteArray(R"({"data":{"fundAccounts":{}}})");
+}
+
+void TestFundAccountApi::memoryFirstBadCachedRowIsReplaced() {
+    QFETCH(QByteArray, cached);
+    AccountsFixture f;
+    f.cacheBody("/fund/2/account", "", cached);
+    f.server.reply("GET", accountsPath, ScriptedReply::json(200, refsReply(3, 1)));
+    expectThrow<ParseError>(f.api->fetchFundAccountRefs(2)); // the cached body cannot be read
+    // The server read was started all the same: its reply replaces the row and fills the memory.
+    QVERIFY(spinUntil([&] { return f.cache->calls.contains("put /v1/fund/2/account?"); }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(f.server.requestCount(), 1);
+    QCOMPARE(f.cache->rows.value({"/v1/fund/2/account", ""}), refsReply(3, 1));
+    QCOMPARE(f.held(), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(f.held(), (QList<qint64>{1, 2, 3}));
 }
 
 void TestFundAccountApi::createAppendsOrDrops_data() {
@@ -228,6 +269,34 @@ void TestFundAccountApi::deleteRemoves() {
     f.server.reply("DELETE", accountsPath + "/1", ScriptedReply::json(200, "{}"));
     runTask(DeleteFundAccountUseCase(f.api)(2, 1));
     QCOMPARE(f.held(), (QList<qint64>{2, 3}));
+}
+
+void TestFundAccountApi::detailsBankReplacesTheLookup_data() {
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<QString>("bankName");
+    QTest::addColumn<int>("lookups");
+    QTest::newRow("reply names the bank")
+        << QByteArray(R"({"id":5,"title":"t","bankID":3,"bank":{"id":3,"name":"ملی","logoURL":"u"}})")
+        << QStringLiteral("ملی") << 0;
+    QTest::newRow("reply without bank: looked up")
+        << QByteArray(R"({"id":5,"title":"t","bankID":3})") << QStringLiteral("stored") << 1;
+    QTest::newRow("no bank at all") << QByteArray(R"({"id":5,"title":"t"})") << QString() << 0;
+}
+
+void TestFundAccountApi::detailsBankReplacesTheLookup() {
+    QFETCH(QByteArray, account);
+    QFETCH(QString, bankName);
+    QFETCH(int, lookups);
+    AccountsFixture f;
+    f.server.reply("GET", accountsPath + "/5",
+                   ScriptedReply::json(200, R"({"data":{"fundAccount":)" + account + "}}"));
+    FundAccountDetails details = runTask(GetFundAccountUseCase(f.api)(2, 5));
+    CountingBanks banks;
+    for (int use = 0; use < 2; ++use) { // kept once found: the second use asks nothing
+        const std::optional<Bank>& bank = bankOfAccount(details, banks);
+        QCOMPARE(bank ? bank->name : QString(), bankName);
+        QCOMPARE(banks.lookups, lookups);
+    }
 }
 
 void TestFundAccountApi::statisticsFillTheEntryAndSelect() {

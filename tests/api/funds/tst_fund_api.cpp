@@ -1,11 +1,14 @@
 #include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/rest/fallback_patterns.h"
+#include "api/rest/unreadable_image_error.h"
 #include "model/funds/fund_preference_keys.h"
 #include "model/funds/fund_preferences.h"
 #include "support/harness/api_test_fixture.h"
 
 #include <QtTest>
+
+#include <type_traits>
 
 using namespace pelvora;
 using namespace pelvora::test;
@@ -280,8 +283,11 @@ void TestFundApi::logoUploadFailureNamesTheLogo() {
 void TestFundApi::unreadableImage() {
     ApiFixture f;
     const UploadFundLogoUseCase upload(std::make_shared<FundApi>(f.client, f.prefs));
-    const ApiException e = exactThrow<ApiException>(upload("not an image", 4));
-    QCOMPARE(e.message, unreadableImageMessage);
+    // Its own failure, which no handler of ApiException (offline, cached data) takes for its own.
+    static_assert(!std::is_base_of_v<ApiException, UnreadableImageError>);
+    const UnreadableImageError e = exactThrow<UnreadableImageError>(upload("not an image", 4));
+    QCOMPARE(e.message, QStringLiteral("فایل مورد نظر قابل خواندن نیست."));
+    QCOMPARE(QString::fromUtf8(e.what()), e.message);
     QCOMPARE(f.server.requestCount(), 0);
 }
 

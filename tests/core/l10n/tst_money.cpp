@@ -310,6 +310,73 @@ private slots:
         if (!c.expected.isEmpty())
             QCOMPARE(pelvora::parseMoneyText(result.text) >= 0, true);
     }
+    // Typed (or pasted) numbers at and around the bounds: the maximum, the 64-bit range, and numbers that
+    // wrap to a small one when multiplied before the range is checked (2^64 + 4 and 2^64).
+    void inputBounds_data() {
+        QTest::addColumn<QString>("field"); // rial, toman, or digits with the bounds "min-max"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // "previous": refused, the previous value stays
+        const QString refused = "previous";
+        QTest::newRow("rial maximum") << "rial"
+                                      << "99999999999" << QStringLiteral("۹۹٬۹۹۹٬۹۹۹٬۹۹۹") + rial;
+        QTest::newRow("rial maximum + 1") << "rial"
+                                          << "100000000000" << refused;
+        QTest::newRow("rial 2^63 - 1") << "rial"
+                                       << "9223372036854775807" << refused;
+        QTest::newRow("rial 2^63") << "rial"
+                                   << "9223372036854775808" << refused;
+        QTest::newRow("rial 2^64 + 4") << "rial"
+                                       << "18446744073709551620" << refused;
+        QTest::newRow("rial 2^64") << "rial"
+                                   << "18446744073709551616" << refused;
+        QTest::newRow("rial 2^64 + 4, Persian digits")
+            << "rial" << QStringLiteral("۱۸۴۴۶۷۴۴۰۷۳۷۰۹۵۵۱۶۲۰") << refused;
+        QTest::newRow("toman maximum") << "toman"
+                                       << "9999999999.9" << QStringLiteral("۹٬۹۹۹٬۹۹۹٬۹۹۹٫۹") + toman;
+        QTest::newRow("toman maximum + 0.1") << "toman"
+                                             << "10000000000" << refused;
+        QTest::newRow("toman 2^64 + 4") << "toman"
+                                        << "18446744073709551620" << refused;
+        QTest::newRow("digits 2^63 - 1 kept") << "0-"
+                                              << "9223372036854775807"
+                                              << "9223372036854775807";
+        QTest::newRow("digits 2^63 unreadable") << "0-"
+                                                << "9223372036854775808"
+                                                << "";
+        QTest::newRow("digits 2^64 + 4 unreadable") << "0-"
+                                                    << "18446744073709551620"
+                                                    << "";
+        QTest::newRow("digits at the maximum") << "0-120"
+                                               << "120"
+                                               << "120";
+        QTest::newRow("digits above the maximum") << "0-120"
+                                                  << "121"
+                                                  << "120";
+        QTest::newRow("digits 2^64 + 4 with a maximum") << "0-120"
+                                                        << "18446744073709551620"
+                                                        << "";
+    }
+    void inputBounds() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const TextEditValue next = TextEditValue::withCaret(typed, int(typed.size()));
+        if (field == "rial" || field == "toman") {
+            const Currency currency = field == "rial" ? Currency::rial : Currency::toman;
+            const TextEditValue previous =
+                TextEditValue::withCaret(QStringLiteral("۱۲") + (field == "rial" ? rial : toman), 2);
+            const TextEditValue result = createMoneyInputFormatter(currency).formatEdit(previous, next);
+            QCOMPARE(result.text, shown == "previous" ? previous.text : shown);
+            QVERIFY(pelvora::parseMoneyText(result.text) <= MoneyInputFormatter::kMaximum);
+            return;
+        }
+        const QStringList bounds = field.split('-');
+        const std::optional<qint64> maximum =
+            bounds[1].isEmpty() ? std::nullopt : std::optional<qint64>(bounds[1].toLongLong());
+        const DigitsInputFormatter formatter(bounds[0].toLongLong(), maximum);
+        QCOMPARE(formatter.formatEdit(TextEditValue::empty(), next).text, shown);
+    }
+
     void moneyInputValueReadsBack() {
         const MoneyInputFormatter formatter(Currency::toman, false);
         const TextEditValue shown = formatter.formatEdit(

@@ -5,12 +5,15 @@
 #include "core/session/logout.h"
 #include "core/session/secure_session_store.h"
 #include "core/session/token_backend.h"
+#include "support/fakes/failing_local_store.h"
+#include "support/fakes/failing_preferences.h"
 #include "support/fakes/logging_cache.h"
 #include "support/fakes/logging_preferences.h"
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/fakes/recording_push.h"
+#include "support/harness/api_test_fixture.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/run_task.h"
 
@@ -35,11 +38,33 @@ struct Store {
     std::shared_ptr<SecureSessionStore> store = std::make_shared<SecureSessionStore>(backend, reporter);
 };
 
+// One read through the credential store with the file behind it: what each holds and which of their
+// operations fail, then what the read gives and what each holds after it.
+struct FallbackReadCase {
+    std::optional<QByteArray> store = std::nullopt;
+    bool storeUnavailable = false;
+    bool storeReadFails = false;
+    bool storeWriteFails = false;
+    std::optional<QByteArray> file = std::nullopt;
+    bool fileRemoveFails = false;
+    std::optional<QByteArray> read = std::nullopt;
+    std::optional<QByteArray> storeAfter = std::nullopt;
+    std::optional<QByteArray> fileAfter = std::nullopt;
+};
+
+struct Fallback {
+    std::shared_ptr<MemoryTokenBackend> store = std::make_shared<MemoryTokenBackend>();
+    std::shared_ptr<MemoryTokenBackend> file = std::make_shared<MemoryTokenBackend>();
+    std::shared_ptr<FallbackTokenBackend> backend = std::make_shared<FallbackTokenBackend>(store, file);
+};
+
 std::optional<FundClaims> spyValue(const QSignalSpy& spy, int i) {
     return spy.at(i).at(0).value<std::optional<FundClaims>>();
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(FallbackReadCase)
 
 class TestSessionStore : public QObject {
     Q_OBJECT
@@ -214,6 +239,93 @@ private slots:
         QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>());
     }
 
+    void fallbackReadsStoreThenFile_data() {
+        QTest::addColumn<FallbackReadCase>("c");
+        const QByteArray a = "stored A", b = "stored B";
+        QTest::newRow("store answers, left-over file goes")
+            << FallbackReadCase{.store = a, .file = b, .read = a, .storeAfter = a};
+        QTest::newRow("store answers, left-over file cannot be removed") << FallbackReadCase{
+            .store = a, .file = b, .fileRemoveFails = true, .read = a, .storeAfter = a, .fileAfter = b};
+        QTest::newRow("no entry, token in the file is moved")
+            << FallbackReadCase{.file = b, .read = b, .storeAfter = b};
+        QTest::newRow("no entry, store refuses the move")
+            << FallbackReadCase{.storeWriteFails = true, .file = b, .read = b, .fileAfter = b};
+        QTest::newRow("no entry, moved, file cannot be removed") << FallbackReadCase{
+            .file = b, .fileRemoveFails = true, .read = b, .storeAfter = b, .fileAfter = b};
+        QTest::newRow("store unavailable, file read")
+            << FallbackReadCase{.storeUnavailable = true, .file = b, .read = b, .fileAfter = b};
+        QTest::newRow("store unreadable, file read and moved")
+            << FallbackReadCase{.storeReadFails = true, .file = b, .read = b, .storeAfter = b};
+        QTest::newRow("nobody signed in") << FallbackReadCase{};
+    }
+    void fallbackReadsStoreThenFile() {
+        QFETCH(FallbackReadCase, c);
+        Fallback f;
+        f.store->stored = c.store;
+        f.store->unavailable = c.storeUnavailable;
+        f.store->failReads = c.storeReadFails;
+        f.store->failWrites = c.storeWriteFails;
+        f.file->stored = c.file;
+        f.file->failRemoves = c.fileRemoveFails;
+        QCOMPARE(runTask(f.backend->readToken()), c.read);
+        QCOMPARE(f.store->stored, c.storeAfter);
+        QCOMPARE(f.file->stored, c.fileAfter);
+        QCOMPARE(f.backend->usesFallback(), c.storeUnavailable);
+    }
+
+    void fallbackReadFailsOnlyWithNothingToRead() {
+        Fallback f;
+        f.store->failReads = true;
+        QVERIFY_THROWS_EXCEPTION(TokenBackendError, runTask(f.backend->readToken()));
+    }
+
+    void fallbackRemovalReachesEveryCopy() {
+        Fallback f;
+        f.store->stored = "A";
+        f.file->stored = "B";
+        f.store->failRemoves = true;
+        QVERIFY_THROWS_EXCEPTION(TokenBackendError, runTask(f.backend->removeToken()));
+        QVERIFY(!f.file->stored); // tried although the store failed first
+        f.store->failRemoves = false;
+        f.file->stored = "B";
+        f.file->failRemoves = true;
+        QVERIFY_THROWS_EXCEPTION(TokenBackendError, runTask(f.backend->removeToken()));
+        QVERIFY(!f.store->stored);
+    }
+
+    void tokenLeftInTheFileKeepsTheUserSignedIn() {
+        // Written to the file in a run where the credential store did not answer; now it answers "no entry".
+        Fallback f;
+        f.file->stored = SecureSessionStore::scramble(kTwoFunds);
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        SecureSessionStore store(f.backend, reporter);
+        QVERIFY(runTask(store.hasStoredJwt()));
+        QCOMPARE(runTask(store.readJwt()), std::optional(kTwoFunds));
+        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::scramble(kTwoFunds)));
+        QVERIFY(!f.file->stored);
+        QVERIFY(reporter->reports.isEmpty());
+    }
+
+    void unremovableLeftoverCostsNoToken() {
+        Fallback f;
+        f.store->stored = SecureSessionStore::scramble(kTwoFunds);
+        f.file->stored = SecureSessionStore::scramble(kNoFunds); // an older copy
+        f.file->failRemoves = true;
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        {
+            SecureSessionStore store(f.backend, reporter);
+            QCOMPARE(runTask(store.readJwt()), std::optional(kTwoFunds));
+        }
+        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::scramble(kTwoFunds)));
+        // A save is a save although the left-over copy stays.
+        SecureSessionStore store(f.backend, reporter);
+        runTask(store.saveJwt(kNoFunds));
+        QVERIFY(reporter->reports.isEmpty());
+        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::scramble(kNoFunds)));
+        SecureSessionStore again(f.backend, reporter);
+        QCOMPARE(runTask(again.readJwt()), std::optional(kNoFunds));
+    }
+
     void logoutClearsInOrder() {
         QStringList log;
         Store s;
@@ -243,6 +355,64 @@ private slots:
         log.clear();
         QVERIFY(!runTask(logout.logout())); // nobody signed in: nothing happens
         QVERIFY(log.isEmpty());
+    }
+
+    void logoutDeletesTheTokenWhateverElseFails_data() {
+        QTest::addColumn<bool>("cacheFails");
+        QTest::addColumn<bool>("prefsFail");
+        QTest::newRow("cache not cleared") << true << false;
+        QTest::newRow("preferences not written") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void logoutDeletesTheTokenWhateverElseFails() {
+        QFETCH(bool, cacheFails);
+        QFETCH(bool, prefsFail);
+        QStringList log;
+        Store s;
+        s.backend->log = &log;
+        runTask(s.store->saveJwt(kNoFunds));
+        log.clear();
+        auto prefs = std::make_shared<FailingPreferences>();
+        runTask(prefs->setInt("defaultFund", 3));
+        prefs->failWrites = prefsFail;
+        std::shared_ptr<LocalStore> localStore;
+        if (cacheFails)
+            localStore = std::make_shared<FailingLocalStore>(&log);
+        else
+            localStore = std::make_shared<LoggingCache>(&log);
+        Logout logout(s.store, std::make_shared<UserLocalData>(prefs), localStore,
+                      std::make_shared<RecordingPush>(&log), s.reporter);
+        QVERIFY(runTask(logout.logout())); // the outcome of a sign-out, not the failure
+        QCOMPARE(log, (QStringList{"clear cache", "token removed", "delete push token", "fetch push token"}));
+        QVERIFY(!s.backend->stored);
+        QVERIFY(!runTask(s.store->hasStoredJwt()));
+        QStringList hints;
+        for (const auto& r : s.reporter->reports)
+            hints.append(r.hint.value_or(QString()));
+        QStringList expected;
+        if (cacheFails)
+            expected << "logout clearResponseCache";
+        if (prefsFail)
+            expected << "logout clearUserPrefs";
+        QCOMPARE(hints, expected);
+        if (cacheFails)
+            QCOMPARE(s.reporter->reports[0].error.type, QStringLiteral("pelvora::DatabaseError"));
+    }
+
+    void finalUnauthorizedSignsOutDespiteAFailingCache() {
+        ApiFixture f;
+        f.server.reply("GET", "/v1/fund", ScriptedReply::json(401, "{}"));
+        auto logout = std::make_shared<Logout>(f.session, std::make_shared<UserLocalData>(f.prefs),
+                                               std::make_shared<FailingLocalStore>(), nullptr, f.reporter);
+        ApiTiming timing;
+        timing.headTimeoutMs = 3000;
+        timing.transferTimeoutMs = 3000;
+        timing.retryUnitMs = 1;
+        auto client = std::make_shared<ApiClient>(logout, f.session, f.cache, f.connectivity, f.reporter,
+                                                  "2.0.0", timing, nullptr, f.server.url("/v1"));
+        exactThrow<UnauthorizedException>(client->get(f.server.url("/v1/fund")));
+        QVERIFY(!f.tokens->stored);
+        QVERIFY(f.reporter->allText().contains("logout clearResponseCache"));
     }
 
     void logoutWithoutTokenTouchesNothing() {

@@ -11,28 +11,36 @@ using namespace pelvora;
 namespace {
 
 // Every record that carries the audit fields: the keys it needs besides them, how to reach its audit
-// fields, and whether its reply names the creator and the updater.
+// fields, whether its reply names the creator and the updater, and the record written back as its writer
+// writes it.
 struct AuditedRecord {
     const char* name;
     const char* requiredKeys;
     AuditFields (*read)(const Json& object);
     bool readsNames;
+    Json (*readAndWrite)(const Json& object);
 };
 
 const AuditedRecord records[] = {
-    {"Fund", R"("name":"n","status":"s")", [](const Json& o) { return parseFund(o)->audit; }, true},
+    {"Fund", R"("name":"n","status":"s")", [](const Json& o) { return parseFund(o)->audit; }, true,
+     [](const Json& o) { return toJson(*parseFund(o)); }},
     {"MyFund",
      R"("name":"n","status":"s","member":{"membershipNumber":1,"membershipDate":"2024-03-20","permissions":{}})",
-     [](const Json& o) { return parseMyFund(o)->audit; }, true},
-    {"FundAccount", R"("title":"t")", [](const Json& o) { return parseFundAccount(o).audit; }, false},
+     [](const Json& o) { return parseMyFund(o)->audit; }, true,
+     [](const Json& o) { return toJson(*parseMyFund(o)); }},
+    {"FundAccount", R"("title":"t")", [](const Json& o) { return parseFundAccount(o).audit; }, false,
+     [](const Json& o) { return toJson(parseFundAccount(o)); }},
     {"FundAccountDetails", R"("title":"t")", [](const Json& o) { return parseFundAccountDetails(o).audit; },
-     true},
+     true, [](const Json& o) { return toJson(parseFundAccountDetails(o)); }},
     {"Member", R"("membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})",
-     [](const Json& o) { return parseMember(o).audit; }, false},
+     [](const Json& o) { return parseMember(o).audit; }, false,
+     [](const Json& o) { return toJson(parseMember(o)); }},
     {"MemberListItem", R"("membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})",
-     [](const Json& o) { return parseMemberListItem(o).audit; }, false},
+     [](const Json& o) { return parseMemberListItem(o).audit; }, false,
+     [](const Json& o) { return toJson(parseMemberListItem(o)); }},
     {"MemberDetails", R"("membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})",
-     [](const Json& o) { return parseMemberDetails(o).audit; }, true},
+     [](const Json& o) { return parseMemberDetails(o).audit; }, true,
+     [](const Json& o) { return toJson(parseMemberDetails(o)); }},
 };
 
 const char* kEveryAuditKey =
@@ -58,6 +66,8 @@ private slots:
     void missingKeysDefault();
     void wrongShapes_data() { everyKeyRead_data(); }
     void wrongShapes();
+    void writersWriteNoAuditKey_data() { everyKeyRead_data(); }
+    void writersWriteNoAuditKey();
 };
 
 void TestAuditFields::everyKeyRead_data() {
@@ -105,6 +115,15 @@ void TestAuditFields::wrongShapes() {
         QVERIFY_THROWS_EXCEPTION(ParseError, record.read(recordJson(record, R"("creator":"x")")));
     else
         QVERIFY(!record.read(recordJson(record, R"("creator":"x")")).creator);
+}
+
+void TestAuditFields::writersWriteNoAuditKey() {
+    QFETCH(int, index);
+    const AuditedRecord& record = records[index];
+    const Json written = record.readAndWrite(recordJson(record, kEveryAuditKey));
+    QVERIFY(written.is_object());
+    for (const char* key : {"createdAt", "createdBy", "updatedAt", "updatedBy", "creator", "updater"})
+        QVERIFY2(!written.contains(key), key);
 }
 
 QTEST_GUILESS_MAIN(TestAuditFields)

@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+#include <optional>
+
 using namespace pelvora;
 
 namespace {
@@ -66,6 +69,8 @@ private slots:
     void accountsSortedAndSelected_data();
     void accountsSortedAndSelected();
     void statisticsRequireEveryKey();
+    void statisticsSumStaysInRange_data();
+    void statisticsSumStaysInRange();
     void refsSortedById();
     void banks();
 };
@@ -286,6 +291,58 @@ void TestFundRecords::statisticsRequireEveryKey() {
     QByteArray json = statisticsJson(0);
     json.replace("\"ordinaryLoanTo\":9,", "");
     QVERIFY_THROWS_EXCEPTION(ParseError, parseFundAccountStatistics(parseJson(json)));
+}
+
+// Two accounts whose totals of one field are given: the sum of that field, or a ParseError when it leaves
+// the 64-bit range.
+void TestFundRecords::statisticsSumStaysInRange_data() {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("second");
+    QTest::addColumn<bool>("secondSelected");
+    QTest::addColumn<bool>("overflows");
+    QTest::addColumn<qint64>("sum");
+    QTest::newRow("up to the maximum")
+        << QByteArray("deposit") << max - 1 << qint64(1) << true << false << max;
+    QTest::newRow("two near the maximum")
+        << QByteArray("deposit") << max - 1 << max - 1 << true << true << qint64(0);
+    QTest::newRow("one past the maximum")
+        << QByteArray("deposit") << max << qint64(1) << true << true << qint64(0);
+    QTest::newRow("the last field too")
+        << QByteArray("emergencyLoanArrears") << max << max << true << true << qint64(0);
+    QTest::newRow("down to the minimum")
+        << QByteArray("expense") << min + 1 << qint64(-1) << true << false << min;
+    QTest::newRow("below the minimum")
+        << QByteArray("expense") << min << qint64(-1) << true << true << qint64(0);
+    QTest::newRow("unselected account not added")
+        << QByteArray("deposit") << max << max << false << false << max;
+}
+
+void TestFundRecords::statisticsSumStaysInRange() {
+    QFETCH(QByteArray, key);
+    QFETCH(qint64, first);
+    QFETCH(qint64, second);
+    QFETCH(bool, secondSelected);
+    QFETCH(bool, overflows);
+    QFETCH(qint64, sum);
+    Json array = Json::array();
+    for (const auto& [id, value] : {std::pair{1, first}, std::pair{2, second}}) {
+        Json statistics = parseJson(statisticsJson(0));
+        statistics[key.toStdString()] = value;
+        array.push_back({{"id", id}, {"title", "t"}, {"statistics", statistics}});
+    }
+    const QList<FundAccount> accounts =
+        parseFundAccounts(array, secondSelected ? std::nullopt : std::optional(QStringList{"1"}));
+    if (overflows) {
+        QVERIFY_THROWS_EXCEPTION(ParseError, sumFundAccountStatistics(accounts));
+        return;
+    }
+    const FundAccountStatistics total = sumFundAccountStatistics(accounts);
+    const qint64 value = key == "deposit" ? total.deposit : key == "expense" ? total.expense : 0;
+    QCOMPARE(value, sum);
+    QCOMPARE(total.withdrawal, secondSelected ? 2 : 1); // the other fields add up as ever
 }
 
 void TestFundRecords::refsSortedById() {

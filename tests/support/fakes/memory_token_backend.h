@@ -6,10 +6,13 @@
 
 namespace pelvora::test {
 
-// A token backend in memory that can be told to fail, with a log of its calls.
+// A token backend in memory that can be told to fail or to be unavailable (as a credential store that does
+// not answer), with a log of its writes and removals.
 class MemoryTokenBackend : public TokenBackend {
 public:
     QCoro::Task<std::optional<QByteArray>> readToken() override {
+        if (unavailable)
+            throw KeychainTokenBackend::Unavailable("not answering");
         if (failReads)
             throw TokenBackendError("read failed");
         co_return std::optional<QByteArray>(stored);
@@ -17,6 +20,8 @@ public:
     QCoro::Task<void> writeToken(QByteArray value) override {
         if (log)
             log->append(QStringLiteral("token written"));
+        if (unavailable)
+            throw KeychainTokenBackend::Unavailable("not answering");
         if (failWrites)
             throw TokenBackendError("write failed");
         stored = std::move(value);
@@ -25,6 +30,8 @@ public:
     QCoro::Task<void> removeToken() override {
         if (log)
             log->append(QStringLiteral("token removed"));
+        if (unavailable)
+            throw KeychainTokenBackend::Unavailable("not answering");
         if (failRemoves)
             throw TokenBackendError("remove failed");
         stored.reset();
@@ -35,6 +42,7 @@ public:
     bool failReads = false;
     bool failWrites = false;
     bool failRemoves = false;
+    bool unavailable = false;
     QStringList* log = nullptr;
 };
 
