@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace pelvora {
 
 namespace {
@@ -22,6 +27,22 @@ bool tighten(const QString& path, QFileDevice::Permissions ownerNeeds) {
     return QFile::setPermissions(path, (now & ownerRights) | ownerNeeds);
 }
 
+// A folder that others plainly share or own (a sticky folder such as /tmp, the home or root folder, a folder
+// of another user) is never narrowed: the files in it are owner-only all the same.
+bool isSharedFolder(const QFileInfo& info) {
+    const QString path = info.canonicalFilePath();
+    if (path == QDir::rootPath() || path == QFileInfo(QDir::homePath()).canonicalFilePath())
+        return true;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return (st.st_mode & S_ISVTX) != 0 || st.st_uid != ::geteuid();
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 bool ensurePrivateFolder(const QString& dir) {
@@ -35,6 +56,8 @@ bool ensurePrivateFolder(const QString& dir) {
             return false;
     } else if (!info.isDir()) {
         return false;
+    } else if (isSharedFolder(info)) {
+        return true;
     }
     return tighten(dir, ownerOnlyFolder);
 }

@@ -12,7 +12,9 @@ inline constexpr QFileDevice::Permissions ownerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // Creates the folder (its parents as the platform makes them) with ownerOnlyFolder, or takes the group's and
-// others' rights from an existing one. False when the folder is missing afterwards or cannot be tightened.
+// others' rights from an existing one. A folder that is plainly shared (sticky like /tmp, the home or root
+// folder, another user's) is left as it is. False when the folder is missing afterwards or cannot be
+// tightened.
 bool ensurePrivateFolder(const QString& dir);
 
 // Takes the group's and others' rights from an existing file (ownerOnlyFile). True when the file is missing

@@ -38,7 +38,7 @@ QString& hookLogPath() {
 void appendLine(const QString& path, const QByteArray& line) {
     std::lock_guard lock(logMutex());
     QFileInfo info(path);
-    ensurePrivateFolder(info.absolutePath());
+    QDir().mkpath(info.absolutePath());
     if (info.exists() && info.size() > kMaxLogBytes) {
         QFile::remove(path + QStringLiteral(".1"));
         QFile::rename(path, path + QStringLiteral(".1"));

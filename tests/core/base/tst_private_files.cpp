@@ -131,6 +131,12 @@ private slots:
         QVERIFY(restrictToOwner(file));
         QCOMPARE(modeOf(file), 0600);
         QVERIFY(!ensurePrivateFolder(file)); // a file is no folder
+        // A shared folder such as /tmp is never narrowed.
+        const QString shared = root.filePath("shared");
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(ensurePrivateFolder(shared));
+        QCOMPARE(modeOf(shared), 01777);
     }
 };
 
