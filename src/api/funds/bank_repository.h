@@ -31,4 +31,9 @@ template <class Account> const std::optional<Bank>& bankOfAccount(Account& accou
     return account.bank;
 }
 
+// One account's details: the reply's "bank" replaces the lookup, so a reply without it has no bank.
+inline const std::optional<Bank>& bankOfAccount(FundAccountDetails& account, BankRepository&) {
+    return account.bank;
+}
+
 } // namespace pelvora

@@ -278,8 +278,8 @@ void TestFundAccountApi::detailsBankReplacesTheLookup_data() {
     QTest::newRow("reply names the bank")
         << QByteArray(R"({"id":5,"title":"t","bankID":3,"bank":{"id":3,"name":"ملی","logoURL":"u"}})")
         << QStringLiteral("ملی") << 0;
-    QTest::newRow("reply without bank: looked up")
-        << QByteArray(R"({"id":5,"title":"t","bankID":3})") << QStringLiteral("stored") << 1;
+    QTest::newRow("reply without bank: none, not looked up")
+        << QByteArray(R"({"id":5,"title":"t","bankID":3})") << QString() << 0;
     QTest::newRow("no bank at all") << QByteArray(R"({"id":5,"title":"t"})") << QString() << 0;
 }
 
