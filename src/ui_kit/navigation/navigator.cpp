@@ -1,16 +1,13 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
-#include <QShortcut>
 
 namespace pelvora {
 
 Navigator::Navigator(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigator"));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &Navigator::closeOnEscape);
 }
 
 Navigator::~Navigator() {
@@ -84,10 +81,16 @@ void Navigator::resizeEvent(QResizeEvent* event) {
         route->setGeometry(rect());
 }
 
-void Navigator::closeOnEscape() {
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches here when no widget of the route took it.
     Route* route = top();
-    if (route && route->kind() == RouteKind::dialog && route->isDismissible())
-        close(route);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (route && route->kind() == RouteKind::dialog && route->isDismissible())
+            close(route);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Navigator::updateVisibility() {

@@ -57,7 +57,9 @@ public:
     // Waits for an outcome and reads its value as T (empty when absent or of another type).
     template <typename T>
     static QCoro::Task<std::optional<T>> awaitResult(std::shared_ptr<RouteOutcome> outcome) {
-        std::optional<std::any> value = co_await RouteOutcome::Awaiter{outcome};
+        RouteOutcome::Awaiter routeEnd{
+            std::move(outcome)}; // named: GCC 12 mis-destroys temporaries in co_await
+        std::optional<std::any> value = co_await routeEnd;
         if (!value)
             co_return std::nullopt;
         if constexpr (std::is_same_v<T, std::any>)
@@ -72,9 +74,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void closeOnEscape();
     void updateVisibility();
 
     QList<Route*> routes_;

@@ -28,7 +28,8 @@ public:
             QTimer::singleShot(0, QCoreApplication::instance(), [waiter] { waiter.resume(); });
     }
 
-    // `co_await RouteOutcome::Awaiter{outcome}` suspends until complete().
+    // `RouteOutcome::Awaiter routeEnd{outcome}; co_await routeEnd;` suspends until complete() (a named
+    // awaiter: GCC 12 mis-destroys temporaries inside co_await).
     struct Awaiter {
         std::shared_ptr<RouteOutcome> outcome;
         bool await_ready() const noexcept { return outcome->done_; }

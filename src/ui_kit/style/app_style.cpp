@@ -11,11 +11,10 @@
 
 #include <map>
 
-namespace {
-void initResources() {
+// Q_INIT_RESOURCE declares its function in the enclosing namespace: it must stand at global scope.
+static void initKitResources() {
     Q_INIT_RESOURCE(resources);
 }
-} // namespace
 
 namespace pelvora {
 
@@ -33,7 +32,7 @@ QString addFont(const QString& path) {
 
 const LoadedFonts& loadedFonts() {
     static const LoadedFonts fonts = [] {
-        initResources();
+        initKitResources();
         LoadedFonts loaded;
         for (const char* name : {":/fonts/Vazirmatn-FD-Regular.ttf", ":/fonts/Vazirmatn-FD-Medium.ttf",
                                  ":/fonts/Vazirmatn-FD-Bold.ttf"})
