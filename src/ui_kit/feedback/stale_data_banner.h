@@ -14,9 +14,10 @@ class QVariantAnimation;
 
 namespace pelvora {
 
-// The banner's text: the error's message, then "اطلاعاتی که مشاهده می‌کنید ممکن است
-// به‌روز نباشد.", joined by " " after a message that ends with "." and by ". " after any other; an
-// empty message gives the sentence alone.
+// The banner's text: the error's message, then "اطلاعاتی که مشاهده می‌کنید ممکن
+// است
+// به‌روز نباشد.", joined by " " after a message that ends with "." and by ". " after any other;
+// an empty message gives the sentence alone.
 QString staleBannerText(const QString& message);
 // The banner takes one row from this window width on, two below it.
 inline bool staleBannerIsWide(int windowWidth) {
