@@ -169,9 +169,11 @@ QMargins AppDialog::contentInsets() const {
 int AppDialog::naturalHeight(int width) const {
     int height = 0;
     if (titleBar_)
-        height += titleBar_->height() > 0 ? theme::metrics::titleBarHeight : theme::metrics::titleBarHeight;
+        height += theme::metrics::titleBarHeight;
     QLayout* content = contentHolder_->layout();
-    height += content->hasHeightForWidth() ? content->totalHeightForWidth(width)
+    // Measured as if the scroll bar took its width, so content that fits never shows one.
+    const int measured = scroll_ ? width - theme::metrics::scrollBarWidth : width;
+    height += content->hasHeightForWidth() ? content->totalHeightForWidth(measured)
                                            : content->totalSizeHint().height();
     if (actionRow_)
         height += actionRow_->sizeHint().height();
@@ -188,10 +190,12 @@ QSize AppDialog::overlaySize(QSize available) const {
     if (contentLabel_) {
         const QMargins m = contentInsets();
         natural =
-            contentLabel_->fontMetrics().horizontalAdvance(contentLabel_->text()) + m.left() + m.right();
+            contentLabel_->fontMetrics().horizontalAdvance(contentLabel_->text()) + m.left() + m.right() + 2;
     } else {
         natural = contentHolder_->layout()->totalSizeHint().width();
     }
+    if (scroll_)
+        natural += theme::metrics::scrollBarWidth; // room for the scroll bar, as naturalHeight measures
     if (actionRow_)
         natural = std::max(natural, actionRow_->sizeHint().width());
     if (titleBar_)

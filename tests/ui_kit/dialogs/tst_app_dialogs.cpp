@@ -110,8 +110,9 @@ void AppDialogsTest::contentInsets() {
     QFETCH(QMargins, insets);
     AppDialogSpec spec;
     if (text)
-        spec.content = QStringLiteral("حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا اطمینان "
-                                      "دارید؟");
+        spec.content = QStringLiteral(
+            "حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا اطمینان "
+            "دارید؟");
     else
         spec.content = new QLabel(QStringLiteral("نما"));
     AppDialog dialog(spec);
