@@ -119,8 +119,10 @@ void themeState(Navigator* nav) {
     column->addLayout(swatches);
     for (const auto& [style, text] : QList<QPair<theme::TextStyle, QString>>{
              {theme::text::dialogTitle, QStringLiteral("عنوان گفت‌وگو ۱۸")},
-             {theme::text::dialogContent, QStringLiteral("متن گفت‌وگو ۱۶: اطلاعاتی که مشاهده می‌کنید "
-                                                         "ممکن است به‌روز نباشد.")},
+             {theme::text::dialogContent,
+              QStringLiteral(
+                  "متن گفت‌وگو ۱۶: اطلاعاتی که مشاهده می‌کنید "
+                  "ممکن است به‌روز نباشد.")},
              {theme::text::body, QStringLiteral("متن ۱۴ با ارقام ۰۱۲۳۴۵۶۷۸۹ و مبلغ ۱٬۲۵۰٬۰۰۰ ریال")},
              {theme::text::detailLabel, QStringLiteral("برچسب جزئیات ۱۳ پررنگ")},
              {theme::text::detailValue, QStringLiteral("مقدار جزئیات ۱۳")}}) {
@@ -254,7 +256,7 @@ AppDialogSpec confirmation(DialogType type, const QString& title, const QString&
 void dialogState(Navigator* nav, AppDialogSpec spec, bool busy) {
     nav->pushRoute(basePage(QStringLiteral("فهرست اعضا")));
     auto* dialog = new AppDialog(spec);
-    nav->pushRoute(dialog, {RouteKind::dialog});
+    nav->pushRoute(dialog, RouteOptions::overlay());
     if (busy)
         if (auto* button = dynamic_cast<AsyncActionButton*>(spec.primaryAction)) {
             button->setAction([] { return wait(1h); });
@@ -284,7 +286,7 @@ void menuState(Navigator* nav, bool running) {
         co_return std::nullopt;
     };
     auto* menu = new MenuDialog(QStringLiteral("کد ورود به برنامه"), {change, remove, std::nullopt, share});
-    nav->pushRoute(menu, {RouteKind::dialog});
+    nav->pushRoute(menu, RouteOptions::overlay());
     if (running)
         menu->activate(3);
 }
@@ -362,7 +364,8 @@ QList<GalleryState> galleryStates() {
          [](Navigator* n) {
              dialogState(n,
                          confirmation(DialogType::danger, QStringLiteral("حذف انتقال"),
-                                      QStringLiteral("حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا برای حذف این "
+                                      QStringLiteral("حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا برای حذف "
+                                                     "این "
                                                      "انتقال اطمینان دارید؟"),
                                       QStringLiteral("حذف")),
                          false);

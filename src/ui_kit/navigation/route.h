@@ -25,6 +25,11 @@ struct RouteOptions {
     bool fade = false;       // fade in (150 ms, ease-out); dialogs always fade in
     bool dismissible = true; // dialogs: a tap on the barrier and Escape close the route without a result
     std::function<void()> onOpened; // called once the opening transition has completed
+
+    // A dialog route (fading in; dismissible unless told).
+    static RouteOptions overlay(bool dismissible = true, std::function<void()> onOpened = {}) {
+        return {RouteKind::dialog, true, dismissible, std::move(onOpened)};
+    }
 };
 
 // One entry of the navigator's stack: the frame widget that holds its content. It is "mounted" from its push

@@ -248,7 +248,7 @@ void AppDialogsTest::equalItemsRunTogether() {
     MenuDialogItem twin = item(QStringLiteral("تکرار"));
     QVERIFY(first == twin);
     auto* menu = new MenuDialog(QStringLiteral("منو"), {first, twin, item(QStringLiteral("دیگر"))});
-    w.navigator->pushRoute(menu, {RouteKind::dialog});
+    w.navigator->pushRoute(menu, RouteOptions::overlay());
     menu->activate(0);
     QVERIFY(menu->runningItem() && *menu->runningItem() == twin);
     acting.resolve(std::nullopt);

@@ -163,7 +163,7 @@ void AsyncFeedbackTest::reportedErrors() {
     w.navigator->pushRoute(page("home"));
     QWidget* form = page("form");
     w.navigator->pushRoute(form);
-    w.navigator->pushRoute(page("dialog"), {RouteKind::dialog});
+    w.navigator->pushRoute(page("dialog"), RouteOptions::overlay());
     if (unauthorized)
         reportApiError(UnauthorizedException(), form);
     else

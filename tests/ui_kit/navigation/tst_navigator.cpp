@@ -89,7 +89,7 @@ void NavigatorTest::routeUnmountedAtOnceAndDeletedLater() {
     KitWindow w;
     w.navigator->pushRoute(page("home"));
     QWidget* content = page("dialog");
-    QPointer<Route> route = w.navigator->pushRoute(content, {RouteKind::dialog});
+    QPointer<Route> route = w.navigator->pushRoute(content, RouteOptions::overlay());
     QPointer<QWidget> child = new QLabel(content);
     QVERIFY(isMounted(child));
     bool leftSent = false;
@@ -108,7 +108,7 @@ void NavigatorTest::replaceAllEmptiesEveryWaitingRoute() {
     KitWindow w;
     w.navigator->pushRoute(page("home"));
     auto form = w.navigator->push<int>(page("form"));
-    auto dialog = w.navigator->push<int>(page("dialog"), {RouteKind::dialog});
+    auto dialog = w.navigator->push<int>(page("dialog"), RouteOptions::overlay());
     w.navigator->replaceAll(page("signIn"));
     QCOMPARE(test::runTask(std::move(dialog)), std::nullopt);
     QCOMPARE(test::runTask(std::move(form)), std::nullopt);
@@ -122,7 +122,7 @@ void NavigatorTest::popToFirstKeepsTheFirst() {
     KitWindow w;
     w.navigator->pushRoute(page("home"));
     w.navigator->pushRoute(page("a"));
-    w.navigator->pushRoute(page("b"), {RouteKind::dialog});
+    w.navigator->pushRoute(page("b"), RouteOptions::overlay());
     w.navigator->popToFirst();
     QCOMPARE(w.navigator->depth(), 1);
     QCOMPARE(w.topContent()->objectName(), QStringLiteral("home"));
