@@ -364,7 +364,8 @@ QList<GalleryState> galleryStates() {
          [](Navigator* n) {
              dialogState(n,
                          confirmation(DialogType::danger, QStringLiteral("حذف انتقال"),
-                                      QStringLiteral("حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا برای حذف "
+                                      QStringLiteral("حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا برای "
+                                                     "حذف "
                                                      "این "
                                                      "انتقال اطمینان دارید؟"),
                                       QStringLiteral("حذف")),

@@ -4,6 +4,7 @@
 #include "ui_kit/navigation/route_contracts.h"
 #include "ui_kit/style/theme.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -109,6 +110,25 @@ bool Route::eventFilter(QObject* watched, QEvent* event) {
     if (watched == content_ && (event->type() == QEvent::LayoutRequest))
         QTimer::singleShot(0, this, &Route::layoutContent);
     return QWidget::eventFilter(watched, event);
+}
+
+bool Route::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        from = this;
+    QWidget* candidate = from;
+    // The focus chain runs through the whole window; take the next widget of this route that takes Tab focus.
+    for (int guard = 0; guard < 10000; ++guard) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == from)
+            break;
+        if (candidate != this && isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) &&
+            candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void Route::startOpening() {

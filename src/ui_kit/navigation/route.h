@@ -67,6 +67,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab cycle inside the route: the routes under it are out of reach.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class Navigator;

@@ -350,8 +350,13 @@ void AsyncFeedbackTest::loaderStates() {
         if (b->text() == button)
             retry = b;
     QVERIFY(retry);
-    if (outcome == 4)
+    if (outcome == 4) {
+        retry->click(); // "ورود دوباره": the sign-in page alone
+        KitWindow::settle();
+        QCOMPARE(stack(w.navigator), QStringList{"signInPage"});
+        QCOMPARE(loads, 1);
         return;
+    }
     retry->click();
     QCOMPARE(loads, 2);
     QCOMPARE(loader->state(), FutureLoaderBase::State::loading);

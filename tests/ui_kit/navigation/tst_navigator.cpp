@@ -6,7 +6,9 @@
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route_contracts.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -65,6 +67,7 @@ private slots:
     void pageClosedWhileItsLoadIsInFlight();
     void guardedAwaitPassesFailuresOfMountedWidgets();
     void onOpenedRunsOnceAfterOpening();
+    void tabStaysInsideTheTopRoute();
 };
 
 void NavigatorTest::pushedPageReturnsItsResult() {
@@ -244,6 +247,29 @@ void NavigatorTest::onOpenedRunsOnceAfterOpening() {
     QTest::qWait(50);
     QCOMPARE(opened, 1);
     theme::motion::setAnimationScale(0);
+}
+
+void NavigatorTest::tabStaysInsideTheTopRoute() {
+    KitWindow w;
+    auto* home = new QWidget;
+    auto* under = new QLineEdit(home);
+    w.navigator->pushRoute(home);
+    auto* dialog = new QWidget;
+    dialog->setFixedSize(300, 120);
+    auto* first = new QLineEdit(dialog);
+    auto* second = new QLineEdit(dialog);
+    second->move(0, 60);
+    w.navigator->pushRoute(dialog, RouteOptions::overlay());
+    QApplication::setActiveWindow(w.window.get());
+    first->setFocus();
+    QVERIFY(first->hasFocus());
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!under->hasFocus());
+    }
+    QVERIFY(second->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(first->hasFocus());
 }
 
 QTEST_MAIN(NavigatorTest)
