@@ -172,6 +172,12 @@ void buttonsState(Navigator* nav) {
     addRow(QStringLiteral("AsyncTextButton آماده"), new AsyncTextButton(QStringLiteral("حذف"), action));
     auto* busyText = new AsyncTextButton(QStringLiteral("حذف"), [] { return wait(1h); });
     addRow(QStringLiteral("AsyncTextButton مشغول"), busyText);
+    auto* twoLines = new AsyncTextButton(
+        QStringLiteral("ارسال دوباره کد تأیید به شماره همراه ثبت‌شده"),
+        action);
+    twoLines->setFixedWidth(150);
+    twoLines->setFixedHeight(twoLines->heightForWidth(150));
+    addRow(QStringLiteral("AsyncTextButton دو سطری"), twoLines);
     auto* back = new QPushButton(kit_texts::back);
     setButtonKind(back, ButtonKind::back);
     addRow(QStringLiteral("بازگشت"), back);
@@ -362,14 +368,17 @@ QList<GalleryState> galleryStates() {
         {"loader-stale", QStringLiteral("داده‌های قدیمی"), staleState},
         {"dialog-danger", QStringLiteral("گفت‌وگوی حذف"),
          [](Navigator* n) {
-             dialogState(n,
-                         confirmation(DialogType::danger, QStringLiteral("حذف انتقال"),
-                                      QStringLiteral("حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا برای "
-                                                     "حذف "
-                                                     "این "
-                                                     "انتقال اطمینان دارید؟"),
-                                      QStringLiteral("حذف")),
-                         false);
+             dialogState(
+                 n,
+                 confirmation(
+                     DialogType::danger, QStringLiteral("حذف انتقال"),
+                     QStringLiteral(
+                         "حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا برای "
+                         "حذف "
+                         "این "
+                         "انتقال اطمینان دارید؟"),
+                     QStringLiteral("حذف")),
+                 false);
          }},
         {"dialog-warning-busy", QStringLiteral("گفت‌وگوی هشدار مشغول"),
          [](Navigator* n) {

@@ -7,10 +7,12 @@
 #include "ui_kit/style/busy_painting.h"
 #include "ui_kit/style/theme.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
 
 #include <exception>
 
@@ -113,11 +115,46 @@ AsyncTextButton::AsyncTextButton(const QString& label, Action action, QWidget* p
     setButtonKind(this, ButtonKind::text);
 }
 
-void AsyncTextButton::paintEvent(QPaintEvent* event) {
-    QPushButton::paintEvent(event);
+QStringList AsyncTextButton::labelLines(int width) const {
+    const QString label = text();
+    const int available = std::max(1, width - 16);
+    const QFontMetrics metrics(font());
+    if (metrics.horizontalAdvance(label) <= available)
+        return {label};
+    QTextLayout layout(label, font());
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(available);
+    layout.endLayout();
+    const QString head = label.left(first.textLength()).trimmed();
+    const QString rest = label.mid(first.textLength()).trimmed();
+    if (rest.isEmpty())
+        return {head};
+    return {head, metrics.elidedText(rest, Qt::ElideRight, available)};
+}
+
+int AsyncTextButton::heightForWidth(int width) const {
+    const int lines = static_cast<int>(labelLines(width).size());
+    return std::max(theme::metrics::textButtonHeight, lines * fontMetrics().lineSpacing() + 8);
+}
+
+void AsyncTextButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                     labelLines(width()).join(QLatin1Char('\n')));
     if (!isBusy())
         return;
-    QPainter painter(this);
     const int h = theme::metrics::progressLineHeight;
     paintProgressLine(painter, QRectF(0, height() - h, width(), h), theme::color(theme::colors::primary),
                       busyClock()->phase());

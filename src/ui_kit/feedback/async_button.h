@@ -66,12 +66,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The text button (the action button of most dialogs): while busy, disabled, with a thin progress line 2 high
-// across its bottom edge.
+// The text button (the action button of most dialogs): its label centred in at most 2 lines, elided; while
+// busy, disabled, with a thin progress line 2 high across its bottom edge.
 class AsyncTextButton : public AsyncActionButton {
     Q_OBJECT
 public:
     explicit AsyncTextButton(const QString& label, Action action = {}, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // The label as drawn at a width: at most two lines, the second elided.
+    QStringList labelLines(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -61,6 +61,8 @@ private slots:
     void leavingRefusedWhileBusy();
     void unauthorizedActionLeavesOnlySignIn();
     void otherFailuresGoToTheCrashReporter();
+    void textButtonLabelInTwoLines_data();
+    void textButtonLabelInTwoLines();
     void loaderStates_data();
     void loaderStates();
     void loaderOfClosedPageChangesNothing();
@@ -291,6 +293,29 @@ void AsyncFeedbackTest::otherFailuresGoToTheCrashReporter() {
     QCOMPARE(reporter->reports[0].error.description, QStringLiteral("broken invariant"));
     QVERIFY(!button->isBusy());
     QCOMPARE(w.messages()->current()->text, kit_texts::unexpectedError);
+}
+
+void AsyncFeedbackTest::textButtonLabelInTwoLines_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short") << QStringLiteral("حذف") << 1 << false;
+    QTest::newRow("two lines") << QStringLiteral("ارسال دوباره کد تأیید") << 2 << false;
+    QTest::newRow("longer") << QStringLiteral("ارسال دوباره کد تأیید به شماره همراه ثبت‌شده در حساب "
+                                              "کاربری")
+                            << 2 << true;
+}
+
+void AsyncFeedbackTest::textButtonLabelInTwoLines() {
+    QFETCH(QString, label);
+    QFETCH(int, lines);
+    QFETCH(bool, elided);
+    AsyncTextButton button(label);
+    const int width = button.fontMetrics().horizontalAdvance(QStringLiteral("ارسال دوباره کد")) + 24;
+    const QStringList drawn = button.labelLines(width);
+    QCOMPARE(drawn.size(), lines);
+    QCOMPARE(drawn.last().endsWith(QChar(0x2026)), elided);
+    QVERIFY(button.heightForWidth(width) >= lines * button.fontMetrics().lineSpacing());
 }
 
 void AsyncFeedbackTest::loaderStates_data() {
