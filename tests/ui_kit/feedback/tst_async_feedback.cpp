@@ -301,9 +301,9 @@ void AsyncFeedbackTest::textButtonLabelInTwoLines_data() {
     QTest::addColumn<bool>("elided");
     QTest::newRow("short") << QStringLiteral("حذف") << 1 << false;
     QTest::newRow("two lines") << QStringLiteral("ارسال دوباره کد تأیید") << 2 << false;
-    QTest::newRow("longer") << QStringLiteral("ارسال دوباره کد تأیید به شماره همراه ثبت‌شده در حساب "
-                                              "کاربری")
-                            << 2 << true;
+    const QString longer =
+        QStringLiteral("ارسال دوباره کد تأیید به شماره همراه ثبت‌شده");
+    QTest::newRow("longer") << longer << 2 << true;
 }
 
 void AsyncFeedbackTest::textButtonLabelInTwoLines() {
