@@ -1,28 +1,13 @@
+#include "ui_kit/style/app_style.h"
+
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QMainWindow>
-#include <QWidget>
-
-namespace {
-
-void loadFonts() {
-    for (const char* name : {":/fonts/Vazirmatn-FD-Regular.ttf", ":/fonts/Vazirmatn-FD-Medium.ttf",
-                             ":/fonts/Vazirmatn-FD-Bold.ttf", ":/fonts/MaterialIcons-Regular.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Vazirmatn FD"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    loadFonts();
+    pelvora::applyAppStyle(app);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("پلورا ۲"));

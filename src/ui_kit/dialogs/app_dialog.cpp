@@ -1,0 +1,211 @@
+#include "ui_kit/dialogs/app_dialog.h"
+
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/icons.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+QToolButton* titleBarButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    const int side = theme::metrics::titleBarIcon + 16;
+    button->setFixedSize(side, side);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(theme::metrics::titleBarIcon, theme::metrics::titleBarIcon));
+    button->setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:%1px;background:transparent;}"
+                                         "QToolButton:hover{background:rgba(255,255,255,40);}")
+                              .arg(side / 2));
+    return button;
+}
+
+} // namespace
+
+AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
+    : QFrame(parent), type_(spec.type), minWidth_(spec.minWidth), maxWidth_(spec.maxWidth),
+      maxHeight_(spec.maxHeight), fullScreen_(spec.fullScreen) {
+    setObjectName(QStringLiteral("appDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    const int radius = fullScreen_ ? 0 : theme::metrics::dialogCornerRadius;
+    setStyleSheet(QStringLiteral("#appDialog{background:white;border-radius:%1px;}").arg(radius));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (spec.title || spec.titleView || type_ != DialogType::none) {
+        titleBar_ = new QWidget(this);
+        titleBar_->setObjectName(QStringLiteral("dialogTitleBar"));
+        titleBar_->setAttribute(Qt::WA_StyledBackground);
+        titleBar_->setFixedHeight(theme::metrics::titleBarHeight);
+        titleBar_->setStyleSheet(
+            QStringLiteral(
+                "#dialogTitleBar{background:%1;border-top-left-radius:%2px;border-top-right-radius:%2px;}")
+                .arg(theme::color(dialogTypeColor(type_)).name())
+                .arg(radius));
+        auto* row = new QHBoxLayout(titleBar_);
+        row->setContentsMargins(theme::metrics::smallGap, 0, theme::metrics::smallGap, 0);
+        row->setSpacing(0);
+        auto* closeButton = titleBarButton(titleBar_);
+        closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
+        closeButton->setIcon(makeIcon(Icon::close, theme::metrics::titleBarIcon, Qt::white));
+        auto onClose = spec.onClose;
+        connect(closeButton, &QToolButton::clicked, this, [this, onClose] {
+            if (onClose)
+                onClose();
+            else
+                closeCurrentRoute(this);
+        });
+        row->addWidget(closeButton);
+        if (spec.title) {
+            auto* title = new QLabel(*spec.title, titleBar_);
+            title->setObjectName(QStringLiteral("dialogTitle"));
+            title->setTextFormat(Qt::PlainText);
+            title->setAlignment(Qt::AlignCenter);
+            title->setWordWrap(true);
+            title->setFont(theme::text::dialogTitle.font());
+            title->setStyleSheet(QStringLiteral("color:white;"));
+            title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
+            row->addWidget(title, 1);
+        } else if (spec.titleView) {
+            row->addWidget(spec.titleView, 1);
+        } else {
+            row->addStretch(1);
+        }
+        // An empty, disabled twin of the close button keeps the title centred.
+        auto* balance = titleBarButton(titleBar_);
+        balance->setEnabled(false);
+        row->addWidget(balance);
+        column->addWidget(titleBar_);
+    }
+
+    contentHolder_ = new QWidget;
+    contentHolder_->setObjectName(QStringLiteral("dialogContent"));
+    auto* contentLayout = new QVBoxLayout(contentHolder_);
+    if (auto* text = std::get_if<QString>(&spec.content)) {
+        contentLayout->setContentsMargins(spec.contentInsets.value_or(theme::metrics::dialogTextInsets));
+        contentLabel_ = new QLabel(*text, contentHolder_);
+        contentLabel_->setObjectName(QStringLiteral("dialogText"));
+        contentLabel_->setTextFormat(Qt::PlainText);
+        contentLabel_->setWordWrap(true);
+        contentLabel_->setAlignment(spec.contentAlign);
+        QFont font = theme::text::dialogContent.font();
+        font.setPixelSize(spec.contentTextSize);
+        contentLabel_->setFont(font);
+        contentLayout->addWidget(contentLabel_);
+    } else {
+        contentLayout->setContentsMargins(spec.contentInsets.value_or(theme::metrics::dialogViewInsets));
+        if (QWidget* view = std::get<QWidget*>(spec.content))
+            contentLayout->addWidget(view);
+    }
+    if (spec.scrollable) {
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("dialogScroll"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setStyleSheet(QStringLiteral("QScrollArea,#dialogContent{background:transparent;}"));
+        scroll_->setWidget(contentHolder_);
+        column->addWidget(scroll_, fullScreen_ ? 1 : 0);
+    } else {
+        contentHolder_->setParent(this);
+        column->addWidget(contentHolder_, fullScreen_ ? 1 : 0);
+    }
+
+    if (spec.dividerAboveActions) {
+        auto* divider = new QFrame(this);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(
+            QStringLiteral("background:%1;").arg(theme::color(theme::colors::divider).name(QColor::HexArgb)));
+        column->addWidget(divider);
+    }
+
+    if (spec.primaryAction) {
+        actionRow_ = new QWidget(this);
+        actionRow_->setObjectName(QStringLiteral("dialogActions"));
+        auto* row = new QHBoxLayout(actionRow_);
+        const int inset = theme::metrics::actionRowInset;
+        row->setContentsMargins(inset, inset, inset, inset);
+        row->setSpacing(0);
+        auto bold = [](QWidget* button) {
+            QFont font = button->font();
+            font.setWeight(QFont::Bold);
+            button->setFont(font);
+        };
+        // In reading order; the row is laid out right to left.
+        if (spec.leadingAction)
+            row->addWidget(spec.leadingAction);
+        row->addStretch(1);
+        if (spec.secondaryAction) {
+            bold(spec.secondaryAction);
+            row->addWidget(spec.secondaryAction);
+            row->addSpacing(theme::metrics::actionGap);
+        }
+        bold(spec.primaryAction);
+        row->addWidget(spec.primaryAction);
+        column->addWidget(actionRow_);
+    } else {
+        // Without a primary action there is no row; buttons handed in anyway are not shown.
+        for (QWidget* unused : {static_cast<QWidget*>(spec.secondaryAction), spec.leadingAction})
+            if (unused) {
+                unused->setParent(this);
+                unused->hide();
+            }
+    }
+    if (!spec.stretch)
+        contentLayout->setAlignment(Qt::AlignHCenter);
+}
+
+QMargins AppDialog::contentInsets() const {
+    return contentHolder_->layout()->contentsMargins();
+}
+
+int AppDialog::naturalHeight(int width) const {
+    int height = 0;
+    if (titleBar_)
+        height += theme::metrics::titleBarHeight;
+    QLayout* content = contentHolder_->layout();
+    // Measured as if the scroll bar took its width, so content that fits never shows one.
+    const int measured = scroll_ ? width - theme::metrics::scrollBarWidth : width;
+    height += content->hasHeightForWidth() ? content->totalHeightForWidth(measured)
+                                           : content->totalSizeHint().height();
+    if (actionRow_)
+        height += actionRow_->sizeHint().height();
+    for (QWidget* child : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->maximumHeight() == 1)
+            height += 1;
+    return height;
+}
+
+QSize AppDialog::overlaySize(QSize available) const {
+    if (fullScreen_)
+        return available;
+    int natural = 0;
+    if (contentLabel_) {
+        const QMargins m = contentInsets();
+        natural =
+            contentLabel_->fontMetrics().horizontalAdvance(contentLabel_->text()) + m.left() + m.right() + 2;
+    } else {
+        natural = contentHolder_->layout()->totalSizeHint().width();
+    }
+    if (scroll_)
+        natural += theme::metrics::scrollBarWidth; // room for the scroll bar, as naturalHeight measures
+    if (actionRow_)
+        natural = std::max(natural, actionRow_->sizeHint().width());
+    if (titleBar_)
+        natural = std::max(natural, titleBar_->sizeHint().width());
+    int width = std::clamp(natural, minWidth_, std::max(minWidth_, maxWidth_));
+    width = std::min(width, available.width());
+    int height = naturalHeight(width);
+    if (maxHeight_)
+        height = std::min(height, *maxHeight_);
+    return {width, std::min(height, available.height())};
+}
+
+} // namespace pelvora

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui_kit/dialogs/dialog_type.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/route_contracts.h"
+#include "ui_kit/style/theme.h"
+
+#include <QFrame>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
+
+namespace pelvora {
+
+// What an AppDialog shows. Widgets handed in become the dialog's.
+struct AppDialogSpec {
+    DialogType type = DialogType::none;
+    std::optional<QString> title; // plain text, centred, at most 2 lines
+    QWidget* titleView = nullptr; // used when there is no title
+    std::variant<QString, QWidget*> content = QString();
+    std::optional<QMargins> contentInsets; // default: 22/18 around a text, 8 around a view
+    Qt::Alignment contentAlign = Qt::AlignJustify;
+    int contentTextSize = 16;
+    std::function<void()> onClose; // the title bar's close button; default: close without a result
+    QAbstractButton* primaryAction = nullptr;
+    QAbstractButton* secondaryAction = nullptr;
+    QWidget* leadingAction = nullptr;
+    bool dividerAboveActions = false;
+    bool scrollable = true;
+    bool stretch = true;
+    int minWidth = theme::metrics::dialogMinWidth;
+    int maxWidth = theme::metrics::dialogMaxWidth;
+    std::optional<int> maxHeight;
+    bool fullScreen = false;
+};
+
+// Every dialog of the program: a title bar coloured by its type (present when there is a title or the type is
+// not `none`), the content (scrolling when `scrollable`), and the action row (present only with a
+// primaryAction): leading action, a gap, secondary action, 8, primary action, in reading order. Shown with
+// showAppDialog, as an overlay route inside the window.
+class AppDialog : public QFrame, public OverlayContent {
+    Q_OBJECT
+public:
+    explicit AppDialog(AppDialogSpec spec, QWidget* parent = nullptr);
+
+    QSize overlaySize(QSize available) const override;
+    bool fillsWindow() const override { return fullScreen_; }
+
+    DialogType type() const { return type_; }
+    QWidget* titleBar() const { return titleBar_; }
+    QWidget* actionRow() const { return actionRow_; }
+    QWidget* contentHolder() const { return contentHolder_; }
+    QLabel* contentLabel() const { return contentLabel_; }
+    QMargins contentInsets() const;
+
+private:
+    int naturalHeight(int width) const;
+
+    DialogType type_;
+    QWidget* titleBar_ = nullptr;
+    QWidget* actionRow_ = nullptr;
+    QWidget* contentHolder_ = nullptr;
+    QLabel* contentLabel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    int minWidth_;
+    int maxWidth_;
+    std::optional<int> maxHeight_;
+    bool fullScreen_;
+};
+
+// `showAppDialog`: pushes the dialog that the builder makes as an overlay route of the context's navigator
+// and waits for the value it is closed with (closeCurrentRouteWith): empty when it was dismissed (barrier,
+// Escape, the close button, "انصراف"), removed by replaceAll, or closed with another type. `onOpened` runs
+// once the 150 ms fade has completed. Empty at once when no navigator holds the context.
+//
+//   auto asking = showAppDialog<bool>(this, [] { return confirmDeleteDialog(); });
+//   std::optional<bool> confirmed = co_await std::move(asking);
+template <typename T>
+QCoro::Task<std::optional<T>> showAppDialog(const QWidget* context, const std::function<QWidget*()>& builder,
+                                            bool dismissible = true, std::function<void()> onOpened = {}) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator) {
+        auto none = std::make_shared<RouteOutcome>();
+        none->complete(std::nullopt);
+        return Navigator::awaitResult<T>(none);
+    }
+    Route* route =
+        navigator->pushRoute(builder(), {RouteKind::dialog, true, dismissible, std::move(onOpened)});
+    return Navigator::awaitResult<T>(route->outcome());
+}
+
+} // namespace pelvora

@@ -1,0 +1,181 @@
+#include "ui_kit/dialogs/menu_dialog.h"
+
+#include "core/net/api_exception.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/style/busy_painting.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace pelvora {
+
+bool MenuDialogItem::operator==(const MenuDialogItem& other) const {
+    return title == other.title && icon == other.icon && color == other.color && rotation == other.rotation;
+}
+
+QString MenuDialogItem::toString() const {
+    return QStringLiteral("MenuDialogItem(") + title + QLatin1Char(')');
+}
+
+namespace {
+
+// One list row at density (-2, -2): the leading icon in an area at least 36 wide, then the title.
+class MenuRow : public QAbstractButton {
+public:
+    MenuRow(MenuDialogItem item, QWidget* parent) : QAbstractButton(parent), item_(std::move(item)) {
+        setObjectName(QStringLiteral("menuRow"));
+        setText(item_.title);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(theme::metrics::menuRowHeight + 8);
+        clock_ = new BusyClock(this);
+    }
+    void setState(bool anyRunning, bool running) {
+        anyRunning_ = anyRunning;
+        running_ = running;
+        setEnabled(!anyRunning);
+        clock_->setRunning(running);
+        update();
+    }
+    bool isRunning() const { return running_; }
+    QSize sizeHint() const override { return {theme::metrics::menuContentWidth, height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (running_)
+            painter.fillRect(rect(), theme::color(theme::colors::selectedTint));
+        else if (underMouse() && isEnabled())
+            painter.fillRect(rect(), QColor(0, 0, 0, 10));
+        const int lead = theme::metrics::menuLeadingWidth + 16;
+        // The leading edge is the right under right to left.
+        const QRect leading = QStyle::visualRect(layoutDirection(), rect(), QRect(0, 0, lead, height()));
+        const QRect titleRect =
+            QStyle::visualRect(layoutDirection(), rect(), QRect(lead, 0, width() - lead - 16, height()));
+        QRectF iconRect(0, 0, 24, 24);
+        iconRect.moveCenter(QRectF(leading).center());
+        IconTransform transform;
+        transform.rotation = item_.rotation.value_or(0);
+        if (item_.flipAxis)
+            transform.flip = *item_.flipAxis;
+        const QColor iconColor =
+            anyRunning_ ? theme::color(theme::colors::disabled) : theme::color(item_.color);
+        paintIcon(painter, iconRect, item_.icon, iconColor, transform);
+        painter.setPen(isEnabled() || running_ ? theme::color(theme::colors::text)
+                                               : theme::color(theme::colors::disabled));
+        painter.setFont(theme::text::body.font());
+        painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+                         fontMetrics().elidedText(item_.title, Qt::ElideRight, titleRect.width()));
+        if (running_) {
+            const int h = theme::metrics::progressLineHeight;
+            paintProgressLine(painter, QRectF(0, height() - h, width(), h),
+                              theme::color(theme::colors::primary), clock_->phase());
+        }
+    }
+
+private:
+    MenuDialogItem item_;
+    BusyClock* clock_ = nullptr;
+    bool anyRunning_ = false;
+    bool running_ = false;
+};
+
+AppDialogSpec menuSpec(const QString& title, QWidget* list) {
+    AppDialogSpec spec;
+    spec.type = DialogType::none;
+    spec.title = title;
+    spec.content = list;
+    spec.contentInsets = QMargins(0, 8, 0, 8);
+    return spec;
+}
+
+QWidget* makeList() {
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("menuList"));
+    list->setFixedWidth(theme::metrics::menuContentWidth);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return list;
+}
+
+} // namespace
+
+MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* parent)
+    : MenuDialog(title, std::move(entries), makeList(), parent) {}
+
+MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* list, QWidget* parent)
+    : AppDialog(menuSpec(title, list), parent), entries_(std::move(entries)) {
+    setObjectName(QStringLiteral("appDialog"));
+    auto* column = static_cast<QVBoxLayout*>(list->layout());
+    for (int i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i]) {
+            rows_.append(nullptr);
+            column->addSpacing(theme::metrics::menuDividerHeight);
+            continue;
+        }
+        auto* row = new MenuRow(*entries_[i], list);
+        connect(row, &QAbstractButton::clicked, this, [this, i] { activate(i); });
+        column->addWidget(row);
+        rows_.append(row);
+    }
+}
+
+QAbstractButton* MenuDialog::row(int entry) const {
+    return rows_.value(entry);
+}
+
+void MenuDialog::activate(int entry) {
+    if (running_ || entry < 0 || entry >= entries_.size() || !entries_[entry])
+        return;
+    const MenuDialogItem& item = *entries_[entry];
+    if (!item.action) {
+        closeCurrentRouteWith(this, std::any(item));
+        return;
+    }
+    runGuarded(this, runItem(item), item.title);
+}
+
+QCoro::Task<void> MenuDialog::runItem(MenuDialogItem item) {
+    QPointer<MenuDialog> self(this);
+    running_ = item;
+    refreshRows();
+    std::optional<std::any> result;
+    std::exception_ptr other;
+    try {
+        auto acting = item.action();
+        result = co_await std::move(acting);
+    } catch (const ApiException& e) {
+        reportApiError(e, self);
+    } catch (...) {
+        other = std::current_exception();
+    }
+    if (isMounted(self)) {
+        if (result)
+            closeCurrentRouteWith(self, std::move(*result));
+        self->running_.reset();
+        self->refreshRows();
+    }
+    if (other)
+        std::rethrow_exception(other);
+}
+
+void MenuDialog::refreshRows() {
+    for (int i = 0; i < rows_.size(); ++i)
+        if (auto* row = static_cast<MenuRow*>(rows_[i]))
+            row->setState(running_.has_value(), running_ && *running_ == *entries_[i]);
+}
+
+QCoro::Task<std::optional<std::any>> showMenuDialog(const QWidget* context, const QString& title,
+                                                    QList<MenuEntry> entries) {
+    auto builder = [title, entries = std::move(entries)]() -> QWidget* {
+        return new MenuDialog(title, entries);
+    };
+    return showAppDialog<std::any>(context, builder);
+}
+
+} // namespace pelvora

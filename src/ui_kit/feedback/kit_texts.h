@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The kit's own texts, used in several places.
+namespace pelvora::kit_texts {
+
+inline const QString retry = QStringLiteral("تلاش دوباره");
+inline const QString signInAgain = QStringLiteral("ورود دوباره");
+inline const QString close = QStringLiteral("بستن");
+inline const QString cancel = QStringLiteral("انصراف");
+inline const QString back = QStringLiteral("بازگشت");
+inline const QString copied = QStringLiteral("کپی شد.");
+inline const QString staleData = QStringLiteral(
+    "اطلاعاتی که مشاهده می‌کنید ممکن است به‌روز نباشد.");
+// Shown for a failure that is not an ApiException (the failure itself goes to the crash reporter).
+inline const QString unexpectedError = QStringLiteral(
+    "خطای غیرمنتظره‌ای رخ داد؛ لطفا دوباره تلاش کنید.");
+
+} // namespace pelvora::kit_texts

@@ -1,0 +1,94 @@
+#include "ui_kit/forms/form_field.h"
+
+#include "ui_kit/style/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+FormField::FormField(const QString& label, QWidget* editor, QWidget* parent)
+    : QWidget(parent), label_(label), labelView_(new QLabel(this)), errorView_(new QLabel(this)),
+      editor_(editor) {
+    setObjectName(QStringLiteral("formField"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    labelView_->setTextFormat(Qt::PlainText);
+    labelView_->setFont(theme::text::fieldLabel.font());
+    labelView_->setStyleSheet(
+        QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
+    labelView_->setBuddy(editor);
+    errorView_->setObjectName(QStringLiteral("fieldError"));
+    errorView_->setTextFormat(Qt::PlainText);
+    errorView_->setWordWrap(true);
+    errorView_->setFont(theme::text::fieldError.font());
+    errorView_->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(theme::colors::error).name()));
+    errorView_->hide();
+    column->addWidget(labelView_);
+    column->addWidget(editor);
+    column->addWidget(errorView_);
+    updateLabel();
+}
+
+void FormField::setRequired(bool required) {
+    required_ = required;
+    updateLabel();
+}
+
+void FormField::setEditable(bool editable) {
+    editable_ = editable;
+    editor_->setEnabled(editable);
+    updateLabel();
+}
+
+QString FormField::labelText() const {
+    return labelView_->text();
+}
+
+void FormField::updateLabel() {
+    labelView_->setText(required_ && editable_ ? label_ + QStringLiteral(" *") : label_);
+}
+
+bool FormField::validate() {
+    setError(validator_ ? validator_() : std::nullopt);
+    return !error_;
+}
+
+void FormField::setError(const std::optional<QString>& error) {
+    error_ = error;
+    errorView_->setText(error.value_or(QString()));
+    errorView_->setVisible(error.has_value());
+}
+
+bool FormValidator::validate() {
+    bool valid = true;
+    FormField* firstInvalid = nullptr;
+    for (const QPointer<FormField>& field : fields_) {
+        if (!field)
+            continue;
+        if (!field->validate()) {
+            valid = false;
+            if (!firstInvalid)
+                firstInvalid = field;
+        }
+    }
+    if (firstInvalid)
+        firstInvalid->editor()->setFocus();
+    return valid;
+}
+
+void FormValidator::clearErrors() {
+    for (const QPointer<FormField>& field : fields_)
+        if (field)
+            field->setError(std::nullopt);
+}
+
+void clearTextField(QLineEdit* field) {
+    field->setText(QString());
+    field->setCursorPosition(0);
+    field->deselect();
+}
+
+} // namespace pelvora

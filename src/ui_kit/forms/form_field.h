@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace pelvora {
+
+// The frame of one form field: the label above (with " *" when the field is required and editable), the
+// editor, and the error text under it (shown only while there is one).
+class FormField : public QWidget {
+    Q_OBJECT
+public:
+    // Answers the error text for the current value, or none when it is valid.
+    using Validator = std::function<std::optional<QString>()>;
+
+    FormField(const QString& label, QWidget* editor, QWidget* parent = nullptr);
+
+    void setRequired(bool required);
+    void setEditable(bool editable);
+    void setValidator(Validator validator) { validator_ = std::move(validator); }
+
+    // Runs the validator, shows or clears the error, and answers whether the value is valid.
+    bool validate();
+    void setError(const std::optional<QString>& error);
+
+    QString labelText() const;
+    std::optional<QString> errorText() const { return error_; }
+    QWidget* editor() const { return editor_; }
+
+private:
+    void updateLabel();
+
+    QString label_;
+    QLabel* labelView_;
+    QLabel* errorView_;
+    QWidget* editor_;
+    Validator validator_;
+    std::optional<QString> error_;
+    bool required_ = false;
+    bool editable_ = true;
+};
+
+// The form key: validates every field of a form at once before saving and puts the focus on the first
+// invalid one.
+class FormValidator {
+public:
+    void add(FormField* field) { fields_.append(field); }
+    bool validate();
+    void clearErrors();
+
+private:
+    QList<QPointer<FormField>> fields_;
+};
+
+// `clearTextField`: the empty text with the cursor at position 0.
+void clearTextField(QLineEdit* field);
+
+} // namespace pelvora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/net/api_exception.h"
+#include "ui_kit/navigation/route.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+// The guarded await of widgets: awaits the task and gives its value only while the widget still exists and
+// its route is still on the stack; empty otherwise. An ApiException of a task whose widget is gone is dropped
+// (nobody is left to show it); while the widget is mounted it, and any other failure, is thrown on.
+//
+// A widget's coroutine never uses `this` after a suspension unless a guarded await said it may:
+//
+//   QCoro::Task<void> MemberForm::load() {
+//       auto fetching = repo_->fetchMember(id_);             // the task on its own line, named
+//       auto guardedFetch = guarded(this, std::move(fetching));
+//       std::optional<Member> member = co_await std::move(guardedFetch);
+//       if (!member)
+//           co_return;                                       // the form has closed: touch nothing
+//       fill(*member);
+//   }
+template <typename T> QCoro::Task<std::optional<T>> guarded(QPointer<QWidget> widget, QCoro::Task<T> task) {
+    try {
+        T value = co_await std::move(task);
+        if (!isMounted(widget))
+            co_return std::nullopt;
+        co_return std::optional<T>(std::move(value));
+    } catch (const ApiException&) {
+        if (!isMounted(widget))
+            co_return std::nullopt;
+        throw;
+    }
+}
+
+// The same for a task without a value: true when it ended and the widget is still mounted.
+inline QCoro::Task<bool> guarded(QPointer<QWidget> widget, QCoro::Task<void> task) {
+    try {
+        co_await std::move(task);
+        co_return isMounted(widget);
+    } catch (const ApiException&) {
+        if (!isMounted(widget))
+            co_return false;
+        throw;
+    }
+}
+
+// `setStateIfMounted`: runs the update only while the widget is mounted; returns whether it ran.
+template <typename F> bool ifMounted(const QPointer<QWidget>& widget, F&& update) {
+    if (!isMounted(widget))
+        return false;
+    std::forward<F>(update)();
+    return true;
+}
+
+} // namespace pelvora

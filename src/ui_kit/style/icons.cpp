@@ -1,0 +1,111 @@
+#include "ui_kit/style/icons.h"
+
+#include "ui_kit/style/app_style.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <array>
+
+namespace pelvora {
+
+namespace {
+
+// Code points of Material Icons (the code points of the other icon font that the screens were first drawn
+// with are mapped to these names).
+constexpr std::array<IconGlyph, 31> table{{
+    {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
+    {Icon::add, "add", 0xE145, IconStyle::regular},
+    {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},
+    {Icon::arrowCircleLeft, "arrow_circle_left", 0xEAA7, IconStyle::regular},
+    {Icon::arrowUpward, "arrow_upward", 0xE5D8, IconStyle::regular},
+    {Icon::balance, "balance", 0xEAF6, IconStyle::regular},
+    {Icon::brokenImage, "broken_image", 0xE3AD, IconStyle::regular},
+    {Icon::calendarToday, "calendar_today", 0xE935, IconStyle::regular},
+    {Icon::clear, "clear", 0xE14C, IconStyle::round},
+    {Icon::close, "close", 0xE5CD, IconStyle::round},
+    {Icon::cloudOff, "cloud_off", 0xE2C1, IconStyle::regular},
+    {Icon::contactPage, "contact_page", 0xF22E, IconStyle::regular},
+    {Icon::contentCopy, "content_copy", 0xE14D, IconStyle::regular},
+    {Icon::editOutlined, "edit", 0xE3C9, IconStyle::outlined},
+    {Icon::error, "error", 0xE000, IconStyle::round},
+    {Icon::expandMore, "expand_more", 0xE5CF, IconStyle::regular},
+    {Icon::hourglassTop, "hourglass_top", 0xEA5B, IconStyle::round},
+    {Icon::insertDriveFile, "insert_drive_file", 0xE24D, IconStyle::regular},
+    {Icon::link, "link", 0xE157, IconStyle::regular},
+    {Icon::linkOff, "link_off", 0xE16F, IconStyle::regular},
+    {Icon::moreHoriz, "more_horiz", 0xE5D3, IconStyle::regular},
+    {Icon::pauseCircle, "pause_circle", 0xE1A2, IconStyle::regular},
+    {Icon::payments, "payments", 0xEF63, IconStyle::regular},
+    {Icon::person, "person", 0xE7FD, IconStyle::regular},
+    {Icon::phoneEnabled, "phone_enabled", 0xE9CD, IconStyle::regular},
+    {Icon::removeCircle, "remove_circle", 0xE15C, IconStyle::regular},
+    {Icon::search, "search", 0xE8B6, IconStyle::regular},
+    {Icon::sharpAdd, "add", 0xE145, IconStyle::sharp},
+    {Icon::sharpRemove, "remove", 0xE15B, IconStyle::sharp},
+    {Icon::sort, "sort", 0xE164, IconStyle::regular},
+    {Icon::upload, "upload", 0xF09B, IconStyle::regular},
+}};
+
+constexpr bool tableInOrder() {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (static_cast<std::size_t>(table[i].icon) != i)
+            return false;
+    return static_cast<std::size_t>(Icon::upload) + 1 == table.size();
+}
+static_assert(tableInOrder(), "the icon table follows the order of Icon");
+
+} // namespace
+
+std::span<const IconGlyph> iconTable() {
+    return table;
+}
+
+const IconGlyph& iconGlyph(Icon icon) {
+    return table[static_cast<std::size_t>(icon)];
+}
+
+QFont iconFont(IconStyle style, int pixelSize) {
+    QFont font(iconFontFamily(style));
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& color,
+               IconTransform transform) {
+    const IconGlyph& glyph = iconGlyph(icon);
+    const double side = std::min(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(rect.center());
+    if (transform.rotation != 0)
+        painter.rotate(transform.rotation);
+    painter.scale(transform.flip.testFlag(Qt::Horizontal) ? -1 : 1,
+                  transform.flip.testFlag(Qt::Vertical) ? -1 : 1);
+    painter.setFont(iconFont(glyph.style, qMax(1, static_cast<int>(side))));
+    painter.setPen(color);
+    const char32_t codePoint = glyph.codePoint;
+    painter.drawText(QRectF(-side / 2, -side / 2, side, side), Qt::AlignCenter,
+                     QString::fromUcs4(&codePoint, 1));
+    painter.restore();
+}
+
+QPixmap iconPixmap(Icon icon, int size, const QColor& color, IconTransform transform) {
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintIcon(painter, QRectF(0, 0, size, size), icon, color, transform);
+    return pixmap;
+}
+
+QIcon makeIcon(Icon icon, int size, const QColor& color, IconTransform transform) {
+    QIcon result(iconPixmap(icon, size, color, transform));
+    result.addPixmap(iconPixmap(icon, size, QColor::fromRgba(0x61000000), transform), QIcon::Disabled);
+    return result;
+}
+
+} // namespace pelvora

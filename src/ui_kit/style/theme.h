@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+#include <QString>
+
+// The kit's one table of colours, text styles and metrics. Widgets take every colour, size and gap from here,
+// never from literals. Sizes are logical pixels.
+namespace pelvora::theme {
+
+// Colours as 0xAARRGGBB.
+namespace colors {
+inline constexpr QRgb primary = 0xFF0277BD;
+// The primary swatch, shades 50 to 900 (500 is `primary`).
+inline constexpr QRgb primary50 = 0xFF4FC3F7;
+inline constexpr QRgb primary100 = 0xFF29B6F6;
+inline constexpr QRgb primary200 = 0xFF03A9F4;
+inline constexpr QRgb primary300 = 0xFF039BE5;
+inline constexpr QRgb primary400 = 0xFF0288D1;
+inline constexpr QRgb primary600 = 0xFF01579B;
+inline constexpr QRgb primary700 = 0xFF01467C;
+inline constexpr QRgb primary800 = 0xFF01345D;
+inline constexpr QRgb primary900 = 0xFF00233E;
+
+inline constexpr QRgb error = 0xFFFF5252;   // red accent: error bars, `danger` dialogs
+inline constexpr QRgb success = 0xFF4CAF50; // green
+inline constexpr QRgb info = 0xFF484848;    // dark grey
+inline constexpr QRgb warning = 0xFFFF9800; // orange: `warning` dialogs, the stale-data icon
+inline constexpr QRgb blueGrey = 0xFF607D8B;
+inline constexpr QRgb secondaryText = 0xFF666666;
+inline constexpr QRgb detailLabel = 0x8A000000; // black 54 %
+inline constexpr QRgb backButton = 0xFF616161;
+inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb text = 0xDD000000; // black 87 %
+inline constexpr QRgb disabled = 0x61000000;
+inline constexpr QRgb divider = 0x1F000000;
+inline constexpr QRgb selectedTint = 0x1F000000;
+inline constexpr QRgb barrier = 0x8A000000; // black 54 % behind overlay dialogs
+inline constexpr QRgb veilEdge = 0xB3FFFFFF;
+inline constexpr QRgb windowBackground = 0xFFFAFAFA;
+inline constexpr QRgb scrollThumb = 0x1F000000;
+inline constexpr QRgb scrollThumbHover = 0x42000000;
+inline constexpr QRgb scrollThumbPressed = 0x61000000;
+} // namespace colors
+
+inline QColor color(QRgb argb) {
+    return QColor::fromRgba(argb);
+}
+
+// The text font family of the whole interface, and the family of code, password and e-mail fields.
+inline const QString fontFamily = QStringLiteral("Vazirmatn FD");
+inline const QString plainDigitsFontFamily = QStringLiteral("Vazirmatn");
+
+// A text style: pixel size, weight, colour and line height (a factor of the size).
+struct TextStyle {
+    int pixelSize = 14;
+    QFont::Weight weight = QFont::Normal;
+    QRgb color = colors::text;
+    double lineHeight = 1.0;
+
+    QFont font() const;
+    QColor qcolor() const { return QColor::fromRgba(color); }
+};
+
+namespace text {
+inline constexpr TextStyle body{14, QFont::Normal, colors::text, 1.0};
+inline constexpr TextStyle dialogContent{16, QFont::Normal, colors::text, 1.5};
+inline constexpr TextStyle dialogTitle{18, QFont::Normal, colors::white, 1.0};
+inline constexpr TextStyle messageBar{15, QFont::Normal, colors::white, 1.9};
+inline constexpr TextStyle errorMessage{14, QFont::Normal, colors::blueGrey, 2.0};
+inline constexpr TextStyle emptyMessage{16, QFont::Normal, colors::blueGrey, 2.0};
+inline constexpr TextStyle subtitle{13, QFont::Normal, colors::secondaryText, 1.0};
+inline constexpr TextStyle detailValue{13, QFont::Normal, colors::secondaryText, 1.9};
+inline constexpr TextStyle detailLabel{13, QFont::Bold, colors::detailLabel, 1.9};
+inline constexpr TextStyle button{14, QFont::Medium, colors::primary, 1.0};
+inline constexpr TextStyle actionButton{14, QFont::Bold, colors::primary, 1.0};
+inline constexpr TextStyle fieldLabel{13, QFont::Normal, colors::secondaryText, 1.0};
+inline constexpr TextStyle fieldError{12, QFont::Normal, colors::error, 1.4};
+inline constexpr TextStyle banner{14, QFont::Normal, colors::text, 1.6};
+} // namespace text
+
+// True on the desktop platforms, the target of this program: every size takes its desktop value.
+bool isDesktopLayout();
+
+namespace metrics {
+inline constexpr int smallGap = 8; // title-bar inset of AppDialog
+inline constexpr int mediumGap = 10;
+inline constexpr int messageBarInset = 16;
+inline constexpr int scrollBarWidth = 8;
+inline constexpr int ringStroke = 3;
+inline constexpr int loadingIndicatorSide = 42;
+inline constexpr int loadingIndicatorIcon = 24;
+inline constexpr int busyRingSide = 22; // times the text scale factor, truncated
+inline constexpr int progressLineHeight = 2;
+inline constexpr int errorIconSize = 48;
+inline constexpr int errorTextInset = 16;
+inline constexpr int titleBarHeight = 56;
+inline constexpr int titleBarIcon = 24;
+inline constexpr int dialogWindowMargin = 24;
+inline constexpr int dialogCornerRadius = 4;
+inline constexpr int dialogMinWidth = 304;
+inline constexpr int dialogMaxWidth = 560;
+inline constexpr QMargins dialogTextInsets{22, 18, 22, 18};
+inline constexpr QMargins dialogViewInsets{8, 8, 8, 8};
+inline constexpr int actionRowInset = 8;
+inline constexpr int actionGap = 8;
+inline constexpr int menuContentWidth = 384;
+inline constexpr int menuDividerHeight = 16;
+inline constexpr int menuLeadingWidth = 36;
+inline constexpr int menuRowHeight = 40; // a list row at density (-2, -2)
+inline constexpr int formBarInset = 12;
+inline constexpr int formBarBlockWidth = 384;
+inline constexpr int formBarGap = 12;
+inline constexpr int staleBannerWideFrom = 848; // window width at which the banner takes one row
+inline constexpr int buttonHeight = 36;         // raised buttons at density -0.4
+inline constexpr int textButtonHeight = 34;     // text buttons at density -0.2
+} // namespace metrics
+
+// How long message bars stay, in milliseconds.
+namespace durations {
+inline constexpr int messageBar = 4000;
+inline constexpr int copiedMessage = 1000;
+} // namespace durations
+
+// Animation times in milliseconds, scaled by one kit-wide factor (tests set it to 0: every animation ends at
+// once, without a timer).
+namespace motion {
+inline constexpr int routeFade = 150;
+inline constexpr int banner = 300;
+void setAnimationScale(double factor);
+int scaled(int ms);
+} // namespace motion
+
+} // namespace pelvora::theme

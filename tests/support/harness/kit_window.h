@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/base/di_container.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <memory>
+
+namespace pelvora::test {
+
+// A main window with a navigator, as the program has, for offscreen tests of the UI kit. Animations end at
+// once; a fake sign-in page (object name "signInPage") is registered for 401s.
+class KitWindow {
+public:
+    explicit KitWindow(QSize size = {1280, 800}) {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        theme::motion::setAnimationScale(0);
+        window = std::make_unique<QMainWindow>();
+        navigator = new Navigator;
+        window->setCentralWidget(navigator);
+        window->resize(size);
+        window->show();
+        DiContainer::instance().registerSingleton<LoginScreenFactory>([](DiContainer&) {
+            return std::make_shared<LoginScreenFactory>(LoginScreenFactory{[] {
+                auto* page = new QLabel(QStringLiteral("ورود"));
+                page->setObjectName(QStringLiteral("signInPage"));
+                return static_cast<QWidget*>(page);
+            }});
+        });
+    }
+    ~KitWindow() {
+        window.reset();
+        settle();
+        DiContainer::instance().clear();
+    }
+
+    // Runs what the event loop has queued (resumptions, frame callbacks) and deletes what left the stack.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    MessageHost* messages() const { return MessageHost::of(window.get()); }
+    QWidget* topContent() const { return navigator->top() ? navigator->top()->content() : nullptr; }
+
+    std::unique_ptr<QMainWindow> window;
+    Navigator* navigator = nullptr;
+};
+
+} // namespace pelvora::test

@@ -1,0 +1,330 @@
+#include "core/net/api_exception.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
+#include "support/harness/run_task.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/dialogs/form_bottom_bar.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/progress_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <list>
+
+using namespace pelvora;
+using pelvora::test::KitWindow;
+using pelvora::test::Pending;
+
+Q_DECLARE_METATYPE(pelvora::DialogType)
+
+namespace {
+
+QWidget* page(const QString& name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+MenuDialogItem item(const QString& title, MenuDialogItem::Action action = {}) {
+    MenuDialogItem it;
+    it.icon = Icon::removeCircle;
+    it.rotation = -45;
+    it.title = title;
+    it.action = std::move(action);
+    return it;
+}
+
+} // namespace
+
+class AppDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    void titleBarPresence_data();
+    void titleBarPresence();
+    void contentInsets_data();
+    void contentInsets();
+    void actionRowNeedsPrimaryAction();
+    void widthStaysInBounds_data();
+    void widthStaysInBounds();
+    void closeButtonDismisses();
+    void menuItemWithoutActionIsTheResult();
+    void menuActionReturningNoneKeepsDialogOpen();
+    void menuActionResultClosesDialog();
+    void menuFailureReportedAndRowsEnabled();
+    void equalItemsRunTogether();
+    void dialogRemovedByReplaceAllWhileItsActionRuns();
+    void progressDialogRefusesEveryClose();
+    void formBottomBarBlock_data();
+    void formBottomBarBlock();
+};
+
+void AppDialogsTest::titleBarPresence_data() {
+    QTest::addColumn<DialogType>("type");
+    QTest::addColumn<bool>("title");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QRgb>("color");
+    QTest::newRow("none, no title") << DialogType::none << false << false << QRgb(0);
+    QTest::newRow("none, title") << DialogType::none << true << true << theme::colors::primary;
+    QTest::newRow("info") << DialogType::info << true << true << theme::colors::info;
+    QTest::newRow("warning, no title") << DialogType::warning << false << true << theme::colors::warning;
+    QTest::newRow("danger") << DialogType::danger << true << true << theme::colors::error;
+    QTest::newRow("success") << DialogType::success << true << true << theme::colors::success;
+}
+
+void AppDialogsTest::titleBarPresence() {
+    QFETCH(DialogType, type);
+    QFETCH(bool, title);
+    QFETCH(bool, present);
+    QFETCH(QRgb, color);
+    AppDialogSpec spec;
+    spec.type = type;
+    if (title)
+        spec.title = QStringLiteral("حذف عضو");
+    spec.content = QStringLiteral("متن");
+    AppDialog dialog(spec);
+    QCOMPARE(dialog.titleBar() != nullptr, present);
+    if (present) {
+        QCOMPARE(dialog.titleBar()->height(), 56);
+        QVERIFY(dialog.titleBar()->styleSheet().contains(theme::color(color).name()));
+    }
+    QCOMPARE(dialogTypeText(type).startsWith(QStringLiteral("DialogType.")), true);
+}
+
+void AppDialogsTest::contentInsets_data() {
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<QMargins>("insets");
+    QTest::newRow("text") << true << QMargins(22, 18, 22, 18);
+    QTest::newRow("view") << false << QMargins(8, 8, 8, 8);
+}
+
+void AppDialogsTest::contentInsets() {
+    QFETCH(bool, text);
+    QFETCH(QMargins, insets);
+    AppDialogSpec spec;
+    if (text)
+        spec.content = QStringLiteral(
+            "حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا اطمینان "
+            "دارید؟");
+    else
+        spec.content = new QLabel(QStringLiteral("نما"));
+    AppDialog dialog(spec);
+    QCOMPARE(dialog.contentInsets(), insets);
+    if (text) {
+        QVERIFY(dialog.contentLabel()->alignment().testFlag(Qt::AlignJustify));
+        QCOMPARE(dialog.contentLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(dialog.contentLabel()->font().pixelSize(), 16);
+    }
+}
+
+void AppDialogsTest::actionRowNeedsPrimaryAction() {
+    AppDialogSpec without;
+    without.secondaryAction = new QPushButton(kit_texts::cancel);
+    AppDialog plain(without);
+    QVERIFY(!plain.actionRow());
+
+    AppDialogSpec with;
+    auto* primary = new QPushButton(QStringLiteral("حذف"));
+    auto* secondary = new QPushButton(kit_texts::cancel);
+    with.primaryAction = primary;
+    with.secondaryAction = secondary;
+    AppDialog full(with);
+    full.resize(400, 300);
+    full.show();
+    QVERIFY(full.actionRow());
+    QVERIFY(primary->font().bold());
+    // Right to left: the primary action stands at the far left, the secondary one to its right.
+    QVERIFY(primary->geometry().right() < secondary->geometry().left());
+}
+
+void AppDialogsTest::widthStaysInBounds_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<int>("width");
+    QTest::newRow("short text: the minimum") << 1280 << 1 << 304;
+    QTest::newRow("long text: the maximum") << 1280 << 400 << 560;
+    QTest::newRow("narrow window: 24 from its edges") << 500 << 400 << 452;
+}
+
+void AppDialogsTest::widthStaysInBounds() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, textLength);
+    QFETCH(int, width);
+    KitWindow w(QSize(windowWidth, 800));
+    AppDialogSpec spec;
+    spec.title = QStringLiteral("عنوان");
+    spec.content = QString(textLength, QChar(0x0628));
+    auto answer = showAppDialog<bool>(w.navigator, [spec] { return new AppDialog(spec); });
+    KitWindow::settle();
+    QCOMPARE(w.topContent()->width(), width);
+    w.navigator->pop();
+    QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
+}
+
+void AppDialogsTest::closeButtonDismisses() {
+    KitWindow w;
+    AppDialogSpec spec;
+    spec.type = DialogType::warning;
+    spec.title = QStringLiteral("ترک صندوق");
+    auto answer = showAppDialog<bool>(w.navigator, [spec] { return new AppDialog(spec); });
+    w.topContent()->findChild<QToolButton*>(QStringLiteral("dialogCloseButton"))->click();
+    QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
+    QCOMPARE(w.navigator->depth(), 0);
+}
+
+void AppDialogsTest::menuItemWithoutActionIsTheResult() {
+    KitWindow w;
+    auto chosen = showMenuDialog(w.navigator, QStringLiteral("کد ورود به برنامه"),
+                                 {item(QStringLiteral("تغییر")), std::nullopt, item(QStringLiteral("حذف"))});
+    auto* menu = qobject_cast<MenuDialog*>(w.topContent());
+    QVERIFY(menu && !menu->row(1));
+    QTest::mouseClick(menu->row(2), Qt::LeftButton);
+    std::optional<std::any> result = test::runTask(std::move(chosen));
+    QVERIFY(result);
+    const auto* picked = std::any_cast<MenuDialogItem>(&*result);
+    QVERIFY(picked);
+    QCOMPARE(picked->toString(), QStringLiteral("MenuDialogItem(حذف)"));
+}
+
+void AppDialogsTest::menuActionReturningNoneKeepsDialogOpen() {
+    KitWindow w;
+    Pending<std::optional<std::any>> acting;
+    auto chosen = showMenuDialog(
+        w.navigator, QStringLiteral("منو"),
+        {item(QStringLiteral("اشتراک‌گذاری"), [&acting] { return acting.wait(); }),
+         item(QStringLiteral("دیگر"))});
+    auto* menu = qobject_cast<MenuDialog*>(w.topContent());
+    menu->activate(0);
+    QVERIFY(menu->runningItem());
+    QVERIFY(!menu->row(0)->isEnabled() && !menu->row(1)->isEnabled());
+    acting.resolve(std::nullopt);
+    KitWindow::settle();
+    QCOMPARE(w.navigator->depth(), 1);
+    QVERIFY(!menu->runningItem());
+    QVERIFY(menu->row(0)->isEnabled() && menu->row(1)->isEnabled());
+    w.navigator->pop();
+    QCOMPARE(test::runTask(std::move(chosen)), std::nullopt);
+}
+
+void AppDialogsTest::menuActionResultClosesDialog() {
+    KitWindow w;
+    Pending<std::optional<std::any>> acting;
+    auto chosen = showMenuDialog(w.navigator, QStringLiteral("منو"),
+                                 {item(QStringLiteral("حذف"), [&acting] { return acting.wait(); })});
+    qobject_cast<MenuDialog*>(w.topContent())->activate(0);
+    acting.resolve(std::any(7));
+    std::optional<std::any> result = test::runTask(std::move(chosen));
+    QVERIFY(result && std::any_cast<int>(&*result));
+    QCOMPARE(std::any_cast<int>(*result), 7);
+}
+
+void AppDialogsTest::menuFailureReportedAndRowsEnabled() {
+    KitWindow w;
+    Pending<std::optional<std::any>> acting;
+    auto chosen = showMenuDialog(w.navigator, QStringLiteral("منو"),
+                                 {item(QStringLiteral("حذف"), [&acting] { return acting.wait(); })});
+    auto* menu = qobject_cast<MenuDialog*>(w.topContent());
+    menu->activate(0);
+    acting.reject(ApiException(404, QStringLiteral("یافت نشد")));
+    KitWindow::settle();
+    QCOMPARE(w.navigator->depth(), 1);
+    QVERIFY(menu->row(0)->isEnabled());
+    QCOMPARE(w.messages()->current()->text, QStringLiteral("یافت نشد"));
+    w.navigator->pop();
+    QCOMPARE(test::runTask(std::move(chosen)), std::nullopt);
+}
+
+void AppDialogsTest::equalItemsRunTogether() {
+    KitWindow w;
+    Pending<std::optional<std::any>> acting;
+    MenuDialogItem first = item(QStringLiteral("تکرار"), [&acting] { return acting.wait(); });
+    MenuDialogItem twin = item(QStringLiteral("تکرار"));
+    QVERIFY(first == twin);
+    auto* menu = new MenuDialog(QStringLiteral("منو"), {first, twin, item(QStringLiteral("دیگر"))});
+    w.navigator->pushRoute(menu, RouteOptions::overlay());
+    menu->activate(0);
+    QVERIFY(menu->runningItem() && *menu->runningItem() == twin);
+    acting.resolve(std::nullopt);
+    KitWindow::settle();
+}
+
+void AppDialogsTest::dialogRemovedByReplaceAllWhileItsActionRuns() {
+    KitWindow w;
+    w.navigator->pushRoute(page("home"));
+    Pending<int> deleting;
+    QList<bool> busyChanges;
+    auto* confirm = new AsyncTextButton(QStringLiteral("حذف"), [&deleting] { return deleting.waitVoid(); });
+    confirm->setOnBusyChanged([&busyChanges](bool busy) { busyChanges << busy; });
+    QPointer<AsyncTextButton> alive(confirm);
+    AppDialogSpec spec;
+    spec.type = DialogType::danger;
+    spec.title = QStringLiteral("حذف عضو");
+    spec.content = QStringLiteral("آیا اطمینان دارید؟");
+    spec.primaryAction = confirm;
+    auto answer = showAppDialog<bool>(w.navigator, [spec] { return new AppDialog(spec); });
+    confirm->click();
+    QVERIFY(confirm->isBusy());
+    w.navigator->replaceAll(page("signIn"));
+    QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
+    KitWindow::settle();
+    QVERIFY(!alive);
+    deleting.reject(ApiException(500, QStringLiteral("دیر رسید")));
+    KitWindow::settle();
+    QCOMPARE(busyChanges, QList<bool>{true}); // nothing touched the deleted button
+    QVERIFY(!w.messages()->current());
+    QCOMPARE(w.navigator->depth(), 1);
+    QCOMPARE(w.navigator->findChildren<Route*>().size(), 1);
+}
+
+void AppDialogsTest::progressDialogRefusesEveryClose() {
+    KitWindow w;
+    w.navigator->pushRoute(page("home"));
+    QPointer<Route> progress = showProgressDialog(w.navigator, QStringLiteral("در حال ایجاد فایل اکسل…"),
+                                                  QStringLiteral("ممکن است چند دقیقه طول بکشد."));
+    QVERIFY(progress);
+    QVERIFY(!w.navigator->maybePop());
+    QTest::keyClick(progress->content(), Qt::Key_Escape);
+    QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(w.navigator->depth(), 2);
+    w.navigator->close(progress);
+    QCOMPARE(w.navigator->depth(), 1);
+}
+
+void AppDialogsTest::formBottomBarBlock_data() {
+    QTest::addColumn<bool>("submit");
+    QTest::newRow("back alone") << false;
+    QTest::newRow("back and submit") << true;
+}
+
+void AppDialogsTest::formBottomBarBlock() {
+    QFETCH(bool, submit);
+    KitWindow w;
+    w.navigator->pushRoute(page("home"));
+    auto* form = page("form");
+    Pending<int> saving;
+    auto* save =
+        submit ? new AsyncButton(QStringLiteral("ذخیره"), [&saving] { return saving.waitVoid(); }) : nullptr;
+    auto* bar = new FormBottomBar(save, form);
+    bar->setGeometry(0, 700, 1280, 80);
+    w.navigator->pushRoute(form);
+    KitWindow::settle();
+    QCOMPARE(bar->objectName(), QStringLiteral("bottomButtonsBar"));
+    if (submit) {
+        QCOMPARE(bar->backButton()->width(), save->width());
+        QCOMPARE(bar->backButton()->width() * 2 + 12, 384);
+    } else {
+        QCOMPARE(bar->backButton()->width(), 384);
+    }
+    bar->backButton()->click();
+    QCOMPARE(w.navigator->depth(), 1);
+}
+
+QTEST_MAIN(AppDialogsTest)
+#include "tst_app_dialogs.moc"
