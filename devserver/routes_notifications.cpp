@@ -29,7 +29,7 @@ std::vector<std::int64_t> fundUsers(const ServerState& state, std::int64_t fundI
 }
 
 std::vector<std::int64_t> recipientIds(const ServerState& state, std::int64_t fundId, const Json& in) {
-    const std::vector<std::int64_t> members = fundUsers(state, fundId);
+    std::vector<std::int64_t> members = fundUsers(state, fundId);
     if (!in.contains("recipientIDs") || in["recipientIDs"].is_null())
         return members;
     if (!in["recipientIDs"].is_array())

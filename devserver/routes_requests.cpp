@@ -158,7 +158,7 @@ Member& createJoinedMember(ServerState& state, std::int64_t fundId, const Json& 
 }
 
 std::string requireStatus(const Json& request) {
-    const std::string status = requireText(request, "status");
+    std::string status = requireText(request, "status");
     if (status != kStatusApproved && status != kStatusRejected)
         throw invalidField("status");
     return status;

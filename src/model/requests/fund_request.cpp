@@ -8,7 +8,7 @@ namespace pelvora {
 
 namespace {
 
-constexpr qint64 responseEditSeconds = 3 * 24 * 60 * 60;
+constexpr qint64 responseEditSeconds = qint64{3} * 24 * 60 * 60;
 
 void readFundRequestInto(FundRequest& r, const Json& o) {
     r.id = optional<qint64>(o, "id").value_or(0);
