@@ -1,8 +1,81 @@
 // The development server's records of one area: requests, join requests and invitations, notifications.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json_util.h"
+
 namespace pelvora::devserver {
 
-struct RequestState {};
+class ServerState;
+
+// The request words of the wire.
+inline constexpr const char* kTypeDeposit = "واریز";
+inline constexpr const char* kTypeWithdrawal = "برداشت";
+inline constexpr const char* kTypeInstallment = "قسط";
+inline constexpr const char* kTypeLoan = "وام";
+inline constexpr const char* kTypeJoin = "پیوستن";
+inline constexpr const char* kStatusPending = "در انتظار پاسخ";
+inline constexpr const char* kStatusApproved = "تایید شده";
+inline constexpr const char* kStatusRejected = "رد شده";
+
+// A request of a fund. A join request's createdFor is the user who is to join; an invitation's createdBy is
+// the manager who invited, and memberId the member that the invited user becomes.
+struct FundRequestRecord {
+    std::int64_t id = 0;
+    std::int64_t fundId = 0;
+    std::string type;
+    std::string status = kStatusPending;
+    Json content = nullptr; // the compact content with "m", money requests only
+    std::vector<std::int64_t> memberIds;
+    std::string createdAt;
+    std::int64_t createdBy = 0;
+    std::optional<std::int64_t> createdFor;
+    std::optional<std::int64_t> memberId; // invitations
+    std::optional<std::string> response;
+    std::optional<std::string> respondedAt;
+    std::optional<std::int64_t> respondedBy;
+};
+
+struct NotificationRecord {
+    std::int64_t id = 0;
+    std::int64_t fundId = 0;
+    std::string title;
+    std::string content;
+    std::string priority;
+    std::string createdAt;
+    std::int64_t createdBy = 0;
+    std::optional<std::string> updatedAt;
+    std::optional<std::int64_t> updatedBy;
+};
+
+// The delivery of a notification to one user, with its read and delete state.
+struct DeliveryRecord {
+    std::int64_t notificationId = 0;
+    std::int64_t recipientId = 0; // a user id
+    std::int64_t createdBy = 0;
+    std::string createdAt;
+    std::optional<std::string> readAt;
+    std::optional<std::string> deletedAt;
+    std::optional<std::int64_t> deletedBy;
+};
+
+struct RequestState {
+    std::map<std::int64_t, FundRequestRecord> requests;
+    std::map<std::int64_t, NotificationRecord> notifications;
+    std::vector<DeliveryRecord> deliveries;
+};
+
+// Approves the fund's pending money request (deposit, withdrawal, installment or loan) that a saved record
+// grants. The save routes of deposits, installments and loans call it, under the state lock, with the id of
+// their body's "request":{"id":…} and the caller's user id, before they store the record: when it returns
+// false (the fund has no pending money request with that id) they answer 422 and store nothing. The request
+// becomes "تایید شده", answered now by the responder (the fund's creator when 0).
+bool approveRequest(ServerState& state, std::int64_t fundId, std::int64_t requestId,
+                    std::int64_t responderUserId = 0);
 
 } // namespace pelvora::devserver

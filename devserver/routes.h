@@ -17,6 +17,8 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx);  // /v1/fund/{
 void registerLedgerRoutes(httplib::Server& server, Context& ctx);  // deposits, income and expense, transfers
 void registerLoanRoutes(httplib::Server& server, Context& ctx);    // loans, installments, loan turns
 void registerRequestRoutes(httplib::Server& server, Context& ctx); // requests, join requests, notifications
+// Fund notifications, their recipients and the inbox; called by registerRequestRoutes.
+void registerNotificationRoutes(httplib::Server& server, Context& ctx);
 
 // "d***@example.com": the address as the server shows it.
 std::string maskedEmail(const std::string& email);

@@ -422,10 +422,17 @@ private slots:
                                  .path = account + "/999",
                                  .body = QByteArray(R"({"fundAccount":{"title":"x"}})"),
                                  .status = 404};
+        // Fund 2 is the seeded second fund, to which the demo user is only invited.
         QTest::newRow("account of another fund")
             << RejectedWriteCase{.mobile = kDemoMobile,
                                  .method = QByteArray("GET"),
                                  .path = QByteArray("/v1/fund/2/account/1"),
+                                 .body = QByteArray(),
+                                 .status = 403};
+        QTest::newRow("account of an unknown fund")
+            << RejectedWriteCase{.mobile = kDemoMobile,
+                                 .method = QByteArray("GET"),
+                                 .path = QByteArray("/v1/fund/999/account/1"),
                                  .body = QByteArray(),
                                  .status = 404};
         QTest::newRow("unknown session") << RejectedWriteCase{.mobile = kDemoMobile,

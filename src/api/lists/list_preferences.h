@@ -27,6 +27,8 @@ public:
         std::optional<QStringList> stored = prefs_->getStringList(QString(L::columnsKey));
         return stored ? std::move(*stored) : L::defaultColumns();
     }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's task may run on after the caller's
+    // list
     template <ColumnsList L> QCoro::Task<void> saveColumns(QStringList titles) {
         return prefs_->setStringList(QString(L::columnsKey), titles);
     }

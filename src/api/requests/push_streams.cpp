@@ -1,24 +1,17 @@
 #include "api/requests/push_streams.h"
 
-#include "core/l10n/persian_text.h"
 #include "model/members/member.h"
+#include "model/requests/request_words.h"
 
 namespace pelvora {
 
 namespace {
-
-const QString joinType = QStringLiteral("پیوستن");
-const QString approvedStatus = QStringLiteral("تایید شده");
 
 Json objectUnder(const PushMessage& message, const QString& key) {
     Json value = parseJson(message.data.value(key).toUtf8());
     if (!value.is_object())
         throw ParseError(key.toStdString() + " is not an object");
     return value;
-}
-
-bool sameWord(const QString& a, const QString& b) {
-    return withoutZwnj(a) == withoutZwnj(b);
 }
 
 } // namespace
@@ -36,11 +29,11 @@ void PushRequestStream::onReceived(const PushMessage& message) {
         return;
     try {
         const Json request = objectUnder(message, QStringLiteral("request"));
-        if (!sameWord(required<QString>(request, "type"), joinType) ||
+        if (!sameServerWord(required<QString>(request, "type"), requesttype::join) ||
             optional<qint64>(request, "id").value_or(0) != 0)
             return;
         std::shared_ptr<MyFund> fund;
-        if (sameWord(required<QString>(request, "status"), approvedStatus)) {
+        if (sameServerWord(required<QString>(request, "status"), requeststatus::approved)) {
             fund = parseMyFund(objectUnder(message, QStringLiteral("fund")));
         } else {
             fund =
@@ -56,7 +49,7 @@ void PushRequestStream::onAny(const PushMessage& message) {
     if (!message.data.contains(QStringLiteral("invite")))
         return;
     try {
-        emit requestPushed(objectUnder(message, QStringLiteral("invite")));
+        emit requestPushed(parseFundRequestItem(objectUnder(message, QStringLiteral("invite"))));
     } catch (const std::exception& e) {
         emit failed(QString::fromUtf8(e.what()));
     }
@@ -74,7 +67,7 @@ void PushNotificationStream::onAny(const PushMessage& message) {
         return;
     emit notificationPushed(message);
     try {
-        emit inboxNotificationPushed(objectUnder(message, QStringLiteral("notification")));
+        emit inboxNotificationPushed(inboxItemFromPush(objectUnder(message, QStringLiteral("notification"))));
     } catch (const std::exception& e) {
         emit failed(QString::fromUtf8(e.what()));
     }

@@ -3,6 +3,8 @@
 #include "core/base/json_kit.h"
 #include "core/platform/push_messaging.h"
 #include "model/funds/fund.h"
+#include "model/requests/fund_request.h"
+#include "model/requests/notification_recipient.h"
 
 #include <QObject>
 
@@ -20,8 +22,8 @@ signals:
     // An answered join request: the fund from the message when approved, else a fund made for the
     // refused request's fund id (member id 0, no access).
     void approvedJoinFund(std::shared_ptr<pelvora::MyFund> fund);
-    // The "invite" object of a pushed message (a fund request row).
-    void requestPushed(const pelvora::Json& fundRequestItem);
+    // The "invite" object of a pushed message, read as a request row.
+    void requestPushed(const pelvora::FundRequestItem& item);
     // A message whose texts are not the JSON they should be.
     void failed(const QString& error);
 
@@ -39,8 +41,8 @@ public:
 
 signals:
     void notificationPushed(const pelvora::PushMessage& message);
-    // The "notification" object of a pushed message (a fund notification).
-    void inboxNotificationPushed(const pelvora::Json& fundNotification);
+    // The "notification" object of a pushed message, read as an inbox item (recipientID 0, no dates).
+    void inboxNotificationPushed(std::shared_ptr<pelvora::InboxItem> item);
     void failed(const QString& error);
 
 private:

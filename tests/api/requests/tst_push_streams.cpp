@@ -103,11 +103,22 @@ private slots:
     void oneMessageReachesBothStreams() {
         Streams s;
         emit s.platform->messageOpened(
-            message({{"invite", R"({"id":12})"}, {"notification", R"({"id":40})"}}));
+            message({{"invite", R"({"id":12,"type":"پیوستن","createdBy":3,"createdFor":8})"},
+                     {"notification",
+                      R"({"id":40,"title":"جلسه","content":"متن","createdAt":"2024-03-20T08:30:00Z"})"}}));
         QCOMPARE(s.invited.size(), 1);
+        const auto invitation = s.invited.first().first().value<FundRequestItem>();
+        QCOMPARE(invitation.id, 12);
+        QVERIFY(isInvitation(invitation));
         QCOMPARE(s.notified.size(), 1);
         QCOMPARE(s.inbox.size(), 1);
-        QCOMPARE(s.inbox.first().first().value<Json>().at("id").get<int>(), 40);
+        // The pushed notification is an unread inbox item of no stored delivery.
+        const auto item = s.inbox.first().first().value<std::shared_ptr<InboxItem>>();
+        QCOMPARE(item->notificationID, 40);
+        QCOMPARE(item->recipientID, 0);
+        QVERIFY(!item->readAt && !item->createdAt);
+        QCOMPARE(item->notification->id, 40);
+        QCOMPARE(item->notification->title, QStringLiteral("جلسه"));
         QCOMPARE(s.joined.size(), 0);
     }
 

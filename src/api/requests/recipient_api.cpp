@@ -1,0 +1,128 @@
+#include "api/requests/recipient_api.h"
+
+#include "api/rest/api_reply.h"
+#include "api/rest/fallback_patterns.h"
+#include "core/client/api_client.h"
+#include "model/funds/fund_preferences.h"
+#include "model/lists/list_filter_json.h"
+
+namespace pelvora {
+
+namespace {
+
+ApiPath inboxPath() {
+    return ApiPath("recipient") / "notification";
+}
+
+ApiPath deliveriesPath(qint64 fundId, qint64 notificationId) {
+    return ApiPath("fund") / fundId / "notification" / notificationId / "recipient";
+}
+
+RecipientNotification readRecipient(const Json& body) {
+    return parseRecipientNotification(requiredObject(replyData(body), "recipient"));
+}
+
+} // namespace
+
+RecipientApi::RecipientApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
+    : client_(std::move(client)), urls_(client_->apiBase()), prefs_(std::move(prefs)) {}
+
+QCoro::Task<InboxPage> RecipientApi::fetchInboxPage(InboxCursor cursor) {
+    auto request = client_->get(urls_.listUrl(inboxPath(), toJson(InboxFilter{}), toJson(cursor)));
+    auto read = staleFallback<InboxPage>(std::move(request), parseInboxPage);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<RecipientNotification> RecipientApi::fetchInboxNotification(qint64 notificationId,
+                                                                        bool wasUnread) {
+    auto request = client_->get(urls_.url(inboxPath() / notificationId));
+    auto read = staleFallback<RecipientNotification>(std::move(request), readRecipient);
+    std::optional<RecipientNotification> item;
+    try {
+        item = co_await std::move(read);
+    } catch (ApiException& e) {
+        RecipientNotification* cached = std::any_cast<RecipientNotification>(&e.cached);
+        if (!cached)
+            throw;
+        co_return std::move(*cached); // the server recorded no read: the count stays
+    }
+    const qint64 stored = readUnreadSystemNotificationCount();
+    if (wasUnread && stored > 0) {
+        auto storing = storeCount(stored - 1);
+        co_await std::move(storing);
+    }
+    co_return std::move(*item);
+}
+
+QCoro::Task<void> RecipientApi::deleteInboxNotification(qint64 notificationId) {
+    auto deleting = client_->deleteResource(urls_.url(inboxPath() / notificationId));
+    co_await std::move(deleting);
+}
+
+QCoro::Task<void> RecipientApi::deleteFundInboxNotification(qint64 fundId, qint64 notificationId) {
+    auto deleting = client_->deleteResource(
+        urls_.url(ApiPath("fund") / fundId / "recipient" / "notification" / notificationId));
+    co_await std::move(deleting);
+}
+
+qint64 RecipientApi::readUnreadSystemNotificationCount() const {
+    return fundprefs::readUnreadSystemNotificationCount(*prefs_);
+}
+
+QCoro::Task<void> RecipientApi::storeCount(qint64 count) {
+    auto storing = fundprefs::saveUnreadSystemNotificationCount(*prefs_, count);
+    co_await std::move(storing);
+    emit unreadCountChanged();
+}
+
+QCoro::Task<void> RecipientApi::refreshUnreadSystemNotificationCount() {
+    std::optional<ApiResponse> response;
+    try {
+        auto request = client_->get(urls_.url(inboxPath() / "unread"));
+        response = co_await std::move(request);
+    } catch (const ApiException&) {
+        co_return; // quietly: the stored count stays
+    }
+    const Json body = parseReplyBody(response->body);
+    const qint64 count = required<qint64>(replyData(body), "count");
+    auto storing = storeCount(count);
+    co_await std::move(storing);
+}
+
+QCoro::Task<void> RecipientApi::incrementUnreadSystemNotificationCount() {
+    auto storing = storeCount(readUnreadSystemNotificationCount() + 1);
+    co_await std::move(storing);
+}
+
+QCoro::Task<QList<RecipientRow>> RecipientApi::fetchNotificationRecipients(qint64 fundId,
+                                                                           qint64 notificationId) {
+    auto request = client_->get(urls_.url(deliveriesPath(fundId, notificationId)));
+    const ApiResponse response = co_await std::move(request);
+    const Json body = parseReplyBody(response.body);
+    co_return parseRecipientRows(replyData(body));
+}
+
+QCoro::Task<RecipientNotification>
+RecipientApi::fetchNotificationRecipient(qint64 fundId, qint64 notificationId, qint64 recipientId) {
+    auto request = client_->get(urls_.url(deliveriesPath(fundId, notificationId) / recipientId));
+    const ApiResponse response = co_await std::move(request);
+    co_return readRecipient(parseReplyBody(response.body));
+}
+
+QCoro::Task<void> RecipientApi::addNotificationRecipients(qint64 fundId, qint64 notificationId,
+                                                          QList<qint64> recipientIds) {
+    Json recipient = Json::object();
+    recipient["recipientIDs"] = idListJson(recipientIds);
+    recipient["push"] = true;
+    auto adding = client_->post(urls_.url(deliveriesPath(fundId, notificationId)),
+                                requestBody("recipient", std::move(recipient)));
+    co_await std::move(adding);
+}
+
+QCoro::Task<void> RecipientApi::deleteNotificationRecipient(qint64 fundId, qint64 notificationId,
+                                                            qint64 recipientId) {
+    auto deleting = client_->deleteResource(urls_.url(deliveriesPath(fundId, notificationId) / recipientId));
+    co_await std::move(deleting);
+}
+
+} // namespace pelvora

@@ -1,0 +1,517 @@
+// The client's request, join request, invitation, notification and inbox use cases against the development
+// server, started as a child process.
+#include "api/account/auth_api.h"
+#include "api/account/auth_use_cases.h"
+#include "api/funds/fund_api.h"
+#include "api/funds/fund_use_cases.h"
+#include "api/requests/notification_api.h"
+#include "api/requests/notification_use_cases.h"
+#include "api/requests/recipient_api.h"
+#include "api/requests/request_api.h"
+#include "api/requests/request_use_cases.h"
+#include "api/rest/api_reply.h"
+#include "core/l10n/date_text.h"
+#include "model/funds/fund_preference_keys.h"
+#include "model/requests/request_words.h"
+#include "support/harness/api_test_fixture.h"
+#include "support/servers/dev_server_process.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const char kCode[] = "24680";
+const qint64 kDemoMobile = 989120000000;
+const qint64 kMemberMobile = 989120000001;
+const QString kDemoIdentifier = QStringLiteral("family1402");
+const QString kSecondFundName = QStringLiteral("صندوق دوستان");
+
+// One installation of the client, signed in as one user.
+struct Device : ApiClientSet {
+    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
+        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+        funds = std::make_shared<FundApi>(client, prefs);
+        requests = std::make_shared<RequestApi>(client, prefs);
+        notifications = std::make_shared<NotificationApi>(client, prefs);
+        recipients = std::make_shared<RecipientApi>(client, prefs);
+    }
+
+    // Signs in, registering the number with a name when it has no account.
+    qint64 signIn(qint64 mobile, const QString& first = {}, const QString& last = {}) {
+        std::optional<User> asUser;
+        if (!first.isEmpty()) {
+            asUser = User{};
+            asUser->profile = UserProfile{first, last};
+        }
+        const std::optional<User> user = runTask(
+            LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()}, asUser));
+        return user ? user->id : 0;
+    }
+    std::shared_ptr<MyFund> fund(const std::function<bool(const MyFund&)>& which) {
+        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
+            if (which(*f))
+                return f;
+        return nullptr;
+    }
+    // Every row of the fund's request list, newest first.
+    QList<FundRequestItem> allRequests(qint64 fundId, const RequestFilter& filter = {}) {
+        QList<FundRequestItem> rows;
+        std::optional<RequestCursor> cursor = firstRequestCursor(RequestSortItem::newest);
+        while (cursor) {
+            RequestPage page = runTask(FetchRequestPageUseCase(requests)(fundId, filter, *cursor));
+            rows += page.items;
+            cursor = page.nextCursor;
+        }
+        return rows;
+    }
+    std::optional<FundRequestItem> request(qint64 fundId, qint64 id) {
+        for (const FundRequestItem& r : allRequests(fundId))
+            if (r.id == id)
+                return r;
+        return std::nullopt;
+    }
+    QList<FundRequestItem> myJoinRequests() {
+        QList<FundRequestItem> rows;
+        std::optional<RequestCursor> cursor = firstJoinRequestCursor();
+        while (cursor) {
+            RequestPage page = runTask(FetchMyJoinRequestsUseCase(requests)(*cursor));
+            rows += page.items;
+            cursor = page.nextCursor;
+        }
+        return rows;
+    }
+
+    std::shared_ptr<AuthApi> auth;
+    std::shared_ptr<FundApi> funds;
+    std::shared_ptr<RequestApi> requests;
+    std::shared_ptr<NotificationApi> notifications;
+    std::shared_ptr<RecipientApi> recipients;
+};
+
+template <typename T> int failureStatus(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const ApiException& e) {
+        return e.statusCode;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestRequestsIntegration : public QObject {
+    Q_OBJECT
+
+private:
+    DevServerProcess server_;
+    QUrl apiBase_;
+    std::unique_ptr<Device> demo_;   // the demo fund's manager
+    std::unique_ptr<Device> member_; // a plain member of the demo fund
+    qint64 demoFundId_ = 0;
+    qint64 memberId_ = 0; // the plain member's member id
+    QSet<QByteArray> ran_;
+
+    std::unique_ptr<Device> device() { return std::make_unique<Device>(apiBase_); }
+
+    bool everySlotRan() const {
+        const QMetaObject* meta = metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const QByteArray name = method.name();
+            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+                method.parameterCount() > 0 || name == "initTestCase" || name == "cleanupTestCase" ||
+                name == "init")
+                continue;
+            if (!ran_.contains(name))
+                return false;
+        }
+        return true;
+    }
+
+    // A pending deposit request of the plain member for themself.
+    qint64 createDepositRequest(qint64 amount) {
+        DepositRequestContent deposit;
+        deposit.amount = amount;
+        deposit.paymentDate = jalaliToday().withTime(ClockTime{12, 0, 0});
+        deposit.trackingCode = QStringLiteral("5544");
+        return runTask(member_->requests->createRequest(demoFundId_, {memberId_}, requesttype::deposit,
+                                                        deposit, std::nullopt, nullptr));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server_.errorString()));
+        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
+        demo_ = device();
+        QVERIFY(demo_->signIn(kDemoMobile) > 0);
+        member_ = device();
+        QVERIFY(member_->signIn(kMemberMobile) > 0);
+        const auto fund = demo_->fund([](const MyFund& f) { return f.identifier == kDemoIdentifier; });
+        QVERIFY(fund);
+        demoFundId_ = fund->id;
+        const auto membership = member_->fund([this](const MyFund& f) { return f.id == demoFundId_; });
+        QVERIFY(membership);
+        memberId_ = membership->member.id;
+    }
+
+    void init() { ran_.insert(QTest::currentTestFunction()); }
+
+    void cleanupTestCase() {
+        member_.reset();
+        demo_.reset();
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.exitCode, 0);
+        if (!everySlotRan())
+            return;
+        const char* const calls[] = {"GET /v1/fund/\\d+/request",
+                                     "GET /v1/fund/\\d+/request/statistics",
+                                     "POST /v1/fund/\\d+/request",
+                                     "PUT /v1/fund/\\d+/request/\\d+/content",
+                                     "PUT /v1/fund/\\d+/request/\\d+/response",
+                                     "PUT /v1/fund/\\d+/request/\\d+/reject",
+                                     "DELETE /v1/fund/\\d+/request/\\d+",
+                                     "POST /v1/fund/request/join",
+                                     "GET /v1/fund/request/join",
+                                     "POST /v1/fund/\\d+/request/join",
+                                     "PUT /v1/fund/\\d+/request/join/\\d+",
+                                     "PUT /v1/fund/\\d+/request/join",
+                                     "GET /v1/fund/\\d+/notification",
+                                     "GET /v1/fund/\\d+/notification/statistics",
+                                     "GET /v1/fund/\\d+/notification/\\d+",
+                                     "GET /v1/fund/\\d+/notification/\\d+/content",
+                                     "POST /v1/fund/\\d+/notification",
+                                     "PUT /v1/fund/\\d+/notification/\\d+",
+                                     "DELETE /v1/fund/\\d+/notification/\\d+",
+                                     "GET /v1/fund/\\d+/notification/\\d+/recipient",
+                                     "GET /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
+                                     "POST /v1/fund/\\d+/notification/\\d+/recipient",
+                                     "DELETE /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
+                                     "DELETE /v1/fund/\\d+/recipient/notification/\\d+",
+                                     "GET /v1/recipient/notification",
+                                     "GET /v1/recipient/notification/\\d+",
+                                     "DELETE /v1/recipient/notification/\\d+",
+                                     "GET /v1/recipient/notification/unread"};
+        const QString log = QString::fromUtf8(exit.log);
+        for (const char* call : calls) {
+            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(QString::fromUtf8(call)),
+                                          QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(log).hasMatch(), call);
+        }
+    }
+
+    // The seeded list: every type in every status, with statistics that agree with the list.
+    void seededRequestsAndStatistics() {
+        const QList<FundRequestItem> rows = demo_->allRequests(demoFundId_);
+        for (const QString& type : requesttype::all())
+            for (const QString& status : requeststatus::all())
+                QVERIFY2(std::any_of(
+                             rows.cbegin(), rows.cend(),
+                             [&](const FundRequestItem& r) { return r.type == type && r.status == status; }),
+                         qPrintable(type + QLatin1Char('/') + status));
+        for (const FundRequestItem& r : rows)
+            if (r.type == requesttype::join)
+                QVERIFY(r.createdFor); // always sent on join rows
+
+        const RequestFilter pending{.status = QStringList{requeststatus::pending}};
+        const RequestStatistics all = runTask(GetRequestStatisticsUseCase(demo_->requests)(demoFundId_, {}));
+        QCOMPARE(all.count, rows.size());
+        const QList<FundRequestItem> pendingRows = demo_->allRequests(demoFundId_, pending);
+        QCOMPARE(all.pendingCount, std::optional<qint64>(pendingRows.size()));
+        for (const FundRequestItem& r : pendingRows)
+            QCOMPARE(r.status, requeststatus::pending);
+
+        // The typed contents read from the rows.
+        FundRequestItem deposit = *std::find_if(rows.cbegin(), rows.cend(), [](const FundRequestItem& r) {
+            return r.type == requesttype::deposit;
+        });
+        QCOMPARE(depositRequestContentOf(deposit)->members.size(), 2);
+        QVERIFY(
+            requestMembersText(deposit.depositContent->members).endsWith(QStringLiteral(" و 1 عضو دیگر")));
+        FundRequestItem loan = *std::find_if(
+            rows.cbegin(), rows.cend(), [](const FundRequestItem& r) { return r.type == requesttype::loan; });
+        QCOMPARE(loanRequestContentOf(loan)->member.id, memberId_);
+
+        // A plain member sees only their own requests.
+        const QList<FundRequestItem> own = member_->allRequests(demoFundId_);
+        QVERIFY(!own.isEmpty());
+        QVERIFY(own.size() < rows.size());
+    }
+
+    // A member's request is sent, changed, rejected, answered again and deleted.
+    void moneyRequestLifecycle() {
+        const qint64 id = createDepositRequest(3000000);
+        QVERIFY(id > 0);
+        FundRequestItem row = *demo_->request(demoFundId_, id);
+        QCOMPARE(row.status, requeststatus::pending);
+        QCOMPARE(depositRequestContentOf(row)->members.first().id, memberId_);
+
+        DepositRequestContent changed = *row.depositContent;
+        changed.amount = 4000000;
+        runTask(
+            member_->requests->updateRequestContent(demoFundId_, id, changed, std::nullopt, std::nullopt));
+        row = *demo_->request(demoFundId_, id);
+        QCOMPARE(depositRequestContentOf(row)->amount, 4000000);
+
+        runTask(
+            demo_->requests->rejectRequest(demoFundId_, id, QStringLiteral("رسید خوانا نیست."), row.type));
+        row = *demo_->request(demoFundId_, id);
+        QCOMPARE(row.status, requeststatus::rejected);
+        QCOMPARE(row.response, std::optional<QString>(QStringLiteral("رسید خوانا نیست.")));
+        QVERIFY(canEditResponse(row));
+        QVERIFY(row.responder);
+
+        // The answer changed to an approval carries no text.
+        runTask(demo_->requests->respondToRequest(demoFundId_, id, std::nullopt, requeststatus::approved,
+                                                  row.type));
+        row = *demo_->request(demoFundId_, id);
+        QCOMPARE(row.status, requeststatus::approved);
+        QVERIFY(!row.response);
+
+        // An installment request: this server keeps no installments, so the reply names none.
+        auto installment = std::make_shared<InstallmentRequestContent>();
+        installment->loanID = 1;
+        installment->amount = 1500000;
+        installment->paymentDate = jalaliToday().withTime(ClockTime{12, 0, 0});
+        const qint64 installmentRequest = runTask(member_->requests->createRequest(
+            demoFundId_, {memberId_}, requesttype::installment, std::nullopt, std::nullopt, installment));
+        QVERIFY(!installment->installmentID);
+        FundRequestItem installmentRow = *demo_->request(demoFundId_, installmentRequest);
+        QCOMPARE(installmentRequestContentOf(installmentRow)->amount, 1500000);
+
+        // Deleted by its creator; deleting it again counts as done, a plain member cannot reject.
+        QCOMPARE(failureStatus(member_->requests->rejectRequest(demoFundId_, installmentRequest, std::nullopt,
+                                                                requesttype::installment)),
+                 403);
+        runTask(DeleteRequestUseCase(member_->requests)(demoFundId_, installmentRequest));
+        QVERIFY(!demo_->request(demoFundId_, installmentRequest));
+        runTask(DeleteRequestUseCase(member_->requests)(demoFundId_, installmentRequest));
+        QCOMPARE(failureStatus(member_->requests->deleteRequest(demoFundId_, installmentRequest)), 404);
+    }
+
+    // A deposit saved for a pending deposit request approves the request.
+    void depositRequestApprovedThroughTheDepositSave() {
+        const qint64 id = createDepositRequest(2500000);
+        Json deposit = Json::object();
+        deposit["fundAccountID"] = 1;
+        deposit["memberID"] = 0;
+        deposit["amount"] = 2500000;
+        deposit["paymentDate"] = jalaliToJson(jalaliToday().withTime(ClockTime{12, 0, 0}));
+        deposit["memberIDs"] = Json::array({memberId_});
+        Json body = Json::object();
+        body["deposit"] = deposit;
+        body["request"] = Json{{"id", id}};
+        const QUrl url = ApiUrls(apiBase_).url(ApiPath("fund") / demoFundId_ / "deposit");
+        try {
+            runTask(demo_->client->post(url, toJsonBytes(body)));
+        } catch (const ApiException& e) {
+            if (e.statusCode == 404)
+                QSKIP("the deposit routes are not in this development server yet");
+            throw;
+        }
+        const FundRequestItem row = *demo_->request(demoFundId_, id);
+        QCOMPARE(row.status, requeststatus::approved);
+        QVERIFY(row.respondedAt);
+    }
+
+    // A user asks to join by the fund's identifier; the manager accepts them as a new member.
+    void joinRequestAcceptedIntoANewMember() {
+        auto joiner = device();
+        const qint64 userId = joiner->signIn(989350000101, QStringLiteral("نرگس"), QStringLiteral("کاظمی"));
+        QVERIFY(userId > 0);
+        const FundRequest asked = runTask(RequestToJoinFundUseCase(joiner->requests)(kDemoIdentifier));
+        QCOMPARE(asked.type, requesttype::join);
+        QVERIFY(!isInvitation(asked));
+        QCOMPARE(failureStatus(RequestToJoinFundUseCase(joiner->requests)(kDemoIdentifier)), 422); // once
+
+        const QList<FundRequestItem> mine = joiner->myJoinRequests();
+        QCOMPARE(mine.size(), 1);
+        QCOMPARE(mine.first().fund->id, demoFundId_);
+
+        const FundRequestItem row = *demo_->request(demoFundId_, asked.id);
+        QCOMPARE(row.createdForUser->id, userId);
+        MemberArgs args;
+        args.fundID = demoFundId_;
+        args.membershipNumber = 50;
+        args.membershipDate = jalaliToday();
+        const Member member = makeMember(args);
+        MemberProfile profile;
+        profile.firstName = QStringLiteral("نرگس");
+        profile.lastName = QStringLiteral("کاظمی");
+        const FundRequest answer =
+            runTask(ApproveJoinRequestUseCase(demo_->requests)(demoFundId_, member, asked.id, profile));
+        QCOMPARE(answer.status, requeststatus::approved);
+        QVERIFY(answer.respondedAt);
+        QCOMPARE(demo_->prefs->getInt(prefkey::nextMembershipNumber(demoFundId_)), std::optional<qint64>(51));
+
+        const auto joined = joiner->fund([this](const MyFund& f) { return f.id == demoFundId_; });
+        QVERIFY(joined);
+        QCOMPARE(joined->member.membershipNumber, 50);
+        QCOMPARE(joiner->myJoinRequests().first().status, requeststatus::approved);
+    }
+
+    // A join request rejected, and one cancelled by its sender.
+    void joinRequestRejectedOrCancelled() {
+        auto refused = device();
+        QVERIFY(refused->signIn(989350000102, QStringLiteral("بهرام"), QStringLiteral("نیکو")) > 0);
+        const FundRequest asked = runTask(RequestToJoinFundUseCase(refused->requests)(kDemoIdentifier));
+        runTask(RejectJoinRequestUseCase(demo_->requests)(demoFundId_, asked.id));
+        QCOMPARE(refused->myJoinRequests().first().status, requeststatus::rejected);
+        QVERIFY(!refused->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
+
+        auto cancelling = device();
+        QVERIFY(cancelling->signIn(989350000103, QStringLiteral("شیما"), QStringLiteral("راد")) > 0);
+        const FundRequest pending = runTask(RequestToJoinFundUseCase(cancelling->requests)(kDemoIdentifier));
+        runTask(DeleteRequestUseCase(cancelling->requests)(demoFundId_, pending.id));
+        QVERIFY(cancelling->myJoinRequests().isEmpty());
+    }
+
+    // The demo user accepts the seeded invitation of a second fund; an invited user declines another.
+    void invitationsAcceptedAndDeclined() {
+        const QList<FundRequestItem> mine = demo_->myJoinRequests();
+        const auto invitation = std::find_if(mine.cbegin(), mine.cend(), [](const FundRequestItem& r) {
+            return isInvitation(r) && r.status == requeststatus::pending;
+        });
+        QVERIFY(invitation != mine.cend());
+        QCOMPARE(invitation->fund->name, kSecondFundName);
+        const qint64 secondFund = invitation->fundID;
+        const Member member = runTask(AcceptInvitationUseCase(demo_->requests)(secondFund));
+        QCOMPARE(member.fundID, secondFund);
+        QVERIFY(demo_->fund([&](const MyFund& f) { return f.id == secondFund; }));
+
+        // The manager invites a fresh user to the member that no user holds.
+        auto invited = device();
+        QVERIFY(invited->signIn(989350000104, QStringLiteral("کامران"), QStringLiteral("فرهادی")) > 0);
+        const QList<FundRequestItem> before = demo_->allRequests(demoFundId_);
+        QCOMPARE(
+            failureStatus(CreateJoinInvitationUseCase(demo_->requests)(demoFundId_, memberId_, 989350000104)),
+            422); // that member has a user
+        // The member without a user is found by trying the fund's small member ids: only it is accepted.
+        std::optional<qint64> freeMember;
+        for (qint64 candidate = 1; candidate < 40 && !freeMember; ++candidate) {
+            if (candidate == memberId_)
+                continue;
+            try {
+                const FundRequest sent = runTask(
+                    CreateJoinInvitationUseCase(demo_->requests)(demoFundId_, candidate, 989350000104));
+                QCOMPARE(sent.type, requesttype::join);
+                QCOMPARE(sent.status, requeststatus::pending);
+                QVERIFY(isInvitation(sent));
+                freeMember = candidate;
+            } catch (const ApiException& e) {
+                QVERIFY(e.statusCode == 422 || e.statusCode == 404);
+            }
+        }
+        QVERIFY(freeMember);
+        QCOMPARE(demo_->allRequests(demoFundId_).size(), before.size() + 1);
+        const QList<FundRequestItem> offered = invited->myJoinRequests();
+        QCOMPARE(offered.size(), 1);
+        QVERIFY(isInvitation(offered.first()));
+        runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_));
+        QCOMPARE(invited->myJoinRequests().first().status, requeststatus::rejected);
+        runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_)); // gone: counts as done
+        QVERIFY(!invited->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
+    }
+
+    // The manager sends, edits and deletes notifications; the member reads one and the counts go down.
+    void notificationsSentAndRead() {
+        auto forAll = makeFundNotification(QStringLiteral("جلسه فوق‌العاده"), 0,
+                                           notificationpriority::high, QStringLiteral("جلسه"));
+        runTask(demo_->notifications->createNotification(demoFundId_, forAll, {}));
+        QVERIFY(forAll->id > 0);
+        const qint64 memberUser =
+            *member_->fund([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
+        auto forOne = makeFundNotification(QStringLiteral("برای شما"), 0, notificationpriority::normal,
+                                           QStringLiteral("یادآوری"));
+        runTask(demo_->notifications->createNotification(demoFundId_, forOne, {memberUser}));
+
+        forAll->title = QStringLiteral("جلسه عمومی");
+        runTask(demo_->notifications->updateNotification(demoFundId_, *forAll));
+        const NotificationDetails details =
+            runTask(demo_->notifications->fetchNotification(demoFundId_, forAll->id));
+        QCOMPARE(details.title, QStringLiteral("جلسه عمومی"));
+        QVERIFY(details.creator && details.updater);
+
+        const NotificationPage page = runTask(FetchNotificationPageUseCase(member_->notifications)(
+            demoFundId_, NotificationFilter{}, firstNotificationCursor(NotificationSortItem::newest)));
+        QVERIFY(page.items.size() >= 2);
+        QCOMPARE(page.items.first()->id, forOne->id);
+
+        const qint64 unread =
+            runTask(GetNotificationStatisticsUseCase(member_->notifications)(demoFundId_)).unreadCount;
+        const NotificationContent content =
+            runTask(member_->notifications->fetchNotificationContent(demoFundId_, forOne->id));
+        QVERIFY(!content.stale);
+        QVERIFY(content.recipient && content.recipient->readAt);
+        QCOMPARE(runTask(GetNotificationStatisticsUseCase(member_->notifications)(demoFundId_)).unreadCount,
+                 unread - 1);
+        runTask(member_->notifications->fetchNotificationContent(demoFundId_, forOne->id)); // read once only
+        QCOMPARE(runTask(GetNotificationStatisticsUseCase(member_->notifications)(demoFundId_)).unreadCount,
+                 unread - 1);
+
+        // Recipients of the one for the member: one more added, then removed for that recipient.
+        const QList<RecipientRow> onlyOne =
+            runTask(demo_->recipients->fetchNotificationRecipients(demoFundId_, forOne->id));
+        QCOMPARE(onlyOne.size(), 1);
+        QVERIFY(onlyOne.first().readAt);
+        const qint64 demoUser =
+            *demo_->fund([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
+        runTask(demo_->recipients->addNotificationRecipients(demoFundId_, forOne->id, {demoUser}));
+        const QList<RecipientRow> two =
+            runTask(demo_->recipients->fetchNotificationRecipients(demoFundId_, forOne->id));
+        QCOMPARE(two.size(), 2);
+        const RecipientNotification delivery =
+            runTask(demo_->recipients->fetchNotificationRecipient(demoFundId_, forOne->id, demoUser));
+        QCOMPARE(delivery.notification->id, forOne->id);
+        runTask(demo_->recipients->deleteNotificationRecipient(demoFundId_, forOne->id, demoUser));
+        QVERIFY(runTask(demo_->recipients->fetchNotificationRecipient(demoFundId_, forOne->id, demoUser))
+                    .deletedAt);
+
+        // Deleted for the member alone, then for everyone.
+        runTask(DeleteReceivedNotificationUseCase(member_->recipients)(forAll->id, demoFundId_));
+        const NotificationPage after = runTask(FetchNotificationPageUseCase(member_->notifications)(
+            demoFundId_, NotificationFilter{}, firstNotificationCursor(NotificationSortItem::newest)));
+        QVERIFY(std::none_of(after.items.cbegin(), after.items.cend(),
+                             [&](const auto& n) { return n->id == forAll->id; }));
+        runTask(DeleteNotificationUseCase(demo_->notifications)(demoFundId_, forAll->id));
+        QCOMPARE(failureStatus(demo_->notifications->fetchNotification(demoFundId_, forAll->id)), 404);
+        QCOMPARE(failureStatus(member_->notifications->createNotification(demoFundId_, forOne, {})), 403);
+    }
+
+    // The member's inbox: reading an unread item lowers the counter once, here and on the server.
+    void inboxAndUnreadCount() {
+        QSignalSpy changes(member_->recipients.get(), &RecipientApi::unreadCountChanged);
+        runTask(member_->recipients->refreshUnreadSystemNotificationCount());
+        const qint64 count = member_->recipients->readUnreadSystemNotificationCount();
+        QVERIFY(count > 0);
+        QCOMPARE(changes.size(), 1);
+
+        const InboxPage page = runTask(FetchInboxPageUseCase(member_->recipients)(firstInboxCursor()));
+        const auto unread =
+            std::find_if(page.items.cbegin(), page.items.cend(), [](const auto& i) { return !i->readAt; });
+        QVERIFY(unread != page.items.cend());
+        const qint64 id = (*unread)->notificationID;
+        const RecipientNotification opened = runTask(member_->recipients->fetchInboxNotification(id, true));
+        QVERIFY(opened.readAt);
+        QCOMPARE(member_->recipients->readUnreadSystemNotificationCount(), count - 1);
+        runTask(member_->recipients->fetchInboxNotification(id, false)); // now read: no change
+        QCOMPARE(member_->recipients->readUnreadSystemNotificationCount(), count - 1);
+        runTask(member_->recipients->refreshUnreadSystemNotificationCount());
+        QCOMPARE(member_->recipients->readUnreadSystemNotificationCount(), count - 1); // the server agrees
+        QCOMPARE(changes.size(), 3);
+
+        runTask(DeleteReceivedNotificationUseCase(member_->recipients)(id));
+        const InboxPage after = runTask(FetchInboxPageUseCase(member_->recipients)(firstInboxCursor()));
+        QCOMPARE(after.items.size(), page.items.size() - 1);
+        QCOMPARE(failureStatus(member_->recipients->fetchInboxNotification(id, false)), 404);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequestsIntegration)
+#include "tst_requests_integration.moc"
