@@ -18,8 +18,12 @@ public:
         return readEnumPosition(*prefs_, QString(L::sortKey), L::defaultSort, L::sortCount);
     }
     // Stores the order's position, always; the save-sort switch is the set-sort use case's concern.
+    // Both writers are coroutines so that the key and the value live in their frame as long as the store's
+    // task that holds references to them.
     template <SortedList L> QCoro::Task<void> saveSortOrder(typename L::Sort order) {
-        return prefs_->setInt(QString(L::sortKey), enumPosition(order));
+        const QString key(L::sortKey);
+        auto write = prefs_->setInt(key, enumPosition(order));
+        co_await std::move(write);
     }
 
     // The stored titles (a stored empty list stays empty), or the list's defaults when absent.
@@ -27,10 +31,10 @@ public:
         std::optional<QStringList> stored = prefs_->getStringList(QString(L::columnsKey));
         return stored ? std::move(*stored) : L::defaultColumns();
     }
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's task may run on after the caller's
-    // list
     template <ColumnsList L> QCoro::Task<void> saveColumns(QStringList titles) {
-        return prefs_->setStringList(QString(L::columnsKey), titles);
+        const QString key(L::columnsKey);
+        auto write = prefs_->setStringList(key, titles);
+        co_await std::move(write);
     }
 
 private:
