@@ -122,6 +122,7 @@ PENDING = {
     "fund_reply": {"deep-nesting": b'{"data":{"fund":{"name":"a","status":"s","creator":' + nested(100000) + b"}}}"},
     "fund_account_reply": {"statistics-sum-overflow": reply(
         {"fundAccounts": [{**ACCOUNT, "id": i, "statistics": {k: 2**62 for k in STATISTICS}} for i in (1, 2)]})},
+    "money": {"typed-amount-wraps": edit(0, 0, 20, "", "18446744073709551620")},
 }
 
 
