@@ -115,6 +115,26 @@ QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& cont
     return decoder.decode(body);
 }
 
+} // namespace
+
+ErrorEnvelope readErrorEnvelope(const QByteArray& body, const std::optional<QByteArray>& contentType) {
+    ErrorEnvelope envelope;
+    try {
+        const Json json = parseJson(decodeBody(body, contentType).toUtf8());
+        if (json.is_object()) {
+            if (const auto m = json.find("message"); m != json.end() && m->is_string())
+                envelope.message = QString::fromStdString(m->get<std::string>());
+            if (const auto dt = json.find("data"); dt != json.end() && dt->is_object())
+                envelope.data = *dt;
+        }
+    } catch (const ParseError&) {
+        // Not JSON: no message and no data.
+    }
+    return envelope;
+}
+
+namespace {
+
 // What a request in flight needs; shared so that it outlives the client object.
 struct ApiContext {
     std::shared_ptr<Logout> logout;
@@ -323,20 +343,9 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         co_return response;
 
     // 8, 9. The server's message and data.
-    std::optional<QString> serverMessage;
-    std::optional<Json> data;
-    try {
-        const Json body = parseJson(decodeBody(response.body, response.header("Content-Type")).toUtf8());
-        if (body.is_object()) {
-            if (const auto m = body.find("message"); m != body.end() && m->is_string())
-                serverMessage = QString::fromStdString(m->get<std::string>());
-            if (const auto dt = body.find("data"); dt != body.end() && dt->is_object())
-                data = *dt;
-        }
-    } catch (const ParseError&) {
-        // Not JSON: no message and no data.
-    }
-    const QString message = serverMessage.value_or(api_messages::statusError(status));
+    ErrorEnvelope envelope = readErrorEnvelope(response.body, response.header("Content-Type"));
+    std::optional<Json> data = std::move(envelope.data);
+    const QString message = envelope.message.value_or(api_messages::statusError(status));
 
     // 10. A refused GET forgets its cached copy.
     if (request.method == "GET" && status >= 400 && status <= 499 && status != 408 && status != 429 &&

@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/base/json_kit.h"
 #include "core/net/cache_key.h"
 
 class QHttpMultiPart;
@@ -87,6 +88,14 @@ private:
     class Private;
     std::unique_ptr<Private> d;
 };
+
+// What the body of an error reply says: its "message" text and its "data" object, each absent when the body
+// (decoded by the charset of contentType, UTF-8 when none) is not a JSON object holding one.
+struct ErrorEnvelope {
+    std::optional<QString> message;
+    std::optional<Json> data;
+};
+ErrorEnvelope readErrorEnvelope(const QByteArray& body, const std::optional<QByteArray>& contentType);
 
 // PUT of JPEG bytes to an upload address handed out by the API: no API headers, 40 s for the whole exchange.
 // The address must be https (or http on a loopback host). Failures are never reported.

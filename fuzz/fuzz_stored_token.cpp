@@ -1,0 +1,29 @@
+// The session token as it comes back from the credential store or the token file (Base64 of the masked
+// UTF-8 bytes), and a token text itself, through the payload and claim readers.
+
+#include "fuzz_input.h"
+
+#include "core/session/secure_session_store.h"
+
+namespace {
+
+void readToken(const QString& token) {
+    using namespace pelvora;
+    if (const auto payload = decodeJwtPayload(token))
+        (void)toJsonBytes(*payload);
+    if (const auto claims = fundClaimsOfToken(token))
+        for (const TokenFundClaim& claim : *claims)
+            (void)toJsonBytes(toJson(claim.permissions));
+    (void)userIdOfToken(token);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace pelvora;
+    const QByteArray stored = fuzz::bytesOf(data, size);
+    if (const std::optional<QString> token = SecureSessionStore::unscramble(stored))
+        readToken(*token);
+    readToken(QString::fromUtf8(stored));
+    return 0;
+}
