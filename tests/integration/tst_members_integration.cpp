@@ -76,9 +76,14 @@ QString lastNameOf(const MemberListItem& r) {
 }
 
 std::shared_ptr<Member> newMember(qint64 fundId, qint64 number) {
-    auto member = std::make_shared<Member>(makeMember({.fundID = fundId, .membershipNumber = number}));
-    member->membershipDate = JalaliDate(1403, 2, 1);
-    return member;
+    return std::make_shared<Member>(makeMember({.id = 0,
+                                                .fundID = fundId,
+                                                .joinRequestID = std::nullopt,
+                                                .leaderID = std::nullopt,
+                                                .membershipNumber = number,
+                                                .membershipDate = JalaliDate(1403, 2, 1),
+                                                .withdrawalDate = std::nullopt,
+                                                .permissions = std::nullopt}));
 }
 
 MemberProfile profileNamed(const QString& first, const QString& last) {
@@ -413,7 +418,9 @@ private slots:
             QVERIFY(!summary(MemberSummaryFilter{b.id}).isEmpty());
         MemberSummaryFilter linked;
         linked.hasUser = true;
-        linked.excludedRecipients = QList<RecipientRow>{RecipientRow{summary(linked).front().userID.value()}};
+        RecipientRow self;
+        self.recipientID = summary(linked).front().userID.value();
+        linked.excludedRecipients = QList<RecipientRow>{self};
         const QList<MemberBrief> others = summary(linked);
         QVERIFY(std::all_of(others.begin(), others.end(),
                             [](const MemberBrief& b) { return b.userID.has_value(); }));
@@ -550,6 +557,32 @@ private slots:
         QCOMPARE(countOf(makeMemberFilter(true)), before);
         runTask(DeleteMemberUseCase(demo_->members)(fundId_, member->id));
         QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(fundId_, member->id)).statusCode, 404);
+    }
+
+    void largeDemoFund() {
+        DevServerProcess large;
+        QVERIFY2(large.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode,
+                             {QStringLiteral("--demo-size"), QStringLiteral("large")}),
+                 qPrintable(large.errorString()));
+        {
+            Device device(QUrl(QString::fromLatin1(large.origin() + "/v1")));
+            QVERIFY(device.signIn(kDemoMobile));
+            qint64 largeId = 0;
+            for (const auto& f : runTask(FetchMyFundsUseCase(device.funds)()))
+                if (f->name == QStringLiteral("صندوق بزرگ آزمایشی"))
+                    largeId = f->id;
+            QVERIFY(largeId > 0);
+            const GetMemberListStatisticsUseCase statistics(device.members);
+            const qint64 active = runTask(statistics(makeMemberFilter(false), largeId)).count;
+            const qint64 withdrawn = runTask(statistics(makeMemberFilter(true), largeId)).count;
+            QCOMPARE(active + withdrawn, qint64(5000));
+            QVERIFY(withdrawn > 0);
+            const MemberListPage page = runTask(FetchMemberPageUseCase(device.members)(
+                firstMemberCursor(MemberSortItem::maxDeposit), makeMemberFilter(false), largeId));
+            QCOMPARE(page.items.size(), 20);
+            QVERIFY(page.nextCursor);
+        }
+        QCOMPARE(large.stop().exitCode, 0);
     }
 
     void ownSettingsAndLeaving() {

@@ -66,7 +66,13 @@ bool isMobileNotRegistered(const ApiException& e) {
 MemberApi::MemberApi(std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,
                      std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), cache_(std::move(cache)),
-      prefs_(std::move(prefs)) {}
+      prefs_(std::move(prefs)) {
+    const auto lists = std::make_shared<ListPreferences>(prefs_);
+    memberSort_ = std::make_shared<PrefsSortOrderStore<MemberList>>(lists);
+    memberColumns_ = std::make_shared<PrefsColumnsStore<MemberList>>(lists);
+    withdrawnSort_ = std::make_shared<PrefsSortOrderStore<WithdrawnMemberList>>(lists);
+    withdrawnColumns_ = std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(lists);
+}
 
 QUrl MemberApi::memberPageUrl(qint64 fundId, const MemberFilter& filter, const MemberCursor& cursor) const {
     return urls_.listUrl(membersPath(fundId), toJson(filter), toJson(cursor));

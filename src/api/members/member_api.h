@@ -54,6 +54,14 @@ public:
     qint64 readNextMembershipNumber(qint64 fundId) const override;
     std::optional<qint64> readLastDashboardMember(qint64 fundId) const override;
     QCoro::Task<void> saveLastDashboardMember(qint64 fundId, qint64 memberId) override;
+    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return memberSort_; }
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return memberColumns_; }
+    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
+        return withdrawnSort_;
+    }
+    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
+        return withdrawnColumns_;
+    }
 
     // The URLs of the list reads (their cache keys too).
     QUrl memberPageUrl(qint64 fundId, const MemberFilter& filter, const MemberCursor& cursor) const;
@@ -64,6 +72,10 @@ private:
     ApiUrls urls_;
     std::shared_ptr<ResponseCache> cache_;
     std::shared_ptr<Preferences> prefs_;
+    std::shared_ptr<SortOrderStore<MemberList>> memberSort_;
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumns_;
+    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnSort_;
+    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnColumns_;
 };
 
 } // namespace pelvora

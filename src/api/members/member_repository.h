@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/lists/list_preferences.h"
 #include "api/members/member_readers.h"
 #include "api/rest/fallback_patterns.h"
 #include "model/members/member.h"
@@ -67,6 +68,12 @@ public:
     // The member last shown in the fund's dashboard member pane.
     virtual std::optional<qint64> readLastDashboardMember(qint64 fundId) const = 0;
     virtual QCoro::Task<void> saveLastDashboardMember(qint64 fundId, qint64 memberId) = 0;
+
+    // The stored orders and report columns of the member and withdrawn-member lists, for their use cases.
+    virtual std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const = 0;
+    virtual std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const = 0;
+    virtual std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const = 0;
+    virtual std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const = 0;
 };
 
 } // namespace pelvora

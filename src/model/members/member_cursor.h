@@ -11,25 +11,25 @@ namespace pelvora {
 // Json is an absent position.
 
 struct MemberNameCursor {
-    Json firstName;
-    Json lastName;
+    Json firstName{};
+    Json lastName{};
     bool desc = false;
     friend bool operator==(const MemberNameCursor&, const MemberNameCursor&) = default;
 };
 
 struct MemberAmountCursor {
-    Json deposit;
-    Json loanBalance;
+    Json deposit{};
+    Json loanBalance{};
     friend bool operator==(const MemberAmountCursor&, const MemberAmountCursor&) = default;
 };
 
 // The cursor of the member and withdrawn-member lists.
 struct MemberCursor {
-    std::optional<MemberNameCursor> profile;
-    std::optional<MemberAmountCursor> statistics;
-    Json membershipNumber;
-    Json membershipDate;
-    Json withdrawalDate;
+    std::optional<MemberNameCursor> profile{};
+    std::optional<MemberAmountCursor> statistics{};
+    Json membershipNumber{};
+    Json membershipDate{};
+    Json withdrawalDate{};
     bool desc = false;
     friend bool operator==(const MemberCursor&, const MemberCursor&) = default;
 };

@@ -16,49 +16,49 @@ namespace pelvora {
 
 // A range [from, to]; an absent end does not limit.
 template <class T> struct FilterRange {
-    std::optional<T> from;
-    std::optional<T> to;
+    std::optional<T> from{};
+    std::optional<T> to{};
     friend bool operator==(const FilterRange&, const FilterRange&) = default;
 };
 
 // Texts of the profile; each absent unless set. `bankSheba` is the IBAN without its leading "IR".
 struct MemberProfileFilter {
-    std::optional<QString> firstName;
-    std::optional<QString> lastName;
-    std::optional<QString> nationalNumber;
-    std::optional<QString> bankAccountNumber;
-    std::optional<QString> bankCardNumber;
-    std::optional<QString> bankSheba;
+    std::optional<QString> firstName{};
+    std::optional<QString> lastName{};
+    std::optional<QString> nationalNumber{};
+    std::optional<QString> bankAccountNumber{};
+    std::optional<QString> bankCardNumber{};
+    std::optional<QString> bankSheba{};
 };
 
 // Ranges of a member's figures, in rials.
 struct MemberAmountFilter {
-    std::optional<FilterRange<qint64>> deposit;
-    std::optional<FilterRange<qint64>> loanBalance;
+    std::optional<FilterRange<qint64>> deposit{};
+    std::optional<FilterRange<qint64>> loanBalance{};
 };
 
 // The filter of the member list (`withdrawn` false) and the withdrawn-member list (`withdrawn` true).
 struct MemberFilter {
-    QList<AccessLevel> hasPermissions; // the chosen groups in the order they were chosen
-    std::optional<qint64> id;
-    std::optional<qint64> membershipNumber;
-    std::optional<MemberBrief> leader;
-    std::optional<FilterRange<JalaliDate>> membershipDate;
-    std::optional<FilterRange<JalaliDate>> withdrawalDate;
+    QList<AccessLevel> hasPermissions{}; // the chosen groups in the order they were chosen
+    std::optional<qint64> id{};
+    std::optional<qint64> membershipNumber{};
+    std::optional<MemberBrief> leader{};
+    std::optional<FilterRange<JalaliDate>> membershipDate{};
+    std::optional<FilterRange<JalaliDate>> withdrawalDate{};
     bool withdrawn = false;
-    std::optional<MemberProfileFilter> profile;
-    std::optional<MemberAmountFilter> statistics;
+    std::optional<MemberProfileFilter> profile{};
+    std::optional<MemberAmountFilter> statistics{};
 };
 
 struct MemberFilterArgs {
-    std::optional<qint64> id;
-    std::optional<MemberProfileFilter> profile;
-    std::optional<QList<AccessLevel>> hasPermissions; // absent: none chosen
-    std::optional<MemberBrief> leader;
-    std::optional<MemberAmountFilter> statistics;
-    std::optional<qint64> membershipNumber;
-    std::optional<FilterRange<JalaliDate>> membershipDate;
-    std::optional<FilterRange<JalaliDate>> withdrawalDate;
+    std::optional<qint64> id{};
+    std::optional<MemberProfileFilter> profile{};
+    std::optional<QList<AccessLevel>> hasPermissions{}; // absent: none chosen
+    std::optional<MemberBrief> leader{};
+    std::optional<MemberAmountFilter> statistics{};
+    std::optional<qint64> membershipNumber{};
+    std::optional<FilterRange<JalaliDate>> membershipDate{};
+    std::optional<FilterRange<JalaliDate>> withdrawalDate{};
 };
 
 // makeMemberFilter(false, {.membershipNumber = 12})
@@ -85,12 +85,12 @@ Json toJson(const MemberAmountFilter& filter);
 
 // The filter of the member summary. The first four fields are sent; the last two are applied to the reply.
 struct MemberSummaryFilter {
-    std::optional<qint64> leaderID;
-    std::optional<bool> leader;
-    std::optional<bool> withdrawn;
-    std::optional<bool> hasUser;
-    std::optional<qint64> excludedMemberID;
-    std::optional<QList<RecipientRow>> excludedRecipients;
+    std::optional<qint64> leaderID{};
+    std::optional<bool> leader{};
+    std::optional<bool> withdrawn{};
+    std::optional<bool> hasUser{};
+    std::optional<qint64> excludedMemberID{};
+    std::optional<QList<RecipientRow>> excludedRecipients{};
 };
 
 // "leaderID", "leader", "withdrawn", "hasUser", each only when set; {} when none is.

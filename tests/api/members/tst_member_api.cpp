@@ -1,5 +1,6 @@
 #include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
+#include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
 #include "core/net/cache_key.h"
@@ -32,6 +33,13 @@ QByteArray briefsReply(const QList<QByteArray>& members) {
     return R"({"data":{"members":[)" + QByteArray(members.join(',')) + "]}}";
 }
 
+RecipientRow recipient(qint64 userId, std::optional<qint64> deletedBy = std::nullopt) {
+    RecipientRow r;
+    r.recipientID = userId;
+    r.deletedBy = deletedBy;
+    return r;
+}
+
 QList<qint64> idsOf(const QList<MemberBrief>& list) {
     QList<qint64> out;
     for (const MemberBrief& b : list)
@@ -40,8 +48,14 @@ QList<qint64> idsOf(const QList<MemberBrief>& list) {
 }
 
 std::shared_ptr<Member> newMember(qint64 number) {
-    auto member = std::make_shared<Member>(makeMember({.fundID = 12, .membershipNumber = number}));
-    member->membershipDate = JalaliDate(1403, 1, 1);
+    auto member = std::make_shared<Member>(makeMember({.id = 0,
+                                                       .fundID = 12,
+                                                       .joinRequestID = std::nullopt,
+                                                       .leaderID = std::nullopt,
+                                                       .membershipNumber = number,
+                                                       .membershipDate = JalaliDate(1403, 1, 1),
+                                                       .withdrawalDate = std::nullopt,
+                                                       .permissions = std::nullopt}));
     return member;
 }
 
@@ -87,6 +101,7 @@ private slots:
     void settings();
     void nextMembershipNumber();
     void leaveFundClearsTheDefault();
+    void listPreferences();
 };
 
 void TestMemberApi::pageProfileAccess_data() {
@@ -409,14 +424,12 @@ void TestMemberApi::summaryExclusions() {
     };
     MemberSummaryFilter byMember;
     byMember.excludedMemberID = 3;
-    byMember.excludedRecipients = QList<RecipientRow>{RecipientRow{20}}; // not applied beside a member id
+    byMember.excludedRecipients = QList<RecipientRow>{recipient(20)}; // not applied beside a member id
     runTask(f.api->watchMemberSummary(12, byMember, keep));
     QCOMPARE(got, (QList<qint64>{2, 4, 1})); // last name in Persian order, then number
 
     MemberSummaryFilter byRecipients;
-    RecipientRow deleted{30};
-    deleted.deletedBy = 1;
-    byRecipients.excludedRecipients = QList<RecipientRow>{RecipientRow{20}, deleted};
+    byRecipients.excludedRecipients = QList<RecipientRow>{recipient(20), recipient(30, 1)};
     runTask(f.api->watchMemberSummary(12, byRecipients, keep));
     QCOMPARE(got,
              (QList<qint64>{3, 4, 1})); // members without a user stay; a deleted delivery excludes nothing
@@ -536,6 +549,24 @@ void TestMemberApi::leaveFundClearsTheDefault() {
     f.server.reply("DELETE", membersPath + "/user", ScriptedReply::json(403, R"({"message":"x"})"));
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(leave(12)));
     QCOMPARE(fundprefs::readDefaultFund(*f.prefs), (DefaultFund{12, "a"}));
+}
+
+void TestMemberApi::listPreferences() {
+    MembersFixture f;
+    QCOMPARE(GetMemberSortUseCase(f.api->memberSortStore())(), MemberSortItem::lastName);
+    QCOMPARE(GetWithdrawnMemberSortUseCase(f.api->withdrawnMemberSortStore())(),
+             WithdrawnMemberSortItem::withdrawalDate);
+    runTask(f.api->memberSortStore()->saveSortOrder(MemberSortItem::maxLoanBalance));
+    QCOMPARE(f.prefs->getInt(QStringLiteral("sortMember")), std::optional<qint64>(6));
+    QCOMPARE(f.api->memberSortStore()->readSortOrder(), MemberSortItem::maxLoanBalance);
+    runTask(f.api->withdrawnMemberColumnsStore()->saveColumns({QStringLiteral("x")}));
+    QCOMPARE(GetWithdrawnMemberColumnsUseCase(f.api->withdrawnMemberColumnsStore())(), QStringList{"x"});
+    QCOMPARE(f.api->memberColumnsStore()->readColumns(), MemberList::defaultColumns());
+    // Per-fund dashboard member.
+    QVERIFY(!f.api->readLastDashboardMember(12));
+    runTask(f.api->saveLastDashboardMember(12, 7));
+    QCOMPARE(f.api->readLastDashboardMember(12), std::optional<qint64>(7));
+    QCOMPARE(f.prefs->getInt(QStringLiteral("lastDashboardMember12")), std::optional<qint64>(7));
 }
 
 QTEST_GUILESS_MAIN(TestMemberApi)

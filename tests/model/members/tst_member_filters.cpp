@@ -178,7 +178,7 @@ void TestMemberFilters::summaryFilterJson() {
     // The client-side fields are never sent.
     MemberSummaryFilter excluded;
     excluded.excludedMemberID = 4;
-    excluded.excludedRecipients = QList<RecipientRow>{RecipientRow{}};
+    excluded.excludedRecipients = QList<RecipientRow>(1);
     QCOMPARE(text(toJson(excluded)), QByteArray("{}"));
     const MemberSummaryFilter all{5, true, false, true, 9, std::nullopt};
     QCOMPARE(text(toJson(all)),
