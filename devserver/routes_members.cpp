@@ -209,7 +209,7 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
     if (in.contains("permissions") && !in["permissions"].is_null()) {
         if (!in["permissions"].is_object())
             throw invalidField("permissions");
-        if (access.manages() || member.id == 0)
+        if (access.manages()) // only full management grants access
             member.permissions = in["permissions"];
     }
     if (in.contains("profile") && !in["profile"].is_null()) {
@@ -228,7 +228,12 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
     }
 
     if (auto userId = optInt(in, "userID"); userId && userId != member.userId) {
-        if (!ctx.state.users.count(*userId))
+        // Only a user already linked to a member of this fund can be moved (the confirmed 428).
+        const bool inFund =
+            std::any_of(ctx.state.members.begin(), ctx.state.members.end(), [&](const auto& entry) {
+                return entry.second.fundId == access.fund.id && entry.second.userId == userId;
+            });
+        if (!inFund)
             throw HttpError(422, "کاربر یافت نشد.", Json{{"field", "userID"}});
         write.movedUser = userId;
         member.userId = userId;

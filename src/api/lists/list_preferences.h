@@ -27,7 +27,7 @@ public:
         std::optional<QStringList> stored = prefs_->getStringList(QString(L::columnsKey));
         return stored ? std::move(*stored) : L::defaultColumns();
     }
-    template <ColumnsList L> QCoro::Task<void> saveColumns(QStringList titles) {
+    template <ColumnsList L> QCoro::Task<void> saveColumns(const QStringList& titles) {
         return prefs_->setStringList(QString(L::columnsKey), titles);
     }
 

@@ -10,6 +10,7 @@ namespace pelvora {
 // The position objects below are the server's: kept exactly as they came and sent back unchanged. A null
 // Json is an absent position.
 
+// NOLINTNEXTLINE(bugprone-exception-escape): blamed on the implicit noexcept moves of the json members
 struct MemberNameCursor {
     Json firstName{};
     Json lastName{};
@@ -17,6 +18,7 @@ struct MemberNameCursor {
     friend bool operator==(const MemberNameCursor&, const MemberNameCursor&) = default;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): blamed on the implicit noexcept moves of the json members
 struct MemberAmountCursor {
     Json deposit{};
     Json loanBalance{};
@@ -24,6 +26,7 @@ struct MemberAmountCursor {
 };
 
 // The cursor of the member and withdrawn-member lists.
+// NOLINTNEXTLINE(bugprone-exception-escape): blamed on the implicit noexcept moves of the json members
 struct MemberCursor {
     std::optional<MemberNameCursor> profile{};
     std::optional<MemberAmountCursor> statistics{};
