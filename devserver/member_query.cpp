@@ -10,7 +10,7 @@ HttpError badFilter(const std::string& key) {
     return HttpError(400, "فیلتر " + key + " نامعتبر است.");
 }
 
-// The date part of an API date or instant ("2024-03-20" of "2024-03-20T08:30:00Z").
+// The day of an API date or instant ("2024-03-20" of "2024-03-20T08:30:00Z").
 std::string datePart(const std::string& text) {
     return text.substr(0, std::min<std::size_t>(10, text.size()));
 }

@@ -371,10 +371,10 @@ private slots:
                 return r.profile->personal.bankCardNumber == marked.profile->personal.bankCardNumber;
             };
         } else if (key == "bankSheba") {
-            const QString part = marked.profile->personal.bankSheba->right(6);
-            filter.profile = profileFilter([&](MemberProfileFilter& p) { p.bankSheba = part; });
-            wanted = [part](const MemberListItem& r) {
-                return r.profile->personal.bankSheba.value_or(QString()).contains(part);
+            const QString tail = marked.profile->personal.bankSheba->right(6);
+            filter.profile = profileFilter([&](MemberProfileFilter& p) { p.bankSheba = tail; });
+            wanted = [tail](const MemberListItem& r) {
+                return r.profile->personal.bankSheba.value_or(QString()).contains(tail);
             };
         } else if (key == "deposit from") {
             filter.statistics =

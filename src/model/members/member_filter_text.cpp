@@ -13,22 +13,22 @@ namespace {
 
 const QString separator = QStringLiteral(" ـ ");
 
-void addText(QStringList& pieces, const char16_t* label, const std::optional<QString>& text) {
+void addText(QStringList& segments, const char16_t* label, const std::optional<QString>& text) {
     if (text)
-        pieces.append(QString::fromUtf16(label) + QLatin1Char(' ') + *text);
+        segments.append(QString::fromUtf16(label) + QLatin1Char(' ') + *text);
 }
 
 template <class T, class Show>
-void addRange(QStringList& pieces, const char16_t* label, const std::optional<FilterRange<T>>& range,
+void addRange(QStringList& segments, const char16_t* label, const std::optional<FilterRange<T>>& range,
               Show show) {
     if (!range)
         return;
-    QString piece = QString::fromUtf16(label);
+    QString text = QString::fromUtf16(label);
     if (range->from)
-        piece += QStringLiteral(" از ") + show(*range->from);
+        text += QStringLiteral(" از ") + show(*range->from);
     if (range->to)
-        piece += QStringLiteral(" تا ") + show(*range->to);
-    pieces.append(piece);
+        text += QStringLiteral(" تا ") + show(*range->to);
+    segments.append(text);
 }
 
 } // namespace
@@ -52,25 +52,25 @@ std::optional<QString> describeMemberFilter(const MemberFilter& filter, Currency
     const auto date = [](const JalaliDate& d) { return jalaliDateText(d, false); };
     const auto money = [currency](qint64 rials) { return formatMoney(currency, rials); };
 
-    QStringList pieces;
-    addText(pieces, u"نام", profile.firstName);
-    addText(pieces, u"نام خانوادگی", profile.lastName);
+    QStringList segments;
+    addText(segments, u"نام", profile.firstName);
+    addText(segments, u"نام خانوادگی", profile.lastName);
     if (filter.leader)
-        addText(pieces, u"گروه", personFullName(filter.leader->profile));
+        addText(segments, u"گروه", personFullName(filter.leader->profile));
     if (filter.membershipNumber)
-        addText(pieces, u"شماره عضویت", QString::number(*filter.membershipNumber));
-    addText(pieces, u"کد ملی", profile.nationalNumber);
-    addRange(pieces, u"تاریخ عضویت", filter.membershipDate, date);
-    addRange(pieces, u"سپرده", amounts.deposit, money);
-    addRange(pieces, u"مانده وام", amounts.loanBalance, money);
-    addText(pieces, u"حساب بانکی", profile.bankAccountNumber);
+        addText(segments, u"شماره عضویت", QString::number(*filter.membershipNumber));
+    addText(segments, u"کد ملی", profile.nationalNumber);
+    addRange(segments, u"تاریخ عضویت", filter.membershipDate, date);
+    addRange(segments, u"سپرده", amounts.deposit, money);
+    addRange(segments, u"مانده وام", amounts.loanBalance, money);
+    addText(segments, u"حساب بانکی", profile.bankAccountNumber);
     if (profile.bankCardNumber)
-        addText(pieces, u"کارت بانکی", groupInFours(*profile.bankCardNumber));
+        addText(segments, u"کارت بانکی", groupInFours(*profile.bankCardNumber));
     if (profile.bankSheba)
-        pieces.append(QStringLiteral("شبا IR") + *profile.bankSheba);
-    if (pieces.isEmpty())
+        segments.append(QStringLiteral("شبا IR") + *profile.bankSheba);
+    if (segments.isEmpty())
         return std::nullopt;
-    return pieces.join(separator);
+    return segments.join(separator);
 }
 
 } // namespace pelvora

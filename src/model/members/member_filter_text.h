@@ -13,8 +13,8 @@ namespace pelvora {
 // nothing.
 QString describeMemberGroups(const MemberFilter& filter);
 
-// The one-line summary of the set criteria, pieces joined by " ـ "; absent when nothing is summarised. The
-// groups, the id and the withdrawal dates are not part of it.
+// The one-line summary of the set criteria, segments joined by " ـ "; absent when nothing is summarised. The
+// groups, the id and the withdrawal dates are left out.
 std::optional<QString> describeMemberFilter(const MemberFilter& filter, Currency currency);
 
 } // namespace pelvora

@@ -348,7 +348,7 @@ void TestMemberFilters::describeFilter_data() {
     QTest::newRow("number and a deposit from")
         << 1 << (QStringLiteral("شماره عضویت 12 ـ سپرده از ") + formatMoney(Currency::rial, 5000000));
     QTest::newRow("groups, id and withdrawal dates are left out") << 2 << QString();
-    QTest::newRow("every piece in its order")
+    QTest::newRow("every criterion in its order")
         << 3
         << (QStringLiteral("نام علی ـ نام خانوادگی رضایی ـ گروه رضا کریمی ـ شماره عضویت 7 ـ کد ملی 0012 ـ "
                            "تاریخ عضویت از 1402/01/05 تا 1402/12/29 ـ سپرده تا ") +
