@@ -1,8 +1,583 @@
-// The routes of members.
+// The routes of members: the list with its statistics, the summary and abstracts, one member with its
+// statistics and report, saves with invitations by mobile number, profiles and their images, withdrawal,
+// deletion, leaving a fund and the caller's own member settings.
+#include <algorithm>
+
+#include "member_query.h"
 #include "routes.h"
 
 namespace pelvora::devserver {
 
-void registerMemberRoutes(httplib::Server&, Context&) {}
+namespace {
+const char kFundNotFound[] = "صندوق یافت نشد.";
+const char kMemberNotFound[] = "عضو یافت نشد.";
+constexpr std::size_t kPageSize = 20;
+
+bool canRead(const FundAccess& access, const char* section) {
+    return access.canWrite(section) ||
+           (access.member.permissions.contains(section) && access.member.permissions[section] == "r");
+}
+
+Member& memberIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
+    auto it = state.members.find(id);
+    if (it == state.members.end() || it->second.fundId != fundId)
+        throw notFound(kMemberNotFound);
+    return it->second;
+}
+
+std::vector<Member*> membersOf(ServerState& state, std::int64_t fundId) {
+    std::vector<Member*> out;
+    for (auto& [id, member] : state.members)
+        if (member.fundId == fundId)
+            out.push_back(&member);
+    return out;
+}
+
+std::string text(const Member& member, const char* key) {
+    const auto it = member.profile.find(key);
+    return it != member.profile.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+Json nameJson(const Member& member) {
+    return Json{{"firstName", text(member, "firstName")}, {"lastName", text(member, "lastName")}};
+}
+
+Json profileJson(const Member& member) {
+    Json out{{"memberID", member.id},
+             {"firstName", text(member, "firstName")},
+             {"lastName", text(member, "lastName")}};
+    for (const auto& [key, value] : member.profile.items())
+        if (key != "memberID" && key != "firstName" && key != "lastName" && !value.is_null())
+            out[key] = value;
+    return out;
+}
+
+// The member's own fields, with the invitation's id.
+Json baseJson(const ServerState& state, const Member& member) {
+    Json out = state.memberJson(member);
+    if (member.joinRequestId)
+        out["joinRequestID"] = *member.joinRequestId;
+    return out;
+}
+
+void putLinks(const ServerState& state, const Member& member, Json& out) {
+    out["profile"] = profileJson(member);
+    if (member.userId)
+        if (auto user = state.users.find(*member.userId); user != state.users.end())
+            out["user"] = state.userJson(user->second);
+    if (member.leaderId)
+        if (auto leader = state.members.find(*member.leaderId); leader != state.members.end())
+            out["leader"] = Json{{"profile", nameJson(leader->second)}};
+}
+
+Json rowJson(const ServerState& state, const Member& member) {
+    Json out = baseJson(state, member);
+    putLinks(state, member, out);
+    Json figures{{"deposit", member.deposit - member.withdrawal}};
+    if (member.lastDepositForDateTo)
+        figures["lastDepositForDateTo"] = *member.lastDepositForDateTo;
+    figures["loanBalance"] = member.loanBalance;
+    figures["deferredInstallmentCount"] = member.loanBalance > 0 ? 1 : 0;
+    out["statistics"] = figures;
+    return out;
+}
+
+Json detailsJson(const ServerState& state, const Member& member) {
+    Json out = baseJson(state, member);
+    putLinks(state, member, out);
+    if (member.joinRequestId) {
+        Json request{{"status", "در انتظار"}};
+        if (member.invitedUserId)
+            if (auto user = state.users.find(*member.invitedUserId); user != state.users.end())
+                request["createdForUser"] = state.userJson(user->second);
+        out["joinRequest"] = request;
+    }
+    Json creator = state.userName(member.audit.createdBy);
+    if (!creator.is_null())
+        out["creator"] = creator;
+    if (member.audit.updatedBy) {
+        Json updater = state.userName(*member.audit.updatedBy);
+        if (!updater.is_null())
+            out["updater"] = updater;
+    }
+    return out;
+}
+
+Json briefJson(const Member& member) {
+    Json out{{"id", member.id}};
+    if (member.userId)
+        out["userID"] = *member.userId;
+    if (member.leaderId)
+        out["leaderID"] = *member.leaderId;
+    out["membershipNumber"] = member.membershipNumber;
+    if (member.withdrawalDate)
+        out["withdrawalDate"] = *member.withdrawalDate;
+    out["permissions"] = member.permissions;
+    out["profile"] = nameJson(member);
+    return out;
+}
+
+Json abstractJson(const Member& member) {
+    Json out{{"id", member.id}, {"membershipNumber", member.membershipNumber}};
+    if (member.withdrawalDate)
+        out["withdrawalDate"] = *member.withdrawalDate;
+    out["firstName"] = text(member, "firstName");
+    out["lastName"] = text(member, "lastName");
+    if (member.profile.contains("avatarURL") && member.profile["avatarURL"].is_string())
+        out["avatarURL"] = member.profile["avatarURL"];
+    if (member.profile.contains("gender") && member.profile["gender"].is_string())
+        out["gender"] = member.profile["gender"];
+    return out;
+}
+
+Json loanFigures(std::int64_t balance) {
+    return Json{{"count", balance > 0 ? 1 : 0},
+                {"amount", balance},
+                {"balance", balance},
+                {"contribution", 0},
+                {"arrears", 0},
+                {"deferredInstallmentCount", balance > 0 ? 1 : 0}};
+}
+
+// The members a caller may list: all with read access to the members section, else the caller's group.
+std::vector<Member*> visibleMembers(Context& ctx, const FundAccess& access) {
+    std::vector<Member*> out = membersOf(ctx.state, access.fund.id);
+    if (!canRead(access, "m"))
+        std::erase_if(out, [&](const Member* m) {
+            return m->id != access.member.id && m->leaderId != access.member.id;
+        });
+    return out;
+}
+
+// Whether the caller may change the member's profile: the members section written, or the fund lets members
+// edit the profiles of themselves and their group.
+bool mayEditProfile(const FundAccess& access, const Member& target) {
+    return access.canWrite("m") || (access.fund.memberProfileAccess &&
+                                    (target.id == access.member.id || target.leaderId == access.member.id));
+}
+
+Json parseCursor(const httplib::Request& req) {
+    if (!req.has_param("cursor"))
+        return Json::object();
+    Json value = Json::parse(req.get_param_value("cursor"), nullptr, false);
+    if (value.is_null())
+        return Json::object();
+    if (value.is_discarded() || !value.is_object())
+        throw HttpError(400, "پارامتر cursor نامعتبر است.");
+    return value;
+}
+
+std::optional<std::string> optDate(const Json& obj, const std::string& key) {
+    auto value = optString(obj, key);
+    if (value && !isApiDate(*value))
+        throw invalidField(key);
+    return value;
+}
+
+// Reads a member body into `member` (a copy) and checks the invitation; the state is not touched.
+struct MemberWrite {
+    Member member;
+    std::optional<std::int64_t> invitedUser;
+    std::optional<std::int64_t> movedUser; // a user taken over from another member of the fund
+};
+
+MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& body, Member member,
+                            Auth& auth) {
+    const Json& in = requireObject(body, "member");
+    MemberWrite write;
+    auto number = optInt(in, "membershipNumber");
+    if (!number || *number <= 0)
+        throw HttpError(422, "شماره عضویت را وارد کنید.", Json{{"field", "membershipNumber"}});
+    for (const Member* other : membersOf(ctx.state, access.fund.id))
+        if (other->id != member.id && other->membershipNumber == *number)
+            throw HttpError(422, "این شماره عضویت تکراری است.", Json{{"field", "membershipNumber"}});
+    auto membershipDate = optDate(in, "membershipDate");
+    if (!membershipDate)
+        throw HttpError(422, "تاریخ عضویت را وارد کنید.", Json{{"field", "membershipDate"}});
+    auto leaderId = optInt(in, "leaderID");
+    if (leaderId) {
+        auto leader = ctx.state.members.find(*leaderId);
+        if (leader == ctx.state.members.end() || leader->second.fundId != access.fund.id ||
+            *leaderId == member.id)
+            throw HttpError(422, "سرگروه انتخاب‌شده معتبر نیست.",
+                            Json{{"field", "leaderID"}});
+    }
+    member.membershipNumber = *number;
+    member.membershipDate = *membershipDate;
+    member.withdrawalDate = optDate(in, "withdrawalDate");
+    member.leaderId = leaderId;
+    if (in.contains("permissions") && !in["permissions"].is_null()) {
+        if (!in["permissions"].is_object())
+            throw invalidField("permissions");
+        if (access.manages()) // only full management grants access
+            member.permissions = in["permissions"];
+    }
+    if (in.contains("profile") && !in["profile"].is_null()) {
+        const Json& profile = requireObject(in, "profile");
+        Json stored = Json::object();
+        for (const auto& [key, value] : profile.items())
+            if (key != "memberID" && key != "updatedAt" && key != "updatedBy" && key != "updater")
+                stored[key] = value;
+        stored["firstName"] = requireText(profile, "firstName");
+        stored["lastName"] = requireText(profile, "lastName");
+        if (stored.value("avatarURL", Json()) == "a")
+            stored["avatarURL"] = auth.user.pendingAvatarUrl ? Json(*auth.user.pendingAvatarUrl) : Json();
+        member.profile = stored;
+    } else if (member.id == 0) {
+        throw HttpError(422, "مشخصات عضو را وارد کنید.", Json{{"field", "profile"}});
+    }
+
+    if (auto userId = optInt(in, "userID"); userId && userId != member.userId) {
+        // Only a user already linked to a member of this fund can be moved (the confirmed 428).
+        const bool inFund =
+            std::any_of(ctx.state.members.begin(), ctx.state.members.end(), [&](const auto& entry) {
+                return entry.second.fundId == access.fund.id && entry.second.userId == userId;
+            });
+        if (!inFund)
+            throw HttpError(422, "کاربر یافت نشد.", Json{{"field", "userID"}});
+        write.movedUser = userId;
+        member.userId = userId;
+    }
+    const Json request =
+        body.contains("request") && body["request"].is_object() ? body["request"] : Json::object();
+    const Json forUser = request.contains("createdForUser") && request["createdForUser"].is_object()
+                             ? request["createdForUser"]
+                             : Json::object();
+    if (auto mobile = optInt(forUser, "mobile")) {
+        const User* user = ctx.state.userByMobile(*mobile);
+        if (!user)
+            throw HttpError(
+                412, "کاربری با این شماره موبایل ثبت‌نام نکرده است.");
+        const Member* linked = ctx.state.membership(access.fund.id, user->id);
+        if (linked && linked->id != member.id && !(write.movedUser && *write.movedUser == user->id))
+            throw HttpError(428, "این کاربر به عضو دیگری از صندوق متصل است.",
+                            Json{{"member", Json{{"userID", user->id}}}});
+        if (!member.userId)
+            write.invitedUser = user->id;
+    }
+    write.member = member;
+    return write;
+}
+
+// Stores a checked write: a moved user leaves its former member, an invitation gets its id.
+Member& applyMemberWrite(ServerState& state, MemberWrite write) {
+    if (write.movedUser)
+        for (auto& [id, other] : state.members)
+            if (other.fundId == write.member.fundId && other.id != write.member.id &&
+                other.userId == write.movedUser)
+                other.userId.reset();
+    if (write.invitedUser) {
+        write.member.joinRequestId = state.nextId("joinRequest");
+        write.member.invitedUserId = write.invitedUser;
+    }
+    return state.members[write.member.id] = write.member;
+}
+
+void stamp(Member& member, std::int64_t userId) {
+    member.audit.updatedAt = isoInstant(unixNow());
+    member.audit.updatedBy = userId;
+}
+
+// An upload address for a profile image: the PUT of the bytes stores them, the GET serves them.
+std::string newAvatarAddress(ServerState& state, const httplib::Request& req) {
+    if (req.body.size() < 4 || static_cast<unsigned char>(req.body[0]) != 0xFF ||
+        static_cast<unsigned char>(req.body[1]) != 0xD8)
+        throw HttpError(422, "فایل ارسالی تصویر JPEG نیست.");
+    const std::string token = randomToken(24);
+    state.uploads[token] = PendingUpload{}; // no fund and no user: the address alone names the image
+    return state.baseUrl + "/upload/" + token;
+}
+
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A 32 by 32 BMP of the seeded members' images: a disc of a colour drawn from the member id.
+std::string avatarImage(std::int64_t memberId) {
+    constexpr int size = 32;
+    constexpr std::uint32_t pixelBytes = size * size * 3;
+    const std::uint32_t colour = 0x404040u + static_cast<std::uint32_t>(memberId * 2654435761u) % 0xBFBFBFu;
+    std::string out = "BM";
+    for (const auto& [value, bytes] :
+         std::initializer_list<std::pair<std::uint32_t, int>>{{54 + pixelBytes, 4},
+                                                              {0, 4},
+                                                              {54, 4},
+                                                              {40, 4},
+                                                              {size, 4},
+                                                              {size, 4},
+                                                              {1, 2},
+                                                              {24, 2},
+                                                              {0, 4},
+                                                              {pixelBytes, 4},
+                                                              {2835, 4},
+                                                              {2835, 4},
+                                                              {0, 4},
+                                                              {0, 4}})
+        putLittleEndian(out, value, bytes);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int dx = 2 * x - size + 1, dy = 2 * y - size + 1;
+            putLittleEndian(out, dx * dx + dy * dy <= (size - 2) * (size - 2) ? colour : 0xFFFFFFu, 3);
+        }
+    return out;
+}
+
+} // namespace
+
+void registerMemberRoutes(httplib::Server& server, Context& ctx) {
+    const std::string collection = R"(/v1/fund/(\d+)/member)";
+    const std::string one = collection + R"(/(\d+))";
+
+    server.Get(R"(/avatar/(\d+)\.bmp)", open(ctx, [](const httplib::Request& req, httplib::Response& res) {
+                   res.set_content(avatarImage(pathId(req, 1, kMemberNotFound)), "image/bmp");
+               }));
+
+    server.Get(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Json filter = queryFilters(req);
+            const Json cursor = parseCursor(req);
+            std::vector<Json> rows;
+            for (const Member* member : visibleMembers(ctx, access))
+                if (matchesMemberFilter(ctx.state, *member, filter))
+                    rows.push_back(rowJson(ctx.state, *member));
+            Json data = memberPage(std::move(rows), cursor, kPageSize);
+            if (req.get_header_value("Check-Profile-Access") == "t") {
+                const bool edits = access.canWrite("m") ||
+                                   (access.fund.memberProfileAccess && leadsGroup(ctx.state, access.member));
+                data["extra"] = Json{{"profileAccess", edits ? "w" : "r"}};
+            }
+            sendData(res, data);
+        }));
+
+    server.Get(
+        collection + "/statistics",
+        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Json filter = queryFilters(req);
+            std::int64_t count = 0, deposit = 0, loanBalance = 0;
+            for (const Member* member : visibleMembers(ctx, access))
+                if (matchesMemberFilter(ctx.state, *member, filter)) {
+                    ++count;
+                    deposit += member->deposit - member->withdrawal;
+                    loanBalance += member->loanBalance;
+                }
+            sendData(res, Json{{"statistics",
+                                Json{{"count", count}, {"deposit", deposit}, {"loanBalance", loanBalance}}}});
+        }));
+
+    server.Get(collection + "/summary",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Json filter = queryFilters(req);
+                   Json list = Json::array();
+                   for (const Member* member : membersOf(ctx.state, access.fund.id))
+                       if (matchesSummaryFilter(ctx.state, *member, filter))
+                           list.push_back(briefJson(*member));
+                   sendData(res, Json{{"members", list}});
+               }));
+
+    server.Get(collection + "/abstract",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Json list = Json::array();
+                   for (const Member* member : visibleMembers(ctx, access))
+                       list.push_back(abstractJson(*member));
+                   sendData(res, Json{{"members", list}});
+               }));
+
+    server.Get(collection + "/settings",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   sendData(res,
+                            Json{{"member", Json{{"settings", Json{{"s", access.member.smsSetting},
+                                                                   {"e", ""},
+                                                                   {"memberProfileAccess",
+                                                                    access.fund.memberProfileAccess ? 1 : 0},
+                                                                   {"importCount", 0}}}}}});
+               }));
+
+    server.Put(collection + "/settings",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Json body = parseBody(req);
+                   const Json& settings = requireObject(requireObject(body, "member"), "settings");
+                   const std::string s = optString(settings, "s").value_or("");
+                   if (s != "" && s != "1")
+                       throw invalidField("s");
+                   access.member.smsSetting = s;
+                   sendData(res, Json::object());
+               }));
+
+    server.Delete(collection + "/user",
+                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                      access.member.withdrawalDate = isoDate(unixNow());
+                      stamp(access.member, auth.user.id);
+                      sendData(res, Json::object());
+                  }));
+
+    server.Post(collection + "/profile/avatar",
+                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                    if (!access.canWrite("m"))
+                        throw forbidden();
+                    const std::string address = newAvatarAddress(ctx.state, req);
+                    auth.user.pendingAvatarUrl =
+                        address; // taken by the member created next with avatarURL "a"
+                    sendData(res, Json{{"profile", Json{{"avatarURL", address}}}});
+                }));
+
+    server.Post(collection,
+                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                    if (!access.canWrite("m"))
+                        throw forbidden();
+                    const Json body = parseBody(req);
+                    Member fresh;
+                    fresh.fundId = access.fund.id;
+                    MemberWrite write = readMemberWrite(ctx, access, body, fresh, auth);
+                    write.member.id = ctx.state.nextId("member");
+                    write.member.audit = {isoInstant(unixNow()), auth.user.id, std::nullopt, std::nullopt};
+                    if (write.member.profile.value("avatarURL", Json()).is_string())
+                        auth.user.pendingAvatarUrl.reset();
+                    const Member& stored = applyMemberWrite(ctx.state, std::move(write));
+                    sendData(res, Json{{"member", baseJson(ctx.state, stored)}}, 201);
+                }));
+
+    server.Get(
+        one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+            if (!canRead(access, "m") && member.id != access.member.id && member.leaderId != access.member.id)
+                throw forbidden();
+            sendData(res, Json{{"member", detailsJson(ctx.state, member)}});
+        }));
+
+    server.Put(one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                   if (!access.canWrite("m"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   MemberWrite write = readMemberWrite(ctx, access, body, member, auth);
+                   stamp(write.member, auth.user.id);
+                   const Member& stored = applyMemberWrite(ctx.state, std::move(write));
+                   sendData(res, Json{{"member", baseJson(ctx.state, stored)}});
+               }));
+
+    server.Delete(
+        one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const std::int64_t id = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound)).id;
+            if (!access.canWrite("m"))
+                throw forbidden();
+            if (id == access.member.id)
+                throw HttpError(422, "عضویت خودتان را نمی‌توانید حذف کنید.");
+            ctx.state.members.erase(id);
+            for (auto& [otherId, other] : ctx.state.members)
+                if (other.leaderId == id)
+                    other.leaderId.reset();
+            sendData(res, Json::object());
+        }));
+
+    server.Get(one + "/statistics",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                   Json figures{{"deposit", m.deposit}};
+                   if (m.lastDepositForDateTo)
+                       figures["lastDepositForDateTo"] = *m.lastDepositForDateTo;
+                   figures["withdrawal"] = m.withdrawal;
+                   figures["ordinaryLoan"] = loanFigures(m.loanBalance);
+                   figures["emergencyLoan"] = loanFigures(0);
+                   sendData(res, Json{{"statistics", figures}});
+               }));
+
+    server.Get(
+        one + "/report", authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+            Json deposits = Json::array();
+            if (m.deposit > 0 && m.lastDepositForDateTo)
+                deposits.push_back(Json{{"amount", m.deposit},
+                                        {"paymentDate", *m.lastDepositForDateTo},
+                                        {"forDate", Json::array({*m.lastDepositForDateTo})}});
+            Json withdrawals = Json::array();
+            if (m.withdrawal > 0)
+                withdrawals.push_back(Json{{"amount", m.withdrawal}, {"paymentDate", m.membershipDate}});
+            Json loans = Json::array();
+            if (m.loanBalance > 0)
+                loans.push_back(Json{{"amount", m.loanBalance},
+                                     {"balance", m.loanBalance},
+                                     {"installmentCount", 10},
+                                     {"lendingDate", m.membershipDate},
+                                     {"paidInstallmentCount", 0},
+                                     {"deferredInstallmentCount", 1}});
+            sendData(res, Json{{"report", Json{{"lastDeposits", deposits},
+                                               {"lastWithdrawals", withdrawals},
+                                               {"lastOrdinaryLoans", loans},
+                                               {"lastEmergencyLoans", Json::array()}}}});
+        }));
+
+    server.Put(one + "/profile",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                   if (!mayEditProfile(access, member))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   const Json& profile = requireObject(requireObject(body, "member"), "profile");
+                   Json stored = member.profile;
+                   for (const auto& [key, value] : profile.items())
+                       if (key != "memberID" && key != "avatarURL" && key != "updatedAt" &&
+                           key != "updatedBy" && key != "updater")
+                           stored[key] = value;
+                   stored["firstName"] = requireText(profile, "firstName");
+                   stored["lastName"] = requireText(profile, "lastName");
+                   member.profile = stored;
+                   stamp(member, auth.user.id);
+                   sendData(res, Json::object());
+               }));
+
+    server.Post(one + "/profile/avatar",
+                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                    Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                    if (!mayEditProfile(access, member))
+                        throw forbidden();
+                    const std::string address = newAvatarAddress(ctx.state, req);
+                    member.profile["avatarURL"] = address;
+                    stamp(member, auth.user.id);
+                    sendData(res, Json{{"profile", Json{{"avatarURL", address}}}});
+                }));
+
+    server.Delete(one + "/profile/avatar",
+                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                      Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                      if (!mayEditProfile(access, member))
+                          throw forbidden();
+                      member.profile.erase("avatarURL");
+                      stamp(member, auth.user.id);
+                      sendData(res, Json::object());
+                  }));
+
+    server.Put(one + "/withdrawal",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                   if (!access.canWrite("m"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   const Json& in = requireObject(body, "member");
+                   if (!in.contains("withdrawalDate"))
+                       throw invalidField("withdrawalDate");
+                   member.withdrawalDate = optDate(in, "withdrawalDate");
+                   stamp(member, auth.user.id);
+                   sendData(res, Json::object());
+               }));
+}
 
 } // namespace pelvora::devserver

@@ -27,7 +27,8 @@ struct User {
     bool invite = true;
     bool smsNotify = false;
     bool emailNotify = false;
-    std::optional<std::string> pendingLogoUrl; // a logo uploaded for a fund not yet created
+    std::optional<std::string> pendingLogoUrl;   // a logo uploaded for a fund not yet created
+    std::optional<std::string> pendingAvatarUrl; // an image uploaded for a member not yet created
 };
 
 struct Session {
@@ -68,6 +69,13 @@ struct Member {
     Json permissions = Json::object();
     Json profile = Json::object();
     Audit audit;
+    std::optional<std::int64_t> joinRequestId;       // an invitation by mobile number, waiting for the user
+    std::optional<std::int64_t> invitedUserId;       // the user that invitation is for
+    std::int64_t deposit = 0;                        // rials deposited in total
+    std::int64_t withdrawal = 0;                     // rials withdrawn in total
+    std::int64_t loanBalance = 0;                    // rials still owed on loans
+    std::optional<std::string> lastDepositForDateTo; // the last month paid for
+    std::string smsSetting;                          // "1": an SMS when an installment falls due
 };
 
 struct FundAccount {

@@ -19,15 +19,24 @@ JalaliDate apiDateFromJson(const Json& value, const char* key) {
 }
 
 JalaliDate requiredApiDate(const Json& object, const char* key) {
-    const Json value = required<Json>(object, key);
-    return apiDateFromJson(value, key);
+    const Json* value = presentMember(object, key);
+    if (!value)
+        throw ParseError(std::string("missing key '") + key + "'");
+    return apiDateFromJson(*value, key);
 }
 
 std::optional<JalaliDate> optionalApiDate(const Json& object, const char* key) {
-    const auto value = optional<Json>(object, key);
+    const Json* value = presentMember(object, key);
     if (!value)
         return std::nullopt;
     return apiDateFromJson(*value, key);
+}
+
+const Json* presentMember(const Json& object, const char* key) {
+    if (!object.is_object())
+        throw ParseError(std::string("expected an object holding '") + key + "'");
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
 } // namespace pelvora
