@@ -1,6 +1,7 @@
 #include "api/members/member_use_cases.h"
 
 #include "api/funds/fund_use_cases.h"
+#include "api/rest/unreadable_image_error.h"
 #include "core/base/image_compress.h"
 #include "core/net/api_exception.h"
 
@@ -36,7 +37,7 @@ QCoro::Task<QByteArray> UploadMemberAvatarUseCase::operator()(QByteArray pickedB
     auto shrinking = compress_(std::move(pickedBytes));
     const std::optional<QByteArray> jpeg = co_await std::move(shrinking);
     if (!jpeg)
-        throw ApiException(0, unreadableImageMessage);
+        throw UnreadableImageError();
     auto upload = repository->uploadMemberAvatar(*jpeg, fundId, memberId);
     co_await std::move(upload);
     co_return *jpeg;

@@ -3,6 +3,7 @@
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
+#include "api/rest/unreadable_image_error.h"
 #include "core/net/cache_key.h"
 #include "model/funds/fund_preference_keys.h"
 #include "model/funds/fund_preferences.h"
@@ -361,7 +362,8 @@ void TestMemberApi::avatarTwoSteps() {
     f.server.clearRequests();
     const UploadMemberAvatarUseCase unreadable(
         f.api, [](QByteArray) -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; });
-    QCOMPARE(exactThrow<ApiException>(unreadable("x", 12, 5)).message, unreadableImageMessage);
+    QCOMPARE(exactThrow<UnreadableImageError>(unreadable("x", 12, 5)).message,
+             UnreadableImageError::defaultMessage);
     QCOMPARE(f.server.requestCount(), 0);
 }
 
