@@ -30,5 +30,14 @@ inline constexpr QStringView membershipDate = u"تاریخ عضویت";
 inline constexpr QStringView withdrawalDate = u"تاریخ انصراف";
 inline constexpr QStringView fromAccount = u"از حساب";
 inline constexpr QStringView toAccount = u"به حساب";
+// The further columns of the ledger exports.
+inline constexpr QStringView depositor = u"واریزکننده";
+inline constexpr QStringView withdrawer = u"برداشت\u200cکننده";
+inline constexpr QStringView membershipNumber = u"شماره عضویت";
+inline constexpr QStringView account = u"حساب";
+inline constexpr QStringView id = u"شناسه";
+inline constexpr QStringView trackingCode = u"کد پیگیری";
+inline constexpr QStringView description = u"توضیحات";
+inline constexpr QStringView title = u"عنوان";
 
 } // namespace pelvora::columns
