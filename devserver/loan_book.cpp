@@ -5,7 +5,6 @@
 
 namespace pelvora::devserver {
 
-const char kLoanFeeType[] = "کارمزد وام";
 const char kOrdinaryLoan[] = "عادی";
 const char kEmergencyLoan[] = "اضطراری";
 const char kTurnWaiting[] = "در انتظار";

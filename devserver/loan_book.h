@@ -13,7 +13,6 @@
 
 namespace pelvora::devserver {
 
-extern const char kLoanFeeType[]; // the income/expense type of a loan's fee
 extern const char kOrdinaryLoan[];
 extern const char kEmergencyLoan[];
 extern const char kTurnWaiting[];

@@ -1,9 +1,10 @@
-// A loan's fee as an income/expense entry of the loan-fee type.
+// A loan's fee: an income/expense entry of the loan-fee type in the ledger, tied to its loan and borrower.
 #include "loan_book.h"
 
 namespace pelvora::devserver {
 
-std::int64_t bookLoanFee(ServerState& state, const Loan& loan, const Json& contribution, std::int64_t) {
+std::int64_t bookLoanFee(ServerState& state, const Loan& loan, const Json& contribution,
+                         std::int64_t userId) {
     const auto account = optInt(contribution, "fundAccountID");
     const auto amount = optInt(contribution, "amount");
     const auto date = optString(contribution, "date");
@@ -12,26 +13,42 @@ std::int64_t bookLoanFee(ServerState& state, const Loan& loan, const Json& contr
         throw HttpError(422, "حساب کارمزد یافت نشد.", Json{{"field", "contribution"}});
     if (!amount || *amount <= 0)
         throw HttpError(422, "مبلغ کارمزد نامعتبر است.", Json{{"field", "contribution"}});
-    LoanFee fee;
-    fee.id = loan.contributionId.value_or(0);
-    if (fee.id == 0 || !state.loans.fees.count(fee.id))
+    if (date && !isApiDate(*date))
+        throw invalidField("contribution");
+    const auto existing = loan.contributionId ? state.ledger.incomeExpenses.find(*loan.contributionId)
+                                              : state.ledger.incomeExpenses.end();
+    IncomeExpenseRecord fee;
+    if (existing != state.ledger.incomeExpenses.end()) {
+        fee = existing->second;
+        fee.audit.updatedAt = isoInstant(unixNow());
+        fee.audit.updatedBy = userId;
+    } else {
         fee.id = state.nextId("incomeExpense");
+        fee.fundId = loan.fundId;
+        fee.audit = {isoInstant(unixNow()), userId, std::nullopt, std::nullopt};
+    }
     fee.fundAccountId = *account;
+    fee.type = kLoanFeeType;
+    fee.title = optString(contribution, "title");
     fee.amount = *amount;
-    fee.date = date && isApiDate(*date) ? *date : loan.lendingDate;
-    state.loans.fees[fee.id] = fee;
+    fee.date = date.value_or(loan.lendingDate);
+    fee.trackingCode = optString(contribution, "trackingCode");
+    fee.description = optString(contribution, "description");
+    fee.loanId = loan.id;
+    fee.borrowerId = loan.memberId;
+    state.ledger.incomeExpenses[fee.id] = fee;
     return fee.id;
 }
 
 Json loanFeeJson(const ServerState& state, std::int64_t entryId) {
-    const auto it = state.loans.fees.find(entryId);
-    if (it == state.loans.fees.end())
+    const auto it = state.ledger.incomeExpenses.find(entryId);
+    if (it == state.ledger.incomeExpenses.end())
         return nullptr;
     return Json{{"fundAccountID", it->second.fundAccountId}, {"amount", it->second.amount}};
 }
 
 void dropLoanFee(ServerState& state, std::int64_t entryId) {
-    state.loans.fees.erase(entryId);
+    state.ledger.incomeExpenses.erase(entryId);
 }
 
 } // namespace pelvora::devserver

@@ -57,16 +57,7 @@ struct LoanTurn {
     LoanAudit audit;
 };
 
-// A loan's fee until the ledger keeps income and expense entries.
-struct LoanFee {
-    std::int64_t id = 0;
-    std::int64_t fundAccountId = 0;
-    std::int64_t amount = 0;
-    std::string date;
-};
-
 struct LoanState {
-    std::map<std::int64_t, LoanFee> fees;
     std::map<std::int64_t, Loan> loans;
     std::map<std::int64_t, Installment> installments;
     std::map<std::int64_t, LoanTurn> turns;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ledger/income_expense_repository.h"
 #include "api/lists/list_preferences.h"
 #include "model/ledger/income_expense.h"
 #include "model/lists/list_page.h"
@@ -17,8 +18,11 @@ namespace pelvora {
 using LoanPage = ListPage<LoanListItem, LoanCursor>;
 using MemberLoanPage = ListPage<MemberLoan, MemberLoanCursor>;
 
-// The loans of a fund, with the list's stored order and report columns.
-class LoanRepository : public SortOrderStore<LoanList>, public ColumnsStore<LoanList> {
+// The loans of a fund, with the list's stored order and report columns. The income and expense list removes a
+// loan-fee row through deleteLoanContribution.
+class LoanRepository : public SortOrderStore<LoanList>,
+                       public ColumnsStore<LoanList>,
+                       public LoanContributionRemover {
 public:
     // Stale fallback.
     virtual QCoro::Task<LoanPage> fetchLoanPage(qint64 fundId, LoanFilter filter, LoanCursor cursor) = 0;
@@ -45,8 +49,6 @@ public:
     // Pays every open installment on the date; true when the server had to add one.
     virtual QCoro::Task<bool> settleLoan(qint64 fundId, qint64 loanId, JalaliDate paymentDate) = 0;
     virtual QCoro::Task<void> deleteLoan(qint64 fundId, qint64 id) = 0;
-    // Removes the loan's fee.
-    virtual QCoro::Task<void> deleteLoanContribution(qint64 fundId, qint64 loanId) = 0;
 };
 
 } // namespace pelvora

@@ -1,4 +1,5 @@
-#include "api/loans/delete_income_expense_use_case.h"
+#include "api/ledger/income_expense_api.h"
+#include "api/ledger/income_expense_use_cases.h"
 #include "api/loans/installment_form_data.h"
 #include "api/loans/installments/installment_api.h"
 #include "api/loans/loan_api.h"
@@ -59,15 +60,6 @@ bool turnHasDayStored(const UseCaseFixture& f) {
         QCoreApplication::processEvents(); // the preference is written without waiting
     return f.prefs->contains(prefkey::turnHasDay);
 }
-
-class RecordingDeleter : public IncomeExpenseDeleter {
-public:
-    QList<QPair<qint64, qint64>> calls;
-    QCoro::Task<void> deleteIncomeExpense(qint64 fundId, qint64 id) override {
-        calls.append({fundId, id});
-        co_return;
-    }
-};
 
 } // namespace
 
@@ -186,15 +178,16 @@ void TestLoanUseCases::saveLoanChooses() {
 
 void TestLoanUseCases::deleteIncomeExpense() {
     UseCaseFixture f;
-    const auto entries = std::make_shared<RecordingDeleter>();
-    const DeleteIncomeExpenseUseCase remove(entries, f.loans);
+    // The loan repository is the ledger's fee remover.
+    const DeleteIncomeExpenseUseCase remove(std::make_shared<IncomeExpenseApi>(f.client, f.prefs), f.loans);
     f.server.reply("DELETE", "/v1/fund/2/loan/30/contribution", ScriptedReply::json(200, "{}"));
+    f.server.reply("DELETE", "/v1/fund/2/incomeexpense/11", ScriptedReply::json(200, "{}"));
     runTask(remove(2, 11, 30));
     QCOMPARE(f.count("DELETE", "/v1/fund/2/loan/30/contribution"), 1);
-    QVERIFY(entries->calls.isEmpty());
+    QCOMPARE(f.count("DELETE", "/v1/fund/2/incomeexpense/11"), 0);
     runTask(remove(2, 11, std::nullopt));
-    QCOMPARE(entries->calls, (QList<QPair<qint64, qint64>>{{2, 11}}));
-    QCOMPARE(f.server.requestCount(), 1);
+    QCOMPARE(f.count("DELETE", "/v1/fund/2/incomeexpense/11"), 1);
+    QCOMPARE(f.server.requestCount(), 2);
     // A failure of the fee's delete reaches the caller.
     f.server.reply("DELETE", "/v1/fund/2/loan/30/contribution",
                    ScriptedReply::json(404, R"({"message":"x"})"));
