@@ -24,9 +24,13 @@ bool scheduleBefore(const Installment* a, const Installment* b) {
 
 template <class Ptr, class State> std::vector<Ptr> collectSchedule(State& state, std::int64_t loanId) {
     std::vector<Ptr> out;
-    for (auto& [id, installment] : state.loans.installments)
-        if (installment.loanId == loanId)
-            out.push_back(&installment);
+    const auto& byLoan = state.loans.installmentsByLoan();
+    const auto ids = byLoan.find(loanId);
+    if (ids == byLoan.end())
+        return out;
+    for (std::int64_t id : ids->second)
+        if (auto it = state.loans.installments.find(id); it != state.loans.installments.end())
+            out.push_back(&it->second);
     std::sort(out.begin(), out.end(), scheduleBefore);
     return out;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelvora::devserver {
 
@@ -59,8 +60,33 @@ struct LoanTurn {
 
 struct LoanState {
     std::map<std::int64_t, Loan> loans;
-    std::map<std::int64_t, Installment> installments;
+    std::map<std::int64_t, Installment> installments; // add and remove through the two functions below
     std::map<std::int64_t, LoanTurn> turns;
+
+    void addInstallment(const Installment& installment) {
+        installments[installment.id] = installment;
+        ++installmentChanges;
+    }
+    void removeInstallment(std::int64_t id) {
+        installments.erase(id);
+        ++installmentChanges;
+    }
+
+    // The installment ids of each loan, rebuilt after installments were added or removed.
+    const std::map<std::int64_t, std::vector<std::int64_t>>& installmentsByLoan() const {
+        if (indexedChanges != installmentChanges) {
+            index.clear();
+            for (const auto& [id, installment] : installments)
+                index[installment.loanId].push_back(id);
+            indexedChanges = installmentChanges;
+        }
+        return index;
+    }
+
+private:
+    std::uint64_t installmentChanges = 1;
+    mutable std::uint64_t indexedChanges = 0;
+    mutable std::map<std::int64_t, std::vector<std::int64_t>> index;
 };
 
 } // namespace pelvora::devserver

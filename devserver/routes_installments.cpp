@@ -206,7 +206,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
             i.fundId = access.fund.id;
             i.loanId = *loanId;
             i.audit = newLoanAudit(auth.user.id);
-            ctx.state.loans.installments[i.id] = i;
+            ctx.state.loans.addInstallment(i);
             sendData(res, Json{{"installment", {{"id", i.id}}}}, 201);
         }));
 
@@ -254,7 +254,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                 added->fundId = i.fundId;
                 added->loanId = i.loanId;
                 added->audit = newLoanAudit(auth.user.id);
-                ctx.state.loans.installments[added->id] = *added;
+                ctx.state.loans.addInstallment(*added);
             }
             sendData(res, Json::object());
         }));
@@ -287,7 +287,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                           installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound)).id;
                       if (!access.canWrite("l"))
                           throw forbidden();
-                      ctx.state.loans.installments.erase(id);
+                      ctx.state.loans.removeInstallment(id);
                       sendData(res, Json::object());
                   }));
 }

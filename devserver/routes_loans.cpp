@@ -3,6 +3,7 @@
 #include "routes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pelvora::devserver {
 
@@ -129,14 +130,15 @@ void applySchedule(ServerState& state, const Loan& loan, const std::vector<Sched
         i.amount = e.amount;
         i.dueDate = e.dueDate;
         i.audit = newLoanAudit(userId);
-        state.loans.installments[i.id] = i;
+        state.loans.addInstallment(i);
         kept.push_back(i.id);
     }
-    for (auto it = state.loans.installments.begin(); it != state.loans.installments.end();) {
-        const bool drop = it->second.loanId == loan.id && !it->second.paymentDate &&
-                          std::find(kept.begin(), kept.end(), it->first) == kept.end();
-        it = drop ? state.loans.installments.erase(it) : std::next(it);
-    }
+    std::vector<std::int64_t> dropped;
+    for (const Installment* i : scheduleOf(std::as_const(state), loan.id))
+        if (!i->paymentDate && std::find(kept.begin(), kept.end(), i->id) == kept.end())
+            dropped.push_back(i->id);
+    for (std::int64_t id : dropped)
+        state.loans.removeInstallment(id);
 }
 
 bool loanMatches(const ServerState& state, const Loan& loan, const Json& f) {
@@ -411,7 +413,7 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                        rest.dueDate = date->substr(0, 10);
                        rest.paymentDate = *date;
                        rest.audit = newLoanAudit(auth.user.id);
-                       ctx.state.loans.installments[rest.id] = rest;
+                       ctx.state.loans.addInstallment(rest);
                        created = true;
                    }
                    sendData(res, Json{{"installmentCreated", created}});
