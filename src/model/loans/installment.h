@@ -48,6 +48,9 @@ struct InstallmentListItem : Installment, ReportRow {
     // Set by the installment form when its save also changed other installments (the list reloads).
     bool changedOtherInstallments = false;
 
+    // The report columns of the list (loan_report_columns.cpp).
+    std::optional<ReportValue> columnValue(const QString& title) const override;
+
     friend bool operator==(const InstallmentListItem& a, const InstallmentListItem& b) {
         return sameRecord(a, b);
     }

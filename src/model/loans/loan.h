@@ -55,6 +55,9 @@ struct LoanListItem : Loan, ReportRow {
     std::optional<JalaliDate> lastInstallmentPaymentDate; // for a settled loan, its settlement date
     bool expanded = false;                                // screen state, never read
 
+    // The report columns of the list (loan_report_columns.cpp).
+    std::optional<ReportValue> columnValue(const QString& title) const override;
+
     friend bool operator==(const LoanListItem& a, const LoanListItem& b) { return sameRecord(a, b); }
 };
 

@@ -37,6 +37,9 @@ struct LoanTurnListItem : LoanTurn, ReportRow {
     MemberRef member;
     bool expanded = false;
 
+    // The report columns of the list (loan_report_columns.cpp).
+    std::optional<ReportValue> columnValue(const QString& title) const override;
+
     friend bool operator==(const LoanTurnListItem& a, const LoanTurnListItem& b) { return sameRecord(a, b); }
 };
 

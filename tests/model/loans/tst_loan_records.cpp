@@ -1,3 +1,5 @@
+#include "core/l10n/date_text.h"
+#include "model/lists/column_titles.h"
 #include "model/loans/installment.h"
 #include "model/loans/loan.h"
 #include "model/loans/loan_turn.h"
@@ -51,6 +53,7 @@ private slots:
     void installmentWritten();
     void turnRecords();
     void rowsEqualById();
+    void reportColumns();
 };
 
 void TestLoanRecords::loanRowReadAndWritten() {
@@ -284,6 +287,39 @@ void TestLoanRecords::rowsEqualById() {
     LoanTurnListItem t1, t2;
     t1.id = t2.id = 2;
     QVERIFY(t1 == t2);
+}
+
+void TestLoanRecords::reportColumns() {
+    LoanListItem loan = parseLoanListItem(parseJson(loanRowJson));
+    const auto value = [](const ReportRow& row, QStringView title) {
+        return row.columnValue(title.toString());
+    };
+    QCOMPARE(value(loan, columns::loanBalanceSettlementDate), std::optional<ReportValue>(qint64(1000000)));
+    QCOMPARE(value(loan, columns::paidInstallments), std::optional<ReportValue>(QStringLiteral("4 از 5")));
+    QCOMPARE(value(loan, columns::deferredInstallments), std::optional<ReportValue>()); // empty when 0
+    QCOMPARE(value(loan, columns::feeAmount), std::optional<ReportValue>(qint64(50000)));
+    QCOMPARE(value(loan, columns::membershipNumber), std::optional<ReportValue>(QStringLiteral("7")));
+    QCOMPARE(value(loan, QStringLiteral("ناشناخته")), std::optional<ReportValue>());
+    loan.balance = 0;
+    loan.contribution.reset();
+    loan.lastInstallmentPaymentDate = JalaliDate(1403, 5, 31, ClockTime{12, 0, 0});
+    QCOMPARE(value(loan, columns::loanBalanceSettlementDate),
+             std::optional<ReportValue>(QStringLiteral("1403/05/31")));
+    QCOMPARE(value(loan, columns::feeAmount), std::optional<ReportValue>(qint64(0)));
+
+    InstallmentListItem installment;
+    installment.number = 3;
+    installment.loan.installmentCount = 12;
+    QCOMPARE(value(installment, columns::installmentNumber),
+             std::optional<ReportValue>(QStringLiteral("3 از 12")));
+    QCOMPARE(value(installment, columns::paymentDate), std::optional<ReportValue>());
+
+    LoanTurnListItem turn;
+    turn.date = JalaliDate(1403, 6, 31);
+    turn.dateOrder = LoanTurn::monthOrder;
+    QCOMPARE(value(turn, columns::turnDate), std::optional<ReportValue>(monthText(turn.date)));
+    turn.dateOrder = LoanTurn::dayOrder;
+    QCOMPARE(value(turn, columns::turnDate), std::optional<ReportValue>(jalaliLongText(turn.date, false)));
 }
 
 QTEST_GUILESS_MAIN(TestLoanRecords)
