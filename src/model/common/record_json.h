@@ -21,12 +21,14 @@ JalaliDate apiDateFromJson(const Json& value, const char* key);
 template <typename Parse>
 auto optionalRecord(const Json& object, const char* key, Parse parse)
     -> std::optional<decltype(parse(object))> {
-    const auto value = optional<Json>(object, key);
-    if (!value)
+    if (!object.is_object())
+        throw ParseError(std::string("expected an object holding '") + key + "'");
+    const auto it = object.find(key); // read in place: nested records are not copied
+    if (it == object.end() || it->is_null())
         return std::nullopt;
-    if (!value->is_object())
+    if (!it->is_object())
         throw ParseError(std::string("'") + key + "' is not an object");
-    return parse(*value);
+    return parse(*it);
 }
 
 // A required nested record: the key must hold an object.

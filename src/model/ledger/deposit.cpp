@@ -10,12 +10,12 @@ namespace pelvora {
 namespace {
 
 std::optional<DepositMonths> readMonths(const Json& o) {
-    const auto value = optional<Json>(o, "forDate");
-    if (!value)
+    const auto it = o.find("forDate");
+    if (it == o.end() || it->is_null())
         return std::nullopt;
-    if (!value->is_array() || value->size() != 2)
+    if (!it->is_array() || it->size() != 2)
         throw ParseError("'forDate' is not a list of two dates");
-    return DepositMonths{apiDateFromJson((*value)[0], "forDate"), apiDateFromJson((*value)[1], "forDate")};
+    return DepositMonths{apiDateFromJson((*it)[0], "forDate"), apiDateFromJson((*it)[1], "forDate")};
 }
 
 void readDepositInto(Deposit& d, const Json& o, AuditNames names) {

@@ -49,7 +49,8 @@ IncomeExpenseListItem parseIncomeExpenseListItem(const Json& object) {
     IncomeExpenseListItem row;
     readIncomeExpenseInto(row, object, AuditNames::skip);
     row.fundAccount = requiredRecord(object, "fundAccount", parseFundAccountRef);
-    if (const auto loan = optional<Json>(object, "loan")) {
+    const auto loan = object.find("loan");
+    if (loan != object.end() && !loan->is_null()) {
         if (!loan->is_object())
             throw ParseError("'loan' is not an object");
         // A row that is no loan fee carries a loan object with the id 0.
