@@ -1,8 +1,456 @@
-// The routes of loans, installments and loan turns.
+// The routes of loans, installments and loan turns; this file holds the loans themselves.
+#include "loan_book.h"
 #include "routes.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace pelvora::devserver {
 
-void registerLoanRoutes(httplib::Server&, Context&) {}
+namespace {
+
+const char kFundNotFound[] = "صندوق یافت نشد.";
+const char kLoanNotFound[] = "وام یافت نشد.";
+const char kMemberNotFound[] = "عضو یافت نشد.";
+
+// Whether the caller reads every record of the section, or only those of its own group.
+bool readsAll(const FundAccess& access, const char* section) {
+    return access.manages() ||
+           (access.member.permissions.contains(section) &&
+            (access.member.permissions[section] == "r" || access.member.permissions[section] == "w"));
+}
+
+bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
+    if (memberId == access.member.id)
+        return true;
+    const auto it = state.members.find(memberId);
+    return it != state.members.end() && it->second.leaderId == access.member.id;
+}
+
+Loan& loanIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
+    auto it = state.loans.loans.find(id);
+    if (it == state.loans.loans.end() || it->second.fundId != fundId)
+        throw notFound(kLoanNotFound);
+    return it->second;
+}
+
+void checkAccount(const ServerState& state, std::int64_t fundId, std::int64_t accountId, const char* field) {
+    const auto it = state.accounts.find(accountId);
+    if (it == state.accounts.end() || it->second.fundId != fundId)
+        throw HttpError(422, "حساب انتخاب‌شده یافت نشد.", Json{{"field", field}});
+}
+
+// The loan's own fields from the body's "loan".
+void readLoan(const ServerState& state, std::int64_t fundId, const Json& in, Loan& loan) {
+    const auto account = optInt(in, "fundAccountID");
+    const auto installmentsAccount = optInt(in, "installmentsFundAccountID");
+    const auto memberId = optInt(in, "memberID");
+    const std::string type = requireText(in, "type");
+    const auto amount = optInt(in, "amount");
+    const auto lendingDate = optString(in, "lendingDate");
+    if (!account)
+        throw invalidField("fundAccountID");
+    if (!installmentsAccount)
+        throw invalidField("installmentsFundAccountID");
+    checkAccount(state, fundId, *account, "fundAccountID");
+    checkAccount(state, fundId, *installmentsAccount, "installmentsFundAccountID");
+    const auto member = memberId ? state.members.find(*memberId) : state.members.end();
+    if (member == state.members.end() || member->second.fundId != fundId)
+        throw HttpError(422, kMemberNotFound, Json{{"field", "memberID"}});
+    if (type != kOrdinaryLoan && type != kEmergencyLoan)
+        throw HttpError(422, "نوع وام نامعتبر است.", Json{{"field", "type"}});
+    if (!amount || *amount <= 0)
+        throw HttpError(422, "مبلغ وام را وارد کنید.", Json{{"field", "amount"}});
+    if (!lendingDate || !isApiDate(*lendingDate))
+        throw invalidField("lendingDate");
+    loan.fundAccountId = *account;
+    loan.installmentsFundAccountId = *installmentsAccount;
+    loan.memberId = *memberId;
+    loan.type = type;
+    loan.amount = *amount;
+    loan.lendingDate = *lendingDate;
+    loan.trackingCode = optString(in, "trackingCode");
+    loan.description = optString(in, "description");
+}
+
+struct ScheduleEntry {
+    std::int64_t id = 0;
+    std::int64_t amount = 0;
+    std::optional<std::string> dueDate;
+};
+
+// The schedule of the body, checked: positive amounts adding up to the loan's amount, plain due dates.
+std::optional<std::vector<ScheduleEntry>> readSchedule(const Json& in, std::int64_t loanAmount) {
+    if (!in.contains("installments") || in["installments"].is_null())
+        return std::nullopt;
+    if (!in["installments"].is_array())
+        throw invalidField("installments");
+    std::vector<ScheduleEntry> out;
+    std::int64_t sum = 0;
+    for (const Json& item : in["installments"]) {
+        if (!item.is_object())
+            throw invalidField("installments");
+        ScheduleEntry e;
+        e.id = optInt(item, "id").value_or(0);
+        const auto amount = optInt(item, "amount");
+        if (!amount || *amount <= 0)
+            throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "installments"}});
+        e.amount = *amount;
+        e.dueDate = optString(item, "dueDate");
+        if (e.dueDate && !isApiDate(*e.dueDate))
+            throw invalidField("installments");
+        sum += e.amount;
+        out.push_back(e);
+    }
+    if (!out.empty() && sum != loanAmount)
+        throw HttpError(422, "جمع مبالغ اقساط با مبلغ وام برابر نیست.", Json{{"field", "installments"}});
+    return out;
+}
+
+// Replaces the loan's schedule: kept installments (by id) take the new amount and due date, new ones are
+// added, and unpaid ones left out are removed. Paid installments are never removed.
+void applySchedule(ServerState& state, const Loan& loan, const std::vector<ScheduleEntry>& schedule,
+                   std::int64_t userId) {
+    std::vector<std::int64_t> kept;
+    for (const ScheduleEntry& e : schedule) {
+        if (e.id != 0) {
+            auto it = state.loans.installments.find(e.id);
+            if (it == state.loans.installments.end() || it->second.loanId != loan.id)
+                throw HttpError(422, "قسط یافت نشد.", Json{{"field", "installments"}});
+            it->second.amount = e.amount;
+            it->second.dueDate = e.dueDate;
+            touch(it->second.audit, userId);
+            kept.push_back(e.id);
+            continue;
+        }
+        Installment i;
+        i.id = state.nextId("installment");
+        i.fundId = loan.fundId;
+        i.loanId = loan.id;
+        i.amount = e.amount;
+        i.dueDate = e.dueDate;
+        i.audit = newLoanAudit(userId);
+        state.loans.addInstallment(i);
+        kept.push_back(i.id);
+    }
+    std::vector<std::int64_t> dropped;
+    for (const Installment* i : scheduleOf(std::as_const(state), loan.id))
+        if (!i->paymentDate && std::find(kept.begin(), kept.end(), i->id) == kept.end())
+            dropped.push_back(i->id);
+    for (std::int64_t id : dropped)
+        state.loans.removeInstallment(id);
+}
+
+bool loanMatches(const ServerState& state, const Loan& loan, const Json& f) {
+    const LoanFigures fig = figuresOf(state, loan);
+    if (f.contains("id") && f["id"] != loan.id)
+        return false;
+    if (f.contains("fundAccountID") && f["fundAccountID"].is_array()) {
+        const Json& ids = f["fundAccountID"];
+        if (std::find(ids.begin(), ids.end(), Json(loan.fundAccountId)) == ids.end())
+            return false;
+    }
+    if (f.contains("member") && !matchesMemberFilter(state, f["member"], loan.memberId))
+        return false;
+    if (f.contains("type") && f["type"].is_array()) {
+        const Json& types = f["type"];
+        if (std::find(types.begin(), types.end(), Json(loan.type)) == types.end())
+            return false;
+    }
+    if (f.contains("amount") && !inNumberRange(f["amount"], loan.amount))
+        return false;
+    if (f.contains("balance") && !inNumberRange(f["balance"], fig.balance))
+        return false;
+    if (f.contains("lendingDate") && !inDateRange(f["lendingDate"], loan.lendingDate))
+        return false;
+    if (f.contains("lastInstallmentDueDate") && !inDateRange(f["lastInstallmentDueDate"], fig.lastDueDate))
+        return false;
+    if (f.contains("lastInstallmentPaymentDate") &&
+        !inDateRange(f["lastInstallmentPaymentDate"], fig.balance == 0 ? fig.lastPaymentDate : std::nullopt))
+        return false;
+    if (f.contains("trackingCode") && f["trackingCode"].is_string() &&
+        loan.trackingCode != f["trackingCode"].get<std::string>())
+        return false;
+    return true;
+}
+
+// The loans of the fund that the caller may read and the filter selects.
+std::vector<const Loan*> selectLoans(const ServerState& state, const FundAccess& access, const Json& filter) {
+    const bool all = readsAll(access, "l");
+    std::vector<const Loan*> out;
+    for (const auto& [id, loan] : state.loans.loans)
+        if (loan.fundId == access.fund.id && (all || inCallersGroup(state, access, loan.memberId)) &&
+            loanMatches(state, loan, filter))
+            out.push_back(&loan);
+    return out;
+}
+
+void markTurnPaid(ServerState& state, std::int64_t fundId, std::int64_t turnId, std::int64_t loanId,
+                  std::int64_t userId) {
+    auto it = state.loans.turns.find(turnId);
+    if (it == state.loans.turns.end() || it->second.fundId != fundId)
+        throw HttpError(422, "نوبت وام یافت نشد.", Json{{"field", "loanTurn"}});
+    it->second.status = kTurnPaid;
+    it->second.loanId = loanId;
+    touch(it->second.audit, userId);
+}
+
+} // namespace
+
+void registerLoanRoutes(httplib::Server& server, Context& ctx) {
+    registerLoanResourceRoutes(server, ctx);
+    registerInstallmentRoutes(server, ctx);
+    registerLoanTurnRoutes(server, ctx);
+}
+
+void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
+    const std::string collection = R"(/v1/fund/(\d+)/loan)";
+    const std::string item = collection + R"(/(\d+))";
+
+    server.Get(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Json filter = queryFilters(req);
+            const Json cursor = queryCursor(req);
+            std::vector<const Loan*> loans = selectLoans(ctx.state, access, filter);
+            std::string key = "lendingDate";
+            if (cursor.contains("lastSettlement"))
+                key = "lastSettlement";
+            const bool desc = cursor.contains("desc") && cursor["desc"] == true;
+            if (key == "lendingDate") {
+                std::sort(loans.begin(), loans.end(), [desc](const Loan* a, const Loan* b) {
+                    if (a->lendingDate != b->lendingDate)
+                        return desc ? a->lendingDate > b->lendingDate : a->lendingDate < b->lendingDate;
+                    return desc ? a->id > b->id : a->id < b->id;
+                });
+            } else {
+                // Settled loans first, the latest settlement first; then the others, newest first.
+                std::vector<std::pair<std::string, const Loan*>> keyed;
+                for (const Loan* loan : loans) {
+                    const LoanFigures f = figuresOf(ctx.state, *loan);
+                    keyed.emplace_back(f.balance == 0 ? f.lastPaymentDate.value_or("") : "", loan);
+                }
+                std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+                    if (a.first != b.first)
+                        return a.first > b.first;
+                    return a.second->lendingDate > b.second->lendingDate;
+                });
+                for (std::size_t i = 0; i < keyed.size(); ++i)
+                    loans[i] = keyed[i].second;
+            }
+            std::vector<Json> rows;
+            rows.reserve(loans.size());
+            for (const Loan* loan : loans)
+                rows.push_back(loanRowJson(ctx.state, *loan));
+            sendData(res, offsetPage(rows, cursor, key));
+        }));
+
+    server.Get(
+        collection + "/statistics",
+        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            std::int64_t count = 0, amount = 0, balance = 0;
+            for (const Loan* loan : selectLoans(ctx.state, access, queryFilters(req))) {
+                ++count;
+                amount += loan->amount;
+                balance += figuresOf(ctx.state, *loan).balance;
+            }
+            sendData(res, Json{{"statistics", {{"count", count}, {"amount", amount}, {"balance", balance}}}});
+        }));
+
+    server.Get(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+                   if (!readsAll(access, "l") && !inCallersGroup(ctx.state, access, loan.memberId))
+                       throw forbidden();
+                   sendData(res, Json{{"loan", loanDetailsJson(ctx.state, loan)}});
+               }));
+
+    server.Get(item + "/summary",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+                   if (!readsAll(access, "l") && !inCallersGroup(ctx.state, access, loan.memberId))
+                       throw forbidden();
+                   Json out{{"installmentsFundAccountID", loan.installmentsFundAccountId},
+                            {"type", loan.type},
+                            {"amount", loan.amount},
+                            {"member", personNameJson(ctx.state, loan.memberId)}};
+                   sendData(res, Json{{"loan", out}});
+               }));
+
+    server.Get(R"(/v1/fund/(\d+)/member/(\d+)/loan)",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const std::int64_t memberId = pathId(req, 2, kMemberNotFound);
+                   const auto member = ctx.state.members.find(memberId);
+                   if (member == ctx.state.members.end() || member->second.fundId != access.fund.id)
+                       throw notFound(kMemberNotFound);
+                   if (!readsAll(access, "l") && !inCallersGroup(ctx.state, access, memberId))
+                       throw forbidden();
+                   const Json filter = queryFilters(req);
+                   const Json cursor = queryCursor(req);
+                   const bool notSettled = filter.value("notSettled", false) == true;
+                   const bool noTurn = filter.value("noTurn", false) == true;
+                   const std::int64_t included =
+                       filter.contains("includedID") && filter["includedID"].is_number_integer()
+                           ? filter["includedID"].get<std::int64_t>()
+                           : 0;
+                   std::vector<const Loan*> loans;
+                   for (const auto& [id, loan] : ctx.state.loans.loans) {
+                       if (loan.fundId != access.fund.id || loan.memberId != memberId)
+                           continue;
+                       bool listed = true;
+                       if (notSettled && figuresOf(ctx.state, loan).balance == 0)
+                           listed = false;
+                       if (noTurn && std::any_of(ctx.state.loans.turns.begin(), ctx.state.loans.turns.end(),
+                                                 [&](const auto& t) { return t.second.loanId == loan.id; }))
+                           listed = false;
+                       if (listed || loan.id == included)
+                           loans.push_back(&loan);
+                   }
+                   const bool desc = cursor.contains("desc") && cursor["desc"] == true;
+                   std::sort(loans.begin(), loans.end(), [desc](const Loan* a, const Loan* b) {
+                       if (a->lendingDate != b->lendingDate)
+                           return desc ? a->lendingDate > b->lendingDate : a->lendingDate < b->lendingDate;
+                       return desc ? a->id > b->id : a->id < b->id;
+                   });
+                   std::vector<Json> rows;
+                   for (const Loan* loan : loans)
+                       rows.push_back(Json{{"id", loan->id},
+                                           {"installmentsFundAccountID", loan->installmentsFundAccountId},
+                                           {"type", loan->type},
+                                           {"amount", loan->amount},
+                                           {"balance", figuresOf(ctx.state, *loan).balance},
+                                           {"lendingDate", loan->lendingDate}});
+                   sendData(res, offsetPage(rows, cursor, "lendingDate"));
+               }));
+
+    server.Post(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            if (!access.canWrite("l"))
+                throw forbidden();
+            const Json body = parseBody(req);
+            const Json& in = requireObject(body, "loan");
+            Loan loan;
+            loan.fundId = access.fund.id;
+            readLoan(ctx.state, access.fund.id, in, loan);
+            const auto schedule = readSchedule(in, loan.amount);
+            std::optional<std::int64_t> turnId;
+            if (body.contains("loanTurn") && !body["loanTurn"].is_null())
+                turnId = optInt(requireObject(body, "loanTurn"), "id");
+            loan.id = ctx.state.nextId("loan");
+            loan.audit = newLoanAudit(auth.user.id);
+            ctx.state.loans.loans[loan.id] = loan;
+            Loan& stored = ctx.state.loans.loans[loan.id];
+            try {
+                if (turnId)
+                    markTurnPaid(ctx.state, access.fund.id, *turnId, loan.id, auth.user.id);
+                if (in.contains("contribution") && in["contribution"].is_object())
+                    stored.contributionId = bookLoanFee(ctx.state, stored, in["contribution"], auth.user.id);
+                if (schedule)
+                    applySchedule(ctx.state, stored, *schedule, auth.user.id);
+            } catch (...) {
+                ctx.state.loans.loans.erase(loan.id);
+                throw;
+            }
+            Json out{{"id", stored.id}};
+            if (stored.contributionId)
+                out["contributionID"] = *stored.contributionId;
+            if (const Installment* next = figuresOf(ctx.state, stored).next)
+                out["nextInstallmentID"] = next->id;
+            sendData(res, Json{{"loan", out}}, 201);
+        }));
+
+    server.Put(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+                   if (!access.canWrite("l"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   const Json& in = requireObject(body, "loan");
+                   Loan updated = loan;
+                   readLoan(ctx.state, access.fund.id, in, updated);
+                   const auto schedule = readSchedule(in, updated.amount);
+                   touch(updated.audit, auth.user.id);
+                   loan = updated;
+                   if (in.contains("contribution") && in["contribution"].is_object())
+                       loan.contributionId = bookLoanFee(ctx.state, loan, in["contribution"], auth.user.id);
+                   if (schedule)
+                       applySchedule(ctx.state, loan, *schedule, auth.user.id);
+                   Json out = Json::object();
+                   if (loan.contributionId)
+                       out["contributionID"] = *loan.contributionId;
+                   sendData(res, Json{{"loan", out}});
+               }));
+
+    server.Put(item + "/settlement",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+                   if (!access.canWrite("l"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   const auto date = optString(requireObject(body, "installment"), "paymentDate");
+                   if (!date || !isApiDate(*date))
+                       throw invalidField("paymentDate");
+                   std::int64_t paid = 0;
+                   for (Installment* i : scheduleOf(ctx.state, loan.id)) {
+                       if (!i->paymentDate) {
+                           i->paymentDate = *date;
+                           touch(i->audit, auth.user.id);
+                       }
+                       paid += i->amount;
+                   }
+                   bool created = false;
+                   if (paid < loan.amount) {
+                       Installment rest;
+                       rest.id = ctx.state.nextId("installment");
+                       rest.fundId = loan.fundId;
+                       rest.loanId = loan.id;
+                       rest.amount = loan.amount - paid;
+                       rest.dueDate = date->substr(0, 10);
+                       rest.paymentDate = *date;
+                       rest.audit = newLoanAudit(auth.user.id);
+                       ctx.state.loans.addInstallment(rest);
+                       created = true;
+                   }
+                   sendData(res, Json{{"installmentCreated", created}});
+               }));
+
+    server.Delete(
+        item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Loan loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+            if (!access.canWrite("l"))
+                throw forbidden();
+            for (auto it = ctx.state.loans.installments.begin(); it != ctx.state.loans.installments.end();)
+                it = it->second.loanId == loan.id ? ctx.state.loans.installments.erase(it) : std::next(it);
+            for (auto& [id, turn] : ctx.state.loans.turns)
+                if (turn.loanId == loan.id) {
+                    turn.loanId.reset();
+                    turn.status = kTurnWaiting;
+                }
+            if (loan.contributionId)
+                dropLoanFee(ctx.state, *loan.contributionId);
+            ctx.state.loans.loans.erase(loan.id);
+            sendData(res, Json::object());
+        }));
+
+    server.Delete(item + "/contribution",
+                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                      Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+                      if (!access.canWrite("l"))
+                          throw forbidden();
+                      if (!loan.contributionId)
+                          throw notFound("کارمزد وام یافت نشد.");
+                      dropLoanFee(ctx.state, *loan.contributionId);
+                      loan.contributionId.reset();
+                      touch(loan.audit, auth.user.id);
+                      sendData(res, Json::object());
+                  }));
+}
 
 } // namespace pelvora::devserver

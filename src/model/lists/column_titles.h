@@ -30,5 +30,25 @@ inline constexpr QStringView membershipDate = u"تاریخ عضویت";
 inline constexpr QStringView withdrawalDate = u"تاریخ انصراف";
 inline constexpr QStringView fromAccount = u"از حساب";
 inline constexpr QStringView toAccount = u"به حساب";
+// The further columns of the ledger exports.
+inline constexpr QStringView depositor = u"واریزکننده";
+inline constexpr QStringView withdrawer = u"برداشت\u200cکننده";
+inline constexpr QStringView membershipNumber = u"شماره عضویت";
+inline constexpr QStringView account = u"حساب";
+inline constexpr QStringView id = u"شناسه";
+inline constexpr QStringView trackingCode = u"کد پیگیری";
+inline constexpr QStringView description = u"توضیحات";
+inline constexpr QStringView title = u"عنوان";
+// The further columns of the loan-area exports.
+inline constexpr QStringView deferredInstallments = u"اقساط معوق";
+inline constexpr QStringView paidInstallments = u"اقساط پرداخت\u200cشده";
+inline constexpr QStringView nextInstallmentAmount = u"مبلغ قسط بعدی";
+inline constexpr QStringView nextInstallmentDueDate = u"سررسید قسط بعدی";
+inline constexpr QStringView loanDueDate = u"سررسید وام";
+inline constexpr QStringView feeAmount = u"مبلغ کارمزد";
+inline constexpr QStringView loanId = u"شناسه وام";
+inline constexpr QStringView installmentNumber = u"شماره قسط";
+inline constexpr QStringView installmentId = u"شناسه قسط";
+inline constexpr QStringView turnId = u"شناسه نوبت";
 
 } // namespace pelvora::columns

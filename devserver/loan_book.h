@@ -1,0 +1,80 @@
+// The computations and wire forms of loans, installments and loan turns, shared by their routes.
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http_context.h"
+#include "server_state.h"
+
+namespace pelvora::devserver {
+
+extern const char kOrdinaryLoan[];
+extern const char kEmergencyLoan[];
+extern const char kTurnWaiting[];
+extern const char kTurnPaid[];
+extern const char kTurnCancelled[];
+
+// The installments of a loan in schedule order: by due date (none last), then by id.
+std::vector<const Installment*> scheduleOf(const ServerState& state, std::int64_t loanId);
+std::vector<Installment*> scheduleOf(ServerState& state, std::int64_t loanId);
+// The position of an installment in its loan's schedule, from 1.
+int installmentNumber(const ServerState& state, const Installment& installment);
+
+// What the server computes of a loan from its installments.
+struct LoanFigures {
+    std::int64_t balance = 0; // amount less the paid installments, never below 0
+    int installmentCount = 0;
+    int paidCount = 0;
+    int deferredCount = 0; // unpaid and due before today
+    const Installment* next = nullptr;
+    std::optional<std::string> lastDueDate;
+    std::optional<std::string> lastPaymentDate;
+};
+LoanFigures figuresOf(const ServerState& state, const Loan& loan);
+
+// Wire forms.
+Json memberRefJson(const ServerState& state, std::int64_t memberId);   // {"membershipNumber", "profile", …}
+Json accountRefJson(const ServerState& state, std::int64_t accountId); // {"id","title"} or null
+Json personNameJson(const ServerState& state, std::int64_t memberId);  // {"firstName","lastName"}
+Json loanJson(const ServerState& state, const Loan& loan);             // the Loan fields
+Json loanRowJson(const ServerState& state, const Loan& loan);          // a row of the loan list
+Json loanDetailsJson(const ServerState& state, const Loan& loan);
+Json installmentJson(const Installment& installment);
+Json installmentRowJson(const ServerState& state, const Installment& installment);
+Json scheduledJson(const Installment& installment); // {"id","amount","dueDate"}
+Json loanTurnJson(const LoanTurn& turn);
+Json loanTurnRowJson(const ServerState& state, const LoanTurn& turn);
+void putLoanAudit(Json& out, const ServerState& state, const LoanAudit& audit, bool withNames);
+
+// The filters of the loan area, as the client sends them.
+bool matchesMemberFilter(const ServerState& state, const Json& filter, std::int64_t memberId);
+bool inNumberRange(const Json& range, std::int64_t value);
+bool inDateRange(const Json& range, const std::optional<std::string>& date);
+
+// One page of rows that are already in list order; the cursor's position object under `key` holds the
+// offset of the page.
+Json offsetPage(const std::vector<Json>& rows, const Json& cursor, const std::string& key,
+                std::size_t pageSize = 20);
+// The query parameter "cursor" as a JSON object (empty when missing or null); 400 when malformed.
+Json queryCursor(const httplib::Request& req);
+
+// The loan's fee in the ledger: booked from the client's income/expense JSON (a new entry, or the existing
+// one changed), read back as {"fundAccountID","amount"} (null when gone), and removed.
+std::int64_t bookLoanFee(ServerState& state, const Loan& loan, const Json& contribution, std::int64_t userId);
+Json loanFeeJson(const ServerState& state, std::int64_t entryId);
+void dropLoanFee(ServerState& state, std::int64_t entryId);
+
+LoanAudit newLoanAudit(std::int64_t userId);
+void touch(LoanAudit& audit, std::int64_t userId);
+
+// The route groups of registerLoanRoutes.
+void registerLoanResourceRoutes(httplib::Server& server, Context& ctx);
+void registerInstallmentRoutes(httplib::Server& server, Context& ctx);
+void registerLoanTurnRoutes(httplib::Server& server, Context& ctx);
+
+} // namespace pelvora::devserver

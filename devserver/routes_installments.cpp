@@ -1,0 +1,295 @@
+// The installments of a fund's loans: the list of every installment, one installment, payments.
+#include "loan_book.h"
+
+#include <algorithm>
+
+namespace pelvora::devserver {
+
+namespace {
+
+const char kFundNotFound[] = "صندوق یافت نشد.";
+const char kInstallmentNotFound[] = "قسط یافت نشد.";
+
+bool readsAllLoans(const FundAccess& access) {
+    return access.manages() ||
+           (access.member.permissions.contains("l") &&
+            (access.member.permissions["l"] == "r" || access.member.permissions["l"] == "w"));
+}
+
+bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
+    if (memberId == access.member.id)
+        return true;
+    const auto it = state.members.find(memberId);
+    return it != state.members.end() && it->second.leaderId == access.member.id;
+}
+
+Installment& installmentIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
+    auto it = state.loans.installments.find(id);
+    if (it == state.loans.installments.end() || it->second.fundId != fundId)
+        throw notFound(kInstallmentNotFound);
+    return it->second;
+}
+
+bool installmentMatches(const ServerState& state, const Installment& i, const Json& f) {
+    const Loan& loan = state.loans.loans.at(i.loanId);
+    if (f.contains("id") && f["id"] != i.id)
+        return false;
+    if (f.contains("loanID") && f["loanID"] != i.loanId)
+        return false;
+    if (f.contains("loan") && f["loan"].is_object()) {
+        const Json& l = f["loan"];
+        if (l.contains("installmentsFundAccountID") && l["installmentsFundAccountID"].is_array()) {
+            const Json& ids = l["installmentsFundAccountID"];
+            if (std::find(ids.begin(), ids.end(), Json(loan.installmentsFundAccountId)) == ids.end())
+                return false;
+        }
+        if (l.contains("member") && !matchesMemberFilter(state, l["member"], loan.memberId))
+            return false;
+    }
+    if (f.contains("amount") && !inNumberRange(f["amount"], i.amount))
+        return false;
+    if (f.contains("dueDate") && !inDateRange(f["dueDate"], i.dueDate))
+        return false;
+    if (f.contains("paymentDate") && !inDateRange(f["paymentDate"], i.paymentDate))
+        return false;
+    if (f.contains("paid") && f["paid"].is_array()) {
+        const Json& paid = f["paid"];
+        if (std::find(paid.begin(), paid.end(), Json(i.paymentDate.has_value())) == paid.end())
+            return false;
+    }
+    if (f.contains("trackingCode") && f["trackingCode"].is_string() &&
+        i.trackingCode != f["trackingCode"].get<std::string>())
+        return false;
+    return true;
+}
+
+std::vector<const Installment*> selectInstallments(const ServerState& state, const FundAccess& access,
+                                                   const Json& filter) {
+    const bool all = readsAllLoans(access);
+    std::vector<const Installment*> out;
+    for (const auto& [id, i] : state.loans.installments) {
+        if (i.fundId != access.fund.id)
+            continue;
+        if (!all && !inCallersGroup(state, access, state.loans.loans.at(i.loanId).memberId))
+            continue;
+        if (installmentMatches(state, i, filter))
+            out.push_back(&i);
+    }
+    return out;
+}
+
+// The list orders: unpaid by due date first (then the paid, latest payment first); the latest payments
+// first (then the unpaid); by loan and position in its schedule.
+void sortInstallments(const ServerState& state, std::vector<const Installment*>& rows,
+                      const std::string& key) {
+    const auto due = [](const Installment* i) { return i->dueDate.value_or("9999"); };
+    if (key == "lastPayment") {
+        std::stable_sort(rows.begin(), rows.end(), [&](const Installment* a, const Installment* b) {
+            if (a->paymentDate.has_value() != b->paymentDate.has_value())
+                return a->paymentDate.has_value();
+            if (a->paymentDate != b->paymentDate)
+                return a->paymentDate > b->paymentDate;
+            return due(a) != due(b) ? due(a) < due(b) : a->id < b->id;
+        });
+    } else if (key == "number") {
+        std::stable_sort(rows.begin(), rows.end(), [&](const Installment* a, const Installment* b) {
+            if (a->loanId != b->loanId)
+                return a->loanId > b->loanId;
+            return installmentNumber(state, *a) < installmentNumber(state, *b);
+        });
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [&](const Installment* a, const Installment* b) {
+            if (a->paymentDate.has_value() != b->paymentDate.has_value())
+                return !a->paymentDate.has_value();
+            if (!a->paymentDate)
+                return due(a) != due(b) ? due(a) < due(b) : a->id < b->id;
+            return a->paymentDate != b->paymentDate ? a->paymentDate > b->paymentDate : a->id < b->id;
+        });
+    }
+}
+
+// The installment's own fields from a body's "installment".
+void readInstallment(const Json& in, Installment& i) {
+    const auto amount = optInt(in, "amount");
+    if (!amount || *amount <= 0)
+        throw HttpError(422, "مبلغ قسط را وارد کنید.", Json{{"field", "amount"}});
+    const auto dueDate = optString(in, "dueDate");
+    const auto paymentDate = optString(in, "paymentDate");
+    if ((dueDate && !isApiDate(*dueDate)) || (paymentDate && !isApiDate(*paymentDate)))
+        throw invalidField(dueDate && !isApiDate(*dueDate) ? "dueDate" : "paymentDate");
+    i.amount = *amount;
+    i.dueDate = dueDate;
+    i.paymentDate = paymentDate;
+    i.trackingCode = optString(in, "trackingCode");
+    i.description = optString(in, "description");
+}
+
+Json nextUnpaid(const ServerState& state, std::int64_t loanId) {
+    for (const Installment* i : scheduleOf(state, loanId))
+        if (!i->paymentDate)
+            return scheduledJson(*i);
+    return nullptr;
+}
+
+} // namespace
+
+void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
+    const std::string collection = R"(/v1/fund/(\d+)/loan/installment)";
+    const std::string item = collection + R"(/(\d+))";
+
+    server.Get(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Json cursor = queryCursor(req);
+            std::string key = "unpaidDueDate";
+            for (const char* k : {"lastPayment", "number"})
+                if (cursor.contains(k))
+                    key = k;
+            std::vector<const Installment*> rows = selectInstallments(ctx.state, access, queryFilters(req));
+            sortInstallments(ctx.state, rows, key);
+            std::vector<Json> out;
+            out.reserve(rows.size());
+            for (const Installment* i : rows)
+                out.push_back(installmentRowJson(ctx.state, *i));
+            sendData(res, offsetPage(out, cursor, key));
+        }));
+
+    server.Get(collection + "/statistics",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   std::int64_t count = 0, amount = 0;
+                   for (const Installment* i : selectInstallments(ctx.state, access, queryFilters(req))) {
+                       ++count;
+                       amount += i->amount;
+                   }
+                   sendData(res, Json{{"statistics", {{"count", count}, {"amount", amount}}}});
+               }));
+
+    server.Get(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Installment& i =
+                       installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
+                   const Loan& loan = ctx.state.loans.loans.at(i.loanId);
+                   if (!readsAllLoans(access) && !inCallersGroup(ctx.state, access, loan.memberId))
+                       throw forbidden();
+                   Json out = installmentJson(i);
+                   putLoanAudit(out, ctx.state, i.audit, true);
+                   out["loan"] = Json{{"installmentsFundAccountID", loan.installmentsFundAccountId},
+                                      {"memberID", loan.memberId},
+                                      {"member", memberRefJson(ctx.state, loan.memberId)},
+                                      {"type", loan.type},
+                                      {"amount", loan.amount}};
+                   Json next = Json::array();
+                   bool after = false;
+                   for (const Installment* other : scheduleOf(ctx.state, i.loanId)) {
+                       if (after)
+                           next.push_back(scheduledJson(*other));
+                       after = after || other->id == i.id;
+                   }
+                   sendData(res, Json{{"installment", out}, {"nextInstallments", next}});
+               }));
+
+    server.Post(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            if (!access.canWrite("l"))
+                throw forbidden();
+            const Json body = parseBody(req);
+            const Json& in = requireObject(body, "installment");
+            const auto loanId = optInt(in, "loanID");
+            const auto loan = loanId ? ctx.state.loans.loans.find(*loanId) : ctx.state.loans.loans.end();
+            if (loan == ctx.state.loans.loans.end() || loan->second.fundId != access.fund.id)
+                throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
+            Installment i;
+            readInstallment(in, i);
+            i.id = ctx.state.nextId("installment");
+            i.fundId = access.fund.id;
+            i.loanId = *loanId;
+            i.audit = newLoanAudit(auth.user.id);
+            ctx.state.loans.addInstallment(i);
+            sendData(res, Json{{"installment", {{"id", i.id}}}}, 201);
+        }));
+
+    server.Put(
+        item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            Installment& i = installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
+            if (!access.canWrite("l"))
+                throw forbidden();
+            const Json body = parseBody(req);
+            Installment updated = i;
+            readInstallment(requireObject(body, "installment"), updated);
+            // The signed changes of the following installments, checked before anything changes.
+            std::vector<std::pair<Installment*, std::int64_t>> changes;
+            if (body.contains("others") && !body["others"].is_null()) {
+                if (!body["others"].is_array())
+                    throw invalidField("others");
+                for (const Json& other : body["others"]) {
+                    const auto id = other.is_object() ? optInt(other, "id") : std::nullopt;
+                    const auto delta = other.is_object() ? optInt(other, "amount") : std::nullopt;
+                    auto it =
+                        id ? ctx.state.loans.installments.find(*id) : ctx.state.loans.installments.end();
+                    if (it == ctx.state.loans.installments.end() || it->second.loanId != i.loanId || !delta)
+                        throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                    if (it->second.amount + *delta <= 0)
+                        throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "others"}});
+                    changes.emplace_back(&it->second, *delta);
+                }
+            }
+            std::optional<Installment> added;
+            if (body.contains("new") && body["new"].is_object()) {
+                Installment n;
+                readInstallment(body["new"], n);
+                n.paymentDate.reset();
+                added = n;
+            }
+            touch(updated.audit, auth.user.id);
+            i = updated;
+            for (auto& [other, delta] : changes) {
+                other->amount += delta;
+                touch(other->audit, auth.user.id);
+            }
+            if (added) {
+                added->id = ctx.state.nextId("installment");
+                added->fundId = i.fundId;
+                added->loanId = i.loanId;
+                added->audit = newLoanAudit(auth.user.id);
+                ctx.state.loans.addInstallment(*added);
+            }
+            sendData(res, Json::object());
+        }));
+
+    server.Put(item + "/payment",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Installment& i =
+                       installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
+                   if (!access.canWrite("l"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   const Json& in = requireObject(body, "installment");
+                   if (!in.contains("paymentDate"))
+                       throw invalidField("paymentDate");
+                   const auto date = optString(in, "paymentDate");
+                   if (date && !isApiDate(*date))
+                       throw invalidField("paymentDate");
+                   i.paymentDate = date;
+                   touch(i.audit, auth.user.id);
+                   Json out = Json::object();
+                   if (req.has_param("next") && req.get_param_value("next") == "true")
+                       out["nextInstallment"] = nextUnpaid(ctx.state, i.loanId);
+                   sendData(res, out);
+               }));
+
+    server.Delete(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                      const std::int64_t id =
+                          installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound)).id;
+                      if (!access.canWrite("l"))
+                          throw forbidden();
+                      ctx.state.loans.removeInstallment(id);
+                      sendData(res, Json::object());
+                  }));
+}
+
+} // namespace pelvora::devserver

@@ -1,0 +1,210 @@
+// The queue of loan turns.
+#include "loan_book.h"
+
+#include <algorithm>
+
+namespace pelvora::devserver {
+
+namespace {
+
+const char kFundNotFound[] = "صندوق یافت نشد.";
+const char kTurnNotFound[] = "نوبت وام یافت نشد.";
+
+bool readsAllTurns(const FundAccess& access) {
+    return access.manages() ||
+           (access.member.permissions.contains("u") &&
+            (access.member.permissions["u"] == "r" || access.member.permissions["u"] == "w"));
+}
+
+bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
+    if (memberId == access.member.id)
+        return true;
+    const auto it = state.members.find(memberId);
+    return it != state.members.end() && it->second.leaderId == access.member.id;
+}
+
+LoanTurn& turnIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
+    auto it = state.loans.turns.find(id);
+    if (it == state.loans.turns.end() || it->second.fundId != fundId)
+        throw notFound(kTurnNotFound);
+    return it->second;
+}
+
+bool turnMatches(const ServerState& state, const LoanTurn& t, const Json& f) {
+    if (f.contains("id") && f["id"] != t.id)
+        return false;
+    if (f.contains("member") && !f["member"].is_null() &&
+        !matchesMemberFilter(state, f["member"], t.memberId))
+        return false;
+    if (f.contains("status") && f["status"].is_array()) {
+        const Json& statuses = f["status"];
+        if (std::find(statuses.begin(), statuses.end(), Json(t.status)) == statuses.end())
+            return false;
+    }
+    if (f.contains("loanID") && (!t.loanId || f["loanID"] != *t.loanId))
+        return false;
+    if (f.contains("date") && !inDateRange(f["date"], t.date))
+        return false;
+    return true;
+}
+
+std::vector<const LoanTurn*> selectTurns(const ServerState& state, const FundAccess& access,
+                                         const Json& filter) {
+    const bool all = readsAllTurns(access);
+    std::vector<const LoanTurn*> out;
+    for (const auto& [id, t] : state.loans.turns)
+        if (t.fundId == access.fund.id && (all || inCallersGroup(state, access, t.memberId)) &&
+            turnMatches(state, t, filter))
+            out.push_back(&t);
+    // The queue: by date, then by dateOrder (a day before its whole month), then by id.
+    std::sort(out.begin(), out.end(), [](const LoanTurn* a, const LoanTurn* b) {
+        const std::string da = a->date.substr(0, 7), db = b->date.substr(0, 7); // the month decides first
+        if (da != db)
+            return da < db;
+        if ((a->dateOrder < 0) != (b->dateOrder < 0))
+            return a->dateOrder < 0;
+        if (a->date != b->date)
+            return a->date < b->date;
+        return a->dateOrder != b->dateOrder ? a->dateOrder < b->dateOrder : a->id < b->id;
+    });
+    return out;
+}
+
+void readTurn(const ServerState& state, std::int64_t fundId, const Json& in, LoanTurn& t) {
+    const auto memberId = optInt(in, "memberID");
+    const auto member = memberId ? state.members.find(*memberId) : state.members.end();
+    if (member == state.members.end() || member->second.fundId != fundId)
+        throw HttpError(422, "عضو یافت نشد.", Json{{"field", "memberID"}});
+    const std::string status = requireText(in, "status");
+    if (status != kTurnWaiting && status != kTurnPaid && status != kTurnCancelled)
+        throw invalidField("status");
+    const auto date = optString(in, "date");
+    if (!date || !isApiDate(*date))
+        throw invalidField("date");
+    const auto dateOrder = optInt(in, "dateOrder");
+    if (!dateOrder)
+        throw invalidField("dateOrder");
+    const auto amount = optInt(in, "amount");
+    if (amount && *amount < 0)
+        throw invalidField("amount");
+    t.memberId = *memberId;
+    t.status = status;
+    t.loanId = optInt(in, "loanID");
+    t.date = *date;
+    t.dateOrder = *dateOrder;
+    t.amount = amount;
+    t.description = optString(in, "description");
+}
+
+} // namespace
+
+void registerLoanTurnRoutes(httplib::Server& server, Context& ctx) {
+    const std::string collection = R"(/v1/fund/(\d+)/loan/turn)";
+    const std::string item = collection + R"(/(\d+))";
+
+    server.Get(collection,
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   std::vector<Json> rows;
+                   for (const LoanTurn* t : selectTurns(ctx.state, access, queryFilters(req)))
+                       rows.push_back(loanTurnRowJson(ctx.state, *t));
+                   sendData(res, offsetPage(rows, queryCursor(req), "number"));
+               }));
+
+    server.Get(collection + "/statistics",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const auto count =
+                       static_cast<std::int64_t>(selectTurns(ctx.state, access, queryFilters(req)).size());
+                   sendData(res, Json{{"statistics", {{"count", count}}}});
+               }));
+
+    server.Get(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const LoanTurn& t = turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound));
+                   if (!readsAllTurns(access) && !inCallersGroup(ctx.state, access, t.memberId))
+                       throw forbidden();
+                   Json out = loanTurnJson(t);
+                   putLoanAudit(out, ctx.state, t.audit, true);
+                   out["member"] = memberRefJson(ctx.state, t.memberId);
+                   if (t.loanId) {
+                       const auto loan = ctx.state.loans.loans.find(*t.loanId);
+                       if (loan != ctx.state.loans.loans.end())
+                           out["loan"] = Json{{"type", loan->second.type}, {"amount", loan->second.amount}};
+                       else
+                           out["loanID"] = nullptr;
+                   }
+                   sendData(res, Json{{"loanTurn", out}});
+               }));
+
+    server.Post(collection,
+                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                    if (!access.canWrite("u"))
+                        throw forbidden();
+                    const Json body = parseBody(req);
+                    LoanTurn t;
+                    readTurn(ctx.state, access.fund.id, requireObject(body, "loanTurn"), t);
+                    const bool precondition = req.has_param("precondition") &&
+                                              req.get_param_value("precondition") == "nonduplicate";
+                    if (precondition) {
+                        // A duplicate: the member already waits for a loan in the queue.
+                        for (const auto& [id, other] : ctx.state.loans.turns)
+                            if (other.fundId == access.fund.id && other.memberId == t.memberId &&
+                                other.status == kTurnWaiting)
+                                throw HttpError(412, "برای این عضو نوبت وام در انتظار دیگری ثبت شده است.");
+                    }
+                    t.id = ctx.state.nextId("loanTurn");
+                    t.fundId = access.fund.id;
+                    t.audit = newLoanAudit(auth.user.id);
+                    ctx.state.loans.turns[t.id] = t;
+                    sendData(res, Json{{"loanTurn", {{"id", t.id}}}}, 201);
+                }));
+
+    server.Put(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   LoanTurn& t = turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound));
+                   if (!access.canWrite("u"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   LoanTurn updated = t;
+                   readTurn(ctx.state, access.fund.id, requireObject(body, "loanTurn"), updated);
+                   touch(updated.audit, auth.user.id);
+                   t = updated;
+                   sendData(res, Json::object());
+               }));
+
+    server.Put(item + "/status",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   LoanTurn& t = turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound));
+                   if (!access.canWrite("u"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   const Json& in = requireObject(body, "loanTurn");
+                   if (!in.contains("loanID"))
+                       throw invalidField("loanID");
+                   const auto loanId = optInt(in, "loanID");
+                   if (loanId) {
+                       const auto loan = ctx.state.loans.loans.find(*loanId);
+                       if (loan == ctx.state.loans.loans.end() || loan->second.fundId != access.fund.id)
+                           throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
+                   }
+                   t.loanId = loanId;
+                   t.status = loanId ? kTurnPaid : kTurnCancelled;
+                   touch(t.audit, auth.user.id);
+                   sendData(res, Json::object());
+               }));
+
+    server.Delete(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                      const std::int64_t id =
+                          turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound)).id;
+                      if (!access.canWrite("u"))
+                          throw forbidden();
+                      ctx.state.loans.turns.erase(id);
+                      sendData(res, Json::object());
+                  }));
+}
+
+} // namespace pelvora::devserver

@@ -1,0 +1,101 @@
+#include "api/ledger/deposit_api.h"
+
+#include "api/rest/api_reply.h"
+#include "api/rest/fallback_patterns.h"
+#include "core/client/api_client.h"
+
+namespace pelvora {
+
+namespace {
+
+ApiPath depositsPath(qint64 fundId) {
+    return ApiPath("fund") / fundId / "deposit";
+}
+
+DepositPage readPage(const Json& body) {
+    return parseDepositPage(body);
+}
+
+DepositStatistics readStatistics(const Json& body) {
+    return parseDepositStatistics(replyData(body));
+}
+
+DepositDetails readDetails(const Json& body) {
+    return parseDepositDetails(requiredObject(replyData(body), "deposit"));
+}
+
+} // namespace
+
+DepositApi::DepositApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
+    : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
+
+QUrl DepositApi::pageUrl(qint64 fundId, const DepositFilter& filter, const DepositCursor& cursor) const {
+    return urls_.listUrl(depositsPath(fundId), toJson(filter), toJson(cursor));
+}
+
+QUrl DepositApi::statisticsUrl(qint64 fundId, const DepositFilter& filter) const {
+    return urls_.statisticsUrl(depositsPath(fundId), toJson(filter));
+}
+
+QUrl DepositApi::depositUrl(qint64 fundId, qint64 depositId) const {
+    return urls_.url(depositsPath(fundId) / depositId);
+}
+
+QCoro::Task<DepositPage> DepositApi::fetchDepositPage(qint64 fundId, DepositFilter filter,
+                                                      DepositCursor cursor) {
+    auto request = client_->get(pageUrl(fundId, filter, cursor));
+    auto read = staleFallback<DepositPage>(std::move(request), readPage);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<DepositStatistics> DepositApi::fetchDepositStatistics(qint64 fundId, DepositFilter filter) {
+    auto request = client_->get(statisticsUrl(fundId, filter));
+    auto read = staleFallback<DepositStatistics>(std::move(request), readStatistics);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<DepositDetails> DepositApi::fetchDeposit(qint64 fundId, qint64 depositId) {
+    auto request = client_->get(depositUrl(fundId, depositId));
+    auto read = staleFallback<DepositDetails>(std::move(request), readDetails);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<qint64> DepositApi::createDeposit(qint64 fundId, Deposit deposit, QList<qint64> memberIds,
+                                              std::optional<qint64> requestId) {
+    const bool oneMember = memberIds.size() == 1;
+    auto creating = client_->post(urls_.url(depositsPath(fundId)),
+                                  toJsonBytes(depositCreateJson(deposit, memberIds, requestId)));
+    const ApiResponse response = co_await std::move(creating);
+    if (!oneMember)
+        co_return 0;
+    const Json body = parseReplyBody(response.body);
+    co_return required<qint64>(requiredObject(replyData(body), "deposit"), "id");
+}
+
+QCoro::Task<void> DepositApi::updateDeposit(qint64 fundId, Deposit deposit) {
+    auto updating = client_->put(depositUrl(fundId, deposit.id), requestBody("deposit", toJson(deposit)));
+    co_await std::move(updating);
+}
+
+QCoro::Task<void> DepositApi::deleteDeposit(qint64 fundId, qint64 depositId) {
+    auto deleting = client_->deleteResource(depositUrl(fundId, depositId));
+    co_await std::move(deleting);
+}
+
+DepositSortItem DepositApi::readSortOrder() const {
+    return lists_.readSortOrder<DepositList>();
+}
+
+QCoro::Task<void> DepositApi::saveSortOrder(DepositSortItem order) {
+    return lists_.saveSortOrder<DepositList>(order);
+}
+
+QStringList DepositApi::readColumns() const {
+    return lists_.readColumns<DepositList>();
+}
+
+QCoro::Task<void> DepositApi::saveColumns(QStringList titles) {
+    return lists_.saveColumns<DepositList>(std::move(titles));
+}
+
+} // namespace pelvora
