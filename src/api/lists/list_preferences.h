@@ -27,7 +27,7 @@ public:
         std::optional<QStringList> stored = prefs_->getStringList(QString(L::columnsKey));
         return stored ? std::move(*stored) : L::defaultColumns();
     }
-    template <ColumnsList L> QCoro::Task<void> saveColumns(QStringList titles) {
+    template <ColumnsList L> QCoro::Task<void> saveColumns(const QStringList& titles) {
         return prefs_->setStringList(QString(L::columnsKey), titles);
     }
 
@@ -69,7 +69,7 @@ public:
     explicit PrefsColumnsStore(std::shared_ptr<ListPreferences> prefs) : prefs_(std::move(prefs)) {}
     QStringList readColumns() const override { return prefs_->template readColumns<L>(); }
     QCoro::Task<void> saveColumns(QStringList titles) override {
-        return prefs_->template saveColumns<L>(std::move(titles));
+        return prefs_->template saveColumns<L>(titles);
     }
 
 private:
