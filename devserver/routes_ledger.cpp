@@ -172,7 +172,7 @@ std::int64_t requireAmount(const Json& in) {
 }
 
 std::string requireDate(const Json& in, const char* key) {
-    const std::string text = requireText(in, key);
+    std::string text = requireText(in, key);
     if (!isApiDate(text))
         throw invalidField(key);
     return text;

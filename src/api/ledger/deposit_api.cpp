@@ -95,7 +95,7 @@ QStringList DepositApi::readColumns() const {
 }
 
 QCoro::Task<void> DepositApi::saveColumns(QStringList titles) {
-    return lists_.saveColumns<DepositList>(std::move(titles));
+    return lists_.saveColumns<DepositList>(titles);
 }
 
 } // namespace pelvora

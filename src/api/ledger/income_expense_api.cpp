@@ -94,7 +94,7 @@ QStringList IncomeExpenseApi::readColumns() const {
 }
 
 QCoro::Task<void> IncomeExpenseApi::saveColumns(QStringList titles) {
-    return lists_.saveColumns<IncomeExpenseList>(std::move(titles));
+    return lists_.saveColumns<IncomeExpenseList>(titles);
 }
 
 } // namespace pelvora

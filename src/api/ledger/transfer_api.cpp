@@ -91,7 +91,7 @@ QStringList TransferApi::readColumns() const {
 }
 
 QCoro::Task<void> TransferApi::saveColumns(QStringList titles) {
-    return lists_.saveColumns<TransferList>(std::move(titles));
+    return lists_.saveColumns<TransferList>(titles);
 }
 
 } // namespace pelvora
