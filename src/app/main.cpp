@@ -1,7 +1,12 @@
+#include "core/base/app_config.h"
+#include "core/net/remote_url_policy.h"
+
 #include <QApplication>
+#include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace {
@@ -23,6 +28,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     loadFonts();
+
+    // A remote host over plain http would receive the session token unencrypted.
+    if (const QString refusal = refusedHostSetting(AppConfig::instance()); !refusal.isEmpty()) {
+        qCritical().noquote() << refusal;
+        QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), refusal);
+        return 1;
+    }
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("پلورا ۲"));

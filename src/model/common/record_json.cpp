@@ -19,12 +19,12 @@ JalaliDate apiDateFromJson(const Json& value, const char* key) {
 }
 
 JalaliDate requiredApiDate(const Json& object, const char* key) {
-    const Json value = required<Json>(object, key);
+    const Json& value = requiredValue(object, key);
     return apiDateFromJson(value, key);
 }
 
 std::optional<JalaliDate> optionalApiDate(const Json& object, const char* key) {
-    const auto value = optional<Json>(object, key);
+    const auto value = optionalValue(object, key);
     if (!value)
         return std::nullopt;
     return apiDateFromJson(*value, key);

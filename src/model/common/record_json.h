@@ -21,7 +21,7 @@ JalaliDate apiDateFromJson(const Json& value, const char* key);
 template <typename Parse>
 auto optionalRecord(const Json& object, const char* key, Parse parse)
     -> std::optional<decltype(parse(object))> {
-    const auto value = optional<Json>(object, key);
+    const auto value = optionalValue(object, key);
     if (!value)
         return std::nullopt;
     if (!value->is_object())
