@@ -80,7 +80,7 @@ QByteArray toJsonBytes(const Json& value) {
 const Json* optionalValue(const Json& object, const char* key) {
     if (!object.is_object())
         throw ParseError(std::string("expected an object holding '") + key + "'");
-    const auto it = object.find(key);
+    const auto it = object.find(std::string_view(key));
     if (it == object.end() || it->is_null())
         return nullptr;
     return &*it;
@@ -96,7 +96,7 @@ const Json& requiredValue(const Json& object, const char* key) {
 const Json& requiredObject(const Json& object, const char* key) {
     if (!object.is_object())
         throw ParseError(std::string("expected an object holding '") + key + "'");
-    const auto it = object.find(key);
+    const auto it = object.find(std::string_view(key));
     if (it == object.end() || !it->is_object())
         throw ParseError(std::string("'") + key + "' is not an object");
     return *it;
@@ -105,7 +105,7 @@ const Json& requiredObject(const Json& object, const char* key) {
 const Json& requiredArray(const Json& object, const char* key) {
     if (!object.is_object())
         throw ParseError(std::string("expected an object holding '") + key + "'");
-    const auto it = object.find(key);
+    const auto it = object.find(std::string_view(key));
     if (it == object.end() || !it->is_array())
         throw ParseError(std::string("'") + key + "' is not an array");
     return *it;

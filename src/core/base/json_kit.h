@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +41,7 @@ template <typename T> T convert(const Json& value, const char* key);
 template <typename T> T required(const Json& object, const char* key) {
     if (!object.is_object())
         throw ParseError(std::string("expected an object holding '") + key + "'");
-    const auto it = object.find(key);
+    const auto it = object.find(std::string_view(key));
     if (it == object.end() || it->is_null())
         throw ParseError(std::string("missing key '") + key + "'");
     return json_detail::convert<T>(*it, key);
@@ -50,7 +51,7 @@ template <typename T> T required(const Json& object, const char* key) {
 template <typename T> std::optional<T> optional(const Json& object, const char* key) {
     if (!object.is_object())
         throw ParseError(std::string("expected an object holding '") + key + "'");
-    const auto it = object.find(key);
+    const auto it = object.find(std::string_view(key));
     if (it == object.end() || it->is_null())
         return std::nullopt;
     return json_detail::convert<T>(*it, key);
