@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     loadFonts();
 
     // A remote host over plain http would receive the session token unencrypted.
-    if (const QString refusal = refusedHostSetting(AppConfig::instance()); !refusal.isEmpty()) {
+    if (const QString refusal = pelvora::refusedHostSetting(pelvora::AppConfig::instance());
+        !refusal.isEmpty()) {
         qCritical().noquote() << refusal;
         QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), refusal);
         return 1;

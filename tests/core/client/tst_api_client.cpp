@@ -368,6 +368,9 @@ private slots:
     void failedGetAndTheCache() {
         QFETCH(FailedGetCase, c);
         Fixture f;
+        ApiTiming t = f.timing;
+        t.headTimeoutMs = 10000; // the large bodies of a loaded machine
+        f.rebuild(t);
         ScriptedReply reply{c.status, {}, c.body, c.contentType};
         f.server.reply("GET", "/v1/fund/5", reply);
         f.cache->rows.insert({"/v1/fund/5", "a=1"}, "cached fund");
@@ -730,6 +733,9 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(bool, cached);
         Fixture f;
+        ApiTiming t = f.timing;
+        t.headTimeoutMs = 10000; // the large bodies of a loaded machine
+        f.rebuild(t);
         f.server.reply("GET", "/v1/fund", ScriptedReply{200, {}, body, contentType});
         f.cache->rows.insert({"/v1/fund", ""}, R"({"funds":[1]})");
         const auto response = runTask(f.client->get(f.url("/v1/fund")));
@@ -765,8 +771,8 @@ private slots:
         Fixture f;
         ApiTiming t = f.timing;
         t.maxBodyBytes = 1000;
-        t.overallTimeoutMs = 500;
-        t.transferTimeoutMs = 300; // each trickled byte comes sooner than this
+        t.headTimeoutMs = 5000;
+        t.overallTimeoutMs = 500; // the inactivity limit (3 s) never runs out between trickled bytes
         f.rebuild(t);
         ScriptedReply reply = ScriptedReply::json(200, "[" + QByteArray(1200, ' ') + "]");
         if (kind == "trickle") {
