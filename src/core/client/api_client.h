@@ -38,7 +38,7 @@ struct ApiRequest {
 struct ApiResponse {
     int statusCode = 0;
     RawHeaders headers;
-    QByteArray body;
+    QByteArray body; // UTF-8, whatever charset the Content-Type header names
     // First value of a header, names compared without regard to case.
     std::optional<QByteArray> header(const QByteArray& name) const;
 };
