@@ -135,7 +135,7 @@ std::optional<QStringList> readSmsNumbersReply(const Json& body) {
     const Json* data = optionalData(body);
     if (!data)
         return std::nullopt;
-    const auto numbers = optional<Json>(*data, "numbers");
+    const auto numbers = optionalValue(*data, "numbers");
     if (!numbers)
         return std::nullopt;
     if (!numbers->is_array())
@@ -153,7 +153,7 @@ std::optional<User> readSignInReply(const Json& body) {
     const Json* data = optionalData(body);
     if (!data)
         return std::nullopt;
-    const auto user = optional<Json>(*data, "user");
+    const auto user = optionalValue(*data, "user");
     if (!user)
         return std::nullopt;
     if (!user->is_object())

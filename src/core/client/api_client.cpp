@@ -57,16 +57,6 @@ bool hasHeader(const RawHeaders& headers, const QByteArray& name) {
     return false;
 }
 
-int defaultPort(const QUrl& url) {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.isValid() && b.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && !a.host().isEmpty() &&
-           defaultPort(a) == defaultPort(b);
-}
-
 // Removes anything of the URL's query from a library error text.
 QString sanitizedErrorText(QString text, const QUrl& url) {
     const QString safe = reportableUrl(url);
@@ -87,17 +77,19 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
+// transferTimeoutMs 0: no inactivity limit of Qt's own.
 QNetworkRequest baseRequest(const QUrl& url, int transferTimeoutMs) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(transferTimeoutMs);
+    if (transferTimeoutMs > 0)
+        request.setTransferTimeout(transferTimeoutMs);
     return request;
 }
 
-// Decodes an error body by the charset of its content type; UTF-8 when it names none (or one unknown).
-QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& contentType) {
+// The charset that a content type names, empty when none.
+QByteArray charsetOf(const std::optional<QByteArray>& contentType) {
     QByteArray charset;
     if (contentType) {
         for (const auto& param : contentType->split(';')) {
@@ -109,6 +101,92 @@ QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& cont
             }
         }
     }
+    return charset;
+}
+
+// A body as UTF-8: decoded by the charset of its content type and encoded again, unchanged when the content
+// type names none, UTF-8 or one unknown.
+QByteArray utf8Body(QByteArray body, const std::optional<QByteArray>& contentType) {
+    const QByteArray charset = charsetOf(contentType);
+    if (charset.isEmpty())
+        return body;
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid() || decoder.name() == QLatin1String("UTF-8"))
+        return body;
+    return QString(decoder.decode(body)).toUtf8();
+}
+
+// Watches one reply: takes its body as it arrives and aborts it when the body outgrows the cap, when the
+// whole exchange outlasts its limit, or when an upload's body stops moving.
+class TransferGuard : public QObject {
+public:
+    enum class Abort { none, tooLarge, deadline, uploadStalled };
+
+    // overallTimeoutMs and uploadIdleMs: negative for none.
+    TransferGuard(QNetworkReply* reply, qint64 maxBodyBytes, int overallTimeoutMs, int uploadIdleMs)
+        : reply_(reply), maxBodyBytes_(maxBodyBytes) {
+        connect(reply, &QNetworkReply::readyRead, this, &TransferGuard::take);
+        if (overallTimeoutMs >= 0) {
+            deadline_.setSingleShot(true);
+            connect(&deadline_, &QTimer::timeout, this, [this] { abort(Abort::deadline); });
+            deadline_.start(overallTimeoutMs);
+        }
+        if (uploadIdleMs >= 0) {
+            uploadIdle_.setSingleShot(true);
+            uploadIdle_.setInterval(uploadIdleMs);
+            connect(&uploadIdle_, &QTimer::timeout, this, [this] { abort(Abort::uploadStalled); });
+            // Once the body is sent (or the server answers early) the wait for the answer has no limit.
+            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+                if (total >= 0 && sent >= total)
+                    uploadIdle_.stop();
+                else
+                    uploadIdle_.start();
+            });
+            connect(reply, &QNetworkReply::metaDataChanged, &uploadIdle_, &QTimer::stop);
+            uploadIdle_.start();
+        }
+    }
+
+    Abort aborted() const { return aborted_; }
+    // Everything of the body, once the reply has finished.
+    QByteArray takeBody() {
+        take();
+        deadline_.stop();
+        return std::move(body_);
+    }
+    void stop() {
+        deadline_.stop();
+        uploadIdle_.stop();
+    }
+
+private:
+    void take() {
+        if (aborted_ != Abort::none)
+            return;
+        body_ += reply_->readAll();
+        if (body_.size() > maxBodyBytes_)
+            abort(Abort::tooLarge);
+    }
+    void abort(Abort reason) {
+        if (aborted_ != Abort::none)
+            return;
+        aborted_ = reason;
+        body_.clear();
+        stop();
+        reply_->abort();
+    }
+
+    QNetworkReply* reply_;
+    qint64 maxBodyBytes_;
+    QTimer deadline_;
+    QTimer uploadIdle_;
+    QByteArray body_;
+    Abort aborted_ = Abort::none;
+};
+
+// Decodes an error body by the charset of its content type; UTF-8 when it names none (or one unknown).
+QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& contentType) {
+    const QByteArray charset = charsetOf(contentType);
     QStringDecoder decoder(charset.isEmpty() ? QByteArray("UTF-8") : charset);
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
@@ -146,6 +224,7 @@ struct ApiContext {
     QString appVersionHeader;
     ApiTiming timing;
     QUrl apiBase;
+    QUrl importBase;
     QList<QPointer<QNetworkReply>> inFlight;
     bool closed = false;
 };
@@ -199,6 +278,26 @@ QCoro::Task<ConnectionException> transportException(Context ctx, const ApiReques
     co_return ConnectionException(apiFailureMessage(failure), std::move(cached));
 }
 
+// The failure of a reply that the guard aborted.
+QCoro::Task<ConnectionException> guardException(Context ctx, const ApiRequest& request,
+                                                TransferGuard::Abort reason, qint64 maxBodyBytes) {
+    if (reason == TransferGuard::Abort::uploadStalled) {
+        auto connectionError = transportException(ctx, request, TransportFailure::timedOut,
+                                                  QNetworkReply::OperationCanceledError, QString());
+        co_return co_await std::move(connectionError);
+    }
+    const bool tooLarge = reason == TransferGuard::Abort::tooLarge;
+    ReportedError reported{tooLarge ? QStringLiteral("ResponseTooLarge") : QStringLiteral("ResponseDeadline"),
+                           tooLarge ? QStringLiteral("the response body exceeded %1 bytes").arg(maxBodyBytes)
+                                    : QStringLiteral("the response did not finish within the overall limit")};
+    auto reporting = report(ctx, std::move(reported), request.url);
+    co_await std::move(reporting);
+    auto cacheRead = cachedResponseForRequest(ctx, request);
+    auto cached = co_await std::move(cacheRead);
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): returned for the caller to throw
+    co_return ConnectionException(apiFailureMessage(TransportFailure::other), std::move(cached));
+}
+
 class InFlight {
 public:
     InFlight(ApiContext& ctx, QNetworkReply* reply) : ctx_(ctx), reply_(reply) {
@@ -247,7 +346,7 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         throw ConnectionException(api_messages::connectFailed, std::move(cached));
     }
     removeHeader(request.headers, "Authorization");
-    if (token && sameOrigin(request.url, ctx->apiBase))
+    if (token && (isSameOrigin(request.url, ctx->apiBase) || isSameOrigin(request.url, ctx->importBase)))
         setHeader(request.headers, "Authorization", "Bearer " + token->toUtf8());
     setHeader(request.headers, "User-Agent", ctx->userAgent.toUtf8());
     setHeader(request.headers, "App-Version", ctx->appVersionHeader.toUtf8());
@@ -257,7 +356,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
 
     // 3. Transfer.
     RequestLogLine logLine(request.method, request.url);
-    QNetworkRequest wire = baseRequest(request.url, ctx->timing.transferTimeoutMs);
+    // A multipart upload has its inactivity limit from the guard, and only while its body is sent.
+    QNetworkRequest wire = baseRequest(request.url, multipart ? 0 : ctx->timing.transferTimeoutMs);
     for (const auto& [name, value] : request.headers)
         wire.setRawHeader(name, value);
     auto& manager = networkAccessManager();
@@ -274,6 +374,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         reply.reset(manager.sendCustomRequest(wire, request.method));
     }
     InFlight inFlight(*ctx, reply.get());
+    TransferGuard guard(reply.get(), ctx->timing.maxBodyBytes, multipart ? -1 : ctx->timing.overallTimeoutMs,
+                        multipart ? ctx->timing.transferTimeoutMs : -1);
     auto headWait = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
     const auto head = co_await std::move(headWait);
     const bool timedOut = head == HeadWait::timedOut;
@@ -281,6 +383,11 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         reply->abort();
 
     // 4. No response head.
+    if (const auto abort = guard.aborted(); abort != TransferGuard::Abort::none) {
+        auto guardError = guardException(ctx, request, abort, ctx->timing.maxBodyBytes);
+        auto e = co_await std::move(guardError);
+        throw e;
+    }
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut || !statusAttribute.isValid()) {
         const auto error = reply->error();
@@ -301,6 +408,7 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
 
     // 5. Unauthorized: resend a plain request up to four times, then sign out.
     if (status == 401) {
+        guard.stop();
         reply.reset();
         logLine.finish();
         if (!multipart && attempt < 5) {
@@ -326,30 +434,38 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         co_await std::move(tokenSave);
     }
 
-    // The body (bounded by the transfer time-out).
+    // The body (bounded by the inactivity limit, the overall limit and the size cap).
     auto bodyWait = awaitReplyFinished(reply.get());
     co_await std::move(bodyWait);
-    if (const auto error = reply->error(); error != QNetworkReply::NoError && !isHttpStatusError(error)) {
+    if (const auto abort = guard.aborted(); abort != TransferGuard::Abort::none) {
+        auto guardError = guardException(ctx, request, abort, ctx->timing.maxBodyBytes);
+        auto e = co_await std::move(guardError);
+        throw e;
+    }
+    if (const auto error = reply->error(); !isStatusError(error, status)) {
         auto connectionError =
             transportException(ctx, request, classifyNetworkError(error), error, reply->errorString());
         auto e = co_await std::move(connectionError);
         throw e;
     }
-    response.body = reply->readAll();
+    response.body = guard.takeBody();
+    guard.stop();
     reply.reset();
 
-    // 7. Success.
-    if (status < 300)
+    // 7. Success, its body as UTF-8 whatever charset it came in.
+    if (status < 300) {
+        response.body = utf8Body(std::move(response.body), response.header("Content-Type"));
         co_return response;
+    }
 
     // 8, 9. The server's message and data.
     ErrorEnvelope envelope = readErrorEnvelope(response.body, response.header("Content-Type"));
     std::optional<Json> data = std::move(envelope.data);
     const QString message = envelope.message.value_or(api_messages::statusError(status));
 
-    // 10. A refused GET forgets its cached copy.
-    if (request.method == "GET" && status >= 400 && status <= 499 && status != 408 && status != 429 &&
-        status != 444 && status != 499) {
+    // 10. A refused GET forgets its cached copy; a proxy asking for credentials (407) says nothing of it.
+    if (request.method == "GET" && status >= 400 && status <= 499 && status != 407 && status != 408 &&
+        status != 429 && status != 444 && status != 499) {
         if (ctx->responseCache) {
             const auto [path, query] = cacheKeyOf(request.url);
             auto cacheDelete = ctx->responseCache->deleteCachedResponse(path, query);
@@ -376,7 +492,7 @@ ApiClient::ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStor
                      std::shared_ptr<ResponseCache> responseCache,
                      std::shared_ptr<ConnectivityMonitor> connectivity,
                      std::shared_ptr<CrashReporter> crashReporter, const QString& appVersion,
-                     ApiTiming timing, QObject* parent, QUrl apiBase)
+                     ApiTiming timing, QObject* parent, QUrl apiBase, QUrl importBase)
     : QObject(parent), d(std::make_unique<Private>()) {
     auto& c = *d->ctx;
     c.logout = std::move(logout);
@@ -390,6 +506,9 @@ ApiClient::ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStor
     c.apiBase = std::move(apiBase);
     if (c.apiBase.isEmpty())
         c.apiBase = AppConfig::instance().apiBase;
+    c.importBase = std::move(importBase);
+    if (c.importBase.isEmpty())
+        c.importBase = AppConfig::instance().importBase;
 }
 
 ApiClient::~ApiClient() = default;
@@ -398,7 +517,8 @@ QCoro::Task<ApiResponse> ApiClient::get(QUrl url, RawHeaders extraHeaders) {
     auto ctx = d->ctx;
     auto sending = sendApiRequest(ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}}, 1);
     auto response = co_await std::move(sending);
-    if (ctx->responseCache) {
+    // Only a JSON body may replace the cached copy (a captive portal's page must not).
+    if (ctx->responseCache && isJsonDocument(response.body)) {
         const auto [path, query] = cacheKeyOf(url);
         std::optional<ReportedError> failure;
         try {
@@ -497,7 +617,7 @@ QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeo
     const auto error = reply->error();
     if (timedOut)
         throw ConnectionException(uploadFailureMessage(TransportFailure::timedOut));
-    if (!statusAttribute.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
+    if (!statusAttribute.isValid() || !isStatusError(error, statusAttribute.toInt()))
         throw ConnectionException(uploadFailureMessage(
             error == QNetworkReply::NoError ? TransportFailure::other : classifyNetworkError(error)));
     const int status = statusAttribute.toInt();

@@ -39,18 +39,21 @@ struct ApiRequest {
 struct ApiResponse {
     int statusCode = 0;
     RawHeaders headers;
-    QByteArray body;
+    QByteArray body; // UTF-8, whatever charset the Content-Type header names
     // First value of a header, names compared without regard to case.
     std::optional<QByteArray> header(const QByteArray& name) const;
 };
 
-// Waits that tests shorten.
+// Waits and limits that tests shorten.
 struct ApiTiming {
-    int headTimeoutMs = 40000;     // for the response head
-    int transferTimeoutMs = 40000; // inactivity while a body is sent or read
-    int retryUnitMs = 1000;        // the wait before resend n is n units
+    int headTimeoutMs = 40000; // for the response head
+    // Inactivity while a body is sent or read; for a multipart request only while its body is sent.
+    int transferTimeoutMs = 40000;
+    int retryUnitMs = 1000; // the wait before resend n is n units
     // Called before each wait for a resend after 401 (tests observe the waits through it).
     std::function<void(int attempt, int waitMs)> onRetryWait;
+    int overallTimeoutMs = 120000;            // the whole exchange of one send of a plain request
+    qint64 maxBodyBytes = 64LL * 1024 * 1024; // a larger reply body is refused
 };
 
 // The only way to the REST API: connectivity check, headers, time-outs, 401 resends, token refresh,
@@ -63,7 +66,9 @@ public:
               std::shared_ptr<ConnectivityMonitor> connectivity,
               std::shared_ptr<CrashReporter> crashReporter, // may be null
               const QString& appVersion, ApiTiming timing = {}, QObject* parent = nullptr,
-              QUrl apiBase = {}); // the one origin that receives the bearer token; empty: AppConfig's apiBase
+              QUrl apiBase = {},     // empty: AppConfig's apiBase
+              QUrl importBase = {}); // empty: AppConfig's importBase
+    // The bearer token goes only to the origins (scheme, host, port) of apiBase and importBase.
     ~ApiClient() override;
 
     QCoro::Task<ApiResponse> get(QUrl url, RawHeaders extraHeaders = {});

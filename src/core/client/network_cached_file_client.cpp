@@ -20,8 +20,9 @@ QString cachePath(const QUrl& url) {
 
 NetworkCachedFileClient::NetworkCachedFileClient(QNetworkAccessManager* network,
                                                  std::shared_ptr<ResponseCache> cache,
-                                                 std::chrono::milliseconds timeout)
-    : network_(network ? network : &networkAccessManager()), cache_(std::move(cache)), timeout_(timeout) {}
+                                                 std::chrono::milliseconds timeout, qint64 maxBytes)
+    : network_(network ? network : &networkAccessManager()), cache_(std::move(cache)), timeout_(timeout),
+      maxBytes_(maxBytes) {}
 
 QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::readCachedFileBytes(QString url) {
     if (!cache_)
@@ -45,7 +46,7 @@ QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::fetchCachedFileB
 
     PlainGetReply reply;
     try {
-        auto get = plainGet(*network_, parsed, timeout_);
+        auto get = plainGet(*network_, parsed, timeout_, maxBytes_);
         reply = co_await std::move(get);
     } catch (const TransferError& e) {
         throw ConnectionException(e.message);

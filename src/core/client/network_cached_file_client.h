@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/client/cached_file_client.h"
+#include "core/net/plain_get.h"
 
 #include <chrono>
 #include <memory>
@@ -18,8 +19,10 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 
     // `network` (null: the process-wide manager) must outlive this object; `cache` may be null.
+    // Images larger than `maxBytes` are refused.
     NetworkCachedFileClient(QNetworkAccessManager* network, std::shared_ptr<ResponseCache> cache,
-                            std::chrono::milliseconds timeout = kDefaultTimeout);
+                            std::chrono::milliseconds timeout = kDefaultTimeout,
+                            qint64 maxBytes = kMaxPlainBodyBytes);
 
     QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString url) override;
     QCoro::Task<std::optional<QByteArray>> fetchCachedFileBytes(QString url) override;
@@ -28,6 +31,7 @@ private:
     QNetworkAccessManager* network_;
     std::shared_ptr<ResponseCache> cache_;
     std::chrono::milliseconds timeout_;
+    qint64 maxBytes_;
 };
 
 } // namespace pelvora

@@ -1,6 +1,7 @@
 #include "core/net/plain_get.h"
 
 #include "core/net/request_log.h"
+#include "core/net/transport_failure.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,12 +16,6 @@ namespace pelvora {
 
 namespace {
 
-// Errors that Qt raises for an HTTP status it received; every other error means the reply is incomplete.
-bool isHttpStatusError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
-}
-
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const {
         if (reply->isRunning())
@@ -32,7 +27,7 @@ struct ReplyDeleter {
 } // namespace
 
 QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
-                                    std::chrono::milliseconds timeout) {
+                                    std::chrono::milliseconds timeout, qint64 maxBodyBytes) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -52,6 +47,19 @@ QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
         raw->abort();
     });
     timer.start(timeout);
+    // The body is taken as it arrives, so that an oversized one is refused before it is held in full.
+    QByteArray body;
+    bool tooLarge = false;
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &body, &tooLarge, maxBodyBytes] {
+        if (tooLarge)
+            return;
+        body += raw->readAll();
+        if (body.size() > maxBodyBytes) {
+            tooLarge = true;
+            body.clear();
+            raw->abort();
+        }
+    });
 
     if (raw->isRunning()) {
         // The wrapper is named: its waiting coroutine uses it until the reply finishes.
@@ -63,17 +71,22 @@ QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
 
     if (timedOut)
         throw TransferError(QStringLiteral("the request timed out"), true);
+    if (tooLarge)
+        throw TransferError(QStringLiteral("the reply is larger than %1 bytes").arg(maxBodyBytes), false);
     const QNetworkReply::NetworkError error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         logLine.setStatus(status.toInt());
-    if ((error != QNetworkReply::NoError && !isHttpStatusError(error)) || !status.isValid())
+    if (!status.isValid() || !isStatusError(error, status.toInt()))
         throw TransferError(raw->errorString(), false);
 
     PlainGetReply result;
     result.statusCode = status.toInt();
     result.contentType = raw->rawHeader("Content-Type");
-    result.body = raw->readAll();
+    body += raw->readAll();
+    if (body.size() > maxBodyBytes)
+        throw TransferError(QStringLiteral("the reply is larger than %1 bytes").arg(maxBodyBytes), false);
+    result.body = std::move(body);
     co_return result;
 }
 

@@ -29,10 +29,14 @@ public:
     bool timedOut;
 };
 
+// The largest body a plain GET accepts (an image, the update manifest).
+inline constexpr qint64 kMaxPlainBodyBytes = 20 * 1024 * 1024;
+
 // A GET outside the API: no headers of our own (no token), no cookies, no stored credentials,
-// redirects only to equally safe addresses; `timeout` bounds the whole exchange (head and body).
-// Throws TransferError. The access manager must outlive the call.
+// redirects only to equally safe addresses; `timeout` bounds the whole exchange (head and body), and a body
+// larger than `maxBodyBytes` is refused. Throws TransferError. The access manager must outlive the call.
 QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
-                                    std::chrono::milliseconds timeout);
+                                    std::chrono::milliseconds timeout,
+                                    qint64 maxBodyBytes = kMaxPlainBodyBytes);
 
 } // namespace pelvora

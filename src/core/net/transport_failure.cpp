@@ -32,10 +32,8 @@ TransportFailure classifyNetworkError(QNetworkReply::NetworkError error) {
     return TransportFailure::other;
 }
 
-bool isHttpStatusError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499) ||
-           error == QNetworkReply::ProtocolInvalidOperationError;
+bool isStatusError(QNetworkReply::NetworkError error, int status) {
+    return error == QNetworkReply::NoError || status >= 400;
 }
 
 QString apiFailureMessage(TransportFailure failure) {

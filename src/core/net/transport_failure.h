@@ -17,8 +17,10 @@ enum class TransportFailure {
 
 TransportFailure classifyNetworkError(QNetworkReply::NetworkError error);
 
-// True for the errors that Qt sets for an HTTP error status (4xx, 5xx): they are not transport failures.
-bool isHttpStatusError(QNetworkReply::NetworkError error);
+// True when a reply whose head carried `status` (0: no head) failed only in the way its status says: from 400
+// on, Qt raises an error for the status itself (407 as a proxy failure, 400 and 418 as protocol errors), and
+// such a reply is judged by its status, not by Qt's error. Below 400 every error is a transport failure.
+bool isStatusError(QNetworkReply::NetworkError error, int status);
 
 // The message of a transport failure: ApiClient's table, and that of the upload address PUT.
 QString apiFailureMessage(TransportFailure failure);

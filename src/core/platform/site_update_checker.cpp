@@ -16,7 +16,7 @@
 
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "core/base/json_kit.h"
 
 namespace pelvora {
 
@@ -62,8 +62,13 @@ Manifest parseManifest(const PlainGetReply& reply) {
         throw ConnectionException(kFetchFailed);
 
     const QByteArray utf8 = text.toUtf8();
-    const auto doc = nlohmann::ordered_json::parse(utf8.begin(), utf8.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    Json doc;
+    try {
+        doc = parseJson(utf8);
+    } catch (const ParseError&) {
+        throw ConnectionException(kFetchFailed);
+    }
+    if (!doc.is_object())
         throw ConnectionException(kFetchFailed);
     const auto windows = doc.find("windows");
     if (windows == doc.end() || !windows->is_object())

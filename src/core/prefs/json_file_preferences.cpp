@@ -9,7 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
-#include <nlohmann/json.hpp>
+#include "core/base/json_kit.h"
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
@@ -18,8 +18,6 @@
 namespace pelvora {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr int formatVersion = 1;
 
@@ -220,7 +218,12 @@ QByteArray JsonFilePreferences::serialize(const QHash<QString, QVariant>& hash) 
 
 JsonFilePreferences::Parsed JsonFilePreferences::parse(const QByteArray& bytes) {
     Parsed parsed;
-    const Json document = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    Json document;
+    try {
+        document = parseJson(bytes);
+    } catch (const ParseError&) {
+        // Unreadable as a whole: handled below like any document of the wrong shape.
+    }
     if (!document.is_object()) {
         parsed.wholeFileBad = true;
         return parsed;

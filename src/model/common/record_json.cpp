@@ -2,45 +2,50 @@
 
 #include "core/l10n/date_text.h"
 
-#include <QDate>
 #include <QDateTime>
-#include <QTime>
 
+#include <initializer_list>
 #include <stdexcept>
-#include <string>
+#include <string_view>
 
 namespace pelvora {
 
 namespace {
 
-// Reads `count` ASCII digits at `at`.
-bool readDigits(const std::string& s, std::size_t at, std::size_t count, int& out) {
-    out = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        out = out * 10 + (s[i] - '0');
+// The digits at [from, from + count) as a number; -1 when one of them is not a digit.
+int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
+    int n = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        n = n * 10 + (text[i] - '0');
     }
+    return n;
+}
+
+bool separatorsAt(std::string_view text, std::initializer_list<std::pair<std::size_t, char>> places) {
+    for (const auto& [at, c] : places)
+        if (text[at] != c)
+            return false;
     return true;
 }
 
-// The two forms the server writes, "2024-03-20" and "2024-03-20T08:30:00Z", read as parseApiDate reads them
-// but without its general ISO reader (list pages hold thousands of dates); nothing for any other text.
-std::optional<JalaliDate> commonApiDate(const std::string& s) {
-    int year = 0, month = 0, day = 0;
-    if ((s.size() != 10 && s.size() != 20) || !readDigits(s, 0, 4, year) || s[4] != '-' ||
-        !readDigits(s, 5, 2, month) || s[7] != '-' || !readDigits(s, 8, 2, day))
+// The two forms the server writes, read without the general parser: "2023-03-21" and
+// "2023-03-21T10:00:00Z" (milliseconds allowed). Absent for every other text, which parseApiDate reads.
+std::optional<JalaliDate> canonicalApiDate(std::string_view text) {
+    const bool plain = text.size() == 10;
+    const bool instant = (text.size() == 20 || (text.size() == 24 && text[19] == '.')) && text.back() == 'Z';
+    if ((!plain && !instant) || !separatorsAt(text, {{4, '-'}, {7, '-'}}))
         return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid() || year < 1)
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    if (!date.isValid() || date.year() < 1)
         return std::nullopt;
-    if (s.size() == 10)
+    if (plain)
         return JalaliDate::fromJulianDay(date.toJulianDay());
-    int hour = 0, minute = 0, second = 0;
-    if (s[10] != 'T' || !readDigits(s, 11, 2, hour) || s[13] != ':' || !readDigits(s, 14, 2, minute) ||
-        s[16] != ':' || !readDigits(s, 17, 2, second) || s[19] != 'Z')
+    if (!separatorsAt(text, {{10, 'T'}, {13, ':'}, {16, ':'}}))
         return std::nullopt;
-    const QTime time(hour, minute, second);
+    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2),
+                     text.size() == 24 ? digitsAt(text, 20, 3) : 0);
     if (!time.isValid())
         return std::nullopt;
     return jalaliFromLocal(QDateTime(date, time, Qt::UTC));
@@ -53,8 +58,8 @@ JalaliDate apiDateFromJson(const Json& value, const char* key) {
         throw ParseError(std::string("'") + key + "' is not a date text");
     try {
         const std::string& text = value.get_ref<const std::string&>();
-        if (std::optional<JalaliDate> common = commonApiDate(text))
-            return *common;
+        if (auto date = canonicalApiDate(text))
+            return *date;
         return parseApiDate(QString::fromStdString(text));
     } catch (const DateFormatError&) {
         throw ParseError(std::string("'") + key + "' is not a date");
@@ -64,24 +69,15 @@ JalaliDate apiDateFromJson(const Json& value, const char* key) {
 }
 
 JalaliDate requiredApiDate(const Json& object, const char* key) {
-    const Json* value = presentMember(object, key);
-    if (!value)
-        throw ParseError(std::string("missing key '") + key + "'");
-    return apiDateFromJson(*value, key);
+    const Json& value = requiredValue(object, key);
+    return apiDateFromJson(value, key);
 }
 
 std::optional<JalaliDate> optionalApiDate(const Json& object, const char* key) {
-    const Json* value = presentMember(object, key);
+    const auto value = optionalValue(object, key);
     if (!value)
         return std::nullopt;
     return apiDateFromJson(*value, key);
-}
-
-const Json* presentMember(const Json& object, const char* key) {
-    if (!object.is_object())
-        throw ParseError(std::string("expected an object holding '") + key + "'");
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
 } // namespace pelvora

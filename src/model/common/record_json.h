@@ -17,14 +17,11 @@ JalaliDate requiredApiDate(const Json& object, const char* key);
 std::optional<JalaliDate> optionalApiDate(const Json& object, const char* key);
 JalaliDate apiDateFromJson(const Json& value, const char* key);
 
-// The member `key` of an object, not copied: null when missing or null.
-const Json* presentMember(const Json& object, const char* key);
-
 // An optional nested record: absent when the key is missing or null, else it must be an object.
 template <typename Parse>
 auto optionalRecord(const Json& object, const char* key, Parse parse)
     -> std::optional<decltype(parse(object))> {
-    const Json* value = presentMember(object, key);
+    const auto value = optionalValue(object, key);
     if (!value)
         return std::nullopt;
     if (!value->is_object())

@@ -1,6 +1,6 @@
 #include "model/funds/default_fund.h"
 
-#include <nlohmann/json.hpp>
+#include "core/base/json_kit.h"
 
 namespace pelvora {
 
@@ -13,7 +13,12 @@ QString defaultFundToJson(const DefaultFund& fund) {
 }
 
 std::optional<DefaultFund> defaultFundFromJson(const QString& text) {
-    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    Json json;
+    try {
+        json = parseJson(text.toUtf8());
+    } catch (const ParseError&) {
+        return std::nullopt;
+    }
     if (!json.is_object())
         return std::nullopt;
     const auto id = json.find("id");

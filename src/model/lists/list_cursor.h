@@ -48,7 +48,7 @@ template <class Keys> ListCursor<Keys> parseListCursor(const Json& object) {
         throw ParseError("a cursor is not an object");
     ListCursor<Keys> c;
     for (std::size_t i = 0; i < Keys::keys.size(); ++i) {
-        const auto value = optional<Json>(object, Keys::keys[i]);
+        const auto value = optionalValue(object, Keys::keys[i]);
         if (value && !value->is_object())
             throw ParseError(std::string("cursor key '") + Keys::keys[i] + "' is not an object");
         if (value)

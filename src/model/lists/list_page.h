@@ -20,7 +20,7 @@ template <class T, class Cursor, class ParseItem, class ParseCursor>
 ListPage<T, Cursor> parseListPage(const Json& data, ParseItem parseItem, ParseCursor parseCursor) {
     ListPage<T, Cursor> page;
     page.items = recordList(requiredArray(data, "items"), "items", parseItem);
-    if (const auto next = optional<Json>(data, "nextCursor")) {
+    if (const auto next = optionalValue(data, "nextCursor")) {
         if (!next->is_object())
             throw ParseError("'nextCursor' is not an object");
         page.nextCursor = parseCursor(*next);

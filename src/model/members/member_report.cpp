@@ -7,7 +7,7 @@ namespace pelvora {
 namespace {
 
 template <typename Parse> auto listOrEmpty(const Json& object, const char* key, Parse parse) {
-    const auto value = optional<Json>(object, key);
+    const auto value = optionalValue(object, key);
     if (!value)
         return decltype(recordList(object, key, parse)){};
     return recordList(*value, key, parse);
@@ -19,7 +19,7 @@ MemberReportDeposit parseMemberReportDeposit(const Json& object) {
     MemberReportDeposit d;
     d.amount = required<qint64>(object, "amount");
     d.paymentDate = requiredApiDate(object, "paymentDate");
-    if (const auto forDate = optional<Json>(object, "forDate")) {
+    if (const auto forDate = optionalValue(object, "forDate")) {
         if (!forDate->is_array())
             throw ParseError("'forDate' is not an array");
         QList<JalaliDate> months;

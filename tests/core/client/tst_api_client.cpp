@@ -22,6 +22,8 @@
 
 #include <QHttpMultiPart>
 #include <QSysInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +76,13 @@ struct Fixture {
 
     QUrl url(const QString& pathAndQuery) const { return server.url(pathAndQuery); }
 
+    // A new client over the same services; an empty apiBase is the server's /v1.
+    void rebuild(ApiTiming t, QUrl apiBase = {}, QUrl importBase = QUrl("https://import.pelvora.example")) {
+        client =
+            std::make_unique<ApiClient>(logout, session, cache, connectivity, tee, "2.3.1", std::move(t),
+                                        nullptr, apiBase.isEmpty() ? server.url("/v1") : apiBase, importBase);
+    }
+
     struct Prefs : MemoryPreferences {
         void values_insert(const QString& k, qint64 v) { values_.insert(k, QVariant(v)); }
     };
@@ -116,6 +125,24 @@ private:
             lines().append(message);
     }
     QtMessageHandler previous_ = nullptr;
+};
+
+QHttpMultiPart* backupParts(const QByteArray& bytes) {
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QVariant(R"(form-data; name="file"; filename="backup.db")"));
+    file.setBody(bytes);
+    parts->append(file);
+    return parts;
+}
+
+// A response cache whose writes fail.
+struct FailingWriteCache : MemoryResponseCache {
+    QCoro::Task<void> putCachedResponse(QString, QString, QByteArray) override {
+        throw std::runtime_error("disk full");
+        co_return;
+    }
 };
 
 // A failed GET: the reply, the message raised, whether the cached row stays and the error has data.
@@ -316,6 +343,20 @@ private slots:
                                                            .message = "خطای 500",
                                                            .keepsCache = true,
                                                            .hasData = false};
+        // A proxy asking for credentials: judged by the status, not as a failed connection.
+        QTest::newRow("407 keeps") << FailedGetCase{.status = 407,
+                                                    .body = withData,
+                                                    .contentType = json,
+                                                    .message = "پیام سرور",
+                                                    .keepsCache = true,
+                                                    .hasData = true};
+        QTest::newRow("404 nested too deep")
+            << FailedGetCase{.status = 404,
+                             .body = QByteArray(100000, '[') + QByteArray(100000, ']'),
+                             .contentType = json,
+                             .message = "خطای 404",
+                             .keepsCache = false,
+                             .hasData = false};
         QTest::newRow("latin-1 charset named")
             << FailedGetCase{.status = 500,
                              .body = QByteArray("{\"message\":\"caf\xe9\"}"),
@@ -327,10 +368,13 @@ private slots:
     void failedGetAndTheCache() {
         QFETCH(FailedGetCase, c);
         Fixture f;
+        ApiTiming t = f.timing;
+        t.headTimeoutMs = 10000; // the large bodies of a loaded machine
+        f.rebuild(t);
         ScriptedReply reply{c.status, {}, c.body, c.contentType};
         f.server.reply("GET", "/v1/fund/5", reply);
         f.cache->rows.insert({"/v1/fund/5", "a=1"}, "cached fund");
-        const auto e = expectThrow<ApiException>(f.client->get(f.url("/v1/fund/5?a=1")));
+        const auto e = exactThrow<ApiException>(f.client->get(f.url("/v1/fund/5?a=1")));
         QCOMPARE(e.statusCode, c.status);
         QCOMPARE(e.message, c.message);
         QCOMPARE(e.data.has_value(), c.hasData);
@@ -456,7 +500,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
+        QTest::newRow("200") << "ok" << 200 << QString();
         QTest::newRow("201") << "ok" << 201 << QString();
+        QTest::newRow("202") << "ok" << 202 << QString();
+        QTest::newRow("203") << "status" << 203 << api_messages::uploadFailed;
         QTest::newRow("500") << "status" << 500 << api_messages::uploadFailed;
         QTest::newRow("refused") << "refused" << 0 << api_messages::connectFailed;
         QTest::newRow("slow") << "slow" << 0 << api_messages::timedOut;
@@ -467,7 +514,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, message);
         LoopbackServer server;
-        ScriptedReply reply = ScriptedReply::json(kind == "ok" ? 201 : status, "");
+        ScriptedReply reply = ScriptedReply::json(status, "");
         if (kind == "slow")
             reply.delayMs = 3000;
         server.reply("PUT", "/upload/logo.jpg", reply);
@@ -576,6 +623,246 @@ private slots:
         expectThrow<ConnectionException>(f.client->get(f.url("/v1/t")));
         QCOMPARE(addTrustedCertificates(LoopbackServer::testCaPem()), 1);
         QCOMPARE(runTask(f.client->get(f.url("/v1/t"))).statusCode, 200);
+    }
+
+    // Which origins receive the token: "%1" stands for the server's port, "%2" for another port.
+    void tokenOrigins_data() {
+        QTest::addColumn<QString>("apiBase");
+        QTest::addColumn<QString>("importBase");
+        QTest::addColumn<QString>("requestHost");
+        QTest::addColumn<bool>("sendsToken");
+        const QString api = QStringLiteral("https://api.pelvora.example/v1");
+        const QString import = QStringLiteral("https://import.pelvora.example");
+        QTest::newRow("API origin") << "http://127.0.0.1:%1/v1" << import << "127.0.0.1" << true;
+        QTest::newRow("import origin") << api << "http://127.0.0.1:%1"
+                                       << "127.0.0.1" << true;
+        QTest::newRow("API host, another port") << "http://127.0.0.1:%2/v1" << import << "127.0.0.1" << false;
+        QTest::newRow("import host, another port") << api << "http://127.0.0.1:%2"
+                                                   << "127.0.0.1" << false;
+        QTest::newRow("https API, http request")
+            << "https://127.0.0.1:%1/v1" << import << "127.0.0.1" << false;
+        QTest::newRow("https import, http request") << api << "https://127.0.0.1:%1"
+                                                    << "127.0.0.1" << false;
+        QTest::newRow("another host") << "http://localhost:%1/v1" << import << "127.0.0.1" << false;
+        QTest::newRow("host case") << "http://LocalHost:%1/v1" << import << "localhost" << true;
+        QTest::newRow("neither") << api << import << "127.0.0.1" << false;
+    }
+    void tokenOrigins() {
+        QFETCH(QString, apiBase);
+        QFETCH(QString, importBase);
+        QFETCH(QString, requestHost);
+        QFETCH(bool, sendsToken);
+        Fixture f;
+        const QString port = QString::number(f.server.port());
+        const QString otherPort = QString::number(refusingPort());
+        const auto at = [&](QString base) { return QUrl(base.replace("%1", port).replace("%2", otherPort)); };
+        f.rebuild(f.timing, at(apiBase), at(importBase));
+        f.server.reply("GET", "/v1/r", ScriptedReply::json(200, "{}"));
+        f.server.reply("POST", "/import", ScriptedReply::json(200, "{}"));
+        QUrl get = f.url("/v1/r");
+        QUrl upload = f.url("/import");
+        get.setHost(requestHost);
+        upload.setHost(requestHost);
+        runTask(f.client->get(get));
+        runTask(f.client->sendMultipart(upload, backupParts("backup bytes")));
+        const auto requests = f.server.requests();
+        QCOMPARE(requests.size(), size_t(2));
+        const std::optional<QByteArray> expected =
+            sendsToken ? std::optional<QByteArray>("Bearer " + kToken.toUtf8()) : std::nullopt;
+        for (const auto& r : requests)
+            QCOMPARE(r.header("Authorization"), expected);
+    }
+
+    // A multipart upload: no head time-out and no limit while the server works on a sent body.
+    void multipartWaitsForTheAnswer() {
+        Fixture f;
+        ApiTiming t = f.timing;
+        t.headTimeoutMs = 100;
+        t.transferTimeoutMs = 200;
+        f.rebuild(t);
+        ScriptedReply slow = ScriptedReply::json(200, R"({"imported":true})");
+        slow.delayMs = 800;
+        f.server.reply("POST", "/v1/import", slow);
+        const auto response =
+            runTask(f.client->sendMultipart(f.url("/v1/import"), backupParts(QByteArray(200000, 'b'))));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body, QByteArray(R"({"imported":true})"));
+        QCOMPARE(f.server.requests().front().multipartFiles, 1);
+        QVERIFY(f.reporter->reports.isEmpty());
+    }
+
+    // An upload whose body stops moving (the peer reads nothing) fails after the inactivity limit.
+    void multipartStalledUploadTimesOut() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> accepted; // kept open; reads nothing past a small buffer
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                socket->setReadBufferSize(1024);
+                accepted.append(socket);
+            }
+        });
+        Fixture f;
+        ApiTiming t = f.timing;
+        t.transferTimeoutMs = 300;
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/import").arg(silent.serverPort()));
+        f.rebuild(t, url.resolved(QUrl("/v1")));
+        const auto e = expectThrow<ConnectionException>(
+            f.client->sendMultipart(url, backupParts(QByteArray(8 * 1024 * 1024, 'b'))));
+        QCOMPARE(e.message, api_messages::timedOut);
+        QVERIFY(f.reporter->reports.isEmpty());
+        QVERIFY(!accepted.isEmpty());
+    }
+
+    // Only a JSON body replaces the cached copy; the offline read then still has the old one.
+    void successfulGetCachesOnlyJson_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("JSON") << QByteArray(R"({"funds":[]})") << QByteArray("application/json") << true;
+        QTest::newRow("captive portal page") << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>")
+                                             << QByteArray("text/html") << false;
+        QTest::newRow("cut-off JSON")
+            << QByteArray(R"({"funds":[)") << QByteArray("application/json") << false;
+        QTest::newRow("empty") << QByteArray() << QByteArray("application/json") << false;
+        QTest::newRow("nested too deep")
+            << QByteArray(100000, '[') + QByteArray(100000, ']') << QByteArray("application/json") << false;
+    }
+    void successfulGetCachesOnlyJson() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, cached);
+        Fixture f;
+        ApiTiming t = f.timing;
+        t.headTimeoutMs = 10000; // the large bodies of a loaded machine
+        f.rebuild(t);
+        f.server.reply("GET", "/v1/fund", ScriptedReply{200, {}, body, contentType});
+        f.cache->rows.insert({"/v1/fund", ""}, R"({"funds":[1]})");
+        const auto response = runTask(f.client->get(f.url("/v1/fund")));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body, body);
+        const QByteArray expected = cached ? body : QByteArray(R"({"funds":[1]})");
+        QCOMPARE(f.cache->rows.value({"/v1/fund", ""}), expected);
+        f.connectivity->setConnected(false);
+        const auto offline = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund")));
+        QVERIFY(cachedOf(offline));
+        QCOMPARE(cachedOf(offline)->bodyBytes, expected);
+        QVERIFY(f.reporter->reports.isEmpty());
+    }
+
+    // A body over the cap and a body that never ends: a reported connection failure, nothing cached.
+    void bodyLimits_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("GET over the cap") << "large"
+                                          << "GET";
+        QTest::newRow("POST over the cap") << "large"
+                                           << "POST";
+        QTest::newRow("multipart over the cap") << "large"
+                                                << "multipart";
+        QTest::newRow("GET trickling") << "trickle"
+                                       << "GET";
+        QTest::newRow("POST trickling") << "trickle"
+                                        << "POST";
+    }
+    void bodyLimits() {
+        QFETCH(QString, kind);
+        QFETCH(QString, method);
+        Fixture f;
+        ApiTiming t = f.timing;
+        t.maxBodyBytes = 1000;
+        t.headTimeoutMs = 5000;
+        t.overallTimeoutMs = 500; // the inactivity limit (3 s) never runs out between trickled bytes
+        f.rebuild(t);
+        ScriptedReply reply = ScriptedReply::json(200, "[" + QByteArray(1200, ' ') + "]");
+        if (kind == "trickle") {
+            reply.body = "[" + QByteArray(100, ' ') + "]";
+            reply.trickleMs = 50;
+        }
+        f.server.reply(method == "GET" ? "GET" : "POST", "/v1/fund", reply);
+        f.cache->rows.insert({"/v1/fund", ""}, "[1]");
+        auto call = method == "GET"    ? f.client->get(f.url("/v1/fund"))
+                    : method == "POST" ? f.client->post(f.url("/v1/fund"), QByteArray("{}"))
+                                       : f.client->sendMultipart(f.url("/v1/fund"), backupParts("b"));
+        const auto e = expectThrow<ConnectionException>(std::move(call));
+        QCOMPARE(e.statusCode, 0);
+        QCOMPARE(e.message, api_messages::connectFailed);
+        QCOMPARE(f.cache->rows.value({"/v1/fund", ""}), QByteArray("[1]"));
+        QCOMPARE(cachedOf(e) != nullptr, method == "GET");
+        if (method == "GET")
+            QCOMPARE(cachedOf(e)->bodyBytes, QByteArray("[1]"));
+        QCOMPARE(f.reporter->reports.size(), 1);
+        QCOMPARE(f.reporter->reports.first().hint, reportableUrl(f.url("/v1/fund")));
+    }
+
+    // A successful body arrives as UTF-8 whatever charset it was sent in; the cache holds the UTF-8 too.
+    void successfulBodyCharset_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("wire");
+        const QString text = QStringLiteral("{\"name\":\"صندوق café\"}");
+        QTest::newRow("none named") << QByteArray("application/json") << text.toUtf8();
+        QTest::newRow("UTF-8 named") << QByteArray("application/json; charset=utf-8") << text.toUtf8();
+        QTest::newRow("UTF-16LE, quoted")
+            << QByteArray(R"(application/json; charset="UTF-16LE")")
+            << QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QTest::newRow("latin-1") << QByteArray("application/json;charset=ISO-8859-1")
+                                 << QByteArray("{\"name\":\"caf\xe9\"}");
+    }
+    void successfulBodyCharset() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, wire);
+        Fixture f;
+        f.server.reply("GET", "/v1/fund/1", ScriptedReply{200, {}, wire, contentType});
+        const auto response = runTask(f.client->get(f.url("/v1/fund/1")));
+        const QString expected = contentType.contains("ISO-8859-1")
+                                     ? QStringLiteral("{\"name\":\"café\"}")
+                                     : QStringLiteral("{\"name\":\"صندوق café\"}");
+        QCOMPARE(response.body, expected.toUtf8());
+        QCOMPARE(f.cache->rows.value({"/v1/fund/1", ""}), expected.toUtf8());
+    }
+
+    void jwtOfA401IsIgnored() {
+        Fixture f;
+        ScriptedReply refused = ScriptedReply::json(401, "{}");
+        refused.headers.append({"jwt", kFreshToken.toUtf8()});
+        f.server.script("GET", "/v1/me", {refused, ScriptedReply::json(200, "{}")});
+        runTask(f.client->get(f.url("/v1/me")));
+        const auto requests = f.server.requests();
+        QCOMPARE(requests.size(), size_t(2));
+        QCOMPARE(requests[1].header("Authorization"), std::optional<QByteArray>("Bearer " + kToken.toUtf8()));
+        QCOMPARE(runTask(f.session->readJwt()), std::optional<QString>(kToken));
+    }
+
+    void failedCacheWriteStillReturnsTheResponse() {
+        Fixture f;
+        auto failing = std::make_shared<FailingWriteCache>();
+        f.client = std::make_unique<ApiClient>(f.logout, f.session, failing, f.connectivity, f.tee, "2.3.1",
+                                               f.timing, nullptr, f.url("/v1"));
+        f.server.reply("GET", "/v1/fund", ScriptedReply::json(200, R"({"n":1})"));
+        const auto response = runTask(f.client->get(f.url("/v1/fund?" + QString::fromLatin1(kSecretQuery))));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body, QByteArray(R"({"n":1})"));
+        QCOMPARE(f.reporter->reports.size(), 1);
+        QCOMPARE(f.reporter->reports.first().hint, reportableUrl(f.url("/v1/fund")));
+    }
+
+    // Two requests in flight that both end in a final 401: both sign out, both raise, nothing else fails.
+    void parallelFinal401s() {
+        Fixture f;
+        f.server.reply("GET", "/v1/a", ScriptedReply::json(401, "{}"));
+        f.server.reply("GET", "/v1/b", ScriptedReply::json(401, "{}"));
+        f.cache->rows.insert({"/v1/x", ""}, "cached");
+        auto first = f.client->get(f.url("/v1/a"));
+        auto second = f.client->get(f.url("/v1/b"));
+        const auto a = expectThrow<UnauthorizedException>(std::move(first));
+        const auto b = expectThrow<UnauthorizedException>(std::move(second));
+        QCOMPARE(a.statusCode, 401);
+        QCOMPARE(b.statusCode, 401);
+        QCOMPARE(f.server.requestCount(), 10);
+        QVERIFY(!f.tokens->stored);
+        QVERIFY(f.cache->rows.isEmpty());
+        QVERIFY(!f.prefs->contains("defaultFund"));
+        QVERIFY(f.reporter->reports.isEmpty());
     }
 
     void cleanupTestCase() {

@@ -50,6 +50,7 @@ private slots:
     void otherStatusRaisesApiException_data();
     void otherStatusRaisesApiException();
     void transferFailures();
+    void oversizedImage();
     void refusedAddresses_data();
     void refusedAddresses();
     void worksWithoutCache();
@@ -125,7 +126,10 @@ void TestCachedFileClient::otherStatusRaisesApiException_data() {
     QTest::addColumn<int>("status");
     QTest::newRow("201") << 201;
     QTest::newRow("304") << 304;
+    QTest::newRow("400") << 400;
     QTest::newRow("403") << 403;
+    QTest::newRow("407") << 407;
+    QTest::newRow("418") << 418;
     QTest::newRow("500") << 500;
     QTest::newRow("503") << 503;
 }
@@ -160,6 +164,20 @@ void TestCachedFileClient::transferFailures() {
     QVERIFY(!refused.message.isEmpty());
     QVERIFY(!f.row("/logo.png").has_value());
     QVERIFY(!f.row("/slow.png").has_value());
+}
+
+void TestCachedFileClient::oversizedImage() {
+    Fixture f;
+    f.server.reply("GET", "/logo.png", {200, {}, "cached logo", "image/png"});
+    NetworkCachedFileClient capped(&f.network, f.cache, 2000ms, 100);
+    const QString url = f.server.url("/logo.png").toString();
+    QCOMPARE(*test::runTask(capped.fetchCachedFileBytes(url)), QByteArray("cached logo"));
+    f.server.reply("GET", "/logo.png", {200, {}, QByteArray(101, 'x'), "image/png"});
+    const auto e = test::expectThrow<ConnectionException>(capped.fetchCachedFileBytes(url));
+    QCOMPARE(e.statusCode, 0);
+    QCOMPARE(*f.read(url), QByteArray("cached logo"));
+    f.server.reply("GET", "/logo.png", {200, {}, QByteArray(100, 'y'), "image/png"});
+    QCOMPARE(*test::runTask(capped.fetchCachedFileBytes(url)), QByteArray(100, 'y'));
 }
 
 void TestCachedFileClient::refusedAddresses_data() {

@@ -75,7 +75,21 @@ LoopbackServer::LoopbackServer(Transport transport) : transport_(transport) {
         res.status = reply.status;
         for (const auto& [key, value] : reply.headers)
             res.set_header(text(key), text(value));
-        if (reply.stallAfterBytes >= 0) {
+        if (reply.trickleMs > 0) {
+            auto body = std::make_shared<std::string>(text(reply.body));
+            res.set_content_provider(
+                body->size(), text(reply.contentType),
+                [this, body, ms = reply.trickleMs](size_t offset, size_t, httplib::DataSink& sink) {
+                    waitFor(ms);
+                    {
+                        std::lock_guard lock(mutex_);
+                        if (stopping_)
+                            return false;
+                    }
+                    sink.write(body->data() + offset, 1);
+                    return true;
+                });
+        } else if (reply.stallAfterBytes >= 0) {
             auto body = std::make_shared<std::string>(text(reply.body));
             const auto sent = std::min<size_t>(static_cast<size_t>(reply.stallAfterBytes), body->size());
             res.set_content_provider(body->size(), text(reply.contentType),

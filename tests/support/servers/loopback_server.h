@@ -31,6 +31,8 @@ struct ScriptedReply {
     int delayMs = 0; // wait before the status line and headers are sent
     // When >= 0: send this many body bytes, then stall (until the server stops) without closing.
     int stallAfterBytes = -1;
+    // When > 0: send the body one byte at a time, this many milliseconds apart.
+    int trickleMs = 0;
 
     static ScriptedReply json(int status, const QByteArray& body) { return {status, {}, body}; }
 };
