@@ -54,68 +54,23 @@ const QStringList& jalaliWeekdayNames() {
     return names;
 }
 
-namespace {
-// "yyyy-mm-dd" of ASCII digits, or nothing.
-std::optional<QDate> fixedPlainDate(const QString& text) {
-    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
-        return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8};
-    const int lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    return QDate(parts[0], parts[1], parts[2]);
-}
-
-// "yyyy-mm-ddThh:mm:ssZ" (the server's instants) as a UTC date-time, or nothing.
-std::optional<QDateTime> fixedUtcInstant(const QString& text) {
-    if (text.size() != 20 || text[10] != QLatin1Char('T') || text[13] != QLatin1Char(':') ||
-        text[16] != QLatin1Char(':') || text[19] != QLatin1Char('Z'))
-        return std::nullopt;
-    const std::optional<QDate> date = fixedPlainDate(text.left(10));
-    if (!date)
-        return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    for (int p = 0; p < 3; ++p)
-        for (int i = 11 + 3 * p; i < 13 + 3 * p; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    const QTime time(parts[0], parts[1], parts[2]);
-    if (!date->isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(*date, time, Qt::UTC);
-}
-} // namespace
-
 JalaliDate parseApiDate(const QString& text) {
     // Qt's ISO reader is lenient about the date's separators; the wire form is year-month-day.
     static const QRegularExpression plainDate(QStringLiteral("^(\\d{1,4})-(\\d{2})-(\\d{2})\\z"));
     static const QRegularExpression instantStart(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[T ]"));
     const bool hasTime = text.contains(QLatin1Char('T')) || text.contains(QLatin1Char(':'));
     if (!hasTime) {
-        // A plain date is a calendar day: no zone conversion. The common "yyyy-mm-dd" is read by hand (the
-        // schedules of loans carry hundreds of them); other lengths go through the pattern.
-        QDate d;
-        if (const auto fixed = fixedPlainDate(text))
-            d = *fixed;
-        else if (const QRegularExpressionMatch m = plainDate.match(text); m.hasMatch())
-            d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        // A plain date is a calendar day: no zone conversion.
+        const QRegularExpressionMatch m = plainDate.match(text);
+        const QDate d = m.hasMatch()
+                            ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+                            : QDate();
         if (!d.isValid() || d.year() < 1)
             throw DateFormatError("not an ISO 8601 date: " + text.toStdString());
         return JalaliDate::fromJulianDay(d.toJulianDay());
     }
     QDateTime t;
-    if (const auto fixed = fixedUtcInstant(text)) {
-        t = *fixed;
-    } else if (instantStart.match(text).hasMatch()) {
+    if (instantStart.match(text).hasMatch()) {
         t = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!t.isValid())
             t = QDateTime::fromString(text, Qt::ISODate);
