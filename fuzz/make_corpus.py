@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of every fuzz target under fuzz/corpus/<target>/: a few small valid inputs and edge
-cases each, and the known crashing inputs under fuzz/crashes-pending/. Run it after changing a seed below; the
+cases each, and the inputs that once crashed under fuzz/crashes/. Run it after changing a seed below; the
 files it writes are checked in."""
 import base64
 import gzip
@@ -117,8 +117,8 @@ SEEDS = {
 }
 
 
-# Inputs that crash a reader whose fix has not landed yet: kept under crashes-pending/, which is not replayed.
-PENDING = {
+# Inputs that once crashed a reader, kept under crashes/ and replayed with the corpus.
+CRASHED = {
     "fund_reply": {"deep-nesting": b'{"data":{"fund":{"name":"a","status":"s","creator":' + nested(100000) + b"}}}"},
     "fund_account_reply": {"statistics-sum-overflow": reply(
         {"fundAccounts": [{**ACCOUNT, "id": i, "statistics": {k: 2**62 for k in STATISTICS}} for i in (1, 2)]})},
@@ -138,8 +138,8 @@ def write(root, seeds_of):
 
 def main():
     write(CORPUS, SEEDS)
-    for target, inputs in PENDING.items():
-        folder = CORPUS.parent / "crashes-pending" / target
+    for target, inputs in CRASHED.items():
+        folder = CORPUS.parent / "crashes" / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in inputs.items():
             (folder / name).write_bytes(data)
