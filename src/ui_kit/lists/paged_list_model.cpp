@@ -25,7 +25,7 @@ void PagedListModelBase::fetchMore(const QModelIndex& parent) {
 void PagedListModelBase::retry() {
     if (fetchingAll_ || !error_ || !hasNextCursor())
         return;
-    fireAndForget(loadNextPage(rowCount() == 0), QStringLiteral("paged list: retry"));
+    fireAndForget(loadNextPage(false), QStringLiteral("paged list: retry"));
 }
 
 void PagedListModelBase::start() {
@@ -46,29 +46,38 @@ QVariant PagedListModelBase::data(const QModelIndex& index, int role) const {
 void PagedListModelBase::beginLoad(bool initialLoad) {
     started_ = true;
     loading_ = true;
-    error_.reset();
+    error_ = nullptr;
     if (!initialLoad)
         emit stateChanged();
 }
 
-void PagedListModelBase::failLoad(const ApiException& e) {
+std::shared_ptr<const ApiException> PagedListModelBase::capture(const ApiException& e) {
+    if (const auto* unauthorized = dynamic_cast<const UnauthorizedException*>(&e))
+        return std::make_shared<UnauthorizedException>(*unauthorized);
+    if (const auto* connection = dynamic_cast<const ConnectionException*>(&e))
+        return std::make_shared<ConnectionException>(*connection);
+    return std::make_shared<ApiException>(e);
+}
+
+void PagedListModelBase::failLoad(std::shared_ptr<const ApiException> e) {
     if (fetchingAll_) {
         fetchingAll_ = false;
         emit fetchAllInterrupted();
     }
-    error_ = e;
+    error_ = std::move(e);
     if (rowCount() > 0)
-        emit pageFailed(e);
+        emit pageFailed(*error_);
     // loading_ stays true: automatic loading stops until retry().
 }
 
-void PagedListModelBase::endLoadFromCache(const ApiException& e) {
-    if (fetchingAll_ && !staleError_) {
+void PagedListModelBase::endLoadFromCache(std::shared_ptr<const ApiException> e) {
+    const bool interrupts = fetchingAll_ && !staleError_;
+    staleError_ = std::move(e);
+    if (interrupts) {
         fetchingAll_ = false;
         emit fetchAllInterrupted();
-        emit pageFailed(e);
+        emit pageFailed(*staleError_);
     }
-    staleError_ = e;
 }
 
 void PagedListModelBase::finishLoad() {

@@ -2,6 +2,7 @@
 
 #include "core/net/api_exception.h"
 #include "model/lists/list_page.h"
+#include "ui_kit/style/icons.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -34,6 +36,8 @@ struct ListRowDetail {
 };
 struct ListRowContent {
     QString key; // the row's identity: its open state is kept under it
+    std::optional<Icon> leading;
+    QRgb leadingColor = 0xFF0277BD;
     QStringList cells;
     QList<ListRowDetail> details;
     bool hasActions = false;
@@ -47,11 +51,11 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     bool loading() const { return loading_; }
-    const ApiException* error() const { return error_ ? &*error_ : nullptr; }
-    const ApiException* staleError() const { return staleError_ ? &*staleError_ : nullptr; }
+    const ApiException* error() const { return error_.get(); }
+    const ApiException* staleError() const { return staleError_.get(); }
     bool fetchingAll() const { return fetchingAll_; }
     bool progressTick() const { return progressTick_; }
-    PagedListView view() const { return pagedListViewFor(rowCount() > 0, error_.has_value(), loading_); }
+    PagedListView view() const { return pagedListViewFor(rowCount() > 0, error_ != nullptr, loading_); }
     virtual bool hasNextCursor() const = 0;
     virtual int itemCount() const = 0;
     virtual ListRowContent rowContent(int row) const = 0;
@@ -84,16 +88,18 @@ signals:
 
 protected:
     void beginLoad(bool initialLoad);
-    void failLoad(const ApiException& e);
-    void endLoadFromCache(const ApiException& e);
+    // The exception with its own type kept (an UnauthorizedException offers the sign-in page).
+    static std::shared_ptr<const ApiException> capture(const ApiException& e);
+    void failLoad(std::shared_ptr<const ApiException> e);
+    void endLoadFromCache(std::shared_ptr<const ApiException> e);
     void finishLoad();
 
     bool loading_ = true;
     bool started_ = false;
     bool fetchingAll_ = false;
     bool progressTick_ = false;
-    std::optional<ApiException> error_;
-    std::optional<ApiException> staleError_;
+    std::shared_ptr<const ApiException> error_;
+    std::shared_ptr<const ApiException> staleError_;
 };
 
 // A paged list of T with cursor Cursor. The loader gives one page per cursor; a page with no next cursor is
@@ -140,12 +146,12 @@ public:
         PageLoader loader = loader_;
         Cursor cursor = *nextCursor_;
         std::optional<Page> page;
-        std::optional<ApiException> failure;
+        std::shared_ptr<const ApiException> failure;
         try {
             auto loading = loader(std::move(cursor));
             page = co_await std::move(loading);
         } catch (const ApiException& e) {
-            failure = e;
+            failure = capture(e);
         } catch (...) {
             // Not a failed request: passed on after the tick, the list stays stopped.
             auto other = std::current_exception();
@@ -162,9 +168,9 @@ public:
             Page stale = *cached;
             append(std::move(stale));
             loading_ = false;
-            endLoadFromCache(*failure);
+            endLoadFromCache(std::move(failure));
         } else {
-            failLoad(*failure);
+            failLoad(std::move(failure));
         }
         finishLoad();
     }
