@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_kit/feedback/stale_data_banner.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/lists/paged_list_scroll.h"
 
@@ -17,7 +18,6 @@ class QVBoxLayout;
 namespace pelvora {
 
 class ExpandableListRow;
-class StaleDataBanner;
 
 struct PagedListOptions {
     // The retry buttons: true asks the owner for a fresh list, false to refresh what it shows beside it.
