@@ -121,7 +121,7 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
         const auto cells = tableCellRects(strip, {int(row.cells.size()), 1, startExtra});
         for (int i = 0; i < cells.size(); ++i)
             drawText(painter, cells[i].adjusted(4, 0, -4, 0), row.cells[i], theme::text::body,
-                     Qt::AlignRight);
+                     (Qt::AlignRight | Qt::AlignAbsolute));
     } else {
         const int left =
             top.left() + l::rowInset + (row.hasActions || !row.details.isEmpty() ? l::iconButton : 0);
@@ -133,7 +133,8 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
         }
         for (int i = 0; i < row.cells.size(); ++i, y += l::cellLineHeight)
             drawText(painter, QRect(left, y, right - left, l::cellLineHeight), row.cells[i],
-                     i == 0 ? theme::text::body : theme::text::subtitle, Qt::AlignRight);
+                     i == 0 ? theme::text::body : theme::text::subtitle,
+                     (Qt::AlignRight | Qt::AlignAbsolute));
     }
     if (row.hasActions)
         paintIcon(painter, QRectF(moreButtonRect(rect, row, wide)).adjusted(8, 8, -8, -8), Icon::moreHoriz,
@@ -244,8 +245,9 @@ void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListR
     for (const auto& row : rows) {
         const QRect label(rect.right() + 1 - labelWidth, y, labelWidth, l::detailsRowHeight);
         const QRect value(rect.left(), y, rect.width() - labelWidth - l::detailsGap, l::detailsRowHeight);
-        drawText(painter, label, row.label, theme::text::detailLabel, Qt::AlignRight);
-        drawText(painter, value, valueText(row.value), theme::text::detailValue, Qt::AlignRight);
+        drawText(painter, label, row.label, theme::text::detailLabel, (Qt::AlignRight | Qt::AlignAbsolute));
+        drawText(painter, value, valueText(row.value), theme::text::detailValue,
+                 (Qt::AlignRight | Qt::AlignAbsolute));
         y += l::detailsRowHeight;
     }
 }

@@ -198,6 +198,8 @@ void PagedList::setWide(bool wide) {
         return;
     delegate_->setWide(wide);
     list_->doItemsLayout();
+    if (options_.tableHeader)
+        options_.tableHeader->setVisible(wide);
     if (shown_ == PagedListView::firstLoad || shown_ == PagedListView::firstLoadError)
         buildPage(shown_);
 }
@@ -246,7 +248,7 @@ void PagedList::buildPage(PagedListView view) {
         QWidget* content = view == PagedListView::rows ? rowsPage_ : emptyView(nullptr);
         content->show();
         if (options_.tableHeader)
-            options_.tableHeader->show();
+            options_.tableHeader->setVisible(delegate_->isWide());
         banner_ = new StaleDataBanner(
             model_->staleError(), {content, retryReload, options_.tableHeader, Icon::cloudOff, 0xFFFF9800},
             this);
@@ -259,7 +261,7 @@ void PagedList::buildPage(PagedListView view) {
         column->setSpacing(0);
         if (options_.tableHeader) {
             options_.tableHeader->setParent(page);
-            options_.tableHeader->show();
+            options_.tableHeader->setVisible(delegate_->isWide());
             column->addWidget(options_.tableHeader);
         }
         auto* skeletonArea = new QWidget(page);

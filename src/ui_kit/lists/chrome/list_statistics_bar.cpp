@@ -98,7 +98,7 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
     const auto cells = totalRects();
     const QString count = count_.value_or(loadingDots);
     if (wide_) {
-        const int align = int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap);
+        const int align = int((Qt::AlignRight | Qt::AlignAbsolute) | Qt::AlignVCenter | Qt::TextWordWrap);
         if (!totals_.isEmpty()) {
             painter.save();
             painter.setFont(sized(13));
@@ -121,8 +121,8 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(-height() / 2, -8, height(), 16), Qt::AlignCenter, list_texts::count);
         painter.restore();
         painter.setFont(sized(16));
-        shadowedText(painter, countCell.adjusted(16 + 3, 0, 0, 0), int(Qt::AlignRight | Qt::AlignVCenter),
-                     count);
+        shadowedText(painter, countCell.adjusted(16 + 3, 0, 0, 0),
+                     int((Qt::AlignRight | Qt::AlignAbsolute) | Qt::AlignVCenter), count);
         return;
     }
     auto paintPair = [&](const QRect& cell, const QString& label, const QString& value) {

@@ -38,7 +38,9 @@ void ListTableHeader::paintEvent(QPaintEvent*) {
             cell.setRight(icon.left() - 8);
         }
         painter.setPen(theme::color(theme::colors::primary));
-        painter.drawText(cell, int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap), columns_[i].title);
+        painter.drawText(cell,
+                         int((Qt::AlignRight | Qt::AlignAbsolute) | Qt::AlignVCenter | Qt::TextWordWrap),
+                         columns_[i].title);
     }
 }
 
