@@ -70,6 +70,8 @@ private slots:
     void removeLastShowsEmptyOnlyWhileMounted();
     void openRowSurvivesScrolling();
     void missingDetailValueReadsDash();
+    void headerOnlyWhenWide();
+    void rowTaps();
     void cellsLineUp_data();
     void cellsLineUp();
 };
@@ -238,6 +240,51 @@ void PagedListTest::missingDetailValueReadsDash() {
     QCOMPARE(DetailsTable::valueText(std::nullopt), QStringLiteral("—"));
     QCOMPARE(DetailsTable::valueText(QString()), QStringLiteral("—"));
     QCOMPARE(DetailsTable::valueText(QStringLiteral("۱۲")), QStringLiteral("۱۲"));
+}
+
+void PagedListTest::headerOnlyWhenWide() {
+    Fixture f({1280, 800}, true);
+    f.answer(0, 5, std::nullopt);
+    auto* header = f.list->findChild<QLabel*>(QStringLiteral("header"));
+    QVERIFY(header->isVisible());
+    f.list->setWide(false);
+    QVERIFY(!header->isVisible());
+    f.list->setWide(true);
+    QVERIFY(header->isVisible());
+}
+
+// A tap on the more button asks for actions; elsewhere it opens the details and reports it; a row without
+// details only reports the tap.
+void PagedListTest::rowTaps() {
+    ScriptedPageLoader script;
+    KitWindow window;
+    auto* model = new IntListModel(0, script.loader(), [](int n) {
+        ListRowContent row = ScriptedPageLoader::row(n);
+        if (n == 1)
+            row.details.clear();
+        return row;
+    });
+    auto* list = new PagedList(model, {});
+    window.navigator->pushRoute(list);
+    KitWindow::settle();
+    script.last().resolve(ScriptedPageLoader::page(0, 2, std::nullopt));
+    KitWindow::settle();
+    QList<int> actions;
+    QList<QPair<int, bool>> changes;
+    connect(list->rowDelegate(), &ExpandableListRow::actionsRequested, this,
+            [&](int row) { actions << row; });
+    connect(list->rowDelegate(), &ExpandableListRow::expansionChanged, this,
+            [&](int row, bool open) { changes << qMakePair(row, open); });
+    QListView* view = list->listView();
+    const QRect first = view->visualRect(model->index(0));
+    const QRect more = ExpandableListRow::moreButtonRect(first, ScriptedPageLoader::row(0), true);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, more.center());
+    QCOMPARE(actions, (QList<int>{0}));
+    QVERIFY(!list->rowDelegate()->isExpanded(QStringLiteral("0")));
+    const QRect second = view->visualRect(model->index(1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(changes, (QList<QPair<int, bool>>{{1, false}}));
+    QCOMPARE(view->visualRect(model->index(1)).height(), second.height());
 }
 
 void PagedListTest::cellsLineUp_data() {
