@@ -8,6 +8,7 @@
 
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list_model.h"
+#include "ui_kit/style/app_style.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <QStringListModel>
 
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +84,40 @@ const std::vector<BenchPage>& allPages() {
     return pages;
 }
 
+// Run first, before other benchmarks leave freed memory behind to be reused.
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void BM_ResidentBytesPerRow(benchmark::State& state) {
+    for (auto _ : state) {
+        const long before = residentBytes();
+        const size_t heapBefore = mallinfo2().uordblks;
+        std::vector<BenchPage> pages;
+        for (int i = 0; i < pageCount; ++i)
+            pages.push_back(makePage(i));
+        auto model = loadedModel(pages);
+        pages.clear(); // the model now holds the only copy of every row
+        QListView view;
+        view.setItemDelegate(new ExpandableListRow(&view));
+        view.setModel(model.get());
+        view.resize(1280, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        const long after = residentBytes();
+        const size_t heapAfter = mallinfo2().uordblks;
+        // The row's own data (an id, a name of about 15 letters, an amount) and the list's cost for it.
+        state.counters["resident_bytes_per_row"] = double(after - before) / (pageSize * pageCount);
+        state.counters["heap_bytes_per_row"] = double(heapAfter - heapBefore) / (pageSize * pageCount);
+        benchmark::DoNotOptimize(model->itemCount());
+    }
+}
+BENCHMARK(BM_ResidentBytesPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ModelAppend100Pages(benchmark::State& state) {
     const auto& pages = allPages();
     for (auto _ : state) {
@@ -144,43 +180,12 @@ void BM_PaintViewportOfStrings_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintViewportOfStrings_Baseline)->Unit(benchmark::kMicrosecond);
 
-long residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-void BM_ResidentBytesPerRow(benchmark::State& state) {
-    for (auto _ : state) {
-        const long before = residentBytes();
-        std::vector<BenchPage> pages;
-        for (int i = 0; i < pageCount; ++i)
-            pages.push_back(makePage(i));
-        const long pagesMade = residentBytes();
-        auto model = loadedModel(pages);
-        pages.clear();
-        pages.shrink_to_fit();
-        QListView view;
-        view.setItemDelegate(new ExpandableListRow(&view));
-        view.setModel(model.get());
-        view.resize(1280, 800);
-        view.show();
-        QCoreApplication::processEvents();
-        const long after = residentBytes();
-        state.counters["bytes_per_row"] = double(after - before) / (pageSize * pageCount);
-        state.counters["page_bytes_per_row"] = double(pagesMade - before) / (pageSize * pageCount);
-        benchmark::DoNotOptimize(model->itemCount());
-    }
-}
-BENCHMARK(BM_ResidentBytesPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    applyAppStyle(app); // both lists draw in the kit's font, right to left
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
