@@ -344,7 +344,7 @@ void formState(Navigator* nav) {
 
 QList<GalleryState> galleryStates() {
     using namespace theme::colors;
-    return {
+    QList<GalleryState> states{
         {"theme", QStringLiteral("پوسته"), themeState},
         {"buttons", QStringLiteral("دکمه‌ها"), buttonsState},
         {"message-error", QStringLiteral("پیام خطا"),
@@ -408,6 +408,20 @@ QList<GalleryState> galleryStates() {
         {"progress", QStringLiteral("گفت‌وگوی پیشرفت"), progressState},
         {"form", QStringLiteral("فرم با خطا"), formState},
     };
+    states += fieldGalleryStates();
+    return states;
+}
+
+} // namespace pelvora::gallery
+
+namespace pelvora::gallery {
+
+QWidget* galleryPage(const QString& heading, QVBoxLayout** column) {
+    return makePage(heading, column);
+}
+
+QWidget* galleryBasePage(const QString& heading) {
+    return basePage(heading);
 }
 
 } // namespace pelvora::gallery

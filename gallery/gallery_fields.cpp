@@ -1,0 +1,83 @@
+#include "gallery_states.h"
+
+#include "core/l10n/jalali_date.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/fields/month_range_picker.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/route.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace pelvora::gallery {
+
+namespace {
+
+void dateFieldsState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("فیلدهای تاریخ"), &column);
+    auto* grid = new QGridLayout;
+    auto add = [&](int i, QWidget* field) { grid->addWidget(field, i / 2, i % 2); };
+    auto* required = new JalaliDateField({QStringLiteral("تاریخ عضویت"), false, false, false});
+    required->setText(QStringLiteral("1402/05/09"));
+    add(0, required);
+    auto* optional = new JalaliDateField({QStringLiteral("تاریخ تولد"), false, false, true});
+    optional->setText(QStringLiteral("1370/11/22"));
+    add(1, optional);
+    auto* month = new JalaliDateField({QStringLiteral("بابت"), true, false, false});
+    month->setText(QStringLiteral("مهر 1402"));
+    add(2, month);
+    auto* readOnly = new JalaliDateField({QStringLiteral("تاریخ انصراف"), false, true, false});
+    readOnly->setText(QStringLiteral("1403/01/15"));
+    add(3, readOnly);
+    auto* disabled = new JalaliDateField({QStringLiteral("تاریخ تاسیس"), false, false, false});
+    disabled->setEnabled(false);
+    add(4, disabled);
+    add(5, new MonthRangeField({JalaliDate(1402, 1, 1), JalaliDate(1402, 2, 31)}));
+    add(6, new MonthRangeField({}, true));
+    add(7, new MonthRangeField({}, false));
+    column->addLayout(grid);
+    column->addStretch(1);
+    nav->pushRoute(page);
+}
+
+void dateDialogState(Navigator* nav, bool monthMode, bool busy) {
+    nav->pushRoute(galleryBasePage(QStringLiteral("فهرست واریزها")));
+    JalaliDatePickerOptions options;
+    options.title = monthMode ? QStringLiteral("بابت") : QStringLiteral("تاریخ واریز");
+    options.initial = JalaliDate(1402, 6, 31);
+    options.monthMode = monthMode;
+    AppDialog* dialog = jalaliDatePickerDialog(options);
+    nav->pushRoute(dialog, RouteOptions::overlay());
+    if (busy)
+        if (auto* picker = dialog->findChild<JalaliDatePicker*>())
+            picker->setBusy(true);
+}
+
+void rangeDialogState(Navigator* nav, bool inverted) {
+    nav->pushRoute(galleryBasePage(QStringLiteral("فهرست واریزها")));
+    const MonthRange range = inverted ? MonthRange{JalaliDate(1402, 5, 1), JalaliDate(1402, 3, 31)}
+                                      : MonthRange{JalaliDate(1402, 1, 1), JalaliDate(1402, 2, 31)};
+    nav->pushRoute(monthRangePickerDialog(range), RouteOptions::overlay());
+}
+
+} // namespace
+
+QList<GalleryState> fieldGalleryStates() {
+    return {
+        {"date-fields", QStringLiteral("فیلدهای تاریخ"), dateFieldsState},
+        {"date-dialog", QStringLiteral("انتخاب تاریخ"),
+         [](Navigator* n) { dateDialogState(n, false, false); }},
+        {"date-dialog-month", QStringLiteral("انتخاب ماه"),
+         [](Navigator* n) { dateDialogState(n, true, false); }},
+        {"date-dialog-busy", QStringLiteral("انتخاب تاریخ، در حال ثبت"),
+         [](Navigator* n) { dateDialogState(n, false, true); }},
+        {"month-range-dialog", QStringLiteral("بابت ماه"), [](Navigator* n) { rangeDialogState(n, false); }},
+        {"month-range-invalid", QStringLiteral("بابت ماه، بازه نامعتبر"),
+         [](Navigator* n) { rangeDialogState(n, true); }},
+    };
+}
+
+} // namespace pelvora::gallery
