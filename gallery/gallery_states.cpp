@@ -409,6 +409,7 @@ QList<GalleryState> galleryStates() {
         {"form", QStringLiteral("فرم با خطا"), formState},
     };
     states += fieldGalleryStates();
+    states += elementGalleryStates();
     return states;
 }
 
