@@ -1,13 +1,22 @@
 #include "gallery_states.h"
 
+#include "ui_kit/elements/avatar.h"
+#include "ui_kit/elements/badges.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/carousel.h"
+#include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/elements/ribbon.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/theme.h"
 
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -68,11 +77,77 @@ void carouselState(Navigator* nav, int items) {
     nav->pushRoute(page);
 }
 
+QByteArray samplePicture(QRgb top, QRgb bottom) {
+    QImage image(96, 96, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 96, 48, QColor::fromRgba(top));
+    painter.fillRect(0, 48, 96, 48, QColor::fromRgba(bottom));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QWidget* sized(QWidget* widget, int side) {
+    widget->setFixedSize(side, side);
+    return widget;
+}
+
+void displayState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("اجزای نمایشی"), &column);
+    auto* pictures = new QHBoxLayout;
+    pictures->setSpacing(16);
+    pictures->addWidget(sized(Avatar::shownAtOnce(samplePicture(0xFF0277BD, 0xFFFFC107)), 64));
+    pictures->addWidget(sized(Avatar::shownAtOnce(std::nullopt), 64));
+    pictures->addWidget(sized(new GenderBadge(QStringLiteral("مرد"), 64), 64));
+    pictures->addWidget(sized(new GenderBadge(QStringLiteral("زن"), 64), 64));
+    pictures->addWidget(sized(new GenderBadge(QString(), 64), 64));
+    pictures->addWidget(
+        sized(new CachedRemoteImage(std::nullopt, samplePicture(0xFF4CAF50, 0xFF8D6E63)), 64));
+    auto* corner = new CornerIconBadge(sized(Avatar::shownAtOnce(samplePicture(0xFFE91E63, 0xFF9C27B0)), 64));
+    pictures->addWidget(corner);
+    pictures->addStretch(1);
+    column->addLayout(pictures);
+
+    auto* roles = new QHBoxLayout;
+    roles->setSpacing(16);
+    for (const QString& title : {QStringLiteral("مدیر کل"), QStringLiteral("مدیر"), QStringLiteral("ناظر")}) {
+        auto* badge = makeRoleBadge(title, sized(new GenderBadge(QStringLiteral("مرد"), 72), 72));
+        badge->setFixedSize(72, 72);
+        roles->addWidget(badge);
+    }
+    roles->addWidget(sized(makeRoleBadge(std::nullopt, new GenderBadge(QStringLiteral("زن"), 72)), 72));
+    auto* pill = new PillLabel(QStringLiteral("فعال"), 12, Qt::white, QColor::fromRgba(0xFF4CAF50));
+    roles->addWidget(pill, 0, Qt::AlignVCenter);
+    roles->addWidget(new CountBadge(7, QColor::fromRgba(0xFFFF5252)), 0, Qt::AlignVCenter);
+    roles->addWidget(new CountBadge(128, QColor::fromRgba(0xFF0277BD)), 0, Qt::AlignVCenter);
+    roles->addWidget(new AccountBankIcon(FundAccountRef(1, QStringLiteral("صندوق"))), 0, Qt::AlignVCenter);
+    roles->addStretch(1);
+    column->addLayout(roles);
+
+    column->addWidget(new AuditStampLine(JalaliDate(1402, 5, 9, ClockTime{14, 7, 0}),
+                                         {QStringLiteral("علی"), QStringLiteral("رضایی")},
+                                         element_texts::created));
+    column->addWidget(new AuditStampLine(
+        JalaliDate(1403, 1, 15), {QStringLiteral("زهرا"), QStringLiteral("محمدی")}, element_texts::edited));
+    column->addWidget(new DropdownItemRow(1, QStringLiteral("حساب جاری ملت"), Icon::accountBalanceWallet));
+    column->addWidget(
+        new DropdownItemRow(2, QStringLiteral("حساب بسته شده"), Icon::accountBalanceWallet, false));
+    column->addWidget(new DropdownItemRow(QStringLiteral("بدون آیکون")));
+    column->addWidget(new EmptyResultView);
+    column->addStretch(1);
+    nav->pushRoute(page);
+}
+
 } // namespace
 
 QList<GalleryState> elementGalleryStates() {
     return {
         {"grid", QStringLiteral("چیدمان فرم"), gridState},
+        {"display-elements", QStringLiteral("اجزای نمایشی"), displayState},
         {"carousel", QStringLiteral("کاروسل حساب‌ها"),
          [](Navigator* n) { carouselState(n, 8); }},
         {"carousel-loading", QStringLiteral("کاروسل در حال دریافت"),
