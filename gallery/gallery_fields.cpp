@@ -2,6 +2,7 @@
 
 #include "core/l10n/jalali_date.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/month_range_picker.h"
@@ -63,11 +64,33 @@ void rangeDialogState(Navigator* nav, bool inverted) {
     nav->pushRoute(monthRangePickerDialog(range), RouteOptions::overlay());
 }
 
+void choiceFieldsState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("انتخاب حساب و گزینه‌ها"), &column);
+    AccountDropdownField::Options loading;
+    loading.label = QStringLiteral("حساب");
+    loading.validationMessage = QStringLiteral("حساب را انتخاب کنید.");
+    loading.note = QStringLiteral("حسابی که مبلغ به آن واریز شده است.");
+    loading.listener = [](std::optional<FundAccountRef>) {};
+    column->addWidget(new AccountDropdownField(loading)); // no repository here: it stays loading
+    AccountDropdownField::Options shown = loading;
+    shown.label = QStringLiteral("حساب قسط");
+    shown.note.clear();
+    shown.listener = {};
+    column->addWidget(new AccountDropdownField(shown));
+    column->addWidget(new CheckboxRow(QStringLiteral("اضطراری"), true, [](bool) {}));
+    column->addWidget(new CheckboxRow(QStringLiteral("مهم"), false, [](bool) {}));
+    column->addWidget(new CheckboxRow(QStringLiteral("روز"), true));
+    column->addStretch(1);
+    nav->pushRoute(page);
+}
+
 } // namespace
 
 QList<GalleryState> fieldGalleryStates() {
     return {
         {"date-fields", QStringLiteral("فیلدهای تاریخ"), dateFieldsState},
+        {"choice-fields", QStringLiteral("انتخاب حساب و گزینه‌ها"), choiceFieldsState},
         {"date-dialog", QStringLiteral("انتخاب تاریخ"),
          [](Navigator* n) { dateDialogState(n, false, false); }},
         {"date-dialog-month", QStringLiteral("انتخاب ماه"),

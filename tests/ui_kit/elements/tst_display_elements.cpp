@@ -253,7 +253,8 @@ void DisplayElementsTest::ribbonCorner() {
     QCOMPARE(image.pixelColor(end, 14).rgb(), QColor(Qt::white).rgb());
     QCOMPARE(image.pixelColor(50, 50).rgb(), QColor(Qt::white).rgb());
     QVERIFY(ribbon.lineCount() <= 2);
-    RibbonBannerPainter longText(QStringLiteral("یک عنوان بسیار بلند که هرگز در دو خط جا نمی‌شود و باید "
+    RibbonBannerPainter longText(QStringLiteral("یک عنوان بسیار بلند که هرگز در دو خط جا نمی‌شود و "
+                                                "باید "
                                                 "بریده شود"),
                                  color);
     {
