@@ -3,13 +3,19 @@
 #include "core/l10n/jalali_date.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/file_picker.h"
+#include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/month_range_picker.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route.h"
 
+#include <QBuffer>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace pelvora::gallery {
@@ -85,11 +91,65 @@ void choiceFieldsState(Navigator* nav) {
     nav->pushRoute(page);
 }
 
+QByteArray logoBytes() {
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(QColor::fromRgba(0xFF0277BD));
+    QPainter painter(&image);
+    painter.fillRect(24, 24, 48, 48, QColor::fromRgba(0xFFFFC107));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picker that answers at once, as if the user had chosen the file (none: cancelled).
+class SilentPicker : public ImageFilePicker {
+public:
+    std::optional<PickedFile> answer;
+    QCoro::Task<std::optional<PickedFile>> pickImage(QWidget*) override {
+        std::optional<PickedFile> copy = answer;
+        co_return copy;
+    }
+};
+
+void imageFieldState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("تصویر"), &column);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    auto upload = [](QByteArray bytes) -> QCoro::Task<QByteArray> { co_return bytes; };
+    ImageUploadField::Options empty;
+    empty.label = QStringLiteral("تصویر");
+    empty.upload = upload;
+    row->addWidget(new ImageUploadField(empty, std::make_shared<SilentPicker>()));
+    ImageUploadField::Options logo = empty;
+    logo.label = QStringLiteral("لوگو");
+    auto choosing = std::make_shared<SilentPicker>();
+    choosing->answer = PickedFile{logoBytes(), false};
+    auto* picked = new ImageUploadField(logo, choosing);
+    row->addWidget(picked);
+    auto* disabled = new ImageUploadField(empty, std::make_shared<SilentPicker>());
+    disabled->setEnabled(false);
+    row->addWidget(disabled);
+    ImageUploadField::Options readOnly = empty;
+    readOnly.readOnly = true;
+    row->addWidget(new ImageUploadField(readOnly, std::make_shared<SilentPicker>()));
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    nav->pushRoute(page);
+    // The second field has a picked picture: its pick and upload end at once.
+    auto picking = picked->pickAndUpload();
+}
+
 } // namespace
 
 QList<GalleryState> fieldGalleryStates() {
     return {
         {"date-fields", QStringLiteral("فیلدهای تاریخ"), dateFieldsState},
+        {"image-field", QStringLiteral("فیلد تصویر"), imageFieldState},
         {"choice-fields", QStringLiteral("انتخاب حساب و گزینه‌ها"), choiceFieldsState},
         {"date-dialog", QStringLiteral("انتخاب تاریخ"),
          [](Navigator* n) { dateDialogState(n, false, false); }},

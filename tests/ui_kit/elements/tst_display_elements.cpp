@@ -253,10 +253,12 @@ void DisplayElementsTest::ribbonCorner() {
     QCOMPARE(image.pixelColor(end, 14).rgb(), QColor(Qt::white).rgb());
     QCOMPARE(image.pixelColor(50, 50).rgb(), QColor(Qt::white).rgb());
     QVERIFY(ribbon.lineCount() <= 2);
-    RibbonBannerPainter longText(QStringLiteral("یک عنوان بسیار بلند که هرگز در دو خط جا نمی‌شود و "
-                                                "باید "
-                                                "بریده شود"),
-                                 color);
+    RibbonBannerPainter longText(
+        QStringLiteral(
+            "یک عنوان بسیار بلند که هرگز در دو خط جا نمی‌شود و "
+            "باید "
+            "بریده شود"),
+        color);
     {
         QPainter painter(&image);
         longText.paint(painter, image.size(), direction);
