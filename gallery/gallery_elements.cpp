@@ -1,5 +1,7 @@
 #include "gallery_states.h"
 
+#include "ui_kit/elements/animated_values.h"
+#include "ui_kit/elements/app_tooltip.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -142,12 +145,47 @@ void displayState(Navigator* nav) {
     nav->pushRoute(page);
 }
 
+void animatedState(Navigator* nav, bool tooltip) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("اجزای متحرک"), &column);
+    auto* values = new QHBoxLayout;
+    values->setSpacing(24);
+    values->addWidget(new AnimatedMoneyText(15000000, theme::text::body, Currency::rial));
+    values->addWidget(new AnimatedMoneyText(-2500000, theme::text::body, Currency::toman));
+    values->addWidget(new AnimatedCountText(1234, true));
+    values->addWidget(new AnimatedCountText(87));
+    values->addStretch(1);
+    column->addLayout(values);
+    auto* bars = new QHBoxLayout;
+    bars->addWidget(new AnimatedBar(true));
+    bars->addWidget(new AnimatedBar(false));
+    auto* dark = new QWidget;
+    dark->setStyleSheet(QStringLiteral("background:#0277BD;"));
+    auto* darkRow = new QHBoxLayout(dark);
+    darkRow->addWidget(new LoadingDotsIndicator(Qt::white, 14));
+    bars->addWidget(dark);
+    bars->addWidget(new LoadingDotsIndicator(QColor::fromRgba(0xFF666666), 16));
+    bars->addStretch(1);
+    column->addLayout(bars);
+    auto* add = new QPushButton(QStringLiteral("+"));
+    add->setFixedSize(48, 48);
+    column->addWidget(add);
+    column->addStretch(1);
+    nav->pushRoute(page);
+    if (tooltip) {
+        auto* tip = new AppTooltip(QStringLiteral("افزودن عضو"), add);
+        tip->show();
+    }
+}
+
 } // namespace
 
 QList<GalleryState> elementGalleryStates() {
     return {
         {"grid", QStringLiteral("چیدمان فرم"), gridState},
         {"display-elements", QStringLiteral("اجزای نمایشی"), displayState},
+        {"animated-elements", QStringLiteral("اجزای متحرک"), [](Navigator* n) { animatedState(n, false); }},
+        {"tooltip", QStringLiteral("راهنمای دکمه"), [](Navigator* n) { animatedState(n, true); }},
         {"carousel", QStringLiteral("کاروسل حساب‌ها"),
          [](Navigator* n) { carouselState(n, 8); }},
         {"carousel-loading", QStringLiteral("کاروسل در حال دریافت"),
