@@ -3,6 +3,7 @@
 #include "core/l10n/jalali_date.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/file_picker.h"
 #include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -84,6 +85,10 @@ void choiceFieldsState(Navigator* nav) {
     shown.note.clear();
     shown.listener = {};
     column->addWidget(new AccountDropdownField(shown));
+    column->addWidget(
+        new BankDropdownField(QStringLiteral("بانک"), std::nullopt, [](std::optional<qint64>) {}));
+    static QList<FundAccountRef> filter;
+    column->addWidget(new AccountFilterChips(1, &filter)); // no repository here: the faded empty row
     column->addWidget(new CheckboxRow(QStringLiteral("اضطراری"), true, [](bool) {}));
     column->addWidget(new CheckboxRow(QStringLiteral("مهم"), false, [](bool) {}));
     column->addWidget(new CheckboxRow(QStringLiteral("روز"), true));

@@ -1,6 +1,8 @@
+#include "api/funds/bank_repository.h"
 #include "api/funds/fund_account_repository.h"
 #include "core/net/api_exception.h"
 #include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/style/theme.h"
 
 #include <QApplication>
@@ -51,6 +53,20 @@ public:
     void clearFundAccountLists() override {}
 };
 
+class FakeBanks : public BankRepository {
+public:
+    QList<Bank> list;
+    bool failing = false;
+    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
+    QCoro::Task<QList<Bank>> getBanks() override {
+        if (failing)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
+        QList<Bank> copy = list;
+        co_return copy;
+    }
+    std::optional<Bank> findCachedBank(qint64) override { return std::nullopt; }
+};
+
 constexpr qint64 fund = 11;
 constexpr qint64 emptyFund = 12;
 
@@ -93,6 +109,9 @@ private slots:
     void fieldStates_data();
     void fieldStates();
     void checkboxRow();
+    void filterChips();
+    void bankField_data();
+    void bankField();
 
 private:
     std::shared_ptr<FakeAccounts> repo;
@@ -201,6 +220,54 @@ void AccountFieldsTest::checkboxRow() {
     QVERIFY(!readOnly.isEnabled());
     QTest::mouseClick(&readOnly, Qt::LeftButton, {}, QPoint(30, 20));
     QVERIFY(readOnly.value());
+}
+
+void AccountFieldsTest::filterChips() {
+    QList<FundAccountRef> filter;
+    AccountFilterChips chips(fund, &filter, repo);
+    QVERIFY(!chips.isLoading());
+    QCOMPARE(chips.accounts().size(), 3);
+    chips.setSelected(5, true);
+    chips.setSelected(9, true);
+    chips.setSelected(5, true); // no duplicate
+    QCOMPARE(accountIdsOf(filter), (QList<qint64>{5, 9}));
+    chips.setSelected(5, false);
+    QCOMPARE(accountIdsOf(filter), QList<qint64>{9});
+    repo->failing = true;
+    QWidget window;
+    QList<FundAccountRef> none;
+    auto* failed = new AccountFilterChips(fund, &none, repo, &window);
+    QVERIFY(!failed->isLoading());
+    QVERIFY(failed->accounts().isEmpty());
+}
+
+void AccountFieldsTest::bankField_data() {
+    QTest::addColumn<bool>("failing");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("loaded") << false << false << QStringLiteral("ملت") << 1;
+    QTest::newRow("empty list") << false << true << QStringLiteral("موردی یافت نشد.") << 0;
+    QTest::newRow("failure") << true << false << QStringLiteral("اتصال به سرور برقرار نشد.") << 0;
+}
+
+void AccountFieldsTest::bankField() {
+    QFETCH(bool, failing);
+    QFETCH(bool, empty);
+    QFETCH(QString, shown);
+    QFETCH(int, calls);
+    auto banks = std::make_shared<FakeBanks>();
+    banks->failing = failing;
+    if (!empty)
+        banks->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
+    QList<std::optional<qint64>> heard;
+    BankDropdownField field(
+        QStringLiteral("بانک"), 2, [&](std::optional<qint64> id) { heard.append(id); }, false, banks);
+    QCOMPARE(field.comboBox()->currentText(), shown);
+    QCOMPARE(heard.size(), calls);
+    if (calls)
+        QCOMPARE(heard.first(), std::optional<qint64>(2));
+    QCOMPARE(field.comboBox()->isEnabled(), !failing && !empty);
 }
 
 QTEST_MAIN(AccountFieldsTest)
