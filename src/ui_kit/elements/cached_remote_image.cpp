@@ -5,12 +5,17 @@
 #include "core/net/api_exception.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/style/theme.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QResizeEvent>
 
 namespace pelvora {
 
 namespace {
+constexpr int crossFadeMs = 500;
+
 std::shared_ptr<CachedFileClient> programClient() {
     return DiContainer::instance().tryGet<CachedFileClient>();
 }
@@ -102,8 +107,27 @@ void CachedRemoteImage::rebuild() {
         next = new Avatar(cached_, fresh_, placeholder, false, this);
     next->setGeometry(rect());
     next->show();
-    delete shown_;
+    QWidget* previous = shown_;
     shown_ = next;
+    const int duration = showDirectly_ || !previous ? 0 : theme::motion::scaled(crossFadeMs);
+    if (duration <= 0) {
+        delete previous;
+        return;
+    }
+    // The new view fades in over the old one, which goes once it is covered.
+    auto* effect = new QGraphicsOpacityEffect(next);
+    effect->setOpacity(0);
+    next->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", next);
+    fade->setDuration(duration);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    QPointer<QWidget> old(previous);
+    connect(fade, &QPropertyAnimation::finished, next, [old, next] {
+        delete old.data();
+        next->setGraphicsEffect(nullptr);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void CachedRemoteImage::resizeEvent(QResizeEvent* event) {

@@ -58,7 +58,7 @@ private:
     ShownBytesListener listener_;
     PlaceholderFactory placeholder_;
     std::shared_ptr<CachedFileClient> client_;
-    QWidget* shown_ = nullptr;
+    QPointer<QWidget> shown_;
 };
 
 // The pictures of list rows, shared by the delegates of a window: each address is loaded once (cached copy,
