@@ -1,5 +1,7 @@
 #include "gallery_states.h"
 
+#include "gallery_lists.h"
+
 #include "core/net/api_exception.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
@@ -344,7 +346,7 @@ void formState(Navigator* nav) {
 
 QList<GalleryState> galleryStates() {
     using namespace theme::colors;
-    return {
+    QList<GalleryState> states{
         {"theme", QStringLiteral("پوسته"), themeState},
         {"buttons", QStringLiteral("دکمه‌ها"), buttonsState},
         {"message-error", QStringLiteral("پیام خطا"),
@@ -408,6 +410,22 @@ QList<GalleryState> galleryStates() {
         {"progress", QStringLiteral("گفت‌وگوی پیشرفت"), progressState},
         {"form", QStringLiteral("فرم با خطا"), formState},
     };
+    states += listGalleryStates();
+    states += fieldGalleryStates();
+    states += elementGalleryStates();
+    return states;
+}
+
+} // namespace pelvora::gallery
+
+namespace pelvora::gallery {
+
+QWidget* galleryPage(const QString& heading, QVBoxLayout** column) {
+    return makePage(heading, column);
+}
+
+QWidget* galleryBasePage(const QString& heading) {
+    return basePage(heading);
 }
 
 } // namespace pelvora::gallery

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QVBoxLayout;
+class QWidget;
+
 namespace pelvora {
 class Navigator;
 }
@@ -19,5 +22,12 @@ struct GalleryState {
 };
 
 QList<GalleryState> galleryStates();
+// The states of the form fields (date and month pickers, account and bank fields, the image field).
+QList<GalleryState> fieldGalleryStates();
+// The states of the display, animated and layout elements.
+QList<GalleryState> elementGalleryStates();
+// Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
+QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
+QWidget* galleryBasePage(const QString& heading);
 
 } // namespace pelvora::gallery

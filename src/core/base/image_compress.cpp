@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -40,6 +41,17 @@ QImage scaleNearest(const QImage& source, QSize target) {
     return out;
 }
 
+// JPEG has no transparency: transparent pixels are laid on white (not on black).
+QImage onWhite(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
 QByteArray encodeJpeg(const QImage& image, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -75,11 +87,12 @@ std::optional<QByteArray> compressImageForUpload(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoDetectImageFormat(true);
+    reader.setAutoTransform(true); // the picture's EXIF orientation
     const QImage decoded = reader.read();
     if (decoded.isNull())
         return std::nullopt;
 
-    const QImage scaled = scaleNearest(decoded, uploadImageSize(decoded.size()));
+    const QImage scaled = onWhite(scaleNearest(decoded, uploadImageSize(decoded.size())));
     if (scaled.isNull())
         return std::nullopt;
     int quality = 90;

@@ -50,7 +50,21 @@ private slots:
     void badBytesGiveNothing_data();
     void badBytesGiveNothing();
     void runsInBackground();
+    void transparentPixelsBecomeWhite();
 };
+
+void TestImageCompress::transparentPixelsBecomeWhite() {
+    QImage clear(16, 16, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    clear.save(&buffer, "PNG");
+    const std::optional<QByteArray> jpeg = compressImageForUpload(png);
+    QVERIFY(jpeg);
+    const QImage decoded = QImage::fromData(*jpeg);
+    QVERIFY(qGray(decoded.pixel(8, 8)) > 240); // white, not black
+}
 
 void TestImageCompress::targetSize_data() {
     QTest::addColumn<QSize>("source");

@@ -1,0 +1,171 @@
+#include "gallery_states.h"
+
+#include "core/l10n/jalali_date.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/fields/file_picker.h"
+#include "ui_kit/fields/image_upload_field.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/fields/month_range_picker.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/route.h"
+
+#include <QBuffer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace pelvora::gallery {
+
+namespace {
+
+void dateFieldsState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("فیلدهای تاریخ"), &column);
+    auto* grid = new QGridLayout;
+    auto add = [&](int i, QWidget* field) { grid->addWidget(field, i / 2, i % 2); };
+    auto* required = new JalaliDateField({QStringLiteral("تاریخ عضویت"), false, false, false});
+    required->setText(QStringLiteral("1402/05/09"));
+    add(0, required);
+    auto* optional = new JalaliDateField({QStringLiteral("تاریخ تولد"), false, false, true});
+    optional->setText(QStringLiteral("1370/11/22"));
+    add(1, optional);
+    auto* month = new JalaliDateField({QStringLiteral("بابت"), true, false, false});
+    month->setText(QStringLiteral("مهر 1402"));
+    add(2, month);
+    auto* readOnly = new JalaliDateField({QStringLiteral("تاریخ انصراف"), false, true, false});
+    readOnly->setText(QStringLiteral("1403/01/15"));
+    add(3, readOnly);
+    auto* disabled = new JalaliDateField({QStringLiteral("تاریخ تاسیس"), false, false, false});
+    disabled->setEnabled(false);
+    add(4, disabled);
+    add(5, new MonthRangeField({JalaliDate(1402, 1, 1), JalaliDate(1402, 2, 31)}));
+    add(6, new MonthRangeField({}, true));
+    add(7, new MonthRangeField({}, false));
+    column->addLayout(grid);
+    column->addStretch(1);
+    nav->pushRoute(page);
+}
+
+void dateDialogState(Navigator* nav, bool monthMode, bool busy) {
+    nav->pushRoute(galleryBasePage(QStringLiteral("فهرست واریزها")));
+    JalaliDatePickerOptions options;
+    options.title = monthMode ? QStringLiteral("بابت") : QStringLiteral("تاریخ واریز");
+    options.initial = JalaliDate(1402, 6, 31);
+    options.monthMode = monthMode;
+    AppDialog* dialog = jalaliDatePickerDialog(options);
+    nav->pushRoute(dialog, RouteOptions::overlay());
+    if (busy)
+        if (auto* picker = dialog->findChild<JalaliDatePicker*>())
+            picker->setBusy(true);
+}
+
+void rangeDialogState(Navigator* nav, bool inverted) {
+    nav->pushRoute(galleryBasePage(QStringLiteral("فهرست واریزها")));
+    const MonthRange range = inverted ? MonthRange{JalaliDate(1402, 5, 1), JalaliDate(1402, 3, 31)}
+                                      : MonthRange{JalaliDate(1402, 1, 1), JalaliDate(1402, 2, 31)};
+    nav->pushRoute(monthRangePickerDialog(range), RouteOptions::overlay());
+}
+
+void choiceFieldsState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("انتخاب حساب و گزینه‌ها"), &column);
+    AccountDropdownField::Options loading;
+    loading.label = QStringLiteral("حساب");
+    loading.validationMessage = QStringLiteral("حساب را انتخاب کنید.");
+    loading.note = QStringLiteral("حسابی که مبلغ به آن واریز شده است.");
+    loading.listener = [](std::optional<FundAccountRef>) {};
+    column->addWidget(new AccountDropdownField(loading)); // no repository here: it stays loading
+    AccountDropdownField::Options shown = loading;
+    shown.label = QStringLiteral("حساب قسط");
+    shown.note.clear();
+    shown.listener = {};
+    column->addWidget(new AccountDropdownField(shown));
+    column->addWidget(
+        new BankDropdownField(QStringLiteral("بانک"), std::nullopt, [](std::optional<qint64>) {}));
+    static QList<FundAccountRef> filter;
+    column->addWidget(new AccountFilterChips(1, &filter)); // no repository here: the faded empty row
+    column->addWidget(new CheckboxRow(QStringLiteral("اضطراری"), true, [](bool) {}));
+    column->addWidget(new CheckboxRow(QStringLiteral("مهم"), false, [](bool) {}));
+    column->addWidget(new CheckboxRow(QStringLiteral("روز"), true));
+    column->addStretch(1);
+    nav->pushRoute(page);
+}
+
+QByteArray logoBytes() {
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(QColor::fromRgba(0xFF0277BD));
+    QPainter painter(&image);
+    painter.fillRect(24, 24, 48, 48, QColor::fromRgba(0xFFFFC107));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picker that answers at once, as if the user had chosen the file (none: cancelled).
+class SilentPicker : public ImageFilePicker {
+public:
+    std::optional<PickedFile> answer;
+    QCoro::Task<std::optional<PickedFile>> pickImage(QWidget*) override {
+        std::optional<PickedFile> copy = answer;
+        co_return copy;
+    }
+};
+
+void imageFieldState(Navigator* nav) {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = galleryPage(QStringLiteral("تصویر"), &column);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    auto upload = [](QByteArray bytes) -> QCoro::Task<QByteArray> { co_return bytes; };
+    ImageUploadField::Options empty;
+    empty.label = QStringLiteral("تصویر");
+    empty.upload = upload;
+    row->addWidget(new ImageUploadField(empty, std::make_shared<SilentPicker>()));
+    ImageUploadField::Options logo = empty;
+    logo.label = QStringLiteral("لوگو");
+    auto choosing = std::make_shared<SilentPicker>();
+    choosing->answer = PickedFile{logoBytes(), false};
+    auto* picked = new ImageUploadField(logo, choosing);
+    row->addWidget(picked);
+    auto* disabled = new ImageUploadField(empty, std::make_shared<SilentPicker>());
+    disabled->setEnabled(false);
+    row->addWidget(disabled);
+    ImageUploadField::Options readOnly = empty;
+    readOnly.readOnly = true;
+    row->addWidget(new ImageUploadField(readOnly, std::make_shared<SilentPicker>()));
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    nav->pushRoute(page);
+    // The second field has a picked picture: its pick and upload end at once.
+    auto picking = picked->pickAndUpload();
+}
+
+} // namespace
+
+QList<GalleryState> fieldGalleryStates() {
+    return {
+        {"date-fields", QStringLiteral("فیلدهای تاریخ"), dateFieldsState},
+        {"image-field", QStringLiteral("فیلد تصویر"), imageFieldState},
+        {"choice-fields", QStringLiteral("انتخاب حساب و گزینه‌ها"), choiceFieldsState},
+        {"date-dialog", QStringLiteral("انتخاب تاریخ"),
+         [](Navigator* n) { dateDialogState(n, false, false); }},
+        {"date-dialog-month", QStringLiteral("انتخاب ماه"),
+         [](Navigator* n) { dateDialogState(n, true, false); }},
+        {"date-dialog-busy", QStringLiteral("انتخاب تاریخ، در حال ثبت"),
+         [](Navigator* n) { dateDialogState(n, false, true); }},
+        {"month-range-dialog", QStringLiteral("بابت ماه"), [](Navigator* n) { rangeDialogState(n, false); }},
+        {"month-range-invalid", QStringLiteral("بابت ماه، بازه نامعتبر"),
+         [](Navigator* n) { rangeDialogState(n, true); }},
+    };
+}
+
+} // namespace pelvora::gallery

@@ -1,0 +1,191 @@
+#include "gallery_lists.h"
+
+#include "core/net/api_exception.h"
+#include "core/net/fire_and_forget.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
+#include "ui_kit/lists/chrome/list_app_bar.h"
+#include "ui_kit/lists/chrome/list_statistics_bar.h"
+#include "ui_kit/lists/chrome/list_table_header.h"
+#include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/lists/fetch_all_pages.h"
+#include "ui_kit/lists/list_layout.h"
+#include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/panels/statistics_panels.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListView>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+#include <qcoro/qcorotimer.h>
+
+namespace pelvora::gallery {
+
+namespace {
+
+using namespace std::chrono_literals;
+using DemoPage = ListPage<int, int>;
+using DemoModel = PagedListModel<int, int>;
+
+enum class Mode { rows, loading, empty, error, stale, laterError, fetchAll };
+
+const QStringList names = {QStringLiteral("علی رضایی"), QStringLiteral("مریم احمدی"),
+                           QStringLiteral("حسن کریمی"), QStringLiteral("زهرا موسوی"),
+                           QStringLiteral("رضا حسینی"), QStringLiteral("فاطمه نوری")};
+
+ListRowContent demoRow(int n) {
+    ListRowContent row;
+    row.key = QString::number(n);
+    row.leading = Icon::person;
+    row.cells = {names[n % names.size()], QStringLiteral("عضو %1").arg(100 + n),
+                 QStringLiteral("%1 ریال").arg((n + 1) * 250000), n % 3 ? QStringLiteral("فعال") : QString()};
+    row.details = {{QStringLiteral("تلفن همراه"), QStringLiteral("۰۹۱۲۰۰۰%1").arg(1000 + n)},
+                   {QStringLiteral("توضیحات"), std::nullopt}};
+    row.hasActions = true;
+    return row;
+}
+
+QCoro::Task<DemoPage> demoPage(Mode mode, int cursor) {
+    const ApiException offline = ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."));
+    DemoPage page;
+    const bool laterStops = mode == Mode::laterError || mode == Mode::fetchAll;
+    if (mode == Mode::loading || (laterStops && cursor > 0)) {
+        if (mode == Mode::fetchAll) {
+            auto waiting = QCoro::sleepFor(1h);
+            co_await std::move(waiting);
+        }
+        if (mode != Mode::laterError) {
+            auto waiting = QCoro::sleepFor(1h);
+            co_await std::move(waiting);
+        }
+        throw offline;
+    }
+    if (mode == Mode::error)
+        throw offline;
+    if (mode != Mode::empty)
+        for (int i = 0; i < 30; ++i)
+            page.items << cursor * 30 + i;
+    if (mode == Mode::rows ? cursor < 2 : mode != Mode::empty)
+        page.nextCursor = cursor + 1;
+    if (mode == Mode::stale)
+        throw ConnectionException(offline.message, std::any(page));
+    co_return page;
+}
+
+QCoro::Task<void> fetchAllDemo(QPointer<PagedList> list) {
+    auto fetching = fetchAllPagesWithProgress<int, int>(list, 250);
+    co_await std::move(fetching);
+}
+
+// A list screen: app bar, chips, the list (with its table header when wide), the statistics bar.
+class DemoListScreen : public QWidget {
+public:
+    explicit DemoListScreen(Mode mode) {
+        setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        ListAppBarSpec bar;
+        bar.title = QStringLiteral("اعضا");
+        bar.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
+        bar.onExport = [](ExportType) {};
+        bar.filterIsEmpty = mode != Mode::rows;
+        column->addWidget(new ListAppBar(bar, this));
+        column->addWidget(new FilterChipBar({{QStringLiteral("همه"), true, {}},
+                                             {QStringLiteral("فعال"), false, {}},
+                                             {QStringLiteral("بدهکار"), false, {}}},
+                                            true, {}, this));
+        PagedListOptions options;
+        options.placeholderRow = demoRow(0);
+        options.tableHeader = new ListTableHeader({{Icon::person, QStringLiteral("نام")},
+                                                   {std::nullopt, QStringLiteral("شماره عضویت")},
+                                                   {Icon::payments, QStringLiteral("موجودی")},
+                                                   {std::nullopt, QStringLiteral("وضعیت")}},
+                                                  1, 68);
+        options.floatingButton = new FabGroup({QStringLiteral("واریز"), 0xFF4CAF50, Icon::add, {}},
+                                              {QStringLiteral("برداشت"), 0xFFFF5252, Icon::sharpRemove, {}});
+        auto* model = new DemoModel(
+            0, [mode](int cursor) { return demoPage(mode, cursor); }, &demoRow);
+        list_ = new PagedList(model, options, this);
+        list_->rowDelegate()->setExpanded(QStringLiteral("1"), true);
+        column->addWidget(list_, 1);
+        statistics_ = new ListStatisticsBar(this);
+        statistics_->setStartExtra(68);
+        statistics_->setValues(
+            {std::nullopt, std::nullopt,
+             StatisticsItem{QStringLiteral("جمع موجودی"), QStringLiteral("۱۲٬۵۰۰٬۰۰۰ ریال")}, std::nullopt},
+            mode == Mode::loading ? std::nullopt : std::optional<QString>(QStringLiteral("90")));
+        column->addWidget(statistics_);
+        if (mode == Mode::fetchAll) {
+            QPointer<PagedList> list = list_;
+            QTimer::singleShot(300, list_, [list] {
+                fireAndForget(fetchAllDemo(list), QStringLiteral("gallery fetch all"));
+            });
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const bool wide = isWideList(event->size().width());
+        list_->setWide(wide);
+        statistics_->setWide(wide);
+        statistics_->setFixedHeight(statistics_->sizeHint().height());
+    }
+
+private:
+    PagedList* list_;
+    ListStatisticsBar* statistics_;
+};
+
+QWidget* panelsPage() {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(makeAmountStatisticsPanel(Icon::payments, 0xFF4CAF50, {}, QStringLiteral("واریزها"),
+                                              QStringLiteral("۱۲٬۵۰۰٬۰۰۰ ریال"),
+                                              {QStringLiteral("این ماه"), QStringLiteral("۵۰۰٬۰۰۰ ریال")},
+                                              {QStringLiteral("ماه قبل"), QStringLiteral("۷۰۰٬۰۰۰ ریال")}),
+                    0, 0);
+    grid->addWidget(makeCountStatisticsPanel(new QLabel(QStringLiteral("وام")), 0xFF0277BD, {},
+                                             QStringLiteral("وام‌ها"), 12, 9, 3),
+                    0, 1);
+    grid->addWidget(new UnreadBadge, 1, 0, Qt::AlignRight);
+    auto* strip = new QLabel(QStringLiteral("پیش‌نمایش"));
+    strip->setStyleSheet(QStringLiteral("color: white; padding: 12px"));
+    grid->addWidget(new ToolbarStrip(strip), 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    return page;
+}
+
+void push(Navigator* nav, Mode mode) {
+    nav->pushRoute(new DemoListScreen(mode));
+}
+
+} // namespace
+
+QList<GalleryState> listGalleryStates() {
+    return {
+        {"list-rows", QStringLiteral("فهرست، ردیف‌ها"),
+         [](Navigator* n) { push(n, Mode::rows); }},
+        {"list-skeleton", QStringLiteral("فهرست، بارگذاری"), [](Navigator* n) { push(n, Mode::loading); }},
+        {"list-empty", QStringLiteral("فهرست خالی"), [](Navigator* n) { push(n, Mode::empty); }},
+        {"list-error", QStringLiteral("فهرست، خطای صفحه اول"), [](Navigator* n) { push(n, Mode::error); }},
+        {"list-stale", QStringLiteral("فهرست، داده‌های قدیمی"),
+         [](Navigator* n) { push(n, Mode::stale); }},
+        {"list-later-error", QStringLiteral("فهرست، خطای صفحه بعد"),
+         [](Navigator* n) { push(n, Mode::laterError); }},
+        {"list-fetch-all", QStringLiteral("فهرست، دریافت همه"),
+         [](Navigator* n) { push(n, Mode::fetchAll); }},
+        {"list-panels", QStringLiteral("کارت‌های آمار"),
+         [](Navigator* n) { n->pushRoute(panelsPage()); }},
+    };
+}
+
+} // namespace pelvora::gallery

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/l10n/jalali_date.h"
+#include "model/common/person_name.h"
+#include "ui_kit/style/icons.h"
+
+#include <QMargins>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace pelvora {
+
+namespace element_texts {
+inline const QString created = QStringLiteral("ایجـــاد:");
+inline const QString edited = QStringLiteral("ویرایش:");
+inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
+} // namespace element_texts
+
+// Who created or last changed a record: an icon, the label, the date and the user's name.
+class AuditStampLine : public QWidget {
+    Q_OBJECT
+public:
+    AuditStampLine(const JalaliDate& when, const UserName& user, const QString& label, QMargins margins = {},
+                   QWidget* parent = nullptr);
+    QString dateText() const;
+    QString userText() const;
+
+private:
+    QLabel* date_;
+    QLabel* user_;
+};
+
+// One item of a drop-down list, at least 48 high: an optional icon (half opaque when disabled), 8, the text
+// (the value's own text when none is given) in at most two lines.
+class DropdownItemRow : public QWidget {
+    Q_OBJECT
+public:
+    DropdownItemRow(QVariant value, std::optional<QString> text = std::nullopt,
+                    std::optional<Icon> icon = std::nullopt, bool enabled = true, QWidget* parent = nullptr);
+    const QVariant& value() const { return value_; }
+    QString text() const;
+
+private:
+    QVariant value_;
+    QLabel* text_;
+};
+
+// The view of a search or list with no result: a large icon over "موردی یافت نشد.".
+class EmptyResultView : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmptyResultView(QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    QLabel* text_;
+};
+
+} // namespace pelvora

@@ -1,0 +1,208 @@
+#include "ui_kit/fields/account_dropdown_field.h"
+
+#include "api/funds/fund_account_repository.h"
+#include "core/base/di_container.h"
+#include "core/net/api_exception.h"
+#include "ui_kit/elements/badges.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+AccountDropdownField::AccountDropdownField(Options options, std::shared_ptr<FundAccountRepository> accounts,
+                                           QWidget* parent)
+    : QWidget(parent), options_(std::move(options)),
+      repository_(accounts ? std::move(accounts) : DiContainer::instance().tryGet<FundAccountRepository>()),
+      combo_(new QComboBox) {
+    field_ = new FormField(options_.label, combo_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(field_);
+    if (!options_.note.isEmpty()) {
+        auto* note = new QLabel(options_.note, this);
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setFont(theme::text::subtitle.font());
+        column->addWidget(note);
+    }
+    field_->setRequired(!options_.readOnly && options_.listener);
+    field_->setValidator([this] { return validate(); });
+    // Without a listener the whole field, label included, is greyed.
+    field_->setEnabled(static_cast<bool>(options_.listener));
+    selected_ = options_.selectedId;
+    newRecord_ = !options_.selectedId;
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        const qint64 id = combo_->itemData(index).toLongLong();
+        if (id >= 1)
+            choose(id);
+    });
+    rebuildItems();
+    runGuarded(this, load(), QStringLiteral("account field"));
+}
+
+QString AccountDropdownField::labelText() const {
+    return field_->labelText();
+}
+
+bool AccountDropdownField::isChoosable() const {
+    return options_.listener && !options_.readOnly && !status_ && !accounts_.isEmpty();
+}
+
+std::optional<FundAccountRef> AccountDropdownField::accountOf(std::optional<qint64> id) const {
+    if (!id)
+        return std::nullopt;
+    for (const FundAccountRef& account : accounts_)
+        if (account.id == *id)
+            return account;
+    return std::nullopt;
+}
+
+QCoro::Task<void> AccountDropdownField::load() {
+    QPointer<AccountDropdownField> self(this);
+    if (!repository_)
+        co_return;
+    std::shared_ptr<FundAccountRepository> repository = repository_;
+    try {
+        auto fetching = repository->fetchFundAccountRefs(options_.fundId);
+        QList<FundAccountRef> accounts = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        self->accounts_ = std::move(accounts);
+        self->status_.reset();
+        if (!self->accounts_.isEmpty()) {
+            std::optional<qint64> id = self->options_.selectedId;
+            if (!id)
+                id = repository->lastChosenAccountId(self->options_.category, self->options_.fundId);
+            if (!id)
+                self->select(self->accounts_.first().id, true);
+            else
+                self->select(id, true);
+        }
+        self->rebuildItems();
+    } catch (const ApiException& error) {
+        if (self) {
+            self->status_ = error.message;
+            self->rebuildItems();
+        }
+    }
+}
+
+void AccountDropdownField::select(std::optional<qint64> id, bool tell) {
+    const std::optional<FundAccountRef> account = accountOf(id);
+    selected_ = account ? std::optional<qint64>(account->id) : std::nullopt; // a missing id clears
+    rebuildItems();
+    if (tell && options_.listener)
+        options_.listener(account);
+}
+
+void AccountDropdownField::choose(qint64 accountId) {
+    if (!isChoosable())
+        return;
+    select(accountId, true);
+    field_->validate();
+}
+
+void AccountDropdownField::setSelectedId(std::optional<qint64> id) {
+    if (id == options_.selectedId)
+        return;
+    options_.selectedId = id;
+    if (status_)
+        return; // not loaded yet: the load takes the new id
+    selected_ = id;
+    if (!id) {
+        rebuildItems();
+        return;
+    }
+    select(id, true);
+}
+
+std::optional<QString> AccountDropdownField::validate() {
+    if (!options_.listener)
+        return std::nullopt;
+    if (!selected_ || *selected_ < 1)
+        return options_.validationMessage;
+    if (newRecord_ && repository_) {
+        // A new record: remember the choice for the next form of this kind in this fund.
+        std::shared_ptr<FundAccountRepository> repository = repository_;
+        runGuarded(this, repository->saveLastChosenAccountId(options_.category, options_.fundId, *selected_),
+                   QStringLiteral("remember account"));
+    }
+    return std::nullopt;
+}
+
+void AccountDropdownField::rebuildItems() {
+    const QSignalBlocker quiet(combo_);
+    combo_->clear();
+    if (status_) {
+        combo_->addItem(*status_, QVariant::fromValue<qint64>(-1));
+    } else if (accounts_.isEmpty()) {
+        combo_->addItem(account_texts::nothingFound, QVariant::fromValue<qint64>(-1));
+        if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
+            model->item(0)->setEnabled(false);
+    } else {
+        for (const FundAccountRef& account : accounts_) {
+            // The bank logo as the item's icon: the account's own icon, drawn into a pixmap.
+            AccountBankIcon icon(account);
+            QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
+            logo.fill(Qt::transparent);
+            icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);
+            combo_->addItem(QIcon(logo), account.title, QVariant::fromValue<qint64>(account.id));
+        }
+    }
+    const int index = selected_ ? combo_->findData(QVariant::fromValue<qint64>(*selected_)) : -1;
+    combo_->setCurrentIndex(status_ || accounts_.isEmpty() ? 0 : index);
+    combo_->setEnabled(isChoosable());
+}
+
+CheckboxRow::CheckboxRow(QString label, bool value, std::function<void(bool)> listener, QWidget* parent)
+    : QWidget(parent), label_(std::move(label)), value_(value), listener_(std::move(listener)) {
+    setEnabled(static_cast<bool>(listener_));
+    setCursor(listener_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setMinimumHeight(40);
+}
+
+void CheckboxRow::setValue(bool value) {
+    value_ = value;
+    update();
+}
+
+void CheckboxRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (listener_ && isEnabled() && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        listener_(!value_);
+}
+
+void CheckboxRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // From the start: a thin divider, the check box, the label.
+    const int divider = rtl ? width() - 1 : 0;
+    painter.fillRect(QRect(divider, 8, 1, height() - 16), theme::color(theme::colors::divider));
+    QStyleOptionButton box;
+    box.initFrom(this);
+    const int side = 18;
+    box.rect = QRect(rtl ? width() - 8 - side : 8, (height() - side) / 2, side, side);
+    box.state |= value_ ? QStyle::State_On : QStyle::State_Off;
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
+    QFont font = theme::text::body.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(isEnabled() ? theme::color(theme::colors::text) : theme::color(theme::colors::disabled));
+    const QRect text =
+        rtl ? QRect(0, 0, width() - 16 - side, height()) : QRect(16 + side, 0, width(), height());
+    painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
+                     label_);
+}
+
+} // namespace pelvora

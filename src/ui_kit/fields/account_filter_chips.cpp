@@ -1,0 +1,215 @@
+#include "ui_kit/fields/account_filter_chips.h"
+
+#include "api/funds/bank_repository.h"
+#include "api/funds/fund_account_repository.h"
+#include "core/base/di_container.h"
+#include "core/net/api_exception.h"
+#include "ui_kit/elements/animated_values.h"
+#include "ui_kit/elements/badges.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/forms/form_field.h"
+
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+namespace pelvora {
+
+namespace {
+constexpr int blankChips = 10;
+constexpr QRgb dotsColor = 0xFF666666;
+constexpr int dotsSize = 16;
+} // namespace
+
+AccountFilterChips::AccountFilterChips(qint64 fundId, QList<FundAccountRef>* filter,
+                                       std::shared_ptr<FundAccountRepository> accounts, QWidget* parent)
+    : QWidget(parent), filter_(filter),
+      repository_(accounts ? std::move(accounts) : DiContainer::instance().tryGet<FundAccountRepository>()),
+      scroll_(new QScrollArea(this)),
+      dots_(new LoadingDotsIndicator(QColor::fromRgba(dotsColor), dotsSize, 1000, this)) {
+    auto* column = new QHBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFixedHeight(44);
+    column->addWidget(scroll_);
+    rebuild();
+    runGuarded(this, load(fundId), QStringLiteral("account chips"));
+}
+
+QCoro::Task<void> AccountFilterChips::load(qint64 fundId) {
+    QPointer<AccountFilterChips> self(this);
+    std::shared_ptr<FundAccountRepository> repository = repository_;
+    if (repository) {
+        try {
+            auto fetching = repository->fetchFundAccountRefs(fundId);
+            QList<FundAccountRef> accounts = co_await std::move(fetching);
+            if (!self)
+                co_return;
+            self->accounts_.append(accounts);
+        } catch (const ApiException& error) {
+            if (self)
+                reportApiError(error, self);
+        }
+    }
+    if (!self)
+        co_return;
+    self->loading_ = false;
+    self->rebuild();
+}
+
+bool AccountFilterChips::isSelected(qint64 accountId) const {
+    return std::any_of(filter_->begin(), filter_->end(),
+                       [accountId](const FundAccountRef& a) { return a.id == accountId; });
+}
+
+void AccountFilterChips::setSelected(qint64 accountId, bool selected) {
+    const bool now = isSelected(accountId);
+    if (selected && !now) {
+        for (const FundAccountRef& account : accounts_)
+            if (account.id == accountId)
+                filter_->append(account);
+    } else if (!selected && now) {
+        filter_->erase(std::remove_if(filter_->begin(), filter_->end(),
+                                      [accountId](const FundAccountRef& a) { return a.id == accountId; }),
+                       filter_->end());
+    }
+    rebuild();
+}
+
+void AccountFilterChips::rebuild() {
+    const int scrolled = scroll_->horizontalScrollBar() ? scroll_->horizontalScrollBar()->value() : 0;
+    row_ = new QWidget;
+    auto* chips = new QHBoxLayout(row_);
+    chips->setContentsMargins(4, 4, 4, 4);
+    chips->setSpacing(8);
+    if (accounts_.isEmpty()) {
+        for (int i = 0; i < blankChips; ++i) {
+            auto* blank = new QToolButton(row_);
+            blank->setFixedSize(88, 32);
+            blank->setEnabled(false);
+            chips->addWidget(blank);
+        }
+        auto* faded = new QGraphicsOpacityEffect(row_);
+        faded->setOpacity(0.4);
+        row_->setGraphicsEffect(faded);
+        row_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    } else {
+        for (const FundAccountRef& account : accounts_) {
+            auto* chip = new QToolButton(row_);
+            chip->setText(account.title);
+            chip->setCheckable(true);
+            chip->setChecked(isSelected(account.id));
+            chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            if (chip->isChecked()) {
+                AccountBankIcon icon(account);
+                QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
+                logo.fill(Qt::transparent);
+                icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);
+                chip->setIcon(QIcon(logo));
+            }
+            const qint64 id = account.id;
+            connect(chip, &QToolButton::toggled, this, [this, id](bool on) {
+                // The chips rebuild after the click has been handled.
+                QMetaObject::invokeMethod(
+                    this, [this, id, on] { setSelected(id, on); }, Qt::QueuedConnection);
+            });
+            chips->addWidget(chip);
+        }
+    }
+    chips->addStretch(1);
+    scroll_->setWidget(row_); // the old row goes with it
+    scroll_->horizontalScrollBar()->setValue(scrolled);
+    dots_->setVisible(loading_ && accounts_.isEmpty());
+    dots_->move((width() - dots_->width()) / 2, (height() - dots_->height()) / 2);
+    dots_->raise();
+}
+
+BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64> selectedId,
+                                     std::function<void(std::optional<qint64>)> listener, bool readOnly,
+                                     std::shared_ptr<BankRepository> banks, QWidget* parent)
+    : QWidget(parent),
+      repository_(banks ? std::move(banks) : DiContainer::instance().tryGet<BankRepository>()),
+      listener_(std::move(listener)), readOnly_(readOnly), selected_(selectedId),
+      status_(account_texts::loading), combo_(new QComboBox) {
+    field_ = new FormField(label, combo_);
+    auto* column = new QHBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(field_);
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        const qint64 id = combo_->itemData(index).toLongLong();
+        if (id >= 0)
+            choose(id);
+    });
+    rebuildItems();
+    runGuarded(this, load(), QStringLiteral("bank field"));
+}
+
+QCoro::Task<void> BankDropdownField::load() {
+    QPointer<BankDropdownField> self(this);
+    std::shared_ptr<BankRepository> repository = repository_;
+    if (!repository)
+        co_return;
+    try {
+        auto fetching = repository->getBanks();
+        QList<Bank> banks = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        self->banks_ = std::move(banks);
+        self->status_.reset();
+        self->rebuildItems();
+        if (!self->banks_.isEmpty() && self->listener_)
+            self->listener_(self->selected_);
+    } catch (const ApiException& error) {
+        if (self) {
+            self->status_ = error.message;
+            self->rebuildItems();
+        }
+    }
+}
+
+void BankDropdownField::choose(qint64 bankId) {
+    if (status_ || readOnly_)
+        return;
+    selected_ = bankId;
+    rebuildItems();
+    if (listener_)
+        listener_(bankId);
+}
+
+void BankDropdownField::setSelectedId(std::optional<qint64> id) {
+    if (id == selected_ || status_)
+        return;
+    selected_ = id;
+    rebuildItems();
+    if (listener_)
+        listener_(id);
+}
+
+void BankDropdownField::rebuildItems() {
+    const QSignalBlocker quiet(combo_);
+    combo_->clear();
+    if (status_) {
+        combo_->addItem(*status_, QVariant::fromValue<qint64>(-1));
+    } else if (banks_.isEmpty()) {
+        combo_->addItem(account_texts::nothingFound, QVariant::fromValue<qint64>(-1));
+        if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
+            model->item(0)->setEnabled(false);
+    } else {
+        for (const Bank& bank : banks_)
+            combo_->addItem(bank.name, QVariant::fromValue<qint64>(bank.id));
+    }
+    const int index = selected_ ? combo_->findData(QVariant::fromValue<qint64>(*selected_)) : -1;
+    combo_->setCurrentIndex(status_ || banks_.isEmpty() ? 0 : index);
+    combo_->setEnabled(!status_ && !readOnly_ && !banks_.isEmpty());
+}
+
+} // namespace pelvora

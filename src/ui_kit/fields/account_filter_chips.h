@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/funds/bank.h"
+#include "model/funds/fund_account_ref.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QComboBox;
+class QHBoxLayout;
+class QScrollArea;
+
+namespace pelvora {
+
+class BankRepository;
+class FormField;
+class FundAccountRepository;
+class LoadingDotsIndicator;
+
+// One chip per account of the fund: a selected chip's account is in the filter list. While there are no
+// accounts a faded row of blank chips shows, with loading dots while the load runs.
+class AccountFilterChips : public QWidget {
+    Q_OBJECT
+public:
+    // `filter` is the search dialog's list, changed in place; it must outlive the chips.
+    AccountFilterChips(qint64 fundId, QList<FundAccountRef>* filter,
+                       std::shared_ptr<FundAccountRepository> accounts = nullptr, QWidget* parent = nullptr);
+
+    const QList<FundAccountRef>& accounts() const { return accounts_; }
+    bool isLoading() const { return loading_; }
+    bool isSelected(qint64 accountId) const;
+    void setSelected(qint64 accountId, bool selected);
+
+private:
+    QCoro::Task<void> load(qint64 fundId);
+    void rebuild();
+
+    QList<FundAccountRef>* filter_;
+    std::shared_ptr<FundAccountRepository> repository_;
+    QList<FundAccountRef> accounts_;
+    bool loading_ = true;
+    QScrollArea* scroll_;
+    QWidget* row_ = nullptr;
+    LoadingDotsIndicator* dots_;
+};
+
+// The bank drop-down of the fund-account form: loads the stored bank list once and reports the bank chosen.
+class BankDropdownField : public QWidget {
+    Q_OBJECT
+public:
+    BankDropdownField(const QString& label, std::optional<qint64> selectedId,
+                      std::function<void(std::optional<qint64>)> listener, bool readOnly = false,
+                      std::shared_ptr<BankRepository> banks = nullptr, QWidget* parent = nullptr);
+
+    const QList<Bank>& banks() const { return banks_; }
+    std::optional<qint64> selectedId() const { return selected_; }
+    std::optional<QString> statusText() const { return status_; }
+    QComboBox* comboBox() const { return combo_; }
+    void choose(qint64 bankId);
+    // The form rebuilt the field with another bank.
+    void setSelectedId(std::optional<qint64> id);
+
+private:
+    QCoro::Task<void> load();
+    void rebuildItems();
+
+    std::shared_ptr<BankRepository> repository_;
+    std::function<void(std::optional<qint64>)> listener_;
+    bool readOnly_;
+    QList<Bank> banks_;
+    std::optional<qint64> selected_;
+    std::optional<QString> status_;
+    FormField* field_;
+    QComboBox* combo_;
+};
+
+} // namespace pelvora

@@ -1,0 +1,84 @@
+#include "ui_kit/lists/chrome/count_badges.h"
+
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace pelvora {
+
+std::optional<qint64> drawerBadgeCount(qint64 pendingRequests, qint64 unreadNotifications) {
+    const qint64 sum = std::max<qint64>(0, pendingRequests) + std::max<qint64>(0, unreadNotifications);
+    if (sum == 0)
+        return std::nullopt;
+    return sum;
+}
+
+NotificationCountBadge::NotificationCountBadge(qint64 count, bool large, std::optional<QRgb> border,
+                                               QWidget* parent)
+    : QWidget(parent), count_(count), large_(large), border_(border) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void NotificationCountBadge::setCount(qint64 count) {
+    count_ = count;
+    updateGeometry();
+    update();
+}
+
+QFont NotificationCountBadge::font() const {
+    QFont f(theme::fontFamily);
+    f.setPixelSize(large_ ? 12 : 10);
+    return f;
+}
+
+QSize NotificationCountBadge::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int text = std::max(9, metrics.horizontalAdvance(QString::number(count_)));
+    const int height = metrics.height() + 2;
+    return {std::max(text + 8, height), height};
+}
+
+void NotificationCountBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(border_ ? QPen(theme::color(*border_), 1) : Qt::NoPen);
+    painter.setBrush(theme::color(theme::colors::error));
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setPen(theme::color(theme::colors::white));
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(0, 2, 0, 0), Qt::AlignCenter, QString::number(count_));
+}
+
+DrawerButtonWithBadge::DrawerButtonWithBadge(std::shared_ptr<MyFund> fund, QWidget* parent)
+    : QToolButton(parent), fund_(std::move(fund)) {
+    setObjectName(QStringLiteral("drawerButton"));
+    setIcon(makeIcon(Icon::moreHoriz, 24, theme::color(theme::colors::white)));
+    setIconSize({24, 24});
+    setAutoRaise(true);
+    setFixedSize(48, 48);
+    badge_ = new NotificationCountBadge(0, true, std::nullopt, this);
+    if (fund_)
+        connect(fund_.get(), &Fund::changed, this, &DrawerButtonWithBadge::refresh);
+    refresh();
+}
+
+void DrawerButtonWithBadge::refresh() {
+    const auto count =
+        fund_ ? drawerBadgeCount(fund_->pendingRequestCount, fund_->unreadNotificationCount) : std::nullopt;
+    badge_->setVisible(count.has_value());
+    if (count)
+        badge_->setCount(*count);
+    badge_->resize(badge_->sizeHint());
+    badge_->move(8, (height() - badge_->height()) / 2);
+}
+
+void DrawerButtonWithBadge::resizeEvent(QResizeEvent* event) {
+    QToolButton::resizeEvent(event);
+    refresh();
+}
+
+} // namespace pelvora

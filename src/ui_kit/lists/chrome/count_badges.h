@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/funds/fund.h"
+
+#include <QPointer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace pelvora {
+
+// The drawer button's count: pending requests plus unread notifications, each taken as 0 when negative;
+// none when the sum is 0.
+std::optional<qint64> drawerBadgeCount(qint64 pendingRequests, qint64 unreadNotifications);
+
+// The count on a red accent circle in white, 12 when large else 10, at least 9 wide, inset 4 and 2.
+class NotificationCountBadge : public QWidget {
+    Q_OBJECT
+public:
+    NotificationCountBadge(qint64 count, bool large, std::optional<QRgb> border = {},
+                           QWidget* parent = nullptr);
+    void setCount(qint64 count);
+    qint64 count() const { return count_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont font() const;
+
+    qint64 count_;
+    bool large_;
+    std::optional<QRgb> border_;
+};
+
+// The drawer button with the fund's badge, 8 from its left side, following the fund's changes.
+class DrawerButtonWithBadge : public QToolButton {
+    Q_OBJECT
+public:
+    explicit DrawerButtonWithBadge(std::shared_ptr<MyFund> fund, QWidget* parent = nullptr);
+    NotificationCountBadge* badge() const { return badge_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+
+    std::shared_ptr<MyFund> fund_;
+    NotificationCountBadge* badge_;
+};
+
+} // namespace pelvora

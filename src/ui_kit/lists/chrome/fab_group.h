@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui_kit/style/icons.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+class QVariantAnimation;
+
+namespace pelvora {
+
+struct FabSpec {
+    QString label;
+    QRgb color = 0xFF0277BD;
+    Icon icon = Icon::add;
+    std::function<void()> action;
+};
+
+// The main floating button with two small ones above it. The main button opens and closes the group (teal to
+// grey, its plus turning 135 degrees over 150 ms); a small button acts only on an open group, closing it
+// first.
+class FabGroup : public QWidget {
+    Q_OBJECT
+public:
+    FabGroup(FabSpec primary, FabSpec secondary, QWidget* parent = nullptr);
+
+    bool isOpen() const { return open_; }
+    void toggle();
+    // Closes an open group; answers whether it was open. A screen calls it for taps outside the group.
+    bool close();
+    QToolButton* mainButton() const { return main_; }
+    QToolButton* primaryButton() const { return primary_; }
+    QToolButton* secondaryButton() const { return secondary_; }
+    QSize sizeHint() const override;
+
+private:
+    void setProgress(double progress);
+    void animateTo(double target);
+    void press(const FabSpec& spec);
+
+    FabSpec primarySpec_;
+    FabSpec secondarySpec_;
+    QToolButton* main_;
+    QToolButton* primary_;
+    QToolButton* secondary_;
+    QVariantAnimation* animation_;
+    bool open_ = false;
+    double progress_ = 0;
+};
+
+// closeFabGroup: as FabGroup::close, for a group that may be gone.
+bool closeFabGroup(FabGroup* group);
+
+} // namespace pelvora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QPushButton;
+
+namespace pelvora {
+
+struct FilterChipSpec {
+    QString label;
+    bool selected = false;
+    std::function<void(bool)> onSelected;
+};
+
+struct FilterChipColors {
+    QRgb accent = 0xFF0277BD;
+    QRgb contrast = 0xFFFFFFFF;
+    std::optional<QRgb> checkmark; // default: accent
+};
+
+// The filter chips under the app bar, in one horizontally scrolling line; on the primary colour by default.
+class FilterChipBar : public QWidget {
+    Q_OBJECT
+public:
+    FilterChipBar(QList<FilterChipSpec> chips, bool onPrimary = true, FilterChipColors colors = {},
+                  QWidget* parent = nullptr);
+    QList<QPushButton*> chips() const { return buttons_; }
+
+private:
+    QList<FilterChipSpec> specs_;
+    QList<QPushButton*> buttons_;
+};
+
+} // namespace pelvora

@@ -1,0 +1,139 @@
+#include "ui_kit/lists/chrome/list_app_bar.h"
+
+#include "ui_kit/lists/chrome/count_badges.h"
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/list_theme.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace pelvora {
+
+QString exportTypeLabel(ExportType type) {
+    return type == ExportType::print ? list_texts::print : list_texts::excel;
+}
+
+QString exportTypeName(ExportType type) {
+    return type == ExportType::print ? QStringLiteral("ExportType.print")
+                                     : QStringLiteral("ExportType.excel");
+}
+
+std::optional<int> sortChoice(int tapped, int current) {
+    if (tapped == current)
+        return std::nullopt;
+    return tapped;
+}
+
+namespace {
+
+QToolButton* barButton(Icon icon, const QString& tooltip, QWidget* parent, IconTransform transform = {}) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(makeIcon(icon, 24, theme::color(theme::colors::white), transform));
+    button->setIconSize({24, 24});
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+} // namespace
+
+ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
+    setObjectName(QStringLiteral("listAppBar"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::color(theme::colors::primary));
+    setPalette(palette);
+    setFixedHeight(theme::metrics::titleBarHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(0);
+    if (spec_.showDrawerButton) {
+        row->addWidget(new DrawerButtonWithBadge(spec_.fund, this));
+    } else {
+        auto* back = barButton(Icon::arrowCircleLeft, QString(), this);
+        connect(back, &QToolButton::clicked, this, &ListAppBar::backRequested);
+        row->addWidget(back);
+    }
+    auto* title = new QLabel(spec_.title, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(theme::text::dialogTitle.font());
+    title->setStyleSheet(QStringLiteral("color: white"));
+    row->addWidget(title, 1);
+
+    search_ = barButton(Icon::search, list_texts::search, this);
+    search_->setObjectName(QStringLiteral("searchButton"));
+    connect(search_, &QToolButton::clicked, this, [this] {
+        if (spec_.onSearch)
+            spec_.onSearch();
+    });
+    row->addWidget(search_);
+    row->addSpacing(theme::metrics::mediumGap);
+
+    auto* sort = barButton(Icon::sort, list_texts::sort, this, {0, Qt::Horizontal});
+    sortMenu_ = new QMenu(sort);
+    auto* group = new QActionGroup(sortMenu_);
+    for (const SortMenuItem& item : spec_.sortItems) {
+        QAction* action = sortMenu_->addAction(item.label);
+        action->setCheckable(true);
+        action->setChecked(item.value == spec_.currentSort);
+        action->setData(item.value);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value = item.value] { chooseSort(value); });
+    }
+    sort->setMenu(sortMenu_);
+    sort->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(sort);
+
+    if (spec_.onExport) {
+        if (theme::isDesktopLayout())
+            row->addSpacing(10);
+        auto* exporting = barButton(Icon::insertDriveFile, list_texts::exportMenu, this);
+        exportMenu_ = new QMenu(exporting);
+        for (ExportType type : {ExportType::print, ExportType::excel}) {
+            QAction* action = exportMenu_->addAction(exportTypeLabel(type));
+            connect(action, &QAction::triggered, this, [this, type] { spec_.onExport(type); });
+        }
+        exporting->setMenu(exportMenu_);
+        exporting->setPopupMode(QToolButton::InstantPopup);
+        row->addWidget(exporting);
+    }
+    row->addSpacing(theme::metrics::smallGap);
+    styleSearch();
+}
+
+void ListAppBar::setFilterIsEmpty(bool empty) {
+    spec_.filterIsEmpty = empty;
+    styleSearch();
+}
+
+void ListAppBar::styleSearch() {
+    search_->setProperty("filled", !spec_.filterIsEmpty);
+    search_->setStyleSheet(
+        spec_.filterIsEmpty ? QStringLiteral("QToolButton { border: none; border-radius: 20px; }")
+                            : QStringLiteral("QToolButton { border: none; border-radius: 20px; background: "
+                                             "rgba(0, 0, 0, 115); }"));
+}
+
+void ListAppBar::setCurrentSort(int value) {
+    spec_.currentSort = value;
+    for (QAction* action : sortMenu_->actions())
+        action->setChecked(action->data().toInt() == value);
+}
+
+void ListAppBar::chooseSort(int value) {
+    const auto chosen = sortChoice(value, spec_.currentSort);
+    if (!chosen) {
+        setCurrentSort(spec_.currentSort); // the mark stays on the current entry
+        return;
+    }
+    setCurrentSort(*chosen);
+    if (spec_.onSort)
+        spec_.onSort(*chosen);
+}
+
+} // namespace pelvora

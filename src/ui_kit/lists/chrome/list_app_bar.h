@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/funds/fund.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace pelvora {
+
+enum class ExportType { print, excel };
+QString exportTypeLabel(ExportType type); // "چاپ", "اکسل"
+QString exportTypeName(ExportType type);  // "ExportType.print", "ExportType.excel"
+
+// One entry of the sort menu: a sort value (its position) and its label.
+struct SortMenuItem {
+    int value = 0;
+    QString label;
+};
+
+// What a tap on a sort entry gives: the value, or none when it is the current one (the menu just closes).
+std::optional<int> sortChoice(int tapped, int current);
+
+struct ListAppBarSpec {
+    std::shared_ptr<MyFund> fund;
+    QString title;
+    bool showDrawerButton = false;
+    QList<SortMenuItem> sortItems;
+    int currentSort = 0;
+    std::function<void(int)> onSort;
+    std::function<void()> onSearch;
+    std::function<void(ExportType)> onExport; // no export menu without it
+    bool filterIsEmpty = true;
+};
+
+// The app bar of a list screen: the drawer button (with its badge) or the back button, the title, then the
+// search button (on a dark circle while a filter is set), the sort menu and the optional export menu.
+class ListAppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListAppBar(ListAppBarSpec spec, QWidget* parent = nullptr);
+
+    void setFilterIsEmpty(bool empty);
+    void setCurrentSort(int value);
+    QToolButton* searchButton() const { return search_; }
+    QMenu* sortMenu() const { return sortMenu_; }
+    QMenu* exportMenu() const { return exportMenu_; }
+    // A tap on a sort entry, as the menu does it.
+    void chooseSort(int value);
+
+signals:
+    void backRequested();
+
+private:
+    void styleSearch();
+
+    ListAppBarSpec spec_;
+    QToolButton* search_;
+    QMenu* sortMenu_;
+    QMenu* exportMenu_ = nullptr;
+};
+
+} // namespace pelvora

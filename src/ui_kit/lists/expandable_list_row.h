@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui_kit/lists/paged_list_model.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QStyledItemDelegate>
+
+class QVariantAnimation;
+
+namespace pelvora {
+
+// The painted row of every list: the main values as table cells (wide) or stacked lines (narrow), the more
+// button, the expansion arrow and the details that slide open under the row. The open state is kept per row
+// key (the page's storage), so a row scrolled away and back, or replaced after an edit, stays open.
+//
+//   tap on the more button, or a press held 500 ms -> actionsRequested (when the row has actions)
+//   any other tap -> toggles the details (when there are any), then expansionChanged
+class ExpandableListRow : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit ExpandableListRow(QObject* parent = nullptr);
+
+    void setWide(bool wide) { wide_ = wide; }
+    bool isWide() const { return wide_; }
+    bool isExpanded(const QString& key) const { return expanded_.contains(key); }
+    // Stores the state without animation (a screen restoring a row).
+    void setExpanded(const QString& key, bool expanded);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+    // The row's height: collapsed, plus `openness` (0 to 1) of its details.
+    static int rowHeight(const ListRowContent& row, bool wide, double openness);
+    // Paints one row into rect (also the skeleton's placeholder rows and the row leaving the list).
+    static void paintRow(QPainter& painter, const QRect& rect, const ListRowContent& row, bool wide,
+                         double openness);
+    // Where the more button of a row lies in its rect.
+    static QRect moreButtonRect(const QRect& rect, const ListRowContent& row, bool wide);
+
+signals:
+    void actionsRequested(int row);
+    void expansionChanged(int row, bool expanded);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    double openness(const QString& key) const;
+    void toggle(const QModelIndex& index, const QString& key);
+
+    bool wide_ = true;
+    QSet<QString> expanded_;
+    QHash<QString, double> animating_;
+    QElapsedTimer pressed_;
+    QPersistentModelIndex pressedIndex_;
+};
+
+// The key/value table of the details: labels at their natural width, a gap of 8, values filling the rest;
+// a missing value reads "—".
+struct DetailsTable {
+    static QString valueText(const std::optional<QString>& value);
+    static int height(const QList<ListRowDetail>& rows);
+    static void paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows);
+};
+
+} // namespace pelvora

@@ -1,0 +1,143 @@
+#include "ui_kit/lists/fetch_all_pages.h"
+
+#include "core/net/fire_and_forget.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/navigation/route.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+#include <qcoro/qcorotimer.h>
+
+namespace pelvora {
+
+namespace {
+
+constexpr auto pollInterval = std::chrono::seconds(1);
+
+// The dialog's content: the bar and the count, following every page load.
+class FetchAllProgress : public QWidget {
+public:
+    FetchAllProgress(PagedListModelBase* model, std::optional<int> total) : total_(total) {
+        setObjectName(QStringLiteral("fetchAllProgress"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        bar_ = new QProgressBar(this);
+        bar_->setFixedHeight(4);
+        bar_->setTextVisible(false);
+        label_ = new QLabel(this);
+        label_->setObjectName(QStringLiteral("fetchAllCount"));
+        label_->setAlignment(Qt::AlignCenter);
+        column->addWidget(bar_);
+        column->addWidget(label_);
+        update(model->itemCount());
+        QPointer<PagedListModelBase> guard(model);
+        connect(model, &PagedListModelBase::progressTicked, this, [this, guard] {
+            if (guard)
+                update(guard->itemCount());
+        });
+    }
+
+private:
+    void update(int loaded) {
+        label_->setText(fetchAllCountText(loaded, total_));
+        if (fetchAllIsDeterminate(loaded, total_)) {
+            bar_->setRange(0, *total_);
+            bar_->setValue(loaded);
+        } else {
+            bar_->setRange(0, 0);
+        }
+    }
+
+    std::optional<int> total_;
+    QProgressBar* bar_;
+    QLabel* label_;
+};
+
+bool listIsMounted(const QPointer<PagedList>& list) {
+    return list && isMounted(list.data());
+}
+
+QCoro::Task<void> loadAllPages(QPointer<PagedList> list, QPointer<QWidget> dialog) {
+    auto fetching = [&] { return listIsMounted(list) && list->model()->fetchingAll(); };
+    while (fetching() && list->model()->loading() && !list->model()->error()) {
+        auto waiting = QCoro::sleepFor(pollInterval); // a page load already runs: let it end first
+        co_await std::move(waiting);
+    }
+    while (fetching() && list->model()->hasNextCursor()) {
+        auto loading = list->model()->loadNextPage(false);
+        co_await std::move(loading);
+    }
+    if (fetching()) {
+        list->model()->setFetchingAll(false);
+        if (dialog)
+            closeCurrentRouteWith(dialog, std::any(true));
+    }
+}
+
+} // namespace
+
+bool fetchAllIsDeterminate(int loaded, std::optional<int> total) {
+    return total && *total > 0 && *total >= loaded;
+}
+
+QString fetchAllCountText(int loaded, std::optional<int> total) {
+    if (fetchAllIsDeterminate(loaded, total))
+        return QString::number(loaded) + QStringLiteral("/") + QString::number(*total) +
+               list_texts::itemsSuffix;
+    return QString::number(loaded) + list_texts::itemsSuffix;
+}
+
+QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> total) {
+    if (!listIsMounted(list))
+        co_return false;
+    PagedListModelBase* model = list->model();
+    model->setFetchingAll(true);
+    QPointer<QWidget> dialog;
+    auto build = [&]() -> QWidget* {
+        auto* progress = new FetchAllProgress(model, total);
+        dialog = progress;
+        auto* cancel = new QPushButton(kit_texts::cancel);
+        cancel->setFlat(true);
+        QObject::connect(cancel, &QPushButton::clicked, progress,
+                         [progress] { closeCurrentRoute(progress); });
+        AppDialogSpec spec;
+        spec.title = list_texts::fetchingTitle;
+        spec.content = progress;
+        spec.contentInsets = QMargins(18, 22, 18, 8);
+        spec.primaryAction = cancel;
+        spec.minWidth = 304;
+        spec.maxWidth = 560;
+        return new AppDialog(std::move(spec));
+    };
+    auto interrupted = QObject::connect(model, &PagedListModelBase::fetchAllInterrupted, list, [&dialog] {
+        if (dialog)
+            closeCurrentRouteWith(dialog, std::any(false));
+    });
+    auto opened = [list, &dialog] {
+        fireAndForget(loadAllPages(list, dialog), QStringLiteral("paged list: fetch all"));
+    };
+    auto asking = showAppDialog<bool>(list, build, false, opened);
+    const std::optional<bool> result = co_await std::move(asking);
+    QObject::disconnect(interrupted);
+    if (!list)
+        co_return false;
+    list->model()->setFetchingAll(false);
+    if (result != true)
+        co_return false;
+    if (list->model()->itemCount() > 0)
+        co_return true;
+    if (isMounted(list.data()))
+        showInfoSnackBar(list, list_texts::nothingFound, 4000);
+    co_return false;
+}
+
+} // namespace pelvora

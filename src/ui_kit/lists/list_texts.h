@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the list framework.
+namespace pelvora::list_texts {
+
+inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
+inline const QString fetchingTitle = QStringLiteral("در حال دریافت اطلاعات…");
+inline const QString itemsSuffix = QStringLiteral(" مورد");
+inline const QString search = QStringLiteral("جست‌وجو");
+inline const QString sort = QStringLiteral("مرتب‌سازی");
+inline const QString exportMenu = QStringLiteral("خروجی");
+inline const QString print = QStringLiteral("چاپ");
+inline const QString excel = QStringLiteral("اکسل");
+inline const QString total = QStringLiteral("جمع");
+inline const QString count = QStringLiteral("تعداد");
+inline const QString errorValue = QStringLiteral("---");
+inline const QString unread = QStringLiteral("خوانده‌نشده");
+inline const QString normal = QStringLiteral("عادی");
+inline const QString emergency = QStringLiteral("اضطراری");
+
+} // namespace pelvora::list_texts

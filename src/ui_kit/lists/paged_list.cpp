@@ -1,0 +1,379 @@
+#include "ui_kit/lists/paged_list.h"
+
+#include "ui_kit/feedback/error_retry_view.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/loading_views.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/feedback/stale_data_banner.h"
+#include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/navigation/route.h"
+#include "ui_kit/style/list_theme.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace pelvora {
+
+namespace l = theme::lists;
+
+namespace {
+
+// The faded copies of the placeholder row: opacity 1/x for x = 1.25, 2.25, ... (7 rows) under a table
+// header, x = 1.25, 3.25, 5.25, 7.25 (4 rows) without one.
+class SkeletonRows : public QWidget {
+public:
+    SkeletonRows(ListRowContent row, bool withHeader, bool wide, QWidget* parent)
+        : QWidget(parent), row_(std::move(row)), withHeader_(withHeader), wide_(wide) {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int height = ExpandableListRow::rowHeight(row_, wide_, 0);
+        const int count = withHeader_ ? 7 : 4;
+        const double step = withHeader_ ? 1.0 : 2.0;
+        for (int i = 0; i < count; ++i) {
+            painter.setOpacity(1.0 / (1.25 + step * i));
+            ExpandableListRow::paintRow(painter, QRect(0, i * height, width(), height), row_, wide_, 0);
+        }
+    }
+
+private:
+    ListRowContent row_;
+    bool withHeader_;
+    bool wide_;
+};
+
+// A removed row drawn shrinking to nothing over the rows.
+class LeavingRow : public QWidget {
+public:
+    LeavingRow(ListRowContent row, bool wide, QWidget* parent)
+        : QWidget(parent), row_(std::move(row)), wide_(wide) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setProgress(double shown) {
+        shown_ = shown;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(shown_);
+        painter.setClipRect(0, 0, width(), int(height() * shown_));
+        ExpandableListRow::paintRow(painter, rect(), row_, wide_, 0);
+    }
+
+private:
+    ListRowContent row_;
+    bool wide_;
+    double shown_ = 1;
+};
+
+QWidget* emptyView(QWidget* parent) {
+    auto* view = new QWidget(parent);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch();
+    column->addWidget(
+        new IconView(Icon::insertDriveFile, theme::metrics::errorIconSize, theme::colors::blueGrey), 0,
+        Qt::AlignHCenter);
+    auto* text = new QLabel(list_texts::nothingFound, view);
+    text->setObjectName(QStringLiteral("emptyText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(theme::text::emptyMessage.font());
+    text->setStyleSheet(QStringLiteral("color: %1").arg(theme::text::emptyMessage.qcolor().name()));
+    text->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(text);
+    column->addStretch();
+    return view;
+}
+
+} // namespace
+
+PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(std::move(options)) {
+    model_->setParent(this);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+
+    rowsPage_ = new QWidget(this);
+    auto* rowsColumn = new QVBoxLayout(rowsPage_);
+    const int inset = options_.hideButtons ? 0 : l::listInset;
+    rowsColumn->setContentsMargins(inset, inset, inset, 0);
+    rowsColumn->setSpacing(0);
+    list_ = new QListView(rowsPage_);
+    list_->setObjectName(QStringLiteral("pagedRows"));
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(
+        theme::isDesktopLayout() || options_.hideButtons ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setUniformItemSizes(false);
+    list_->setMouseTracking(true);
+    delegate_ = new ExpandableListRow(list_);
+    list_->setItemDelegate(delegate_);
+    list_->setModel(model_);
+    rowsColumn->addWidget(list_, 1);
+
+    bottomRow_ = new QWidget(rowsPage_);
+    bottomRow_->setObjectName(QStringLiteral("bottomRow"));
+    auto* bottom = new QVBoxLayout(bottomRow_);
+    bottom->setContentsMargins(0, options_.hideButtons ? 8 : 0, 0, 8);
+    bottomLoading_ = new LoadingIndicator(bottomRow_);
+    bottomRetry_ = new QPushButton(kit_texts::retry, bottomRow_);
+    bottomRetry_->setFlat(true);
+    bottom->addWidget(bottomLoading_, 0, Qt::AlignCenter);
+    bottom->addWidget(bottomRetry_, 0, Qt::AlignCenter);
+    bottomRow_->setMinimumHeight(l::bottomRowHeight + 8);
+    rowsColumn->addWidget(bottomRow_);
+    buttonRoom_ = new QWidget(rowsPage_);
+    buttonRoom_->setFixedHeight(l::buttonRoom);
+    rowsColumn->addWidget(buttonRoom_);
+    connect(bottomRetry_, &QPushButton::clicked, this, [this] {
+        if (dynamic_cast<const UnauthorizedException*>(model_->error()))
+            openLoginAfterUnauthorized(this);
+        else
+            retry();
+    });
+
+    if (!options_.hideButtons) {
+        topButton_ = new QToolButton(this);
+        topButton_->setObjectName(QStringLiteral("scrollToTop"));
+        topButton_->setFixedSize(l::fabSide, l::fabSide);
+        topButton_->setIcon(
+            makeIcon(Icon::arrowUpward, l::topButtonIcon, theme::color(theme::colors::white)));
+        topButton_->setIconSize({l::topButtonIcon, l::topButtonIcon});
+        topButton_->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; }")
+                .arg(theme::color(l::topButton).name())
+                .arg(l::fabSide / 2));
+        topButton_->hide();
+        connect(topButton_, &QToolButton::clicked, this, [this] {
+            if (scroll_.showTopButton())
+                list_->scrollToTop();
+        });
+        if (options_.floatingButton)
+            options_.floatingButton->setParent(this);
+    } else if (options_.floatingButton) {
+        options_.floatingButton->deleteLater();
+        options_.floatingButton = nullptr;
+    }
+
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedList::onScrolled);
+    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PagedList::scheduleFillCheck);
+    connect(model_, &PagedListModelBase::stateChanged, this, &PagedList::rebuild);
+    connect(model_, &PagedListModelBase::pageFailed, this,
+            [this](const ApiException& error) { reportApiError(error, this); });
+    connect(
+        model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex&, int first, int) { leaving_ = list_->visualRect(model_->index(first)); });
+    connect(model_, &PagedListModelBase::rowRemovedWithContent, this,
+            [this](int, const ListRowContent& row) { animateOut(leaving_, row); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &PagedList::scheduleFillCheck);
+
+    buildPage(model_->view());
+    model_->start();
+}
+
+PagedList::~PagedList() {
+    // The rows page and the header are reparented between pages; the model's signals stop here.
+    disconnect(model_, nullptr, this, nullptr);
+}
+
+void PagedList::setWide(bool wide) {
+    if (delegate_->isWide() == wide)
+        return;
+    delegate_->setWide(wide);
+    list_->doItemsLayout();
+    if (options_.tableHeader)
+        options_.tableHeader->setVisible(wide);
+    if (shown_ == PagedListView::firstLoad || shown_ == PagedListView::firstLoadError)
+        buildPage(shown_);
+}
+
+void PagedList::retry() {
+    if (model_->fetchingAll())
+        return;
+    if (model_->rowCount() == 0 && options_.onReload)
+        options_.onReload(false);
+    model_->retry();
+}
+
+void PagedList::rebuild() {
+    PagedListView view = model_->view();
+    if (view == PagedListView::empty && ghosts_ > 0)
+        view = PagedListView::rows; // the last row is still leaving
+    if (view != shown_)
+        buildPage(view);
+    else if (banner_)
+        banner_->setError(model_->staleError());
+    updateBottomRow();
+    scheduleFillCheck();
+}
+
+void PagedList::buildPage(PagedListView view) {
+    shown_ = view;
+    // Keep what lives on between pages.
+    rowsPage_->setParent(this);
+    rowsPage_->hide();
+    if (options_.tableHeader) {
+        options_.tableHeader->setParent(this);
+        options_.tableHeader->hide();
+    }
+    if (page_ && page_ != rowsPage_)
+        delete page_.data();
+    banner_ = nullptr;
+
+    QWidget* page = nullptr;
+    auto* retryReload = new QPushButton(kit_texts::retry);
+    retryReload->setFlat(true);
+    connect(retryReload, &QPushButton::clicked, this, [this] {
+        if (options_.onReload)
+            options_.onReload(true);
+    });
+    if (view == PagedListView::rows || view == PagedListView::empty) {
+        QWidget* content = view == PagedListView::rows ? rowsPage_ : emptyView(nullptr);
+        content->show();
+        if (options_.tableHeader)
+            options_.tableHeader->setVisible(delegate_->isWide());
+        banner_ = new StaleDataBanner(
+            model_->staleError(), {content, retryReload, options_.tableHeader, Icon::cloudOff, 0xFFFF9800},
+            this);
+        page = banner_;
+    } else {
+        delete retryReload;
+        page = new QWidget(this);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (options_.tableHeader) {
+            options_.tableHeader->setParent(page);
+            options_.tableHeader->setVisible(delegate_->isWide());
+            column->addWidget(options_.tableHeader);
+        }
+        auto* skeletonArea = new QWidget(page);
+        auto* skeletonStack = new QGridLayout(skeletonArea);
+        const int inset = options_.hideButtons ? 0 : l::listInset;
+        skeletonStack->setContentsMargins(inset, inset, inset, inset);
+        skeletonStack->addWidget(new SkeletonRows(options_.placeholderRow, options_.tableHeader != nullptr,
+                                                  delegate_->isWide(), skeletonArea),
+                                 0, 0);
+        skeletonStack->addWidget(new LoadingVeil(skeletonArea), 0, 0);
+        if (view == PagedListView::firstLoad) {
+            skeletonStack->addWidget(new LoadingIndicator(skeletonArea), 0, 0, Qt::AlignCenter);
+        } else {
+            auto* error = new ErrorRetryView(
+                *model_->error(), [this] { retry(); }, skeletonArea);
+            error->setObjectName(QStringLiteral("firstLoadError"));
+            skeletonStack->addWidget(error, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+        }
+        column->addWidget(skeletonArea, 1);
+    }
+    page->setObjectName(QStringLiteral("pagedListPage"));
+    layout_->addWidget(page);
+    page->show();
+    page_ = page;
+    updateBottomRow();
+    placeOverlays();
+}
+
+void PagedList::updateBottomRow() {
+    const bool failed = model_->error() != nullptr;
+    const bool busy = model_->loading() && !failed;
+    bottomRow_->setVisible(failed || busy);
+    bottomLoading_->setVisible(busy);
+    bottomRetry_->setVisible(failed);
+    if (failed)
+        bottomRetry_->setText(dynamic_cast<const UnauthorizedException*>(model_->error())
+                                  ? kit_texts::signInAgain
+                                  : kit_texts::retry);
+    buttonRoom_->setVisible(!options_.hideButtons && !failed && !busy);
+}
+
+void PagedList::onScrolled(int position) {
+    QScrollBar* bar = list_->verticalScrollBar();
+    const auto step = scroll_.onScroll(position, list_->viewport()->height(), bar->maximum());
+    if (topButton_ && step.topButtonChanged)
+        topButton_->setVisible(scroll_.showTopButton());
+    if (step.wantsNextPage && model_->canFetchMore())
+        model_->fetchMore();
+}
+
+void PagedList::scheduleFillCheck() {
+    if (fillCheckQueued_)
+        return;
+    fillCheckQueued_ = true;
+    QTimer::singleShot(0, this, &PagedList::fillCheck);
+}
+
+// Rows that do not reach one viewport height past the end never send a scroll: load on from here.
+void PagedList::fillCheck() {
+    fillCheckQueued_ = false;
+    if (shown_ != PagedListView::rows || !model_->canFetchMore() || !list_->isVisible())
+        return;
+    QScrollBar* bar = list_->verticalScrollBar();
+    if (bar->value() >= bar->maximum() - list_->viewport()->height())
+        model_->fetchMore();
+}
+
+void PagedList::placeOverlays() {
+    const int inset = l::floatingInset;
+    if (topButton_) {
+        topButton_->move(width() - inset - topButton_->width(), height() - inset - topButton_->height());
+        topButton_->raise();
+    }
+    if (options_.floatingButton && !options_.hideButtons) {
+        QWidget* fab = options_.floatingButton;
+        fab->resize(fab->sizeHint());
+        fab->move(inset, height() - inset - fab->height());
+        fab->show();
+        fab->raise();
+    }
+}
+
+void PagedList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeOverlays();
+    scheduleFillCheck();
+}
+
+void PagedList::animateOut(const QRect& rect, const ListRowContent& row) {
+    ++ghosts_;
+    auto* leaving = new LeavingRow(row, delegate_->isWide(), list_->viewport());
+    leaving->setGeometry(rect);
+    leaving->show();
+    auto finish = [this, leaving] {
+        leaving->deleteLater();
+        --ghosts_;
+        if (isMounted(this))
+            rebuild(); // the empty view once the last row has gone, only while the list is shown
+    };
+    const int duration = theme::motion::scaled(l::rowExpansion);
+    if (duration <= 0) {
+        finish();
+        return;
+    }
+    auto* animation = new QVariantAnimation(leaving);
+    animation->setDuration(duration);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    connect(animation, &QVariantAnimation::valueChanged, leaving,
+            [leaving](const QVariant& value) { leaving->setProgress(value.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this, finish);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace pelvora

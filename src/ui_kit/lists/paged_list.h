@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ui_kit/feedback/stale_data_banner.h"
+#include "ui_kit/lists/paged_list_model.h"
+#include "ui_kit/lists/paged_list_scroll.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+class QListView;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace pelvora {
+
+class ExpandableListRow;
+
+struct PagedListOptions {
+    // The retry buttons: true asks the owner for a fresh list, false to refresh what it shows beside it.
+    std::function<void(bool)> onReload;
+    // The row shape drawn faded as the skeleton of the first load.
+    ListRowContent placeholderRow;
+    // Lists inside dialogs: no scroll-to-top button, no floating button, no room under the rows.
+    bool hideButtons = false;
+    QWidget* tableHeader = nullptr;    // the column header of the wide layout; the list takes it
+    QWidget* floatingButton = nullptr; // at the bottom left; the list takes it
+};
+
+// The endless list over a PagedListModel: the skeleton while the first page loads, the empty view, the
+// first-load error view, or the rows (painted by ExpandableListRow) under the stale banner; the bottom row
+// (loading indicator, or the retry button after a failed page), the scroll-to-top button and the floating
+// button. It loads the first page when created and the next one when the end of the rows is within one
+// viewport height, also when the rows do not fill the list at all.
+class PagedList : public QWidget {
+    Q_OBJECT
+public:
+    PagedList(PagedListModelBase* model, PagedListOptions options, QWidget* parent = nullptr);
+    ~PagedList() override;
+
+    PagedListModelBase* model() const { return model_; }
+    ExpandableListRow* rowDelegate() const { return delegate_; }
+    QListView* listView() const { return list_; }
+    // What is shown: the model's view, except that a list whose last row is still leaving shows the rows.
+    PagedListView shown() const { return shown_; }
+    QWidget* page() const { return page_; }
+    StaleDataBanner* banner() const { return banner_; }
+    QWidget* bottomRow() const { return bottomRow_; }
+    QPushButton* bottomRetry() const { return bottomRetry_; }
+    QToolButton* topButton() const { return topButton_; }
+    int ghostCount() const { return ghosts_; }
+
+    void setWide(bool wide);
+    // The retry of the error views: unless a fetch-all runs, onReload(false) when there are no rows, then
+    // the page again.
+    void retry();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void buildPage(PagedListView view);
+    void updateBottomRow();
+    void onScrolled(int position);
+    void scheduleFillCheck();
+    void fillCheck();
+    void placeOverlays();
+    void animateOut(const QRect& rect, const ListRowContent& row);
+
+    PagedListModelBase* model_;
+    PagedListOptions options_;
+    ExpandableListRow* delegate_;
+    QListView* list_;
+    QWidget* rowsPage_;
+    QWidget* bottomRow_;
+    QWidget* bottomLoading_;
+    QWidget* buttonRoom_;
+    QPushButton* bottomRetry_;
+    QToolButton* topButton_ = nullptr;
+    QVBoxLayout* layout_;
+    QPointer<QWidget> page_;
+    QPointer<StaleDataBanner> banner_;
+    PagedListView shown_ = PagedListView::firstLoad;
+    PagedListScroll scroll_;
+    QRect leaving_;
+    int ghosts_ = 0;
+    bool fillCheckQueued_ = false;
+};
+
+} // namespace pelvora

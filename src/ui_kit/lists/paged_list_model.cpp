@@ -1,0 +1,89 @@
+#include "ui_kit/lists/paged_list_model.h"
+
+#include "core/net/fire_and_forget.h"
+
+namespace pelvora {
+
+PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading) {
+    if (hasItems)
+        return PagedListView::rows;
+    if (hasError)
+        return PagedListView::firstLoadError;
+    return loading ? PagedListView::firstLoad : PagedListView::empty;
+}
+
+bool PagedListModelBase::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && started_ && hasNextCursor() && !loading_ && !fetchingAll_;
+}
+
+void PagedListModelBase::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    fireAndForget(loadNextPage(false), QStringLiteral("paged list: next page"));
+}
+
+void PagedListModelBase::retry() {
+    if (fetchingAll_ || !error_ || !hasNextCursor())
+        return;
+    fireAndForget(loadNextPage(false), QStringLiteral("paged list: retry"));
+}
+
+void PagedListModelBase::start() {
+    if (started_)
+        return;
+    started_ = true;
+    fireAndForget(loadNextPage(true), QStringLiteral("paged list: first page"));
+}
+
+QVariant PagedListModelBase::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= itemCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return rowContent(index.row()).cells.join(QStringLiteral(" · "));
+    return {};
+}
+
+void PagedListModelBase::beginLoad(bool initialLoad) {
+    started_ = true;
+    loading_ = true;
+    error_ = nullptr;
+    if (!initialLoad)
+        emit stateChanged();
+}
+
+std::shared_ptr<const ApiException> PagedListModelBase::capture(const ApiException& e) {
+    if (const auto* unauthorized = dynamic_cast<const UnauthorizedException*>(&e))
+        return std::make_shared<UnauthorizedException>(*unauthorized);
+    if (const auto* connection = dynamic_cast<const ConnectionException*>(&e))
+        return std::make_shared<ConnectionException>(*connection);
+    return std::make_shared<ApiException>(e);
+}
+
+void PagedListModelBase::failLoad(std::shared_ptr<const ApiException> e) {
+    if (fetchingAll_) {
+        fetchingAll_ = false;
+        emit fetchAllInterrupted();
+    }
+    error_ = std::move(e);
+    if (rowCount() > 0)
+        emit pageFailed(*error_);
+    // loading_ stays true: automatic loading stops until retry().
+}
+
+void PagedListModelBase::endLoadFromCache(std::shared_ptr<const ApiException> e) {
+    const bool interrupts = fetchingAll_ && !staleError_;
+    staleError_ = std::move(e);
+    if (interrupts) {
+        fetchingAll_ = false;
+        emit fetchAllInterrupted();
+        emit pageFailed(*staleError_);
+    }
+}
+
+void PagedListModelBase::finishLoad() {
+    progressTick_ = !progressTick_;
+    emit progressTicked(progressTick_);
+    emit stateChanged();
+}
+
+} // namespace pelvora

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/net/api_exception.h"
+#include "model/lists/list_page.h"
+#include "ui_kit/style/icons.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+// What a paged list shows for its state.
+enum class PagedListView { rows, firstLoad, empty, firstLoadError };
+
+//   items      error  loading -> view
+//   not empty  any    any     -> rows (under the stale banner while staleError is set)
+//   empty      none   true    -> firstLoad (skeleton and loading indicator)
+//   empty      none   false   -> empty ("موردی یافت نشد.", under the stale banner)
+//   empty      set    any     -> firstLoadError (skeleton and the full error view)
+PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading);
+
+// The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
+struct ListRowDetail {
+    QString label;
+    std::optional<QString> value; // none shows "—"
+};
+struct ListRowContent {
+    QString key; // the row's identity: its open state is kept under it
+    std::optional<Icon> leading;
+    QRgb leadingColor = 0xFF0277BD;
+    QStringList cells;
+    QList<ListRowDetail> details;
+    bool hasActions = false;
+};
+
+// The cursor-paged rows of one list: the state and the loading rules, without widgets. Loads run one at a
+// time; a later page that failed without a cached page stops automatic loading until retry().
+class PagedListModelBase : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    bool loading() const { return loading_; }
+    const ApiException* error() const { return error_.get(); }
+    const ApiException* staleError() const { return staleError_.get(); }
+    bool fetchingAll() const { return fetchingAll_; }
+    bool progressTick() const { return progressTick_; }
+    PagedListView view() const { return pagedListViewFor(rowCount() > 0, error_ != nullptr, loading_); }
+    virtual bool hasNextCursor() const = 0;
+    virtual int itemCount() const = 0;
+    virtual ListRowContent rowContent(int row) const = 0;
+
+    // Automatic loading: only with a next cursor, while no load runs and no fetch-all runs.
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    // The retry button: loads the next page again after a failure (nothing while a fetch-all runs).
+    void retry();
+    // Starts the first page; a list does it once, when its view is created.
+    void start();
+    void setFetchingAll(bool on) { fetchingAll_ = on; }
+    // Loads the next page and returns when it has ended (or at once when the model went away).
+    virtual QCoro::Task<void> loadNextPage(bool initialLoad) = 0;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : itemCount(); }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+signals:
+    // The state changed (loading, error, stale, items): views rebuild what they show around the rows.
+    void stateChanged();
+    // Flipped after every page load.
+    void progressTicked(bool tick);
+    // A later page failed without cached data, or a cached page answered a fetch-all: report it.
+    void pageFailed(const pelvora::ApiException& error);
+    // A fetch-all must stop: its dialog closes with false.
+    void fetchAllInterrupted();
+    // A row left the data; views animate its content out.
+    void rowRemovedWithContent(int row, const pelvora::ListRowContent& content);
+
+protected:
+    void beginLoad(bool initialLoad);
+    // The exception with its own type kept (an UnauthorizedException offers the sign-in page).
+    static std::shared_ptr<const ApiException> capture(const ApiException& e);
+    void failLoad(std::shared_ptr<const ApiException> e);
+    void endLoadFromCache(std::shared_ptr<const ApiException> e);
+    void finishLoad();
+
+    bool loading_ = true;
+    bool started_ = false;
+    bool fetchingAll_ = false;
+    bool progressTick_ = false;
+    std::shared_ptr<const ApiException> error_;
+    std::shared_ptr<const ApiException> staleError_;
+};
+
+// A paged list of T with cursor Cursor. The loader gives one page per cursor; a page with no next cursor is
+// the last. An ApiException whose `cached` holds a ListPage<T, Cursor> is a page from the response cache.
+template <class T, class Cursor> class PagedListModel : public PagedListModelBase {
+public:
+    using Page = ListPage<T, Cursor>;
+    using PageLoader = std::function<QCoro::Task<Page>(Cursor)>;
+    using RowBuilder = std::function<ListRowContent(const T&)>;
+
+    PagedListModel(Cursor initialCursor, PageLoader loader, RowBuilder rowBuilder, QObject* parent = nullptr)
+        : PagedListModelBase(parent), nextCursor_(std::move(initialCursor)), loader_(std::move(loader)),
+          rowBuilder_(std::move(rowBuilder)) {}
+
+    const QList<T>& items() const { return items_; }
+    const std::optional<Cursor>& nextCursor() const { return nextCursor_; }
+    bool hasNextCursor() const override { return nextCursor_.has_value(); }
+    int itemCount() const override { return int(items_.size()); }
+    ListRowContent rowContent(int row) const override { return rowBuilder_(items_.at(row)); }
+
+    void replaceAt(int index, T item) {
+        items_[index] = std::move(item);
+        emit dataChanged(this->index(index), this->index(index));
+    }
+    void insertAt(int index, T item) {
+        beginInsertRows({}, index, index);
+        items_.insert(index, std::move(item));
+        endInsertRows();
+        if (items_.size() == 1)
+            emit stateChanged();
+    }
+    // The row leaves the data at once; views draw its content shrinking away.
+    void removeAt(int index) {
+        ListRowContent content = rowContent(index);
+        beginRemoveRows({}, index, index);
+        items_.removeAt(index);
+        endRemoveRows();
+        emit rowRemovedWithContent(index, content);
+    }
+
+    QCoro::Task<void> loadNextPage(bool initialLoad) override {
+        beginLoad(initialLoad);
+        QPointer<PagedListModelBase> self(this);
+        PageLoader loader = loader_;
+        Cursor cursor = *nextCursor_;
+        std::optional<Page> page;
+        std::shared_ptr<const ApiException> failure;
+        try {
+            auto loading = loader(std::move(cursor));
+            page = co_await std::move(loading);
+        } catch (const ApiException& e) {
+            failure = capture(e);
+        } catch (...) {
+            // Not a failed request: passed on after the tick, the list stays stopped.
+            auto other = std::current_exception();
+            if (self)
+                finishLoad();
+            std::rethrow_exception(other);
+        }
+        if (!self)
+            co_return;
+        if (page) {
+            append(std::move(*page));
+            loading_ = false;
+        } else if (auto* cached = std::any_cast<Page>(&failure->cached)) {
+            Page stale = *cached;
+            append(std::move(stale));
+            loading_ = false;
+            endLoadFromCache(std::move(failure));
+        } else {
+            failLoad(std::move(failure));
+        }
+        finishLoad();
+    }
+
+private:
+    void append(Page page) {
+        nextCursor_ = std::move(page.nextCursor);
+        if (page.items.isEmpty())
+            return;
+        const int first = int(items_.size());
+        beginInsertRows({}, first, first + int(page.items.size()) - 1);
+        items_.append(std::move(page.items));
+        endInsertRows();
+    }
+
+    QList<T> items_;
+    std::optional<Cursor> nextCursor_;
+    PageLoader loader_;
+    RowBuilder rowBuilder_;
+};
+
+} // namespace pelvora
+
+Q_DECLARE_METATYPE(pelvora::ListRowContent)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui_kit/style/icons.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace pelvora {
+
+// A tappable card: the header view in a circle (its colour, a 2-wide border) and the rows beside it.
+class StatisticsPanel : public QFrame {
+    Q_OBJECT
+public:
+    StatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderColor, std::function<void()> onTap,
+                    QList<QWidget*> rows, QWidget* parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onTap_;
+};
+
+struct AmountPanelLine {
+    QString label;
+    QString amount;
+};
+
+// The amount card: the icon in the given colour with a 12 % black border; the title bold 16 and the total
+// at 16, then the second and third lines in grey.
+StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
+                                           const QString& title, const QString& total, AmountPanelLine second,
+                                           AmountPanelLine third, QWidget* parent = nullptr);
+// The count card: a white circle with the given border; the title and total, then "عادی" and "اضطراری".
+StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
+                                          const QString& title, qint64 total, qint64 normal, qint64 emergency,
+                                          QWidget* parent = nullptr);
+
+// "خوانده‌نشده" in white on a red accent capsule.
+class UnreadBadge : public QLabel {
+    Q_OBJECT
+public:
+    explicit UnreadBadge(QWidget* parent = nullptr);
+};
+
+// A child on a primary-coloured strip with a soft shadow.
+class ToolbarStrip : public QFrame {
+    Q_OBJECT
+public:
+    explicit ToolbarStrip(QWidget* child, QWidget* parent = nullptr);
+};
+
+} // namespace pelvora

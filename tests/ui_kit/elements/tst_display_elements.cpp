@@ -1,0 +1,270 @@
+#include "api/funds/bank_repository.h"
+#include "core/client/cached_file_client.h"
+#include "core/net/api_exception.h"
+#include "ui_kit/elements/badges.h"
+#include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/elements/ribbon.h"
+#include "ui_kit/style/theme.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+
+using namespace pelvora;
+
+namespace {
+
+QByteArray pngOf(QRgb color) {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+enum class Fetch { fresh, missing, offline };
+
+// Answers at once: the cached copy it holds, then the fetch outcome; counts the calls.
+class FakeFileClient : public CachedFileClient {
+public:
+    std::optional<QByteArray> cached;
+    Fetch fetch = Fetch::fresh;
+    QByteArray fresh = pngOf(0xFF00FF00);
+    int reads = 0;
+    int fetches = 0;
+
+    QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString) override {
+        ++reads;
+        std::optional<QByteArray> copy = cached; // co_return of a member would empty it
+        co_return copy;
+    }
+    QCoro::Task<std::optional<QByteArray>> fetchCachedFileBytes(QString) override {
+        ++fetches;
+        if (fetch == Fetch::offline)
+            throw ConnectionException(QStringLiteral("اتصال برقرار نشد."));
+        if (fetch == Fetch::missing)
+            co_return std::nullopt;
+        std::optional<QByteArray> copy = fresh;
+        co_return copy;
+    }
+};
+
+class FakeBanks : public BankRepository {
+public:
+    int lookups = 0;
+    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
+    QCoro::Task<QList<Bank>> getBanks() override { co_return QList<Bank>{}; }
+    std::optional<Bank> findCachedBank(qint64 id) override {
+        ++lookups;
+        if (id == 1)
+            return Bank{1, QStringLiteral("ملی"), QStringLiteral("https://files.example/banks/1.png")};
+        return std::nullopt;
+    }
+};
+
+FundPermissions levels(std::initializer_list<std::pair<AccessLevel FundPermissions::*, AccessLevel>> list) {
+    FundPermissions p;
+    for (const auto& [member, level] : list)
+        p.*member = level;
+    return makeFundPermissions(false, p);
+}
+
+} // namespace
+
+using Layer = CachedRemoteImage::Layer;
+Q_DECLARE_METATYPE(Fetch)
+
+class DisplayElementsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        theme::motion::setAnimationScale(0);
+    }
+    void roleTitles_data();
+    void roleTitles();
+    void remoteImageOutcomes_data();
+    void remoteImageOutcomes();
+    void remoteImageWithoutAddress();
+    void sharedCacheSignalsReady();
+    void bankIcon_data();
+    void bankIcon();
+    void ribbonCorner_data();
+    void ribbonCorner();
+};
+
+void DisplayElementsTest::roleTitles_data() {
+    QTest::addColumn<FundPermissions>("permissions");
+    QTest::addColumn<std::optional<QString>>("title");
+    using P = FundPermissions;
+    QTest::newRow("all") << makeFundPermissions(true) << std::optional<QString>(QStringLiteral("مدیر کل"));
+    QTest::newRow("all over read sections")
+        << makeFundPermissions(true, levels({{&P::deposits, AccessLevel::read}}))
+        << std::optional<QString>(QStringLiteral("مدیر کل"));
+    QTest::newRow("d read, l readWrite")
+        << levels({{&P::deposits, AccessLevel::read}, {&P::loans, AccessLevel::readWrite}})
+        << std::optional<QString>(QStringLiteral("مدیر"));
+    QTest::newRow("n read") << levels({{&P::notifications, AccessLevel::read}})
+                            << std::optional<QString>(QStringLiteral("ناظر"));
+    QTest::newRow("f readWrite") << levels({{&P::fundAccounts, AccessLevel::readWrite}})
+                                 << std::optional<QString>(QStringLiteral("مدیر"));
+    QTest::newRow("none") << makeFundPermissions(false) << std::optional<QString>();
+}
+
+void DisplayElementsTest::roleTitles() {
+    QFETCH(FundPermissions, permissions);
+    QFETCH(std::optional<QString>, title);
+    QCOMPARE(roleTitle(permissions), title);
+    QWidget* picture = new QLabel;
+    QWidget* badge = makeRoleBadge(title, picture);
+    QCOMPARE(badge == picture, !title.has_value()); // no title: no ribbon
+    delete badge;
+}
+
+void DisplayElementsTest::remoteImageOutcomes_data() {
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<Fetch>("fetch");
+    QTest::addColumn<Layer>("shown");
+    QTest::addColumn<QString>("heard"); // what the listener got: "fresh", "cached" or "none"
+    QTest::newRow("no copy, fresh") << false << Fetch::fresh << Layer::fresh << "fresh";
+    QTest::newRow("no copy, 404") << false << Fetch::missing << Layer::placeholder << "none";
+    QTest::newRow("no copy, offline") << false << Fetch::offline << Layer::placeholder << "none";
+    QTest::newRow("copy, fresh") << true << Fetch::fresh << Layer::fresh << "fresh";
+    QTest::newRow("copy, 404") << true << Fetch::missing << Layer::placeholder << "none";
+    QTest::newRow("copy, offline") << true << Fetch::offline << Layer::cached << "cached";
+}
+
+void DisplayElementsTest::remoteImageOutcomes() {
+    QFETCH(bool, cached);
+    QFETCH(Fetch, fetch);
+    QFETCH(Layer, shown);
+    QFETCH(QString, heard);
+    auto client = std::make_shared<FakeFileClient>();
+    const QByteArray copy = pngOf(0xFFFF0000);
+    if (cached)
+        client->cached = copy;
+    client->fetch = fetch;
+    int calls = 0;
+    std::optional<QByteArray> got;
+    CachedRemoteImage image(
+        QStringLiteral("https://files.example/avatars/7.jpg"), std::nullopt,
+        [&](std::optional<QByteArray> bytes) {
+            ++calls;
+            got = std::move(bytes);
+        },
+        {}, client);
+    QCOMPARE(image.shownLayer(), shown);
+    QCOMPARE(calls, 1);
+    const std::optional<QByteArray> expected = heard == "fresh"    ? std::optional<QByteArray>(client->fresh)
+                                               : heard == "cached" ? std::optional<QByteArray>(copy)
+                                                                   : std::nullopt;
+    QCOMPARE(got, expected);
+    // A new address is not followed; dropping the address shows given bytes at once.
+    image.setSource(QStringLiteral("https://files.example/avatars/8.jpg"));
+    QCOMPARE(client->fetches, 1);
+    image.setSource(std::nullopt, copy);
+    QCOMPARE(image.shownLayer(), Layer::given);
+}
+
+void DisplayElementsTest::remoteImageWithoutAddress() {
+    auto client = std::make_shared<FakeFileClient>();
+    CachedRemoteImage given(std::nullopt, pngOf(0xFF0000FF), {}, {}, client);
+    QCOMPARE(given.shownLayer(), Layer::given);
+    CachedRemoteImage nothing(std::nullopt, std::nullopt, {}, {}, client);
+    QCOMPARE(nothing.shownLayer(), Layer::placeholder);
+    QCOMPARE(client->reads + client->fetches, 0);
+    // From no address to one: the address is loaded.
+    nothing.setSource(QStringLiteral("https://files.example/avatars/9.jpg"));
+    QCOMPARE(client->fetches, 1);
+    QCOMPARE(nothing.shownLayer(), Layer::fresh);
+}
+
+void DisplayElementsTest::sharedCacheSignalsReady() {
+    auto client = std::make_shared<FakeFileClient>();
+    client->cached = pngOf(0xFFFF0000);
+    RemoteImageCache cache(client);
+    QStringList ready;
+    connect(&cache, &RemoteImageCache::ready, this, [&](const QString& url) { ready.append(url); });
+    const QString url = QStringLiteral("https://files.example/funds/3.png");
+    cache.bytes(url);
+    QCOMPARE(ready, (QStringList{url, url})); // the cached copy, then the fresh file
+    QCOMPARE(cache.bytes(url), std::optional<QByteArray>(client->fresh));
+    QCOMPARE(client->fetches, 1); // loaded once
+}
+
+void DisplayElementsTest::bankIcon_data() {
+    QTest::addColumn<std::optional<qint64>>("bankID");
+    QTest::addColumn<Fetch>("fetch");
+    QTest::addColumn<AccountBankIcon::Shown>("shown");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("no bank") << std::optional<qint64>() << Fetch::fresh << AccountBankIcon::Shown::noBank
+                             << 0;
+    QTest::newRow("unknown bank") << std::optional<qint64>(4) << Fetch::fresh
+                                  << AccountBankIcon::Shown::noLogo << 0;
+    QTest::newRow("logo") << std::optional<qint64>(1) << Fetch::fresh << AccountBankIcon::Shown::logo << 1;
+    QTest::newRow("logo gone") << std::optional<qint64>(1) << Fetch::missing << AccountBankIcon::Shown::noLogo
+                               << 1;
+}
+
+void DisplayElementsTest::bankIcon() {
+    QFETCH(std::optional<qint64>, bankID);
+    QFETCH(Fetch, fetch);
+    QFETCH(AccountBankIcon::Shown, shown);
+    QFETCH(int, requests);
+    auto client = std::make_shared<FakeFileClient>();
+    client->fetch = fetch;
+    auto banks = std::make_shared<FakeBanks>();
+    RemoteImageCache cache(client);
+    AccountBankIcon icon(FundAccountRef(5, QStringLiteral("حساب جاری"), bankID), banks, &cache);
+    QCOMPARE(icon.shown(), shown);
+    QCOMPARE(client->fetches, requests);
+    if (!bankID)
+        QCOMPARE(banks->lookups, 0);
+}
+
+void DisplayElementsTest::ribbonCorner_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("right to left") << Qt::RightToLeft;
+    QTest::newRow("left to right") << Qt::LeftToRight;
+}
+
+void DisplayElementsTest::ribbonCorner() {
+    QFETCH(Qt::LayoutDirection, direction);
+    const QColor color = roleColor(QStringLiteral("مدیر کل"));
+    RibbonBannerPainter ribbon(QStringLiteral("مدیر کل"), color);
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ribbon.paint(painter, image.size(), direction);
+    }
+    // The band's middle (0, 26 on the turned canvas) lies 18 in from the starting corner, 18 down; the text
+    // sits on the band's centre line, so look just off it.
+    const int start = direction == Qt::RightToLeft ? 100 - 14 : 14;
+    const int end = direction == Qt::RightToLeft ? 14 : 100 - 14;
+    QCOMPARE(image.pixelColor(start, 14 + 8).rgb() == color.rgb() ||
+                 image.pixelColor(start + (direction == Qt::RightToLeft ? -8 : 8), 14).rgb() == color.rgb(),
+             true);
+    QCOMPARE(image.pixelColor(end, 14).rgb(), QColor(Qt::white).rgb());
+    QCOMPARE(image.pixelColor(50, 50).rgb(), QColor(Qt::white).rgb());
+    QVERIFY(ribbon.lineCount() <= 2);
+    RibbonBannerPainter longText(
+        QStringLiteral(
+            "یک عنوان بسیار بلند که هرگز در دو خط جا نمی‌شود و "
+            "باید "
+            "بریده شود"),
+        color);
+    {
+        QPainter painter(&image);
+        longText.paint(painter, image.size(), direction);
+    }
+    QCOMPARE(longText.lineCount(), 2);
+}
+
+QTEST_MAIN(DisplayElementsTest)
+#include "tst_display_elements.moc"

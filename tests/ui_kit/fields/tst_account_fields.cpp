@@ -1,0 +1,274 @@
+#include "api/funds/bank_repository.h"
+#include "api/funds/fund_account_repository.h"
+#include "core/net/api_exception.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/style/theme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMap>
+#include <QTest>
+
+using namespace pelvora;
+
+namespace {
+
+// Accounts per fund and the remembered choices, answered at once.
+class FakeAccounts : public FundAccountRepository {
+public:
+    QMap<qint64, QList<FundAccountRef>> funds;
+    QMap<QPair<int, qint64>, qint64> remembered;
+    int writes = 0;
+    bool failing = false;
+
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64 fundId) override {
+        if (failing)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
+        QList<FundAccountRef> list = funds.value(fundId);
+        co_return list;
+    }
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64) override {
+        co_return QList<FundAccount>{};
+    }
+    QCoro::Task<FundAccountDetails> fetchFundAccount(qint64, qint64) override {
+        co_return FundAccountDetails{};
+    }
+    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
+    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
+    QCoro::Task<void> deleteFundAccount(qint64, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(qint64, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, qint64 fundId) const override {
+        const auto key = qMakePair(static_cast<int>(category), fundId);
+        if (!remembered.contains(key))
+            return std::nullopt;
+        return remembered.value(key);
+    }
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, qint64 fundId,
+                                              qint64 id) override {
+        ++writes;
+        remembered.insert(qMakePair(static_cast<int>(category), fundId), id);
+        co_return;
+    }
+    void clearFundAccountLists() override {}
+};
+
+class FakeBanks : public BankRepository {
+public:
+    QList<Bank> list;
+    bool failing = false;
+    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
+    QCoro::Task<QList<Bank>> getBanks() override {
+        if (failing)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
+        QList<Bank> copy = list;
+        co_return copy;
+    }
+    std::optional<Bank> findCachedBank(qint64) override { return std::nullopt; }
+};
+
+constexpr qint64 fund = 11;
+constexpr qint64 emptyFund = 12;
+
+struct Heard {
+    int calls = 0;
+    std::optional<qint64> last;
+    AccountListener listener() {
+        return [this](std::optional<FundAccountRef> account) {
+            ++calls;
+            last = account ? std::optional<qint64>(account->id) : std::nullopt;
+        };
+    }
+};
+
+AccountDropdownField::Options options(FundAccountCategory category, AccountListener listener,
+                                      std::optional<qint64> selected = std::nullopt, qint64 fundId = fund) {
+    AccountDropdownField::Options o;
+    o.label = QStringLiteral("حساب");
+    o.validationMessage = QStringLiteral("حساب را انتخاب کنید.");
+    o.fundId = fundId;
+    o.category = category;
+    o.selectedId = selected;
+    o.listener = std::move(listener);
+    return o;
+}
+
+} // namespace
+
+class AccountFieldsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    void init() {
+        repo = std::make_shared<FakeAccounts>();
+        repo->funds.insert(fund, {FundAccountRef(3, QStringLiteral("جاری ملی")),
+                                  FundAccountRef(5, QStringLiteral("سپرده ملت"), 1),
+                                  FundAccountRef(9, QStringLiteral("صندوق نقدی"))});
+    }
+    void rememberedChoicePerCategory();
+    void fieldStates_data();
+    void fieldStates();
+    void checkboxRow();
+    void filterChips();
+    void bankField_data();
+    void bankField();
+
+private:
+    std::shared_ptr<FakeAccounts> repo;
+};
+
+void AccountFieldsTest::rememberedChoicePerCategory() {
+    Heard first;
+    {
+        AccountDropdownField deposit(options(FundAccountCategory::deposit, first.listener()), repo);
+        QCOMPARE(deposit.selectedId(), std::optional<qint64>(3)); // nothing remembered: the first
+        QCOMPARE(first.last, std::optional<qint64>(3));
+        QCOMPARE(repo->writes, 0); // proposing is not choosing
+        deposit.choose(9);
+        QCOMPARE(first.last, std::optional<qint64>(9));
+        QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, fund), std::optional<qint64>(9));
+    }
+    Heard later;
+    AccountDropdownField nextDeposit(options(FundAccountCategory::deposit, later.listener()), repo);
+    QCOMPARE(nextDeposit.selectedId(), std::optional<qint64>(9));
+    QCOMPARE(later.last, std::optional<qint64>(9));
+    Heard withdrawal;
+    AccountDropdownField nextWithdrawal(options(FundAccountCategory::withdrawal, withdrawal.listener()),
+                                        repo);
+    QCOMPARE(nextWithdrawal.selectedId(), std::optional<qint64>(3));
+    // An edit form shows its record's account and never writes the remembered one.
+    const int writes = repo->writes;
+    Heard edit;
+    AccountDropdownField editing(options(FundAccountCategory::deposit, edit.listener(), 5), repo);
+    QCOMPARE(editing.selectedId(), std::optional<qint64>(5));
+    QCOMPARE(edit.last, std::optional<qint64>(5));
+    editing.choose(3);
+    QCOMPARE(editing.validate(), std::nullopt);
+    QCOMPARE(repo->writes, writes);
+    QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, fund), std::optional<qint64>(9));
+}
+
+void AccountFieldsTest::fieldStates_data() {
+    QTest::addColumn<int>("kind"); // 0 new record, 1 no listener (installment), 2 empty fund,
+                                   // 3 remembered id gone, 4 load failure
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("choosable");
+    QTest::addColumn<std::optional<qint64>>("selected");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<std::optional<QString>>("error");
+    QTest::addColumn<QString>("shown");
+    const QString star = QStringLiteral("حساب *");
+    const QString plain = QStringLiteral("حساب");
+    const std::optional<QString> message(QStringLiteral("حساب را انتخاب کنید."));
+    QTest::newRow("new record") << 0 << star << true << std::optional<qint64>(3) << 1
+                                << std::optional<QString>() << QStringLiteral("جاری ملی");
+    QTest::newRow("no listener") << 1 << plain << false << std::optional<qint64>(5) << 0
+                                 << std::optional<QString>() << QStringLiteral("سپرده ملت");
+    QTest::newRow("empty fund") << 2 << star << false << std::optional<qint64>() << 0 << message
+                                << QStringLiteral("موردی یافت نشد.");
+    QTest::newRow("remembered id gone")
+        << 3 << star << true << std::optional<qint64>() << 1 << message << QString();
+    QTest::newRow("load failure") << 4 << star << false << std::optional<qint64>() << 0 << message
+                                  << QStringLiteral("اتصال به سرور برقرار نشد.");
+}
+
+void AccountFieldsTest::fieldStates() {
+    QFETCH(int, kind);
+    QFETCH(QString, label);
+    QFETCH(bool, choosable);
+    QFETCH(std::optional<qint64>, selected);
+    QFETCH(int, calls);
+    QFETCH(std::optional<QString>, error);
+    QFETCH(QString, shown);
+    Heard heard;
+    AccountListener listener = kind == 1 ? AccountListener() : heard.listener();
+    std::optional<qint64> given = kind == 1 ? std::optional<qint64>(5) : std::nullopt;
+    qint64 fundId = kind == 2 ? emptyFund : fund;
+    if (kind == 3)
+        repo->remembered.insert(qMakePair(static_cast<int>(FundAccountCategory::installment), fund), 42);
+    repo->failing = kind == 4;
+    AccountDropdownField field(options(FundAccountCategory::installment, listener, given, fundId), repo);
+    QCOMPARE(field.labelText(), label);
+    QCOMPARE(field.isChoosable(), choosable);
+    QCOMPARE(field.comboBox()->isEnabled(), choosable);
+    QCOMPARE(field.selectedId(), selected);
+    QCOMPARE(heard.calls, calls);
+    if (calls)
+        QCOMPARE(heard.last, selected);
+    QCOMPARE(field.validate(), error);
+    QCOMPARE(field.comboBox()->currentText(), shown);
+    if (kind == 2) {
+        field.choose(-1); // the lone item cannot be chosen
+        QCOMPARE(field.selectedId(), std::nullopt);
+    }
+}
+
+void AccountFieldsTest::checkboxRow() {
+    QList<bool> heard;
+    CheckboxRow row(QStringLiteral("اضطراری"), false, [&](bool value) { heard.append(value); });
+    row.resize(240, 40);
+    row.show();
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(30, 20));
+    QCOMPARE(heard, QList<bool>{true});
+    QVERIFY(!row.value()); // the form sets it again
+    row.setValue(true);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(200, 20));
+    QCOMPARE(heard, (QList<bool>{true, false}));
+    CheckboxRow readOnly(QStringLiteral("مهم"), true);
+    readOnly.resize(240, 40);
+    readOnly.show();
+    QVERIFY(!readOnly.isEnabled());
+    QTest::mouseClick(&readOnly, Qt::LeftButton, {}, QPoint(30, 20));
+    QVERIFY(readOnly.value());
+}
+
+void AccountFieldsTest::filterChips() {
+    QList<FundAccountRef> filter;
+    AccountFilterChips chips(fund, &filter, repo);
+    QVERIFY(!chips.isLoading());
+    QCOMPARE(chips.accounts().size(), 3);
+    chips.setSelected(5, true);
+    chips.setSelected(9, true);
+    chips.setSelected(5, true); // no duplicate
+    QCOMPARE(accountIdsOf(filter), (QList<qint64>{5, 9}));
+    chips.setSelected(5, false);
+    QCOMPARE(accountIdsOf(filter), QList<qint64>{9});
+    repo->failing = true;
+    QWidget window;
+    QList<FundAccountRef> none;
+    auto* failed = new AccountFilterChips(fund, &none, repo, &window);
+    QVERIFY(!failed->isLoading());
+    QVERIFY(failed->accounts().isEmpty());
+}
+
+void AccountFieldsTest::bankField_data() {
+    QTest::addColumn<bool>("failing");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("loaded") << false << false << QStringLiteral("ملت") << 1;
+    QTest::newRow("empty list") << false << true << QStringLiteral("موردی یافت نشد.") << 0;
+    QTest::newRow("failure") << true << false << QStringLiteral("اتصال به سرور برقرار نشد.") << 0;
+}
+
+void AccountFieldsTest::bankField() {
+    QFETCH(bool, failing);
+    QFETCH(bool, empty);
+    QFETCH(QString, shown);
+    QFETCH(int, calls);
+    auto banks = std::make_shared<FakeBanks>();
+    banks->failing = failing;
+    if (!empty)
+        banks->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
+    QList<std::optional<qint64>> heard;
+    BankDropdownField field(
+        QStringLiteral("بانک"), 2, [&](std::optional<qint64> id) { heard.append(id); }, false, banks);
+    QCOMPARE(field.comboBox()->currentText(), shown);
+    QCOMPARE(heard.size(), calls);
+    if (calls)
+        QCOMPARE(heard.first(), std::optional<qint64>(2));
+    QCOMPARE(field.comboBox()->isEnabled(), !failing && !empty);
+}
+
+QTEST_MAIN(AccountFieldsTest)
+#include "tst_account_fields.moc"

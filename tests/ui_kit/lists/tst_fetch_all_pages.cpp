@@ -1,0 +1,201 @@
+#include "core/net/api_exception.h"
+#include "support/fakes/scripted_page_loader.h"
+#include "support/harness/kit_window.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/lists/fetch_all_pages.h"
+#include "ui_kit/lists/paged_list.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pelvora;
+using pelvora::test::IntListModel;
+using pelvora::test::KitWindow;
+using pelvora::test::ScriptedPageLoader;
+
+namespace {
+
+ApiException plainFailure() {
+    return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."));
+}
+
+struct Fixture {
+    Fixture() {
+        model = script.makeModel().release();
+        list = new PagedList(model, {});
+        window.navigator->pushRoute(list);
+        KitWindow::settle();
+    }
+    void answer(int first, int count, std::optional<int> next) {
+        script.last().resolve(ScriptedPageLoader::page(first, count, next));
+        KitWindow::settle();
+        KitWindow::settle();
+    }
+    void answerFromCache(int first, int count, std::optional<int> next) {
+        script.last().reject(ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."),
+                                                 std::any(ScriptedPageLoader::page(first, count, next))));
+        KitWindow::settle();
+        KitWindow::settle();
+    }
+    // Starts the fetch; the result lands in `rows` once it ends.
+    void fetchAll(std::optional<int> total = {}) {
+        driver = drive(list, total, &rows, &done);
+        KitWindow::settle();
+    }
+    static QCoro::Task<void> drive(PagedList* list, std::optional<int> total, std::optional<QList<int>>* rows,
+                                   bool* done) {
+        auto fetching = fetchAllPagesWithProgress<int, int>(list, total);
+        *rows = co_await std::move(fetching);
+        *done = true;
+    }
+    QString countText() const {
+        auto* label = window.window->findChild<QLabel*>(QStringLiteral("fetchAllCount"));
+        return label ? label->text() : QString();
+    }
+    bool dialogShown() const {
+        return window.window->findChild<QWidget*>(QStringLiteral("fetchAllProgress"));
+    }
+
+    KitWindow window;
+    ScriptedPageLoader script;
+    IntListModel* model = nullptr;
+    PagedList* list = nullptr;
+    QCoro::Task<void> driver;
+    std::optional<QList<int>> rows;
+    bool done = false;
+};
+
+} // namespace
+
+class FetchAllPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void countText_data();
+    void countText();
+    void completes();
+    void completeListClosesAtOnce();
+    void emptyCompleteListSaysNothingFound();
+    void cancelKeepsTheInFlightPageAndGivesNone();
+    void firstCachedPageInterrupts();
+    void staleListWalksCachedPages();
+    void failedPageStops();
+};
+
+void FetchAllPagesTest::countText_data() {
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<std::optional<int>>("total");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("determinate");
+    QTest::newRow("known total") << 20 << std::optional<int>(50) << QStringLiteral("20/50 مورد") << true;
+    QTest::newRow("all loaded") << 50 << std::optional<int>(50) << QStringLiteral("50/50 مورد") << true;
+    QTest::newRow("total 0") << 20 << std::optional<int>(0) << QStringLiteral("20 مورد") << false;
+    QTest::newRow("no total") << 20 << std::optional<int>() << QStringLiteral("20 مورد") << false;
+    QTest::newRow("fewer than loaded") << 20 << std::optional<int>(19) << QStringLiteral("20 مورد") << false;
+}
+
+void FetchAllPagesTest::countText() {
+    QFETCH(int, loaded);
+    QFETCH(std::optional<int>, total);
+    QFETCH(QString, text);
+    QFETCH(bool, determinate);
+    QCOMPARE(fetchAllCountText(loaded, total), text);
+    QCOMPARE(fetchAllIsDeterminate(loaded, total), determinate);
+}
+
+void FetchAllPagesTest::completes() {
+    Fixture f;
+    f.answer(0, 100, 1);
+    f.fetchAll(250);
+    QVERIFY(f.dialogShown());
+    QCOMPARE(f.countText(), QStringLiteral("100/250 مورد"));
+    QCOMPARE(f.script.calls(), 2);
+    f.answer(100, 100, 2);
+    QCOMPARE(f.countText(), QStringLiteral("200/250 مورد"));
+    f.answer(200, 50, std::nullopt);
+    QVERIFY(f.done);
+    QCOMPARE(f.rows->size(), 250);
+    QCOMPARE(f.rows->last(), 249);
+    QVERIFY(!f.model->fetchingAll());
+    QVERIFY(!f.dialogShown());
+}
+
+void FetchAllPagesTest::completeListClosesAtOnce() {
+    Fixture f;
+    f.answer(0, 3, std::nullopt);
+    f.fetchAll();
+    QVERIFY(f.done);
+    QCOMPARE(*f.rows, (QList<int>{0, 1, 2}));
+    QCOMPARE(f.script.calls(), 1);
+}
+
+void FetchAllPagesTest::emptyCompleteListSaysNothingFound() {
+    Fixture f;
+    f.answer(0, 0, std::nullopt);
+    f.fetchAll();
+    KitWindow::settle();
+    QVERIFY(f.done);
+    QVERIFY(!f.rows);
+    QVERIFY(f.window.messages()->current());
+    QCOMPARE(f.window.messages()->current()->text, QStringLiteral("موردی یافت نشد."));
+}
+
+void FetchAllPagesTest::cancelKeepsTheInFlightPageAndGivesNone() {
+    Fixture f;
+    f.answer(0, 100, 1);
+    f.fetchAll();
+    QCOMPARE(f.script.calls(), 2);
+    auto* dialog = f.window.window->findChild<AppDialog*>();
+    QVERIFY(dialog);
+    auto* cancel = dialog->actionRow()->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    cancel->click();
+    KitWindow::settle();
+    QVERIFY(f.done);
+    QVERIFY(!f.rows);
+    f.answer(100, 100, 2); // the page in flight still lands in the list
+    QCOMPARE(f.model->rowCount(), 200);
+    QCOMPARE(f.script.calls(), 2); // and nothing more is loaded
+}
+
+void FetchAllPagesTest::firstCachedPageInterrupts() {
+    Fixture f;
+    f.answer(0, 100, 1);
+    f.fetchAll();
+    f.answerFromCache(100, 100, 2);
+    KitWindow::settle();
+    QVERIFY(f.done);
+    QVERIFY(!f.rows);
+    QCOMPARE(f.model->rowCount(), 200);
+    QVERIFY(f.model->staleError());
+    QVERIFY(f.window.messages()->current()); // the interruption is reported
+    QCOMPARE(f.script.calls(), 2);
+}
+
+void FetchAllPagesTest::staleListWalksCachedPages() {
+    Fixture f;
+    f.answerFromCache(0, 100, 1); // the list already shows cached rows
+    f.fetchAll();
+    f.answerFromCache(100, 100, 2);
+    f.answerFromCache(200, 10, std::nullopt);
+    QVERIFY(f.done);
+    QCOMPARE(f.rows->size(), 210);
+}
+
+void FetchAllPagesTest::failedPageStops() {
+    Fixture f;
+    f.answer(0, 100, 1);
+    f.fetchAll();
+    f.script.last().reject(plainFailure());
+    KitWindow::settle();
+    KitWindow::settle();
+    QVERIFY(f.done);
+    QVERIFY(!f.rows);
+    QVERIFY(f.model->error());
+    QVERIFY(!f.model->fetchingAll());
+    QVERIFY(f.window.messages()->current());
+}
+
+QTEST_MAIN(FetchAllPagesTest)
+#include "tst_fetch_all_pages.moc"

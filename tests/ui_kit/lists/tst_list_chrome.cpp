@@ -1,0 +1,209 @@
+#include "support/harness/kit_window.h"
+#include "ui_kit/lists/chrome/count_badges.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/chrome/list_app_bar.h"
+#include "ui_kit/lists/chrome/list_statistics_bar.h"
+#include "ui_kit/lists/chrome/list_table_header.h"
+#include "ui_kit/lists/list_layout.h"
+#include "ui_kit/lists/table_cells.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace pelvora;
+using pelvora::test::KitWindow;
+
+namespace {
+
+QCoro::Task<ListStatistics> statisticsOf(ListStatistics s) {
+    co_return s;
+}
+QCoro::Task<ListStatistics> failing(bool withCache) {
+    if (withCache)
+        throw ConnectionException(QStringLiteral("خطا"), std::any(ListStatistics{5, {100, std::nullopt}}));
+    throw ConnectionException(QStringLiteral("خطا"));
+    co_return ListStatistics{};
+}
+std::optional<ListStatistics> readCached(const ApiException& e) {
+    if (const auto* s = std::any_cast<ListStatistics>(&e.cached))
+        return *s;
+    return std::nullopt;
+}
+void load(ListStatisticsHeaderState& state, ListStatisticsHeaderState::Loader loader) {
+    auto loading = state.load(std::move(loader), &readCached);
+    KitWindow::settle();
+}
+
+} // namespace
+
+class ListChromeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badgeCount_data();
+    void badgeCount();
+    void drawerBadgeFollowsTheFund();
+    void currentSortCallsNothing();
+    void searchCircleFollowsTheFilter();
+    void wideFrom848_data();
+    void wideFrom848();
+    void headerAndStatisticsLineUp();
+    void narrowStatisticsShares();
+    void statisticsStates();
+    void addersChangeOnlyALoadedRecord();
+    void fabSmallButtonsActOnlyWhenOpen();
+};
+
+void ListChromeTest::badgeCount_data() {
+    QTest::addColumn<qint64>("pending");
+    QTest::addColumn<qint64>("unread");
+    QTest::addColumn<std::optional<qint64>>("badge");
+    QTest::newRow("2, -1") << qint64(2) << qint64(-1) << std::optional<qint64>(2);
+    QTest::newRow("0, 0") << qint64(0) << qint64(0) << std::optional<qint64>();
+    QTest::newRow("-3, -1") << qint64(-3) << qint64(-1) << std::optional<qint64>();
+    QTest::newRow("3, 4") << qint64(3) << qint64(4) << std::optional<qint64>(7);
+}
+
+void ListChromeTest::badgeCount() {
+    QFETCH(qint64, pending);
+    QFETCH(qint64, unread);
+    QFETCH(std::optional<qint64>, badge);
+    QCOMPARE(drawerBadgeCount(pending, unread), badge);
+}
+
+void ListChromeTest::drawerBadgeFollowsTheFund() {
+    auto fund = std::make_shared<MyFund>();
+    DrawerButtonWithBadge button(fund);
+    QVERIFY(button.badge()->isHidden());
+    fund->addPendingRequestCount(2);
+    fund->addUnreadNotificationCount(-1);
+    QVERIFY(!button.badge()->isHidden());
+    QCOMPARE(button.badge()->count(), 2);
+    fund->addPendingRequestCount(-2);
+    QVERIFY(button.badge()->isHidden());
+}
+
+void ListChromeTest::currentSortCallsNothing() {
+    QCOMPARE(sortChoice(1, 1), std::nullopt);
+    QCOMPARE(sortChoice(0, 1), std::optional<int>(0));
+    QList<int> sorted;
+    ListAppBarSpec spec;
+    spec.title = QStringLiteral("اعضا");
+    spec.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
+    spec.currentSort = 1;
+    spec.onSort = [&sorted](int value) { sorted << value; };
+    ListAppBar bar(spec);
+    bar.sortMenu()->actions().at(1)->trigger();
+    QVERIFY(sorted.isEmpty());
+    QVERIFY(bar.sortMenu()->actions().at(1)->isChecked());
+    bar.sortMenu()->actions().at(0)->trigger();
+    QCOMPARE(sorted, (QList<int>{0}));
+    QVERIFY(bar.sortMenu()->actions().at(0)->isChecked());
+}
+
+void ListChromeTest::searchCircleFollowsTheFilter() {
+    ListAppBarSpec spec;
+    ListAppBar bar(spec);
+    QVERIFY(!bar.searchButton()->property("filled").toBool());
+    QVERIFY(!bar.exportMenu()); // no export menu without onExport
+    bar.setFilterIsEmpty(false);
+    QVERIFY(bar.searchButton()->property("filled").toBool());
+}
+
+void ListChromeTest::wideFrom848_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("847") << 847 << false;
+    QTest::newRow("848") << 848 << true;
+}
+
+void ListChromeTest::wideFrom848() {
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    QCOMPARE(isWideList(width), wide);
+    ListStatisticsBar bar;
+    bar.setWide(isWideList(width));
+    QCOMPARE(bar.rowCount(), wide ? 1 : 2);
+}
+
+void ListChromeTest::headerAndStatisticsLineUp() {
+    ListTableHeader header({{Icon::person, QStringLiteral("نام")}, {std::nullopt, QStringLiteral("مبلغ")}},
+                           2);
+    header.resize(1000, 56);
+    ListStatisticsBar bar;
+    bar.setValues({std::nullopt, StatisticsItem{QStringLiteral("مبلغ"), QStringLiteral("۱۰")}},
+                  QStringLiteral("3"));
+    bar.resize(1000, 56);
+    const auto headerCells = header.cellRects();
+    const auto barCells = bar.totalRects();
+    QCOMPARE(barCells.size(), headerCells.size());
+    for (int i = 0; i < headerCells.size(); ++i) {
+        QCOMPARE(barCells[i].left(), headerCells[i].left());
+        QCOMPARE(barCells[i].right(), headerCells[i].right());
+    }
+}
+
+void ListChromeTest::narrowStatisticsShares() {
+    ListStatisticsBar bar;
+    bar.setWide(false);
+    bar.resize(516, 72); // 500 inside the insets
+    bar.setValues({StatisticsItem{QStringLiteral("جمع"), QStringLiteral("۱۰")}}, QStringLiteral("3"));
+    const auto cells = bar.totalRects();
+    QCOMPARE(cells.size(), 1);
+    QCOMPARE(cells[0].width(), 333); // one total: 2 shares of 3
+    QCOMPARE(bar.countRect().width(), 166);
+}
+
+void ListChromeTest::statisticsStates() {
+    ListStatisticsHeaderState state({QStringLiteral("جمع"), QStringLiteral("مانده")},
+                                    [](qint64 v) { return QStringLiteral("%1 ریال").arg(v); });
+    QCOMPARE(state.countText(), std::nullopt); // loading: dots
+    load(state, [] { return statisticsOf({4, {250, 10}}); });
+    QCOMPARE(state.countText(), std::optional<QString>(QStringLiteral("4")));
+    QCOMPARE(state.totalText(0), std::optional<QString>(QStringLiteral("250 ریال")));
+    load(state, [] { return failing(true); });
+    QCOMPARE(state.countText(), std::optional<QString>(QStringLiteral("5")));
+    QCOMPARE(state.totalText(1), std::nullopt); // not sent: stays absent
+    load(state, [] { return failing(false); });
+    QCOMPARE(state.countText(), std::optional<QString>(QStringLiteral("---")));
+    QCOMPARE(state.totalText(0), std::optional<QString>(QStringLiteral("---")));
+}
+
+void ListChromeTest::addersChangeOnlyALoadedRecord() {
+    ListStatisticsHeaderState state({QStringLiteral("جمع"), QStringLiteral("مانده")}, {});
+    state.addToStatisticsCount(1);
+    QVERIFY(!state.statistics());
+    load(state, [] { return failing(false); });
+    state.addToStatisticsCount(1);
+    QCOMPARE(state.countText(), std::optional<QString>(QStringLiteral("---")));
+    load(state, [] { return failing(true); });
+    state.addToStatisticsCount(-1);
+    state.addToStatisticsTotal(0, 50);
+    state.addToStatisticsTotal(1, 50); // absent: stays absent
+    QCOMPARE(state.statistics()->count, 4);
+    QCOMPARE(state.statistics()->totals[0], std::optional<qint64>(150));
+    QCOMPARE(state.statistics()->totals[1], std::nullopt);
+}
+
+void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
+    int primary = 0;
+    int secondary = 0;
+    FabGroup group({QStringLiteral("واریز"), 0xFF4CAF50, Icon::add, [&] { ++primary; }},
+                   {QStringLiteral("برداشت"), 0xFFFF5252, Icon::sharpRemove, [&] { ++secondary; }});
+    group.primaryButton()->click();
+    QCOMPARE(primary, 0);
+    QVERIFY(!group.isOpen());
+    group.mainButton()->click();
+    QVERIFY(group.isOpen());
+    group.secondaryButton()->click();
+    QCOMPARE(secondary, 1);
+    QVERIFY(!group.isOpen());
+    group.mainButton()->click();
+    QVERIFY(closeFabGroup(&group));
+    QVERIFY(!closeFabGroup(&group));
+}
+
+QTEST_MAIN(ListChromeTest)
+#include "tst_list_chrome.moc"

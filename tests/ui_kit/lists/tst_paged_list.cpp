@@ -1,0 +1,313 @@
+#include "core/net/api_exception.h"
+#include "support/fakes/scripted_page_loader.h"
+#include "support/harness/kit_window.h"
+#include "ui_kit/feedback/error_retry_view.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/feedback/stale_data_banner.h"
+#include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/table_cells.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelvora;
+using pelvora::test::IntListModel;
+using pelvora::test::KitWindow;
+using pelvora::test::ScriptedPageLoader;
+
+Q_DECLARE_METATYPE(pelvora::PagedListView)
+
+namespace {
+
+ApiException failure() {
+    return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."));
+}
+
+struct Fixture {
+    explicit Fixture(QSize size = {1280, 800}, bool header = false) : window(size) {
+        PagedListOptions options;
+        options.onReload = [this](bool fresh) { reloads << fresh; };
+        options.placeholderRow = ScriptedPageLoader::row(0);
+        if (header) {
+            options.tableHeader = new QLabel(QStringLiteral("سرستون"));
+            options.tableHeader->setObjectName(QStringLiteral("header"));
+        }
+        model = script.makeModel().release();
+        list = new PagedList(model, options);
+        window.navigator->pushRoute(list);
+        KitWindow::settle();
+    }
+    void answer(int first, int count, std::optional<int> next) {
+        script.last().resolve(ScriptedPageLoader::page(first, count, next));
+        KitWindow::settle();
+        KitWindow::settle();
+    }
+    KitWindow window;
+    ScriptedPageLoader script;
+    IntListModel* model = nullptr;
+    PagedList* list = nullptr;
+    QList<bool> reloads;
+};
+
+} // namespace
+
+class PagedListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstPageViews_data();
+    void firstPageViews();
+    void firstLoadErrorRetryReloadsBesideAndLoadsAgain();
+    void shortFirstPageLoadsTheSecond();
+    void scrollingNearTheEndLoadsTheNext();
+    void failedLaterPageShowsMessageAndBottomRetry();
+    void insertIntoEmptyShowsRows();
+    void removeLastShowsEmptyOnlyWhileMounted();
+    void openRowSurvivesScrolling();
+    void missingDetailValueReadsDash();
+    void headerOnlyWhenWide();
+    void rowTaps();
+    void cellsLineUp_data();
+    void cellsLineUp();
+};
+
+void PagedListTest::firstPageViews_data() {
+    QTest::addColumn<int>("outcome"); // 0 page, 1 empty, 2 failure, 3 cached empty page
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<PagedListView>("shown");
+    QTest::addColumn<bool>("banner");
+    QTest::newRow("rows") << 0 << false << PagedListView::rows << false;
+    QTest::newRow("empty with header") << 1 << true << PagedListView::empty << false;
+    QTest::newRow("failure") << 2 << false << PagedListView::firstLoadError << false;
+    QTest::newRow("failure with header") << 2 << true << PagedListView::firstLoadError << false;
+    QTest::newRow("cached empty page") << 3 << false << PagedListView::empty << true;
+}
+
+void PagedListTest::firstPageViews() {
+    QFETCH(int, outcome);
+    QFETCH(bool, header);
+    QFETCH(PagedListView, shown);
+    QFETCH(bool, banner);
+    Fixture f({1280, 800}, header);
+    QCOMPARE(f.list->shown(), PagedListView::firstLoad);
+    if (outcome == 0)
+        f.answer(0, 30, std::nullopt);
+    else if (outcome == 1)
+        f.answer(0, 0, std::nullopt);
+    else if (outcome == 2)
+        f.script.last().reject(failure());
+    else
+        f.script.last().reject(ConnectionException(QStringLiteral("خطا"),
+                                                   std::any(ScriptedPageLoader::page(0, 0, std::nullopt))));
+    KitWindow::settle();
+    QCOMPARE(f.list->shown(), shown);
+    QCOMPARE(f.list->banner() && !f.list->banner()->isDismissed(), banner);
+    if (header) {
+        auto* h = f.list->findChild<QLabel*>(QStringLiteral("header"));
+        QVERIFY(h && h->isVisible()); // the header stays above the empty and the error views
+    }
+    if (shown == PagedListView::empty)
+        QVERIFY(f.list->findChild<QLabel*>(QStringLiteral("emptyText"))->isVisible());
+    if (shown == PagedListView::firstLoadError)
+        QVERIFY(f.list->findChild<ErrorRetryView*>(QStringLiteral("firstLoadError")));
+}
+
+void PagedListTest::firstLoadErrorRetryReloadsBesideAndLoadsAgain() {
+    Fixture f;
+    f.script.last().reject(failure());
+    KitWindow::settle();
+    auto* error = f.list->findChild<ErrorRetryView*>(QStringLiteral("firstLoadError"));
+    QVERIFY(error);
+    error->button()->click();
+    QCOMPARE(f.reloads, (QList<bool>{false}));
+    QCOMPARE(f.script.calls(), 2);
+    QCOMPARE(f.list->shown(), PagedListView::firstLoad);
+    f.answer(0, 3, std::nullopt);
+    QCOMPARE(f.list->shown(), PagedListView::rows);
+}
+
+void PagedListTest::shortFirstPageLoadsTheSecond() {
+    Fixture f({1280, 1600});
+    f.answer(0, 3, 1); // three rows leave most of a tall list empty: no scroll will ever come
+    QCOMPARE(f.script.calls(), 2);
+    QCOMPARE(f.script.state->cursors.last(), 1);
+    f.answer(3, 2, std::nullopt);
+    QCOMPARE(f.model->rowCount(), 5);
+    QCOMPARE(f.script.calls(), 2);
+}
+
+void PagedListTest::scrollingNearTheEndLoadsTheNext() {
+    Fixture f;
+    f.answer(0, 100, 1);
+    QCOMPARE(f.script.calls(), 1); // a full viewport: nothing more until the user scrolls
+    QScrollBar* bar = f.list->listView()->verticalScrollBar();
+    const int viewport = f.list->listView()->viewport()->height();
+    QVERIFY(bar->maximum() > 2 * viewport);
+    bar->setValue(bar->maximum() - viewport - 1);
+    KitWindow::settle();
+    QCOMPARE(f.script.calls(), 1);
+    bar->setValue(bar->maximum() - viewport);
+    KitWindow::settle();
+    QCOMPARE(f.script.calls(), 2);
+    QVERIFY(f.list->bottomRow()->isVisible());
+    QVERIFY(f.list->topButton()->isVisible());
+    f.answer(100, 10, std::nullopt);
+    QVERIFY(!f.list->bottomRow()->isVisible());
+}
+
+void PagedListTest::failedLaterPageShowsMessageAndBottomRetry() {
+    Fixture f;
+    f.answer(0, 100, 1);
+    QScrollBar* bar = f.list->listView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    KitWindow::settle();
+    f.script.last().reject(failure());
+    KitWindow::settle();
+    KitWindow::settle();
+    QVERIFY(f.window.messages()->current());
+    QCOMPARE(f.window.messages()->current()->text, QStringLiteral("ارتباط با سرور برقرار نشد."));
+    QVERIFY(f.list->bottomRetry()->isVisible());
+    QCOMPARE(f.list->bottomRetry()->text(), kit_texts::retry);
+    bar->setValue(bar->maximum() - 50);
+    bar->setValue(bar->maximum());
+    KitWindow::settle();
+    QCOMPARE(f.script.calls(), 2); // scrolling does not retry
+    f.list->bottomRetry()->click();
+    QCOMPARE(f.script.calls(), 3);
+    QVERIFY(f.reloads.isEmpty()); // the list has rows: nothing to reload beside it
+    f.answer(100, 1, std::nullopt);
+    QCOMPARE(f.model->rowCount(), 101);
+}
+
+void PagedListTest::insertIntoEmptyShowsRows() {
+    Fixture f;
+    f.answer(0, 0, std::nullopt);
+    QCOMPARE(f.list->shown(), PagedListView::empty);
+    f.model->insertAt(0, 7);
+    QCOMPARE(f.list->shown(), PagedListView::rows);
+    QVERIFY(f.list->listView()->isVisible());
+}
+
+void PagedListTest::removeLastShowsEmptyOnlyWhileMounted() {
+    {
+        Fixture f;
+        f.answer(0, 1, std::nullopt);
+        f.model->removeAt(0);
+        KitWindow::settle();
+        QCOMPARE(f.list->shown(), PagedListView::empty);
+        QCOMPARE(f.list->ghostCount(), 0);
+    }
+    {
+        Fixture f;
+        f.answer(0, 1, std::nullopt);
+        QPointer<PagedList> list = f.list;
+        f.window.navigator->pushRoute(new QLabel(QStringLiteral("بالا")));
+        f.window.navigator->pop();
+        f.window.navigator->pop(); // the list's own route leaves: it is no longer mounted
+        if (list) {
+            f.model->removeAt(0);
+            QCOMPARE(list->shown(), PagedListView::rows); // nothing rebuilt for a list that left
+        }
+        KitWindow::settle();
+    }
+}
+
+void PagedListTest::openRowSurvivesScrolling() {
+    Fixture f;
+    f.answer(0, 100, std::nullopt);
+    QListView* view = f.list->listView();
+    const QRect first = view->visualRect(f.model->index(0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center() + QPoint(100, 0));
+    QVERIFY(f.list->rowDelegate()->isExpanded(QStringLiteral("0")));
+    const int open = view->visualRect(f.model->index(0)).height();
+    QVERIFY(open > first.height());
+    view->scrollToBottom();
+    KitWindow::settle();
+    view->scrollToTop();
+    KitWindow::settle();
+    QCOMPARE(view->visualRect(f.model->index(0)).height(), open);
+    f.model->replaceAt(0, 0); // replaced after an edit: the same key stays open
+    KitWindow::settle();
+    QCOMPARE(view->visualRect(f.model->index(0)).height(), open);
+}
+
+void PagedListTest::missingDetailValueReadsDash() {
+    QCOMPARE(DetailsTable::valueText(std::nullopt), QStringLiteral("—"));
+    QCOMPARE(DetailsTable::valueText(QString()), QStringLiteral("—"));
+    QCOMPARE(DetailsTable::valueText(QStringLiteral("۱۲")), QStringLiteral("۱۲"));
+}
+
+void PagedListTest::headerOnlyWhenWide() {
+    Fixture f({1280, 800}, true);
+    f.answer(0, 5, std::nullopt);
+    auto* header = f.list->findChild<QLabel*>(QStringLiteral("header"));
+    QVERIFY(header->isVisible());
+    f.list->setWide(false);
+    QVERIFY(!header->isVisible());
+    f.list->setWide(true);
+    QVERIFY(header->isVisible());
+}
+
+// A tap on the more button asks for actions; elsewhere it opens the details and reports it; a row without
+// details only reports the tap.
+void PagedListTest::rowTaps() {
+    ScriptedPageLoader script;
+    KitWindow window;
+    auto* model = new IntListModel(0, script.loader(), [](int n) {
+        ListRowContent row = ScriptedPageLoader::row(n);
+        if (n == 1)
+            row.details.clear();
+        return row;
+    });
+    auto* list = new PagedList(model, {});
+    window.navigator->pushRoute(list);
+    KitWindow::settle();
+    script.last().resolve(ScriptedPageLoader::page(0, 2, std::nullopt));
+    KitWindow::settle();
+    QList<int> actions;
+    QList<QPair<int, bool>> changes;
+    connect(list->rowDelegate(), &ExpandableListRow::actionsRequested, this,
+            [&](int row) { actions << row; });
+    connect(list->rowDelegate(), &ExpandableListRow::expansionChanged, this,
+            [&](int row, bool open) { changes << qMakePair(row, open); });
+    QListView* view = list->listView();
+    const QRect first = view->visualRect(model->index(0));
+    const QRect more = ExpandableListRow::moreButtonRect(first, ScriptedPageLoader::row(0), true);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, more.center());
+    QCOMPARE(actions, (QList<int>{0}));
+    QVERIFY(!list->rowDelegate()->isExpanded(QStringLiteral("0")));
+    const QRect second = view->visualRect(model->index(1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(changes, (QList<QPair<int, bool>>{{1, false}}));
+    QCOMPARE(view->visualRect(model->index(1)).height(), second.height());
+}
+
+void PagedListTest::cellsLineUp_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("trailing");
+    QTest::addColumn<int>("startExtra");
+    QTest::newRow("three, one icon") << 3 << 1 << 0;
+    QTest::newRow("five, leading") << 5 << 1 << 68;
+    QTest::newRow("statistics") << 4 << 2 << 0;
+}
+
+void PagedListTest::cellsLineUp() {
+    QFETCH(int, count);
+    QFETCH(int, trailing);
+    QFETCH(int, startExtra);
+    const QRect strip(0, 0, 1001, 40);
+    const auto cells = tableCellRects(strip, {count, trailing, startExtra});
+    QCOMPARE(cells.size(), count);
+    QCOMPARE(cells.first().right() + 1, strip.right() + 1 - 28 - startExtra); // first column at the right
+    QCOMPARE(cells.last().left(), 56 + 24 * trailing);
+    for (int i = 1; i < count; ++i)
+        QCOMPARE(cells[i].right() + 1, cells[i - 1].left()); // no gaps, no overlaps
+}
+
+QTEST_MAIN(PagedListTest)
+#include "tst_paged_list.moc"

@@ -1,0 +1,281 @@
+#include "core/net/api_exception.h"
+#include "support/fakes/scripted_page_loader.h"
+#include "support/harness/kit_window.h"
+#include "ui_kit/lists/paged_list_model.h"
+#include "ui_kit/lists/paged_list_scroll.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelvora;
+using pelvora::test::IntPage;
+using pelvora::test::KitWindow;
+using pelvora::test::ScriptedPageLoader;
+
+Q_DECLARE_METATYPE(pelvora::PagedListView)
+
+namespace {
+
+ApiException failure(const QString& message = QStringLiteral("ارتباط با سرور برقرار نشد.")) {
+    return ConnectionException(message);
+}
+ApiException failureWithCache(IntPage cached) {
+    return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."), std::any(std::move(cached)));
+}
+
+} // namespace
+
+class PagedListModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stateTable_data();
+    void stateTable();
+    void firstPageOutcomes_data();
+    void firstPageOutcomes();
+    void oneLoadAtATime();
+    void failedLaterPageStopsUntilRetry();
+    void failedFirstPageRetriesTheFirstCursor();
+    void cachedLaterPageKeepsLoading();
+    void loadThreshold_data();
+    void loadThreshold();
+    void topButton();
+    void insertIntoEmptyShowsRows();
+    void removeLastShowsEmpty();
+    void replaceKeepsCount();
+    void modelGoneDuringLoad();
+};
+
+void PagedListModelTest::stateTable_data() {
+    QTest::addColumn<bool>("hasItems");
+    QTest::addColumn<bool>("hasError");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<PagedListView>("view");
+    for (bool error : {false, true})
+        for (bool loading : {false, true})
+            QTest::addRow("items, error %d, loading %d", error, loading)
+                << true << error << loading << PagedListView::rows;
+    QTest::newRow("empty, loading") << false << false << true << PagedListView::firstLoad;
+    QTest::newRow("empty, idle") << false << false << false << PagedListView::empty;
+    QTest::newRow("empty, error, loading") << false << true << true << PagedListView::firstLoadError;
+    QTest::newRow("empty, error, idle") << false << true << false << PagedListView::firstLoadError;
+}
+
+void PagedListModelTest::stateTable() {
+    QFETCH(bool, hasItems);
+    QFETCH(bool, hasError);
+    QFETCH(bool, loading);
+    QFETCH(PagedListView, view);
+    QCOMPARE(pagedListViewFor(hasItems, hasError, loading), view);
+}
+
+void PagedListModelTest::firstPageOutcomes_data() {
+    QTest::addColumn<int>("outcome"); // 0 page, 1 empty last page, 2 failure, 3 failure with cached page
+    QTest::addColumn<PagedListView>("view");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("stale");
+    QTest::addColumn<bool>("canFetchMore");
+    QTest::newRow("page") << 0 << PagedListView::rows << 3 << false << true;
+    QTest::newRow("empty last page") << 1 << PagedListView::empty << 0 << false << false;
+    QTest::newRow("failure") << 2 << PagedListView::firstLoadError << 0 << false << false;
+    QTest::newRow("cached page") << 3 << PagedListView::rows << 2 << true << true;
+}
+
+void PagedListModelTest::firstPageOutcomes() {
+    QFETCH(int, outcome);
+    QFETCH(PagedListView, view);
+    QFETCH(int, rows);
+    QFETCH(bool, stale);
+    QFETCH(bool, canFetchMore);
+    ScriptedPageLoader script;
+    auto model = script.makeModel(7);
+    QSignalSpy failed(model.get(), &PagedListModelBase::pageFailed);
+    QCOMPARE(model->view(), PagedListView::firstLoad);
+    model->start();
+    QCOMPARE(script.calls(), 1);
+    QCOMPARE(script.state->cursors.first(), 7);
+    if (outcome == 0)
+        script.last().resolve(ScriptedPageLoader::page(0, 3, 8));
+    else if (outcome == 1)
+        script.last().resolve(ScriptedPageLoader::page(0, 0, std::nullopt));
+    else if (outcome == 2)
+        script.last().reject(failure());
+    else
+        script.last().reject(failureWithCache(ScriptedPageLoader::page(0, 2, 8)));
+    KitWindow::settle();
+    QCOMPARE(model->view(), view);
+    QCOMPARE(model->rowCount(), rows);
+    QCOMPARE(model->staleError() != nullptr, stale);
+    QCOMPARE(model->canFetchMore(), canFetchMore);
+    QCOMPARE(failed.count(), 0); // a first page's failure is shown by the error view, not a message bar
+}
+
+void PagedListModelTest::oneLoadAtATime() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    model->start();
+    model->fetchMore();
+    model->retry();
+    model->start();
+    QCOMPARE(script.calls(), 1);
+    script.last().resolve(ScriptedPageLoader::page(0, 5, 1));
+    KitWindow::settle();
+    model->fetchMore();
+    model->fetchMore();
+    QCOMPARE(script.calls(), 2);
+    QCOMPARE(script.state->cursors, (QList<int>{0, 1}));
+    model->setFetchingAll(true);
+    script.last().resolve(ScriptedPageLoader::page(5, 5, 2));
+    KitWindow::settle();
+    model->fetchMore(); // a fetch-all runs its own sequence
+    QCOMPARE(script.calls(), 2);
+}
+
+void PagedListModelTest::failedLaterPageStopsUntilRetry() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    QSignalSpy failed(model.get(), &PagedListModelBase::pageFailed);
+    model->start();
+    script.last().resolve(ScriptedPageLoader::page(0, 5, 1));
+    KitWindow::settle();
+    model->fetchMore();
+    script.last().reject(failure(QStringLiteral("خطای سرور")));
+    KitWindow::settle();
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(model->error());
+    QVERIFY(model->loading());
+    QCOMPARE(model->view(), PagedListView::rows);
+    QVERIFY(!model->canFetchMore());
+    model->fetchMore(); // scrolling to the end again does not retry
+    QCOMPARE(script.calls(), 2);
+    model->retry();
+    QCOMPARE(script.calls(), 3);
+    QCOMPARE(script.state->cursors.last(), 1);
+    QVERIFY(!model->error());
+    script.last().resolve(ScriptedPageLoader::page(5, 2, std::nullopt));
+    KitWindow::settle();
+    QCOMPARE(model->rowCount(), 7);
+    QVERIFY(!model->loading());
+    QVERIFY(!model->canFetchMore());
+}
+
+void PagedListModelTest::failedFirstPageRetriesTheFirstCursor() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel(3);
+    model->start();
+    script.last().reject(failure());
+    KitWindow::settle();
+    QCOMPARE(model->view(), PagedListView::firstLoadError);
+    model->retry();
+    QCOMPARE(script.state->cursors, (QList<int>{3, 3}));
+    QCOMPARE(model->view(), PagedListView::firstLoad);
+    script.last().resolve(ScriptedPageLoader::page(0, 1, std::nullopt));
+    KitWindow::settle();
+    QCOMPARE(model->view(), PagedListView::rows);
+}
+
+void PagedListModelTest::cachedLaterPageKeepsLoading() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    QSignalSpy failed(model.get(), &PagedListModelBase::pageFailed);
+    model->start();
+    script.last().resolve(ScriptedPageLoader::page(0, 5, 1));
+    KitWindow::settle();
+    model->fetchMore();
+    script.last().reject(failureWithCache(ScriptedPageLoader::page(5, 5, 2)));
+    KitWindow::settle();
+    QCOMPARE(failed.count(), 0); // the banner tells it, no message bar
+    QVERIFY(model->staleError());
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(*model->nextCursor(), 2);
+    QVERIFY(model->canFetchMore());
+}
+
+void PagedListModelTest::loadThreshold_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("wants");
+    // viewport 800, greatest extent 5000: the end is within one screen from 4200 on
+    QTest::newRow("one before") << 4199 << false;
+    QTest::newRow("at the limit") << 4200 << true;
+    QTest::newRow("at the end") << 5000 << true;
+    QTest::newRow("top") << 0 << false;
+}
+
+void PagedListModelTest::loadThreshold() {
+    QFETCH(int, position);
+    QFETCH(bool, wants);
+    PagedListScroll scroll;
+    QCOMPARE(scroll.onScroll(position, 800, 5000).wantsNextPage, wants);
+}
+
+void PagedListModelTest::topButton() {
+    PagedListScroll scroll;
+    scroll.onScroll(1600, 800, 5000);
+    QVERIFY(!scroll.showTopButton()); // not beyond twice the viewport
+    QVERIFY(scroll.onScroll(1601, 800, 5000).topButtonChanged);
+    QVERIFY(scroll.showTopButton());
+    QVERIFY(scroll.onScroll(1500, 800, 5000).topButtonChanged); // any scroll up hides it
+    QVERIFY(!scroll.showTopButton());
+    scroll.onScroll(5000, 800, 5000);
+    QVERIFY(scroll.showTopButton());
+    scroll.onScroll(5000, 800, 5000); // the very end (a bounce, a grown list) keeps it
+    QVERIFY(scroll.showTopButton());
+}
+
+void PagedListModelTest::insertIntoEmptyShowsRows() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    model->start();
+    script.last().resolve(ScriptedPageLoader::page(0, 0, std::nullopt));
+    KitWindow::settle();
+    QCOMPARE(model->view(), PagedListView::empty);
+    QSignalSpy changed(model.get(), &PagedListModelBase::stateChanged);
+    model->insertAt(0, 42);
+    QCOMPARE(model->view(), PagedListView::rows);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model->items(), (QList<int>{42}));
+    model->insertAt(0, 41);
+    QCOMPARE(model->items(), (QList<int>{41, 42}));
+}
+
+void PagedListModelTest::removeLastShowsEmpty() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    model->start();
+    script.last().resolve(ScriptedPageLoader::page(10, 2, std::nullopt));
+    KitWindow::settle();
+    QSignalSpy removed(model.get(), &PagedListModelBase::rowRemovedWithContent);
+    model->removeAt(1);
+    model->removeAt(0);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(model->view(), PagedListView::empty);
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE(removed.at(0).at(0).toInt(), 1);
+    QCOMPARE(removed.at(0).at(1).value<ListRowContent>().key, QStringLiteral("11"));
+    QCOMPARE(removed.at(1).at(1).value<ListRowContent>().key, QStringLiteral("10"));
+}
+
+void PagedListModelTest::replaceKeepsCount() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    model->start();
+    script.last().resolve(ScriptedPageLoader::page(0, 3, std::nullopt));
+    KitWindow::settle();
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    model->replaceAt(1, 100);
+    QCOMPARE(model->items(), (QList<int>{0, 100, 2}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model->index(1).data().toString(), QStringLiteral("ردیف 100 · 100000"));
+}
+
+void PagedListModelTest::modelGoneDuringLoad() {
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    model->start();
+    model.reset();
+    script.last().resolve(ScriptedPageLoader::page(0, 3, 1)); // resumes into a list that is gone: nothing
+    KitWindow::settle();
+    QCOMPARE(script.calls(), 1);
+}
+
+QTEST_MAIN(PagedListModelTest)
+#include "tst_paged_list_model.moc"
