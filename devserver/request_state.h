@@ -77,5 +77,9 @@ struct RequestState {
 // becomes "تایید شده", answered now by the responder (the fund's creator when 0).
 bool approveRequest(ServerState& state, std::int64_t fundId, std::int64_t requestId,
                     std::int64_t responderUserId = 0);
+// approveRequest for a save body that may carry "request":{"id":…}: nothing without it, 422 when the id is
+// malformed or names no pending money request of the fund.
+void approveRequestOfBody(ServerState& state, std::int64_t fundId, const Json& body,
+                          std::int64_t responderUserId);
 
 } // namespace pelvora::devserver

@@ -202,6 +202,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                 throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
             Installment i;
             readInstallment(in, i);
+            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
             i.id = ctx.state.nextId("installment");
             i.fundId = access.fund.id;
             i.loanId = *loanId;

@@ -353,6 +353,7 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
                 if (!m.is_number_integer() || !memberOfFund(ctx.state, access.fund.id, m.get<std::int64_t>()))
                     throw HttpError(422, "عضو انتخاب‌شده یافت نشد.",
                                     Json{{"field", "memberIDs"}});
+            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
             d.fundId = access.fund.id;
             d.audit = createdNow(auth.user.id);
             Json ids = Json::array();

@@ -340,6 +340,7 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
             std::optional<std::int64_t> turnId;
             if (body.contains("loanTurn") && !body["loanTurn"].is_null())
                 turnId = optInt(requireObject(body, "loanTurn"), "id");
+            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
             loan.id = ctx.state.nextId("loan");
             loan.audit = newLoanAudit(auth.user.id);
             ctx.state.loans.loans[loan.id] = loan;

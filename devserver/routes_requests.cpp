@@ -443,4 +443,14 @@ void registerRequestRoutes(httplib::Server& server, Context& ctx) {
     registerNotificationRoutes(server, ctx);
 }
 
+void approveRequestOfBody(ServerState& state, std::int64_t fundId, const Json& body,
+                          std::int64_t responderUserId) {
+    if (!body.contains("request") || body["request"].is_null())
+        return;
+    const Json& request = body["request"];
+    const std::optional<std::int64_t> id = request.is_object() ? optInt(request, "id") : std::nullopt;
+    if (!id || !approveRequest(state, fundId, *id, responderUserId))
+        throw HttpError(422, "درخواست یافت نشد.", Json{{"field", "request"}});
+}
+
 } // namespace pelvora::devserver

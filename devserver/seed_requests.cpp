@@ -1,6 +1,8 @@
 // The demo records of requests, join requests, notifications and the inbox.
 #include "request_wire.h"
+
 #include "server_state.h"
+#include <algorithm>
 
 namespace pelvora::devserver {
 
@@ -105,7 +107,10 @@ void seedRequests(ServerState& state) {
     } joiners[] = {{989120000002, "رضا", "کریمی", kStatusPending},
                    {989120000003, "زهرا", "حسینی", kStatusApproved},
                    {989120000004, "حسن", "رضایی", kStatusRejected}};
-    std::int64_t number = 3;
+    std::int64_t number = 1; // after the fund's highest membership number
+    for (const auto& [id, m] : state.members)
+        if (m.fundId == fundId)
+            number = std::max(number, m.membershipNumber + 1);
     for (const auto& j : joiners) {
         User* user = state.userByMobile(j.mobile);
         if (!user)
