@@ -11,7 +11,10 @@
 #include "api/ledger/income_expense_use_cases.h"
 #include "api/ledger/transfer_api.h"
 #include "api/ledger/transfer_use_cases.h"
+#include "api/requests/request_api.h"
 #include "core/l10n/date_text.h"
+#include "model/requests/request_contents.h"
+#include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"
 #include "support/servers/dev_server_process.h"
 
@@ -38,6 +41,7 @@ struct Device : ApiClientSet {
         deposits = std::make_shared<DepositApi>(client, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         transfers = std::make_shared<TransferApi>(client, prefs);
+        requests = std::make_shared<RequestApi>(client, prefs);
     }
     std::shared_ptr<AuthApi> auth;
     std::shared_ptr<FundApi> funds;
@@ -45,6 +49,7 @@ struct Device : ApiClientSet {
     std::shared_ptr<DepositApi> deposits;
     std::shared_ptr<IncomeExpenseApi> entries;
     std::shared_ptr<TransferApi> transfers;
+    std::shared_ptr<RequestApi> requests;
 };
 
 // Every row of a list, page after page from the first cursor; throws on a page past the bound.
@@ -381,7 +386,13 @@ void TestLedgerIntegration::depositsCreatedForSeveralMembers() {
     QList<qint64> three;
     for (int i = 0; i < 3; ++i)
         three.append(members_[i % members_.size()]);
-    QCOMPARE(runTask(SaveDepositUseCase(demo_->deposits)(fundId_, d, three, qint64(5))), 0);
+    // The deposits answer a member's pending deposit request.
+    DepositRequestContent asked;
+    asked.amount = d.amount;
+    asked.paymentDate = d.paymentDate;
+    const qint64 requestId = runTask(demo_->requests->createRequest(
+        fundId_, {three.front()}, requesttype::deposit, asked, std::nullopt, nullptr));
+    QCOMPARE(runTask(SaveDepositUseCase(demo_->deposits)(fundId_, d, three, requestId)), 0);
     DepositFilter byCode;
     byCode.trackingCode = QStringLiteral("GROUP-1");
     const QList<DepositListItem> made = deposits(byCode);
