@@ -1,6 +1,7 @@
 #include "support/harness/kit_window.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 #include "ui_kit/lists/chrome/list_table_header.h"
@@ -8,6 +9,7 @@
 #include "ui_kit/lists/table_cells.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +56,7 @@ private slots:
     void statisticsStates();
     void addersChangeOnlyALoadedRecord();
     void fabSmallButtonsActOnlyWhenOpen();
+    void builtChipsSelectTheirOwnFilter();
 };
 
 void ListChromeTest::badgeCount_data() {
@@ -203,6 +206,26 @@ void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
     group.mainButton()->click();
     QVERIFY(closeFabGroup(&group));
     QVERIFY(!closeFabGroup(&group));
+}
+
+void ListChromeTest::builtChipsSelectTheirOwnFilter() {
+    const QStringList labels{QStringLiteral("همه"), QStringLiteral("فعال"), QStringLiteral("بدهکار")};
+    QList<int> built;
+    QList<QPair<int, bool>> selected;
+    FilterChipBar bar(int(labels.size()), [&](int i) {
+        built << i;
+        return FilterChipSpec{labels[i], i == 1, [&selected, i](bool on) { selected.append({i, on}); }};
+    });
+    QCOMPARE(built, (QList<int>{0, 1, 2}));
+    QCOMPARE(bar.chips().size(), 3);
+    QVERIFY(bar.chips().at(1)->isChecked());
+    QVERIFY(!bar.chips().at(2)->isChecked());
+    QVERIFY(bar.chips().at(2)->text().endsWith(labels[2]));
+    bar.chips().at(2)->click();
+    bar.chips().at(1)->click();
+    QCOMPARE(selected, (QList<QPair<int, bool>>{{2, true}, {1, false}}));
+    QCOMPARE(FilterChipBar(0, {}).chips().size(), 0);
+    QCOMPARE(FilterChipBar(-2, [](int) { return FilterChipSpec{}; }).chips().size(), 0);
 }
 
 QTEST_MAIN(ListChromeTest)
