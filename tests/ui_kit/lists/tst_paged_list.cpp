@@ -8,7 +8,9 @@
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/lists/table_cells.h"
+#include "ui_kit/style/theme.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -72,6 +74,7 @@ private slots:
     void missingDetailValueReadsDash();
     void headerOnlyWhenWide();
     void rowTaps();
+    void topButtonScalesAndFades();
     void tappableDetailValueRunsItsAction();
     void cellsLineUp_data();
     void cellsLineUp();
@@ -324,6 +327,33 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, values[0].center());
     QCOMPARE(taps, 1);
     QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
+}
+
+// The scroll-to-top button grows from nothing about the centre of its place while fading in, and back.
+void PagedListTest::topButtonScalesAndFades() {
+    Fixture f;
+    f.answer(0, 100, std::nullopt);
+    QToolButton* button = f.list->topButton();
+    QScrollBar* bar = f.list->listView()->verticalScrollBar();
+    const int viewport = f.list->listView()->viewport()->height();
+    bar->setValue(3 * viewport);
+    KitWindow::settle();
+    const QRect full = button->geometry();
+    QCOMPARE(full.size(), QSize(56, 56));
+    QCOMPARE(qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect())->opacity(), 1.0);
+    bar->setValue(2 * viewport); // scrolled up: hidden at once while animations take no time
+    KitWindow::settle();
+    QVERIFY(!button->isVisible());
+
+    theme::motion::setAnimationScale(1);
+    bar->setValue(3 * viewport);
+    QVERIFY(button->width() < full.width());
+    QTRY_COMPARE(button->geometry(), full);
+    bar->setValue(2 * viewport);
+    QVERIFY(button->isVisible());
+    QTRY_VERIFY(!button->isVisible());
+    QCOMPARE(button->geometry().center(), full.center());
+    theme::motion::setAnimationScale(0);
 }
 
 void PagedListTest::cellsLineUp_data() {
