@@ -151,9 +151,7 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
         gradient.setColorAt(1, theme::color(l::detailsBottom));
         painter.fillRect(details, gradient);
         painter.setClipRect(details);
-        const QRect inner(details.left() + l::detailsInset, details.top() + l::detailsInset,
-                          details.width() - 2 * l::detailsInset, DetailsTable::height(row.details));
-        DetailsTable::paint(painter, inner, row.details);
+        DetailsTable::paint(painter, detailsTableRect(rect, row, wide), row.details);
         painter.setClipRect(rect);
     }
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme::color(l::rowDivider));
@@ -185,8 +183,12 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
     const QRect rect = option.rect;
     const QPoint at = mouse->position().toPoint();
     const QRect top(rect.left(), rect.top(), rect.width(), collapsedHeight(row, wide_));
-    if (!top.contains(at))
-        return true; // inside the open details: their values take the taps
+    if (!top.contains(at)) {
+        // inside the open details: a click (not a long press) on a tappable value runs its action
+        if (!held)
+            DetailsTable::tapValue(detailsTableRect(rect, row, wide_), row.details, at);
+        return true;
+    }
     if (row.hasActions && (held || moreButtonRect(rect, row, wide_).contains(at))) {
         emit actionsRequested(index.row());
         return true;
@@ -227,6 +229,12 @@ void ExpandableListRow::toggle(const QModelIndex& index, const QString& key) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QRect ExpandableListRow::detailsTableRect(const QRect& rect, const ListRowContent& row, bool wide) {
+    const int top = rect.top() + collapsedHeight(row, wide);
+    return {rect.left() + l::detailsInset, top + l::detailsInset, rect.width() - 2 * l::detailsInset,
+            DetailsTable::height(row.details)};
+}
+
 QString DetailsTable::valueText(const std::optional<QString>& value) {
     return value && !value->isEmpty() ? *value : missingValue;
 }
@@ -235,20 +243,63 @@ int DetailsTable::height(const QList<ListRowDetail>& rows) {
     return int(rows.size()) * l::detailsRowHeight;
 }
 
-void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows) {
+namespace {
+
+int labelColumnWidth(const QRect& rect, const QList<ListRowDetail>& rows) {
     const QFontMetrics labels(theme::text::detailLabel.font());
-    int labelWidth = 0;
+    int width = 0;
     for (const auto& row : rows)
-        labelWidth = std::max(labelWidth, labels.horizontalAdvance(row.label));
-    labelWidth = std::min(labelWidth, rect.width() / 2);
-    int y = rect.top();
-    for (const auto& row : rows) {
-        const QRect label(rect.right() + 1 - labelWidth, y, labelWidth, l::detailsRowHeight);
-        const QRect value(rect.left(), y, rect.width() - labelWidth - l::detailsGap, l::detailsRowHeight);
+        width = std::max(width, labels.horizontalAdvance(row.label));
+    return std::min(width, rect.width() / 2);
+}
+
+} // namespace
+
+QList<QRect> DetailsTable::valueRects(const QRect& rect, const QList<ListRowDetail>& rows) {
+    const int labelWidth = labelColumnWidth(rect, rows);
+    QList<QRect> cells;
+    cells.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        cells << QRect(rect.left(), rect.top() + i * l::detailsRowHeight,
+                       rect.width() - labelWidth - l::detailsGap, l::detailsRowHeight);
+    return cells;
+}
+
+bool DetailsTable::tapValue(const QRect& rect, const QList<ListRowDetail>& rows, const QPoint& at) {
+    const QList<QRect> cells = valueRects(rect, rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].onTap && cells[i].contains(at)) {
+            rows[i].onTap();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows) {
+    const int labelWidth = labelColumnWidth(rect, rows);
+    const QList<QRect> cells = valueRects(rect, rows);
+    theme::TextStyle link = theme::text::detailValue;
+    link.color = theme::colors::primary;
+    for (int i = 0; i < rows.size(); ++i) {
+        const ListRowDetail& row = rows[i];
+        const QRect label(rect.right() + 1 - labelWidth, cells[i].top(), labelWidth, l::detailsRowHeight);
         drawText(painter, label, row.label, theme::text::detailLabel, (Qt::AlignRight | Qt::AlignAbsolute));
-        drawText(painter, value, valueText(row.value), theme::text::detailValue,
-                 (Qt::AlignRight | Qt::AlignAbsolute));
-        y += l::detailsRowHeight;
+        if (!row.onTap) {
+            drawText(painter, cells[i], valueText(row.value), theme::text::detailValue,
+                     (Qt::AlignRight | Qt::AlignAbsolute));
+            continue;
+        }
+        painter.save();
+        QFont font = link.font();
+        font.setUnderline(true);
+        painter.setFont(font);
+        painter.setPen(link.qcolor());
+        const QString shown =
+            painter.fontMetrics().elidedText(valueText(row.value), Qt::ElideRight, cells[i].width());
+        painter.drawText(
+            cells[i], int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+        painter.restore();
     }
 }
 

@@ -40,6 +40,8 @@ public:
                          double openness);
     // Where the more button of a row lies in its rect.
     static QRect moreButtonRect(const QRect& rect, const ListRowContent& row, bool wide);
+    // Where the details table of a row lies in its rect (under the collapsed row).
+    static QRect detailsTableRect(const QRect& rect, const ListRowContent& row, bool wide);
 
 signals:
     void actionsRequested(int row);
@@ -61,11 +63,15 @@ private:
 };
 
 // The key/value table of the details: labels at their natural width, a gap of 8, values filling the rest;
-// a missing value reads "—".
+// a missing value reads "—"; a value with a tap action is drawn as a link.
 struct DetailsTable {
     static QString valueText(const std::optional<QString>& value);
     static int height(const QList<ListRowDetail>& rows);
     static void paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows);
+    // The value cell of each row, laid out in rect.
+    static QList<QRect> valueRects(const QRect& rect, const QList<ListRowDetail>& rows);
+    // Runs the tap action of the value at `at`, if any; answers whether one ran.
+    static bool tapValue(const QRect& rect, const QList<ListRowDetail>& rows, const QPoint& at);
 };
 
 } // namespace pelvora

@@ -10,6 +10,8 @@
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/style/list_theme.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
@@ -21,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <cmath>
 
 namespace pelvora {
 
@@ -160,7 +164,12 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
             QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; }")
                 .arg(theme::color(l::topButton).name())
                 .arg(l::fabSide / 2));
+        topButton_->setGraphicsEffect(new QGraphicsOpacityEffect(topButton_));
         topButton_->hide();
+        topAnimation_ = new QVariantAnimation(this);
+        topAnimation_->setEasingCurve(QEasingCurve::Linear);
+        connect(topAnimation_, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { setTopShown(value.toDouble()); });
         connect(topButton_, &QToolButton::clicked, this, [this] {
             if (scroll_.showTopButton())
                 list_->scrollToTop();
@@ -307,7 +316,7 @@ void PagedList::onScrolled(int position) {
     QScrollBar* bar = list_->verticalScrollBar();
     const auto step = scroll_.onScroll(position, list_->viewport()->height(), bar->maximum());
     if (topButton_ && step.topButtonChanged)
-        topButton_->setVisible(scroll_.showTopButton());
+        showTopButton(scroll_.showTopButton());
     if (step.wantsNextPage && model_->canFetchMore())
         model_->fetchMore();
 }
@@ -329,10 +338,37 @@ void PagedList::fillCheck() {
         model_->fetchMore();
 }
 
+void PagedList::showTopButton(bool shown) {
+    const double target = shown ? 1.0 : 0.0;
+    topAnimation_->stop();
+    const int duration = theme::motion::scaled(l::topButtonFade);
+    if (duration <= 0 || topShown_ == target) {
+        setTopShown(target);
+        return;
+    }
+    // from where it is now, so a change midway turns back at the same speed
+    topAnimation_->setDuration(int(duration * std::abs(target - topShown_) + 0.5));
+    topAnimation_->setStartValue(topShown_);
+    topAnimation_->setEndValue(target);
+    topAnimation_->start();
+}
+
+void PagedList::setTopShown(double shown) {
+    topShown_ = shown;
+    static_cast<QGraphicsOpacityEffect*>(topButton_->graphicsEffect())->setOpacity(shown);
+    topButton_->setIconSize(QSize(l::topButtonIcon, l::topButtonIcon) * shown);
+    topButton_->setVisible(shown > 0);
+    placeOverlays();
+}
+
 void PagedList::placeOverlays() {
     const int inset = l::floatingInset;
     if (topButton_) {
-        topButton_->move(width() - inset - topButton_->width(), height() - inset - topButton_->height());
+        // scaled about the centre of its full-size place
+        const int side = int(l::fabSide * topShown_ + 0.5);
+        const QPoint centre(width() - inset - l::fabSide / 2, height() - inset - l::fabSide / 2);
+        topButton_->setFixedSize(side, side);
+        topButton_->move(centre - QPoint(side / 2, side / 2));
         topButton_->raise();
     }
     if (options_.floatingButton && !options_.hideButtons) {

@@ -13,6 +13,7 @@
 class QListView;
 class QPushButton;
 class QToolButton;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace pelvora {
@@ -69,6 +70,8 @@ private:
     void scheduleFillCheck();
     void fillCheck();
     void placeOverlays();
+    void showTopButton(bool shown);
+    void setTopShown(double shown);
     void animateOut(const QRect& rect, const ListRowContent& row);
 
     PagedListModelBase* model_;
@@ -81,6 +84,8 @@ private:
     QWidget* buttonRoom_;
     QPushButton* bottomRetry_;
     QToolButton* topButton_ = nullptr;
+    QVariantAnimation* topAnimation_ = nullptr;
+    double topShown_ = 0; // the scroll-to-top button's scale and opacity, 0 (hidden) to 1
     QVBoxLayout* layout_;
     QPointer<QWidget> page_;
     QPointer<StaleDataBanner> banner_;

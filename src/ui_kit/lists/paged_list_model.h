@@ -32,7 +32,8 @@ PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading);
 // The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
 struct ListRowDetail {
     QString label;
-    std::optional<QString> value; // none shows "—"
+    std::optional<QString> value;     // none shows "—"
+    std::function<void()> onTap = {}; // when given, the value is drawn as a link and a click on it runs this
 };
 struct ListRowContent {
     QString key; // the row's identity: its open state is kept under it

@@ -1,13 +1,17 @@
 #include "support/harness/kit_window.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 #include "ui_kit/lists/chrome/list_table_header.h"
+#include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_layout.h"
 #include "ui_kit/lists/table_cells.h"
 
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +58,9 @@ private slots:
     void statisticsStates();
     void addersChangeOnlyALoadedRecord();
     void fabSmallButtonsActOnlyWhenOpen();
+    void builtChipsSelectTheirOwnFilter();
+    void menuEntriesActOnAClickAnywhere();
+    void labelKeepsTwoLines();
 };
 
 void ListChromeTest::badgeCount_data() {
@@ -203,6 +210,74 @@ void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
     group.mainButton()->click();
     QVERIFY(closeFabGroup(&group));
     QVERIFY(!closeFabGroup(&group));
+}
+
+void ListChromeTest::builtChipsSelectTheirOwnFilter() {
+    const QStringList labels{QStringLiteral("همه"), QStringLiteral("فعال"), QStringLiteral("بدهکار")};
+    QList<int> built;
+    QList<QPair<int, bool>> selected;
+    FilterChipBar bar(int(labels.size()), [&](int i) {
+        built << i;
+        return FilterChipSpec{labels[i], i == 1, [&selected, i](bool on) { selected.append({i, on}); }};
+    });
+    QCOMPARE(built, (QList<int>{0, 1, 2}));
+    QCOMPARE(bar.chips().size(), 3);
+    QVERIFY(bar.chips().at(1)->isChecked());
+    QVERIFY(!bar.chips().at(2)->isChecked());
+    QVERIFY(bar.chips().at(2)->text().endsWith(labels[2]));
+    bar.chips().at(2)->click();
+    bar.chips().at(1)->click();
+    QCOMPARE(selected, (QList<QPair<int, bool>>{{2, true}, {1, false}}));
+    QCOMPARE(FilterChipBar(0, {}).chips().size(), 0);
+    QCOMPARE(FilterChipBar(-2, [](int) { return FilterChipSpec{}; }).chips().size(), 0);
+}
+
+// The sort entries are radio rows marking the current sort; the export entries are centred labels. A click
+// anywhere on an entry (the mark included) chooses it; the current sort chooses nothing.
+void ListChromeTest::menuEntriesActOnAClickAnywhere() {
+    QList<int> sorted;
+    QList<ExportType> exported;
+    ListAppBarSpec spec;
+    spec.title = QStringLiteral("اعضا");
+    spec.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
+    spec.currentSort = 1;
+    spec.onSort = [&sorted](int value) { sorted << value; };
+    spec.onExport = [&exported](ExportType type) { exported << type; };
+    ListAppBar bar(spec);
+    const auto entry = [](QMenu* menu, int i) {
+        return qobject_cast<MenuEntryAction*>(menu->actions().at(i));
+    };
+    const auto marks = [&] {
+        return QList<bool>{entry(bar.sortMenu(), 0)->mark()->isChecked(),
+                           entry(bar.sortMenu(), 1)->mark()->isChecked()};
+    };
+    QCOMPARE(marks(), (QList<bool>{false, true}));
+    QCOMPARE(entry(bar.sortMenu(), 0)->label()->fullText(), QStringLiteral("نام خانوادگی"));
+    QVERIFY(entry(bar.sortMenu(), 0)->entry()->minimumHeight() >= 48);
+
+    QTest::mouseClick(entry(bar.sortMenu(), 1)->entry(), Qt::LeftButton);
+    QVERIFY(sorted.isEmpty());
+    QCOMPARE(marks(), (QList<bool>{false, true}));
+    QRadioButton* mark = entry(bar.sortMenu(), 0)->mark();
+    QTest::mouseClick(entry(bar.sortMenu(), 0)->entry(), Qt::LeftButton, {}, mark->geometry().center());
+    QCOMPARE(sorted, (QList<int>{0}));
+    QCOMPARE(marks(), (QList<bool>{true, false}));
+
+    QCOMPARE(bar.exportMenu()->actions().size(), 2);
+    QCOMPARE(entry(bar.exportMenu(), 1)->label()->fullText(), QStringLiteral("اکسل"));
+    QVERIFY(!entry(bar.exportMenu(), 1)->mark());
+    QTest::mouseClick(entry(bar.exportMenu(), 1)->entry(), Qt::LeftButton);
+    QCOMPARE(exported, (QList<ExportType>{ExportType::excel}));
+}
+
+void ListChromeTest::labelKeepsTwoLines() {
+    PopupMenuLabel label(QStringLiteral("مرتب سازی بر اساس تاریخ آخرین پرداخت وام عضو صندوق"));
+    label.resize(60, 60);
+    label.show();
+    const QStringList lines = label.text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    QCOMPARE(label.fullText(), QStringLiteral("مرتب سازی بر اساس تاریخ آخرین پرداخت وام عضو صندوق"));
 }
 
 QTEST_MAIN(ListChromeTest)

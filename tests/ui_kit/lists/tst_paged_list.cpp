@@ -8,7 +8,9 @@
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/lists/table_cells.h"
+#include "ui_kit/style/theme.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -72,6 +74,8 @@ private slots:
     void missingDetailValueReadsDash();
     void headerOnlyWhenWide();
     void rowTaps();
+    void topButtonScalesAndFades();
+    void tappableDetailValueRunsItsAction();
     void cellsLineUp_data();
     void cellsLineUp();
 };
@@ -285,6 +289,71 @@ void PagedListTest::rowTaps() {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(changes, (QList<QPair<int, bool>>{{1, false}}));
     QCOMPARE(view->visualRect(model->index(1)).height(), second.height());
+}
+
+// In the open details, a click on a value with a tap action runs it once; a click on another value, on the
+// label runs nothing; none of them closes the row.
+void PagedListTest::tappableDetailValueRunsItsAction() {
+    ScriptedPageLoader script;
+    KitWindow window;
+    int taps = 0;
+    const auto content = [&taps](int n) {
+        ListRowContent row = ScriptedPageLoader::row(n);
+        row.details = {{QStringLiteral("تلفن"), QStringLiteral("۰۹۱۲"), [&taps] { ++taps; }},
+                       {QStringLiteral("شرح"), QStringLiteral("وام")}};
+        return row;
+    };
+    auto* model = new IntListModel(0, script.loader(), content);
+    auto* list = new PagedList(model, {});
+    window.navigator->pushRoute(list);
+    KitWindow::settle();
+    script.last().resolve(ScriptedPageLoader::page(0, 2, std::nullopt));
+    KitWindow::settle();
+    QListView* view = list->listView();
+    const QRect closed = view->visualRect(model->index(0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, closed.center() + QPoint(100, 0));
+    QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
+    KitWindow::settle();
+    const QRect open = view->visualRect(model->index(0));
+    const QList<ListRowDetail> details = content(0).details;
+    const QRect table = ExpandableListRow::detailsTableRect(open, content(0), list->rowDelegate()->isWide());
+    const QList<QRect> values = DetailsTable::valueRects(table, details);
+    QCOMPARE(values.size(), 2);
+    QVERIFY(open.contains(values[0]) && open.contains(values[1]));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, values[1].center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(table.right() - 2, values[0].center().y()));
+    QCOMPARE(taps, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, values[0].center());
+    QCOMPARE(taps, 1);
+    QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
+}
+
+// The scroll-to-top button grows from nothing about the centre of its place while fading in, and back.
+void PagedListTest::topButtonScalesAndFades() {
+    Fixture f;
+    f.answer(0, 100, std::nullopt);
+    QToolButton* button = f.list->topButton();
+    QScrollBar* bar = f.list->listView()->verticalScrollBar();
+    const int viewport = f.list->listView()->viewport()->height();
+    bar->setValue(3 * viewport);
+    KitWindow::settle();
+    const QRect full = button->geometry();
+    QCOMPARE(full.size(), QSize(56, 56));
+    QCOMPARE(qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect())->opacity(), 1.0);
+    bar->setValue(2 * viewport); // scrolled up: hidden at once while animations take no time
+    KitWindow::settle();
+    QVERIFY(!button->isVisible());
+
+    theme::motion::setAnimationScale(1);
+    bar->setValue(3 * viewport);
+    QVERIFY(button->width() < full.width());
+    QTRY_COMPARE(button->geometry(), full);
+    bar->setValue(2 * viewport);
+    QVERIFY(button->isVisible());
+    QTRY_VERIFY(!button->isVisible());
+    QCOMPARE(button->geometry().center(), full.center());
+    theme::motion::setAnimationScale(0);
 }
 
 void PagedListTest::cellsLineUp_data() {

@@ -9,6 +9,20 @@
 
 namespace pelvora {
 
+QList<FilterChipSpec> FilterChipBar::built(int count, const ChipBuilder& builder) {
+    QList<FilterChipSpec> chips;
+    if (!builder)
+        return chips;
+    chips.reserve(qMax(count, 0));
+    for (int i = 0; i < count; ++i)
+        chips << builder(i);
+    return chips;
+}
+
+FilterChipBar::FilterChipBar(int count, const ChipBuilder& builder, bool onPrimary, FilterChipColors colors,
+                             QWidget* parent)
+    : FilterChipBar(built(count, builder), onPrimary, colors, parent) {}
+
 FilterChipBar::FilterChipBar(QList<FilterChipSpec> chips, bool onPrimary, FilterChipColors colors,
                              QWidget* parent)
     : QWidget(parent), specs_(std::move(chips)) {

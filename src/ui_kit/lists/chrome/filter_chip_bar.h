@@ -28,11 +28,18 @@ struct FilterChipColors {
 class FilterChipBar : public QWidget {
     Q_OBJECT
 public:
+    using ChipBuilder = std::function<FilterChipSpec(int index)>;
+
     FilterChipBar(QList<FilterChipSpec> chips, bool onPrimary = true, FilterChipColors colors = {},
+                  QWidget* parent = nullptr);
+    // The chips of a bar whose filters are counted: the builder gives the chip at each index once.
+    FilterChipBar(int count, const ChipBuilder& builder, bool onPrimary = true, FilterChipColors colors = {},
                   QWidget* parent = nullptr);
     QList<QPushButton*> chips() const { return buttons_; }
 
 private:
+    static QList<FilterChipSpec> built(int count, const ChipBuilder& builder);
+
     QList<FilterChipSpec> specs_;
     QList<QPushButton*> buttons_;
 };

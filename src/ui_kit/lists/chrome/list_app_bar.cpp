@@ -1,6 +1,7 @@
 #include "ui_kit/lists/chrome/list_app_bar.h"
 
 #include "ui_kit/lists/chrome/count_badges.h"
+#include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/list_theme.h"
@@ -78,8 +79,8 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
     sortMenu_ = new QMenu(sort);
     auto* group = new QActionGroup(sortMenu_);
     for (const SortMenuItem& item : spec_.sortItems) {
-        QAction* action = sortMenu_->addAction(item.label);
-        action->setCheckable(true);
+        auto* action = new MenuEntryAction(item.label, true, sortMenu_);
+        sortMenu_->addAction(action);
         action->setChecked(item.value == spec_.currentSort);
         action->setData(item.value);
         group->addAction(action);
@@ -95,7 +96,8 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
         auto* exporting = barButton(Icon::insertDriveFile, list_texts::exportMenu, this);
         exportMenu_ = new QMenu(exporting);
         for (ExportType type : {ExportType::print, ExportType::excel}) {
-            QAction* action = exportMenu_->addAction(exportTypeLabel(type));
+            auto* action = new MenuEntryAction(exportTypeLabel(type), false, exportMenu_);
+            exportMenu_->addAction(action);
             connect(action, &QAction::triggered, this, [this, type] { spec_.onExport(type); });
         }
         exporting->setMenu(exportMenu_);
