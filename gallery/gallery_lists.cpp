@@ -91,7 +91,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        ListAppBarSpec bar;
+        ListAppBarSetup bar;
         bar.title = QStringLiteral("اعضا");
         bar.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
         bar.onExport = [](ExportType) {};

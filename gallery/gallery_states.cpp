@@ -247,26 +247,26 @@ void staleState(Navigator* nav) {
     nav->pushRoute(page);
 }
 
-AppDialogSpec confirmation(DialogType type, const QString& title, const QString& text,
-                           const QString& action) {
-    AppDialogSpec spec;
-    spec.type = type;
-    spec.title = title;
-    spec.content = text;
-    spec.primaryAction = new AsyncTextButton(action, [] { return wait(2s); });
+AppDialogSetup confirmation(DialogType type, const QString& title, const QString& text,
+                            const QString& action) {
+    AppDialogSetup setup;
+    setup.type = type;
+    setup.title = title;
+    setup.content = text;
+    setup.primaryAction = new AsyncTextButton(action, [] { return wait(2s); });
     auto* cancel = new QPushButton(kit_texts::cancel);
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
-    spec.secondaryAction = cancel;
-    return spec;
+    setup.secondaryAction = cancel;
+    return setup;
 }
 
-void dialogState(Navigator* nav, AppDialogSpec spec, bool busy) {
+void dialogState(Navigator* nav, AppDialogSetup setup, bool busy) {
     nav->pushRoute(basePage(QStringLiteral("فهرست اعضا")));
-    auto* dialog = new AppDialog(spec);
+    auto* dialog = new AppDialog(setup);
     nav->pushRoute(dialog, RouteOptions::overlay());
     if (busy)
-        if (auto* button = dynamic_cast<AsyncActionButton*>(spec.primaryAction)) {
+        if (auto* button = dynamic_cast<AsyncActionButton*>(setup.primaryAction)) {
             button->setAction([] { return wait(1h); });
             button->click();
         }
@@ -395,14 +395,14 @@ QList<GalleryState> galleryStates() {
          }},
         {"dialog-success", QStringLiteral("گفت‌وگوی موفق"),
          [](Navigator* n) {
-             AppDialogSpec spec;
-             spec.type = DialogType::success;
-             spec.title = QStringLiteral("کاربر دعوت شد");
-             spec.content = QStringLiteral("دعوت‌نامه برای کاربر فرستاده شد.");
+             AppDialogSetup setup;
+             setup.type = DialogType::success;
+             setup.title = QStringLiteral("کاربر دعوت شد");
+             setup.content = QStringLiteral("دعوت‌نامه برای کاربر فرستاده شد.");
              auto* ok = new QPushButton(QStringLiteral("تأیید"));
              setButtonKind(ok, ButtonKind::text);
-             spec.primaryAction = ok;
-             dialogState(n, spec, false);
+             setup.primaryAction = ok;
+             dialogState(n, setup, false);
          }},
         {"dialog-menu", QStringLiteral("منوی کارها"), [](Navigator* n) { menuState(n, false); }},
         {"dialog-menu-running", QStringLiteral("منوی کارها، در حال اجرا"),

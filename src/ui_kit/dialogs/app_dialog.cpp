@@ -28,9 +28,9 @@ QToolButton* titleBarButton(QWidget* parent) {
 
 } // namespace
 
-AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
-    : QFrame(parent), type_(spec.type), minWidth_(spec.minWidth), maxWidth_(spec.maxWidth),
-      maxHeight_(spec.maxHeight), fullScreen_(spec.fullScreen) {
+AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
+    : QFrame(parent), type_(setup.type), minWidth_(setup.minWidth), maxWidth_(setup.maxWidth),
+      maxHeight_(setup.maxHeight), fullScreen_(setup.fullScreen) {
     setObjectName(QStringLiteral("appDialog"));
     setAttribute(Qt::WA_StyledBackground);
     const int radius = fullScreen_ ? 0 : theme::metrics::dialogCornerRadius;
@@ -39,7 +39,7 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    if (spec.title || spec.titleView || type_ != DialogType::none) {
+    if (setup.title || setup.titleView || type_ != DialogType::none) {
         titleBar_ = new QWidget(this);
         titleBar_->setObjectName(QStringLiteral("dialogTitleBar"));
         titleBar_->setAttribute(Qt::WA_StyledBackground);
@@ -55,7 +55,7 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
         auto* closeButton = titleBarButton(titleBar_);
         closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
         closeButton->setIcon(makeIcon(Icon::close, theme::metrics::titleBarIcon, Qt::white));
-        auto onClose = spec.onClose;
+        auto onClose = setup.onClose;
         connect(closeButton, &QToolButton::clicked, this, [this, onClose] {
             if (onClose)
                 onClose();
@@ -63,8 +63,8 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
                 closeCurrentRoute(this);
         });
         row->addWidget(closeButton);
-        if (spec.title) {
-            auto* title = new QLabel(*spec.title, titleBar_);
+        if (setup.title) {
+            auto* title = new QLabel(*setup.title, titleBar_);
             title->setObjectName(QStringLiteral("dialogTitle"));
             title->setTextFormat(Qt::PlainText);
             title->setAlignment(Qt::AlignCenter);
@@ -73,8 +73,8 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
             title->setStyleSheet(QStringLiteral("color:white;"));
             title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
             row->addWidget(title, 1);
-        } else if (spec.titleView) {
-            row->addWidget(spec.titleView, 1);
+        } else if (setup.titleView) {
+            row->addWidget(setup.titleView, 1);
         } else {
             row->addStretch(1);
         }
@@ -88,23 +88,23 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
     contentHolder_ = new QWidget;
     contentHolder_->setObjectName(QStringLiteral("dialogContent"));
     auto* contentLayout = new QVBoxLayout(contentHolder_);
-    if (auto* text = std::get_if<QString>(&spec.content)) {
-        contentLayout->setContentsMargins(spec.contentInsets.value_or(theme::metrics::dialogTextInsets));
+    if (auto* text = std::get_if<QString>(&setup.content)) {
+        contentLayout->setContentsMargins(setup.contentInsets.value_or(theme::metrics::dialogTextInsets));
         contentLabel_ = new QLabel(*text, contentHolder_);
         contentLabel_->setObjectName(QStringLiteral("dialogText"));
         contentLabel_->setTextFormat(Qt::PlainText);
         contentLabel_->setWordWrap(true);
-        contentLabel_->setAlignment(spec.contentAlign);
+        contentLabel_->setAlignment(setup.contentAlign);
         QFont font = theme::text::dialogContent.font();
-        font.setPixelSize(spec.contentTextSize);
+        font.setPixelSize(setup.contentTextSize);
         contentLabel_->setFont(font);
         contentLayout->addWidget(contentLabel_);
     } else {
-        contentLayout->setContentsMargins(spec.contentInsets.value_or(theme::metrics::dialogViewInsets));
-        if (QWidget* view = std::get<QWidget*>(spec.content))
+        contentLayout->setContentsMargins(setup.contentInsets.value_or(theme::metrics::dialogViewInsets));
+        if (QWidget* view = std::get<QWidget*>(setup.content))
             contentLayout->addWidget(view);
     }
-    if (spec.scrollable) {
+    if (setup.scrollable) {
         scroll_ = new QScrollArea(this);
         scroll_->setObjectName(QStringLiteral("dialogScroll"));
         scroll_->setFrameShape(QFrame::NoFrame);
@@ -118,7 +118,7 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
         column->addWidget(contentHolder_, fullScreen_ ? 1 : 0);
     }
 
-    if (spec.dividerAboveActions) {
+    if (setup.dividerAboveActions) {
         auto* divider = new QFrame(this);
         divider->setFixedHeight(1);
         divider->setStyleSheet(
@@ -126,7 +126,7 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
         column->addWidget(divider);
     }
 
-    if (spec.primaryAction) {
+    if (setup.primaryAction) {
         actionRow_ = new QWidget(this);
         actionRow_->setObjectName(QStringLiteral("dialogActions"));
         auto* row = new QHBoxLayout(actionRow_);
@@ -139,26 +139,26 @@ AppDialog::AppDialog(AppDialogSpec spec, QWidget* parent)
             button->setFont(font);
         };
         // In reading order; the row is laid out right to left.
-        if (spec.leadingAction)
-            row->addWidget(spec.leadingAction);
+        if (setup.leadingAction)
+            row->addWidget(setup.leadingAction);
         row->addStretch(1);
-        if (spec.secondaryAction) {
-            bold(spec.secondaryAction);
-            row->addWidget(spec.secondaryAction);
+        if (setup.secondaryAction) {
+            bold(setup.secondaryAction);
+            row->addWidget(setup.secondaryAction);
             row->addSpacing(theme::metrics::actionGap);
         }
-        bold(spec.primaryAction);
-        row->addWidget(spec.primaryAction);
+        bold(setup.primaryAction);
+        row->addWidget(setup.primaryAction);
         column->addWidget(actionRow_);
     } else {
         // Without a primary action there is no row; buttons handed in anyway are not shown.
-        for (QWidget* unused : {static_cast<QWidget*>(spec.secondaryAction), spec.leadingAction})
+        for (QWidget* unused : {static_cast<QWidget*>(setup.secondaryAction), setup.leadingAction})
             if (unused) {
                 unused->setParent(this);
                 unused->hide();
             }
     }
-    if (!spec.stretch)
+    if (!setup.stretch)
         contentLayout->setAlignment(Qt::AlignHCenter);
 }
 

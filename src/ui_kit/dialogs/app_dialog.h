@@ -21,7 +21,7 @@ class QScrollArea;
 namespace pelvora {
 
 // What an AppDialog shows. Widgets handed in become the dialog's.
-struct AppDialogSpec {
+struct AppDialogSetup {
     DialogType type = DialogType::none;
     std::optional<QString> title; // plain text, centred, at most 2 lines
     QWidget* titleView = nullptr; // used when there is no title
@@ -49,7 +49,7 @@ struct AppDialogSpec {
 class AppDialog : public QFrame, public OverlayContent {
     Q_OBJECT
 public:
-    explicit AppDialog(AppDialogSpec spec, QWidget* parent = nullptr);
+    explicit AppDialog(AppDialogSetup setup, QWidget* parent = nullptr);
 
     QSize overlaySize(QSize available) const override;
     bool fillsWindow() const override { return fullScreen_; }

@@ -84,13 +84,13 @@ private:
     bool running_ = false;
 };
 
-AppDialogSpec menuSpec(const QString& title, QWidget* list) {
-    AppDialogSpec spec;
-    spec.type = DialogType::none;
-    spec.title = title;
-    spec.content = list;
-    spec.contentInsets = QMargins(0, 8, 0, 8);
-    return spec;
+AppDialogSetup menuSetup(const QString& title, QWidget* list) {
+    AppDialogSetup setup;
+    setup.type = DialogType::none;
+    setup.title = title;
+    setup.content = list;
+    setup.contentInsets = QMargins(0, 8, 0, 8);
+    return setup;
 }
 
 QWidget* makeList() {
@@ -109,7 +109,7 @@ MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* 
     : MenuDialog(title, std::move(entries), makeList(), parent) {}
 
 MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* list, QWidget* parent)
-    : AppDialog(menuSpec(title, list), parent), entries_(std::move(entries)) {
+    : AppDialog(menuSetup(title, list), parent), entries_(std::move(entries)) {
     setObjectName(QStringLiteral("appDialog"));
     auto* column = static_cast<QVBoxLayout*>(list->layout());
     for (int i = 0; i < entries_.size(); ++i) {

@@ -123,10 +123,10 @@ AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
     auto confirmAction = options.confirmAction;
     const bool monthMode = options.monthMode;
     const QString confirmLabel = options.confirmLabel;
-    AppDialogSpec spec;
-    spec.title = options.title;
+    AppDialogSetup setup;
+    setup.title = options.title;
     auto* picker = new JalaliDatePicker(std::move(options));
-    spec.content = picker;
+    setup.content = picker;
 
     auto* today = new QPushButton(monthMode ? picker_texts::thisMonth : picker_texts::today);
     setButtonKind(today, ButtonKind::text);
@@ -143,7 +143,7 @@ AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
         });
         QObject::connect(confirm, &AsyncActionButton::busyChanged, picker,
                          [picker](bool busy) { picker->setBusy(busy); });
-        spec.primaryAction = confirm;
+        setup.primaryAction = confirm;
     } else {
         auto* confirm = new QPushButton(confirmLabel);
         setButtonKind(confirm, ButtonKind::text);
@@ -151,11 +151,11 @@ AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
             picker->stopWheels();
             closeCurrentRouteWith(picker, std::any(picker->chosen()));
         });
-        spec.primaryAction = confirm;
+        setup.primaryAction = confirm;
     }
-    spec.secondaryAction = cancel;
-    spec.leadingAction = today;
-    return new AppDialog(std::move(spec));
+    setup.secondaryAction = cancel;
+    setup.leadingAction = today;
+    return new AppDialog(std::move(setup));
 }
 
 QCoro::Task<std::optional<JalaliDate>> pickJalaliDate(const QWidget* context,

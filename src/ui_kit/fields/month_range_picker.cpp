@@ -136,10 +136,10 @@ bool MonthRangePicker::confirm() {
 }
 
 AppDialog* monthRangePickerDialog(const MonthRange& initial) {
-    AppDialogSpec spec;
-    spec.title = picker_texts::monthRangeLabel;
+    AppDialogSetup setup;
+    setup.title = picker_texts::monthRangeLabel;
     auto* picker = new MonthRangePicker(initial);
-    spec.content = picker;
+    setup.content = picker;
     auto* confirm = new QPushButton(picker_texts::confirm);
     auto* cancel = new QPushButton(kit_texts::cancel);
     auto* now = new QPushButton(picker_texts::thisMonth);
@@ -148,10 +148,10 @@ AppDialog* monthRangePickerDialog(const MonthRange& initial) {
     QObject::connect(confirm, &QPushButton::clicked, picker, [picker] { picker->confirm(); });
     QObject::connect(cancel, &QPushButton::clicked, picker, [picker] { closeCurrentRoute(picker); });
     QObject::connect(now, &QPushButton::clicked, picker, [picker] { picker->goToThisMonth(); });
-    spec.primaryAction = confirm;
-    spec.secondaryAction = cancel;
-    spec.leadingAction = now;
-    return new AppDialog(std::move(spec));
+    setup.primaryAction = confirm;
+    setup.secondaryAction = cancel;
+    setup.leadingAction = now;
+    return new AppDialog(std::move(setup));
 }
 
 QCoro::Task<std::optional<MonthRange>> pickMonthRange(const QWidget* context, MonthRange initial) {

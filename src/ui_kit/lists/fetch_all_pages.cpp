@@ -109,14 +109,14 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         cancel->setFlat(true);
         QObject::connect(cancel, &QPushButton::clicked, progress,
                          [progress] { closeCurrentRoute(progress); });
-        AppDialogSpec spec;
-        spec.title = list_texts::fetchingTitle;
-        spec.content = progress;
-        spec.contentInsets = QMargins(18, 22, 18, 8);
-        spec.primaryAction = cancel;
-        spec.minWidth = 304;
-        spec.maxWidth = 560;
-        return new AppDialog(std::move(spec));
+        AppDialogSetup setup;
+        setup.title = list_texts::fetchingTitle;
+        setup.content = progress;
+        setup.contentInsets = QMargins(18, 22, 18, 8);
+        setup.primaryAction = cancel;
+        setup.minWidth = 304;
+        setup.maxWidth = 560;
+        return new AppDialog(std::move(setup));
     };
     auto interrupted = QObject::connect(model, &PagedListModelBase::fetchAllInterrupted, list, [&dialog] {
         if (dialog)

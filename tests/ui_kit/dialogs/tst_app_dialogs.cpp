@@ -84,12 +84,12 @@ void AppDialogsTest::titleBarPresence() {
     QFETCH(bool, title);
     QFETCH(bool, present);
     QFETCH(QRgb, color);
-    AppDialogSpec spec;
-    spec.type = type;
+    AppDialogSetup setup;
+    setup.type = type;
     if (title)
-        spec.title = QStringLiteral("حذف عضو");
-    spec.content = QStringLiteral("متن");
-    AppDialog dialog(spec);
+        setup.title = QStringLiteral("حذف عضو");
+    setup.content = QStringLiteral("متن");
+    AppDialog dialog(setup);
     QCOMPARE(dialog.titleBar() != nullptr, present);
     if (present) {
         QCOMPARE(dialog.titleBar()->height(), 56);
@@ -108,14 +108,14 @@ void AppDialogsTest::contentInsets_data() {
 void AppDialogsTest::contentInsets() {
     QFETCH(bool, text);
     QFETCH(QMargins, insets);
-    AppDialogSpec spec;
+    AppDialogSetup setup;
     if (text)
-        spec.content = QStringLiteral(
+        setup.content = QStringLiteral(
             "حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا اطمینان "
             "دارید؟");
     else
-        spec.content = new QLabel(QStringLiteral("نما"));
-    AppDialog dialog(spec);
+        setup.content = new QLabel(QStringLiteral("نما"));
+    AppDialog dialog(setup);
     QCOMPARE(dialog.contentInsets(), insets);
     if (text) {
         QVERIFY(dialog.contentLabel()->alignment().testFlag(Qt::AlignJustify));
@@ -125,12 +125,12 @@ void AppDialogsTest::contentInsets() {
 }
 
 void AppDialogsTest::actionRowNeedsPrimaryAction() {
-    AppDialogSpec without;
+    AppDialogSetup without;
     without.secondaryAction = new QPushButton(kit_texts::cancel);
     AppDialog plain(without);
     QVERIFY(!plain.actionRow());
 
-    AppDialogSpec with;
+    AppDialogSetup with;
     auto* primary = new QPushButton(QStringLiteral("حذف"));
     auto* secondary = new QPushButton(kit_texts::cancel);
     with.primaryAction = primary;
@@ -158,10 +158,10 @@ void AppDialogsTest::widthStaysInBounds() {
     QFETCH(int, textLength);
     QFETCH(int, width);
     KitWindow w(QSize(windowWidth, 800));
-    AppDialogSpec spec;
-    spec.title = QStringLiteral("عنوان");
-    spec.content = QString(textLength, QChar(0x0628));
-    auto answer = showAppDialog<bool>(w.navigator, [spec] { return new AppDialog(spec); });
+    AppDialogSetup setup;
+    setup.title = QStringLiteral("عنوان");
+    setup.content = QString(textLength, QChar(0x0628));
+    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
     KitWindow::settle();
     QCOMPARE(w.topContent()->width(), width);
     w.navigator->pop();
@@ -170,10 +170,10 @@ void AppDialogsTest::widthStaysInBounds() {
 
 void AppDialogsTest::closeButtonDismisses() {
     KitWindow w;
-    AppDialogSpec spec;
-    spec.type = DialogType::warning;
-    spec.title = QStringLiteral("ترک صندوق");
-    auto answer = showAppDialog<bool>(w.navigator, [spec] { return new AppDialog(spec); });
+    AppDialogSetup setup;
+    setup.type = DialogType::warning;
+    setup.title = QStringLiteral("ترک صندوق");
+    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
     w.topContent()->findChild<QToolButton*>(QStringLiteral("dialogCloseButton"))->click();
     QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
     QCOMPARE(w.navigator->depth(), 0);
@@ -263,12 +263,12 @@ void AppDialogsTest::dialogRemovedByReplaceAllWhileItsActionRuns() {
     auto* confirm = new AsyncTextButton(QStringLiteral("حذف"), [&deleting] { return deleting.waitVoid(); });
     confirm->setOnBusyChanged([&busyChanges](bool busy) { busyChanges << busy; });
     QPointer<AsyncTextButton> alive(confirm);
-    AppDialogSpec spec;
-    spec.type = DialogType::danger;
-    spec.title = QStringLiteral("حذف عضو");
-    spec.content = QStringLiteral("آیا اطمینان دارید؟");
-    spec.primaryAction = confirm;
-    auto answer = showAppDialog<bool>(w.navigator, [spec] { return new AppDialog(spec); });
+    AppDialogSetup setup;
+    setup.type = DialogType::danger;
+    setup.title = QStringLiteral("حذف عضو");
+    setup.content = QStringLiteral("آیا اطمینان دارید؟");
+    setup.primaryAction = confirm;
+    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
     confirm->click();
     QVERIFY(confirm->isBusy());
     w.navigator->replaceAll(page("signIn"));

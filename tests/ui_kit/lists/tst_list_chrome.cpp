@@ -96,12 +96,12 @@ void ListChromeTest::currentSortCallsNothing() {
     QCOMPARE(sortChoice(1, 1), std::nullopt);
     QCOMPARE(sortChoice(0, 1), std::optional<int>(0));
     QList<int> sorted;
-    ListAppBarSpec spec;
-    spec.title = QStringLiteral("اعضا");
-    spec.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
-    spec.currentSort = 1;
-    spec.onSort = [&sorted](int value) { sorted << value; };
-    ListAppBar bar(spec);
+    ListAppBarSetup setup;
+    setup.title = QStringLiteral("اعضا");
+    setup.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
+    setup.currentSort = 1;
+    setup.onSort = [&sorted](int value) { sorted << value; };
+    ListAppBar bar(setup);
     bar.sortMenu()->actions().at(1)->trigger();
     QVERIFY(sorted.isEmpty());
     QVERIFY(bar.sortMenu()->actions().at(1)->isChecked());
@@ -111,8 +111,8 @@ void ListChromeTest::currentSortCallsNothing() {
 }
 
 void ListChromeTest::searchCircleFollowsTheFilter() {
-    ListAppBarSpec spec;
-    ListAppBar bar(spec);
+    ListAppBarSetup setup;
+    ListAppBar bar(setup);
     QVERIFY(!bar.searchButton()->property("filled").toBool());
     QVERIFY(!bar.exportMenu()); // no export menu without onExport
     bar.setFilterIsEmpty(false);
@@ -218,7 +218,7 @@ void ListChromeTest::builtChipsSelectTheirOwnFilter() {
     QList<QPair<int, bool>> selected;
     FilterChipBar bar(int(labels.size()), [&](int i) {
         built << i;
-        return FilterChipSpec{labels[i], i == 1, [&selected, i](bool on) { selected.append({i, on}); }};
+        return FilterChipSetup{labels[i], i == 1, [&selected, i](bool on) { selected.append({i, on}); }};
     });
     QCOMPARE(built, (QList<int>{0, 1, 2}));
     QCOMPARE(bar.chips().size(), 3);
@@ -229,7 +229,7 @@ void ListChromeTest::builtChipsSelectTheirOwnFilter() {
     bar.chips().at(1)->click();
     QCOMPARE(selected, (QList<QPair<int, bool>>{{2, true}, {1, false}}));
     QCOMPARE(FilterChipBar(0, {}).chips().size(), 0);
-    QCOMPARE(FilterChipBar(-2, [](int) { return FilterChipSpec{}; }).chips().size(), 0);
+    QCOMPARE(FilterChipBar(-2, [](int) { return FilterChipSetup{}; }).chips().size(), 0);
 }
 
 // The sort entries are radio rows marking the current sort; the export entries are centred labels. A click
@@ -237,13 +237,13 @@ void ListChromeTest::builtChipsSelectTheirOwnFilter() {
 void ListChromeTest::menuEntriesActOnAClickAnywhere() {
     QList<int> sorted;
     QList<ExportType> exported;
-    ListAppBarSpec spec;
-    spec.title = QStringLiteral("اعضا");
-    spec.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
-    spec.currentSort = 1;
-    spec.onSort = [&sorted](int value) { sorted << value; };
-    spec.onExport = [&exported](ExportType type) { exported << type; };
-    ListAppBar bar(spec);
+    ListAppBarSetup setup;
+    setup.title = QStringLiteral("اعضا");
+    setup.sortItems = {{0, QStringLiteral("نام خانوادگی")}, {1, QStringLiteral("شماره عضویت")}};
+    setup.currentSort = 1;
+    setup.onSort = [&sorted](int value) { sorted << value; };
+    setup.onExport = [&exported](ExportType type) { exported << type; };
+    ListAppBar bar(setup);
     const auto entry = [](QMenu* menu, int i) {
         return qobject_cast<MenuEntryAction*>(menu->actions().at(i));
     };

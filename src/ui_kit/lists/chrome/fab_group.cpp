@@ -36,23 +36,23 @@ QRgb mix(QRgb from, QRgb to, double t) {
 
 } // namespace
 
-FabGroup::FabGroup(FabSpec primary, FabSpec secondary, QWidget* parent)
-    : QWidget(parent), primarySpec_(std::move(primary)), secondarySpec_(std::move(secondary)) {
+FabGroup::FabGroup(FabSetup primary, FabSetup secondary, QWidget* parent)
+    : QWidget(parent), primarySetup_(std::move(primary)), secondarySetup_(std::move(secondary)) {
     setObjectName(QStringLiteral("fabGroup"));
     main_ = roundButton(l::fabSide, this);
     primary_ = roundButton(l::smallFabSide, this);
     secondary_ = roundButton(l::smallFabSide, this);
-    primary_->setToolTip(primarySpec_.label);
-    secondary_->setToolTip(secondarySpec_.label);
-    paintButton(primary_, primarySpec_.color, primarySpec_.icon, 24, 0);
-    paintButton(secondary_, secondarySpec_.color, secondarySpec_.icon, 24, 0);
+    primary_->setToolTip(primarySetup_.label);
+    secondary_->setToolTip(secondarySetup_.label);
+    paintButton(primary_, primarySetup_.color, primarySetup_.icon, 24, 0);
+    paintButton(secondary_, secondarySetup_.color, secondarySetup_.icon, 24, 0);
     animation_ = new QVariantAnimation(this);
     animation_->setEasingCurve(QEasingCurve::InOutCubic);
     connect(animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setProgress(value.toDouble()); });
     connect(main_, &QToolButton::clicked, this, &FabGroup::toggle);
-    connect(primary_, &QToolButton::clicked, this, [this] { press(primarySpec_); });
-    connect(secondary_, &QToolButton::clicked, this, [this] { press(secondarySpec_); });
+    connect(primary_, &QToolButton::clicked, this, [this] { press(primarySetup_); });
+    connect(secondary_, &QToolButton::clicked, this, [this] { press(secondarySetup_); });
     resize(sizeHint());
     setProgress(0);
 }
@@ -78,9 +78,9 @@ bool closeFabGroup(FabGroup* group) {
     return group && group->close();
 }
 
-void FabGroup::press(const FabSpec& spec) {
-    if (close() && spec.action)
-        spec.action();
+void FabGroup::press(const FabSetup& setup) {
+    if (close() && setup.action)
+        setup.action();
 }
 
 void FabGroup::animateTo(double target) {

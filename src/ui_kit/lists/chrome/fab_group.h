@@ -12,7 +12,7 @@ class QVariantAnimation;
 
 namespace pelvora {
 
-struct FabSpec {
+struct FabSetup {
     QString label;
     QRgb color = 0xFF0277BD;
     Icon icon = Icon::add;
@@ -25,7 +25,7 @@ struct FabSpec {
 class FabGroup : public QWidget {
     Q_OBJECT
 public:
-    FabGroup(FabSpec primary, FabSpec secondary, QWidget* parent = nullptr);
+    FabGroup(FabSetup primary, FabSetup secondary, QWidget* parent = nullptr);
 
     bool isOpen() const { return open_; }
     void toggle();
@@ -39,10 +39,10 @@ public:
 private:
     void setProgress(double progress);
     void animateTo(double target);
-    void press(const FabSpec& spec);
+    void press(const FabSetup& setup);
 
-    FabSpec primarySpec_;
-    FabSpec secondarySpec_;
+    FabSetup primarySetup_;
+    FabSetup secondarySetup_;
     QToolButton* main_;
     QToolButton* primary_;
     QToolButton* secondary_;

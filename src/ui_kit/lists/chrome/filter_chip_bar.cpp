@@ -9,8 +9,8 @@
 
 namespace pelvora {
 
-QList<FilterChipSpec> FilterChipBar::built(int count, const ChipBuilder& builder) {
-    QList<FilterChipSpec> chips;
+QList<FilterChipSetup> FilterChipBar::built(int count, const ChipBuilder& builder) {
+    QList<FilterChipSetup> chips;
     if (!builder)
         return chips;
     chips.reserve(qMax(count, 0));
@@ -23,9 +23,9 @@ FilterChipBar::FilterChipBar(int count, const ChipBuilder& builder, bool onPrima
                              QWidget* parent)
     : FilterChipBar(built(count, builder), onPrimary, colors, parent) {}
 
-FilterChipBar::FilterChipBar(QList<FilterChipSpec> chips, bool onPrimary, FilterChipColors colors,
+FilterChipBar::FilterChipBar(QList<FilterChipSetup> chips, bool onPrimary, FilterChipColors colors,
                              QWidget* parent)
-    : QWidget(parent), specs_(std::move(chips)) {
+    : QWidget(parent), setups_(std::move(chips)) {
     setObjectName(QStringLiteral("filterChipBar"));
     if (onPrimary) {
         setAutoFillBackground(true);
@@ -51,22 +51,23 @@ FilterChipBar::FilterChipBar(QList<FilterChipSpec> chips, bool onPrimary, Filter
     row->addStretch();
     const QString accent = theme::color(colors.accent).name();
     const QString contrast = theme::color(colors.contrast).name();
-    for (int i = 0; i < specs_.size(); ++i) {
-        const FilterChipSpec& spec = specs_[i];
-        auto* chip = new QPushButton(spec.selected ? QStringLiteral("✓ ") + spec.label : spec.label, strip);
+    for (int i = 0; i < setups_.size(); ++i) {
+        const FilterChipSetup& setup = setups_[i];
+        auto* chip =
+            new QPushButton(setup.selected ? QStringLiteral("✓ ") + setup.label : setup.label, strip);
         chip->setCheckable(true);
-        chip->setChecked(spec.selected);
-        chip->setFont(theme::TextStyle{14, spec.selected ? QFont::Bold : QFont::Normal}.font());
+        chip->setChecked(setup.selected);
+        chip->setFont(theme::TextStyle{14, setup.selected ? QFont::Bold : QFont::Normal}.font());
         chip->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 10px;"
                            " color: %2; background: %3; }")
-                .arg(contrast, spec.selected ? accent : contrast, spec.selected ? contrast : accent));
+                .arg(contrast, setup.selected ? accent : contrast, setup.selected ? contrast : accent));
         connect(chip, &QPushButton::clicked, this, [this, i](bool checked) {
-            if (specs_[i].onSelected)
-                specs_[i].onSelected(checked);
+            if (setups_[i].onSelected)
+                setups_[i].onSelected(checked);
         });
         row->addWidget(chip);
-        const bool last = i == specs_.size() - 1;
+        const bool last = i == setups_.size() - 1;
         row->addSpacing(last && !onPrimary ? 6 : 12);
         buttons_ << chip;
     }

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace pelvora {
 
-struct FilterChipSpec {
+struct FilterChipSetup {
     QString label;
     bool selected = false;
     std::function<void(bool)> onSelected;
@@ -28,9 +28,9 @@ struct FilterChipColors {
 class FilterChipBar : public QWidget {
     Q_OBJECT
 public:
-    using ChipBuilder = std::function<FilterChipSpec(int index)>;
+    using ChipBuilder = std::function<FilterChipSetup(int index)>;
 
-    FilterChipBar(QList<FilterChipSpec> chips, bool onPrimary = true, FilterChipColors colors = {},
+    FilterChipBar(QList<FilterChipSetup> chips, bool onPrimary = true, FilterChipColors colors = {},
                   QWidget* parent = nullptr);
     // The chips of a bar whose filters are counted: the builder gives the chip at each index once.
     FilterChipBar(int count, const ChipBuilder& builder, bool onPrimary = true, FilterChipColors colors = {},
@@ -38,9 +38,9 @@ public:
     QList<QPushButton*> chips() const { return buttons_; }
 
 private:
-    static QList<FilterChipSpec> built(int count, const ChipBuilder& builder);
+    static QList<FilterChipSetup> built(int count, const ChipBuilder& builder);
 
-    QList<FilterChipSpec> specs_;
+    QList<FilterChipSetup> setups_;
     QList<QPushButton*> buttons_;
 };
 

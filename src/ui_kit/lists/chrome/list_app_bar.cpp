@@ -43,7 +43,7 @@ QToolButton* barButton(Icon icon, const QString& tooltip, QWidget* parent, IconT
 
 } // namespace
 
-ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
+ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup)) {
     setObjectName(QStringLiteral("listAppBar"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -53,14 +53,14 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(0);
-    if (spec_.showDrawerButton) {
-        row->addWidget(new DrawerButtonWithBadge(spec_.fund, this));
+    if (setup_.showDrawerButton) {
+        row->addWidget(new DrawerButtonWithBadge(setup_.fund, this));
     } else {
         auto* back = barButton(Icon::arrowCircleLeft, QString(), this);
         connect(back, &QToolButton::clicked, this, &ListAppBar::backRequested);
         row->addWidget(back);
     }
-    auto* title = new QLabel(spec_.title, this);
+    auto* title = new QLabel(setup_.title, this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(theme::text::dialogTitle.font());
     title->setStyleSheet(QStringLiteral("color: white"));
@@ -69,8 +69,8 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
     search_ = barButton(Icon::search, list_texts::search, this);
     search_->setObjectName(QStringLiteral("searchButton"));
     connect(search_, &QToolButton::clicked, this, [this] {
-        if (spec_.onSearch)
-            spec_.onSearch();
+        if (setup_.onSearch)
+            setup_.onSearch();
     });
     row->addWidget(search_);
     row->addSpacing(theme::metrics::mediumGap);
@@ -78,10 +78,10 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
     auto* sort = barButton(Icon::sort, list_texts::sort, this, {0, Qt::Horizontal});
     sortMenu_ = new QMenu(sort);
     auto* group = new QActionGroup(sortMenu_);
-    for (const SortMenuItem& item : spec_.sortItems) {
+    for (const SortMenuItem& item : setup_.sortItems) {
         auto* action = new MenuEntryAction(item.label, true, sortMenu_);
         sortMenu_->addAction(action);
-        action->setChecked(item.value == spec_.currentSort);
+        action->setChecked(item.value == setup_.currentSort);
         action->setData(item.value);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, value = item.value] { chooseSort(value); });
@@ -90,7 +90,7 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
     sort->setPopupMode(QToolButton::InstantPopup);
     row->addWidget(sort);
 
-    if (spec_.onExport) {
+    if (setup_.onExport) {
         if (theme::isDesktopLayout())
             row->addSpacing(10);
         auto* exporting = barButton(Icon::insertDriveFile, list_texts::exportMenu, this);
@@ -98,7 +98,7 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
         for (ExportType type : {ExportType::print, ExportType::excel}) {
             auto* action = new MenuEntryAction(exportTypeLabel(type), false, exportMenu_);
             exportMenu_->addAction(action);
-            connect(action, &QAction::triggered, this, [this, type] { spec_.onExport(type); });
+            connect(action, &QAction::triggered, this, [this, type] { setup_.onExport(type); });
         }
         exporting->setMenu(exportMenu_);
         exporting->setPopupMode(QToolButton::InstantPopup);
@@ -109,33 +109,33 @@ ListAppBar::ListAppBar(ListAppBarSpec spec, QWidget* parent) : QWidget(parent), 
 }
 
 void ListAppBar::setFilterIsEmpty(bool empty) {
-    spec_.filterIsEmpty = empty;
+    setup_.filterIsEmpty = empty;
     styleSearch();
 }
 
 void ListAppBar::styleSearch() {
-    search_->setProperty("filled", !spec_.filterIsEmpty);
+    search_->setProperty("filled", !setup_.filterIsEmpty);
     search_->setStyleSheet(
-        spec_.filterIsEmpty ? QStringLiteral("QToolButton { border: none; border-radius: 20px; }")
-                            : QStringLiteral("QToolButton { border: none; border-radius: 20px; background: "
-                                             "rgba(0, 0, 0, 115); }"));
+        setup_.filterIsEmpty ? QStringLiteral("QToolButton { border: none; border-radius: 20px; }")
+                             : QStringLiteral("QToolButton { border: none; border-radius: 20px; background: "
+                                              "rgba(0, 0, 0, 115); }"));
 }
 
 void ListAppBar::setCurrentSort(int value) {
-    spec_.currentSort = value;
+    setup_.currentSort = value;
     for (QAction* action : sortMenu_->actions())
         action->setChecked(action->data().toInt() == value);
 }
 
 void ListAppBar::chooseSort(int value) {
-    const auto chosen = sortChoice(value, spec_.currentSort);
+    const auto chosen = sortChoice(value, setup_.currentSort);
     if (!chosen) {
-        setCurrentSort(spec_.currentSort); // the mark stays on the current entry
+        setCurrentSort(setup_.currentSort); // the mark stays on the current entry
         return;
     }
     setCurrentSort(*chosen);
-    if (spec_.onSort)
-        spec_.onSort(*chosen);
+    if (setup_.onSort)
+        setup_.onSort(*chosen);
 }
 
 } // namespace pelvora

@@ -29,7 +29,7 @@ struct SortMenuItem {
 // What a tap on a sort entry gives: the value, or none when it is the current one (the menu just closes).
 std::optional<int> sortChoice(int tapped, int current);
 
-struct ListAppBarSpec {
+struct ListAppBarSetup {
     std::shared_ptr<MyFund> fund;
     QString title;
     bool showDrawerButton = false;
@@ -46,7 +46,7 @@ struct ListAppBarSpec {
 class ListAppBar : public QWidget {
     Q_OBJECT
 public:
-    explicit ListAppBar(ListAppBarSpec spec, QWidget* parent = nullptr);
+    explicit ListAppBar(ListAppBarSetup setup, QWidget* parent = nullptr);
 
     void setFilterIsEmpty(bool empty);
     void setCurrentSort(int value);
@@ -62,7 +62,7 @@ signals:
 private:
     void styleSearch();
 
-    ListAppBarSpec spec_;
+    ListAppBarSetup setup_;
     QToolButton* search_;
     QMenu* sortMenu_;
     QMenu* exportMenu_ = nullptr;
