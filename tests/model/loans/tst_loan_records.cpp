@@ -66,7 +66,7 @@ void TestLoanRecords::loanRowReadAndWritten() {
     QVERIFY(!row.nextInstallmentDueDate->time());
     QVERIFY(!row.lastInstallmentPaymentDate);
     QVERIFY(!row.expanded);
-    // Balance, count and audit fields are never sent; the Part's order is kept.
+    // Balance, count and audit fields are never sent; the keys keep their order.
     QCOMPARE(
         toJsonBytes(toJson(static_cast<const Loan&>(row))),
         QByteArray(R"({"id":5,"fundAccountID":2,"installmentsFundAccountID":3,"memberID":4,"type":"عادی",)"
