@@ -413,6 +413,12 @@ QList<GalleryState> galleryStates() {
     states += listGalleryStates();
     states += fieldGalleryStates();
     states += elementGalleryStates();
+    states += signInScreenGalleryStates();
+    states += accountSettingsGalleryStates();
+    states += userHomeGalleryStates();
+    states += fundShellGalleryStates();
+    states += dashboardGalleryStates();
+    states += startupGalleryStates();
     return states;
 }
 

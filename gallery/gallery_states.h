@@ -26,6 +26,13 @@ QList<GalleryState> galleryStates();
 QList<GalleryState> fieldGalleryStates();
 // The states of the display, animated and layout elements.
 QList<GalleryState> elementGalleryStates();
+// The screens, one list per area (each filled in its own gallery_screens_*.cpp).
+QList<GalleryState> signInScreenGalleryStates();
+QList<GalleryState> accountSettingsGalleryStates();
+QList<GalleryState> userHomeGalleryStates();
+QList<GalleryState> fundShellGalleryStates();
+QList<GalleryState> dashboardGalleryStates();
+QList<GalleryState> startupGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);
