@@ -2,6 +2,7 @@
 
 #include "ui_kit/style/theme.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -139,6 +140,7 @@ void AppTooltip::fadeOutBox() {
     fadeOut_->setDuration(fade);
     fadeOut_->setStartValue(1.0);
     fadeOut_->setEndValue(0.0);
+    fadeOut_->setEasingCurve(QEasingCurve::OutCubic);
     QPointer<QLabel> box = box_;
     connect(fadeOut_, &QAbstractAnimation::finished, box_, [box] {
         if (box) {

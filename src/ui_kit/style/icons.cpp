@@ -22,6 +22,7 @@ constexpr std::array<IconGlyph, 31> table{{
     {Icon::balance, "balance", 0xEAF6, IconStyle::regular},
     {Icon::brokenImage, "broken_image", 0xE3AD, IconStyle::regular},
     {Icon::calendarToday, "calendar_today", 0xE935, IconStyle::regular},
+    {Icon::check, "check", 0xE5CA, IconStyle::regular},
     {Icon::clear, "clear", 0xE14C, IconStyle::round},
     {Icon::close, "close", 0xE5CD, IconStyle::round},
     {Icon::cloudOff, "cloud_off", 0xE2C1, IconStyle::regular},

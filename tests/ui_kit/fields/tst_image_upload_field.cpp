@@ -105,6 +105,11 @@ void ImageUploadFieldTest::pickOutcomes() {
     auto* field = new ImageUploadField(options, picker, nullptr, &window);
     window.show();
     test::runTask(field->pickAndUpload());
+    // An API failure is reported through a queued call: let it arrive before reading the message bar.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (!message.isEmpty())
+        QVERIFY(test::spinUntil([&] { return MessageHost::of(&window)->current().has_value(); }));
     QCOMPARE(sent, sends);
     QCOMPARE(changes, changed ? 1 : 0);
     QCOMPARE(field->status(), UploaderStatus::idle);
