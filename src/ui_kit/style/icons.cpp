@@ -13,7 +13,7 @@ namespace {
 
 // Code points of Material Icons (the code points of the other icon font that the screens were first drawn
 // with are mapped to these names).
-constexpr std::array<IconGlyph, 31> table{{
+constexpr std::array<IconGlyph, 32> table{{
     {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
     {Icon::add, "add", 0xE145, IconStyle::regular},
     {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},

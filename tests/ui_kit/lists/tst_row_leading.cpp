@@ -141,7 +141,7 @@ void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     QVERIFY(pictures.picture(row).isNull()); // nothing cached: the placeholder while the file loads
     QCOMPARE(client->fetches, 1);
     emit client->release();
-    QCOMPARE(changed.count(), 1);
+    QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(pictures.picture(row).pixel(2, 2), green);
 
     auto second = std::make_shared<GatedFileClient>();
@@ -150,7 +150,7 @@ void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     RowPictures later(&other);
     QCOMPARE(later.picture(row).pixel(2, 2), red); // the cached copy at once
     emit second->release();
-    QCOMPARE(later.picture(row).pixel(2, 2), green); // then the fresh file replaces it
+    QTRY_COMPARE(later.picture(row).pixel(2, 2), green); // then the fresh file replaces it
     QCOMPARE(later.picture(row).pixel(2, 2), green);
     QCOMPARE(second->fetches, 1);
 }
