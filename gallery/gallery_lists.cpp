@@ -14,9 +14,11 @@
 #include "ui_kit/lists/panels/statistics_panels.h"
 #include "ui_kit/navigation/navigator.h"
 
+#include <QBuffer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,10 +41,46 @@ const QStringList names = {QStringLiteral("علی رضایی"), QStringLiteral("
                            QStringLiteral("حسن کریمی"), QStringLiteral("زهرا موسوی"),
                            QStringLiteral("رضا حسینی"), QStringLiteral("فاطمه نوری")};
 
+// A small round picture for the demo avatars (no server in the gallery).
+QByteArray demoPicture(int n) {
+    static const QList<QRgb> tints = {0xFF8D6E63, 0xFF26A69A, 0xFF5C6BC0};
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(tints[n % tints.size()]);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFFFFE0B2));
+    painter.drawEllipse(QRectF(14, 8, 20, 20));
+    painter.drawEllipse(QRectF(6, 30, 36, 30));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The demo rows show every kind of leading view: a picture (some with the linked-user badge), the
+// placeholder person of a member without one, a number, and an icon.
 ListRowContent demoRow(int n) {
     ListRowContent row;
     row.key = QString::number(n);
     row.leading = Icon::person;
+    switch (n % 4) {
+    case 0:
+        row.leadingPicture = demoPicture(n);
+        row.leadingBadge = n % 8 == 0;
+        break;
+    case 1:
+        row.leadingPicture = QByteArray(); // no picture: the placeholder person
+        row.leadingColor = n % 8 == 1 ? 0x550277BD : 0x44E91E63;
+        break;
+    case 2:
+        row.leadingText = QString::number(n + 1);
+        break;
+    default:
+        break;
+    }
     row.cells = {names[n % names.size()], QStringLiteral("عضو %1").arg(100 + n),
                  QStringLiteral("%1 ریال").arg((n + 1) * 250000), n % 3 ? QStringLiteral("فعال") : QString()};
     row.details = {{QStringLiteral("تلفن همراه"), QStringLiteral("۰۹۱۲۰۰۰%1").arg(1000 + n)},
@@ -97,10 +135,11 @@ public:
         bar.onExport = [](ExportType) {};
         bar.filterIsEmpty = mode != Mode::rows;
         column->addWidget(new ListAppBar(bar, this));
-        column->addWidget(new FilterChipBar({{QStringLiteral("همه"), true, {}},
-                                             {QStringLiteral("فعال"), false, {}},
-                                             {QStringLiteral("بدهکار"), false, {}}},
-                                            true, {}, this));
+        FilterChipSetup debtors{QStringLiteral("بدهکار"), true, {}};
+        debtors.icon = Icon::payments;
+        column->addWidget(new FilterChipBar(
+            {{QStringLiteral("همه"), true, {}}, {QStringLiteral("فعال"), false, {}}, debtors}, true, {},
+            this));
         PagedListOptions options;
         options.placeholderRow = demoRow(0);
         options.tableHeader = new ListTableHeader({{Icon::person, QStringLiteral("نام")},
@@ -164,6 +203,36 @@ QWidget* panelsPage() {
     return page;
 }
 
+// Chip bars: icons and check marks on the primary colour, a counted bar of 60 chips built as they scroll
+// into view, and a bar on white.
+QWidget* chipsPage() {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    FilterChipSetup wallet{QStringLiteral("حساب جاری"), true, {}};
+    wallet.icon = Icon::accountBalanceWallet;
+    FilterChipSetup savings{QStringLiteral("حساب پس‌انداز"), false, {}};
+    savings.icon = Icon::accountBalanceWallet;
+    column->addWidget(new FilterChipBar(
+        {{QStringLiteral("مدیران"), true, {}}, {QStringLiteral("ناظران"), false, {}}, wallet, savings}, true,
+        {}, page));
+    column->addWidget(new FilterChipBar(
+        60,
+        [](int i) {
+            return FilterChipSetup{QStringLiteral("ماه %1").arg(i + 1), i % 5 == 0, {}};
+        },
+        true, {}, page));
+    FilterChipColors onWhite;
+    onWhite.accent = 0xFFFFFFFF;
+    onWhite.contrast = 0xFF0277BD;
+    column->addWidget(new FilterChipBar(
+        {{QStringLiteral("عادی"), true, {}}, {QStringLiteral("اضطراری"), false, {}}}, false, onWhite, page));
+    column->addStretch(1);
+    return page;
+}
+
 void push(Navigator* nav, Mode mode) {
     nav->pushRoute(new DemoListScreen(mode));
 }
@@ -183,6 +252,8 @@ QList<GalleryState> listGalleryStates() {
          [](Navigator* n) { push(n, Mode::laterError); }},
         {"list-fetch-all", QStringLiteral("فهرست، دریافت همه"),
          [](Navigator* n) { push(n, Mode::fetchAll); }},
+        {"list-chips", QStringLiteral("تراشه‌های صافی"),
+         [](Navigator* n) { n->pushRoute(chipsPage()); }},
         {"list-panels", QStringLiteral("کارت‌های آمار"),
          [](Navigator* n) { n->pushRoute(panelsPage()); }},
     };

@@ -2,6 +2,7 @@
 
 #include "ui_kit/style/theme.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -44,7 +45,7 @@ QList<AppTooltip*> AppTooltip::openTooltips() {
 }
 
 bool AppTooltip::isShown() const {
-    return box_ && box_->isVisible();
+    return box_ && box_->isVisible() && !fadeOut_;
 }
 
 QRect AppTooltip::boxGeometry() const {
@@ -55,6 +56,12 @@ void AppTooltip::show() {
     if (message_.isEmpty() || !view_ || !view_->window())
         return;
     hideTimer_.stop();
+    if (fadeOut_) {
+        fadeOut_->stop(); // deleted later; the box shows again in full
+        fadeOut_ = nullptr;
+        if (box_)
+            box_->setGraphicsEffect(nullptr);
+    }
     for (AppTooltip* other : opened())
         if (other != this && other->box_)
             other->box_->hide();
@@ -111,13 +118,37 @@ void AppTooltip::close(bool restoreOther) {
     hideTimer_.stop();
     hideTimer_.setInterval(hideAfterLeaveMs);
     if (box_)
-        box_->hide();
+        fadeOutBox();
     const bool wasOpen = opened().removeAll(this) > 0;
     if (restoreOther && wasOpen && !opened().isEmpty()) {
         AppTooltip* last = opened().last();
         if (last->box_)
             last->box_->show();
     }
+}
+
+void AppTooltip::fadeOutBox() {
+    const int fade = theme::motion::scaled(fadeOutMs);
+    if (fade <= 0 || !box_->isVisible() || fadeOut_) {
+        if (!fadeOut_)
+            box_->hide();
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(box_);
+    box_->setGraphicsEffect(effect); // replaces the fade-in's effect
+    fadeOut_ = new QPropertyAnimation(effect, "opacity", box_);
+    fadeOut_->setDuration(fade);
+    fadeOut_->setStartValue(1.0);
+    fadeOut_->setEndValue(0.0);
+    fadeOut_->setEasingCurve(QEasingCurve::OutCubic);
+    QPointer<QLabel> box = box_;
+    connect(fadeOut_, &QAbstractAnimation::finished, box_, [box] {
+        if (box) {
+            box->hide();
+            box->setGraphicsEffect(nullptr);
+        }
+    });
+    fadeOut_->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool AppTooltip::eventFilter(QObject* watched, QEvent* event) {

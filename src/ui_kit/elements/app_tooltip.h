@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPropertyAnimation;
 class QVariantAnimation;
 
 namespace pelvora {
@@ -14,7 +15,7 @@ namespace pelvora {
 // The kit's tooltip: shown at once on hover (or on a long press) in a small dark box below the view it
 // describes (above when there is no room), hidden 0.1 s after the mouse leaves both, 1.5 s after a long
 // press ends. Showing one hides the others; when it closes, the most recently opened of them shows again.
-// An empty message shows nothing.
+// An empty message shows nothing. It fades in over 150 ms and out over 75 ms.
 class AppTooltip : public QObject {
     Q_OBJECT
 public:
@@ -39,11 +40,14 @@ protected:
 private:
     void place();
     void close(bool restoreOther);
+    // Hides the box after the fade-out (at once without animations).
+    void fadeOutBox();
 
     QString message_;
     QPointer<QWidget> view_;
     int offset_;
     QPointer<QLabel> box_;
+    QPointer<QPropertyAnimation> fadeOut_;
     QTimer hideTimer_;
     QTimer pressTimer_;
     bool hovered_ = false;

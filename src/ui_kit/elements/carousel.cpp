@@ -41,6 +41,9 @@ int pageCount(int maxCards, int cardsPerPage) {
         return 0;
     return (std::max(0, maxCards) + cardsPerPage - 1) / cardsPerPage;
 }
+double pageScale(double distance) {
+    return 1 - (1 - sideScale) * std::min(1.0, std::abs(distance));
+}
 } // namespace carousel
 
 namespace {
@@ -134,10 +137,13 @@ void Carousel::place() {
     const int current = current_.value_or(0);
     for (int slot = 0; slot < cards_.size(); ++slot) {
         const int page = pageOfSlot(slot);
+        // The page at the centre is enlarged: the others are lower, down to `carousel::sideScale` of the
+        // height one page away, kept in their places so that they still peek in at the sides.
         const double fromStart = start + (page - offset_) * pageWidth + (slot % perPage_) * cardWidth;
         const double x = rtl ? width() - fromStart - cardWidth : fromStart;
-        const QRect box(static_cast<int>(std::round(x)), 0, static_cast<int>(std::round(cardWidth)),
-                        height());
+        const double tall = height() * carousel::pageScale(page - offset_);
+        const QRect box(static_cast<int>(std::round(x)), static_cast<int>(std::round((height() - tall) / 2)),
+                        static_cast<int>(std::round(cardWidth)), static_cast<int>(std::round(tall)));
         cards_[slot]->setGeometry(box);
         shields_[slot]->setGeometry(box);
         const bool other = page != current;

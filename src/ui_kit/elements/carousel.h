@@ -19,6 +19,10 @@ int cardsPerPage(int width);
 double pageShare(int cardsPerPage);
 int height(int width, int cardsPerPage);
 int pageCount(int maxCards, int cardsPerPage);
+// The height of a page `distance` pages from the centre, as a share: 1 at the centre, `sideScale` from one
+// page away.
+inline constexpr double sideScale = 0.7;
+double pageScale(double distance);
 } // namespace carousel
 
 enum class CarouselPageReason { drag, wheel, tap, controller };

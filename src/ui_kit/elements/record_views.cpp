@@ -1,6 +1,7 @@
 #include "ui_kit/elements/record_views.h"
 
 #include "core/l10n/date_text.h"
+#include "ui_kit/elements/elided_lines.h"
 #include "ui_kit/style/theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -27,14 +28,7 @@ QLabel* plainLabel(const QString& text, QRgb color, bool italic, QWidget* parent
     label->setPalette(palette);
     return label;
 }
-
-// At most two lines, the rest cut with an ellipsis.
-QString twoLines(const QString& text, const QFont& font, int width) {
-    const QFontMetrics metrics(font);
-    if (width <= 0 || metrics.horizontalAdvance(text) <= 2 * width)
-        return text;
-    return metrics.elidedText(text, Qt::ElideRight, 2 * width - metrics.averageCharWidth() * 2);
-}
+constexpr int auditNameWidth = 240;
 } // namespace
 
 AuditStampLine::AuditStampLine(const JalaliDate& when, const UserName& user, const QString& label,
@@ -53,8 +47,7 @@ AuditStampLine::AuditStampLine(const JalaliDate& when, const UserName& user, con
     date_ = plainLabel(QStringLiteral(" %1 ").arg(jalaliDateText(when, false)), auditValue, true, this);
     row->addWidget(date_);
     const QString name = QStringList{user.firstName, user.lastName}.join(QLatin1Char(' ')).trimmed();
-    user_ = plainLabel(twoLines(name, date_->font(), 240), auditValue, true, this);
-    user_->setWordWrap(true);
+    user_ = plainLabel(elidedLines(name, date_->font(), auditNameWidth), auditValue, true, this);
     row->addWidget(user_, 1);
 }
 
@@ -84,16 +77,17 @@ DropdownItemRow::DropdownItemRow(QVariant value, std::optional<QString> text, st
         }
         row->addWidget(glyph);
     }
-    text_ = new QLabel(text.value_or(value_.toString()), this);
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
+    text_ = new ElidedLinesLabel(text.value_or(value_.toString()), this);
     text_->setFont(theme::text::body.font());
-    text_->setMaximumHeight(text_->fontMetrics().lineSpacing() * 2 + 2);
     text_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter); // the right in right-to-left
     row->addWidget(text_, 1);
 }
 
 QString DropdownItemRow::text() const {
+    return text_->fullText();
+}
+
+QString DropdownItemRow::shownText() const {
     return text_->text();
 }
 

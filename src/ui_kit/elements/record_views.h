@@ -15,6 +15,8 @@ class QLabel;
 
 namespace pelvora {
 
+class ElidedLinesLabel;
+
 namespace element_texts {
 inline const QString created = QStringLiteral("ایجـــاد:");
 inline const QString edited = QStringLiteral("ویرایش:");
@@ -28,6 +30,7 @@ public:
     AuditStampLine(const JalaliDate& when, const UserName& user, const QString& label, QMargins margins = {},
                    QWidget* parent = nullptr);
     QString dateText() const;
+    // The user's name as shown: at most two lines of 240, the rest cut with "…".
     QString userText() const;
 
 private:
@@ -44,10 +47,12 @@ public:
                     std::optional<Icon> icon = std::nullopt, bool enabled = true, QWidget* parent = nullptr);
     const QVariant& value() const { return value_; }
     QString text() const;
+    // The text as laid out at the row's width.
+    QString shownText() const;
 
 private:
     QVariant value_;
-    QLabel* text_;
+    ElidedLinesLabel* text_;
 };
 
 // The view of a search or list with no result: a large icon over "موردی یافت نشد.".

@@ -6,14 +6,18 @@
 #include "core/net/api_exception.h"
 #include "ui_kit/elements/animated_values.h"
 #include "ui_kit/elements/badges.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,6 +30,8 @@ namespace {
 constexpr int blankChips = 10;
 constexpr QRgb dotsColor = 0xFF666666;
 constexpr int dotsSize = 16;
+constexpr int logoSide = 16;
+constexpr QRgb brokenLogoColor = 0xFF607D8B;
 } // namespace
 
 AccountFilterChips::AccountFilterChips(qint64 fundId, QList<FundAccountRef>* filter,
@@ -135,11 +141,12 @@ void AccountFilterChips::rebuild() {
 
 BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64> selectedId,
                                      std::function<void(std::optional<qint64>)> listener, bool readOnly,
-                                     std::shared_ptr<BankRepository> banks, QWidget* parent)
+                                     std::shared_ptr<BankRepository> banks, RemoteImageCache* images,
+                                     QWidget* parent)
     : QWidget(parent),
       repository_(banks ? std::move(banks) : DiContainer::instance().tryGet<BankRepository>()),
-      listener_(std::move(listener)), readOnly_(readOnly), selected_(selectedId),
-      status_(account_texts::loading), combo_(new QComboBox) {
+      images_(images ? images : &RemoteImageCache::shared()), listener_(std::move(listener)),
+      readOnly_(readOnly), selected_(selectedId), status_(account_texts::loading), combo_(new QComboBox) {
     field_ = new FormField(label, combo_);
     auto* column = new QHBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,6 +155,14 @@ BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64>
         const qint64 id = combo_->itemData(index).toLongLong();
         if (id >= 0)
             choose(id);
+    });
+    connect(images_, &RemoteImageCache::ready, this, [this](const QString& url) {
+        for (int i = 0; i < combo_->count(); ++i) {
+            const qint64 id = combo_->itemData(i).toLongLong();
+            for (const Bank& bank : banks_)
+                if (bank.id == id && bank.logoURL == url)
+                    combo_->setItemIcon(i, logoIcon(bank));
+        }
     });
     rebuildItems();
     runGuarded(this, load(), QStringLiteral("bank field"));
@@ -204,12 +219,27 @@ void BankDropdownField::rebuildItems() {
         if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
             model->item(0)->setEnabled(false);
     } else {
+        combo_->setIconSize(QSize(logoSide, logoSide));
         for (const Bank& bank : banks_)
-            combo_->addItem(bank.name, QVariant::fromValue<qint64>(bank.id));
+            combo_->addItem(logoIcon(bank), bank.name, QVariant::fromValue<qint64>(bank.id));
     }
     const int index = selected_ ? combo_->findData(QVariant::fromValue<qint64>(*selected_)) : -1;
     combo_->setCurrentIndex(status_ || banks_.isEmpty() ? 0 : index);
     combo_->setEnabled(!status_ && !readOnly_ && !banks_.isEmpty());
+}
+
+QIcon BankDropdownField::logoIcon(const Bank& bank) const {
+    const QIcon broken = makeIcon(Icon::brokenImage, logoSide, theme::color(brokenLogoColor));
+    if (bank.logoURL.isEmpty())
+        return broken; // nothing to load
+    const std::optional<QByteArray> bytes = images_->bytes(bank.logoURL);
+    if (bytes) {
+        const QImage logo = QImage::fromData(*bytes);
+        if (!logo.isNull())
+            return QIcon(QPixmap::fromImage(
+                logo.scaled(logoSide, logoSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    }
+    return images_->isLoaded(bank.logoURL) ? broken : QIcon();
 }
 
 } // namespace pelvora

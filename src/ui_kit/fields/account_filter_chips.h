@@ -3,6 +3,7 @@
 #include "model/funds/bank.h"
 #include "model/funds/fund_account_ref.h"
 
+#include <QIcon>
 #include <QList>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class BankRepository;
 class FormField;
 class FundAccountRepository;
 class LoadingDotsIndicator;
+class RemoteImageCache;
 
 // One chip per account of the fund: a selected chip's account is in the filter list. While there are no
 // accounts a faded row of blank chips shows, with loading dots while the load runs.
@@ -51,12 +53,15 @@ private:
 };
 
 // The bank drop-down of the fund-account form: loads the stored bank list once and reports the bank chosen.
+// Each bank's item shows its logo; a bank without a logo address shows the broken-image icon unrequested.
 class BankDropdownField : public QWidget {
     Q_OBJECT
 public:
+    // `images` null: the program's shared picture cache.
     BankDropdownField(const QString& label, std::optional<qint64> selectedId,
                       std::function<void(std::optional<qint64>)> listener, bool readOnly = false,
-                      std::shared_ptr<BankRepository> banks = nullptr, QWidget* parent = nullptr);
+                      std::shared_ptr<BankRepository> banks = nullptr, RemoteImageCache* images = nullptr,
+                      QWidget* parent = nullptr);
 
     const QList<Bank>& banks() const { return banks_; }
     std::optional<qint64> selectedId() const { return selected_; }
@@ -69,8 +74,11 @@ public:
 private:
     QCoro::Task<void> load();
     void rebuildItems();
+    // The logo of a bank as far as it is known: none while it loads.
+    QIcon logoIcon(const Bank& bank) const;
 
     std::shared_ptr<BankRepository> repository_;
+    RemoteImageCache* images_;
     std::function<void(std::optional<qint64>)> listener_;
     bool readOnly_;
     QList<Bank> banks_;

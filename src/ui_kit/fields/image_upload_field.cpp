@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include <exception>
 
@@ -77,8 +78,22 @@ ImageUploadField::ImageUploadField(Options options, std::shared_ptr<ImageFilePic
                                    std::shared_ptr<CachedFileClient> files, QWidget* parent)
     : QWidget(parent), options_(std::move(options)),
       picker_(picker ? std::move(picker) : std::make_shared<DialogImageFilePicker>()),
-      files_(std::move(files)) {
+      files_(std::move(files)), veilFade_(new QVariantAnimation(this)),
+      ringTurn_(new QVariantAnimation(this)) {
     setFixedSize(side, side);
+    connect(veilFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        veilLevel_ = value.toDouble();
+        if (surface_)
+            surface_->update();
+    });
+    ringTurn_->setStartValue(0.0);
+    ringTurn_->setEndValue(360.0);
+    ringTurn_->setLoopCount(-1);
+    connect(ringTurn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        ringAngle_ = value.toDouble();
+        if (surface_)
+            surface_->update();
+    });
     if (options_.initialUrl && !options_.initialUrl->isEmpty()) {
         url_ = options_.initialUrl;
         loading_ = true;
@@ -90,10 +105,12 @@ ImageUploadField::ImageUploadField(Options options, std::shared_ptr<ImageFilePic
         const QRectF box = rect();
         const bool busy = isBusy();
         if (!options_.readOnly) {
-            if (busy) {
+            if (veilLevel_ > 0) {
                 QPainterPath circle;
                 circle.addEllipse(box);
-                painter.fillPath(circle, theme::color(veil));
+                QColor cover = theme::color(veil);
+                cover.setAlphaF(cover.alphaF() * veilLevel_);
+                painter.fillPath(circle, cover);
             }
             if (!bytes_ && !loading_) {
                 const QColor ink =
@@ -107,10 +124,11 @@ ImageUploadField::ImageUploadField(Options options, std::shared_ptr<ImageFilePic
                 painter.drawText(QRectF(0, 52, side, 26), Qt::AlignCenter, options_.label);
             }
         }
-        if (loading_ || status_ == UploaderStatus::progressing) {
+        if (isRingShown()) {
             painter.setPen(QPen(theme::color(theme::colors::primary), theme::metrics::ringStroke));
             painter.setBrush(Qt::NoBrush);
-            painter.drawArc(QRectF(side / 2.0 - 14, side / 2.0 - 14, 28, 28), 90 * 16, -270 * 16);
+            const int start = qRound((90 - ringAngle_) * 16);
+            painter.drawArc(QRectF(side / 2.0 - 14, side / 2.0 - 14, 28, 28), start, -270 * 16);
         }
         if (hasRemoveButton()) {
             const QRectF button = removeButtonRect();
@@ -120,9 +138,10 @@ ImageUploadField::ImageUploadField(Options options, std::shared_ptr<ImageFilePic
             paintIcon(painter, button.adjusted(4, 4, -4, -4), Icon::clear, Qt::white);
         }
     });
+    surface_ = surface;
     surface->setGeometry(rect());
     surface->raise();
-    updateCursor();
+    followBusyState();
 }
 
 bool ImageUploadField::isBusy() const {
@@ -172,7 +191,7 @@ void ImageUploadField::showPicture() {
                 self->bytes_ = std::move(bytes);
                 self->loading_ = false;
                 self->url_.reset(); // delivered: later rebuilds show the bytes
-                self->updateCursor();
+                self->followBusyState();
                 self->update();
                 for (QWidget* child : self->findChildren<QWidget*>())
                     child->update();
@@ -184,7 +203,7 @@ void ImageUploadField::showPicture() {
     image_->setGeometry(rect());
     image_->lower();
     image_->show();
-    updateCursor();
+    followBusyState();
     update();
     for (QWidget* child : findChildren<QWidget*>())
         child->update();
@@ -192,20 +211,48 @@ void ImageUploadField::showPicture() {
 
 void ImageUploadField::setStatus(UploaderStatus status) {
     status_ = status;
-    updateCursor();
+    followBusyState();
     showPicture();
     if (options_.onStatus)
         options_.onStatus(status);
 }
 
-void ImageUploadField::updateCursor() {
+bool ImageUploadField::isRingSpinning() const {
+    return ringTurn_->state() == QAbstractAnimation::Running;
+}
+
+void ImageUploadField::followBusyState() {
     if (!options_.readOnly)
         setCursor(isBusy() ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+    const double target = isBusy() && !options_.readOnly ? 1.0 : 0.0;
+    if (target != veilTarget_) {
+        veilTarget_ = target;
+        veilFade_->stop();
+        const int fade = theme::motion::scaled(surfaceColorMs);
+        if (fade <= 0) {
+            veilLevel_ = target;
+        } else {
+            veilFade_->setDuration(fade);
+            veilFade_->setStartValue(veilLevel_);
+            veilFade_->setEndValue(target);
+            veilFade_->start();
+        }
+    }
+    const int turn = theme::motion::scaled(ringTurnMs);
+    if (isRingShown() && turn > 0) {
+        if (!isRingSpinning()) {
+            ringTurn_->setDuration(turn);
+            ringTurn_->start();
+        }
+    } else {
+        ringTurn_->stop();
+        ringAngle_ = 0;
+    }
 }
 
 void ImageUploadField::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
-        updateCursor();
+        followBusyState();
         update();
     }
     QWidget::changeEvent(event);

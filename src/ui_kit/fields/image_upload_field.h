@@ -13,6 +13,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QVariantAnimation;
+
 namespace pelvora {
 
 class CachedFileClient;
@@ -43,6 +45,8 @@ class ImageUploadField : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
     static constexpr int side = 96;
+    static constexpr int surfaceColorMs = 200;
+    static constexpr int ringTurnMs = 1000;
 
     struct Options {
         QString label;
@@ -64,6 +68,11 @@ public:
     bool isBusy() const;
     bool hasRemoveButton() const;
     bool hasTapSurface() const { return !options_.readOnly; }
+    // How far the busy veil covers the surface now (0 none, 1 full); it follows the busy state over 200 ms.
+    double veilLevel() const { return veilLevel_; }
+    bool isRingShown() const { return loading_ || status_ == UploaderStatus::progressing; }
+    // The ring turns while shown, unless animations are off.
+    bool isRingSpinning() const;
     // The form rebuilt the field with an address where it had none.
     void setInitialUrl(std::optional<QString> url);
 
@@ -83,7 +92,8 @@ private:
     void setStatus(UploaderStatus status);
     void showPicture();
     QRect removeButtonRect() const;
-    void updateCursor();
+    // The cursor, the veil's fade and the ring's turn after a change of the busy state.
+    void followBusyState();
 
     Options options_;
     std::shared_ptr<ImageFilePicker> picker_;
@@ -94,6 +104,12 @@ private:
     bool loading_ = false;
     bool addressTaken_ = false;
     CachedRemoteImage* image_ = nullptr;
+    QWidget* surface_ = nullptr;
+    QVariantAnimation* veilFade_;
+    QVariantAnimation* ringTurn_;
+    double veilLevel_ = 0;
+    double veilTarget_ = 0;
+    double ringAngle_ = 0;
 };
 
 } // namespace pelvora

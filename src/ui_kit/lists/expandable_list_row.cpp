@@ -1,5 +1,6 @@
 #include "ui_kit/lists/expandable_list_row.h"
 
+#include "ui_kit/lists/row_leading.h"
 #include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/list_theme.h"
 
@@ -34,10 +35,10 @@ ListRowContent contentOf(const QModelIndex& index) {
 }
 
 int collapsedHeight(const ListRowContent& row, bool wide) {
-    const int leading = row.leading ? l::leadingSide : 0;
+    const int leading = row.hasLeading() ? l::leadingSide : 0;
     if (wide)
         return 2 * l::rowInset + std::max({leading, l::iconButton, l::cellLineHeight});
-    int column = int(row.cells.size()) * l::cellLineHeight + (row.leading ? l::leadingSide + 4 : 0);
+    int column = int(row.cells.size()) * l::cellLineHeight + (row.hasLeading() ? l::leadingSide + 4 : 0);
     if (row.hasActions && !row.details.isEmpty())
         column = std::max(column, l::iconButton + l::rowIcon); // more button above the arrow
     return 2 * l::rowInset + std::max(column, l::iconButton);
@@ -64,7 +65,26 @@ void drawText(QPainter& painter, const QRect& rect, const QString& text, const t
 
 } // namespace
 
-ExpandableListRow::ExpandableListRow(QObject* parent) : QStyledItemDelegate(parent) {}
+ExpandableListRow::ExpandableListRow(QObject* parent)
+    : QStyledItemDelegate(parent), pictures_(new RowPictures(nullptr, this)) {
+    connect(pictures_, &RowPictures::changed, this, [this] {
+        if (auto* view = qobject_cast<QAbstractItemView*>(this->parent()))
+            view->viewport()->update();
+    });
+}
+
+void ExpandableListRow::setPictureCache(RemoteImageCache* cache) {
+    pictures_->setCache(cache);
+}
+
+QRect ExpandableListRow::leadingRect(const QRect& rect, const ListRowContent& row, bool wide) {
+    if (!row.hasLeading())
+        return {};
+    const int collapsed = collapsedHeight(row, wide);
+    const int right = rect.right() + 1 - (wide ? l::wideRowRightInset : l::narrowLeadingRightInset);
+    const int top = wide ? rect.top() + (collapsed - l::leadingSide) / 2 : rect.top() + l::rowInset;
+    return {right - l::leadingSide, top, l::leadingSide, l::leadingSide};
+}
 
 void ExpandableListRow::setExpanded(const QString& key, bool expanded) {
     if (expanded)
@@ -98,7 +118,7 @@ QRect ExpandableListRow::moreButtonRect(const QRect& rect, const ListRowContent&
 }
 
 void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const ListRowContent& row, bool wide,
-                                 double openness) {
+                                 double openness, const QImage& picture) {
     painter.save();
     painter.setClipRect(rect);
     painter.setLayoutDirection(Qt::RightToLeft);
@@ -108,13 +128,11 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
 
     const int right =
         top.right() + 1 -
-        (wide ? l::wideRowRightInset : (row.leading ? l::narrowLeadingRightInset : l::rowInset));
+        (wide ? l::wideRowRightInset : (row.hasLeading() ? l::narrowLeadingRightInset : l::rowInset));
     if (wide) {
         int startExtra = 0;
-        if (row.leading) {
-            const QRect leading(right - l::leadingSide, top.center().y() - l::leadingSide / 2, l::leadingSide,
-                                l::leadingSide);
-            paintIcon(painter, leading, *row.leading, theme::color(row.leadingColor));
+        if (row.hasLeading()) {
+            paintRowLeading(painter, leadingRect(rect, row, wide), row, picture);
             startExtra = l::leadingSide + l::leadingGapWide;
         }
         const QRect strip(top.left(), top.top() + l::rowInset, top.width(), collapsed - 2 * l::rowInset);
@@ -126,9 +144,8 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
         const int left =
             top.left() + l::rowInset + (row.hasActions || !row.details.isEmpty() ? l::iconButton : 0);
         int y = top.top() + l::rowInset;
-        if (row.leading) {
-            paintIcon(painter, QRect(right - l::leadingSide, y, l::leadingSide, l::leadingSide), *row.leading,
-                      theme::color(row.leadingColor));
+        if (row.hasLeading()) {
+            paintRowLeading(painter, leadingRect(rect, row, wide), row, picture);
             y += l::leadingSide + 4;
         }
         for (int i = 0; i < row.cells.size(); ++i, y += l::cellLineHeight)
@@ -161,7 +178,8 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
 void ExpandableListRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const ListRowContent row = contentOf(index);
-    paintRow(*painter, option.rect, row, wide_, openness(row.key));
+    paintRow(*painter, option.rect, row, wide_, openness(row.key),
+             row.hasPicture() ? pictures_->picture(row) : QImage());
 }
 
 bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -12,6 +12,9 @@ class QVariantAnimation;
 
 namespace pelvora {
 
+class RemoteImageCache;
+class RowPictures;
+
 // The painted row of every list: the main values as table cells (wide) or stacked lines (narrow), the more
 // button, the expansion arrow and the details that slide open under the row. The open state is kept per row
 // key (the page's storage), so a row scrolled away and back, or replaced after an edit, stays open.
@@ -37,7 +40,11 @@ public:
     static int rowHeight(const ListRowContent& row, bool wide, double openness);
     // Paints one row into rect (also the skeleton's placeholder rows and the row leaving the list).
     static void paintRow(QPainter& painter, const QRect& rect, const ListRowContent& row, bool wide,
-                         double openness);
+                         double openness, const QImage& picture = {});
+    // Where the leading view of a row lies in its rect (empty without one).
+    static QRect leadingRect(const QRect& rect, const ListRowContent& row, bool wide);
+    // The pictures of the leading views come through this cache (default: the program's shared one).
+    void setPictureCache(RemoteImageCache* cache);
     // Where the more button of a row lies in its rect.
     static QRect moreButtonRect(const QRect& rect, const ListRowContent& row, bool wide);
     // Where the details table of a row lies in its rect (under the collapsed row).
@@ -56,6 +63,7 @@ private:
     void toggle(const QModelIndex& index, const QString& key);
 
     bool wide_ = true;
+    RowPictures* pictures_;
     QSet<QString> expanded_;
     QHash<QString, double> animating_;
     QElapsedTimer pressed_;

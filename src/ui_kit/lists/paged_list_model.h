@@ -5,6 +5,7 @@
 #include "ui_kit/style/icons.h"
 
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -35,10 +36,22 @@ struct ListRowDetail {
     std::optional<QString> value;     // none shows "—"
     std::function<void()> onTap = {}; // when given, the value is drawn as a link and a click on it runs this
 };
+// The leading view, 48 by 48 at the row's start, is one of: a picture clipped to a circle (the given bytes,
+// else the address through the shared picture cache) over its placeholder, a grey circle holding the leading
+// icon in the leading colour (a member's gender tint); a short
+// text (a number) in white on a circle of the leading colour; or the leading icon alone. The corner badge
+// marks it over its lower starting corner (a member linked to a user account).
 struct ListRowContent {
-    QString key; // the row's identity: its open state is kept under it
-    std::optional<Icon> leading;
+    QString key;                 // the row's identity: its open state is kept under it
+    std::optional<Icon> leading; // the icon, or the picture's placeholder
     QRgb leadingColor = 0xFF0277BD;
+    std::optional<QString> leadingText;
+    std::optional<QString> leadingPictureUrl;
+    std::optional<QByteArray> leadingPicture;
+    bool leadingBadge = false;
+    bool hasLeading() const { return leading || leadingText || leadingPictureUrl || leadingPicture; }
+    // A row with an address or bytes (even empty ones) shows a picture, or its placeholder without one.
+    bool hasPicture() const { return leadingPictureUrl || leadingPicture; }
     QStringList cells;
     QList<ListRowDetail> details;
     bool hasActions = false;

@@ -13,7 +13,7 @@ namespace {
 
 // Code points of Material Icons (the code points of the other icon font that the screens were first drawn
 // with are mapped to these names).
-constexpr std::array<IconGlyph, 31> table{{
+constexpr std::array<IconGlyph, 32> table{{
     {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
     {Icon::add, "add", 0xE145, IconStyle::regular},
     {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},
@@ -22,6 +22,7 @@ constexpr std::array<IconGlyph, 31> table{{
     {Icon::balance, "balance", 0xEAF6, IconStyle::regular},
     {Icon::brokenImage, "broken_image", 0xE3AD, IconStyle::regular},
     {Icon::calendarToday, "calendar_today", 0xE935, IconStyle::regular},
+    {Icon::check, "check", 0xE5CA, IconStyle::regular},
     {Icon::clear, "clear", 0xE14C, IconStyle::round},
     {Icon::close, "close", 0xE5CD, IconStyle::round},
     {Icon::cloudOff, "cloud_off", 0xE2C1, IconStyle::regular},

@@ -26,6 +26,7 @@ enum class Icon {
     balance,
     brokenImage,
     calendarToday,
+    check,
     clear,
     close,
     cloudOff,

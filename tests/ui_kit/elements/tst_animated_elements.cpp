@@ -4,6 +4,7 @@
 #include "ui_kit/style/theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ private slots:
     void barFollowsItsFlag();
     void dotsTakeTurns();
     void tooltips();
+    void tooltipFadesOut();
 };
 
 void AnimatedElementsTest::moneyTexts_data() {
@@ -106,6 +108,32 @@ void AnimatedElementsTest::tooltips() {
     QCOMPARE(AppTooltip::openTooltips(), (QList<AppTooltip*>{&a, &b}));
     b.hide();
     QVERIFY(a.isShown()); // the most recent other shows again
+}
+
+void AnimatedElementsTest::tooltipFadesOut() {
+    theme::motion::setAnimationScale(1);
+    QWidget window;
+    window.resize(400, 300);
+    auto* button = new QPushButton(QStringLiteral("+"), &window);
+    window.show();
+    AppTooltip tip(QStringLiteral("افزودن"), button);
+    const auto boxVisible = [&] {
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("افزودن") && label->isVisible())
+                return true;
+        return false;
+    };
+    tip.show();
+    tip.hide();
+    QVERIFY(!tip.isShown()); // closed at once …
+    QVERIFY(boxVisible());   // … while the box fades
+    tip.show();              // shown again during the fade: it stays
+    QVERIFY(tip.isShown());
+    QTest::qWait(2 * AppTooltip::fadeOutMs + 50);
+    QVERIFY(boxVisible());
+    tip.hide();
+    QTRY_VERIFY(!boxVisible());
+    theme::motion::setAnimationScale(0);
 }
 
 QTEST_MAIN(AnimatedElementsTest)

@@ -3,6 +3,8 @@
 #include "core/net/api_exception.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/elements/elided_lines.h"
+#include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/style/theme.h"
 
@@ -96,6 +98,9 @@ private slots:
     void bankIcon();
     void ribbonCorner_data();
     void ribbonCorner();
+    void twoLineElision_data();
+    void twoLineElision();
+    void recordViewsCutLongTexts();
 };
 
 void DisplayElementsTest::roleTitles_data() {
@@ -264,6 +269,51 @@ void DisplayElementsTest::ribbonCorner() {
         longText.paint(painter, image.size(), direction);
     }
     QCOMPARE(longText.lineCount(), 2);
+}
+
+void DisplayElementsTest::twoLineElision_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << QStringLiteral("بانک ملی") << 1 << false;
+    QTest::newRow("two lines") << QStringLiteral("حساب پس انداز قرض الحسنه") << 2 << false;
+    QTest::newRow("long") << QStringLiteral("حساب پس انداز قرض الحسنه شعبه مرکزی بانک ملی ایران").repeated(3)
+                          << 2 << true;
+    QTest::newRow("one long word") << QStringLiteral("x").repeated(200) << 2 << true;
+}
+
+void DisplayElementsTest::twoLineElision() {
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QFont font = theme::text::body.font();
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("حساب پس انداز ")) + 2;
+    const QStringList shown = elidedLines(text, font, width).split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), lines);
+    QCOMPARE(shown.last().endsWith(QChar(0x2026)), cut);
+    for (const QString& line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    if (!cut)
+        QCOMPARE(shown.join(QLatin1Char(' ')), text);
+}
+
+void DisplayElementsTest::recordViewsCutLongTexts() {
+    const QString longName = QStringLiteral("عبدالحسین محمدعلی زاده اصفهانی").repeated(6);
+    AuditStampLine stamp(JalaliDate(1402, 5, 1), UserName{longName, QStringLiteral("کرمانی")},
+                         element_texts::created);
+    const QStringList name = stamp.userText().split(QLatin1Char('\n'));
+    QCOMPARE(name.size(), 2);
+    QVERIFY(name.last().endsWith(QChar(0x2026)));
+
+    DropdownItemRow row(QStringLiteral("ملی"), longName);
+    row.resize(200, 60);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QCOMPARE(row.text(), longName);
+    const QStringList shown = row.shownText().split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.last().endsWith(QChar(0x2026)));
 }
 
 QTEST_MAIN(DisplayElementsTest)

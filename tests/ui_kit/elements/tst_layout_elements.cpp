@@ -164,6 +164,10 @@ void LayoutElementsTest::carouselSlots() {
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.last().second, CarouselPageReason::tap);
     QCOMPARE(carousel.childAt(carousel.card(9)->geometry().center()), carousel.card(9));
+    // The current page is enlarged: its cards take the full height, the neighbours' are lower and centred.
+    QCOMPARE(carousel.card(9)->geometry().height(), carousel.height());
+    QCOMPARE(carousel.card(6)->geometry().height(), qRound(carousel.height() * carousel::sideScale));
+    QVERIFY(qAbs(carousel.card(6)->geometry().center().y() - carousel.card(9)->geometry().center().y()) <= 1);
     carousel.animateToPage(99);
     QCOMPARE(carousel.currentPage(), std::optional<int>(6));
     // Right to left: page 0 lies to the right of the current page.

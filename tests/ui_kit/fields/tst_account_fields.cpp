@@ -1,12 +1,16 @@
 #include "api/funds/bank_repository.h"
 #include "api/funds/fund_account_repository.h"
+#include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/style/theme.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QMap>
 #include <QTest>
 
@@ -95,6 +99,27 @@ AccountDropdownField::Options options(FundAccountCategory category, AccountListe
 
 } // namespace
 
+// Serves one PNG per address, except `missing`; counts the fetches per address.
+class FakeLogoFiles : public CachedFileClient {
+public:
+    QString missing;
+    QMap<QString, int> fetched;
+
+    QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> fetchCachedFileBytes(QString url) override {
+        ++fetched[url];
+        if (url == missing)
+            co_return std::nullopt;
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(0xFF00FF00);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        co_return bytes;
+    }
+};
+
 class AccountFieldsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -112,6 +137,7 @@ private slots:
     void filterChips();
     void bankField_data();
     void bankField();
+    void bankLogos();
 
 private:
     std::shared_ptr<FakeAccounts> repo;
@@ -268,6 +294,30 @@ void AccountFieldsTest::bankField() {
     if (calls)
         QCOMPARE(heard.first(), std::optional<qint64>(2));
     QCOMPARE(field.comboBox()->isEnabled(), !failing && !empty);
+}
+
+void AccountFieldsTest::bankLogos() {
+    const QString melli = QStringLiteral("https://files.example/banks/1.png");
+    const QString gone = QStringLiteral("https://files.example/banks/2.png");
+    auto files = std::make_shared<FakeLogoFiles>();
+    files->missing = gone;
+    RemoteImageCache images(files);
+    auto banks = std::make_shared<FakeBanks>();
+    banks->list = {Bank{1, QStringLiteral("ملی"), melli}, Bank{2, QStringLiteral("ملت"), gone},
+                   Bank{3, QStringLiteral("سپه"), {}}};
+    BankDropdownField field(QStringLiteral("بانک"), 1, {}, false, banks, &images);
+    QComboBox* combo = field.comboBox();
+    QCOMPARE(combo->count(), 3);
+    const QImage logo = combo->itemIcon(0).pixmap(16, 16).toImage();
+    QVERIFY(!logo.isNull());
+    QCOMPARE(logo.pixelColor(8, 8), QColor(0xFF00FF00)); // the bank's own picture
+    QVERIFY(!combo->itemIcon(1).isNull());               // the broken-image icon
+    QVERIFY(combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8) != QColor(0xFF00FF00));
+    QVERIFY(!combo->itemIcon(2).isNull());
+    QCOMPARE(files->fetched, (QMap<QString, int>{{melli, 1}, {gone, 1}})); // none for the bank without logo
+    // A rebuild reuses the loaded pictures.
+    field.choose(2);
+    QCOMPARE(files->fetched, (QMap<QString, int>{{melli, 1}, {gone, 1}}));
 }
 
 QTEST_MAIN(AccountFieldsTest)

@@ -58,6 +58,8 @@ private slots:
     void uploadAfterCloseChangesNothing();
     void leaveRules();
     void readOnlyHasNoSurface();
+    void busyMotion_data();
+    void busyMotion();
 };
 
 void ImageUploadFieldTest::pickOutcomes_data() {
@@ -103,6 +105,11 @@ void ImageUploadFieldTest::pickOutcomes() {
     auto* field = new ImageUploadField(options, picker, nullptr, &window);
     window.show();
     test::runTask(field->pickAndUpload());
+    // An API failure is reported through a queued call: let it arrive before reading the message bar.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (!message.isEmpty())
+        QVERIFY(test::spinUntil([&] { return MessageHost::of(&window)->current().has_value(); }));
     QCOMPARE(sent, sends);
     QCOMPARE(changes, changed ? 1 : 0);
     QCOMPARE(field->status(), UploaderStatus::idle);
@@ -208,6 +215,47 @@ void ImageUploadFieldTest::readOnlyHasNoSurface() {
     QVERIFY(field.isLoading()); // the ring shows while the stored picture loads (no client here)
     QVERIFY(!field.hasRemoveButton());
     QCOMPARE(uploaderStatusText(UploaderStatus::progressing), QStringLiteral("UploaderStatus.progressing"));
+}
+
+void ImageUploadFieldTest::busyMotion_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("animations off") << 0.0;
+    QTest::newRow("animations on") << 1.0;
+}
+
+// While an upload runs the veil covers the surface and the ring shows (turning when animations run); both
+// go when it ends.
+void ImageUploadFieldTest::busyMotion() {
+    QFETCH(double, scale);
+    theme::motion::setAnimationScale(scale);
+    auto picker = std::make_shared<FakePicker>();
+    picker->answer = PickedFile{pngBytes(), false};
+    Gate gate;
+    ImageUploadField::Options options;
+    options.upload = [&gate](QByteArray bytes) -> QCoro::Task<QByteArray> {
+        auto opening = qCoro(&gate, &Gate::opened);
+        co_await std::move(opening);
+        co_return bytes;
+    };
+    ImageUploadField field(options, picker);
+    QCOMPARE(field.veilLevel(), 0.0);
+    QVERIFY(!field.isRingShown());
+    bool finished = false;
+    auto run = [](ImageUploadField* f, bool* done) -> QCoro::Task<void> {
+        auto uploading = f->pickAndUpload();
+        co_await std::move(uploading);
+        *done = true;
+    };
+    auto running = run(&field, &finished);
+    QVERIFY(field.isRingShown());
+    QCOMPARE(field.isRingSpinning(), scale > 0);
+    QTRY_COMPARE(field.veilLevel(), 1.0);
+    emit gate.opened();
+    QVERIFY(test::spinUntil([&] { return finished; }, 5000));
+    QVERIFY(!field.isRingShown());
+    QVERIFY(!field.isRingSpinning());
+    QTRY_COMPARE(field.veilLevel(), 0.0);
+    theme::motion::setAnimationScale(0);
 }
 
 QTEST_MAIN(ImageUploadFieldTest)

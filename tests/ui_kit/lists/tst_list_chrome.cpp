@@ -8,10 +8,13 @@
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_layout.h"
 #include "ui_kit/lists/table_cells.h"
+#include "ui_kit/style/theme.h"
 
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -61,6 +64,11 @@ private slots:
     void builtChipsSelectTheirOwnFilter();
     void menuEntriesActOnAClickAnywhere();
     void labelKeepsTwoLines();
+    void builderBuildsChipsAsTheyComeIntoView();
+    void chipMarks_data();
+    void chipMarks();
+    void sortEntryIsCompactAndGreysWhenDisabled_data();
+    void sortEntryIsCompactAndGreysWhenDisabled();
 };
 
 void ListChromeTest::badgeCount_data() {
@@ -278,6 +286,106 @@ void ListChromeTest::labelKeepsTwoLines() {
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.last().endsWith(QChar(0x2026)));
     QCOMPARE(label.fullText(), QStringLiteral("مرتب سازی بر اساس تاریخ آخرین پرداخت وام عضو صندوق"));
+}
+
+// A counted bar builds the chips within a bar's width of the visible part, each once and in order; scrolling
+// toward the end builds the rest.
+void ListChromeTest::builderBuildsChipsAsTheyComeIntoView() {
+    QList<int> built;
+    QList<int> selected;
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* bar = new FilterChipBar(
+        200,
+        [&](int i) {
+            built << i;
+            return FilterChipSetup{QStringLiteral("عضو %1").arg(i), false,
+                                   [&selected, i](bool) { selected << i; }};
+        },
+        true, {}, &window);
+    bar->setGeometry(0, 0, 400, 60);
+    window.resize(400, 60);
+    window.show();
+    KitWindow::settle();
+    const qsizetype first = built.size();
+    QVERIFY(first > 0);
+    QVERIFY(first < 200);
+    QScrollBar* scroll = bar->scrollArea()->horizontalScrollBar();
+    QVERIFY(!bar->isScrollBarShown()); // only while scrolling
+    for (int i = 0; i < 400 && built.size() < 200; ++i) {
+        scroll->setValue(scroll->maximum());
+        KitWindow::settle();
+    }
+    QCOMPARE(built.size(), 200);
+    QVERIFY(bar->isScrollBarShown());
+    QTRY_VERIFY(!bar->isScrollBarShown());
+    for (int i = 0; i < built.size(); ++i)
+        QCOMPARE(built[i], i);
+    QCOMPARE(bar->chips().size(), 200);
+    bar->chips().at(150)->click();
+    QCOMPARE(selected, (QList<int>{150}));
+}
+
+void ListChromeTest::chipMarks_data() {
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("withIcon");
+    QTest::addColumn<std::optional<bool>>("showCheckmark");
+    QTest::addColumn<bool>("checkmark");
+    QTest::addColumn<bool>("iconShown");
+    QTest::newRow("selected, no icon") << true << false << std::optional<bool>() << true << true;
+    QTest::newRow("selected, icon") << true << true << std::optional<bool>() << false << true;
+    QTest::newRow("not selected") << false << false << std::optional<bool>() << false << false;
+    QTest::newRow("not selected, icon") << false << true << std::optional<bool>() << false << true;
+    QTest::newRow("check mark off") << true << false << std::optional<bool>(false) << false << false;
+    QTest::newRow("check mark forced") << true << true << std::optional<bool>(true) << true << true;
+}
+
+// The check mark shows on selected chips, by default only on those without an icon; an icon stands before
+// the label whether selected or not.
+void ListChromeTest::chipMarks() {
+    QFETCH(bool, selected);
+    QFETCH(bool, withIcon);
+    QFETCH(std::optional<bool>, showCheckmark);
+    QFETCH(bool, checkmark);
+    QFETCH(bool, iconShown);
+    FilterChipSetup chip{QStringLiteral("حساب جاری"), selected, {}};
+    if (withIcon)
+        chip.icon = Icon::accountBalanceWallet;
+    FilterChipColors colors;
+    colors.showCheckmark = showCheckmark;
+    FilterChipBar bar({chip}, false, colors);
+    QCOMPARE(bar.chips().size(), 1);
+    QCOMPARE(bar.chips().at(0)->property("checkmark").toBool(), checkmark);
+    QCOMPARE(!bar.chips().at(0)->icon().isNull(), iconShown);
+    QCOMPARE(bar.chips().at(0)->text(), QStringLiteral("حساب جاری"));
+}
+
+void ListChromeTest::sortEntryIsCompactAndGreysWhenDisabled_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("animations off") << 0.0;
+    QTest::newRow("animations on") << 1.0;
+}
+
+// The sort entry's mark is compact (density -2 on the desktop); disabling the entry moves its label to the
+// disabled colour (over 200 ms when animations run) and enabling it moves it back.
+void ListChromeTest::sortEntryIsCompactAndGreysWhenDisabled() {
+    QFETCH(double, scale);
+    theme::motion::setAnimationScale(scale);
+    QMenu menu;
+    auto* entry = new MenuEntryAction(QStringLiteral("نام خانوادگی"), true, &menu);
+    menu.addAction(entry);
+    QCOMPARE(entry->mark()->size(), QSize(32, 32));
+    QVERIFY(entry->entry()->minimumHeight() >= 48);
+    const QColor text = theme::color(theme::colors::text);
+    const QColor disabled = theme::color(theme::colors::disabled);
+    QCOMPARE(entry->label()->ink(), text);
+    entry->setEnabled(false);
+    if (scale > 0)
+        QVERIFY(entry->label()->ink() != disabled); // still on its way
+    QTRY_COMPARE(entry->label()->ink(), disabled);
+    entry->setEnabled(true);
+    QTRY_COMPARE(entry->label()->ink(), text);
+    theme::motion::setAnimationScale(0);
 }
 
 QTEST_MAIN(ListChromeTest)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui_kit/style/icons.h"
+
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -7,8 +10,10 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QScrollArea;
 class QPushButton;
+class QTimer;
 
 namespace pelvora {
 
@@ -16,15 +21,21 @@ struct FilterChipSetup {
     QString label;
     bool selected = false;
     std::function<void(bool)> onSelected;
+    std::optional<Icon> icon; // drawn before the label
+    QIcon picture = {};       // a picture before the label (a bank logo); wins over the icon
+    bool hasIcon() const { return icon || !picture.isNull(); }
 };
 
 struct FilterChipColors {
     QRgb accent = 0xFF0277BD;
     QRgb contrast = 0xFFFFFFFF;
-    std::optional<QRgb> checkmark; // default: accent
+    std::optional<QRgb> checkmark;     // default: accent
+    std::optional<bool> showCheckmark; // default: on selected chips without an icon
 };
 
 // The filter chips under the app bar, in one horizontally scrolling line; on the primary colour by default.
+// A selected chip is filled with the contrast colour and shows its label bold in the accent colour; the check
+// mark stands before the label of a selected chip (by default only on chips without an icon).
 class FilterChipBar : public QWidget {
     Q_OBJECT
 public:
@@ -32,16 +43,39 @@ public:
 
     FilterChipBar(QList<FilterChipSetup> chips, bool onPrimary = true, FilterChipColors colors = {},
                   QWidget* parent = nullptr);
-    // The chips of a bar whose filters are counted: the builder gives the chip at each index once.
-    FilterChipBar(int count, const ChipBuilder& builder, bool onPrimary = true, FilterChipColors colors = {},
+    // The chips of a bar whose filters are counted: the builder gives each chip once, as it comes within a
+    // bar's width of the visible part (the first ones at once).
+    FilterChipBar(int count, ChipBuilder builder, bool onPrimary = true, FilterChipColors colors = {},
                   QWidget* parent = nullptr);
+    // The chips built so far, in order.
     QList<QPushButton*> chips() const { return buttons_; }
+    int chipCount() const { return count_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // The thin scroll bar along the bottom shows only while the chips scroll, and goes 600 ms after.
+    bool isScrollBarShown() const { return scrollBarShown_; }
+    static constexpr int scrollBarLingerMs = 600;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static QList<FilterChipSetup> built(int count, const ChipBuilder& builder);
+    void buildFrame(bool onPrimary);
+    void buildMore();
+    void addChip(int index, FilterChipSetup setup);
+    void showScrollBar(bool shown);
 
+    ChipBuilder builder_;
+    int count_ = 0;
+    bool onPrimary_ = true;
+    FilterChipColors colors_;
     QList<FilterChipSetup> setups_;
     QList<QPushButton*> buttons_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* strip_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    bool building_ = false;
+    bool scrollBarShown_ = true;
+    QTimer* scrollBarLinger_ = nullptr;
 };
 
 } // namespace pelvora

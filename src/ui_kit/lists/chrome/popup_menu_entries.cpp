@@ -1,13 +1,15 @@
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 
+#include "ui_kit/elements/elided_lines.h"
 #include "ui_kit/style/theme.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QTextLayout>
+#include <QVariantAnimation>
 
 namespace pelvora {
 
@@ -16,32 +18,9 @@ namespace {
 constexpr int entryHeight = 48;
 constexpr int entryInset = 16;
 constexpr int labelLines = 2;
-
-// The text as laid out in `lines` lines of `width`, the last one elided when the text does not fit.
-QString elidedToLines(const QString& text, const QFont& font, int width, int lines) {
-    if (width <= 0)
-        return text;
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignCenter);
-    option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList shown;
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const bool last = i == lines - 1;
-        const QString part =
-            last ? text.mid(line.textStart()) : text.mid(line.textStart(), line.textLength());
-        shown << (last ? QFontMetrics(font).elidedText(part.trimmed(), Qt::ElideRight, width)
-                       : part.trimmed());
-    }
-    layout.endLayout();
-    return shown.join(QLatin1Char('\n'));
-}
+constexpr int markBase = 40; // a radio's square at the standard density; each density step is 4
+constexpr double desktopDensity = -2;
+constexpr double touchDensity = -1.5;
 
 // Turns a click anywhere on the entry into the action's trigger and closes the menu.
 class EntryClicks : public QObject {
@@ -66,7 +45,13 @@ private:
 
 } // namespace
 
-PopupMenuLabel::PopupMenuLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+PopupMenuLabel::PopupMenuLabel(const QString& text, QWidget* parent)
+    : QLabel(parent), full_(text), target_(theme::color(theme::colors::text)),
+      inkChange_(new QVariantAnimation(this)) {
+    inkChange_->setEasingCurve(QEasingCurve::Linear);
+    connect(inkChange_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { paintInk(value.value<QColor>()); });
+    paintInk(target_);
     setTextFormat(Qt::PlainText);
     setFont(theme::TextStyle{14, QFont::Normal}.font());
     setAlignment(Qt::AlignCenter);
@@ -75,15 +60,47 @@ PopupMenuLabel::PopupMenuLabel(const QString& text, QWidget* parent) : QLabel(pa
     setText(text);
 }
 
+QColor PopupMenuLabel::ink() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void PopupMenuLabel::paintInk(const QColor& ink) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, ink);
+    colors.setColor(QPalette::Disabled, QPalette::WindowText, ink);
+    setPalette(colors);
+}
+
+void PopupMenuLabel::setInk(const QColor& ink) {
+    if (ink == target_)
+        return;
+    target_ = ink;
+    inkChange_->stop();
+    const int duration = theme::motion::scaled(styleChangeMs);
+    if (duration <= 0) {
+        paintInk(ink);
+        return;
+    }
+    inkChange_->setDuration(duration);
+    inkChange_->setStartValue(this->ink());
+    inkChange_->setEndValue(ink);
+    inkChange_->start();
+}
+
 void PopupMenuLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     elide();
 }
 
 void PopupMenuLabel::elide() {
-    const QString shown = elidedToLines(full_, font(), contentsRect().width(), labelLines);
+    const QString shown = elidedLines(full_, font(), contentsRect().width(), labelLines);
     if (shown != text())
         setText(shown);
+}
+
+int MenuEntryAction::markSide() {
+    const double density = theme::isDesktopLayout() ? desktopDensity : touchDensity;
+    return int(markBase + 4 * density);
 }
 
 MenuEntryAction::MenuEntryAction(const QString& text, bool radio, QMenu* menu)
@@ -98,6 +115,7 @@ MenuEntryAction::MenuEntryAction(const QString& text, bool radio, QMenu* menu)
         mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
         mark_->setFocusPolicy(Qt::NoFocus);
         mark_->setAutoExclusive(false);
+        mark_->setFixedSize(markSide(), markSide());
         setCheckable(true);
         connect(this, &QAction::toggled, mark_, &QRadioButton::setChecked);
         row->addWidget(mark_);
@@ -107,6 +125,9 @@ MenuEntryAction::MenuEntryAction(const QString& text, bool radio, QMenu* menu)
     if (radio)
         label_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter); // start-aligned
     row->addWidget(label_, 1);
+    connect(this, &QAction::changed, label_, [this] {
+        label_->setInk(theme::color(isEnabled() ? theme::colors::text : theme::colors::disabled));
+    });
     entry_->installEventFilter(new EntryClicks(this, menu));
     setDefaultWidget(entry_);
 }

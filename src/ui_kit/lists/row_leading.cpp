@@ -1,0 +1,128 @@
+#include "ui_kit/lists/row_leading.h"
+
+#include "ui_kit/elements/avatar.h"
+#include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/style/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace pelvora {
+
+namespace {
+
+constexpr QRgb badgeGreen = 0xFF4CAF50;
+constexpr int badgeIcon = 16;
+constexpr int badgeSide = badgeIcon + 8;
+constexpr qsizetype decodedPictures = 400; // pictures kept decoded, at most
+
+QString bytesKey(const QByteArray& bytes) {
+    return QStringLiteral("bytes:%1:%2").arg(qHash(bytes)).arg(bytes.size());
+}
+
+void paintCovering(QPainter& painter, const QRectF& box, const QImage& image) {
+    const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                        scaled.width(), scaled.height());
+    painter.drawImage(target, image);
+}
+
+} // namespace
+
+RowPictures::RowPictures(RemoteImageCache* cache, QObject* parent)
+    : QObject(parent), decoded_(decodedPictures) {
+    setCache(cache);
+}
+
+void RowPictures::setCache(RemoteImageCache* cache) {
+    disconnect(ready_);
+    cache_ = cache;
+    if (cache_)
+        ready_ = connect(cache_, &RemoteImageCache::ready, this, [this](const QString& url) {
+            decoded_.remove(url); // the fresh file replaces the cached copy
+            emit changed();
+        });
+}
+
+RemoteImageCache* RowPictures::cache() {
+    if (!cache_)
+        setCache(&RemoteImageCache::shared());
+    return cache_;
+}
+
+QImage RowPictures::picture(const ListRowContent& row) {
+    QString key;
+    std::optional<QByteArray> bytes;
+    if (row.leadingPicture && !row.leadingPicture->isEmpty()) {
+        key = bytesKey(*row.leadingPicture);
+        bytes = row.leadingPicture;
+    } else if (row.leadingPictureUrl && !row.leadingPictureUrl->isEmpty()) {
+        key = *row.leadingPictureUrl;
+        if (const QImage* known = decoded_.object(key))
+            return *known;
+        bytes = cache()->bytes(key);
+        if (!bytes)
+            return {};
+    } else {
+        return {};
+    }
+    if (const QImage* known = decoded_.object(key))
+        return *known;
+    auto* image = new QImage(QImage::fromData(*bytes));
+    const QImage shown = *image;
+    decoded_.insert(key, image);
+    return shown;
+}
+
+void paintRowLeading(QPainter& painter, const QRect& box, const ListRowContent& row, const QImage& picture) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(box);
+    const QColor tint = theme::color(row.leadingColor);
+    if (row.hasPicture()) {
+        paintPlaceholderCircle(painter, circle);
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        painter.save();
+        painter.setClipPath(clip, Qt::IntersectClip);
+        if (!picture.isNull()) {
+            paintCovering(painter, circle, picture);
+        } else if (row.leading) {
+            // the placeholder person, larger than the circle and moved toward the left
+            const double icon = circle.width() + 12;
+            paintIcon(
+                painter,
+                QRectF(circle.center().x() - icon / 2 - 6, circle.center().y() - icon / 2 + 6, icon, icon),
+                *row.leading, tint);
+        }
+        painter.restore();
+    } else if (row.leadingText) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawEllipse(circle);
+        const int room = box.width() - 6;
+        QFont font = theme::TextStyle{16, QFont::Bold}.font();
+        while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(*row.leadingText) > room)
+            font.setPixelSize(font.pixelSize() - 1); // long numbers get smaller before they are cut
+        const QString text = QFontMetrics(font).elidedText(*row.leadingText, Qt::ElideRight, room);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(box, int(Qt::AlignCenter | Qt::TextSingleLine), text);
+    } else if (row.leading) {
+        paintIcon(painter, circle, *row.leading, tint);
+    }
+    if (row.leadingBadge) {
+        // over the lower starting corner (the right one, right to left), 4 outside the view
+        const QRectF badge(box.right() + 1 + 4 - badgeSide, box.bottom() + 1 + 4 - badgeSide, badgeSide,
+                           badgeSide);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::color(badgeGreen));
+        painter.drawRoundedRect(badge, 12, 12);
+        paintIcon(painter, badge.adjusted(4, 4, -4, -4), Icon::phoneEnabled, Qt::white);
+    }
+    painter.restore();
+}
+
+} // namespace pelvora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui_kit/lists/paged_list_model.h"
+
+#include <QCache>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+class QPainter;
+
+namespace pelvora {
+
+class RemoteImageCache;
+
+// The pictures of the rows' leading views, decoded once: from the row's bytes, else from its address
+// through the picture cache, which loads each address once (cached copy, then the fresh file).
+class RowPictures : public QObject {
+    Q_OBJECT
+public:
+    // Null cache: the program's shared one.
+    explicit RowPictures(RemoteImageCache* cache = nullptr, QObject* parent = nullptr);
+    void setCache(RemoteImageCache* cache);
+
+    // The row's picture; a null image while it loads, without one, or when it does not decode.
+    QImage picture(const ListRowContent& row);
+
+signals:
+    // A picture arrived or changed: the rows showing it repaint.
+    void changed();
+
+private:
+    RemoteImageCache* cache();
+
+    QPointer<RemoteImageCache> cache_;
+    QMetaObject::Connection ready_;
+    QCache<QString, QImage> decoded_;
+};
+
+// Paints the leading view of a row into its 48 by 48 box (see ListRowContent).
+void paintRowLeading(QPainter& painter, const QRect& box, const ListRowContent& row, const QImage& picture);
+
+} // namespace pelvora
