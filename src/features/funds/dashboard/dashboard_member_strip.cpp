@@ -278,7 +278,12 @@ QPixmap DashboardMemberStrip::placeholderFor(const std::optional<QString>& gende
     if (it == placeholders_.end()) {
         GenderBadge badge(key, avatarSide);
         badge.resize(avatarSide, avatarSide);
-        it = placeholders_.insert(key, badge.grab());
+        const qreal ratio = devicePixelRatioF();
+        QPixmap picture(QSize(avatarSide, avatarSide) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        badge.render(&picture, {}, {}, QWidget::DrawChildren); // without the window's background
+        it = placeholders_.insert(key, picture);
     }
     return *it;
 }

@@ -59,6 +59,9 @@ DashboardMemberTab::DashboardMemberTab(std::shared_ptr<MemberRepository> members
     cardBox_->setObjectName(QStringLiteral("dashboardCards"));
     grid_ = new ResponsiveGrid(cardGap, std::nullopt, cardBox_);
     grid_->setContentsMargins(cardGap, cardGap, cardGap, cardGap);
+    // The box takes the grid's height at its width, not the one-column height as its minimum.
+    grid_->setSizeConstraint(QLayout::SetNoConstraint);
+    cardBox_->setMinimumSize(1, 1);
     scroll->setWidget(cardBox_);
     stack->addWidget(scroll, 0, 0);
     veil_ = new LoadingVeil(statsArea_);
