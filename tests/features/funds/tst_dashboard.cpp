@@ -268,6 +268,29 @@ private slots:
         QVERIFY(f.tab->pane()->isComplete());
     }
 
+    // A list that comes while nothing is selected yet (after an empty cached list) centres the remembered
+    // member as a first list does.
+    void listAfterEmptyCachedListSelects_data() {
+        QTest::addColumn<qint64>("remembered");
+        QTest::addColumn<int>("middle");
+        QTest::newRow("remembered third") << qint64(13) << 2;
+        QTest::newRow("nothing remembered") << qint64(0) << 0;
+    }
+    void listAfterEmptyCachedListSelects() {
+        QFETCH(qint64, remembered);
+        QFETCH(int, middle);
+        TabFixture f;
+        f.fake->cachedList = QList<MemberAbstract>{};
+        if (remembered)
+            f.fake->remembered = remembered;
+        f.open();
+        QVERIFY(!f.tab->pane()->selectedId());
+        f.deliver(members(4));
+        QCOMPARE(f.strip()->middleIndex(), middle);
+        QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(11 + middle));
+        QCOMPARE(f.fake->statisticsCalls.size(), 1);
+    }
+
     // Moving quickly: a reply for an earlier selection never replaces the newest one's.
     void lateReplyIgnored_data() {
         QTest::addColumn<QList<qint64>>("selections"); // the members selected one after another
