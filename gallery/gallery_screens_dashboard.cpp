@@ -1,10 +1,150 @@
 // Gallery states of the dashboard screens.
+#include "api/members/member_repository.h"
+#include "core/net/api_exception.h"
+#include "features/funds/dashboard/dashboard_screen.h"
 #include "gallery_states.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <stdexcept>
 
 namespace pelvora::gallery {
 
+namespace {
+
+enum class Demo { content, loading, failed, empty, stale, accounts };
+
+// Demo members and statistics, answered at once (or never, for the loading state).
+class DemoMembers : public MemberRepository {
+public:
+    explicit DemoMembers(Demo demo) : demo_(demo) {}
+
+    QCoro::Task<void> watchMemberAbstracts(qint64, StreamListener<QList<MemberAbstract>> listener) override {
+        listener(demo_ == Demo::empty ? QList<MemberAbstract>{} : demoMembers());
+        co_return;
+    }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64, qint64 memberId) override {
+        const MemberStatistics figures = statisticsOf(memberId);
+        if (demo_ == Demo::loading) {
+            auto never = QCoro::sleepFor(std::chrono::hours(24));
+            co_await std::move(never);
+        }
+        if (demo_ == Demo::failed)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
+        if (demo_ == Demo::stale)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."), std::any(figures));
+        co_return figures;
+    }
+    std::optional<qint64> readLastDashboardMember(qint64) const override { return 103; }
+    QCoro::Task<void> saveLastDashboardMember(qint64, qint64) override { co_return; }
+
+    QCoro::Task<MemberListPage> fetchMemberPage(qint64, MemberFilter, MemberCursor, bool) override {
+        unused();
+    }
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64, MemberFilter) override { unused(); }
+    QCoro::Task<void> watchMemberSummary(qint64, MemberSummaryFilter,
+                                         StreamListener<QList<MemberBrief>>) override {
+        unused();
+    }
+    QCoro::Task<MemberDetails> fetchMember(qint64, qint64) override { unused(); }
+    QCoro::Task<MemberReport> fetchMemberReport(qint64, qint64) override { unused(); }
+    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
+        unused();
+    }
+    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
+                                   std::optional<MemberProfile>) override {
+        unused();
+    }
+    QCoro::Task<void> updateMemberProfile(qint64, MemberProfile) override { unused(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, qint64, std::optional<qint64>) override { unused(); }
+    QCoro::Task<void> deleteMemberAvatar(qint64, qint64) override { unused(); }
+    QCoro::Task<void> setMemberWithdrawal(qint64, qint64, std::optional<JalaliDate>) override { unused(); }
+    QCoro::Task<void> deleteMember(qint64, qint64) override { unused(); }
+    QCoro::Task<void> leaveFund(qint64) override { unused(); }
+    QCoro::Task<MemberSettings> fetchMemberSettings(qint64) override { unused(); }
+    QCoro::Task<void> setMemberSettings(qint64, MemberSettings) override { unused(); }
+    qint64 readNextMembershipNumber(qint64) const override { unused(); }
+    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { unused(); }
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { unused(); }
+    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
+        unused();
+    }
+    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
+        unused();
+    }
+
+private:
+    [[noreturn]] static void unused() { throw std::logic_error("not in the gallery"); }
+
+    static QList<MemberAbstract> demoMembers() {
+        const QList<std::pair<QString, QString>> names{
+            {QStringLiteral("حسین"), QStringLiteral("رضایی")},
+            {QStringLiteral("زهرا"), QStringLiteral("کریمی")},
+            {QStringLiteral("محمد"), QStringLiteral("حسینی")},
+            {QStringLiteral("فاطمه"), QStringLiteral("موسوی")},
+            {QStringLiteral("رضا"), QStringLiteral("جعفری")},
+            {QStringLiteral("مریم"), QStringLiteral("صادقی")},
+            {QStringLiteral("علی‌اکبر"), QStringLiteral("نوری‌زاده")},
+            {QStringLiteral("سارا"), QStringLiteral("قاسمی")}};
+        QList<MemberAbstract> out;
+        for (int i = 0; i < names.size(); ++i) {
+            MemberAbstract m;
+            m.id = 100 + i;
+            m.firstName = names[i].first;
+            m.lastName = names[i].second;
+            m.gender = i % 2 ? QStringLiteral("زن") : QStringLiteral("مرد");
+            if (i >= 6)
+                m.withdrawalDate = JalaliDate(1403, 5, 1); // the withdrawn members come last
+            out.append(m);
+        }
+        return out;
+    }
+    static MemberStatistics statisticsOf(qint64 memberId) {
+        MemberStatistics s;
+        s.memberID = memberId;
+        s.deposit = 120'000'000 + memberId * 1'000'000;
+        s.withdrawal = 15'000'000;
+        s.ordinaryLoan = {2, 300'000'000, 120'000'000, 6'000'000, 10'000'000, 1};
+        s.emergencyLoan = {1, 50'000'000, 20'000'000, 1'000'000, 0, 0};
+        return s;
+    }
+
+    Demo demo_;
+};
+
+void dashboardState(Navigator* navigator, Demo demo) {
+    auto fund = std::make_shared<MyFund>();
+    fund->id = 1;
+    fund->name = QStringLiteral("صندوق قرض‌الحسنه خانواده");
+    fund->pendingRequestCount = 2;
+    TokenFundClaim claim;
+    claim.fundId = 1;
+    claim.memberId = 1;
+    claim.permissions = makeFundPermissions(demo == Demo::accounts);
+    auto* screen =
+        new DashboardScreen(claim, fund, true, {}, {}, nullptr, std::make_shared<DemoMembers>(demo));
+    navigator->pushRoute(screen);
+}
+
+} // namespace
+
 QList<GalleryState> dashboardGalleryStates() {
-    return {};
+    return {
+        {"dashboard-members", QStringLiteral("پیشخوان: اعضا"),
+         [](Navigator* n) { dashboardState(n, Demo::content); }},
+        {"dashboard-loading", QStringLiteral("پیشخوان در حال دریافت"),
+         [](Navigator* n) { dashboardState(n, Demo::loading); }},
+        {"dashboard-error", QStringLiteral("پیشخوان: خطا"),
+         [](Navigator* n) { dashboardState(n, Demo::failed); }},
+        {"dashboard-empty", QStringLiteral("پیشخوان بدون عضو"),
+         [](Navigator* n) { dashboardState(n, Demo::empty); }},
+        {"dashboard-stale", QStringLiteral("پیشخوان: اطلاعات ذخیره‌شده"),
+         [](Navigator* n) { dashboardState(n, Demo::stale); }},
+        {"dashboard-accounts", QStringLiteral("پیشخوان: حساب‌ها"),
+         [](Navigator* n) { dashboardState(n, Demo::accounts); }},
+    };
 }
 
 } // namespace pelvora::gallery

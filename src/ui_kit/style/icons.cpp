@@ -13,7 +13,7 @@ namespace {
 
 // Code points of Material Icons (the code points of the other icon font that the screens were first drawn
 // with are mapped to these names).
-constexpr std::array<IconGlyph, 32> table{{
+constexpr auto table = std::to_array<IconGlyph>({
     {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
     {Icon::add, "add", 0xE145, IconStyle::regular},
     {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},
@@ -38,15 +38,17 @@ constexpr std::array<IconGlyph, 32> table{{
     {Icon::moreHoriz, "more_horiz", 0xE5D3, IconStyle::regular},
     {Icon::pauseCircle, "pause_circle", 0xE1A2, IconStyle::regular},
     {Icon::payments, "payments", 0xEF63, IconStyle::regular},
+    {Icon::percent, "percent", 0xEB58, IconStyle::regular},
     {Icon::person, "person", 0xE7FD, IconStyle::regular},
     {Icon::phoneEnabled, "phone_enabled", 0xE9CD, IconStyle::regular},
+    {Icon::print, "print", 0xE8AD, IconStyle::regular},
     {Icon::removeCircle, "remove_circle", 0xE15C, IconStyle::regular},
     {Icon::search, "search", 0xE8B6, IconStyle::regular},
     {Icon::sharpAdd, "add", 0xE145, IconStyle::sharp},
     {Icon::sharpRemove, "remove", 0xE15B, IconStyle::sharp},
     {Icon::sort, "sort", 0xE164, IconStyle::regular},
     {Icon::upload, "upload", 0xF09B, IconStyle::regular},
-}};
+});
 
 constexpr bool tableInOrder() {
     for (std::size_t i = 0; i < table.size(); ++i)

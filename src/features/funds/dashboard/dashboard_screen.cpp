@@ -1,0 +1,155 @@
+#include "features/funds/dashboard/dashboard_screen.h"
+
+#include "api/members/member_repository.h"
+#include "core/base/di_container.h"
+#include "features/funds/dashboard/dashboard_accounts_tab.h"
+#include "features/funds/dashboard/dashboard_member_tab.h"
+#include "features/funds/dashboard/dashboard_texts.h"
+#include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/lists/chrome/count_badges.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace pelvora {
+
+DashboardScreen::DashboardScreen(TokenFundClaim claim, std::shared_ptr<MyFund> fund, bool showDrawerButton,
+                                 SwitchSection switchSection, std::function<void()> secondCallback,
+                                 QWidget* parent, std::shared_ptr<MemberRepository> members,
+                                 RemoteImageCache* images)
+    : QWidget(parent), claim_(std::move(claim)), fund_(std::move(fund)),
+      switchSection_(std::move(switchSection)), secondCallback_(std::move(secondCallback)),
+      members_(members ? std::move(members) : DiContainer::instance().get<MemberRepository>()),
+      images_(images), printReady_(new PrintReady) {
+    setObjectName(QStringLiteral("dashboardScreen"));
+    printReady_->setParent(this);
+    accountsShown_ = seesAccounts(claim_);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("dashboardAppBar"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, theme::color(theme::colors::primary));
+    bar->setPalette(palette);
+    bar->setFixedHeight(theme::metrics::titleBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, theme::metrics::smallGap, 0);
+    row->setSpacing(0);
+    drawerButton_ = new DrawerButtonWithBadge(fund_, bar);
+    drawerButton_->setVisible(showDrawerButton);
+    row->addWidget(drawerButton_);
+    row->addSpacing(theme::metrics::smallGap);
+    auto* title = new QLabel(dashboard_texts::title, bar);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(theme::text::dialogTitle.font());
+    title->setStyleSheet(QStringLiteral("color: white"));
+    row->addWidget(title, 1);
+    print_ = new QToolButton(bar);
+    print_->setObjectName(QStringLiteral("printButton"));
+    print_->setIcon(makeIcon(Icon::print, 24, theme::color(theme::colors::white)));
+    print_->setIconSize({24, 24});
+    print_->setToolTip(list_texts::print);
+    print_->setAutoRaise(true);
+    print_->setFixedSize(40, 40);
+    connect(print_, &QToolButton::clicked, this, &DashboardScreen::printPage);
+    row->addWidget(print_);
+    connect(printReady_, &PrintReady::changed, this, &DashboardScreen::updatePrintButton);
+
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addWidget(bar);
+    buildTabRow();
+    showPage();
+}
+
+bool DashboardScreen::seesAccounts(const TokenFundClaim& claim) {
+    const FundPermissions& p = claim.permissions;
+    return p.all || p.fundAccounts == AccessLevel::read || p.fundAccounts == AccessLevel::readWrite;
+}
+
+void DashboardScreen::refresh(bool) {
+    throw std::logic_error("Refresh is not supported.");
+}
+
+void DashboardScreen::buildTabRow() {
+    delete tabRow_;
+    tabRow_ = nullptr;
+    if (!seesAccounts(claim_))
+        return;
+    tabRow_ = new FilterChipBar(
+        {{dashboard_texts::accountsTab, accountsShown_, [this](bool) { selectTab(true); }},
+         {dashboard_texts::membersTab, !accountsShown_, [this](bool) { selectTab(false); }}},
+        true, {}, this);
+    tabRow_->setObjectName(QStringLiteral("dashboardTabRow"));
+    column_->insertWidget(1, tabRow_);
+}
+
+void DashboardScreen::selectTab(bool accounts) {
+    if (accounts != accountsShown_) {
+        printReady_->set(false);
+        accountsShown_ = accounts;
+        showPage();
+    }
+    // A chip tap toggles the chip: the selection always follows the shown tab.
+    if (tabRow_ && tabRow_->chips().size() == 2) {
+        tabRow_->chips()[0]->setChecked(accountsShown_);
+        tabRow_->chips()[1]->setChecked(!accountsShown_);
+    }
+}
+
+void DashboardScreen::showPage() {
+    delete page_;
+    if (accountsShown_)
+        page_ = makeDashboardAccountsTab(claim_, fund_ ? fund_->name : QString(), printReady_, switchSection_,
+                                         this);
+    else
+        page_ = new DashboardMemberTab(members_, claim_.fundId, fund_ ? fund_->name : QString(), printReady_,
+                                       images_, this);
+    column_->addWidget(page_, 1);
+    updatePrintButton();
+}
+
+DashboardMemberTab* DashboardScreen::memberTab() const {
+    return qobject_cast<DashboardMemberTab*>(page_.data());
+}
+
+void DashboardScreen::updatePrintButton() {
+    const auto* printable = dynamic_cast<const PrintablePage*>(page_.data());
+    print_->setEnabled(printReady_->value() && printable && printable->canPrint());
+}
+
+void DashboardScreen::printPage() {
+    auto* printable = dynamic_cast<PrintablePage*>(page_.data());
+    if (printable && printReady_->value() && printable->canPrint())
+        printable->printPage();
+}
+
+void DashboardScreen::setClaim(const TokenFundClaim& claim) {
+    const bool before = seesAccounts(claim_);
+    claim_ = claim;
+    const bool now = seesAccounts(claim_);
+    if (before == now)
+        return;
+    if (!now && accountsShown_) {
+        printReady_->set(false);
+        accountsShown_ = false;
+        showPage();
+    }
+    buildTabRow();
+}
+
+void DashboardScreen::setShowDrawerButton(bool show) {
+    drawerButton_->setVisible(show);
+}
+
+} // namespace pelvora

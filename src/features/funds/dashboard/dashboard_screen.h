@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/session/session_store.h"
+#include "features/funds/dashboard/printable_page.h"
+#include "model/funds/fund.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QToolButton;
+class QVBoxLayout;
+
+namespace pelvora {
+
+enum class DrawerMenuItem; // the fund home shell's sections
+class DashboardMemberTab;
+class DrawerButtonWithBadge;
+class FilterChipBar;
+class MemberRepository;
+class RemoteImageCache;
+
+// The dashboard, the fund home shell's first section page, titled "پیشخوان": the accounts tab and the members
+// tab. The tab row ("حساب‌ها", "اعضا") shows only to a member with read or read-write access to
+// the fund's accounts, who sees the accounts first; everyone else sees the members tab alone. The app bar
+// holds the shell's drawer button when asked for it, and the print button, enabled while the shown tab is
+// ready to print (and its printed form exists).
+//
+// As a section page: backAction() answers 1 (the page may be left); refresh() is not supported, since the
+// dashboard never lies under another page.
+class DashboardScreen : public QWidget {
+    Q_OBJECT
+public:
+    using SwitchSection = std::function<void(DrawerMenuItem)>;
+
+    // The member repository comes from the service container unless given; `images` null: the shared
+    // picture cache.
+    DashboardScreen(TokenFundClaim claim, std::shared_ptr<MyFund> fund, bool showDrawerButton,
+                    SwitchSection switchSection, std::function<void()> secondCallback = {},
+                    QWidget* parent = nullptr, std::shared_ptr<MemberRepository> members = nullptr,
+                    RemoteImageCache* images = nullptr);
+
+    int backAction() const { return 1; }
+    // Throws std::logic_error("Refresh is not supported.").
+    void refresh(bool changed = false);
+    // Prints the shown tab when it is ready.
+    void printPage();
+    PrintReady* printReady() const { return printReady_; }
+
+    // A new claim of the fund (the shell's claims events): a lost access to the accounts hides them and the
+    // tab row, a new one shows the row.
+    void setClaim(const TokenFundClaim& claim);
+    // The shell's drawer flag: the drawer button shows while it is true.
+    void setShowDrawerButton(bool show);
+
+    bool accountsShown() const { return accountsShown_; }
+    // A tap on a chip of the tab row: the tab not shown is shown, with the print flag cleared.
+    void selectTab(bool accounts);
+
+    QWidget* shownPage() const { return page_; }
+    DashboardMemberTab* memberTab() const;
+    FilterChipBar* tabRow() const { return tabRow_; }
+    QToolButton* printButton() const { return print_; }
+    DrawerButtonWithBadge* drawerButton() const { return drawerButton_; }
+
+private:
+    static bool seesAccounts(const TokenFundClaim& claim);
+    void buildTabRow();
+    void showPage();
+    void updatePrintButton();
+
+    TokenFundClaim claim_;
+    std::shared_ptr<MyFund> fund_;
+    SwitchSection switchSection_;
+    std::function<void()> secondCallback_;
+    std::shared_ptr<MemberRepository> members_;
+    QPointer<RemoteImageCache> images_;
+    PrintReady* printReady_;
+    bool accountsShown_ = false;
+
+    QVBoxLayout* column_;
+    DrawerButtonWithBadge* drawerButton_;
+    QToolButton* print_;
+    FilterChipBar* tabRow_ = nullptr;
+    QPointer<QWidget> page_;
+};
+
+} // namespace pelvora
