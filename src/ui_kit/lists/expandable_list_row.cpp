@@ -13,6 +13,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelvora {
 
@@ -101,7 +102,7 @@ double ExpandableListRow::openness(const QString& key) const {
 
 int ExpandableListRow::rowHeight(const ListRowContent& row, bool wide, double openness) {
     const int details = row.details.isEmpty() ? 0 : DetailsTable::height(row.details) + 2 * l::detailsInset;
-    return collapsedHeight(row, wide) + int(details * openness + 0.5);
+    return collapsedHeight(row, wide) + int(std::lround(details * openness));
 }
 
 QSize ExpandableListRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

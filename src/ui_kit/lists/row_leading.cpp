@@ -71,7 +71,7 @@ QImage RowPictures::picture(const ListRowContent& row) {
     if (const QImage* known = decoded_.object(key))
         return *known;
     auto* image = new QImage(QImage::fromData(*bytes));
-    const QImage shown = *image;
+    QImage shown = *image; // shares the pixels with the cached copy
     decoded_.insert(key, image);
     return shown;
 }
