@@ -23,9 +23,11 @@ QWidget* buildContent() {
     column->setContentsMargins(22, 18, 22, 18);
     column->setSpacing(18);
 
-    auto* about = new QLabel(QStringLiteral("پلورا ۲ برای مدیریت و حسابداری صندوق‌های خانوادگی و دوستانه "
+    auto* about = new QLabel(QStringLiteral("پلورا ۲ برای مدیریت و حسابداری صندوق‌های خانوادگی و "
+                                            "دوستانه "
                                             "طراحی و تولید شده است. این سامانه به صورت "
-                                            "آنلاین توسط مدیران و اعضای صندوق‌ها روی سه پلتفرم اندروید، "
+                                            "آنلاین توسط مدیران و اعضای صندوق‌ها روی سه پلتفرم "
+                                            "اندروید، "
                                             "ویندوز و وب قابل استفاده است."));
     about->setTextFormat(Qt::PlainText);
     about->setWordWrap(true);
@@ -95,7 +97,8 @@ AppDialogSetup aboutSetup(QPushButton* close, QPushButton* licenses) {
 } // namespace
 
 QString aboutNoticeText(int jalaliYear) {
-    return QStringLiteral("تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. ۱۳۹۵ - "
+    return QStringLiteral("تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. ۱۳۹۵ "
+                          "- "
                           "%1")
         .arg(jalaliYear);
 }

@@ -36,8 +36,10 @@ ProfileScreen::ProfileScreen(QWidget* parent)
                                               auto* layout = new QVBoxLayout(holder);
                                               layout->setContentsMargins(0, 0, 0, 0);
                                               layout->addWidget(formView_);
+                                              formView_->show();
                                               return holder;
-                                          });
+                                          },
+                                          formView_);
     loader_ = loader;
     frame->body()->addWidget(loader, 1);
 

@@ -14,6 +14,7 @@
 #include "features/account/support_dialog.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -54,8 +55,13 @@ public:
     User user;
     bool failWithStored = false;
     QList<UserProfile> saved;
+    std::shared_ptr<Pending<bool>> hold; // set: the profile arrives when the test resolves it
 
     QCoro::Task<User> fetchProfile() override {
+        if (std::shared_ptr<Pending<bool>> gate = hold) {
+            auto waiting = gate->waitVoid();
+            co_await std::move(waiting);
+        }
         if (failWithStored)
             throw ApiException(0, QStringLiteral("اتصال برقرار نیست."), std::nullopt, std::any(user));
         co_return user;
@@ -272,9 +278,13 @@ private slots:
         AccountFixture f;
         f.user->user.mobile = 989120000000;
         f.user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
+        f.user->hold = std::make_shared<Pending<bool>>();
         auto* screen = new ProfileScreen;
         f.window.navigator->pushRoute(screen);
+        KitWindow::settle();
+        QVERIFY(!screen->isDataReady());
         QVERIFY(!screen->saveButton()->isVisible()); // only once loaded
+        f.user->hold->resolve(true);
         QVERIFY(spinUntil([&] { return screen->isDataReady(); }));
         KitWindow::settle();
         QVERIFY(screen->saveButton()->isVisible());

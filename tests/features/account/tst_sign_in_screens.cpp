@@ -48,6 +48,13 @@ struct SignInFixture {
     static void type(QLineEdit* field, const QString& text) {
         field->setFocus();
         field->clear();
+        bool ascii = true;
+        for (const QChar ch : text)
+            ascii = ascii && ch.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(field, text);
+            return;
+        }
         // keyClicks cannot type Persian: set the text and send the edit signal, as typing does.
         field->setText(text);
         emit field->textEdited(text);
@@ -97,7 +104,7 @@ private slots:
         QTest::newRow("without the leading 0") << QStringLiteral("9121234567") << kMobile << QString();
         QTest::newRow("Persian digits") << QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷") << kMobile << QString();
         QTest::newRow("Arabic-Indic digits") << QStringLiteral("٠٩١٢١٢٣٤٥٦٧") << kMobile << QString();
-        QTest::newRow("mixed with other characters")
+        QTest::newRow("other characters dropped while typing")
             << QStringLiteral("0912-123 4567") << kMobile << QString();
         QTest::newRow("08 prefix") << QStringLiteral("08121234567") << qint64(0)
                                    << QStringLiteral("تلفن همراه نامعتبر است.");
@@ -153,9 +160,10 @@ private slots:
         QTest::addColumn<QString>("countPart");
         QTest::newRow("none") << std::optional<QStringList>() << QString() << QString();
         QTest::newRow("empty list") << std::optional<QStringList>(QStringList{}) << QString() << QString();
-        QTest::newRow("one") << std::optional<QStringList>({QStringLiteral("3000")})
+        QTest::newRow("one") << std::optional<QStringList>(QStringList{QStringLiteral("3000")})
                              << QStringLiteral("شماره 3000 روی") << QStringLiteral("به این شماره");
-        QTest::newRow("two") << std::optional<QStringList>({QStringLiteral("1000"), QStringLiteral("2000")})
+        QTest::newRow("two") << std::optional<QStringList>(
+                                    QStringList{QStringLiteral("1000"), QStringLiteral("2000")})
                              << QStringLiteral("شماره\u200Cهای 1000 و 2000 روی")
                              << QStringLiteral("به این دو شماره");
         const QStringList five{"1", "2", "3", "4", "5"};
