@@ -6,9 +6,10 @@ namespace pelvora::devserver {
 namespace {
 const char kWrongCode[] = "کد وارد شده صحیح نیست.";
 const char kAttemptExpired[] = "مهلت ورود به پایان رسیده است. دوباره کد تایید دریافت کنید.";
-const char kAttemptLocked[] = "تعداد تلاش‌های ناموفق بیش از حد مجاز است. کمی بعد دوباره "
-                              "تلاش "
-                              "کنید.";
+const char kAttemptLocked[] =
+    "تعداد تلاش‌های ناموفق بیش از حد مجاز است. کمی بعد دوباره "
+    "تلاش "
+    "کنید.";
 
 // The reserved values of a sign-in step end the attempt: "434" (or the code 434434) with 434, "423" (or
 // 423423) with 423.

@@ -23,12 +23,13 @@ QWidget* buildContent() {
     column->setContentsMargins(22, 18, 22, 18);
     column->setSpacing(18);
 
-    auto* about = new QLabel(QStringLiteral("پلورا ۲ برای مدیریت و حسابداری صندوق‌های خانوادگی و "
-                                            "دوستانه "
-                                            "طراحی و تولید شده است. این سامانه به صورت "
-                                            "آنلاین توسط مدیران و اعضای صندوق‌ها روی سه پلتفرم "
-                                            "اندروید، "
-                                            "ویندوز و وب قابل استفاده است."));
+    auto* about = new QLabel(QStringLiteral(
+        "پلورا ۲ برای مدیریت و حسابداری صندوق‌های خانوادگی و "
+        "دوستانه "
+        "طراحی و تولید شده است. این سامانه به صورت "
+        "آنلاین توسط مدیران و اعضای صندوق‌ها روی سه پلتفرم "
+        "اندروید، "
+        "ویندوز و وب قابل استفاده است."));
     about->setTextFormat(Qt::PlainText);
     about->setWordWrap(true);
     about->setAlignment(Qt::AlignJustify);
@@ -97,7 +98,8 @@ AppDialogSetup aboutSetup(QPushButton* close, QPushButton* licenses) {
 } // namespace
 
 QString aboutNoticeText(int jalaliYear) {
-    return QStringLiteral("تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. ۱۳۹۵ "
+    return QStringLiteral("تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. "
+                          "۱۳۹۵ "
                           "- "
                           "%1")
         .arg(jalaliYear);
@@ -107,7 +109,6 @@ AboutDialog::AboutDialog(QWidget* parent)
     : AppDialog(aboutSetup(new QPushButton(QStringLiteral("بستن")),
                            new QPushButton(QStringLiteral("لایسنس‌ها"))),
                 parent) {
-    setObjectName(QStringLiteral("aboutDialog"));
     const QList<QPushButton*> buttons = actionRow()->findChildren<QPushButton*>();
     for (QPushButton* button : buttons) {
         setButtonKind(button, ButtonKind::text);

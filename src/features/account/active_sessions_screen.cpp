@@ -15,6 +15,7 @@
 #include "ui_kit/style/theme.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -80,6 +81,7 @@ SessionCard::SessionCard(UserSession session, QWidget* parent)
     column->setSpacing(2);
     QLabel* title = plainLine(sessionPlatformTitle(session_.platform), 15, theme::colors::text, true);
     title->setObjectName(QStringLiteral("sessionPlatform"));
+    title->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter); // the reading start
     title->setFont([&] {
         QFont font(theme::plainDigitsFontFamily);
         font.setPixelSize(15);
@@ -133,18 +135,23 @@ QWidget* ActiveSessionsScreen::buildList(const QList<UserSession>& sessions) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
+    auto* centring = new QHBoxLayout(body);
     const bool wide = window() && window()->width() > kCardWidth;
-    column->setContentsMargins(wide ? 12 : 0, wide ? 12 : 0, wide ? 12 : 0, 12);
+    centring->setContentsMargins(wide ? 12 : 0, wide ? 12 : 0, wide ? 12 : 0, 12);
+    auto* holder = new QWidget(body);
+    holder->setMaximumWidth(kCardWidth);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kCardGap);
+    centring->addStretch(1);
+    centring->addWidget(holder, 100);
+    centring->addStretch(1);
     for (const UserSession& session : sessions) {
-        auto* card = new SessionCard(session, body);
+        auto* card = new SessionCard(session, holder);
         QPointer<SessionCard> cardRef(card);
         connect(card, &SessionCard::endRequested, this,
                 [this, cardRef] { runGuarded(this, endSession(cardRef), QStringLiteral("endSession")); });
-        column->addWidget(card, 0, Qt::AlignHCenter);
-        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        card->setMinimumWidth(std::min(kCardWidth, 280));
+        column->addWidget(card);
     }
     column->addStretch();
     scroll->setWidget(body);

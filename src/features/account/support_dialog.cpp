@@ -81,7 +81,6 @@ SupportDialog::SupportDialog(QWidget* parent)
                                      supportEmail(), theme::colors::secondaryText),
                        new QPushButton(QStringLiteral("بستن"))),
           parent) {
-    setObjectName(QStringLiteral("supportDialog"));
     messenger_ = findChild<QPushButton*>(QStringLiteral("messengerButton"));
     email_ = findChild<QPushButton*>(QStringLiteral("emailButton"));
     for (QPushButton* button : findChildren<QPushButton*>()) {

@@ -424,6 +424,19 @@ private slots:
         QVERIFY(spinUntil([&] { return f.atHome(); }));
     }
 
+    void signInReplyAfterGoingBackStillReachesHome() {
+        SignInFixture f;
+        f.auth->hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        screen->backButton()->click();
+        QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
+        f.auth->hold->resolve(true);
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+        QCOMPARE(f.window.navigator->depth(), 1);
+    }
+
     void backClosesWithoutResultAndKeepsTheNumber() {
         SignInFixture f;
         VerificationScreen* screen = f.openVerification();
