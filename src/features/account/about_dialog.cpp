@@ -98,10 +98,11 @@ AppDialogSetup aboutSetup(QPushButton* close, QPushButton* licenses) {
 } // namespace
 
 QString aboutNoticeText(int jalaliYear) {
-    return QStringLiteral("تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. "
-                          "۱۳۹۵ "
-                          "- "
-                          "%1")
+    return QStringLiteral(
+               "تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. "
+               "۱۳۹۵ "
+               "- "
+               "%1")
         .arg(jalaliYear);
 }
 

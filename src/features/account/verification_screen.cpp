@@ -37,6 +37,13 @@ void setLetterSpacing(QLineEdit* field, double spacing) {
     field->setFont(font);
 }
 
+// Code, password and e-mail fields show Latin digits.
+void usePlainDigitsFont(QLineEdit* field) {
+    QFont font = field->font();
+    font.setFamily(theme::plainDigitsFontFamily);
+    field->setFont(font);
+}
+
 QLabel* helpLine(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -149,6 +156,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     codeEdit_->setObjectName(QStringLiteral("verificationCode"));
     codeEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
     codeEdit_->setLayoutDirection(Qt::LeftToRight);
+    usePlainDigitsFont(codeEdit_);
     setLetterSpacing(codeEdit_, 8);
     attachInputFormatter(codeEdit_, digitsOnly);
     connect(codeEdit_, &QLineEdit::textChanged, this, &VerificationScreen::autoSubmitSmsCode);
@@ -188,7 +196,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     passwordEdit_ =
         makeField(Step::password, password, QStringLiteral("رمز عبور"), 50, &validatePasswordRequired);
     passwordEdit_->setObjectName(QStringLiteral("password"));
-    passwordEdit_->setFont(QFont(theme::plainDigitsFontFamily));
+    usePlainDigitsFont(passwordEdit_);
     passwordEdit_->setEchoMode(QLineEdit::Password);
     setLetterSpacing(passwordEdit_, 2);
     attachInputFormatter(passwordEdit_, std::make_shared<const LatinDigitsInputFormatter>());
@@ -212,6 +220,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     recoveryEdit_->setObjectName(QStringLiteral("recoveryCode"));
     recoveryEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
     recoveryEdit_->setLayoutDirection(Qt::LeftToRight);
+    usePlainDigitsFont(recoveryEdit_);
     setLetterSpacing(recoveryEdit_, 8);
     attachInputFormatter(recoveryEdit_, digitsOnly);
     recoveryMessage_ = helpLine(this);
