@@ -1,6 +1,6 @@
 // pelvora-devserver: an in-memory implementation of the REST API for running and testing the client.
 //
-//   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNN] [--demo-size standard|large]
+//   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNNN] [--demo-size standard|large] [--help]
 //
 // Prints "listening on port <N>" and then "sign-in code: <code>" on stdout.
 #include <httplib.h>
@@ -24,16 +24,35 @@ struct Options {
     int port = 0;
     std::string code;
     DemoSize demoSize = DemoSize::standard;
+    bool help = false;
 };
 
-void usage() {
-    std::fprintf(stderr, "usage: pelvora-devserver [--host ADDRESS] [--port N] [--code DIGITS] [--demo-size "
-                         "standard|large]\n");
+void usage(std::FILE* out) {
+    std::fprintf(out, "usage: pelvora-devserver [--host ADDRESS] [--port N] [--code DIGITS] [--demo-size "
+                      "standard|large] [--help]\n");
+}
+
+void help() {
+    usage(stdout);
+    std::printf("\nSign-in (the code is printed at start; without --code it is six random digits):\n"
+                "  09120000000  demo user, no password (recovery e-mail demo@example.com)\n"
+                "  09120000001  member, no password\n"
+                "  09120000010  password \"%s\" with a hint and a recovery e-mail\n"
+                "  09120000011  password \"%s\", no hint, no recovery e-mail\n"
+                "  any other    no account yet: the registration step\n"
+                "  09120000434  the code step answers 434; 09120000423 answers 423\n"
+                "  first name, password or recovery code 434 / 434434 answers 434; 423 / 423423 answers 423\n"
+                "See devserver/README.md.\n",
+                kSeededPassword, kSeededPassword);
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help") {
+            options.help = true;
+            return true;
+        }
         if (i + 1 >= argc || (arg != "--host" && arg != "--port" && arg != "--code" && arg != "--demo-size"))
             return false;
         const std::string value = argv[++i];
@@ -64,7 +83,7 @@ std::string randomCode() {
     if (RAND_bytes(bytes, sizeof bytes) != 1)
         throw std::runtime_error("RAND_bytes failed");
     const std::uint32_t value = (bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3];
-    return std::to_string(10000 + value % 90000);
+    return std::to_string(100000 + value % 900000); // six digits, as the sign-in screens take them
 }
 
 // The path as logged: upload addresses are capabilities and are not written out.
@@ -86,8 +105,12 @@ std::string baseUrlFor(const std::string& host, int port) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        usage();
+        usage(stderr);
         return 2;
+    }
+    if (options.help) {
+        help();
+        return 0;
     }
     if (options.code.empty())
         options.code = randomCode();

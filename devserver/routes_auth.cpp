@@ -5,6 +5,27 @@ namespace pelvora::devserver {
 
 namespace {
 const char kWrongCode[] = "کد وارد شده صحیح نیست.";
+const char kAttemptExpired[] = "مهلت ورود به پایان رسیده است. دوباره کد تایید دریافت کنید.";
+const char kAttemptLocked[] =
+    "تعداد تلاش‌های ناموفق بیش از حد مجاز است. کمی بعد دوباره "
+    "تلاش "
+    "کنید.";
+
+// The reserved values of a sign-in step end the attempt: "434" (or the code 434434) with 434, "423" (or
+// 423423) with 423.
+void endAttemptIfReserved(const std::string& value) {
+    if (value == "434" || value == "434434")
+        throw HttpError(434, kAttemptExpired);
+    if (value == "423" || value == "423423")
+        throw HttpError(423, kAttemptLocked);
+}
+
+void endAttemptIfReservedMobile(std::int64_t mobile) {
+    if (mobile == kExpiredMobile)
+        throw HttpError(434, kAttemptExpired);
+    if (mobile == kLockedMobile)
+        throw HttpError(423, kAttemptLocked);
+}
 
 std::int64_t requireMobile(const Json& sms) {
     auto mobile = optInt(sms, "mobile");
@@ -60,6 +81,7 @@ void registerAuthRoutes(httplib::Server& server, Context& ctx) {
             const std::int64_t mobile = requireMobile(sms);
             if (!codeMatches(ctx, sms, "code"))
                 throw HttpError(422, kWrongCode, Json{{"field", "code"}});
+            endAttemptIfReservedMobile(mobile);
             const Json* userBody = optObject(body, "user");
             const Json* emailBody = optObject(body, "email");
 
@@ -72,15 +94,19 @@ void registerAuthRoutes(httplib::Server& server, Context& ctx) {
                 }
                 const std::string firstName = requireText(*profile, "firstName");
                 const std::string lastName = requireText(*profile, "lastName");
+                endAttemptIfReserved(firstName);
                 if (firstName.empty() || lastName.empty())
                     throw HttpError(422, "نام و نام خانوادگی را وارد کنید.");
                 user = &ctx.state.createUser(mobile, Json{{"firstName", firstName}, {"lastName", lastName}});
             } else if (user->password) {
                 const auto password = userBody ? optString(*userBody, "password") : std::nullopt;
                 if (emailBody && emailBody->contains("code") && !(*emailBody)["code"].is_null()) {
+                    if (const auto emailCode = optInt(*emailBody, "code"))
+                        endAttemptIfReserved(std::to_string(*emailCode));
                     if (!codeMatches(ctx, *emailBody, "code"))
                         throw HttpError(422, kWrongCode);
                 } else if (password) {
+                    endAttemptIfReserved(*password);
                     if (!passwordMatches(*user->password, *password))
                         throw HttpError(422, "رمز عبور صحیح نیست.");
                 } else {

@@ -1,5 +1,7 @@
 #include "server_state.h"
 
+#include "jwt.h"
+
 namespace pelvora::devserver {
 
 namespace {
@@ -34,10 +36,21 @@ ServerState::ServerState(std::string baseUrl, std::string code, DemoSize demoSiz
     seedLedger(*this);
     seedLoans(*this);
     seedRequests(*this);
+    seedSignInUsers();
 }
 
 std::int64_t ServerState::nextId(const std::string& kind) {
     return ++lastIds_[kind];
+}
+
+// Accounts for the further sign-in steps, seeded last so that the ids of the other records stay as they were.
+void ServerState::seedSignInUsers() {
+    User& guarded = createUser(kPasswordMobile, Json{{"firstName", "حسن"}, {"lastName", "رضایی"}});
+    guarded.password = hashPassword(kSeededPassword);
+    guarded.passwordHint = "نام شهر محل تولد";
+    guarded.email = "recovery@example.com";
+    User& bare = createUser(kBarePasswordMobile, Json{{"firstName", "نرگس"}, {"lastName", "کاظمی"}});
+    bare.password = hashPassword(kSeededPassword);
 }
 
 void ServerState::seed() {

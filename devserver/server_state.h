@@ -15,6 +15,14 @@
 
 namespace pelvora::devserver {
 
+// Seeded accounts and reserved values that make every branch of sign-in reachable (see README.md).
+inline constexpr std::int64_t kPasswordMobile = 989120000010;     // password with a hint, recovery e-mail
+inline constexpr std::int64_t kBarePasswordMobile = 989120000011; // password, no hint, no e-mail
+inline constexpr char kSeededPassword[] = "pelvora123";
+// Sign-in with these numbers is answered with their status once the SMS code is right.
+inline constexpr std::int64_t kExpiredMobile = 989120000434;
+inline constexpr std::int64_t kLockedMobile = 989120000423;
+
 // NOLINTNEXTLINE(bugprone-exception-escape): blamed on the implicit noexcept moves of the json member
 struct User {
     std::int64_t id = 0;
@@ -154,6 +162,7 @@ public:
 
 private:
     void seed();
+    void seedSignInUsers();
     std::map<std::string, std::int64_t> lastIds_;
 };
 

@@ -8,4 +8,19 @@ bool DesktopUrlOpener::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
+bool isOpenableExternalUrl(const QUrl& url) {
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty() && url.userInfo().isEmpty();
+    if (scheme == QLatin1String("mailto"))
+        return url.path().contains(QLatin1Char('@')) && !url.path().contains(QLatin1Char('\n'));
+    return false;
+}
+
+bool openExternalUrl(UrlOpener& opener, const QUrl& url) {
+    return isOpenableExternalUrl(url) && opener.openUrl(url);
+}
+
 } // namespace pelvora

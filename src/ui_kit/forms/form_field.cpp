@@ -37,6 +37,10 @@ void FormField::setRequired(bool required) {
     updateLabel();
 }
 
+void FormField::setLabelShown(bool shown) {
+    labelView_->setVisible(shown);
+}
+
 void FormField::setEditable(bool editable) {
     editable_ = editable;
     editor_->setEnabled(editable);

@@ -23,6 +23,8 @@ public:
     FormField(const QString& label, QWidget* editor, QWidget* parent = nullptr);
 
     void setRequired(bool required);
+    // Hides the label above the editor (fields that show their name as a placeholder inside the box).
+    void setLabelShown(bool shown);
     void setEditable(bool editable);
     void setValidator(Validator validator) { validator_ = std::move(validator); }
 

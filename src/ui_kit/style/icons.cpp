@@ -17,6 +17,7 @@ constexpr auto table = std::to_array<IconGlyph>({
     {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
     {Icon::add, "add", 0xE145, IconStyle::regular},
     {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},
+    {Icon::android, "android", 0xE859, IconStyle::regular},
     {Icon::arrowCircleLeft, "arrow_circle_left", 0xEAA7, IconStyle::regular},
     {Icon::arrowUpward, "arrow_upward", 0xE5D8, IconStyle::regular},
     {Icon::balance, "balance", 0xEAF6, IconStyle::regular},
@@ -28,11 +29,15 @@ constexpr auto table = std::to_array<IconGlyph>({
     {Icon::cloudOff, "cloud_off", 0xE2C1, IconStyle::regular},
     {Icon::contactPage, "contact_page", 0xF22E, IconStyle::regular},
     {Icon::contentCopy, "content_copy", 0xE14D, IconStyle::regular},
+    {Icon::desktopWindows, "desktop_windows", 0xE30C, IconStyle::regular},
     {Icon::editOutlined, "edit", 0xE3C9, IconStyle::outlined},
+    {Icon::email, "email", 0xE0BE, IconStyle::regular},
     {Icon::error, "error", 0xE000, IconStyle::round},
     {Icon::expandMore, "expand_more", 0xE5CF, IconStyle::regular},
     {Icon::hourglassTop, "hourglass_top", 0xEA5B, IconStyle::round},
+    {Icon::info, "info", 0xE88E, IconStyle::regular},
     {Icon::insertDriveFile, "insert_drive_file", 0xE24D, IconStyle::regular},
+    {Icon::language, "language", 0xE894, IconStyle::regular},
     {Icon::link, "link", 0xE157, IconStyle::regular},
     {Icon::linkOff, "link_off", 0xE16F, IconStyle::regular},
     {Icon::moreHoriz, "more_horiz", 0xE5D3, IconStyle::regular},
@@ -44,17 +49,20 @@ constexpr auto table = std::to_array<IconGlyph>({
     {Icon::print, "print", 0xE8AD, IconStyle::regular},
     {Icon::removeCircle, "remove_circle", 0xE15C, IconStyle::regular},
     {Icon::search, "search", 0xE8B6, IconStyle::regular},
+    {Icon::send, "send", 0xE163, IconStyle::regular},
     {Icon::sharpAdd, "add", 0xE145, IconStyle::sharp},
     {Icon::sharpRemove, "remove", 0xE15B, IconStyle::sharp},
     {Icon::sort, "sort", 0xE164, IconStyle::regular},
     {Icon::upload, "upload", 0xF09B, IconStyle::regular},
+    {Icon::visibility, "visibility", 0xE8F4, IconStyle::regular},
+    {Icon::visibilityOff, "visibility_off", 0xE8F5, IconStyle::regular},
 });
 
 constexpr bool tableInOrder() {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (static_cast<std::size_t>(table[i].icon) != i)
             return false;
-    return static_cast<std::size_t>(Icon::upload) + 1 == table.size();
+    return static_cast<std::size_t>(Icon::visibilityOff) + 1 == table.size();
 }
 static_assert(tableInOrder(), "the icon table follows the order of Icon");
 

@@ -6,14 +6,16 @@ namespace pelvora::test {
 
 namespace {
 const char kListening[] = "listening on port ";
-}
+const char kCodeLine[] = "sign-in code: ";
+} // namespace
 
 bool DevServerProcess::start(const QString& program, const QByteArray& code,
                              const QStringList& extraArguments) {
     process_.setProgram(program);
-    process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"),
-                                      QString::fromLatin1(code)} +
-                          extraArguments);
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0")};
+    if (!code.isEmpty())
+        arguments << QStringLiteral("--code") << QString::fromLatin1(code);
+    process_.setArguments(arguments + extraArguments);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start();
     if (!process_.waitForStarted(10000)) {
@@ -34,6 +36,15 @@ bool DevServerProcess::start(const QString& program, const QByteArray& code,
         error_ = QStringLiteral("bad listening line: ") + QString::fromLatin1(line);
         return false;
     }
+    while (!line.startsWith(kCodeLine)) {
+        if (!process_.canReadLine() && !process_.waitForReadyRead(20000)) {
+            error_ = QStringLiteral("no sign-in code line");
+            return false;
+        }
+        if (process_.canReadLine())
+            line = process_.readLine().trimmed();
+    }
+    code_ = line.mid(int(std::strlen(kCodeLine)));
     return true;
 }
 

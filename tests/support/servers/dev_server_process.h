@@ -18,13 +18,16 @@ struct DevServerExit {
 // The development server as a child process on a free loopback port.
 class DevServerProcess {
 public:
-    // Starts `program` with the given sign-in code (and further options, such as "--demo-size large") and
-    // waits for its "listening on port" line. False when it does not come up; errorString() says why.
+    // Starts `program` with the given sign-in code (none: the server picks one) and further options, such as
+    // "--demo-size large", and waits for its "listening on port" and "sign-in code" lines. False when it does
+    // not come up; errorString() says why.
     bool start(const QString& program, const QByteArray& code, const QStringList& extraArguments = {});
     // Sends SIGTERM and waits for the server to end.
     DevServerExit stop();
 
     int port() const { return port_; }
+    // The sign-in code the server printed.
+    QByteArray signInCode() const { return code_; }
     // http://127.0.0.1:<port>
     QByteArray origin() const { return "http://127.0.0.1:" + QByteArray::number(port_); }
     QString errorString() const { return error_; }
@@ -32,6 +35,7 @@ public:
 private:
     QProcess process_;
     int port_ = 0;
+    QByteArray code_;
     QString error_;
 };
 

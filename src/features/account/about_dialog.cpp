@@ -1,0 +1,128 @@
+#include "features/account/about_dialog.h"
+
+#include "core/l10n/jalali_date.h"
+#include "features/account/account_links.h"
+#include "features/account/licenses_screen.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+QWidget* buildContent() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(22, 18, 22, 18);
+    column->setSpacing(18);
+
+    auto* about = new QLabel(QStringLiteral(
+        "پلورا ۲ برای مدیریت و حسابداری صندوق‌های خانوادگی و "
+        "دوستانه "
+        "طراحی و تولید شده است. این سامانه به صورت "
+        "آنلاین توسط مدیران و اعضای صندوق‌ها روی سه پلتفرم "
+        "اندروید، "
+        "ویندوز و وب قابل استفاده است."));
+    about->setTextFormat(Qt::PlainText);
+    about->setWordWrap(true);
+    about->setAlignment(Qt::AlignJustify);
+    about->setFont(theme::text::dialogContent.font());
+    column->addWidget(about);
+
+    auto* siteRow = new QHBoxLayout;
+    siteRow->setSpacing(6);
+    auto* site = new QPushButton(siteDisplayText());
+    site->setObjectName(QStringLiteral("siteLink"));
+    site->setFlat(true);
+    site->setCursor(Qt::PointingHandCursor);
+    site->setLayoutDirection(Qt::LeftToRight);
+    site->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-decoration:underline;border:none;}")
+                            .arg(theme::color(theme::colors::primary).name()));
+    QObject::connect(site, &QPushButton::clicked, site, [] { openExternalLink(siteHomeUrl()); });
+    siteRow->addStretch();
+    siteRow->addWidget(site);
+    for (Icon icon : {Icon::android, Icon::desktopWindows, Icon::language}) {
+        auto* platform = new QLabel;
+        platform->setPixmap(iconPixmap(icon, 18, theme::color(0xFF333333)));
+        siteRow->addWidget(platform);
+    }
+    siteRow->addStretch();
+    column->addLayout(siteRow);
+
+    auto* notice = new QLabel(aboutNoticeText(jalaliToday().year()));
+    notice->setObjectName(QStringLiteral("aboutNotice"));
+    notice->setTextFormat(Qt::PlainText);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    QFont noticeFont = notice->font();
+    noticeFont.setPixelSize(12);
+    notice->setFont(noticeFont);
+    column->addWidget(notice);
+
+    auto* pages = new QVBoxLayout;
+    pages->setSpacing(9);
+    const auto pageButton = [&](const QString& label, const QString& path) {
+        auto* button = new QPushButton(label);
+        setButtonKind(button, ButtonKind::text);
+        button->setStyleSheet(
+            QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [path] { openExternalLink(sitePageUrl(path)); });
+        pages->addWidget(button);
+    };
+    pageButton(QStringLiteral("شرایط استفاده"), QStringLiteral("/terms/"));
+    pageButton(QStringLiteral("سیاست محرمانگی"), QStringLiteral("/privacy/"));
+    column->addLayout(pages);
+    return content;
+}
+
+AppDialogSetup aboutSetup(QPushButton* close, QPushButton* licenses) {
+    AppDialogSetup setup;
+    setup.title = QStringLiteral("درباره");
+    setup.content = buildContent();
+    setup.contentInsets = QMargins(0, 0, 0, 0);
+    setup.primaryAction = close;
+    setup.secondaryAction = licenses;
+    setup.minWidth = 304;
+    setup.maxWidth = 384;
+    return setup;
+}
+
+} // namespace
+
+QString aboutNoticeText(int jalaliYear) {
+    return QStringLiteral(
+               "تمامی حقوق این نرم‌افزار برای پلورا محفوظ است. "
+               "۱۳۹۵ "
+               "- "
+               "%1")
+        .arg(jalaliYear);
+}
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : AppDialog(aboutSetup(new QPushButton(QStringLiteral("بستن")),
+                           new QPushButton(QStringLiteral("لایسنس‌ها"))),
+                parent) {
+    const QList<QPushButton*> buttons = actionRow()->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        setButtonKind(button, ButtonKind::text);
+        if (button->text() == QStringLiteral("بستن")) {
+            connect(button, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+        } else {
+            button->setObjectName(QStringLiteral("licensesButton"));
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (Navigator* navigator = Navigator::of(this))
+                    navigator->pushRoute(new LicensesScreen);
+            });
+        }
+    }
+}
+
+} // namespace pelvora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui_kit/dialogs/app_dialog.h"
+
+namespace pelvora {
+
+// "درباره": what the program is, the site's address with the platform icons, the notice line of the current
+// Jalali year, the terms and privacy pages, and the licences page. Shown with showAppDialog.
+class AboutDialog : public AppDialog {
+    Q_OBJECT
+public:
+    explicit AboutDialog(QWidget* parent = nullptr);
+};
+
+// The notice line of the about dialog for a Jalali year.
+QString aboutNoticeText(int jalaliYear);
+
+} // namespace pelvora

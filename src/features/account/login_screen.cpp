@@ -1,0 +1,126 @@
+#include "features/account/login_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/money_input.h"
+#include "core/l10n/validators.h"
+#include "features/account/account_links.h"
+#include "features/account/input_formatting.h"
+#include "features/account/sign_in_forms.h"
+#include "features/account/sign_in_page.h"
+#include "features/account/verification_screen.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <any>
+
+namespace pelvora {
+
+namespace {
+
+const QString kTermsHref = QStringLiteral("terms");
+const QString kPrivacyHref = QStringLiteral("privacy");
+
+QString termsLineHtml() {
+    const QString link =
+        QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:underline;\">%3</a>");
+    const QString primary = theme::color(theme::colors::primary).name();
+    return QStringLiteral("<p style=\"line-height:200%;\">%1%2%3%4%5</p>")
+        .arg(QStringLiteral("با ورود، "), link.arg(kTermsHref, primary, QStringLiteral("شرایط استفاده")),
+             QStringLiteral(" و "), link.arg(kPrivacyHref, primary, QStringLiteral("سیاست محرمانگی")),
+             QStringLiteral(" را می‌پذیرید."));
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
+    : QWidget(parent), sendSms_(DiContainer::instance().get<SendSmsLoginCodeUseCase>()),
+      countdownTickMs_(countdownTickMs) {
+    setObjectName(QStringLiteral("loginScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* page = new SignInPage(this);
+    outer->addWidget(page);
+    QVBoxLayout* column = page->column();
+    column->addWidget(buildProductHeader(page));
+
+    mobile_ = new QLineEdit(page);
+    mobile_->setObjectName(QStringLiteral("mobile"));
+    styleSignInField(mobile_, QStringLiteral("تلفن همراه"));
+    mobile_->setMaxLength(11);
+    mobile_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    attachInputFormatter(mobile_, std::make_shared<const DigitsInputFormatter>());
+    auto* field = new FormField(QString(), mobile_, page);
+    field->setLabelShown(false);
+    field->setValidator([this] { return validateMobile(mobile_->text()); });
+    form_.add(field);
+    column->addWidget(field);
+    column->addSpacing(16);
+
+    submit_ = new AsyncButton(
+        QStringLiteral("ارسال کد تایید"), [this] { return submitMobileNumber(); }, page);
+    submit_->setMinimumHeight(theme::metrics::buttonHeight);
+    submit_->setAllowLeaveWhileBusy(true);
+    submit_->setCanRun([this] { return validateScreenForm(this, form_); });
+    connect(mobile_, &QLineEdit::returnPressed, submit_, &QPushButton::click);
+    column->addWidget(submit_);
+    column->addSpacing(16);
+
+    terms_ = new QLabel(termsLineHtml(), page);
+    terms_->setObjectName(QStringLiteral("termsLine"));
+    terms_->setTextFormat(Qt::RichText);
+    terms_->setAlignment(Qt::AlignCenter);
+    terms_->setWordWrap(true);
+    terms_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    terms_->setOpenExternalLinks(false);
+    QFont termsFont = terms_->font();
+    termsFont.setPixelSize(13);
+    terms_->setFont(termsFont);
+    connect(terms_, &QLabel::linkActivated, this, [](const QString& href) {
+        openExternalLink(
+            sitePageUrl(href == kTermsHref ? QStringLiteral("/terms/") : QStringLiteral("/privacy/")));
+    });
+    column->addWidget(terms_);
+}
+
+QCoro::Task<void> LoginScreen::submitMobileNumber() {
+    QPointer<LoginScreen> self(this);
+    const qint64 mobile = fieldMobileNumber(mobile_->text());
+    std::shared_ptr<SendSmsLoginCodeUseCase> sendSms = sendSms_;
+    auto sending = (*sendSms)(mobile);
+    auto guardedSend = guarded(this, std::move(sending));
+    std::optional<std::optional<QStringList>> numbers = co_await std::move(guardedSend);
+    if (!numbers || !isMounted(self))
+        co_return;
+    Navigator* navigator = Navigator::of(self);
+    if (!navigator)
+        co_return;
+    auto* verification = new VerificationScreen(DiContainer::instance().get<LoginUseCase>(),
+                                                DiContainer::instance().get<SendEmailLoginCodeUseCase>(),
+                                                mobile, *numbers, self->countdownTickMs_);
+    auto opened = navigator->push<std::any>(verification, RouteOptions{RouteKind::page, true, true, {}});
+    std::optional<std::any> result = co_await std::move(opened);
+    if (!result || !isMounted(self))
+        co_return;
+    if (const bool* expired = std::any_cast<bool>(&*result); expired && *expired)
+        clearTextField(self->mobile_);
+    else if (const auto* ended = std::any_cast<SignInAttemptEnded>(&*result))
+        showErrorSnackBar(self, ended->message);
+}
+
+void registerLoginScreenFactory(DiContainer& container) {
+    container.registerSingleton<LoginScreenFactory>([](DiContainer&) {
+        return std::make_shared<LoginScreenFactory>(
+            LoginScreenFactory{[]() -> QWidget* { return new LoginScreen; }});
+    });
+}
+
+} // namespace pelvora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "api/account/auth_use_cases.h"
+#include "ui_kit/forms/form_field.h"
+
+#include <QWidget>
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+
+namespace pelvora {
+
+class AsyncButton;
+class DiContainer;
+
+// The sign-in page: the mobile number, the SMS code sent to it, then the verification screen. Its use case
+// comes from DiContainer (SendSmsLoginCodeUseCase); the verification screen's from there when it opens.
+class LoginScreen : public QWidget {
+    Q_OBJECT
+public:
+    // `countdownTickMs`: the verification screen's tick (one second; tests make it short).
+    explicit LoginScreen(QWidget* parent = nullptr, int countdownTickMs = 1000);
+
+    QLineEdit* mobileEdit() const { return mobile_; }
+    AsyncButton* submitButton() const { return submit_; }
+    QLabel* termsLine() const { return terms_; }
+
+private:
+    QCoro::Task<void> submitMobileNumber();
+
+    std::shared_ptr<SendSmsLoginCodeUseCase> sendSms_;
+    FormValidator form_;
+    QLineEdit* mobile_ = nullptr;
+    AsyncButton* submit_ = nullptr;
+    QLabel* terms_ = nullptr;
+    int countdownTickMs_;
+};
+
+// Registers the LoginScreenFactory of the UI kit (the page a 401 or a sign-out leaves alone) as LoginScreen.
+void registerLoginScreenFactory(DiContainer& container);
+
+} // namespace pelvora

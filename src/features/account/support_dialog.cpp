@@ -1,0 +1,99 @@
+#include "features/account/support_dialog.h"
+
+#include "features/account/account_links.h"
+#include "ui_kit/feedback/clipboard_copy.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+// A full-width button: icon and label at the reading start, the address (left to right) at the other end.
+QPushButton* channelButton(const QString& objectName, Icon icon, const QString& label, const QString& address,
+                           QRgb color) {
+    auto* button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(44);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:4px;}")
+                              .arg(theme::color(color).name()));
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    auto* iconView = new QLabel;
+    iconView->setPixmap(iconPixmap(icon, 20, theme::color(color)));
+    auto* name = new QLabel(label);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(13);
+    name->setFont(nameFont);
+    name->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(color).name()));
+    auto* value = new QLabel(address);
+    value->setTextFormat(Qt::PlainText);
+    value->setLayoutDirection(Qt::LeftToRight);
+    value->setFont(QFont(theme::plainDigitsFontFamily));
+    value->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(color).name()));
+    for (QLabel* part : {iconView, name, value})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(iconView);
+    row->addWidget(name);
+    row->addStretch();
+    row->addWidget(value);
+    return button;
+}
+
+QWidget* buildContent(QPushButton* messenger, QPushButton* email) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addWidget(messenger);
+    column->addWidget(email);
+    return content;
+}
+
+AppDialogSetup supportSetup(QPushButton* messenger, QPushButton* email, QPushButton* close) {
+    AppDialogSetup setup;
+    setup.title = QStringLiteral("پشتیبانی");
+    setup.content = buildContent(messenger, email);
+    setup.contentInsets = QMargins(0, 0, 0, 0);
+    setup.primaryAction = close;
+    setup.minWidth = 320;
+    setup.maxWidth = 320;
+    return setup;
+}
+
+} // namespace
+
+SupportDialog::SupportDialog(QWidget* parent)
+    : AppDialog(
+          supportSetup(channelButton(QStringLiteral("messengerButton"), Icon::send, QStringLiteral("ایتـا"),
+                                     messengerHandle(), 0xFFF57C00),
+                       channelButton(QStringLiteral("emailButton"), Icon::email, QStringLiteral("ایمیل"),
+                                     supportEmail(), theme::colors::secondaryText),
+                       new QPushButton(QStringLiteral("بستن"))),
+          parent) {
+    messenger_ = findChild<QPushButton*>(QStringLiteral("messengerButton"));
+    email_ = findChild<QPushButton*>(QStringLiteral("emailButton"));
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button != messenger_ && button != email_) {
+            setButtonKind(button, ButtonKind::text);
+            connect(button, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+        }
+    }
+    connect(messenger_, &QPushButton::clicked, this, [] { openExternalLink(messengerChannelUrl()); });
+    connect(email_, &QPushButton::clicked, this, [this] {
+        if (!openExternalLink(supportMailUrl()))
+            copyTextToClipboard(supportEmail(), this);
+    });
+}
+
+} // namespace pelvora

@@ -1,0 +1,462 @@
+// The sign-in and verification screens over a scripted sign-in repository, offscreen.
+#include "api/account/auth_use_cases.h"
+#include "core/base/di_container.h"
+#include "features/account/login_screen.h"
+#include "features/account/sign_in_forms.h"
+#include "features/account/verification_screen.h"
+#include "support/fakes/scripted_auth_repository.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/feedback/async_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const QString kTypedMobile = QStringLiteral("09121234567");
+const qint64 kMobile = 989121234567;
+
+// The window with the login screen as its page, the scripted repository behind the use cases and a user home
+// page (object name "userHome") registered for finishSignIn.
+struct SignInFixture {
+    explicit SignInFixture(int tickMs = 1000) {
+        auto& c = DiContainer::instance();
+        c.registerSingleton<SendSmsLoginCodeUseCase>(
+            [auth = auth](DiContainer&) { return std::make_shared<SendSmsLoginCodeUseCase>(auth); });
+        c.registerSingleton<SendEmailLoginCodeUseCase>(
+            [auth = auth](DiContainer&) { return std::make_shared<SendEmailLoginCodeUseCase>(auth); });
+        c.registerSingleton<LoginUseCase>(
+            [auth = auth](DiContainer&) { return std::make_shared<LoginUseCase>(auth, nullptr); });
+        c.registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
+            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool) -> QWidget* {
+                auto* page = new QLabel(QStringLiteral("خانه"));
+                page->setObjectName(QStringLiteral("userHome"));
+                return page;
+            }});
+        });
+        login = new LoginScreen(nullptr, tickMs);
+        window.navigator->replaceAll(login);
+        KitWindow::settle();
+    }
+
+    static void type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->clear();
+        bool ascii = true;
+        for (const QChar ch : text)
+            ascii = ascii && ch.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(field, text);
+            return;
+        }
+        // keyClicks cannot type Persian: set the text and send the edit signal, as typing does.
+        field->setText(text);
+        emit field->textEdited(text);
+    }
+
+    VerificationScreen* verification() const {
+        return qobject_cast<VerificationScreen*>(window.topContent());
+    }
+    bool atHome() const {
+        return window.topContent() && window.topContent()->objectName() == QStringLiteral("userHome");
+    }
+
+    // Sends the mobile number and waits for the verification screen.
+    VerificationScreen* openVerification(const QString& mobile = kTypedMobile) {
+        type(login->mobileEdit(), mobile);
+        login->submitButton()->click();
+        spinUntil([this] { return verification() != nullptr; });
+        KitWindow::settle();
+        return verification();
+    }
+
+    std::shared_ptr<ScriptedAuthRepository> auth = std::make_shared<ScriptedAuthRepository>();
+    KitWindow window;
+    LoginScreen* login = nullptr;
+};
+
+FormField* fieldOf(QLineEdit* edit) {
+    for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
+        if (auto* field = qobject_cast<FormField*>(w))
+            return field;
+    return nullptr;
+}
+
+} // namespace
+
+class SignInScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { DiContainer::instance().clear(); }
+
+    void mobileNumberIsNormalised_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("sent"); // 0: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("09 and ten digits") << kTypedMobile << kMobile << QString();
+        QTest::newRow("without the leading 0") << QStringLiteral("9121234567") << kMobile << QString();
+        QTest::newRow("Persian digits") << QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷") << kMobile << QString();
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٠٩١٢١٢٣٤٥٦٧") << kMobile << QString();
+        QTest::newRow("other characters dropped while typing")
+            << QStringLiteral("0912-123 4567") << kMobile << QString();
+        QTest::newRow("08 prefix") << QStringLiteral("08121234567") << qint64(0)
+                                   << QStringLiteral("تلفن همراه نامعتبر است.");
+        QTest::newRow("ten digits not starting with 9")
+            << QStringLiteral("8121234567") << qint64(0) << QStringLiteral("تلفن همراه نامعتبر است.");
+        QTest::newRow("too short") << QStringLiteral("0912123") << qint64(0)
+                                   << QStringLiteral("تلفن همراه نامعتبر است.");
+        QTest::newRow("empty") << QString() << qint64(0) << QStringLiteral("تلفن همراه را وارد کنید.");
+    }
+    void mobileNumberIsNormalised() {
+        QFETCH(QString, typed);
+        QFETCH(qint64, sent);
+        QFETCH(QString, error);
+        SignInFixture f;
+        SignInFixture::type(f.login->mobileEdit(), typed);
+        f.login->submitButton()->click();
+        if (sent == 0) {
+            KitWindow::settle();
+            QVERIFY(f.auth->smsMobiles.isEmpty());
+            QCOMPARE(fieldOf(f.login->mobileEdit())->errorText(), std::optional<QString>(error));
+            return;
+        }
+        QVERIFY(spinUntil([&] { return f.verification() != nullptr; }));
+        QCOMPARE(f.auth->smsMobiles, QList<qint64>{sent});
+    }
+
+    void twelfthDigitCannotBeTyped() {
+        SignInFixture f;
+        f.login->mobileEdit()->setFocus();
+        QTest::keyClicks(f.login->mobileEdit(), QStringLiteral("091212345678"));
+        QCOMPARE(f.login->mobileEdit()->text(), kTypedMobile);
+    }
+
+    void smsNumberCountWord_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("0") << 0 << QStringLiteral(" 0");
+        QTest::newRow("1") << 1 << QString();
+        QTest::newRow("2") << 2 << QStringLiteral(" دو");
+        QTest::newRow("3") << 3 << QStringLiteral(" سه");
+        QTest::newRow("5") << 5 << QStringLiteral(" پنج");
+        QTest::newRow("6") << 6 << QStringLiteral(" 6");
+    }
+    void smsNumberCountWord() {
+        QFETCH(int, count);
+        QFETCH(QString, word);
+        QCOMPARE(pelvora::smsNumberCountWord(count), word);
+    }
+
+    void smsHint_data() {
+        QTest::addColumn<std::optional<QStringList>>("numbers");
+        QTest::addColumn<QString>("numbersPart"); // empty: no hint
+        QTest::addColumn<QString>("countPart");
+        QTest::newRow("none") << std::optional<QStringList>() << QString() << QString();
+        QTest::newRow("empty list") << std::optional<QStringList>(QStringList{}) << QString() << QString();
+        QTest::newRow("one") << std::optional<QStringList>(QStringList{QStringLiteral("3000")})
+                             << QStringLiteral("شماره 3000 روی") << QStringLiteral("به این شماره");
+        QTest::newRow("two") << std::optional<QStringList>(
+                                    QStringList{QStringLiteral("1000"), QStringLiteral("2000")})
+                             << QStringLiteral("شماره\u200Cهای 1000 و 2000 روی")
+                             << QStringLiteral("به این دو شماره");
+        const QStringList five{"1", "2", "3", "4", "5"};
+        QTest::newRow("five") << std::optional<QStringList>(five)
+                              << QStringLiteral("شماره\u200Cهای 1 و 2 و 3 و 4 و 5 روی")
+                              << QStringLiteral("به این پنج شماره");
+        const QStringList six{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("six") << std::optional<QStringList>(six)
+                             << QStringLiteral("شماره\u200Cهای 1 و 2 و 3 و 4 و 5 و 6 روی")
+                             << QStringLiteral("به این 6 شماره");
+    }
+    void smsHint() {
+        QFETCH(std::optional<QStringList>, numbers);
+        QFETCH(QString, numbersPart);
+        QFETCH(QString, countPart);
+        const std::optional<QString> hint = smsHintText(numbers);
+        // The same through the screen: the hint row exists only with numbers.
+        SignInFixture f;
+        f.auth->numbers = numbers;
+        VerificationScreen* screen = f.openVerification();
+        QVERIFY(screen);
+        if (numbersPart.isEmpty()) {
+            QVERIFY(!hint);
+            QVERIFY(!screen->smsHintLabel());
+            return;
+        }
+        QVERIFY(hint);
+        QVERIFY2(hint->contains(numbersPart), qPrintable(*hint));
+        QVERIFY2(hint->contains(countPart), qPrintable(*hint));
+        QVERIFY(screen->smsHintLabel() && screen->smsHintLabel()->isVisible());
+        QCOMPARE(screen->smsHintLabel()->text(), *hint);
+    }
+
+    void replyShapeLeadsToStep_data() {
+        QTest::addColumn<int>("reply"); // 0 signed in, 1 password with hint, 2 password without, 3 no user
+        QTest::addColumn<int>("step");  // -1: user home
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("user with id") << 0 << -1 << QString();
+        QTest::newRow("id 0 with hint")
+            << 1 << int(VerificationScreen::Step::password) << QStringLiteral("شهر تولد");
+        QTest::newRow("id 0 without hint") << 2 << int(VerificationScreen::Step::password) << QString();
+        QTest::newRow("data without user") << 3 << int(VerificationScreen::Step::registration) << QString();
+    }
+    void replyShapeLeadsToStep() {
+        QFETCH(int, reply);
+        QFETCH(int, step);
+        QFETCH(QString, hint);
+        SignInFixture f;
+        f.auth->answers = {reply == 0   ? ScriptedAuthRepository::signedIn()
+                           : reply == 1 ? ScriptedAuthRepository::askPassword(hint)
+                           : reply == 2 ? ScriptedAuthRepository::askPassword()
+                                        : ScriptedAuthRepository::noAccount()};
+        VerificationScreen* screen = f.openVerification();
+        QCOMPARE(screen->submitLabel(), QStringLiteral("تاییـد"));
+        // Leading zeros are not sent: the code travels as an integer.
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("012345"));
+        if (step < 0) {
+            QVERIFY(spinUntil([&] { return f.atHome(); }));
+            QCOMPARE(f.window.navigator->depth(), 1);
+            QCOMPARE(f.auth->calls.first().sms.code, std::optional<qint64>(12345));
+            return;
+        }
+        QVERIFY(spinUntil([&] { return int(screen->step()) == step; }));
+        QCOMPARE(f.auth->calls.first().sms.code, std::optional<qint64>(12345));
+        QVERIFY(!screen->isCountdownRunning());
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("countdown"))->isVisible(), false);
+        QCOMPARE(screen->submitLabel(), QStringLiteral("ورود"));
+        if (step == int(VerificationScreen::Step::password)) {
+            QCOMPARE(screen->passwordHintLabel()->isVisible(), !hint.isEmpty());
+            QCOMPARE(screen->passwordHintLabel()->text(), hint);
+            QVERIFY(screen->forgotPasswordButton()->isVisible());
+        }
+    }
+
+    void laterStepsSendWhatWasTyped() {
+        SignInFixture f;
+        f.auth->answers = {ScriptedAuthRepository::noAccount(), ScriptedAuthRepository::signedIn()};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::registration; }));
+        SignInFixture::type(screen->firstNameEdit(), QStringLiteral("  علی "));
+        SignInFixture::type(screen->lastNameEdit(), QStringLiteral(" محمدی  "));
+        screen->submitButton()->click();
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+        const auto& call = f.auth->calls.at(1);
+        QCOMPARE(call.sms.code, std::optional<qint64>(123456)); // still the accepted code
+        QCOMPARE(call.user->profile->firstName, QStringLiteral("علی"));
+        QCOMPARE(call.user->profile->lastName, QStringLiteral("محمدی"));
+    }
+
+    void blankNamesAreRefused() {
+        SignInFixture f;
+        f.auth->answers = {ScriptedAuthRepository::noAccount()};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::registration; }));
+        SignInFixture::type(screen->firstNameEdit(), QStringLiteral("   "));
+        screen->submitButton()->click();
+        KitWindow::settle();
+        QCOMPARE(f.auth->calls.size(), 1);
+        QCOMPARE(fieldOf(screen->firstNameEdit())->errorText(),
+                 std::optional<QString>(QStringLiteral("نام را وارد کنید.")));
+        QCOMPARE(fieldOf(screen->lastNameEdit())->errorText(),
+                 std::optional<QString>(QStringLiteral("نام خانوادگی را وارد کنید.")));
+    }
+
+    void passwordIsSentAsTypedAndRecoveryComesBack() {
+        SignInFixture f;
+        f.auth->answers = {ScriptedAuthRepository::askPassword(), ScriptedAuthRepository::signedIn()};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::password; }));
+        // The forgotten-password step, then back to the password step.
+        screen->forgotPasswordButton()->click();
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::recovery; }));
+        QCOMPARE(screen->recoveryMessageLabel()->text(),
+                 QStringLiteral("کد بازیابی به r***@example.com ارسال شد."));
+        SignInFixture::type(screen->recoveryEdit(), QStringLiteral("111"));
+        screen->backButton()->click();
+        QCOMPARE(screen->step(), VerificationScreen::Step::password);
+        QCOMPARE(screen->submitLabel(), QStringLiteral("ورود"));
+        // The system back action also returns from recovery without closing.
+        screen->forgotPasswordButton()->click();
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::recovery; }));
+        QVERIFY(screen->recoveryEdit()->text().isEmpty()); // cleared for each new code
+        QVERIFY(!f.window.navigator->maybePop());
+        QCOMPARE(screen->step(), VerificationScreen::Step::password);
+
+        SignInFixture::type(screen->passwordEdit(), QStringLiteral(" pass ۱۲ "));
+        screen->submitButton()->click();
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+        QCOMPARE(f.auth->calls.at(1).user->password, std::optional<QString>(QStringLiteral(" pass 12 ")));
+    }
+
+    void attemptEndedInEachStep_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("status");
+        for (int status : {434, 423}) {
+            const QByteArray suffix = " " + QByteArray::number(status);
+            QTest::newRow("verification" + suffix) << int(VerificationScreen::Step::verification) << status;
+            QTest::newRow("registration" + suffix) << int(VerificationScreen::Step::registration) << status;
+            QTest::newRow("password" + suffix) << int(VerificationScreen::Step::password) << status;
+            QTest::newRow("recovery" + suffix) << int(VerificationScreen::Step::recovery) << status;
+        }
+    }
+    void attemptEndedInEachStep() {
+        QFETCH(int, step);
+        QFETCH(int, status);
+        const QString message = QStringLiteral("مهلت ورود به پایان رسیده است.");
+        SignInFixture f;
+        using Step = VerificationScreen::Step;
+        const auto ending = ScriptedAuthRepository::failing(status, message);
+        switch (Step(step)) {
+        case Step::verification:
+            f.auth->answers = {ending};
+            break;
+        case Step::registration:
+            f.auth->answers = {ScriptedAuthRepository::noAccount(), ending};
+            break;
+        case Step::password:
+        case Step::recovery:
+            f.auth->answers = {ScriptedAuthRepository::askPassword(), ending};
+            break;
+        }
+        QPointer<VerificationScreen> screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        if (Step(step) != Step::verification) {
+            const Step reached = Step(step) == Step::recovery ? Step::password : Step(step);
+            QVERIFY(spinUntil([&] { return screen->step() == reached; }));
+            if (Step(step) == Step::registration) {
+                SignInFixture::type(screen->firstNameEdit(), QStringLiteral("علی"));
+                SignInFixture::type(screen->lastNameEdit(), QStringLiteral("محمدی"));
+            } else if (Step(step) == Step::password) {
+                SignInFixture::type(screen->passwordEdit(), QStringLiteral("secret"));
+            } else {
+                screen->forgotPasswordButton()->click();
+                QVERIFY(spinUntil([&] { return screen->step() == Step::recovery; }));
+                SignInFixture::type(screen->recoveryEdit(), QStringLiteral("654321"));
+            }
+            screen->submitButton()->click();
+        }
+        QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
+        KitWindow::settle();
+        QCOMPARE(f.login->mobileEdit()->text(), kTypedMobile);
+        QVERIFY(f.window.messages()->current());
+        QCOMPARE(f.window.messages()->current()->text, message);
+        QCOMPARE(f.window.messages()->waiting(), 0); // shown once
+    }
+
+    void otherFailureKeepsTheStep() {
+        SignInFixture f;
+        f.auth->answers = {ScriptedAuthRepository::failing(422, QStringLiteral("کد وارد شده صحیح نیست."))};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(spinUntil([&] { return f.window.messages()->current().has_value(); }));
+        QCOMPARE(f.window.topContent(), screen);
+        QCOMPARE(screen->step(), VerificationScreen::Step::verification);
+        QVERIFY(screen->isCountdownRunning()); // a rejected code leaves it running
+        QCOMPARE(screen->codeEdit()->text(), QStringLiteral("123456"));
+    }
+
+    void autoSubmitFiresOnceWhileBusy() {
+        SignInFixture f;
+        f.auth->hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        VerificationScreen* screen = f.openVerification();
+        screen->codeEdit()->setFocus();
+        QTest::keyClicks(screen->codeEdit(), QStringLiteral("12345"));
+        KitWindow::settle();
+        QCOMPARE(f.auth->calls.size(), 0); // five digits: nothing yet
+        QTest::keyClicks(screen->codeEdit(), QStringLiteral("6"));
+        QCOMPARE(f.auth->calls.size(), 1); // the sixth digit submits without a press
+        QVERIFY(screen->isBusy());
+        QVERIFY(!screen->submitButton()->isEnabled());
+        // A new six-digit code while the first is in flight starts nothing.
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("۶۵۴۳۲۱"));
+        screen->submitButton()->click();
+        KitWindow::settle();
+        QCOMPARE(f.auth->calls.size(), 1);
+        QCOMPARE(f.auth->calls.first().sms.code, std::optional<qint64>(123456));
+        f.auth->hold->resolve(true);
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+        QCOMPARE(f.auth->calls.size(), 1);
+    }
+
+    void countdownRunsToItsEnd() {
+        SignInFixture f(1);
+        VerificationScreen* screen = f.openVerification();
+        QVERIFY(screen->remainingSeconds() <= VerificationScreen::countdownSeconds);
+        QVERIFY(spinUntil([&] { return !f.verification() || f.verification()->remainingSeconds() == 0; }));
+        QVERIFY(f.verification());
+        QCOMPARE(screen->countdownText(), QStringLiteral("00:00"));
+        // The tick after 00:00 closes the screen and clears the mobile field.
+        QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
+        KitWindow::settle();
+        QVERIFY(f.login->mobileEdit()->text().isEmpty());
+        QVERIFY(f.auth->calls.isEmpty());
+    }
+
+    void countdownTextStartsAtThreeMinutes() {
+        VerificationScreen screen(nullptr, nullptr, kMobile, std::nullopt, 60000);
+        QCOMPARE(screen.countdownText(), QStringLiteral("03:00"));
+        QCOMPARE(screen.remainingSeconds(), 180);
+        QVERIFY(screen.isCountdownRunning());
+    }
+
+    void countdownWaitsForASubmissionInFlight() {
+        SignInFixture f(1);
+        f.auth->hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        QPointer<VerificationScreen> screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(screen->isBusy());
+        QVERIFY(spinUntil([&] { return screen && screen->remainingSeconds() == 0; }));
+        // Several more ticks pass: the screen stays while the reply is awaited.
+        QVERIFY(!spinUntil([&] { return !screen || f.window.topContent() != screen; }, 100));
+        f.auth->hold->resolve(true);
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+    }
+
+    void signInReplyAfterGoingBackStillReachesHome() {
+        SignInFixture f;
+        f.auth->hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        screen->backButton()->click();
+        QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
+        f.auth->hold->resolve(true);
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+        QCOMPARE(f.window.navigator->depth(), 1);
+    }
+
+    void backClosesWithoutResultAndKeepsTheNumber() {
+        SignInFixture f;
+        VerificationScreen* screen = f.openVerification();
+        screen->backButton()->click();
+        QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
+        KitWindow::settle();
+        QCOMPARE(f.login->mobileEdit()->text(), kTypedMobile);
+        QVERIFY(!f.window.messages()->current());
+    }
+
+    void loginScreenFactoryBuildsTheLoginScreen() {
+        SignInFixture f;
+        // The kit window registered a stand-in; the real one replaces it.
+        DiContainer::instance().remove<LoginScreenFactory>();
+        registerLoginScreenFactory(DiContainer::instance());
+        QWidget* page = DiContainer::instance().get<LoginScreenFactory>()->create();
+        QVERIFY(qobject_cast<LoginScreen*>(page));
+        delete page;
+    }
+};
+
+QTEST_MAIN(SignInScreensTest)
+#include "tst_sign_in_screens.moc"
