@@ -13,7 +13,7 @@ namespace {
 
 // Code points of Material Icons (the code points of the other icon font that the screens were first drawn
 // with are mapped to these names).
-constexpr std::array<IconGlyph, 31> table{{
+constexpr std::array<IconGlyph, 36> table{{
     {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
     {Icon::add, "add", 0xE145, IconStyle::regular},
     {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},
@@ -30,17 +30,22 @@ constexpr std::array<IconGlyph, 31> table{{
     {Icon::editOutlined, "edit", 0xE3C9, IconStyle::outlined},
     {Icon::error, "error", 0xE000, IconStyle::round},
     {Icon::expandMore, "expand_more", 0xE5CF, IconStyle::regular},
+    {Icon::home, "home", 0xE88A, IconStyle::regular},
     {Icon::hourglassTop, "hourglass_top", 0xEA5B, IconStyle::round},
     {Icon::insertDriveFile, "insert_drive_file", 0xE24D, IconStyle::regular},
     {Icon::link, "link", 0xE157, IconStyle::regular},
     {Icon::linkOff, "link_off", 0xE16F, IconStyle::regular},
     {Icon::moreHoriz, "more_horiz", 0xE5D3, IconStyle::regular},
+    {Icon::moreVert, "more_vert", 0xE5D4, IconStyle::regular},
+    {Icon::notifications, "notifications", 0xE7F4, IconStyle::regular},
     {Icon::pauseCircle, "pause_circle", 0xE1A2, IconStyle::regular},
     {Icon::payments, "payments", 0xEF63, IconStyle::regular},
     {Icon::person, "person", 0xE7FD, IconStyle::regular},
     {Icon::phoneEnabled, "phone_enabled", 0xE9CD, IconStyle::regular},
+    {Icon::refresh, "refresh", 0xE5D5, IconStyle::regular},
     {Icon::removeCircle, "remove_circle", 0xE15C, IconStyle::regular},
     {Icon::search, "search", 0xE8B6, IconStyle::regular},
+    {Icon::settings, "settings", 0xE8B8, IconStyle::regular},
     {Icon::sharpAdd, "add", 0xE145, IconStyle::sharp},
     {Icon::sharpRemove, "remove", 0xE15B, IconStyle::sharp},
     {Icon::sort, "sort", 0xE164, IconStyle::regular},
