@@ -36,7 +36,7 @@ QToolButton* tabItem(const QString& label, Icon icon, QWidget* parent) {
 
 } // namespace
 
-QString toString(UserHomePage page) {
+QString userHomePageText(UserHomePage page) {
     switch (page) {
     case UserHomePage::myFunds:
         return QStringLiteral("_Page.myFunds");

@@ -14,7 +14,7 @@ class NotificationCountBadge;
 enum class UserHomePage { myFunds, notifications, settings };
 inline constexpr int userHomePageCount = 3;
 // "_Page." followed by the value's name.
-QString toString(UserHomePage page);
+QString userHomePageText(UserHomePage page);
 
 // The bottom tab bar of the user home: "صندوق‌های من", "اطلاعیه‌ها" with the unread count, "تنظیمات" with 1
 // while a newer version exists. Each badge overlaps a corner of its icon.
