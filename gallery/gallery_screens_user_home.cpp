@@ -25,7 +25,8 @@ using FundList = MyFundsServices::FundList;
 const QStringList fundNames{QStringLiteral("صندوق خانوادگی ۱۴۰۲"),
                             QStringLiteral("صندوق دوستان دانشگاه"),
                             QStringLiteral("قرض‌الحسنه محله"),
-                            QStringLiteral("صندوق همکاران شرکت فناوران پارس با نامی بلند که در چند سطر می‌شکند"),
+                            QStringLiteral("صندوق همکاران شرکت فناوران پارس با نامی بلند که در چند سطر "
+                                           "می‌شکند"),
                             QStringLiteral("صندوق ورزشی"),
                             QStringLiteral("صندوق فامیل"),
                             QStringLiteral("صندوق مسجد"),
@@ -215,15 +216,19 @@ QList<GalleryState> userHomeGalleryStates() {
          [](Navigator* n) { homeState(n, 0, false, false, false); }},
         {"user-home-one-fund", QStringLiteral("خانه کاربر با یک صندوق"),
          [](Navigator* n) { homeState(n, 1, false, false, true); }},
-        {"user-home-many-funds", QStringLiteral("خانه کاربر با صندوق‌ها، دعوت و درخواست"),
+        {"user-home-many-funds",
+         QStringLiteral("خانه کاربر با صندوق‌ها، دعوت و درخواست"),
          [](Navigator* n) { homeState(n, 12, true, false, true); }},
         {"user-home-requests", QStringLiteral("خانه کاربر با دعوت و درخواست"),
          [](Navigator* n) { homeState(n, 3, true, false, false); }},
         {"user-home-request-error", QStringLiteral("خانه کاربر، خطای درخواست‌ها"),
          [](Navigator* n) { homeState(n, 2, false, true, false); }},
         {"user-home-settings-tab", QStringLiteral("خانه کاربر، زبانه تنظیمات"),
-         [](Navigator* n) { homeState(n, 1, false, false, true)->switchUserHomeTab(UserHomePage::settings); }},
-        {"find-fund-found", QStringLiteral("یافتن صندوق، پیدا شد"), [](Navigator* n) { findFundState(n, true); }},
+         [](Navigator* n) {
+             homeState(n, 1, false, false, true)->switchUserHomeTab(UserHomePage::settings);
+         }},
+        {"find-fund-found", QStringLiteral("یافتن صندوق، پیدا شد"),
+         [](Navigator* n) { findFundState(n, true); }},
         {"find-fund-invalid", QStringLiteral("یافتن صندوق، شناسه نادرست"),
          [](Navigator* n) { findFundState(n, false); }},
     };

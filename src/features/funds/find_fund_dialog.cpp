@@ -114,8 +114,8 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
     resultBox_->setObjectName(QStringLiteral("findFundResult"));
     resultBox_->setFixedHeight(resultHeight);
     resultBox_->setAttribute(Qt::WA_StyledBackground);
-    resultBox_->setStyleSheet(QStringLiteral(
-        "#findFundResult{background:#0A000000;border-bottom-left-radius:4px;border-bottom-right-radius:4px;}"));
+    resultBox_->setStyleSheet(QStringLiteral("#findFundResult{background:#0A000000;border-bottom-left-radius:"
+                                             "4px;border-bottom-right-radius:4px;}"));
     auto* resultColumn = new QVBoxLayout(resultBox_);
     resultColumn->setContentsMargins(12, 12, 12, 12);
     resultText_ = new QLabel;

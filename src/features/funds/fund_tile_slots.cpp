@@ -57,7 +57,8 @@ void putJoinRequestItem(QList<JoinRequestEntry>& list, const FundRequestItem& it
 }
 
 void insertFundById(QList<std::shared_ptr<MyFund>>& funds, std::shared_ptr<MyFund> fund) {
-    const auto larger = std::find_if(funds.begin(), funds.end(), [&](const auto& f) { return f->id > fund->id; });
+    const auto larger =
+        std::find_if(funds.begin(), funds.end(), [&](const auto& f) { return f->id > fund->id; });
     funds.insert(larger, std::move(fund));
 }
 

@@ -33,8 +33,9 @@ struct JoinRequestEntry {
     bool rejecting = false;
 };
 
-// An invitation addressed to the user: createdBy 0, or made by someone else for the user (createdFor given and
-// other than createdBy, as the development server sends it); any other item is the user's own join request.
+// An invitation addressed to the user: createdBy 0, or made by someone else for the user (createdFor given
+// and other than createdBy, as the development server sends it); any other item is the user's own join
+// request.
 inline bool isInvitationToUser(const FundRequestItem& item) {
     return item.createdBy == 0 || (item.createdFor && *item.createdFor != item.createdBy);
 }

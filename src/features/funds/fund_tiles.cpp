@@ -145,10 +145,10 @@ AutoEntryMenuItem::AutoEntryMenuItem(FundMenuChoice value, bool ticked, const QS
 }
 
 TileCard::TileCard(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("tileCard"));
+    setProperty("tileCard", true);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(
-        "#tileCard{background:white;border:1px solid #1F000000;border-radius:4px;}"));
+        "[tileCard=\"true\"]{background:white;border:1px solid #1F000000;border-radius:4px;}"));
 }
 
 FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault, QWidget* parent)
@@ -185,8 +185,8 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    const bool editor = fund_->member.permissions.all ||
-                        fund_->member.permissions.fundAccounts == AccessLevel::readWrite;
+    const bool editor =
+        fund_->member.permissions.all || fund_->member.permissions.fundAccounts == AccessLevel::readWrite;
     edit_ = tileButton(editor ? QStringLiteral("ویرایش") : QStringLiteral("درباره"), false, card);
     enter_ = tileButton(QStringLiteral("ورود"), true, card);
     buttons->addWidget(edit_);
@@ -216,13 +216,14 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
 QMenu* FundTile::buildMenu() {
     auto* menu = new QMenu(this);
     const bool ticked = isDefault_ && isDefault_();
-    auto* autoEntry = new AutoEntryMenuItem(
-        ticked ? FundMenuChoice::uncheckedAutoEntry : FundMenuChoice::checkedAutoEntry, ticked,
-        QStringLiteral("ورود خودکار"), menu);
+    auto* autoEntry =
+        new AutoEntryMenuItem(ticked ? FundMenuChoice::uncheckedAutoEntry : FundMenuChoice::checkedAutoEntry,
+                              ticked, QStringLiteral("ورود خودکار"), menu);
     menu->addAction(autoEntry);
     auto* more = new MenuEntryAction(QStringLiteral("تنظیمات بیشتر…"), false, menu);
     menu->addAction(more);
-    connect(autoEntry, &QAction::triggered, this, [this, value = autoEntry->value()] { emit menuChosen(value); });
+    connect(autoEntry, &QAction::triggered, this,
+            [this, value = autoEntry->value()] { emit menuChosen(value); });
     connect(more, &QAction::triggered, this, [this] { emit menuChosen(FundMenuChoice::moreSettings); });
     return menu;
 }
@@ -259,13 +260,14 @@ RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidg
     column->addStretch(1);
     const std::shared_ptr<Fund> fund = entry.item.fund;
     std::weak_ptr<Fund> weak = fund;
-    auto* logo = new CachedRemoteImage(fund ? fund->logoURL : std::nullopt, fund ? fund->logoBytes : std::nullopt,
-                                       [weak](std::optional<QByteArray> bytes) {
-                                           if (auto f = weak.lock(); f && bytes) {
-                                               f->logoBytes = bytes;
-                                               f->logoURL.reset();
-                                           }
-                                       });
+    auto* logo =
+        new CachedRemoteImage(fund ? fund->logoURL : std::nullopt, fund ? fund->logoBytes : std::nullopt,
+                              [weak](std::optional<QByteArray> bytes) {
+                                  if (auto f = weak.lock(); f && bytes) {
+                                      f->logoBytes = bytes;
+                                      f->logoURL.reset();
+                                  }
+                              });
     logo->setFixedSize(56, 56);
     column->addWidget(logoBox(logo, card), 4);
     column->addWidget(makeNameLabel(fund ? fund->name : QString(), card), 6);
@@ -301,7 +303,8 @@ RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidg
         connect(accept_, &QPushButton::clicked, this, &RequestTile::acceptClicked);
 }
 
-RequestErrorTile::RequestErrorTile(const ApiException& error, bool unauthorized, bool loading, QWidget* parent)
+RequestErrorTile::RequestErrorTile(const ApiException& error, bool unauthorized, bool loading,
+                                   QWidget* parent)
     : TileCard(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 0);

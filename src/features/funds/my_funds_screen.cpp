@@ -57,15 +57,15 @@ QWidget* gridHolder(QWidget* content) {
 
 } // namespace
 
-MyFundsScreen::MyFundsScreen(MyFundsServices services, bool openDefaultFund, std::function<void(bool)> onLoading,
-                             QWidget* parent)
+MyFundsScreen::MyFundsScreen(MyFundsServices services, bool openDefaultFund,
+                             std::function<void(bool)> onLoading, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), onLoading_(std::move(onLoading)),
       openDefaultFund_(openDefaultFund) {
     setObjectName(QStringLiteral("myFundsScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* loader = new FutureLoader<FundList>([this] { return loadFundList(); },
-                                              [this](const FundList&) { return makeGrid(); }, makePlaceholder());
+    auto* loader = new FutureLoader<FundList>(
+        [this] { return loadFundList(); }, [this](const FundList&) { return makeGrid(); }, makePlaceholder());
     loader_ = loader;
     column->addWidget(loader_);
 }
@@ -109,7 +109,8 @@ QCoro::Task<MyFundsScreen::FundList> MyFundsScreen::loadFundList() {
         requests_.clear();
         nextCursor_ = firstJoinRequestCursor();
         requestError_.reset();
-        runGuarded(this, loadJoinRequestPage(firstJoinRequestCursor()), QStringLiteral("loadJoinRequestPage"));
+        runGuarded(this, loadJoinRequestPage(firstJoinRequestCursor()),
+                   QStringLiteral("loadJoinRequestPage"));
     }
     auto fetching = services_.fetchMyFunds();
     try {
@@ -503,7 +504,8 @@ QWidget* MyFundsScreen::makeTile(const TileSlot& slot) {
     switch (slot.kind) {
     case TileSlot::Kind::fund: {
         const std::shared_ptr<MyFund> fund = funds_[slot.index];
-        auto* tile = new FundTile(fund, [this, id = fund->id] { return isDefaultFund(id); }, gridContent_);
+        auto* tile = new FundTile(
+            fund, [this, id = fund->id] { return isDefaultFund(id); }, gridContent_);
         connect(tile, &FundTile::enterClicked, this,
                 [this, fund] { runGuarded(this, enterFund(fund), QStringLiteral("enterFund")); });
         connect(tile, &FundTile::editClicked, this,
@@ -525,7 +527,8 @@ QWidget* MyFundsScreen::makeTile(const TileSlot& slot) {
         return tile;
     }
     case TileSlot::Kind::requestError: {
-        auto* tile = new RequestErrorTile(*requestError_, requestErrorUnauthorized_, loadingRequests_, gridContent_);
+        auto* tile =
+            new RequestErrorTile(*requestError_, requestErrorUnauthorized_, loadingRequests_, gridContent_);
         connect(tile, &RequestErrorTile::retryClicked, this, [this] {
             if (requestErrorUnauthorized_) {
                 openLoginAfterUnauthorized(this);

@@ -35,8 +35,8 @@ struct MyFundsServices {
     std::function<QCoro::Task<FundRequest>(QString identifier)> requestToJoinFund;
 
     // GetDefaultFundUseCase, SetDefaultFundUseCase, FetchMyFundsUseCase, FetchMyJoinRequestsUseCase,
-    // AcceptInvitationUseCase, DeclineInvitationUseCase, DeleteRequestUseCase, FindFundByIdentifierUseCase and
-    // RequestToJoinFundUseCase of DiContainer; throws DiError when one is not registered.
+    // AcceptInvitationUseCase, DeclineInvitationUseCase, DeleteRequestUseCase, FindFundByIdentifierUseCase
+    // and RequestToJoinFundUseCase of DiContainer; throws DiError when one is not registered.
     static MyFundsServices fromContainer();
 };
 

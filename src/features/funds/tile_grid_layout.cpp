@@ -66,8 +66,8 @@ void TileGridLayout::setGeometry(const QRect& rect) {
     const Qt::LayoutDirection direction = parent ? parent->layoutDirection() : Qt::LeftToRight;
     const QRect block(area.x() + (area.width() - used) / 2, area.y(), used, area.height());
     for (int i = 0; i < items_.size(); ++i) {
-        const QRect cell(block.x() + (i % count) * (side + gap_), block.y() + (i / count) * (side + gap_), side,
-                         side);
+        const QRect cell(block.x() + (i % count) * (side + gap_), block.y() + (i / count) * (side + gap_),
+                         side, side);
         items_[i]->setGeometry(QStyle::visualRect(direction, block, cell));
     }
 }

@@ -215,7 +215,8 @@ void UserHomeScreen::updateTitleBar() {
 }
 
 void UserHomeScreen::updateBadges() {
-    tabBar_->setUnreadCount(services_.recipients ? services_.recipients->readUnreadSystemNotificationCount() : 0);
+    tabBar_->setUnreadCount(services_.recipients ? services_.recipients->readUnreadSystemNotificationCount()
+                                                 : 0);
     tabBar_->setHasNewerVersion(services_.updates && services_.updates->hasNewerVersion());
 }
 

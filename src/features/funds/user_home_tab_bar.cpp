@@ -21,7 +21,8 @@ QToolButton* tabItem(const QString& label, Icon icon, QWidget* parent) {
     QIcon both;
     both.addPixmap(iconPixmap(icon, iconSize, theme::color(theme::colors::secondaryText)), QIcon::Normal,
                    QIcon::Off);
-    both.addPixmap(iconPixmap(icon, iconSize, theme::color(theme::colors::primary)), QIcon::Normal, QIcon::On);
+    both.addPixmap(iconPixmap(icon, iconSize, theme::color(theme::colors::primary)), QIcon::Normal,
+                   QIcon::On);
     item->setIcon(both);
     item->setIconSize({iconSize, iconSize});
     item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -64,7 +65,8 @@ UserHomeTabBar::UserHomeTabBar(QWidget* parent) : QWidget(parent) {
             emit tabChosen(static_cast<UserHomePage>(i));
         });
     }
-    notificationBadge_ = new NotificationCountBadge(0, false, std::nullopt, item(UserHomePage::notifications));
+    notificationBadge_ =
+        new NotificationCountBadge(0, false, std::nullopt, item(UserHomePage::notifications));
     settingsBadge_ = new NotificationCountBadge(1, false, std::nullopt, item(UserHomePage::settings));
     notificationBadge_->hide();
     settingsBadge_->hide();

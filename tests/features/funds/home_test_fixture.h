@@ -45,7 +45,8 @@ private:
     }
 };
 
-// A fund of the list reply: `permissions` is the member's permissions object ({"a":true} for full management).
+// A fund of the list reply: `permissions` is the member's permissions object ({"a":true} for full
+// management).
 inline QByteArray myFundJson(qint64 id, const QString& name, const QByteArray& permissions = "{}",
                              qint64 memberId = 1) {
     return QStringLiteral(R"({"id":%1,"name":"%2","status":"فعال","member":{"id":%3,"fundID":%1,)"
@@ -76,6 +77,31 @@ inline QByteArray joinPageReply(const QList<QByteArray>& rows, const QByteArray&
     return R"({"data":{"items":[)" + rows.join(',') + R"(],"nextCursor":)" + next + "}}";
 }
 
+// Registers in the container the use cases of the user home over the repositories, and the badges' services.
+inline void registerHomeUseCases(std::shared_ptr<FundRepository> funds,
+                                 std::shared_ptr<RequestRepository> requests,
+                                 std::shared_ptr<RecipientRepository> recipients,
+                                 std::shared_ptr<UpdateChecker> updates) {
+    DiContainer& c = DiContainer::instance();
+    auto fundCase = [&]<typename T>(T*) {
+        c.registerSingleton<T>([funds](DiContainer&) { return std::make_shared<T>(funds); });
+    };
+    auto requestCase = [&]<typename T>(T*) {
+        c.registerSingleton<T>([requests](DiContainer&) { return std::make_shared<T>(requests); });
+    };
+    fundCase(static_cast<GetDefaultFundUseCase*>(nullptr));
+    fundCase(static_cast<SetDefaultFundUseCase*>(nullptr));
+    fundCase(static_cast<FetchMyFundsUseCase*>(nullptr));
+    fundCase(static_cast<FindFundByIdentifierUseCase*>(nullptr));
+    requestCase(static_cast<FetchMyJoinRequestsUseCase*>(nullptr));
+    requestCase(static_cast<AcceptInvitationUseCase*>(nullptr));
+    requestCase(static_cast<DeclineInvitationUseCase*>(nullptr));
+    requestCase(static_cast<DeleteRequestUseCase*>(nullptr));
+    requestCase(static_cast<RequestToJoinFundUseCase*>(nullptr));
+    c.registerSingleton<RecipientRepository>([recipients](DiContainer&) { return recipients; });
+    c.registerSingleton<UpdateChecker>([updates](DiContainer&) { return updates; });
+}
+
 // The real fund, request and inbox APIs over the scripted loopback server, their use cases registered in the
 // container, and a window with a navigator. By default the user has no funds, no requests and no unread
 // notification.
@@ -84,26 +110,7 @@ struct HomeFixture : ApiFixture {
         funds = std::make_shared<FundApi>(client, prefs);
         requests = std::make_shared<RequestApi>(client, prefs);
         recipients = std::make_shared<RecipientApi>(client, prefs);
-        DiContainer& c = DiContainer::instance();
-        auto fundCase = [this]<typename T>(T*) {
-            DiContainer::instance().registerSingleton<T>(
-                [this](DiContainer&) { return std::make_shared<T>(funds); });
-        };
-        auto requestCase = [this]<typename T>(T*) {
-            DiContainer::instance().registerSingleton<T>(
-                [this](DiContainer&) { return std::make_shared<T>(requests); });
-        };
-        fundCase(static_cast<GetDefaultFundUseCase*>(nullptr));
-        fundCase(static_cast<SetDefaultFundUseCase*>(nullptr));
-        fundCase(static_cast<FetchMyFundsUseCase*>(nullptr));
-        fundCase(static_cast<FindFundByIdentifierUseCase*>(nullptr));
-        requestCase(static_cast<FetchMyJoinRequestsUseCase*>(nullptr));
-        requestCase(static_cast<AcceptInvitationUseCase*>(nullptr));
-        requestCase(static_cast<DeclineInvitationUseCase*>(nullptr));
-        requestCase(static_cast<DeleteRequestUseCase*>(nullptr));
-        requestCase(static_cast<RequestToJoinFundUseCase*>(nullptr));
-        c.registerSingleton<RecipientRepository>([this](DiContainer&) { return recipients; });
-        c.registerSingleton<UpdateChecker>([this](DiContainer&) { return updates; });
+        registerHomeUseCases(funds, requests, recipients, updates);
         setFunds({});
         setJoinPage(joinPageReply({}));
         setUnread(0);
@@ -116,8 +123,9 @@ struct HomeFixture : ApiFixture {
         server.reply("GET", "/v1/fund/request/join", ScriptedReply::json(status, body));
     }
     void setUnread(qint64 count) {
-        server.reply("GET", "/v1/recipient/notification/unread",
-                     ScriptedReply::json(200, QStringLiteral(R"({"data":{"count":%1}})").arg(count).toUtf8()));
+        server.reply(
+            "GET", "/v1/recipient/notification/unread",
+            ScriptedReply::json(200, QStringLiteral(R"({"data":{"count":%1}})").arg(count).toUtf8()));
     }
     void storeDefaultFund(qint64 id, const QString& name) {
         runTask(fundprefs::saveDefaultFund(*prefs, DefaultFund{id, name}));

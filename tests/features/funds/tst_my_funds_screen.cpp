@@ -1,6 +1,7 @@
 // The funds tab: its tiles, the join requests and invitations, the default fund and the find-fund dialog,
 // over the real fund and request APIs against the scripted loopback server.
 #include "features/funds/find_fund_dialog.h"
+#include "features/funds/fund_routes.h"
 #include "features/funds/fund_tile_slots.h"
 #include "features/funds/fund_tiles.h"
 #include "features/funds/my_funds_screen.h"
@@ -54,10 +55,11 @@ bool settled(const MyFundsScreen* screen) {
 }
 
 MyFundsScreen* openFunds(HomeFixture& f, bool openDefaultFund = false, QList<bool>* loading = nullptr) {
-    auto* screen = new MyFundsScreen(MyFundsServices::fromContainer(), openDefaultFund, [loading](bool shown) {
-        if (loading)
-            loading->append(shown);
-    });
+    auto* screen =
+        new MyFundsScreen(MyFundsServices::fromContainer(), openDefaultFund, [loading](bool shown) {
+            if (loading)
+                loading->append(shown);
+        });
     f.kit.navigator->pushRoute(screen);
     if (!spinUntil([screen] { return settled(screen); }, 10000))
         qWarning("the funds tab did not settle");
@@ -100,6 +102,10 @@ private slots:
     void defaultFundInStep_data();
     void defaultFundInStep();
     void autoEntryMenu();
+    void shellChangesFlowBack_data();
+    void shellChangesFlowBack();
+    void formAndSettingsResults_data();
+    void formAndSettingsResults();
     void findFundValidation_data();
     void findFundValidation();
     void findFundAndJoin();
@@ -272,9 +278,10 @@ void TestMyFundsScreen::acceptOutcomes_data() {
                          << QStringLiteral("دعوت پیدا نشد.") << false << 1;
     QTest::newRow("434") << 434 << QByteArray(R"({"message":"مهلت دعوت تمام شده است."})") << dropped
                          << QStringLiteral("مهلت دعوت تمام شده است.") << false << 1;
-    QTest::newRow("500") << 500 << QByteArray(R"({"message":"خطای سرور"})") << kept << QStringLiteral("خطای سرور")
-                         << false << 1;
-    QTest::newRow("401") << 401 << QByteArray(R"({"message":"x"})") << QStringList() << QString() << true << 1;
+    QTest::newRow("500") << 500 << QByteArray(R"({"message":"خطای سرور"})") << kept
+                         << QStringLiteral("خطای سرور") << false << 1;
+    QTest::newRow("401") << 401 << QByteArray(R"({"message":"x"})") << QStringList() << QString() << true
+                         << 1;
 }
 
 void TestMyFundsScreen::acceptOutcomes() {
@@ -286,10 +293,11 @@ void TestMyFundsScreen::acceptOutcomes() {
     QFETCH(int, fundLoads);
     HomeFixture f;
     // The second list (after a reload) holds the accepted fund with its real member.
-    f.server.script("GET", "/v1/fund",
-                    {ScriptedReply::json(200, myFundsReply({myFundJson(3, "سه"), myFundJson(12, "دوازده")})),
-                     ScriptedReply::json(200, myFundsReply({myFundJson(3, "سه"), myFundJson(7, "هفت", "{}", 44),
-                                                            myFundJson(12, "دوازده")}))});
+    f.server.script(
+        "GET", "/v1/fund",
+        {ScriptedReply::json(200, myFundsReply({myFundJson(3, "سه"), myFundJson(12, "دوازده")})),
+         ScriptedReply::json(200, myFundsReply({myFundJson(3, "سه"), myFundJson(7, "هفت", "{}", 44),
+                                                myFundJson(12, "دوازده")}))});
     f.setJoinPage(joinPageReply({joinRowJson(70, 7, true, QStringLiteral("هفت"))}));
     f.server.reply("PUT", "/v1/fund/7/request/join", ScriptedReply::json(status, reply));
     MyFundsScreen* screen = openFunds(f);
@@ -298,7 +306,9 @@ void TestMyFundsScreen::acceptOutcomes() {
     QVERIFY(tile);
     tile->acceptButton()->click();
     QVERIFY(spinUntil(
-        [&] { return !alive || !screen->joinRequests().value(0).accepting || screen->joinRequests().isEmpty(); },
+        [&] {
+            return !alive || !screen->joinRequests().value(0).accepting || screen->joinRequests().isEmpty();
+        },
         10000));
     QVERIFY(spinUntil([&] { return !alive || settled(screen); }, 10000));
     KitWindow::settle();
@@ -341,8 +351,9 @@ void TestMyFundsScreen::declineAndCancel() {
     MyFundsScreen* screen = openFunds(f);
     qobject_cast<RequestTile*>(screen->tile(QStringLiteral("R70")))->rejectButton()->click();
     QVERIFY(screen->joinRequests().first().rejecting);
-    QVERIFY(spinUntil([&] { return screen->joinRequests().isEmpty() || !screen->joinRequests().first().rejecting; },
-                      10000));
+    QVERIFY(spinUntil(
+        [&] { return screen->joinRequests().isEmpty() || !screen->joinRequests().first().rejecting; },
+        10000));
     KitWindow::settle();
     QCOMPARE(screen->tile(QStringLiteral("R70")) == nullptr, removed);
     QCOMPARE(f.count(invitation ? "PUT" : "DELETE",
@@ -391,7 +402,8 @@ void TestMyFundsScreen::defaultFundInStep() {
     }
     f.setFunds(list);
     MyFundsScreen* screen = openFunds(f, true);
-    // The stored default fund's shell opened after the first frame, with the stored name, then took the list's.
+    // The stored default fund's shell opened after the first frame, with the stored name, then took the
+    // list's.
     QVERIFY(spinUntil([&] { return f.kit.navigator->depth() == 2; }, 5000));
     QCOMPARE(f.kit.topContent()->objectName(), QStringLiteral("immediateFundDrawerScreen"));
     const std::shared_ptr<MyFund> opened = screen->fundOpenedAtStart();
@@ -458,6 +470,98 @@ void TestMyFundsScreen::autoEntryMenu() {
     QVERIFY(!ticked("F4"));
 }
 
+void TestMyFundsScreen::shellChangesFlowBack_data() {
+    QTest::addColumn<bool>("left");
+    QTest::newRow("renamed inside the fund") << false;
+    QTest::newRow("left inside the fund") << true;
+}
+
+void TestMyFundsScreen::shellChangesFlowBack() {
+    QFETCH(bool, left);
+    HomeFixture f;
+    f.setFunds({myFundJson(3, "سه"), myFundJson(4, "چهار")});
+    MyFundsScreen* screen = openFunds(f);
+    qobject_cast<FundTile*>(screen->tile("F4"))->enterButton()->click();
+    QVERIFY(spinUntil([&] { return f.kit.navigator->depth() == 2; }, 5000));
+    QWidget* shell = f.kit.topContent();
+    QCOMPARE(shell->objectName(), QStringLiteral("fundDrawerScreen"));
+    // The shell works on the tile's own fund.
+    const std::shared_ptr<MyFund> fund = screen->funds().last();
+    QVERIFY(shell->findChild<QLabel*>(QStringLiteral("notAvailableTitle"))->text() == fund->name);
+    if (left) {
+        fund->status = fundstatus::deleted;
+    } else {
+        fund->name = QStringLiteral("نام تازه");
+        fund->addUnreadNotificationCount(2);
+    }
+    f.kit.navigator->pop();
+    QVERIFY(spinUntil([&] { return f.kit.navigator->depth() == 1; }, 5000));
+    KitWindow::settle();
+    QCOMPARE(screen->tile("F4") == nullptr, left);
+    QCOMPARE(screen->funds().size(), left ? 1 : 2);
+    if (!left) {
+        auto* tile = qobject_cast<FundTile*>(screen->tile("F4"));
+        QCOMPARE(tile->nameLabel()->text(), QStringLiteral("نام تازه"));
+        QCOMPARE(tile->badge()->count(), 2);
+    }
+}
+
+void TestMyFundsScreen::formAndSettingsResults_data() {
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withURL");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<bool>("logoBytesTaken");
+    QTest::newRow("form: renamed, logo uploaded") << false << "تازه" << false << false << "تازه" << true;
+    QTest::newRow("form: renamed, logo kept") << false << "تازه" << true << false << "تازه" << false;
+    QTest::newRow("form: only the logo") << false << "" << false << false << "چهار" << true;
+    QTest::newRow("settings: renamed") << true << "تازه" << false << false << "تازه" << true;
+    QTest::newRow("settings: left the fund") << true << "چهار" << true << true << "" << false;
+}
+
+void TestMyFundsScreen::formAndSettingsResults() {
+    QFETCH(bool, settings);
+    QFETCH(QString, name);
+    QFETCH(bool, withURL);
+    QFETCH(bool, deleted);
+    QFETCH(QString, nameAfter);
+    QFETCH(bool, logoBytesTaken);
+    HomeFixture f;
+    QByteArray four = myFundJson(4, "چهار", R"({"a":true})");
+    four.insert(four.size() - 1, R"(,"logoURL":"https://files.example/4.jpg")");
+    f.setFunds({four});
+    MyFundsScreen* screen = openFunds(f);
+    auto* tile = qobject_cast<FundTile*>(screen->tile("F4"));
+    const std::shared_ptr<MyFund> fund = tile->fund();
+    if (settings) {
+        QMenu* menu = tile->buildMenu();
+        menu->actions().last()->trigger();
+    } else {
+        tile->editButton()->click();
+    }
+    QVERIFY(spinUntil([&] { return f.kit.navigator->depth() == 2; }, 5000));
+    QCOMPARE(f.kit.topContent()->objectName(),
+             settings ? QStringLiteral("fundSettingsScreen") : QStringLiteral("fundFormScreen"));
+    FundData data;
+    data.id = 4;
+    data.name = name;
+    data.logoBytes = QByteArray("jpeg");
+    if (withURL)
+        data.logoURL = QStringLiteral("https://files.example/4b.jpg");
+    if (deleted)
+        data.status = fundstatus::deleted;
+    f.kit.navigator->pop(std::any(ChangedFund(std::make_shared<Fund>(data))));
+    QVERIFY(spinUntil([&] { return f.kit.navigator->depth() == 1; }, 5000));
+    KitWindow::settle();
+    QCOMPARE(screen->tile("F4") == nullptr, deleted);
+    if (deleted)
+        return;
+    QCOMPARE(fund->name, nameAfter);
+    QCOMPARE(fund->logoBytes == QByteArray("jpeg"), logoBytesTaken);
+    QCOMPARE(fund->logoURL.has_value(), !logoBytesTaken);
+}
+
 void TestMyFundsScreen::findFundValidation_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("error");
@@ -466,7 +570,8 @@ void TestMyFundsScreen::findFundValidation_data() {
                                   << QStringLiteral("شناسه فقط شامل حروف و اعداد انگلیسی است.");
     QTest::newRow("Persian digits") << QStringLiteral("abcd۱۲۳۴")
                                     << QStringLiteral("شناسه فقط شامل حروف و اعداد انگلیسی است.");
-    QTest::newRow("seven characters") << QStringLiteral("abc1234") << QStringLiteral("شناسه حداقل 8 کاراکتر است.");
+    QTest::newRow("seven characters")
+        << QStringLiteral("abc1234") << QStringLiteral("شناسه حداقل 8 کاراکتر است.");
     QTest::newRow("eight characters") << QStringLiteral("abcd1234") << QString();
 }
 
@@ -498,8 +603,9 @@ void TestMyFundsScreen::findFundValidation() {
 void TestMyFundsScreen::findFundAndJoin() {
     HomeFixture f;
     f.setJoinPage(joinPageReply({joinRowJson(71, 9, true), joinRowJson(72, 4, false)}));
-    f.server.reply("GET", "/v1/fund/identifier/friends1403",
-                   ScriptedReply::json(200, R"({"data":{"fund":{"id":9,"name":"صندوق دوستان","status":"فعال"}}})"));
+    f.server.reply(
+        "GET", "/v1/fund/identifier/friends1403",
+        ScriptedReply::json(200, R"({"data":{"fund":{"id":9,"name":"صندوق دوستان","status":"فعال"}}})"));
     f.server.reply("POST", "/v1/fund/request/join",
                    ScriptedReply::json(201, R"({"data":{"request":{"id":90,"fundID":9,"type":"پیوستن",)"
                                             R"("status":"در انتظار پاسخ","createdBy":5,"createdFor":5}}})"));
@@ -527,7 +633,8 @@ void TestMyFundsScreen::findFundNotFound() {
     HomeFixture f;
     f.server.reply("GET", "/v1/fund/identifier/nothere123",
                    ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})"));
-    f.server.reply("GET", "/v1/fund/identifier/broken1234", ScriptedReply::json(500, R"({"message":"خراب"})"));
+    f.server.reply("GET", "/v1/fund/identifier/broken1234",
+                   ScriptedReply::json(500, R"({"message":"خراب"})"));
     MyFundsScreen* screen = openFunds(f);
     qobject_cast<ActionTile*>(screen->tile("AF"))->findButton()->click();
     KitWindow::settle();

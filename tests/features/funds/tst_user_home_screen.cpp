@@ -172,7 +172,8 @@ void TestUserHomeScreen::backPerTab() {
     QCOMPARE(home->currentTab(), tab);
     QCOMPARE(f.kit.navigator->maybePop(), left);
     KitWindow::settle();
-    QCOMPARE(f.kit.topContent()->objectName(), left ? QStringLiteral("below") : QStringLiteral("userHomeScreen"));
+    QCOMPARE(f.kit.topContent()->objectName(),
+             left ? QStringLiteral("below") : QStringLiteral("userHomeScreen"));
     if (!left) {
         QCOMPARE(home->currentTab(), UserHomePage::myFunds);
         QCOMPARE(home->pagePosition(), 0);
