@@ -94,6 +94,7 @@ private slots:
     void putJoinRequestItemOrder_data();
     void putJoinRequestItemOrder();
     void pushedItemIgnoredWhileFirstPageLoads();
+    void requestPagesFollowTheCursor();
     void acceptOutcomes_data();
     void acceptOutcomes();
     void declineAndCancel_data();
@@ -256,6 +257,28 @@ void TestMyFundsScreen::pushedItemIgnoredWhileFirstPageLoads() {
     screen->putJoinRequestItem(joinItem(80, 3));
     QCOMPARE(screen->joinRequests().size(), 2);
     QCOMPARE(screen->joinRequests().last().item.id, 80);
+}
+
+void TestMyFundsScreen::requestPagesFollowTheCursor() {
+    HomeFixture f;
+    f.server.script(
+        "GET", "/v1/fund/request/join",
+        {ScriptedReply::json(200, joinPageReply({joinRowJson(71, 9, true), joinRowJson(72, 8, false)},
+                                                R"({"fundID":{"id":8},"desc":true})")),
+         ScriptedReply::json(200, joinPageReply({joinRowJson(73, 6, true)}))});
+    MyFundsScreen* screen = openFunds(f);
+    // The grid's end is within a viewport of the top: the next page follows at once, and nothing after it.
+    QVERIFY(
+        spinUntil([&] { return screen->joinRequests().size() == 3 && !screen->isLoadingRequests(); }, 5000));
+    KitWindow::settle();
+    QCOMPARE(keysOf(screen).mid(0, 4), (QStringList{"R71", "R72", "R73", "AF"}));
+    QVERIFY(!screen->nextCursor());
+    QCOMPARE(f.count("GET", "/v1/fund/request/join"), 2);
+    QByteArray lastQuery;
+    for (const RecordedRequest& r : f.server.requests())
+        if (r.path == "/v1/fund/request/join")
+            lastQuery = r.query;
+    QCOMPARE(lastQuery, QByteArray("cursor=%7B%22fundID%22:%7B%22id%22:8%7D,%22desc%22:true%7D"));
 }
 
 void TestMyFundsScreen::acceptOutcomes_data() {
