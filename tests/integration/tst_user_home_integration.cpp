@@ -1,0 +1,189 @@
+// The user home and the funds tab against the development server, started as a child process: the demo
+// manager sees the demo fund with its role ribbon and accepts the seeded invitation of the second fund; a
+// member of the demo fund finds the second fund by its identifier and asks to join.
+#include "api/account/auth_api.h"
+#include "api/account/auth_use_cases.h"
+#include "features/funds/find_fund_dialog.h"
+#include "features/funds/fund_tiles.h"
+#include "features/funds/home_test_fixture.h"
+#include "features/funds/my_funds_screen.h"
+#include "features/funds/user_home_screen.h"
+#include "support/servers/dev_server_process.h"
+#include "ui_kit/elements/ribbon.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/future_loader.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const char kCode[] = "24680";
+const qint64 kDemoMobile = 989120000000;
+const qint64 kMemberMobile = 989120000001;
+const QString kDemoIdentifier = QStringLiteral("family1402");
+const QString kSecondIdentifier = QStringLiteral("friends1403");
+const QString kSecondFundName = QStringLiteral("صندوق دوستان");
+
+// One installation of the client, signed in through the auth API, its home's use cases registered in the
+// container, and a window.
+struct Device : ApiClientSet {
+    Device(const QUrl& apiBase, qint64 mobile) : ApiClientSet(apiBase, 10000) {
+        auto auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+        const std::optional<User> user =
+            runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()}));
+        signedIn = user.has_value();
+        funds = std::make_shared<FundApi>(client, prefs);
+        requests = std::make_shared<RequestApi>(client, prefs);
+        recipients = std::make_shared<RecipientApi>(client, prefs);
+        kit = std::make_unique<KitWindow>();
+        registerHomeUseCases(funds, requests, recipients, std::make_shared<FakeUpdateChecker>());
+    }
+    ~Device() { kit.reset(); }
+
+    // The user home as sign-in opens it, once the funds tab has shown its list and requests.
+    UserHomeScreen* openHome() {
+        auto* home = new UserHomeScreen(true);
+        kit->navigator->replaceAll(home);
+        spinUntil(
+            [home] {
+                MyFundsScreen* funds = home->myFunds();
+                return !home->fundsBusy() && !funds->isLoadingRequests() &&
+                       funds->loader()->state() == FutureLoaderBase::State::shown;
+            },
+            15000);
+        KitWindow::settle();
+        return home;
+    }
+
+    bool signedIn = false;
+    std::shared_ptr<FundApi> funds;
+    std::shared_ptr<RequestApi> requests;
+    std::shared_ptr<RecipientApi> recipients;
+    std::unique_ptr<KitWindow> kit;
+};
+
+FundTile* fundTile(const MyFundsScreen* screen, const std::function<bool(const MyFund&)>& which) {
+    for (QWidget* tile : screen->tiles())
+        if (auto* f = qobject_cast<FundTile*>(tile); f && which(*f->fund()))
+            return f;
+    return nullptr;
+}
+
+const JoinRequestEntry* requestFor(const MyFundsScreen* screen, const QString& fundName) {
+    for (const JoinRequestEntry& e : screen->joinRequests())
+        if (e.item.fund && e.item.fund->name == fundName)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+class TestUserHomeIntegration : public QObject {
+    Q_OBJECT
+
+private:
+    DevServerProcess server_;
+    QUrl apiBase_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server_.errorString()));
+        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
+    }
+
+    void cleanupTestCase() {
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.exitCode, 0);
+    }
+
+    // The demo manager's home: the demo fund's tile with "مدیر کل", and the seeded invitation, accepted.
+    void managerSeesTheDemoFundAndAcceptsTheInvitation() {
+        Device demo(apiBase_, kDemoMobile);
+        QVERIFY(demo.signedIn);
+        UserHomeScreen* home = demo.openHome();
+        MyFundsScreen* screen = home->myFunds();
+        QCOMPARE(home->titleLabel()->text(), QStringLiteral("صندوق‌های من"));
+        QVERIFY(home->refreshButton()->isEnabled());
+
+        FundTile* demoFund =
+            fundTile(screen, [](const MyFund& f) { return f.identifier == kDemoIdentifier; });
+        QVERIFY(demoFund);
+        QVERIFY(demoFund->ribbon());
+        QCOMPARE(roleTitle(demoFund->fund()->member.permissions),
+                 std::optional<QString>(QStringLiteral("مدیر کل")));
+        QCOMPARE(demoFund->editButton()->text(), QStringLiteral("ویرایش"));
+        QCOMPARE(demoFund->nameLabel()->text(), demoFund->fund()->name);
+
+        const JoinRequestEntry* invitation = requestFor(screen, kSecondFundName);
+        QVERIFY(invitation);
+        const qint64 secondFundId = invitation->item.fundID;
+        auto* tile = qobject_cast<RequestTile*>(screen->tile(QStringLiteral("R%1").arg(invitation->item.id)));
+        QVERIFY(tile);
+        QCOMPARE(tile->acceptButton()->text(), QStringLiteral("تاییـد"));
+        const int fundsBefore = static_cast<int>(screen->funds().size());
+        tile->acceptButton()->click();
+        QVERIFY(spinUntil([&] { return screen->funds().size() == fundsBefore + 1; }, 10000));
+        KitWindow::settle();
+        QVERIFY(!requestFor(screen, kSecondFundName));
+        FundTile* second = fundTile(screen, [&](const MyFund& f) { return f.id == secondFundId; });
+        QVERIFY(second);
+        QCOMPARE(second->nameLabel()->text(), kSecondFundName);
+        QVERIFY(second->fund()->member.id > 0);
+        QVERIFY(!second->ribbon()); // a plain member of the second fund
+
+        // Refreshed from the server, the list still holds the second fund.
+        home->refreshButton()->click();
+        QVERIFY(spinUntil([home] { return !home->fundsBusy(); }, 10000));
+        KitWindow::settle();
+        QVERIFY(fundTile(home->myFunds(), [&](const MyFund& f) { return f.id == secondFundId; }));
+    }
+
+    // A member of the demo fund finds the second fund by its identifier and asks to join.
+    void memberFindsTheSecondFundAndAsksToJoin() {
+        Device member(apiBase_, kMemberMobile);
+        QVERIFY(member.signedIn);
+        UserHomeScreen* home = member.openHome();
+        MyFundsScreen* screen = home->myFunds();
+        FundTile* demoFund =
+            fundTile(screen, [](const MyFund& f) { return f.identifier == kDemoIdentifier; });
+        QVERIFY(demoFund);
+        QVERIFY(!demoFund->ribbon()); // a plain member
+        QCOMPARE(demoFund->editButton()->text(), QStringLiteral("درباره"));
+
+        qobject_cast<ActionTile*>(screen->tile(QStringLiteral("AF")))->findButton()->click();
+        KitWindow::settle();
+        auto* dialog = member.kit->window->findChild<FindFundDialog*>();
+        QVERIFY(dialog);
+        dialog->identifierEdit()->setText(kSecondIdentifier);
+        emit dialog->identifierEdit()->returnPressed();
+        QVERIFY(spinUntil([&] { return dialog->foundFund() != nullptr; }, 10000));
+        QCOMPARE(dialog->resultLabel()->text(), kSecondFundName);
+        dialog->joinButton()->click();
+        QVERIFY(spinUntil([&] { return requestFor(screen, kSecondFundName) != nullptr; }, 10000));
+        KitWindow::settle();
+        const JoinRequestEntry* own = requestFor(screen, kSecondFundName);
+        auto* tile = qobject_cast<RequestTile*>(screen->tile(QStringLiteral("R%1").arg(own->item.id)));
+        QVERIFY(tile);
+        QCOMPARE(tile->rejectButton()->text(), QStringLiteral("لغو"));
+        QCOMPARE(tile->acceptButton()->text(), QStringLiteral("در انتظار پاسخ"));
+        QCOMPARE(member.kit->navigator->depth(), 1);
+
+        // The server lists the request too: a fresh home shows it.
+        home->refreshButton()->click();
+        QVERIFY(
+            spinUntil([home] { return !home->fundsBusy() && !home->myFunds()->isLoadingRequests(); }, 10000));
+        QVERIFY(requestFor(home->myFunds(), kSecondFundName));
+    }
+};
+
+QTEST_MAIN(TestUserHomeIntegration)
+#include "tst_user_home_integration.moc"
