@@ -174,8 +174,7 @@ QString DeferredDepositDialog::explanation(bool membersAccess) {
 
 namespace {
 
-QWidget* deferredContent(bool membersAccess, DeferredDepositPreference current,
-                         QList<QRadioButton*>* options) {
+QWidget* deferredContent(bool membersAccess, DeferredDepositPreference current) {
     auto* content = new QWidget;
     content->setMaximumWidth(dialogContentWidth);
     auto* column = new QVBoxLayout(content);
@@ -188,7 +187,6 @@ QWidget* deferredContent(bool membersAccess, DeferredDepositPreference current,
         option->setChecked(choice == current);
         option->setMinimumHeight(40);
         column->addWidget(option);
-        options->append(option);
     }
     return content;
 }
@@ -207,10 +205,13 @@ AppDialogSetup deferredSetup(QWidget* content) {
 DeferredDepositDialog::DeferredDepositDialog(SetDeferredDepositPreferenceUseCase setPreference, qint64 fundId,
                                              bool membersAccess, DeferredDepositPreference current,
                                              QWidget* parent)
-    : AppDialog(deferredSetup(deferredContent(membersAccess, current, &options_)), parent),
+    : AppDialog(deferredSetup(deferredContent(membersAccess, current)), parent),
       setPreference_(std::move(setPreference)), fundId_(fundId) {
     setObjectName(QStringLiteral("deferredDepositDialog"));
     const QList<DeferredDepositPreference> order = optionOrder();
+    for (DeferredDepositPreference choice : order)
+        options_.append(
+            findChild<QRadioButton*>(QStringLiteral("deferredOption%1").arg(static_cast<int>(choice))));
     for (int i = 0; i < options_.size(); ++i) {
         const DeferredDepositPreference choice = order[i];
         connect(options_[i], &QRadioButton::clicked, this, [this, choice] {

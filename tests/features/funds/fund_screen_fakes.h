@@ -161,13 +161,14 @@ private:
     [[noreturn]] static void fail() { throw std::logic_error("not used by the fund screens"); }
 };
 
-// Registers the fund form's and fund settings' use cases over the two fakes.
+// Registers the fund form's and fund settings' use cases over the two fakes (those not registered yet).
 inline void registerFundScreenUseCases(const std::shared_ptr<FakeFundRepository>& funds,
                                        const std::shared_ptr<FakeMemberRepository>& members) {
     DiContainer& c = DiContainer::instance();
     const auto one = [&c](auto make) {
         using T = typename decltype(make())::element_type;
-        c.registerSingleton<T>([make](DiContainer&) { return make(); });
+        if (!c.isRegistered<T>())
+            c.registerSingleton<T>([make](DiContainer&) { return make(); });
     };
     one([funds] { return std::make_shared<GetFundUseCase>(funds); });
     one([funds] { return std::make_shared<SaveFundUseCase>(funds); });
