@@ -56,11 +56,14 @@ public:
         QPalette palette = label_->palette();
         palette.setColor(QPalette::WindowText, color);
         label_->setPalette(palette);
-        row_->addWidget(label_, 1);
+        row_->addWidget(label_);
+        row_->addStretch(1);
     }
     void addBadge(QWidget* badge) {
-        row_->addSpacing(4);
-        row_->addWidget(badge);
+        // After the label, 4 apart.
+        const int at = row_->indexOf(label_) + 1;
+        row_->insertSpacing(at, 4);
+        row_->insertWidget(at + 1, badge, 0, Qt::AlignVCenter);
     }
     QString label() const { return label_->text(); }
 
@@ -318,6 +321,7 @@ void FundDrawer::rebuildEntries() {
             (entry.kind == Kind::section &&
              (entry.section == DrawerMenuItem::notifications || entry.section == DrawerMenuItem::requests))) {
             auto* badge = new NotificationCountBadge(0, true, std::nullopt, row);
+            badge->setFixedSize(badge->sizeHint());
             row->addBadge(badge);
             if (entry.kind == Kind::exit)
                 exitBadge_ = badge;
@@ -336,8 +340,10 @@ void FundDrawer::updateBadges() {
         if (!badge)
             return;
         badge->setVisible(count.has_value());
-        if (count)
+        if (count) {
             badge->setCount(*count);
+            badge->setFixedSize(badge->sizeHint());
+        }
     };
     const auto positive = [](qint64 n) { return n >= 1 ? std::optional<qint64>(n) : std::nullopt; };
     show(notificationsBadge_, fund_ ? positive(fund_->unreadNotificationCount) : std::nullopt);

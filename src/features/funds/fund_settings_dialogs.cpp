@@ -108,7 +108,6 @@ LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, QWid
 LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, AsyncTextButton* leave,
                                  QWidget* parent)
     : AppDialog(leaveSetup(leave), parent), leave_(leave) {
-    setObjectName(QStringLiteral("leaveFundDialog"));
     leave_->setObjectName(QStringLiteral("leaveButton"));
     QPointer<QWidget> self(this);
     leave_->setAction([self, leaveFund, fundId]() -> QCoro::Task<void> {
@@ -125,7 +124,6 @@ DeleteFundDialog::DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, 
                                    QWidget* parent)
     : AppDialog(setupOf(parts), parent), deleteFund_(std::move(deleteFund)), fundId_(fundId),
       name_(parts.name), delete_(parts.button) {
-    setObjectName(QStringLiteral("deleteFundDialog"));
     const auto update = [this] {
         if (name_->text().isEmpty()) {
             delete_->setAction({});
@@ -207,7 +205,6 @@ DeferredDepositDialog::DeferredDepositDialog(SetDeferredDepositPreferenceUseCase
                                              QWidget* parent)
     : AppDialog(deferredSetup(deferredContent(membersAccess, current)), parent),
       setPreference_(std::move(setPreference)), fundId_(fundId) {
-    setObjectName(QStringLiteral("deferredDepositDialog"));
     const QList<DeferredDepositPreference> order = optionOrder();
     for (DeferredDepositPreference choice : order)
         options_.append(
