@@ -222,10 +222,10 @@ SettingsList::SettingsList(QWidget* parent) : QWidget(parent) {
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setSpacing(groupGap);
     columnLayout_->addStretch(1);
+    // The column grows to its maximum width; the two stretches share what is left, which centres it.
     centring->addStretch(0);
     centring->addWidget(column_, 1);
     centring->addStretch(0);
-    centring->setAlignment(column_, Qt::AlignHCenter);
     scroll->setWidget(canvas);
     updateMargins();
 }

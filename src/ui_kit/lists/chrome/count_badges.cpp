@@ -63,6 +63,14 @@ DrawerButtonWithBadge::DrawerButtonWithBadge(std::shared_ptr<MyFund> fund, QWidg
     badge_ = new NotificationCountBadge(0, true, std::nullopt, this);
     if (fund_)
         connect(fund_.get(), &Fund::changed, this, &DrawerButtonWithBadge::refresh);
+    connect(this, &QToolButton::clicked, this, [this] {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* host = dynamic_cast<DrawerHost*>(w)) {
+                host->openDrawer();
+                return;
+            }
+        }
+    });
     refresh();
 }
 

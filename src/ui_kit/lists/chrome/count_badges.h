@@ -36,7 +36,15 @@ private:
     std::optional<QRgb> border_;
 };
 
-// The drawer button with the fund's badge, 8 from its left side, following the fund's changes.
+// The widget that holds a fund's drawer (the fund home shell): the drawer button opens it.
+class DrawerHost {
+public:
+    virtual ~DrawerHost() = default;
+    virtual void openDrawer() = 0;
+};
+
+// The drawer button with the fund's badge, 8 from its left side, following the fund's changes. A click opens
+// the drawer of the nearest DrawerHost among its parents.
 class DrawerButtonWithBadge : public QToolButton {
     Q_OBJECT
 public:

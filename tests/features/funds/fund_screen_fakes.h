@@ -1,0 +1,191 @@
+#pragma once
+
+#include "api/funds/fund_repository.h"
+#include "api/funds/fund_use_cases.h"
+#include "api/members/member_repository.h"
+#include "api/members/member_use_cases.h"
+#include "core/base/di_container.h"
+#include "core/net/api_exception.h"
+#include "support/harness/pending.h"
+
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace pelvora::test {
+
+// A fund repository in memory that records what the screens send. A call whose `hold…` Pending is set waits
+// for it.
+class FakeFundRepository : public FundRepository {
+public:
+    std::shared_ptr<Fund> stored = std::make_shared<Fund>();
+    std::optional<ApiException> fetchError;
+    QList<std::shared_ptr<Fund>> created, updated;
+    QList<QPair<qint64, QString>> deleted;
+    std::optional<ApiException> deleteError;
+    QList<QPair<qint64, bool>> variables;
+    std::optional<ApiException> variablesError;
+    std::shared_ptr<Pending<bool>> holdVariables;
+    std::optional<DefaultFund> defaultFund;
+    QHash<qint64, DeferredDepositPreference> deferred;
+    int fetches = 0;
+
+    QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override { co_return {}; }
+    QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64 id) override {
+        ++fetches;
+        if (fetchError)
+            throw *fetchError;
+        auto copy = std::make_shared<Fund>(static_cast<const FundData&>(*stored));
+        copy->id = id;
+        co_return copy;
+    }
+    QCoro::Task<void> createFund(std::shared_ptr<Fund> fund) override {
+        created.append(fund);
+        fund->id = 77;
+        co_return;
+    }
+    QCoro::Task<void> updateFund(std::shared_ptr<Fund> fund) override {
+        updated.append(fund);
+        co_return;
+    }
+    QCoro::Task<void> deleteFund(qint64 id, QString name) override {
+        deleted.append({id, name});
+        if (deleteError)
+            throw *deleteError;
+        co_return;
+    }
+    QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString) override {
+        co_return std::shared_ptr<Fund>();
+    }
+    QCoro::Task<void> setFundVariables(qint64 fundId, bool memberProfileAccess) override {
+        variables.append({fundId, memberProfileAccess});
+        if (holdVariables) {
+            auto waiting = holdVariables->wait();
+            co_await std::move(waiting);
+        }
+        if (variablesError)
+            throw *variablesError;
+    }
+    QCoro::Task<void> deleteFundLogo(qint64) override { co_return; }
+    QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override { co_return; }
+
+    std::optional<DefaultFund> getDefaultFund() const override { return defaultFund; }
+    QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) override {
+        defaultFund = std::move(fund);
+        co_return;
+    }
+    DeferredDepositPreference getDeferredDepositPreference(qint64 fundId) const override {
+        return deferred.value(fundId, DeferredDepositPreference::off);
+    }
+    QCoro::Task<void> setDeferredDepositPreference(qint64 fundId, DeferredDepositPreference value) override {
+        deferred.insert(fundId, value);
+        co_return;
+    }
+    std::optional<int> deferredDepositCount(const MemberListItem&, std::optional<JalaliDate>) const override {
+        return std::nullopt;
+    }
+};
+
+// The member repository's settings and leave calls; every other call fails.
+class FakeMemberRepository : public MemberRepository {
+public:
+    MemberSettings settings;
+    std::optional<ApiException> settingsError;
+    int settingsFetches = 0;
+    QList<MemberSettings> sentSettings;
+    std::optional<ApiException> setSettingsError;
+    std::shared_ptr<Pending<bool>> holdSetSettings;
+    QList<qint64> left;
+    std::optional<ApiException> leaveError;
+
+    QCoro::Task<MemberSettings> fetchMemberSettings(qint64) override {
+        ++settingsFetches;
+        if (settingsError)
+            throw *settingsError;
+        co_return settings;
+    }
+    QCoro::Task<void> setMemberSettings(qint64, MemberSettings sent) override {
+        sentSettings.append(sent);
+        if (holdSetSettings) {
+            auto waiting = holdSetSettings->wait();
+            co_await std::move(waiting);
+        }
+        if (setSettingsError)
+            throw *setSettingsError;
+    }
+    QCoro::Task<void> leaveFund(qint64 fundId) override {
+        left.append(fundId);
+        if (leaveError)
+            throw *leaveError;
+        co_return;
+    }
+
+    QCoro::Task<MemberListPage> fetchMemberPage(qint64, MemberFilter, MemberCursor, bool) override { fail(); }
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64, MemberFilter) override { fail(); }
+    QCoro::Task<void> watchMemberSummary(qint64, MemberSummaryFilter,
+                                         StreamListener<QList<MemberBrief>>) override {
+        fail();
+    }
+    QCoro::Task<void> watchMemberAbstracts(qint64, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<MemberDetails> fetchMember(qint64, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64, qint64) override { fail(); }
+    QCoro::Task<MemberReport> fetchMemberReport(qint64, qint64) override { fail(); }
+    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
+                                   std::optional<MemberProfile>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMemberProfile(qint64, MemberProfile) override { fail(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, qint64, std::optional<qint64>) override { fail(); }
+    QCoro::Task<void> deleteMemberAvatar(qint64, qint64) override { fail(); }
+    QCoro::Task<void> setMemberWithdrawal(qint64, qint64, std::optional<JalaliDate>) override { fail(); }
+    QCoro::Task<void> deleteMember(qint64, qint64) override { fail(); }
+    qint64 readNextMembershipNumber(qint64) const override { return 2; }
+    std::optional<qint64> readLastDashboardMember(qint64) const override { return std::nullopt; }
+    QCoro::Task<void> saveLastDashboardMember(qint64, qint64) override { co_return; }
+    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
+    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
+        return nullptr;
+    }
+    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
+        return nullptr;
+    }
+
+private:
+    [[noreturn]] static void fail() { throw std::logic_error("not used by the fund screens"); }
+};
+
+// Registers the fund form's and fund settings' use cases over the two fakes (those not registered yet).
+inline void registerFundScreenUseCases(const std::shared_ptr<FakeFundRepository>& funds,
+                                       const std::shared_ptr<FakeMemberRepository>& members) {
+    DiContainer& c = DiContainer::instance();
+    const auto one = [&c](auto make) {
+        using T = typename decltype(make())::element_type;
+        if (!c.isRegistered<T>())
+            c.registerSingleton<T>([make](DiContainer&) { return make(); });
+    };
+    one([funds] { return std::make_shared<GetFundUseCase>(funds); });
+    one([funds] { return std::make_shared<SaveFundUseCase>(funds); });
+    one([funds] {
+        return std::make_shared<UploadFundLogoUseCase>(
+            funds, [](QByteArray bytes) -> QCoro::Task<std::optional<QByteArray>> { co_return bytes; });
+    });
+    one([funds] { return std::make_shared<DeleteFundLogoUseCase>(funds); });
+    one([funds] { return std::make_shared<GetDefaultFundUseCase>(funds); });
+    one([funds] { return std::make_shared<SetDefaultFundUseCase>(funds); });
+    one([funds] { return std::make_shared<GetDeferredDepositPreferenceUseCase>(funds); });
+    one([funds] { return std::make_shared<SetDeferredDepositPreferenceUseCase>(funds); });
+    one([funds] { return std::make_shared<SetFundVariablesUseCase>(funds); });
+    one([funds] { return std::make_shared<DeleteFundUseCase>(funds); });
+    one([members] { return std::make_shared<GetMemberSettingsUseCase>(members); });
+    one([members] { return std::make_shared<SetMemberSettingsUseCase>(members); });
+    one([members, funds] { return std::make_shared<LeaveFundUseCase>(members, funds); });
+}
+
+} // namespace pelvora::test

@@ -1,0 +1,255 @@
+// The fund form: what saving sends by mode and logo state, what the back action returns, the field checks,
+// view mode and the stale fund.
+#include "features/funds/fund_form_screen.h"
+#include "fund_screen_fakes.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/form_field.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+enum class Logo { unchanged, uploaded, deleted };
+
+FundFormLogo logoState(Logo logo) {
+    switch (logo) {
+    case Logo::unchanged:
+        return QByteArray();
+    case Logo::uploaded:
+        return QByteArray("jpeg");
+    case Logo::deleted:
+        return std::nullopt;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Logo)
+Q_DECLARE_METATYPE(FundFormMode)
+
+class TestFundFormScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KitWindow> kit_;
+    std::shared_ptr<FakeFundRepository> funds_;
+    QPointer<FundFormScreen> form_;
+    std::shared_ptr<RouteOutcome> outcome_;
+
+    FundFormScreen* open(FundFormMode mode) {
+        registerFundScreenUseCases(funds_, std::make_shared<FakeMemberRepository>());
+        kit_->navigator->pushRoute(new QWidget);
+        const std::optional<qint64> id =
+            mode == FundFormMode::create ? std::nullopt : std::optional<qint64>(4);
+        auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), id, mode == FundFormMode::view);
+        outcome_ = kit_->navigator->pushRoute(form)->outcome();
+        form_ = form;
+        KitWindow::settle();
+        if (mode == FundFormMode::edit)
+            [&] { QVERIFY(spinUntil([form] { return form->isDataReady(); })); }();
+        return form;
+    }
+    std::shared_ptr<Fund> closedWith() const {
+        if (!outcome_->isDone() || !outcome_->value())
+            return nullptr;
+        return std::any_cast<std::shared_ptr<Fund>>(*outcome_->value());
+    }
+
+private slots:
+    void init() {
+        kit_ = std::make_unique<KitWindow>();
+        funds_ = std::make_shared<FakeFundRepository>();
+        funds_->stored->name = QStringLiteral("صندوق نمونه");
+        funds_->stored->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
+        funds_->stored->description = QStringLiteral("شرح");
+    }
+    void cleanup() { kit_.reset(); }
+
+    void savedBody_data() {
+        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<Logo>("logo");
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QString>("logoURL"); // "<none>" when absent
+        QTest::addColumn<bool>("hasBytes");
+        QTest::newRow("create, no logo")
+            << FundFormMode::create << Logo::unchanged << true << "<none>" << false;
+        QTest::newRow("create, a logo") << FundFormMode::create << Logo::uploaded << true << "l" << true;
+        QTest::newRow("edit, logo untouched")
+            << FundFormMode::edit << Logo::unchanged << false << "" << false;
+        QTest::newRow("edit, new logo") << FundFormMode::edit << Logo::uploaded << false << "<none>" << true;
+        QTest::newRow("edit, logo deleted")
+            << FundFormMode::edit << Logo::deleted << false << "<none>" << false;
+    }
+    void savedBody() {
+        QFETCH(FundFormMode, mode);
+        QFETCH(Logo, logo);
+        QFETCH(bool, posted);
+        QFETCH(QString, logoURL);
+        QFETCH(bool, hasBytes);
+        FundFormScreen* form = open(mode);
+        form->textField("name")->setText(QStringLiteral("  صندوق تازه  "));
+        form->textField("landline")->setText(QString());
+        form->onLogoChanged(logoState(logo));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QCOMPARE(funds_->created.size(), posted ? 1 : 0);
+        QCOMPARE(funds_->updated.size(), posted ? 0 : 1);
+        const std::shared_ptr<Fund> sent = posted ? funds_->created.first() : funds_->updated.first();
+        QCOMPARE(sent->logoURL.value_or(QStringLiteral("<none>")), logoURL);
+        QCOMPARE(sent->logoBytes.has_value(), hasBytes);
+        QCOMPARE(sent->name, QStringLiteral("صندوق تازه"));
+        QVERIFY(!sent->landline);
+        QCOMPARE(sent->id, posted ? 77 : 4);
+        // On the wire, an absent logoURL is null and an untouched one the empty text.
+        const Json wire = toJson(*sent);
+        QCOMPARE(wire["logoURL"].is_null(), logoURL == "<none>");
+        QCOMPARE(closedWith(), sent);
+    }
+
+    void closingResult_data() {
+        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<Logo>("logo");
+        QTest::addColumn<bool>("busyLogo");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("result"); // "none", "bytes", "noBytes"
+        QTest::newRow("edit, nothing changed")
+            << FundFormMode::edit << Logo::unchanged << false << true << "none";
+        QTest::newRow("edit, new logo") << FundFormMode::edit << Logo::uploaded << false << true << "bytes";
+        QTest::newRow("edit, logo deleted")
+            << FundFormMode::edit << Logo::deleted << false << true << "noBytes";
+        QTest::newRow("create, new logo")
+            << FundFormMode::create << Logo::uploaded << false << true << "none";
+        QTest::newRow("view") << FundFormMode::view << Logo::unchanged << false << true << "none";
+        QTest::newRow("edit, while uploading")
+            << FundFormMode::edit << Logo::uploaded << true << false << "none";
+        QTest::newRow("create, while uploading")
+            << FundFormMode::create << Logo::unchanged << true << false << "none";
+    }
+    void closingResult() {
+        QFETCH(FundFormMode, mode);
+        QFETCH(Logo, logo);
+        QFETCH(bool, busyLogo);
+        QFETCH(bool, closes);
+        QFETCH(QString, result);
+        FundFormScreen* form = open(mode);
+        form->onLogoChanged(logoState(logo));
+        if (busyLogo)
+            form->onLogoStatus(UploaderStatus::progressing);
+        maybeCloseCurrentRoute(form);
+        KitWindow::settle();
+        QCOMPARE(outcome_->isDone(), closes);
+        if (!closes) {
+            QVERIFY(isMounted(form_));
+            return;
+        }
+        const std::shared_ptr<Fund> back = closedWith();
+        QCOMPARE(back != nullptr, result != "none");
+        if (back) {
+            QVERIFY(back->name.isEmpty());
+            QCOMPARE(back->id, 0);
+            QCOMPARE(back->logoBytes.has_value(), result == "bytes");
+        }
+    }
+
+    void saveButtonFollowsTheLogoField() {
+        FundFormScreen* form = open(FundFormMode::create);
+        QVERIFY(form->saveButton()->isEnabled());
+        form->onLogoStatus(UploaderStatus::picking);
+        QVERIFY(!form->saveButton()->isEnabled());
+        form->onLogoStatus(UploaderStatus::idle);
+        QVERIFY(form->saveButton()->isEnabled());
+    }
+
+    void fieldChecks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("nameError");
+        QTest::addColumn<QString>("identifierError");
+        QTest::addColumn<QString>("emailError");
+        const QString ok;
+        QTest::newRow("all valid, no identifier") << "صندوق"
+                                                  << ""
+                                                  << "" << ok << ok << ok;
+        QTest::newRow("identifier of 8") << "صندوق"
+                                         << "abcd1234"
+                                         << "a@b.ir" << ok << ok << ok;
+        QTest::newRow("identifier of 7") << "صندوق"
+                                         << "abcd123"
+                                         << "" << ok << "حداقل 8 کاراکتر" << ok;
+        QTest::newRow("Persian identifier") << "صندوق"
+                                            << "صندوقخانواده"
+                                            << "" << ok << "فقط حروف و اعداد انگلیسی" << ok;
+        QTest::newRow("identifier with a blank") << "صندوق"
+                                                 << "abcd 1234"
+                                                 << "" << ok << "فقط حروف و اعداد انگلیسی" << ok;
+        QTest::newRow("name of blanks") << "   "
+                                        << ""
+                                        << "x@"
+                                        << "نام صندوق را وارد کنید." << ok << "ایمیل نامعتبر است.";
+    }
+    void fieldChecks() {
+        QFETCH(QString, name);
+        QFETCH(QString, identifier);
+        QFETCH(QString, email);
+        QFETCH(QString, nameError);
+        QFETCH(QString, identifierError);
+        QFETCH(QString, emailError);
+        FundFormScreen* form = open(FundFormMode::create);
+        form->textField("name")->setText(name);
+        form->textField("identifier")->setText(identifier);
+        form->textField("email")->setText(email);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        KitWindow::settle();
+        const bool valid = nameError.isEmpty() && identifierError.isEmpty() && emailError.isEmpty();
+        QVERIFY(spinUntil([&] { return !valid || outcome_->isDone(); }));
+        QCOMPARE(form_ ? form->formField("name")->errorText().value_or(QString()) : QString(),
+                 valid ? QString() : nameError);
+        if (!valid) {
+            QCOMPARE(form->formField("identifier")->errorText().value_or(QString()), identifierError);
+            QCOMPARE(form->formField("email")->errorText().value_or(QString()), emailError);
+            QVERIFY(funds_->created.isEmpty());
+        } else {
+            QCOMPARE(funds_->created.size(), 1);
+        }
+    }
+
+    void viewModeShowsDashesAndNoSave() {
+        FundFormScreen* form = open(FundFormMode::view);
+        QVERIFY(spinUntil([&] { return form->textField("name")->text() == QStringLiteral("صندوق نمونه"); }));
+        QCOMPARE(form->title(), QStringLiteral("درباره صندوق"));
+        QVERIFY(!form->saveButton());
+        for (const char* key : {"identifier", "email", "landline", "fax", "address", "postalCode"}) {
+            QCOMPARE(form->textField(key)->text(), QStringLiteral("—"));
+            QVERIFY(form->textField(key)->isReadOnly());
+        }
+        QCOMPARE(form->dateField()->text(), QStringLiteral("—"));
+        QCOMPARE(form->descriptionField()->toPlainText(), QStringLiteral("شرح"));
+        QVERIFY(!form->formField("name")->labelText().endsWith(" *"));
+    }
+
+    void staleFundFillsTheForm() {
+        auto cached = std::make_shared<Fund>();
+        cached->name = QStringLiteral("از حافظه");
+        funds_->fetchError = ConnectionException(QStringLiteral("اتصال برقرار نشد."), std::any(cached));
+        registerFundScreenUseCases(funds_, std::make_shared<FakeMemberRepository>());
+        kit_->navigator->pushRoute(new QWidget);
+        auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), 4, false);
+        kit_->navigator->pushRoute(form);
+        QVERIFY(spinUntil([&] { return form->textField("name")->text() == QStringLiteral("از حافظه"); }));
+        QVERIFY(form->textField("name")->isVisible());
+        // Filled from the cache: editable, and saving sends the typed form.
+        QVERIFY(form->isDataReady());
+    }
+};
+
+QTEST_MAIN(TestFundFormScreen)
+#include "tst_fund_form_screen.moc"

@@ -1,0 +1,568 @@
+// The fund home shell: claims events, the back action through the layers, the drawer by permissions and by
+// window width, and what the fund form and settings hand back.
+#include "core/session/secure_session_store.h"
+#include "features/funds/fund_drawer.h"
+#include "features/funds/fund_home_shell.h"
+#include "features/funds/fund_settings_screen.h"
+#include "fund_screen_fakes.h"
+#include "support/fakes/memory_response_cache.h"
+#include "support/fakes/memory_token_backend.h"
+#include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/jwt_builder.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/run_task.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/lists/chrome/count_badges.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+constexpr qint64 kFundId = 1;
+
+// A section page that answers the back action as told and records what the shell asks of it.
+class FakeSectionPage : public QWidget, public SectionPageState {
+public:
+    explicit FakeSectionPage(const SectionPageRequest& r) : request(r), drawerFlag(r.drawerFlag) {}
+    int backAction() override { return answer; }
+    void refresh(std::optional<bool> changed) override { refreshes.append(changed); }
+    void setClaim(const TokenFundClaim& claim) override { claims.append(claim); }
+    void setDrawerFlag(bool flag) override { drawerFlag = flag; }
+
+    SectionPageRequest request;
+    int answer = 1;
+    bool drawerFlag;
+    QList<std::optional<bool>> refreshes;
+    QList<TokenFundClaim> claims;
+};
+
+std::shared_ptr<MyFund> demoFund() {
+    auto fund = std::make_shared<MyFund>();
+    fund->id = kFundId;
+    fund->name = QStringLiteral("صندوق خانواده");
+    fund->member = makeMember({.id = 5,
+                               .fundID = kFundId,
+                               .joinRequestID = {},
+                               .leaderID = {},
+                               .membershipNumber = 1,
+                               .membershipDate = {},
+                               .withdrawalDate = {},
+                               .permissions = {}});
+    fund->member.permissions = makeFundPermissions(true);
+    return fund;
+}
+
+TokenFundClaim claimWith(const FundPermissions& p, qint64 fundId = kFundId) {
+    return TokenFundClaim{fundId, fundstatus::active, 5, p};
+}
+
+QString tokenWith(const QList<TokenFundClaim>& claims) {
+    Json fun = Json::array();
+    for (const TokenFundClaim& c : claims)
+        fun.push_back(Json{
+            {"i", c.fundId}, {"s", c.status.toStdString()}, {"m", c.memberId}, {"p", toJson(c.permissions)}});
+    const Json payload{{"jti", "abcdefghijk42"}, {"fun", fun}};
+    return makeJwt(QByteArray::fromStdString(payload.dump()));
+}
+
+MemberListItem memberRow(bool withdrawn) {
+    MemberListItem row;
+    row.id = 9;
+    row.fundID = kFundId;
+    if (withdrawn)
+        row.withdrawalDate = JalaliDate(1402, 1, 1);
+    return row;
+}
+
+FundPermissions levels(AccessLevel m, AccessLevel i, AccessLevel t, AccessLevel r) {
+    FundPermissions p;
+    p.members = m;
+    p.incomeExpenses = i;
+    p.transfers = t;
+    p.requests = r;
+    return makeFundPermissions(false, p);
+}
+
+} // namespace
+
+class TestFundHomeShell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KitWindow> kit_;
+    std::shared_ptr<MemoryTokenBackend> tokens_;
+    std::shared_ptr<SecureSessionStore> store_;
+    std::shared_ptr<MemoryResponseCache> cache_;
+    std::shared_ptr<MyFund> fund_;
+    QList<QPointer<FakeSectionPage>> built_;
+    int topAnswer_ = 1;
+    bool statelessTop_ = false;
+    QPointer<FundHomeShell> shell_;
+
+    // Pushes a shell over a first page; with a claim, a claims event makes it show.
+    FundHomeShell* openShell(std::optional<FundPermissions> permissions = makeFundPermissions(true),
+                             bool defaultPages = false) {
+        kit_->navigator->pushRoute(new QLabel(QStringLiteral("home")));
+        SectionPageFactory factory;
+        if (!defaultPages)
+            factory = [this](const SectionPageRequest& r) -> QWidget* {
+                if (statelessTop_ && (r.narrowedTo.member || r.narrowedTo.feeRow || r.narrowedTo.loan))
+                    return new QWidget;
+                auto* page = new FakeSectionPage(r);
+                page->answer = topAnswer_;
+                built_.append(page);
+                return page;
+            };
+        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(store_),
+                                        ForgetCachedFundListUseCase(cache_, QUrl("http://127.0.0.1:1/v1")),
+                                        fund_, FundHomeShell::keyFromTile, factory);
+        kit_->navigator->pushRoute(shell);
+        shell_ = shell;
+        if (permissions)
+            shell->onFundClaims(FundClaims{claimWith(*permissions)});
+        KitWindow::settle();
+        return shell;
+    }
+    FakeSectionPage* pageOf(DrawerMenuItem section) const {
+        for (QWidget* w : shell_->layerPages())
+            if (auto* page = dynamic_cast<FakeSectionPage*>(w); page && page->request.section == section)
+                return page;
+        return nullptr;
+    }
+
+private slots:
+    void init() {
+        kit_ = std::make_unique<KitWindow>();
+        tokens_ = std::make_shared<MemoryTokenBackend>();
+        store_ = std::make_shared<SecureSessionStore>(tokens_, std::make_shared<RecordingCrashReporter>());
+        cache_ = std::make_shared<MemoryResponseCache>();
+        fund_ = demoFund();
+        built_.clear();
+        topAnswer_ = 1;
+        statelessTop_ = false;
+    }
+    void cleanup() {
+        kit_.reset();
+        store_.reset();
+    }
+
+    void claimsEvents_data() {
+        QTest::addColumn<QString>("events"); // ';'-separated: "none", "found", "foundRead", "missing"
+        QTest::addColumn<bool>("hasClaim");
+        QTest::addColumn<bool>("stillShown");
+        QTest::addColumn<int>("pagesBuilt");
+        QTest::addColumn<int>("claimsPassed");
+        QTest::addColumn<bool>("cacheDropped");
+        QTest::newRow("none") << "none" << false << true << 0 << 0 << false;
+        QTest::newRow("found") << "found" << true << true << 1 << 0 << false;
+        QTest::newRow("found, then a refreshed token")
+            << "found;foundRead" << true << true << 1 << 1 << false;
+        QTest::newRow("missing without an earlier claim") << "missing" << true << true << 1 << 0 << false;
+        QTest::newRow("missing after a claim") << "found;missing" << true << false << 1 << 0 << true;
+        QTest::newRow("missing twice, the second after a claim")
+            << "missing;missing" << true << false << 1 << 0 << true;
+    }
+    void claimsEvents() {
+        QFETCH(QString, events);
+        QFETCH(bool, hasClaim);
+        QFETCH(bool, stillShown);
+        QFETCH(int, pagesBuilt);
+        QFETCH(int, claimsPassed);
+        QFETCH(bool, cacheDropped);
+        DiContainer::instance().registerSingleton<UserHomePageFactory>([](DiContainer&) {
+            return std::make_shared<UserHomePageFactory>(UserHomePageFactory{[](bool openDefault) {
+                auto* page = new QLabel(openDefault ? "open" : "stay");
+                page->setObjectName(QStringLiteral("userHomePage"));
+                return static_cast<QWidget*>(page);
+            }});
+        });
+        cache_->rows.insert({QStringLiteral("/v1/fund"), QString()}, QByteArray("{}"));
+        FundHomeShell* shell = openShell(std::nullopt);
+        for (const QString& event : events.split(';')) {
+            if (event == "none")
+                shell->onFundClaims(std::nullopt);
+            else if (event == "found")
+                shell->onFundClaims(FundClaims{claimWith(makeFundPermissions(true))});
+            else if (event == "foundRead")
+                shell->onFundClaims(FundClaims{claimWith(levels(AccessLevel::read, {}, {}, {}), 2),
+                                               claimWith(levels(AccessLevel::read, {}, {}, {}))});
+            else
+                shell->onFundClaims(FundClaims{claimWith(makeFundPermissions(true), 2)});
+            KitWindow::settle();
+        }
+        QVERIFY(spinUntil(
+            [&] { return !shell_ == !stillShown || (shell_ && !isMounted(shell_)) == !stillShown; }));
+        QCOMPARE(bool(shell_) && isMounted(shell_), stillShown);
+        QCOMPARE(built_.size(), pagesBuilt);
+        if (stillShown) {
+            QCOMPARE(shell->claim().has_value(), hasClaim);
+            QCOMPARE(shell->layerCount(), hasClaim ? 1 : 0);
+        } else {
+            QCOMPARE(kit_->navigator->depth(), 1);
+            QCOMPARE(kit_->topContent()->objectName(), QStringLiteral("userHomePage"));
+            QCOMPARE(qobject_cast<QLabel*>(kit_->topContent())->text(), QStringLiteral("stay"));
+        }
+        if (claimsPassed > 0) {
+            // The page stayed and was given the new claim; the fund follows the claim.
+            QCOMPARE(built_.first()->claims.size(), claimsPassed);
+            QCOMPARE(built_.first()->claims.last().permissions.members, AccessLevel::read);
+            QCOMPARE(fund_->member.permissions.members, AccessLevel::read);
+            QVERIFY(!fund_->member.permissions.all);
+        }
+        QCOMPARE(!cache_->rows.contains({QStringLiteral("/v1/fund"), QString()}), cacheDropped);
+    }
+
+    void claimsFollowTheStoredToken() {
+        runTask(store_->saveJwt(tokenWith({claimWith(makeFundPermissions(true))})));
+        FundHomeShell* shell = openShell(std::nullopt);
+        QVERIFY(spinUntil([&] { return shell->claim().has_value(); }));
+        QVERIFY(shell->claim()->permissions.all);
+        runTask(store_->saveJwt(tokenWith({claimWith(levels(AccessLevel::none, {}, {}, {}))})));
+        QVERIFY(spinUntil([&] { return !shell->claim()->permissions.all; }));
+        QCOMPARE(built_.size(), 1);
+        QCOMPARE(built_.first()->claims.size(), 1);
+        // The token without the fund: the member lost it, the user home replaces the stack (the first route
+        // when no user home is registered).
+        runTask(store_->saveJwt(tokenWith({claimWith(makeFundPermissions(true), 2)})));
+        QVERIFY(spinUntil([&] { return kit_->navigator->depth() == 1; }));
+        QCOMPARE(kit_->topContent()->objectName(), QString());
+    }
+
+    void backNavigation_data() {
+        QTest::addColumn<QString>(
+            "start");                    // the section, then ">"-steps: member, withdrawn, fee, loan, narrow
+        QTest::addColumn<int>("answer"); // the top page's answer
+        QTest::addColumn<bool>("statelessTop");
+        QTest::addColumn<QString>("section"); // after back, as DrawerMenuItem text
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<QString>("refreshed"); // the refreshed page's section, flag: "" none
+        QTest::addColumn<bool>("closes");
+        const QString D = QStringLiteral("DrawerMenuItem.");
+        QTest::newRow("dashboard, 1: closes")
+            << "dashboard" << 1 << false << D + "dashboard" << 1 << "" << true;
+        QTest::newRow("dashboard, 0: stays")
+            << "dashboard" << 0 << false << D + "dashboard" << 1 << "" << false;
+        QTest::newRow("members, 1: dashboard")
+            << "members" << 1 << false << D + "dashboard" << 1 << "" << false;
+        QTest::newRow("members, 0: stays") << "members" << 0 << false << D + "members" << 1 << "" << false;
+        QTest::newRow("member's deposits, 1")
+            << "members>member>deposits" << 1 << false << D + "members" << 1 << "" << false;
+        QTest::newRow("member's deposits, 2")
+            << "members>member>deposits" << 2 << false << D + "members" << 1 << "members:none" << false;
+        QTest::newRow("member's deposits, 0")
+            << "members>member>deposits" << 0 << false << D + "deposits" << 2 << "" << false;
+        QTest::newRow("withdrawn member's loan turns, 1")
+            << "withdrawnMembers>withdrawn>loanTurns" << 1 << false << D + "withdrawnMembers" << 1 << ""
+            << false;
+        QTest::newRow("withdrawn member's loans, 2")
+            << "withdrawnMembers>withdrawn>loans" << 2 << false << D + "withdrawnMembers" << 1
+            << "withdrawnMembers:none" << false;
+        QTest::newRow("member's loan's installments, 2")
+            << "members>member>loans>loan" << 2 << false << D + "loans" << 2 << "loans:true" << false;
+        QTest::newRow("member's loan's installments, 1")
+            << "members>member>loans>loan" << 1 << false << D + "loans" << 2 << "" << false;
+        QTest::newRow("member's loan's installments, 0")
+            << "members>member>loans>loan" << 0 << false << D + "installments" << 3 << "" << false;
+        QTest::newRow("member's installments, 2")
+            << "members>member>installments" << 2 << false << D + "members" << 1 << "members:none" << false;
+        QTest::newRow("fee's loan, 2") << "incomeExpenses>fee" << 2 << false << D + "incomeExpenses" << 1
+                                       << "incomeExpenses:none" << false;
+        QTest::newRow("fee's loan's installments, 2")
+            << "incomeExpenses>fee>loan" << 2 << false << D + "loans" << 2 << "loans:true" << false;
+        QTest::newRow("loan's installments, 2")
+            << "loans>loan" << 2 << false << D + "loans" << 1 << "loans:none" << false;
+        QTest::newRow("loan's installments, 1")
+            << "loans>loan" << 1 << false << D + "loans" << 1 << "" << false;
+        QTest::newRow("a top page without state counts as 2")
+            << "members>member>deposits" << 1 << true << D + "members" << 1 << "members:none" << false;
+    }
+    void backNavigation() {
+        QFETCH(QString, start);
+        QFETCH(int, answer);
+        QFETCH(bool, statelessTop);
+        QFETCH(QString, section);
+        QFETCH(int, layers);
+        QFETCH(QString, refreshed);
+        QFETCH(bool, closes);
+        statelessTop_ = statelessTop;
+        FundHomeShell* shell = openShell();
+        const QStringList steps = start.split('>');
+        static const QHash<QString, DrawerMenuItem> sections{
+            {"dashboard", DrawerMenuItem::dashboard},
+            {"members", DrawerMenuItem::members},
+            {"withdrawnMembers", DrawerMenuItem::withdrawnMembers},
+            {"deposits", DrawerMenuItem::deposits},
+            {"loanTurns", DrawerMenuItem::loanTurns},
+            {"loans", DrawerMenuItem::loans},
+            {"installments", DrawerMenuItem::installments},
+            {"incomeExpenses", DrawerMenuItem::incomeExpenses}};
+        if (steps[0] != "dashboard")
+            shell->chooseDrawerSection(sections.value(steps[0]));
+        std::optional<MemberListItem> member;
+        for (int i = 1; i < steps.size(); ++i) {
+            const QString& step = steps[i];
+            if (step == "member" || step == "withdrawn")
+                member = memberRow(step == "withdrawn");
+            else if (step == "fee")
+                shell->openLoanOfFee(IncomeExpenseListItem{});
+            else if (step == "loan")
+                shell->openInstallmentsOfLoan(LoanListItem{});
+            else
+                shell->openSectionForMember(*member, sections.value(step));
+        }
+        // Only the top page answers as the row says; the pages under it answer 1.
+        const QList<QWidget*> before = shell->layerPages();
+        for (QWidget* w : before)
+            if (auto* page = dynamic_cast<FakeSectionPage*>(w))
+                page->answer = w == before.last() ? answer : 1;
+        for (int i = 0; i + 1 < before.size(); ++i)
+            QVERIFY2(!before[i]->isVisible() && !before[i]->isEnabled(), "a lower layer is inert");
+
+        const bool popped = kit_->navigator->maybePop();
+        KitWindow::settle();
+        QCOMPARE(popped, closes);
+        if (closes) {
+            QCOMPARE(kit_->navigator->depth(), 1);
+            return;
+        }
+        QCOMPARE(drawerMenuItemText(shell->currentSection()), section);
+        QCOMPARE(shell->layerCount(), layers);
+        QStringList got;
+        for (QWidget* w : shell->layerPages())
+            if (auto* page = dynamic_cast<FakeSectionPage*>(w))
+                for (const auto& flag : page->refreshes)
+                    got << drawerMenuItemText(page->request.section).mid(15) + ':' +
+                               (flag ? (*flag ? "true" : "false") : "none");
+        QCOMPARE(got, refreshed.isEmpty() ? QStringList() : QStringList{refreshed});
+        // The layers that stayed are the same pages as before.
+        for (QWidget* w : shell->layerPages())
+            QVERIFY(before.contains(w) || layers == 1);
+    }
+
+    void narrowedPagesGetTheirContext() {
+        FundHomeShell* shell = openShell();
+        shell->chooseDrawerSection(DrawerMenuItem::members);
+        QWidget* memberList = shell->layerPages().first();
+        shell->openSectionForMember(memberRow(false), DrawerMenuItem::loans);
+        shell->openInstallmentsOfLoan(LoanListItem{});
+        const QList<QWidget*> pages = shell->layerPages();
+        QCOMPARE(pages.size(), 3);
+        auto* bottom = dynamic_cast<FakeSectionPage*>(pages[0]);
+        auto* loans = dynamic_cast<FakeSectionPage*>(pages[1]);
+        auto* installments = dynamic_cast<FakeSectionPage*>(pages[2]);
+        QCOMPARE(bottom->request.section, DrawerMenuItem::members);
+        QVERIFY(!bottom->request.narrowedTo.member);
+        QCOMPARE(loans->request.narrowedTo.member->id, 9);
+        QVERIFY(installments->request.narrowedTo.loan && !installments->request.narrowedTo.member);
+        // The member list kept its page while the layers came and went.
+        QCOMPARE(static_cast<QWidget*>(bottom), memberList);
+    }
+
+    void drawerEntries_data() {
+        QTest::addColumn<FundPermissions>("permissions");
+        QTest::addColumn<QStringList>("labels");
+        const QString settings = QStringLiteral("تنظیمات صندوق"), exit = QStringLiteral("خروج");
+        const QStringList common{QStringLiteral("پیشخوان")};
+        QTest::newRow("all sections") << makeFundPermissions(true)
+                                      << QStringList{"اطلاعیه‌های صندوق",
+                                                     "درخواست‌ها",
+                                                     "پیشخوان",
+                                                     "اعضا",
+                                                     "واریزها و برداشت‌های سپرده",
+                                                     "وام‌ها",
+                                                     "اقساط",
+                                                     "نوبت‌های وام",
+                                                     "درآمدها و هزینه‌ها",
+                                                     "انتقال بین حساب‌ها",
+                                                     "اعضای انصرافی",
+                                                     settings,
+                                                     exit};
+        QTest::newRow("no access") << levels({}, {}, {}, {})
+                                   << QStringList{"اطلاعیه‌های صندوق",
+                                                  "درخواست‌های من",
+                                                  "پیشخوان",
+                                                  "اعضای من",
+                                                  "واریزها و برداشت‌های سپرده",
+                                                  "وام‌ها",
+                                                  "اقساط",
+                                                  "نوبت‌های وام",
+                                                  "اعضای انصرافی من",
+                                                  settings,
+                                                  exit};
+        QTest::newRow("read members and income, write requests")
+            << levels(AccessLevel::read, AccessLevel::read, {}, AccessLevel::readWrite)
+            << QStringList{"اطلاعیه‌های صندوق",
+                           "درخواست‌ها",
+                           "پیشخوان",
+                           "اعضا",
+                           "واریزها و برداشت‌های سپرده",
+                           "وام‌ها",
+                           "اقساط",
+                           "نوبت‌های وام",
+                           "درآمدها و هزینه‌ها",
+                           "اعضای انصرافی",
+                           settings,
+                           exit};
+        QTest::newRow("transfers only") << levels({}, {}, AccessLevel::read, {})
+                                        << QStringList{"اطلاعیه‌های صندوق",
+                                                       "درخواست‌های من",
+                                                       "پیشخوان",
+                                                       "اعضای من",
+                                                       "واریزها و برداشت‌های سپرده",
+                                                       "وام‌ها",
+                                                       "اقساط",
+                                                       "نوبت‌های وام",
+                                                       "انتقال بین حساب‌ها",
+                                                       "اعضای انصرافی من",
+                                                       settings,
+                                                       exit};
+    }
+    void drawerEntries() {
+        QFETCH(FundPermissions, permissions);
+        QFETCH(QStringList, labels);
+        FundHomeShell* shell = openShell(permissions);
+        QStringList shown;
+        for (const FundDrawerEntry& entry : shell->drawer()->entries())
+            if (entry.kind != FundDrawerEntry::Kind::divider) {
+                QString name = entry.kind == FundDrawerEntry::Kind::section
+                                   ? QStringLiteral("drawerEntry:") + drawerMenuItemText(entry.section)
+                               : entry.kind == FundDrawerEntry::Kind::settings ? "drawerEntry:settings"
+                                                                               : "drawerEntry:exit";
+                QWidget* row = shell->drawer()->entryWidget(name);
+                QVERIFY2(row, qPrintable(name));
+                shown << row->findChild<QLabel*>(QStringLiteral("entryLabel"))->text();
+            }
+        QCOMPARE(shown, labels);
+        QCOMPARE(shell->drawer()->nameText(), fund_->name);
+    }
+
+    void drawerTapReloadsTheSection() {
+        FundHomeShell* shell = openShell();
+        QWidget* dashboard = shell->layerPages().first();
+        QTest::mouseClick(
+            shell->drawer()->entryWidget("drawerEntry:" + drawerMenuItemText(DrawerMenuItem::dashboard)),
+            Qt::LeftButton);
+        QCOMPARE(shell->currentSection(), DrawerMenuItem::dashboard);
+        QVERIFY(shell->layerPages().first() != dashboard); // a new key: the page starts afresh
+        QTest::mouseClick(
+            shell->drawer()->entryWidget("drawerEntry:" + drawerMenuItemText(DrawerMenuItem::members)),
+            Qt::LeftButton);
+        QCOMPARE(shell->currentSection(), DrawerMenuItem::members);
+        QCOMPARE(built_.size(), 3);
+    }
+
+    void drawerByWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("1152: modal") << 1152 << false;
+        QTest::newRow("1153: fixed") << 1153 << true;
+    }
+    void drawerByWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, fixed);
+        kit_->window->resize(width, 800);
+        FundHomeShell* shell = openShell(makeFundPermissions(true), true);
+        QCOMPARE(shell->width(), width);
+        QCOMPARE(shell->isFixedDrawer(), fixed);
+        QCOMPARE(shell->drawer()->isVisible(), fixed);
+        auto* button = shell->layerPages().first()->findChild<DrawerButtonWithBadge*>();
+        QVERIFY(button);
+        QCOMPARE(button->isVisible(), !fixed);
+        if (fixed) {
+            QVERIFY(shell->drawer()->geometry().right() == shell->width() - 1);
+            QVERIFY(shell->layerPages().first()->width() == width - FundDrawer::standardWidth);
+            return;
+        }
+        // The drawer button opens the modal drawer; back closes it and keeps the shell.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(shell->isDrawerOpen());
+        QVERIFY(shell->drawer()->isVisible());
+        QVERIFY(!kit_->navigator->maybePop());
+        QVERIFY(!shell->isDrawerOpen());
+        QVERIFY(!shell->drawer()->isVisible());
+        QCOMPARE(kit_->navigator->depth(), 2);
+        // Growing past 1152 turns the page's drawer button off without rebuilding the page.
+        QWidget* page = shell->layerPages().first();
+        kit_->window->resize(1300, 800);
+        KitWindow::settle();
+        QCOMPARE(shell->layerPages().first(), page);
+        QVERIFY(!button->isVisible());
+        QVERIFY(shell->drawer()->isVisible());
+    }
+
+    void exitReturnsToTheFirstRoute() {
+        FundHomeShell* shell = openShell();
+        kit_->navigator->pushRoute(new QLabel("above"));
+        QTest::mouseClick(shell->drawer()->entryWidget("drawerEntry:exit"), Qt::LeftButton);
+        QCOMPARE(kit_->navigator->depth(), 1);
+    }
+
+    void settingsResult_data() {
+        QTest::addColumn<QString>("returned"); // "deleted", "renamed", "none"
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("left or deleted") << "deleted" << true << QStringLiteral("صندوق خانواده");
+        QTest::newRow("renamed in the fund form") << "renamed" << false << QStringLiteral("نام تازه");
+        QTest::newRow("nothing") << "none" << false << QStringLiteral("صندوق خانواده");
+    }
+    void settingsResult() {
+        QFETCH(QString, returned);
+        QFETCH(bool, closes);
+        QFETCH(QString, name);
+        auto funds = std::make_shared<FakeFundRepository>();
+        auto members = std::make_shared<FakeMemberRepository>();
+        registerFundScreenUseCases(funds, members);
+        FundHomeShell* shell = openShell();
+        fund_->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
+        QTest::mouseClick(shell->drawer()->entryWidget("drawerEntry:settings"), Qt::LeftButton);
+        KitWindow::settle();
+        auto* settings = qobject_cast<FundSettingsScreen*>(kit_->topContent());
+        QVERIFY(settings);
+        std::optional<std::any> result;
+        if (returned == "deleted") {
+            auto fund = std::make_shared<Fund>();
+            fund->status = fundstatus::deleted;
+            result = std::any(fund);
+        } else if (returned == "renamed") {
+            auto fund = std::make_shared<Fund>();
+            fund->name = QStringLiteral("نام تازه");
+            fund->logoURL = QString();
+            result = std::any(fund);
+        }
+        kit_->navigator->close(Route::of(settings), result);
+        KitWindow::settle();
+        QCOMPARE(fund_->name, name);
+        QCOMPARE(fund_->status == fundstatus::deleted, closes);
+        QCOMPARE(kit_->navigator->depth(), closes ? 1 : 2);
+        if (!closes) {
+            QCOMPARE(shell->drawer()->nameText(), name);
+            QVERIFY(fund_->logoURL); // a saved fund that kept its logo leaves the logo as it was
+        }
+    }
+
+    void fundFormLogoResult() {
+        auto funds = std::make_shared<FakeFundRepository>();
+        registerFundScreenUseCases(funds, std::make_shared<FakeMemberRepository>());
+        FundHomeShell* shell = openShell();
+        fund_->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
+        QTest::mouseClick(shell->drawer()->findChild<QWidget*>(QStringLiteral("fundName"))->parentWidget(),
+                          Qt::LeftButton);
+        KitWindow::settle();
+        QWidget* form = kit_->topContent();
+        QCOMPARE(form->objectName(), QStringLiteral("fundFormScreen"));
+        auto logoOnly = std::make_shared<Fund>();
+        logoOnly->logoBytes = QByteArray("jpeg");
+        kit_->navigator->close(Route::of(form), std::any(logoOnly));
+        KitWindow::settle();
+        QCOMPARE(fund_->logoBytes, std::optional<QByteArray>(QByteArray("jpeg")));
+        QVERIFY(!fund_->logoURL);
+        QCOMPARE(fund_->name, QStringLiteral("صندوق خانواده"));
+    }
+};
+
+QTEST_MAIN(TestFundHomeShell)
+#include "tst_fund_home_shell.moc"

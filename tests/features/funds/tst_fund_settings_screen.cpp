@@ -1,0 +1,353 @@
+// Fund settings: which entries each member sees, the optimistic switches, the member-settings cache with its
+// retry, the deferred-deposit choice, leaving and deleting.
+#include "api/account/user_local_data.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/session/logout.h"
+#include "core/session/secure_session_store.h"
+#include "features/funds/fund_settings_dialogs.h"
+#include "features/funds/fund_settings_screen.h"
+#include "features/funds/member_settings_cache.h"
+#include "fund_screen_fakes.h"
+#include "support/fakes/memory_token_backend.h"
+#include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/jwt_builder.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/run_task.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/tiles/settings_tile.h"
+#include "ui_kit/tiles/toggle_switch.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+constexpr qint64 kFundId = 3;
+
+std::shared_ptr<MyFund> fundWith(const FundPermissions& p) {
+    auto fund = std::make_shared<MyFund>();
+    fund->id = kFundId;
+    fund->name = QStringLiteral("صندوق دوستان");
+    fund->member.permissions = p;
+    return fund;
+}
+
+FundPermissions sections(AccessLevel f, AccessLevel m) {
+    FundPermissions p;
+    p.fundAccounts = f;
+    p.members = m;
+    return makeFundPermissions(false, p);
+}
+
+} // namespace
+
+class TestFundSettingsScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KitWindow> kit_;
+    std::shared_ptr<FakeFundRepository> funds_;
+    std::shared_ptr<FakeMemberRepository> members_;
+    std::shared_ptr<RouteOutcome> outcome_;
+
+    FundSettingsScreen* open(const FundPermissions& p, int retryMs = 20) {
+        registerFundScreenUseCases(funds_, members_);
+        if (kit_->navigator->depth() == 0)
+            kit_->navigator->pushRoute(new QWidget);
+        auto* screen = new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fundWith(p), retryMs);
+        outcome_ = kit_->navigator->pushRoute(screen)->outcome();
+        KitWindow::settle();
+        return screen;
+    }
+    std::shared_ptr<Fund> closedWith() const {
+        if (!outcome_->isDone() || !outcome_->value())
+            return nullptr;
+        return std::any_cast<std::shared_ptr<Fund>>(*outcome_->value());
+    }
+    template <typename T> T* topDialog() const { return qobject_cast<T*>(kit_->topContent()); }
+
+private slots:
+    void init() {
+        kit_ = std::make_unique<KitWindow>();
+        funds_ = std::make_shared<FakeFundRepository>();
+        members_ = std::make_shared<FakeMemberRepository>();
+        members_->settings.memberProfileAccess = 1;
+        members_->settings.importCount = SettingsImportStatus::enabled;
+        MemberSettingsCache::instance().clear();
+    }
+    void cleanup() {
+        kit_.reset();
+        MemberSettingsCache::instance().clear();
+    }
+
+    void visibility_data() {
+        QTest::addColumn<FundPermissions>("permissions");
+        QTest::addColumn<std::optional<SettingsImportStatus>>("importCount");
+        QTest::addColumn<QString>("firstTitle");
+        QTest::addColumn<bool>("allSections"); // the profile switch and "حذف صندوق"
+        QTest::addColumn<bool>("importShown");
+        QTest::newRow("a") << makeFundPermissions(true) << std::optional(SettingsImportStatus::enabled)
+                           << "ویرایش صندوق" << true << true;
+        QTest::newRow("a, imported") << makeFundPermissions(true)
+                                     << std::optional(SettingsImportStatus::imported) << "ویرایش صندوق"
+                                     << true << false;
+        QTest::newRow("a, no import count")
+            << makeFundPermissions(true) << std::optional<SettingsImportStatus>() << "ویرایش صندوق" << true
+            << false;
+        QTest::newRow("f write") << sections(AccessLevel::readWrite, {})
+                                 << std::optional(SettingsImportStatus::enabled) << "ویرایش صندوق" << false
+                                 << false;
+        QTest::newRow("f read") << sections(AccessLevel::read, AccessLevel::readWrite)
+                                << std::optional(SettingsImportStatus::enabled) << "درباره صندوق" << false
+                                << false;
+        QTest::newRow("nothing") << sections({}, {}) << std::optional(SettingsImportStatus::disabled)
+                                 << "درباره صندوق" << false << false;
+    }
+    void visibility() {
+        QFETCH(FundPermissions, permissions);
+        QFETCH(std::optional<SettingsImportStatus>, importCount);
+        QFETCH(QString, firstTitle);
+        QFETCH(bool, allSections);
+        QFETCH(bool, importShown);
+        members_->settings.importCount = importCount;
+        FundSettingsScreen* screen = open(permissions);
+        QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kFundId) != nullptr; }));
+        KitWindow::settle();
+        QCOMPARE(screen->tile("fundDetailsTile")->title(), firstTitle);
+        QCOMPARE(screen->isTileShown("profileAccessTile"), allSections);
+        QCOMPARE(screen->isTileShown("deleteFundTile"), allSections);
+        QCOMPARE(screen->isTileShown("importTile"), importShown);
+        for (const char* always :
+             {"fundDetailsTile", "deferredDepositTile", "dueDateSmsTile", "autoEntryTile", "leaveFundTile"})
+            QVERIFY2(screen->isTileShown(always), always);
+    }
+
+    void deferredDepositChoice_data() {
+        QTest::addColumn<DeferredDepositPreference>("choice");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("membersAccess");
+        QTest::newRow("off") << DeferredDepositPreference::off << 2 << "غیرفعال" << true;
+        QTest::newRow("without this month")
+            << DeferredDepositPreference::excludeCurrentMonth << 1 << "بدون احتساب ماه جاری" << false;
+        QTest::newRow("with this month")
+            << DeferredDepositPreference::includeCurrentMonth << 0 << "با احتساب ماه جاری" << true;
+    }
+    void deferredDepositChoice() {
+        QFETCH(DeferredDepositPreference, choice);
+        QFETCH(int, stored);
+        QFETCH(QString, subtitle);
+        QFETCH(bool, membersAccess);
+        funds_->deferred.insert(kFundId, choice == DeferredDepositPreference::off
+                                             ? DeferredDepositPreference::includeCurrentMonth
+                                             : DeferredDepositPreference::off);
+        FundSettingsScreen* screen =
+            open(sections(AccessLevel::read, membersAccess ? AccessLevel::read : AccessLevel::none));
+        QTest::mouseClick(screen->tile("deferredDepositTile"), Qt::LeftButton);
+        KitWindow::settle();
+        auto* dialog = topDialog<DeferredDepositDialog>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QLabel*>("dialogText")
+                    ->text()
+                    .contains(membersAccess ? QStringLiteral("در لیست اعضا نمایش")
+                                            : QStringLiteral("در لیست اعضای من نمایش")));
+        QCOMPARE(dialog->option(funds_->deferred.value(kFundId))->isChecked(), true);
+        QStringList order;
+        for (DeferredDepositPreference p : DeferredDepositDialog::optionOrder())
+            order << dialog->option(p)->text();
+        QCOMPARE(order, (QStringList{"غیرفعال", "بدون احتساب ماه جاری", "با احتساب ماه جاری"}));
+        dialog->option(choice)->click();
+        QVERIFY(spinUntil(
+            [&] { return screen->deferredDepositChoice() == choice && kit_->topContent() == screen; }));
+        QCOMPARE(static_cast<int>(funds_->deferred.value(kFundId)), stored);
+        QCOMPARE(screen->tile("deferredDepositTile")->subtitle(), subtitle);
+    }
+
+    void offlineSmsSwitchReverts() {
+        members_->settings.s = QString();
+        members_->holdSetSettings = std::make_shared<Pending<bool>>();
+        members_->setSettingsError = ConnectionException(QStringLiteral("اتصال به اینترنت برقرار نیست."));
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        QVERIFY(spinUntil([&] { return screen->tile("dueDateSmsTile")->toggle()->isEnabled(); }));
+        ToggleSwitch* toggle = screen->tile("dueDateSmsTile")->toggle();
+        QVERIFY(!toggle->isChecked());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return members_->holdSetSettings->isAwaited(); }));
+        QVERIFY(toggle->isChecked());
+        QVERIFY(!toggle->isEnabled());
+        QCOMPARE(screen->tile("dueDateSmsTile")->subtitle(), QStringLiteral("در حال ارسال اطلاعات…"));
+        QCOMPARE(members_->sentSettings.last().s, QStringLiteral("1"));
+        members_->holdSetSettings->resolve(true);
+        QVERIFY(spinUntil([&] { return toggle->isEnabled(); }));
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(screen->tile("dueDateSmsTile")->subtitle(),
+                 QStringLiteral("هیچ پیامکی دریافت نخواهید کرد."));
+        QCOMPARE(MemberSettingsCache::instance().find(kFundId)->s, QString());
+        QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
+        QCOMPARE(kit_->messages()->current()->text, QStringLiteral("اتصال به اینترنت برقرار نیست."));
+    }
+
+    void profileAccessSwitchKeepsAnAcceptedChange() {
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        QVERIFY(spinUntil([&] { return screen->tile("profileAccessTile")->toggle()->isEnabled(); }));
+        QVERIFY(screen->tile("profileAccessTile")->toggle()->isChecked());
+        // A tap on the entry flips it like its switch.
+        QTest::mouseClick(screen->tile("profileAccessTile"), Qt::LeftButton, {}, QPoint(40, 20));
+        QVERIFY(spinUntil([&] {
+            return !funds_->variables.isEmpty() && screen->tile("profileAccessTile")->toggle()->isEnabled();
+        }));
+        QCOMPARE(funds_->variables.last(), (QPair<qint64, bool>{kFundId, false}));
+        QVERIFY(!screen->tile("profileAccessTile")->toggle()->isChecked());
+        QCOMPARE(
+            screen->tile("profileAccessTile")->subtitle(),
+            QStringLiteral("اعضا نمی‌توانند مشخصات خود را ویرایش کنند."));
+    }
+
+    void reopeningUsesTheCache() {
+        FundSettingsScreen* first = open(makeFundPermissions(true));
+        QVERIFY(spinUntil([&] { return first->tile("dueDateSmsTile")->toggle()->isEnabled(); }));
+        runTask(first->toggleDueDateSms(true));
+        maybeCloseCurrentRoute(first);
+        KitWindow::settle();
+        QCOMPARE(kit_->navigator->depth(), 1);
+        FundSettingsScreen* second = open(makeFundPermissions(true));
+        KitWindow::settle();
+        QCOMPARE(members_->settingsFetches, 1);
+        QVERIFY(second->tile("dueDateSmsTile")->toggle()->isChecked());
+        QVERIFY(second->tile("dueDateSmsTile")->toggle()->isEnabled());
+    }
+
+    void failedLoadIsRetriedWhileShown() {
+        members_->settingsError = ApiException(500, QStringLiteral("خطای سرور"));
+        FundSettingsScreen* screen = open(makeFundPermissions(true), 30);
+        QVERIFY(spinUntil([&] { return screen->lastLoadError().has_value(); }));
+        QCOMPARE(screen->tile("dueDateSmsTile")->subtitle(), QStringLiteral("خطای سرور"));
+        QCOMPARE(screen->tile("profileAccessTile")->subtitle(), QStringLiteral("خطای سرور"));
+        QVERIFY(!screen->tile("dueDateSmsTile")->toggle()->isEnabled());
+        QVERIFY(screen->retryTimer().isActive());
+        QCOMPARE(screen->retryTimer().interval(), 30);
+        members_->settingsError.reset();
+        QVERIFY(spinUntil([&] { return screen->tile("dueDateSmsTile")->toggle()->isEnabled(); }));
+        QVERIFY(!screen->lastLoadError());
+        QVERIFY(members_->settingsFetches >= 2);
+    }
+
+    void retryEndsWithTheScreen() {
+        members_->settingsError = ApiException(500, QStringLiteral("خطای سرور"));
+        FundSettingsScreen* screen = open(makeFundPermissions(true), 30);
+        QVERIFY(spinUntil([&] { return screen->retryTimer().isActive(); }));
+        maybeCloseCurrentRoute(screen);
+        KitWindow::settle();
+        const int fetches = members_->settingsFetches;
+        QTest::qWait(120);
+        QCOMPARE(members_->settingsFetches, fetches);
+    }
+
+    void signOutEmptiesTheCache() {
+        auto tokens = std::make_shared<MemoryTokenBackend>();
+        auto store = std::make_shared<SecureSessionStore>(tokens, std::make_shared<RecordingCrashReporter>());
+        auto logout = std::make_shared<Logout>(
+            store, std::make_shared<UserLocalData>(std::make_shared<MemoryPreferences>()), nullptr);
+        DiContainer::instance().registerSingleton<Logout>([logout](DiContainer&) { return logout; });
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kFundId) != nullptr; }));
+        (void)screen;
+        runTask(store->saveJwt(makeJwt(R"({"jti":"abcdefghijk7"})")));
+        QVERIFY(runTask(logout->logout()));
+        QVERIFY(MemberSettingsCache::instance().isEmpty());
+    }
+
+    void autoEntryStoresTheDefaultFund() {
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        QVERIFY(!screen->autoEntry());
+        QTest::mouseClick(screen->tile("autoEntryTile"), Qt::LeftButton, {}, QPoint(40, 20));
+        QVERIFY(spinUntil([&] { return screen->autoEntry(); }));
+        QCOMPARE(funds_->defaultFund,
+                 (std::optional<DefaultFund>(DefaultFund{kFundId, QStringLiteral("صندوق دوستان")})));
+        runTask(screen->toggleAutoEntry(std::nullopt));
+        QVERIFY(!funds_->defaultFund);
+    }
+
+    void leaving_data() {
+        QTest::addColumn<int>("status"); // 0: success
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left") << 0 << true << "";
+        QTest::newRow("404 counts as left") << 404 << true << "یافت نشد";
+        QTest::newRow("500 stays in the dialog") << 500 << false << "خطای سرور";
+    }
+    void leaving() {
+        QFETCH(int, status);
+        QFETCH(bool, closes);
+        QFETCH(QString, message);
+        if (status)
+            members_->leaveError = ApiException(status, status == 404 ? QStringLiteral("یافت نشد")
+                                                                      : QStringLiteral("خطای سرور"));
+        funds_->defaultFund = DefaultFund{kFundId, QStringLiteral("صندوق دوستان")};
+        FundSettingsScreen* screen = open(sections({}, {}));
+        QTest::mouseClick(screen->tile("leaveFundTile"), Qt::LeftButton);
+        KitWindow::settle();
+        auto* dialog = topDialog<LeaveFundDialog>();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->leaveButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return outcome_->isDone() || (!closes && kit_->messages()->current()); }));
+        KitWindow::settle();
+        QCOMPARE(members_->left, QList<qint64>{kFundId});
+        QCOMPARE(outcome_->isDone(), closes);
+        if (closes) {
+            QCOMPARE(closedWith()->status, fundstatus::deleted);
+            QVERIFY(!funds_->defaultFund);
+        } else {
+            QCOMPARE(topDialog<LeaveFundDialog>(), dialog);
+        }
+        if (!message.isEmpty()) {
+            QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
+            QCOMPARE(kit_->messages()->current()->text, message);
+        }
+    }
+
+    void deletingNeedsTheName() {
+        funds_->deleteError = ApiException(400, QStringLiteral("نام صندوق درست نیست."));
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        QTest::mouseClick(screen->tile("deleteFundTile"), Qt::LeftButton);
+        KitWindow::settle();
+        auto* dialog = topDialog<DeleteFundDialog>();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->deleteButton()->isEnabled());
+        dialog->nameField()->setText(QStringLiteral("صندوق "));
+        QVERIFY(dialog->deleteButton()->isEnabled());
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
+        QCOMPARE(topDialog<DeleteFundDialog>(), dialog);
+        QCOMPARE(funds_->deleted.last().second, QStringLiteral("صندوق ")); // untrimmed
+        funds_->deleteError.reset();
+        dialog->nameField()->setText(QStringLiteral("صندوق دوستان"));
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QCOMPARE(closedWith()->status, fundstatus::deleted);
+    }
+
+    void backReturnsTheLastFormResult() {
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        QTest::mouseClick(screen->tile("fundDetailsTile"), Qt::LeftButton);
+        KitWindow::settle();
+        QWidget* form = kit_->topContent();
+        QCOMPARE(form->objectName(), QStringLiteral("fundFormScreen"));
+        auto saved = std::make_shared<Fund>();
+        saved->name = QStringLiteral("نام تازه");
+        kit_->navigator->close(Route::of(form), std::any(saved));
+        KitWindow::settle();
+        maybeCloseCurrentRoute(screen);
+        KitWindow::settle();
+        QVERIFY(outcome_->isDone());
+        QCOMPARE(closedWith(), saved);
+    }
+};
+
+QTEST_MAIN(TestFundSettingsScreen)
+#include "tst_fund_settings_screen.moc"
