@@ -158,18 +158,9 @@ QWidget* FundFormScreen::buildForm() {
     const std::optional<qint64> fundId = fundId_;
     logo.upload = [upload, fundId](QByteArray picked) -> QCoro::Task<QByteArray> {
         const UploadFundLogoUseCase uploading = upload;
-        try {
-            auto sending = uploading(std::move(picked), fundId);
-            QByteArray shrunk = co_await std::move(sending);
-            co_return shrunk;
-        } catch (const ApiException&) {
-            throw;
-        } catch (const std::exception& e) {
-            // The use case's own unreadable-image failure, as the field knows it.
-            if (QString::fromUtf8(e.what()) == upload_texts::unreadable)
-                throw pelvora::UnreadableImageError();
-            throw;
-        }
+        auto sending = uploading(std::move(picked), fundId);
+        QByteArray shrunk = co_await std::move(sending);
+        co_return shrunk;
     };
     if (fundId_) {
         const DeleteFundLogoUseCase remove = useCases_.deleteLogo;

@@ -308,9 +308,9 @@ QCoro::Task<void> ImageUploadField::pickAndUpload() {
         self->url_.reset();
         if (self->options_.onChange)
             self->options_.onChange(shown);
-    } catch (const UnreadableImageError&) {
+    } catch (const UnreadableImageError& unreadable) {
         if (self)
-            showErrorSnackBar(self, upload_texts::unreadable);
+            showErrorSnackBar(self, unreadable.message);
     } catch (const ApiException& error) {
         if (self)
             reportApiError(error, self);

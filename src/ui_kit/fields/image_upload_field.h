@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/rest/unreadable_image_error.h"
 #include "ui_kit/navigation/route_contracts.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include <qcoro/qcorotask.h>
 
@@ -25,14 +25,8 @@ enum class UploaderStatus { idle, picking, progressing };
 QString uploaderStatusText(UploaderStatus status); // "UploaderStatus.idle" …
 
 namespace upload_texts {
-inline const QString unreadable = QStringLiteral("فایل مورد نظر قابل خواندن نیست.");
+inline const QString unreadable = UnreadableImageError::defaultMessage;
 } // namespace upload_texts
-
-// The picked bytes are not an image that can be read (or the file is too large).
-class UnreadableImageError : public std::runtime_error {
-public:
-    UnreadableImageError() : std::runtime_error("unreadable image") {}
-};
 
 // The upload step every form runs: shrinks the bytes on a worker into a small JPEG (UnreadableImageError
 // when they are not a readable image), sends them, and answers the JPEG bytes.
