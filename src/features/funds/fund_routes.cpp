@@ -1,5 +1,10 @@
 #include "features/funds/fund_routes.h"
 
+#include "core/base/di_container.h"
+#include "features/funds/fund_form_screen.h"
+#include "features/funds/fund_home_shell.h"
+#include "features/funds/fund_settings_screen.h"
+
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
@@ -27,6 +32,10 @@ QCoro::Task<ChangedFund> pushNotAvailable(Navigator* navigator, QString subject,
     co_return result ? *result : ChangedFund();
 }
 
+std::shared_ptr<FundRoutes> registeredRoutes() {
+    return DiContainer::instance().tryGet<FundRoutes>();
+}
+
 } // namespace
 
 QString fundHomeRouteKey(FundHomeEntry entry) {
@@ -35,18 +44,63 @@ QString fundHomeRouteKey(FundHomeEntry entry) {
 }
 
 QCoro::Task<void> openFundHome(Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
+    if (auto routes = registeredRoutes()) {
+        auto opened = routes->openHome(navigator, std::move(fund), entry);
+        co_await std::move(opened);
+        co_return;
+    }
     auto opened = pushNotAvailable(navigator, fund->name, fundHomeRouteKey(entry));
     (void)co_await std::move(opened);
 }
 
 QCoro::Task<ChangedFund> openFundForm(Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
+    if (auto routes = registeredRoutes())
+        return routes->openForm(navigator, fundId, readOnly);
     Q_UNUSED(fundId);
     Q_UNUSED(readOnly);
     return pushNotAvailable(navigator, QStringLiteral("مشخصات صندوق"), QStringLiteral("fundFormScreen"));
 }
 
 QCoro::Task<ChangedFund> openFundSettings(Navigator* navigator, std::shared_ptr<MyFund> fund) {
+    if (auto routes = registeredRoutes())
+        return routes->openSettings(navigator, std::move(fund));
     return pushNotAvailable(navigator, fund->name, QStringLiteral("fundSettingsScreen"));
+}
+
+void registerFundRoutes(DiContainer& container) {
+    container.registerSingleton<FundRoutes>([](DiContainer&) {
+        auto routes = std::make_shared<FundRoutes>();
+        routes->openHome = [](Navigator* navigator, std::shared_ptr<MyFund> fund,
+                              FundHomeEntry entry) -> QCoro::Task<void> {
+            if (!navigator)
+                co_return;
+            auto& c = DiContainer::instance();
+            auto* shell =
+                new FundHomeShell(*c.get<WatchFundClaimsUseCase>(), *c.get<ForgetCachedFundListUseCase>(),
+                                  fund, fundHomeRouteKey(entry));
+            auto opened = navigator->push<std::shared_ptr<MyFund>>(shell);
+            (void)co_await std::move(opened);
+        };
+        routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId,
+                              bool readOnly) -> QCoro::Task<ChangedFund> {
+            if (!navigator)
+                co_return ChangedFund();
+            auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), fundId, readOnly);
+            auto opened = navigator->push<ChangedFund>(form);
+            std::optional<ChangedFund> result = co_await std::move(opened);
+            co_return result ? *result : ChangedFund();
+        };
+        routes->openSettings = [](Navigator* navigator,
+                                  std::shared_ptr<MyFund> fund) -> QCoro::Task<ChangedFund> {
+            if (!navigator)
+                co_return ChangedFund();
+            auto* settings = new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund);
+            auto opened = navigator->push<ChangedFund>(settings);
+            std::optional<ChangedFund> result = co_await std::move(opened);
+            co_return result ? *result : ChangedFund();
+        };
+        return routes;
+    });
 }
 
 QWidget* makeNotAvailablePage(const QString& subject, QWidget* parent) {

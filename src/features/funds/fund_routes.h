@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 
 namespace pelvora {
 
+class DiContainer;
 class Navigator;
 
 // How the funds tab opens a fund's home shell: from its tile ("ورود"), or by itself at start for the stored
@@ -37,6 +39,17 @@ using ChangedFund = std::shared_ptr<Fund>;
 QCoro::Task<ChangedFund> openFundForm(Navigator* navigator, std::optional<qint64> fundId, bool readOnly);
 // Pushes the fund's settings screen.
 QCoro::Task<ChangedFund> openFundSettings(Navigator* navigator, std::shared_ptr<MyFund> fund);
+
+// The real screens behind the three openers above. Registered by the program (registerFundRoutes); without a
+// registration the openers push a plain page saying the screen is not available, which lets the funds tab be
+// tested on its own.
+struct FundRoutes {
+    std::function<QCoro::Task<void>(Navigator*, std::shared_ptr<MyFund>, FundHomeEntry)> openHome;
+    std::function<QCoro::Task<ChangedFund>(Navigator*, std::optional<qint64>, bool)> openForm;
+    std::function<QCoro::Task<ChangedFund>(Navigator*, std::shared_ptr<MyFund>)> openSettings;
+};
+// Registers the fund home shell, the fund form and the fund settings screen as the FundRoutes.
+void registerFundRoutes(DiContainer& container);
 
 // A plain page titled with the subject, saying that it is not available yet (object name "notAvailablePage").
 QWidget* makeNotAvailablePage(const QString& subject, QWidget* parent = nullptr);

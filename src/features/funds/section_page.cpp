@@ -1,5 +1,6 @@
 #include "features/funds/section_page.h"
 
+#include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/section_placeholder_page.h"
 
 namespace pelvora {
@@ -42,8 +43,7 @@ QString sectionTitle(DrawerMenuItem item) {
 QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
     switch (request.section) {
     case DrawerMenuItem::dashboard:
-        // The dashboard screen takes this place once it is built.
-        return new SectionPlaceholderPage(request, sectionTitle(request.section));
+        return new DashboardScreen(request.claim, request.fund, request.drawerFlag, request.switchSection);
     default:
         return new SectionPlaceholderPage(request, sectionTitle(request.section));
     }

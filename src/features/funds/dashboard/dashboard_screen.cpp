@@ -77,7 +77,7 @@ bool DashboardScreen::seesAccounts(const TokenFundClaim& claim) {
     return p.all || p.fundAccounts == AccessLevel::read || p.fundAccounts == AccessLevel::readWrite;
 }
 
-void DashboardScreen::refresh(bool) {
+void DashboardScreen::refresh(std::optional<bool>) {
     throw std::logic_error("Refresh is not supported.");
 }
 

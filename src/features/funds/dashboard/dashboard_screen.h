@@ -2,6 +2,7 @@
 
 #include "core/session/session_store.h"
 #include "features/funds/dashboard/printable_page.h"
+#include "features/funds/section_page.h"
 #include "model/funds/fund.h"
 
 #include <QPointer>
@@ -15,7 +16,6 @@ class QVBoxLayout;
 
 namespace pelvora {
 
-enum class DrawerMenuItem; // the fund home shell's sections
 class DashboardMemberTab;
 class DrawerButtonWithBadge;
 class FilterChipBar;
@@ -30,7 +30,7 @@ class RemoteImageCache;
 //
 // As a section page: backAction() answers 1 (the page may be left); refresh() is not supported, since the
 // dashboard never lies under another page.
-class DashboardScreen : public QWidget {
+class DashboardScreen : public QWidget, public SectionPageState {
     Q_OBJECT
 public:
     using SwitchSection = std::function<void(DrawerMenuItem)>;
@@ -42,18 +42,19 @@ public:
                     QWidget* parent = nullptr, std::shared_ptr<MemberRepository> members = nullptr,
                     RemoteImageCache* images = nullptr);
 
-    int backAction() const { return 1; }
+    int backAction() override { return 1; }
     // Throws std::logic_error("Refresh is not supported.").
-    void refresh(bool changed = false);
+    void refresh(std::optional<bool> changed = std::nullopt) override;
     // Prints the shown tab when it is ready.
     void printPage();
     PrintReady* printReady() const { return printReady_; }
 
     // A new claim of the fund (the shell's claims events): a lost access to the accounts hides them and the
     // tab row, a new one shows the row.
-    void setClaim(const TokenFundClaim& claim);
+    void setClaim(const TokenFundClaim& claim) override;
     // The shell's drawer flag: the drawer button shows while it is true.
     void setShowDrawerButton(bool show);
+    void setDrawerFlag(bool drawerFlag) override { setShowDrawerButton(drawerFlag); }
 
     bool accountsShown() const { return accountsShown_; }
     // A tap on a chip of the tab row: the tab not shown is shown, with the print flag cleared.
