@@ -28,11 +28,15 @@ std::shared_ptr<Fund> readFund(const Json& body) {
 
 } // namespace
 
+QUrl myFundsUrl(const ApiUrls& urls) {
+    return urls.url(fundPath);
+}
+
 FundApi::FundApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), prefs_(std::move(prefs)) {}
 
 QCoro::Task<QList<std::shared_ptr<MyFund>>> FundApi::fetchMyFunds() {
-    auto request = client_->get(urls_.url(fundPath));
+    auto request = client_->get(myFundsUrl(urls_));
     auto read = staleFallback<QList<std::shared_ptr<MyFund>>>(std::move(request), readMyFunds);
     QList<std::shared_ptr<MyFund>> funds = co_await std::move(read);
 

@@ -13,6 +13,9 @@ class ApiClient;
 // The upload of a picked logo failed on the way: the message names the fund's logo.
 inline const QString fundLogoObjectName = QStringLiteral("لوگوی صندوق");
 
+// The GET of the user's funds; its cache key is the one that ForgetCachedFundListUseCase deletes.
+QUrl myFundsUrl(const ApiUrls& urls);
+
 class FundApi : public FundRepository {
 public:
     FundApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
