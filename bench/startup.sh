@@ -30,18 +30,21 @@ done
 export PELVORA_API_BASE="http://127.0.0.1:$port/v1"
 export PELVORA_FIRST_FRAME_EXIT=1 QT_LOGGING_RULES="pelvora.net.info=false"
 
-# One start; prints its milliseconds.
-first_frame() {
+# One start; prints its milliseconds and the screen painted.
+first_frame_line() {
   PELVORA_LAUNCH_NS=$(date +%s%N) "$@" 2>/dev/null | sed -n 's/^first-frame-ms //p' | tail -n 1
 }
+first_frame() { first_frame_line "$@" | cut -d' ' -f1; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 # Alternates the program and the bare window so that both see the same machine state.
 measure() {
-  local name=$1
-  shift
+  local name=$1 expected=$2
+  shift 2
   local ours=() base=()
-  first_frame "$@" >/dev/null   # warm the file cache
+  local screen
+  screen=$(first_frame_line "$@" | cut -d' ' -f2)   # also warms the file cache
+  [ "$screen" = "$expected" ] || { echo "$name: started on '$screen', not $expected" >&2; exit 1; }
   first_frame "$bare" >/dev/null
   for _ in $(seq 1 "$runs"); do
     ours+=("$(first_frame "$@")")
@@ -56,14 +59,14 @@ measure() {
 
 # (a) A new user: an empty data folder.
 export PELVORA_DATA_DIR=$work/new-user
-measure sign-in "$program"
+measure sign-in loginScreen "$program"
 
 # (b) A returning user: signed in with the server's code, the token stored, one start to warm the cache.
 export PELVORA_DATA_DIR=$work/returning-user
 mkdir -p "$PELVORA_DATA_DIR"
 token=$(curl -s -D - -o /dev/null -X POST "$PELVORA_API_BASE/auth/login" \
-  -d '{"sms":{"mobile":9120000000,"code":24680}}' | tr -d '\r' | sed -n 's/^jwt: //Ip')
+  -d '{"sms":{"mobile":989120000000,"code":24680}}' | tr -d '\r' | sed -n 's/^jwt: //Ip')
 [ -n "$token" ] || { echo "sign-in at the development server failed" >&2; exit 1; }
 "$store" "$PELVORA_DATA_DIR" "$token"
-measure user-home "$program"
+measure user-home userHomeScreen "$program"
 echo "(the user home is the stand-in page until the account screens are merged)"

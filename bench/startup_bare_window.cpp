@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("پلورا ۲"));
     auto* label = new QLabel(QStringLiteral("ورود"));
     label->setAlignment(Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("bareWindow"));
     window.setCentralWidget(label);
     window.resize(1024, 720);
     pelvora::watchFirstFrame(label);

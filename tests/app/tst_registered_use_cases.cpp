@@ -1,5 +1,6 @@
 #include "api/account/session_use_cases.h"
 #include "api/account/sync_push_token_use_case.h"
+#include "api/funds/forget_cached_fund_list.h"
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_use_cases.h"
 #include "api/requests/request_use_cases.h"
@@ -7,6 +8,7 @@
 #include "app_container_fixture.h"
 #include "core/net/api_exception.h"
 #include "core/prefs/preference_keys.h"
+#include "core/storage/response_cache.h"
 #include "model/funds/fund_preference_keys.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/temp_data_dir.h"
@@ -150,6 +152,34 @@ private slots:
                                                          MemberList::sortCount);
         runTask((*c.get<SetMemberSortUseCase>())(other));
         QCOMPARE(enumPosition((*c.get<GetMemberSortUseCase>())()), enumPosition(other));
+        runTask(root.disposeRoot());
+    }
+
+    void forgetCachedFundList_data() {
+        QTest::addColumn<bool>("withCache");
+        QTest::newRow("with the response cache") << true;
+        QTest::newRow("without it: nothing happens") << false;
+    }
+    void forgetCachedFundList() {
+        QFETCH(bool, withCache);
+        AppContainer app;
+        DiContainer& c = app.container();
+        RootAppState root(c, dataDir_->path());
+        root.registerDependencies();
+        if (!withCache) {
+            c.remove<ResponseCache>();
+            c.registerOptional<ResponseCache>([](DiContainer&) { return std::shared_ptr<ResponseCache>(); });
+        }
+        const std::shared_ptr<ResponseCache> cache = withCache ? c.getOptional<ResponseCache>() : nullptr;
+        if (cache) {
+            runTask(cache->putCachedResponse(QStringLiteral("/v1/fund"), QString(), "{\"data\":{}}"));
+            runTask(cache->putCachedResponse(QStringLiteral("/v1/fund/7"), QString(), "{\"data\":{}}"));
+        }
+        runTask((*c.get<ForgetCachedFundListUseCase>())());
+        if (cache) {
+            QVERIFY(!runTask(cache->readCachedResponse(QStringLiteral("/v1/fund"), QString())));
+            QVERIFY(runTask(cache->readCachedResponse(QStringLiteral("/v1/fund/7"), QString())));
+        }
         runTask(root.disposeRoot());
     }
 

@@ -21,8 +21,8 @@ protected:
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             // After the paint has been delivered and flushed.
-            QTimer::singleShot(0, qApp, [] {
-                printFirstFrameTime();
+            QTimer::singleShot(0, qApp, [screen = watched->objectName()] {
+                printFirstFrameTime(screen);
                 QCoreApplication::exit(0);
             });
         }
@@ -44,12 +44,12 @@ void watchFirstFrame(QWidget* screen) {
         screen->installEventFilter(new FirstPaintFilter(screen));
 }
 
-void printFirstFrameTime() {
+void printFirstFrameTime(const QString& screen) {
     bool ok = false;
     const qint64 launchNs = qEnvironmentVariable("PELVORA_LAUNCH_NS").toLongLong(&ok);
     const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
     const double ms = ok ? double(nowNs - launchNs) / 1e6 : -1;
-    std::printf("first-frame-ms %.1f\n", ms);
+    std::printf("first-frame-ms %.1f %s\n", ms, qPrintable(screen.isEmpty() ? QStringLiteral("-") : screen));
     std::fflush(stdout);
 }
 

@@ -7,12 +7,12 @@ class QWidget;
 namespace pelvora {
 
 // For the start-up benchmark: when PELVORA_FIRST_FRAME_EXIT is set, the first paint of the first screen
-// prints the milliseconds since PELVORA_LAUNCH_NS (the launch instant in nanoseconds since the epoch, as
-// `date +%s%N` gives it) and ends the program.
+// prints "first-frame-ms <milliseconds since PELVORA_LAUNCH_NS> <the screen's object name>" (the launch
+// instant in nanoseconds since the epoch, as `date +%s%N` gives it) and ends the program.
 bool firstFrameProbeRequested();
 void watchFirstFrame(QWidget* screen);
 
-// The text printed, for both the program and the bare window of the benchmark.
-void printFirstFrameTime();
+// The line printed, for both the program and the bare window of the benchmark.
+void printFirstFrameTime(const QString& screen);
 
 } // namespace pelvora

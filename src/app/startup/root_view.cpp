@@ -89,9 +89,11 @@ FirstScreen RootAppState::chooseFirstScreen() const {
 }
 
 QCoro::Task<void> RootAppState::disposeRoot() {
-    if (disposed_ || !registered_)
+    if (disposed_)
         co_return;
     disposed_ = true;
+    if (!registered_)
+        co_return;
     DiContainer& c = container_;
     if (c.isBuilt<AppDatabase>()) {
         if (std::shared_ptr<AppDatabase> database = c.getOptional<AppDatabase>()) {
