@@ -286,6 +286,11 @@ private slots:
         }
         QCOMPARE(after.peerVerifyMode(), before.peerVerifyMode());
         QSslConfiguration::setDefaultConfiguration(before);
+
+        // Start-up's way: merged on a worker thread, made the default on this one.
+        QCOMPARE(runTask(addTrustedCertificatesInBackground(pems)), added);
+        QCOMPARE(QSslConfiguration::defaultConfiguration().caCertificates().contains(r3), !secondBroken);
+        QSslConfiguration::setDefaultConfiguration(before);
     }
 
     void licenceTexts() {

@@ -10,6 +10,19 @@ namespace pelvora {
 
 namespace {
 
+// QNetworkInformation loads its backend (and GLib) on first use: not before the first request asks.
+class LazyConnectivityMonitor : public ConnectivityMonitor {
+public:
+    bool hasConnection() const override {
+        if (!monitor_)
+            monitor_ = std::make_unique<NetworkConnectivityMonitor>();
+        return monitor_->hasConnection();
+    }
+
+private:
+    mutable std::unique_ptr<NetworkConnectivityMonitor> monitor_;
+};
+
 QCoro::Task<std::shared_ptr<PushPlatform>> noPushPlatform() {
     co_return std::shared_ptr<PushPlatform>();
 }
@@ -24,7 +37,7 @@ PlatformSources defaultPlatformSources(QString dataDir) {
     PlatformSources sources;
     sources.pushPlatform = noPushPlatform;
     sources.preferences = [dataDir] { return loadPreferences(dataDir); };
-    sources.connectivity = [] { return std::make_shared<NetworkConnectivityMonitor>(); };
+    sources.connectivity = [] { return std::make_shared<LazyConnectivityMonitor>(); };
     sources.versionInfo = buildVersionInfo;
     return sources;
 }

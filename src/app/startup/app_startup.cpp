@@ -17,6 +17,15 @@
 
 namespace pelvora {
 
+namespace {
+
+QCoro::Task<void> trustBundledCertificates() {
+    auto adding = addTrustedCertificatesInBackground(bundledCertificates());
+    (void)co_await std::move(adding);
+}
+
+} // namespace
+
 QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
     registerCrashReporterModule(c);
     auto platform = registerPlatformSingletons(c, std::move(sources));
@@ -51,7 +60,9 @@ QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
 
 QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
     try {
-        addTrustedCertificates(bundledCertificates());
+        // Reading the system's list takes long: it is merged off the UI thread while start-up goes on.
+        auto trusting = trustBundledCertificates();
+        fireAndForget(std::move(trusting), QStringLiteral("trusted certificates"));
         DiContainer& container = DiContainer::instance();
         const QString dataDir = AppConfig::instance().dataDir;
         auto filling = fillContainer(container, defaultPlatformSources(dataDir));

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 
 #include <exception>
 
@@ -10,23 +12,32 @@ namespace pelvora {
 
 namespace {
 
-bool addTrustedCertificate(const QByteArray& pem) {
-    const QList<QSslCertificate> parsed = QSslCertificate::fromData(pem, QSsl::Pem);
-    if (parsed.size() != 1 || parsed.first().isNull())
-        return false;
+void makeDefault(const QList<QSslCertificate>& trusted) {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    // An explicit list ends the loading of the system's roots on demand, so the system's list goes in too.
-    QList<QSslCertificate> trusted = config.caCertificates();
-    if (trusted.isEmpty())
-        trusted = QSslConfiguration::systemCaCertificates();
-    if (!trusted.contains(parsed.first()))
-        trusted.append(parsed.first());
     config.setCaCertificates(trusted);
     QSslConfiguration::setDefaultConfiguration(config);
-    return true;
 }
 
 } // namespace
+
+MergedTrust mergeTrustedCertificates(QList<QSslCertificate> current, const QList<QByteArray>& pems) {
+    MergedTrust merged;
+    // An explicit list ends the loading of the system's roots on demand, so the system's list goes in too.
+    merged.trusted = current.isEmpty() ? QSslConfiguration::systemCaCertificates() : std::move(current);
+    for (const QByteArray& pem : pems) {
+        try {
+            const QList<QSslCertificate> parsed = QSslCertificate::fromData(pem, QSsl::Pem);
+            if (parsed.size() != 1 || parsed.first().isNull())
+                continue;
+            if (!merged.trusted.contains(parsed.first()))
+                merged.trusted.append(parsed.first());
+            ++merged.added;
+        } catch (const std::exception&) {
+            // Skipped: the next certificate is still added.
+        }
+    }
+    return merged;
+}
 
 QList<QByteArray> bundledCertificates() {
     QList<QByteArray> pems;
@@ -38,15 +49,22 @@ QList<QByteArray> bundledCertificates() {
 }
 
 int addTrustedCertificates(const QList<QByteArray>& pems) {
-    int added = 0;
-    for (const QByteArray& pem : pems) {
-        try {
-            added += addTrustedCertificate(pem) ? 1 : 0;
-        } catch (const std::exception&) {
-            // Skipped: the next certificate is still added.
-        }
-    }
-    return added;
+    MergedTrust merged =
+        mergeTrustedCertificates(QSslConfiguration::defaultConfiguration().caCertificates(), pems);
+    if (merged.added > 0)
+        makeDefault(merged.trusted);
+    return merged.added;
+}
+
+QCoro::Task<int> addTrustedCertificatesInBackground(QList<QByteArray> pems) {
+    // The TLS backend loads at the first use of the configuration: on the worker too.
+    QFuture<MergedTrust> merging = QtConcurrent::run([pems = std::move(pems)] {
+        return mergeTrustedCertificates(QSslConfiguration::defaultConfiguration().caCertificates(), pems);
+    });
+    const MergedTrust merged = co_await merging;
+    if (merged.added > 0)
+        makeDefault(merged.trusted);
+    co_return merged.added;
 }
 
 } // namespace pelvora
