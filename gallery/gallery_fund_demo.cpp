@@ -2,7 +2,7 @@
 #include "gallery_fund_demo.h"
 
 #include "api/account/session_use_cases.h"
-#include "api/funds/fund_list_cache.h"
+#include "api/funds/forget_cached_fund_list.h"
 #include "api/funds/fund_repository.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_repository.h"

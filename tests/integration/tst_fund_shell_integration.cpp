@@ -4,7 +4,7 @@
 #include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
 #include "api/funds/fund_api.h"
-#include "api/funds/fund_list_cache.h"
+#include "api/funds/forget_cached_fund_list.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"

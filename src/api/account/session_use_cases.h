@@ -23,6 +23,9 @@ private:
     std::shared_ptr<SessionRepository> repository_;
 };
 
+// Whether a session token is stored: the root view's choice between the user home and the sign-in screen.
+using SessionCheckUseCase = RepositoryCall<&SessionStore::hasStoredJwt>;
+
 // Hands the claim stream to the fund home shell and the funds list.
 using WatchFundClaimsUseCase = RepositoryCall<&SessionStore::fundClaimStream>;
 

@@ -37,14 +37,18 @@ void DiContainer::add(const std::type_info& type, const QString& name, ErasedFac
     entry->optional = optional;
     if (entries_.count(key))
         throw DiError(label(*entry, name) + " is already defined");
+    if (observer_)
+        observer_(Event::registered, entry->typeName, name);
     entries_.emplace(key, std::move(entry));
 }
 
-std::shared_ptr<void> DiContainer::resolve(const std::type_info& type, const QString& name,
-                                           bool allowAbsent) {
+std::shared_ptr<void> DiContainer::resolve(const std::type_info& type, const QString& name, bool allowAbsent,
+                                           bool allowUndefined) {
+    if (observer_)
+        observer_(Event::lookedUp, diTypeName(type), name);
     const auto it = entries_.find(Key{std::type_index(type), name});
     if (it == entries_.end()) {
-        if (allowAbsent)
+        if (allowUndefined)
             return nullptr;
         Entry unknown;
         unknown.typeName = diTypeName(type);

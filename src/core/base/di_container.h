@@ -48,11 +48,16 @@ public:
 
     // The instance; throws DiError when the identity is not defined or yields no instance.
     template <typename T> std::shared_ptr<T> get(const QString& name = {}) {
-        return std::static_pointer_cast<T>(resolve(typeid(T), name, false));
+        return std::static_pointer_cast<T>(resolve(typeid(T), name, false, false));
     }
     // The instance, or null when the identity is not defined or its factory yields none.
     template <typename T> std::shared_ptr<T> tryGet(const QString& name = {}) {
-        return std::static_pointer_cast<T>(resolve(typeid(T), name, true));
+        return std::static_pointer_cast<T>(resolve(typeid(T), name, true, true));
+    }
+    // A dependency on a possibly absent type: null when its factory yields none, but a DiError when the
+    // identity is not defined (a lookup made before its registration is a programming error).
+    template <typename T> std::shared_ptr<T> getOptional(const QString& name = {}) {
+        return std::static_pointer_cast<T>(resolve(typeid(T), name, true, false));
     }
 
     template <typename T> bool isRegistered(const QString& name = {}) const {
@@ -66,6 +71,11 @@ public:
 
     // Removes every registration; instances are let go in the reverse order of their building.
     void clear();
+
+    // Sees every registration and every lookup (before it is answered), in order; for tests of start-up.
+    enum class Event { registered, lookedUp };
+    using Observer = std::function<void(Event event, const std::string& typeName, const QString& name)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
 private:
     using ErasedFactory = std::function<std::shared_ptr<void>(DiContainer&)>;
@@ -86,7 +96,8 @@ private:
     }
 
     void add(const std::type_info& type, const QString& name, ErasedFactory factory, bool optional);
-    std::shared_ptr<void> resolve(const std::type_info& type, const QString& name, bool allowAbsent);
+    std::shared_ptr<void> resolve(const std::type_info& type, const QString& name, bool allowAbsent,
+                                  bool allowUndefined);
     bool contains(const std::type_info& type, const QString& name) const;
     bool built(const std::type_info& type, const QString& name) const;
     void removeEntry(const std::type_info& type, const QString& name);
@@ -97,6 +108,7 @@ private:
     std::vector<std::string> building_;
     // Built instances in the order of their building, so that clear() lets go of them in reverse.
     std::vector<std::weak_ptr<Entry>> buildOrder_;
+    Observer observer_;
 };
 
 } // namespace pelvora

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/account/session_use_cases.h"
-#include "api/funds/fund_list_cache.h"
+#include "api/funds/forget_cached_fund_list.h"
 #include "features/funds/section_page.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 

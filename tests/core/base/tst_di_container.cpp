@@ -115,6 +115,31 @@ private slots:
         QCOMPARE(builds, 4);
     }
 
+    void optionalDependencyIsNullOnlyWhenRegistered() {
+        DiContainer c;
+        // Not registered yet: a programming error, unlike tryGet's quiet null.
+        QVERIFY(errorOf([&] { c.getOptional<Optional>(); }).contains(QStringLiteral("is not defined")));
+        c.registerOptional<Optional>([](DiContainer&) { return std::shared_ptr<Optional>(); });
+        QVERIFY(errorOf([&] { QVERIFY(!c.getOptional<Optional>()); }).isEmpty());
+    }
+
+    void observerSeesRegistrationsAndLookupsInOrder() {
+        DiContainer c;
+        QStringList seen;
+        c.setObserver([&](DiContainer::Event event, const std::string& type, const QString& name) {
+            seen.append(QString(event == DiContainer::Event::registered ? "+" : "?") +
+                        QString::fromStdString(type) + name);
+        });
+        c.registerSingleton<Service>([](DiContainer&) { return std::make_shared<ServiceImpl>(1); });
+        c.registerSingleton<Dependent>(
+            [](DiContainer& c) { return std::make_shared<Dependent>(Dependent{c.get<Service>()}); }, "d");
+        c.get<Dependent>("d");
+        c.get<Dependent>("d");
+        QCOMPARE(seen, QStringList({"+(anonymous namespace)::Service", "+(anonymous namespace)::Dependentd",
+                                    "?(anonymous namespace)::Dependentd", "?(anonymous namespace)::Service",
+                                    "?(anonymous namespace)::Dependentd"}));
+    }
+
     void cycleIsReportedWithItsPath() {
         DiContainer c;
         c.registerSingleton<CycleA>([](DiContainer& c) {

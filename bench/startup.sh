@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Start-up speed: milliseconds from process start to the first painted frame of (a) the sign-in screen and
+# (b) the user home (a token stored, the development server beside it, the second start of the same data
+# folder), each next to a bare Qt window with the same fonts started in the same run. Prints the medians and
+# their ratios.
+#   bench/startup.sh BUILD_DIR [RUNS]
+set -euo pipefail
+build=${1:?usage: bench/startup.sh BUILD_DIR [RUNS]}
+runs=${2:-7}
+program=$build/pelvora
+bare=$build/bench/startup_bare_window
+store=$build/bench/startup_store_token
+server=$build/pelvora-devserver
+for f in "$program" "$bare" "$store" "$server"; do
+  [ -x "$f" ] || { echo "missing $f (build the bench preset first)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+log=$work/server.log
+"$server" --port 0 --code 24680 >"$log" 2>/dev/null &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+port=
+for _ in $(seq 1 50); do
+  port=$(sed -n 's/^listening on port \([0-9]*\).*/\1/p' "$log" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the development server did not start" >&2; exit 1; }
+export PELVORA_API_BASE="http://127.0.0.1:$port/v1"
+export PELVORA_FIRST_FRAME_EXIT=1 QT_LOGGING_RULES="pelvora.net.info=false"
+
+# One start; prints its milliseconds and the screen painted.
+first_frame_line() {
+  PELVORA_LAUNCH_NS=$(date +%s%N) "$@" 2>/dev/null | sed -n 's/^first-frame-ms //p' | tail -n 1
+}
+first_frame() { first_frame_line "$@" | cut -d' ' -f1; }
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+# Alternates the program and the bare window so that both see the same machine state.
+measure() {
+  local name=$1 expected=$2
+  shift 2
+  local ours=() base=()
+  local screen
+  screen=$(first_frame_line "$@" | cut -d' ' -f2)   # also warms the file cache
+  [ "$screen" = "$expected" ] || { echo "$name: started on '$screen', not $expected" >&2; exit 1; }
+  first_frame "$bare" >/dev/null
+  for _ in $(seq 1 "$runs"); do
+    ours+=("$(first_frame "$@")")
+    base+=("$(first_frame "$bare")")
+  done
+  local m b
+  m=$(printf '%s\n' "${ours[@]}" | median)
+  b=$(printf '%s\n' "${base[@]}" | median)
+  awk -v n="$name" -v m="$m" -v b="$b" \
+    'BEGIN {printf "%-10s program %7.1f ms   bare window %7.1f ms   ratio %.2f\n", n, m, b, m / b}'
+}
+
+# (a) A new user: an empty data folder.
+export PELVORA_DATA_DIR=$work/new-user
+measure sign-in loginScreen "$program"
+
+# (b) A returning user: signed in with the server's code, the token stored, one start to warm the cache.
+export PELVORA_DATA_DIR=$work/returning-user
+mkdir -p "$PELVORA_DATA_DIR"
+token=$(curl -s -D - -o /dev/null -X POST "$PELVORA_API_BASE/auth/login" \
+  -d '{"sms":{"mobile":989120000000,"code":24680}}' | tr -d '\r' | sed -n 's/^jwt: //Ip')
+[ -n "$token" ] || { echo "sign-in at the development server failed" >&2; exit 1; }
+"$store" "$PELVORA_DATA_DIR" "$token"
+measure user-home userHomeScreen "$program"
+echo "(the user home is the stand-in page until the account screens are merged)"

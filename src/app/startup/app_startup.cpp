@@ -1,0 +1,91 @@
+#include "app/startup/app_startup.h"
+
+#include "app/feature_modules/feature_modules.h"
+#include "app/registration/core_modules.h"
+#include "app/startup/root_view.h"
+#include "app/startup/toolkit_texts.h"
+#include "app/startup/trusted_certificates.h"
+#include "core/base/app_config.h"
+#include "core/base/crash_reporter.h"
+#include "core/base/di_container.h"
+#include "core/net/fire_and_forget.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace pelvora {
+
+namespace {
+
+QCoro::Task<void> trustBundledCertificates() {
+    auto adding = addTrustedCertificatesInBackground(bundledCertificates());
+    (void)co_await std::move(adding);
+}
+
+} // namespace
+
+QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
+    registerCrashReporterModule(c);
+    auto platform = registerPlatformSingletons(c, std::move(sources));
+    co_await std::move(platform);
+    registerPushModule(c);
+    registerUserLocalDataModule(c);
+    registerLocalStoreModule(c);
+    registerResponseCacheModule(c);
+    registerSettingsModule(c);
+    registerCachedFileClientModule(c);
+    registerBankModule(c);
+    registerAuthModule(c);
+    registerSessionModule(c);
+    registerUserModule(c);
+    registerUserSessionModule(c);
+    registerFundModule(c);
+    registerFundAccountModule(c);
+    registerMemberModule(c);
+    registerDepositModule(c);
+    registerLoanModule(c);
+    registerInstallmentModule(c);
+    registerLoanTurnModule(c);
+    registerIncomeExpenseModule(c);
+    registerTransferModule(c);
+    registerRequestModule(c);
+    registerNotificationModule(c);
+    registerInboxModule(c);
+    registerExportModule(c);
+    registerUpdateModule(c);
+    registerImportModule(c);
+}
+
+QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
+    try {
+        // Reading the system's list takes long: it is merged off the UI thread while start-up goes on.
+        auto trusting = trustBundledCertificates();
+        fireAndForget(std::move(trusting), QStringLiteral("trusted certificates"));
+        DiContainer& container = DiContainer::instance();
+        const QString dataDir = AppConfig::instance().dataDir;
+        auto filling = fillContainer(container, defaultPlatformSources(dataDir));
+        co_await std::move(filling);
+        LicenceRegistry::addCollector([] { return QList<LicenceEntry>{embeddedFontLicence()}; });
+
+        root = std::make_unique<RootApp>(container, dataDir);
+        QPointer<RootApp> window(root.get());
+        QObject::connect(window, &RootApp::finished, qApp, &QApplication::quit);
+        auto starting = window->start();
+        co_await std::move(starting);
+        if (window)
+            window->show();
+    } catch (const std::exception& e) {
+        const ReportedError error = ReportedError::fromException(e);
+        if (const std::shared_ptr<CrashReporter> reporter = globalCrashReporter()) {
+            auto reporting = reporter->reportError(error, std::nullopt, QStringLiteral("start-up"));
+            fireAndForget(std::move(reporting), QStringLiteral("start-up report"));
+        }
+        qCritical().noquote() << "start-up failed:" << e.what();
+        QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), QStringLiteral("برنامه نتوانست شروع شود."));
+        QApplication::exit(1);
+    }
+}
+
+} // namespace pelvora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/registration/platform_singletons.h"
+
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+class DiContainer;
+class RootApp;
+
+// Fills the container in the fixed order: the crash reporter, the platform singletons (awaited), then every
+// registration module. Nothing is built.
+QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources);
+
+// The start of the program after the crash reporter: the two trusted certificates, the container, the font's
+// licence entry, then the root view (held by `root`), started and shown. A failure is reported and ends the
+// program with a message.
+QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root);
+
+} // namespace pelvora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace pelvora {
+
+// For the start-up benchmark: when PELVORA_FIRST_FRAME_EXIT is set, the first paint of the first screen
+// prints "first-frame-ms <milliseconds since PELVORA_LAUNCH_NS> <the screen's object name>" (the launch
+// instant in nanoseconds since the epoch, as `date +%s%N` gives it) and ends the program.
+bool firstFrameProbeRequested();
+void watchFirstFrame(QWidget* screen);
+
+// The line printed, for both the program and the bare window of the benchmark.
+void printFirstFrameTime(const QString& screen);
+
+} // namespace pelvora

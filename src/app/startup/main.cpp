@@ -1,0 +1,58 @@
+#include "app/startup/app_startup.h"
+#include "app/startup/root_view.h"
+#include "core/base/app_config.h"
+#include "core/base/di_container.h"
+#include "core/net/fire_and_forget.h"
+#include "core/net/remote_url_policy.h"
+#include "core/platform/crash_report_client.h"
+#include "ui_kit/style/app_style.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QMessageBox>
+
+namespace {
+
+// The crash reporter first, so that everything after it is reported.
+void setUpCrashReporter() {
+    const pelvora::AppConfig& config = pelvora::AppConfig::instance();
+    auto reporter = std::make_shared<pelvora::CrashReportClient>(
+        QDir(config.dataDir).filePath(QStringLiteral("crash.log")), QUrl(config.crashEndpoint));
+    reporter->installGlobalHooks();
+    pelvora::setGlobalCrashReporter(reporter);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelvora2"));
+    QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
+    pelvora::applyAppStyle(app);
+
+    // A remote host over plain http would receive the session token unencrypted.
+    if (const QString refusal = pelvora::refusedHostSetting(pelvora::AppConfig::instance());
+        !refusal.isEmpty()) {
+        qCritical().noquote() << refusal;
+        QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), refusal);
+        return 1;
+    }
+
+    setUpCrashReporter();
+    std::unique_ptr<pelvora::RootApp> root;
+    auto startup = pelvora::runAppStartup(root);
+    pelvora::fireAndForget(std::move(startup), QStringLiteral("start-up"));
+    const int status = app.exec();
+
+    // The root state ends before the container is emptied, and both before QApplication.
+    if (root && !root->state().disposed()) {
+        auto disposing = root->dispose();
+        pelvora::fireAndForget(std::move(disposing), QStringLiteral("root dispose"));
+        QCoreApplication::processEvents();
+    }
+    root.reset();
+    pelvora::DiContainer::instance().clear();
+    pelvora::setGlobalCrashReporter(nullptr);
+    return status;
+}

@@ -1,0 +1,70 @@
+#include "app/startup/trusted_certificates.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
+
+namespace pelvora {
+
+namespace {
+
+void makeDefault(const QList<QSslCertificate>& trusted) {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(trusted);
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+} // namespace
+
+MergedTrust mergeTrustedCertificates(QList<QSslCertificate> current, const QList<QByteArray>& pems) {
+    MergedTrust merged;
+    // An explicit list ends the loading of the system's roots on demand, so the system's list goes in too.
+    merged.trusted = current.isEmpty() ? QSslConfiguration::systemCaCertificates() : std::move(current);
+    for (const QByteArray& pem : pems) {
+        try {
+            const QList<QSslCertificate> parsed = QSslCertificate::fromData(pem, QSsl::Pem);
+            if (parsed.size() != 1 || parsed.first().isNull())
+                continue;
+            if (!merged.trusted.contains(parsed.first()))
+                merged.trusted.append(parsed.first());
+            ++merged.added;
+        } catch (const std::exception&) {
+            // Skipped: the next certificate is still added.
+        }
+    }
+    return merged;
+}
+
+QList<QByteArray> bundledCertificates() {
+    QList<QByteArray> pems;
+    for (const char* name : {":/certs/isrg-root-x1.pem", ":/certs/lets-encrypt-r3.pem"}) {
+        QFile file(QString::fromLatin1(name));
+        pems.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return pems;
+}
+
+int addTrustedCertificates(const QList<QByteArray>& pems) {
+    MergedTrust merged =
+        mergeTrustedCertificates(QSslConfiguration::defaultConfiguration().caCertificates(), pems);
+    if (merged.added > 0)
+        makeDefault(merged.trusted);
+    return merged.added;
+}
+
+QCoro::Task<int> addTrustedCertificatesInBackground(QList<QByteArray> pems) {
+    // The TLS backend loads at the first use of the configuration: on the worker too.
+    QFuture<MergedTrust> merging = QtConcurrent::run([pems = std::move(pems)] {
+        return mergeTrustedCertificates(QSslConfiguration::defaultConfiguration().caCertificates(), pems);
+    });
+    const MergedTrust merged = co_await merging;
+    if (merged.added > 0)
+        makeDefault(merged.trusted);
+    co_return merged.added;
+}
+
+} // namespace pelvora

@@ -1,0 +1,313 @@
+#include "api/account/session_use_cases.h"
+#include "api/account/user_use_cases.h"
+#include "api/ledger/deposit_use_cases.h"
+#include "api/requests/push_streams.h"
+#include "app/feature_modules/feature_modules.h"
+#include "app/registration/core_modules.h"
+#include "app/startup/root_view.h"
+#include "app/startup/toolkit_texts.h"
+#include "app/startup/trusted_certificates.h"
+#include "app_container_fixture.h"
+#include "core/client/api_client.h"
+#include "core/net/api_exception.h"
+#include "core/platform/push_messaging.h"
+#include "core/platform/update_checker.h"
+#include "core/prefs/settings_store.h"
+#include "core/storage/app_database.h"
+#include "support/harness/jwt_builder.h"
+#include "support/harness/spin_until.h"
+#include "support/harness/temp_data_dir.h"
+#include "support/servers/loopback_server.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+// What the container saw, as "+Type" for a registration and "?Type" for a lookup.
+struct ContainerLog {
+    explicit ContainerLog(DiContainer& c) : container(c) {
+        c.setObserver([this](DiContainer::Event event, const std::string& type, const QString&) {
+            entries.append(
+                (event == DiContainer::Event::registered ? QStringLiteral("+") : QStringLiteral("?")) +
+                QString::fromStdString(type).remove(QStringLiteral("pelvora::")));
+        });
+    }
+    ~ContainerLog() { container.setObserver({}); }
+    QStringList lookups() const { return entries.filter(QRegularExpression(QStringLiteral("^\\?"))); }
+    qsizetype indexOf(const QString& entry) const { return entries.indexOf(entry); }
+
+    DiContainer& container;
+    QStringList entries;
+};
+
+QStringList requestLines(const LoopbackServer& server) {
+    QStringList lines;
+    for (const RecordedRequest& request : server.requests())
+        lines.append(QString::fromLatin1(request.method + ' ' + request.path));
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        server_ = std::make_unique<LoopbackServer>();
+        server_->reply("PUT", "/v1/user/session", ScriptedReply::json(200, R"({"data":{}})"));
+        server_->reply("GET", "/v1/bank", ScriptedReply::json(200, R"({"data":{"banks":[]}})"));
+        // Read once by AppConfig, before anything asks for it.
+        qputenv("PELVORA_API_BASE", server_->url(QStringLiteral("/v1")).toString().toUtf8());
+        dataDir_ = std::make_unique<TempDataDir>();
+    }
+    void cleanupTestCase() {
+        dataDir_.reset();
+        server_.reset();
+    }
+
+    void firstScreen_data() {
+        QTest::addColumn<bool>("passcode");
+        QTest::addColumn<bool>("token");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("requests");
+        const QStringList refresh{QStringLiteral("GET /v1/bank"), QStringLiteral("PUT /v1/user/session")};
+        QTest::newRow("passcode, no token: the lock")
+            << true << false << "passcodeLockScreen" << QStringList();
+        QTest::newRow("token, no passcode: the user home") << false << true << "userHomeScreen" << refresh;
+        QTest::newRow("neither: sign-in, nothing sent") << false << false << "loginScreen" << QStringList();
+        QTest::newRow("both: the lock, and the refresh") << true << true << "passcodeLockScreen" << refresh;
+    }
+    void firstScreen() {
+        QFETCH(bool, passcode);
+        QFETCH(bool, token);
+        QFETCH(QString, screen);
+        QFETCH(QStringList, requests);
+        server_->clearRequests();
+        AppContainer app;
+        if (passcode)
+            runTask(app.container().get<SettingsStore>()->savePasscode(
+                QStringLiteral("pbkdf2-sha256$1$c2FsdA$aGFzaA")));
+        if (token)
+            runTask(app.container().get<SessionStore>()->saveJwt(makeJwt(R"({"jti":"00000000000007"})")));
+
+        {
+            RootApp root(app.container(), dataDir_->path());
+            runTask(root.start());
+            QVERIFY(root.navigator()->top());
+            const QWidget* page = root.navigator()->top()->content();
+            QCOMPARE(page->objectName(), screen);
+            if (screen == QStringLiteral("userHomeScreen"))
+                QCOMPARE(page->property("openDefaultFund").toBool(), true);
+
+            // Each started call reaches the server once; with nothing started, the loop runs a while idle.
+            spinUntil([&] { return server_->requestCount() >= requests.size() && !requests.isEmpty(); },
+                      requests.isEmpty() ? 300 : 5000);
+            QCoreApplication::processEvents();
+            QCOMPARE(requestLines(*server_), requests);
+            runTask(root.dispose());
+        }
+        QCOMPARE(server_->requestCount(), requests.size());
+    }
+
+    void teardownClosesAndRemovesBoth() {
+        AppContainer app;
+        DiContainer& c = app.container();
+        RootAppState state(c, dataDir_->path());
+        runTask(state.runStartup());
+        const std::shared_ptr<AppDatabase> database = c.getOptional<AppDatabase>();
+        QVERIFY(database);
+        database->execute("SELECT 1");
+        QVERIFY(database->isOpen());
+        const std::shared_ptr<ApiClient> client = c.get<ApiClient>();
+
+        runTask(state.disposeRoot());
+        QVERIFY(!database->isOpen());
+        QVERIFY(!c.isRegistered<AppDatabase>());
+        QVERIFY(!c.isRegistered<ApiClient>());
+        const std::exception_ptr afterClose =
+            taskError(client->get(server_->url(QStringLiteral("/v1/fund"))));
+        QVERIFY(afterClose);
+        QVERIFY_THROWS_EXCEPTION(ConnectionException, std::rethrow_exception(afterClose));
+        // Everything else stays; a new root state registers both afresh.
+        QVERIFY(c.isRegistered<SessionStore>());
+        RootAppState next(c, dataDir_->path());
+        next.registerDependencies();
+        QVERIFY(c.isRegistered<ApiClient>());
+        runTask(next.disposeRoot());
+    }
+
+    void clearLetsGoOfTheQObjectSingletons() {
+        AppContainer app;
+        DiContainer& c = app.container();
+        RootAppState state(c, dataDir_->path());
+        runTask(state.runStartup());
+        QPointer<ApiClient> client(c.get<ApiClient>().get());
+        QPointer<UpdateChecker> updates(c.get<UpdateChecker>().get());
+        runTask(state.disposeRoot());
+        QVERIFY(!client);
+        c.clear();
+        QVERIFY(!updates);
+    }
+
+    void modulesRegisterInTheFixedOrderAndBuildNothing() {
+        DiContainer c;
+        ContainerLog log(c);
+        runTask(fillContainer(c, testPlatformSources(std::make_shared<MemoryPreferences>())));
+
+        // One type of each step, in the order of the steps.
+        const QStringList steps{"+CrashReporter",         "+PushPlatform",       "+Preferences",
+                                "+ConnectivityMonitor",   "+AppVersionInfo",     "+PushMessaging",
+                                "+UserLocalData",         "+LocalStore",         "+ResponseCache",
+                                "+SettingsStore",         "+CachedFileClient",   "+BankRepository",
+                                "+AuthRepository",        "+SessionStore",       "+UserRepository",
+                                "+SessionRepository",     "+FundRepository",     "+FundAccountRepository",
+                                "+MemberRepository",      "+DepositRepository",  "+LoanRepository",
+                                "+InstallmentRepository", "+LoanTurnRepository", "+IncomeExpenseRepository",
+                                "+TransferRepository",    "+RequestRepository",  "+NotificationRepository",
+                                "+RecipientRepository",   "+UpdateChecker"};
+        qsizetype previous = -1;
+        for (const QString& step : steps) {
+            const qsizetype at = log.indexOf(step);
+            QVERIFY2(at > previous, qPrintable(step + " out of order or missing"));
+            previous = at;
+        }
+        QCOMPARE(log.lookups(), QStringList());
+        QVERIFY(!c.isBuilt<SettingsStore>());
+        QVERIFY(!c.isRegistered<AppDatabase>());
+        QVERIFY(!c.isRegistered<ApiClient>());
+        QVERIFY(c.isRegistered<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user")));
+        QVERIFY(!c.isRegistered<SendPasswordRecoveryCodeUseCase>());
+    }
+
+    void lookupsBeforeRegistrationFail_data() {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("undefined");
+        QTest::newRow("a use case before its module") << "deposit page, module removed"
+                                                      << "DepositRepository";
+        QTest::newRow("a repository before the root state") << "deposit page"
+                                                            << "ApiClient";
+        QTest::newRow("the recovery code without its name") << "recovery code"
+                                                            << "sendPasswordRecoveryCode";
+    }
+    void lookupsBeforeRegistrationFail() {
+        QFETCH(QString, lookup);
+        QFETCH(QString, undefined);
+        DiContainer c;
+        runTask(fillContainer(c, testPlatformSources(std::make_shared<MemoryPreferences>())));
+        if (lookup.endsWith(QStringLiteral("module removed")))
+            c.remove<DepositRepository>();
+        try {
+            if (lookup == QStringLiteral("recovery code"))
+                c.get<SendPasswordRecoveryCodeUseCase>();
+            else
+                c.get<FetchDepositPageUseCase>();
+            QFAIL("the lookup succeeded");
+        } catch (const DiError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(QStringLiteral("is not defined")), e.what());
+            QVERIFY2(message.contains(undefined), e.what());
+        }
+        QVERIFY(!c.isBuilt<FetchDepositPageUseCase>());
+    }
+
+    void registeringTheClientTwiceFails() {
+        DiContainer c;
+        runTask(fillContainer(c, testPlatformSources(std::make_shared<MemoryPreferences>())));
+        RootAppState first(c, dataDir_->path());
+        first.registerDependencies();
+        RootAppState second(c, dataDir_->path());
+        try {
+            second.registerDependencies();
+            QFAIL("registered twice");
+        } catch (const DiError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("already defined")), e.what());
+        }
+    }
+
+    void absentPushLooksUpNothingElse() {
+        DiContainer c;
+        runTask(fillContainer(c, testPlatformSources(std::make_shared<MemoryPreferences>())));
+        for (const char* asked : {"PushMessaging", "PushCoordinator"}) {
+            ContainerLog log(c);
+            const bool present = qstrcmp(asked, "PushMessaging") == 0
+                                     ? bool(c.getOptional<PushMessaging>())
+                                     : bool(c.getOptional<PushCoordinator>());
+            QVERIFY(!present);
+            const QStringList chain =
+                qstrcmp(asked, "PushMessaging") == 0
+                    ? QStringList{"?PushMessaging", "?PushPlatform"}
+                    : QStringList{"?PushCoordinator", "?PushMessaging", "?PushPlatform"};
+            QCOMPARE(log.lookups(), chain);
+        }
+        // The sync then sends the session a null token.
+        QVERIFY(!c.getOptional<PushRequestStream>());
+    }
+
+    void brokenCertificateSkipsOnlyItself_data() {
+        QTest::addColumn<bool>("firstBroken");
+        QTest::addColumn<bool>("secondBroken");
+        QTest::addColumn<int>("added");
+        QTest::newRow("both good") << false << false << 2;
+        QTest::newRow("first broken") << true << false << 1;
+        QTest::newRow("both broken") << true << true << 0;
+    }
+    void brokenCertificateSkipsOnlyItself() {
+        QFETCH(bool, firstBroken);
+        QFETCH(bool, secondBroken);
+        QFETCH(int, added);
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QList<QByteArray> pems = bundledCertificates();
+        QCOMPARE(pems.size(), 2);
+        if (firstBroken)
+            pems[0] =
+                QByteArrayLiteral("-----BEGIN CERTIFICATE-----\nnot base64\n-----END CERTIFICATE-----\n");
+        if (secondBroken)
+            pems[1].clear();
+        QCOMPARE(addTrustedCertificates(pems), added);
+
+        const QSslConfiguration after = QSslConfiguration::defaultConfiguration();
+        const QList<QSslCertificate> trusted = after.caCertificates();
+        const QSslCertificate r3 = QSslCertificate::fromData(bundledCertificates().at(1)).value(0);
+        QVERIFY(!r3.isNull());
+        QCOMPARE(trusted.contains(r3), !secondBroken);
+        // The system's list stays and verification is untouched.
+        if (added > 0) {
+            for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates())
+                QVERIFY(trusted.contains(system));
+        }
+        QCOMPARE(after.peerVerifyMode(), before.peerVerifyMode());
+        QSslConfiguration::setDefaultConfiguration(before);
+
+        // Start-up's way: merged on a worker thread, made the default on this one.
+        QCOMPARE(runTask(addTrustedCertificatesInBackground(pems)), added);
+        QCOMPARE(QSslConfiguration::defaultConfiguration().caCertificates().contains(r3), !secondBroken);
+        QSslConfiguration::setDefaultConfiguration(before);
+    }
+
+    void licenceTexts() {
+        const QString three = PersianToolkitTexts::licenceCount(3);
+        QCOMPARE(three, QString(QChar(0x200F)) + QStringLiteral("3 لایسنس"));
+        QCOMPARE(PersianToolkitTexts::licenceCount(12).mid(1, 2), QStringLiteral("12"));
+        QCOMPARE(PersianToolkitTexts::licencesPageTitle(), QStringLiteral("لایسنس\u200cها"));
+
+        const LicenceEntry font = embeddedFontLicence();
+        QVERIFY(font.text.contains(QStringLiteral("Vazirmatn")));
+        QVERIFY(font.text.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
+    }
+
+private:
+    std::unique_ptr<LoopbackServer> server_;
+    std::unique_ptr<TempDataDir> dataDir_;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
