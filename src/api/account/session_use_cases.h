@@ -10,6 +10,8 @@ namespace pelvora {
 
 using GetUserSessionsUseCase = RepositoryCall<&SessionRepository::fetchSessions>;
 using EndUserSessionUseCase = RepositoryCall<&SessionRepository::deleteSession>;
+// Whether a session token is stored.
+using SessionCheckUseCase = RepositoryCall<&SessionStore::hasStoredJwt>;
 
 // Ends this device's session on the server; an ApiException (no connection included) is swallowed so that
 // the local sign-out goes on. Other failures propagate.

@@ -13,12 +13,13 @@ namespace {
 
 // Code points of Material Icons (the code points of the other icon font that the screens were first drawn
 // with are mapped to these names).
-constexpr std::array<IconGlyph, 31> table{{
+constexpr std::array<IconGlyph, 48> table{{
     {Icon::accountBalanceWallet, "account_balance_wallet", 0xE850, IconStyle::regular},
     {Icon::add, "add", 0xE145, IconStyle::regular},
     {Icon::addCircle, "add_circle", 0xE147, IconStyle::regular},
     {Icon::arrowCircleLeft, "arrow_circle_left", 0xEAA7, IconStyle::regular},
     {Icon::arrowUpward, "arrow_upward", 0xE5D8, IconStyle::regular},
+    {Icon::attachMoney, "attach_money", 0xE227, IconStyle::regular},
     {Icon::balance, "balance", 0xEAF6, IconStyle::regular},
     {Icon::brokenImage, "broken_image", 0xE3AD, IconStyle::regular},
     {Icon::calendarToday, "calendar_today", 0xE935, IconStyle::regular},
@@ -27,31 +28,47 @@ constexpr std::array<IconGlyph, 31> table{{
     {Icon::cloudOff, "cloud_off", 0xE2C1, IconStyle::regular},
     {Icon::contactPage, "contact_page", 0xF22E, IconStyle::regular},
     {Icon::contentCopy, "content_copy", 0xE14D, IconStyle::regular},
+    {Icon::deleteOutline, "delete_outline", 0xE92E, IconStyle::regular},
+    {Icon::devices, "devices", 0xE1B1, IconStyle::regular},
     {Icon::editOutlined, "edit", 0xE3C9, IconStyle::outlined},
+    {Icon::email, "email", 0xE0BE, IconStyle::regular},
     {Icon::error, "error", 0xE000, IconStyle::round},
     {Icon::expandMore, "expand_more", 0xE5CF, IconStyle::regular},
+    {Icon::help, "help", 0xE887, IconStyle::regular},
     {Icon::hourglassTop, "hourglass_top", 0xEA5B, IconStyle::round},
+    {Icon::info, "info", 0xE88E, IconStyle::regular},
     {Icon::insertDriveFile, "insert_drive_file", 0xE24D, IconStyle::regular},
     {Icon::link, "link", 0xE157, IconStyle::regular},
     {Icon::linkOff, "link_off", 0xE16F, IconStyle::regular},
+    {Icon::lock, "lock", 0xE897, IconStyle::regular},
+    {Icon::logout, "logout", 0xE9BA, IconStyle::regular},
     {Icon::moreHoriz, "more_horiz", 0xE5D3, IconStyle::regular},
     {Icon::pauseCircle, "pause_circle", 0xE1A2, IconStyle::regular},
     {Icon::payments, "payments", 0xEF63, IconStyle::regular},
     {Icon::person, "person", 0xE7FD, IconStyle::regular},
+    {Icon::personAdd, "person_add", 0xE7FE, IconStyle::regular},
     {Icon::phoneEnabled, "phone_enabled", 0xE9CD, IconStyle::regular},
+    {Icon::radioButtonChecked, "radio_button_checked", 0xE837, IconStyle::regular},
+    {Icon::radioButtonUnchecked, "radio_button_unchecked", 0xE836, IconStyle::regular},
+    {Icon::refresh, "refresh", 0xE5D5, IconStyle::regular},
     {Icon::removeCircle, "remove_circle", 0xE15C, IconStyle::regular},
     {Icon::search, "search", 0xE8B6, IconStyle::regular},
+    {Icon::security, "security", 0xE32A, IconStyle::regular},
+    {Icon::send, "send", 0xE163, IconStyle::regular},
     {Icon::sharpAdd, "add", 0xE145, IconStyle::sharp},
     {Icon::sharpRemove, "remove", 0xE15B, IconStyle::sharp},
     {Icon::sort, "sort", 0xE164, IconStyle::regular},
+    {Icon::supportAgent, "support_agent", 0xF0E2, IconStyle::regular},
     {Icon::upload, "upload", 0xF09B, IconStyle::regular},
+    {Icon::visibility, "visibility", 0xE8F4, IconStyle::regular},
+    {Icon::visibilityOff, "visibility_off", 0xE8F5, IconStyle::regular},
 }};
 
 constexpr bool tableInOrder() {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (static_cast<std::size_t>(table[i].icon) != i)
             return false;
-    return static_cast<std::size_t>(Icon::upload) + 1 == table.size();
+    return static_cast<std::size_t>(Icon::visibilityOff) + 1 == table.size();
 }
 static_assert(tableInOrder(), "the icon table follows the order of Icon");
 
