@@ -10,7 +10,6 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLabel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -42,7 +41,8 @@ PasscodeCheckDialog::PasscodeCheckDialog(std::shared_ptr<VerifyPasscodeUseCase> 
     setObjectName(QStringLiteral("passcodeCheckDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialogText(QStringLiteral("شما کد ورود به برنامه را فعال کرده‌اید، بنابراین برنامه "
+    layout->addWidget(dialogText(QStringLiteral("شما کد ورود به برنامه را فعال کرده‌اید، بنابراین "
+                                                "برنامه "
                                                 "شما با یک کد ورود محافظت شده است.")));
     code_ = new SecretLineEdit(10, true, true);
     code_->setObjectName(QStringLiteral("passcode"));
@@ -95,7 +95,8 @@ PasscodeSetupDialog::PasscodeSetupDialog(std::shared_ptr<StorePasscodeUseCase> s
     const bool change = current_.has_value();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialogText(QStringLiteral("کد ورود فقط روی برنامه کنونی فعال می‌شود و با حذف برنامه، "
+    layout->addWidget(dialogText(QStringLiteral("کد ورود فقط روی برنامه کنونی فعال می‌شود و با حذف "
+                                                "برنامه، "
                                                 "حذف خواهد شد.")));
     code_ = new SecretLineEdit(10, true, false);
     code_->setObjectName(QStringLiteral("code"));

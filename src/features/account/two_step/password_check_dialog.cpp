@@ -32,10 +32,10 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     passwordPage_ = new QWidget;
     auto* passwordLayout = new QVBoxLayout(passwordPage_);
     passwordLayout->setContentsMargins(0, 0, 0, 0);
-    passwordLayout->addWidget(
-        dialogText(QStringLiteral("شما احراز هویت دو مرحله‌ای را فعال کرده‌اید، "
-                                  "بنابراین "
-                                  "حساب کاربری شما با یک رمز عبور اضافی محافظت شده است.")));
+    passwordLayout->addWidget(dialogText(
+        QStringLiteral("شما احراز هویت دو مرحله‌ای را فعال کرده‌اید، "
+                       "بنابراین "
+                       "حساب کاربری شما با یک رمز عبور اضافی محافظت شده است.")));
     password_ = new SecretLineEdit(50, true, true);
     password_->setObjectName(QStringLiteral("password"));
     auto* passwordField = new FormField(QStringLiteral("رمز عبور"), password_);

@@ -29,7 +29,8 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     const bool changing = current_.has_value();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialogText(QStringLiteral("برای فعال‌کردن احراز هویت دو مرحله‌ای به یک ایمیل معتبر "
+    layout->addWidget(dialogText(QStringLiteral("برای فعال‌کردن احراز هویت دو مرحله‌ای به یک ایمیل "
+                                                "معتبر "
                                                 "نیاز دارید. این ایمیل تنها راه بازیابی رمز "
                                                 "عبور فراموش‌شده است.")));
 
