@@ -41,9 +41,10 @@ PasscodeCheckDialog::PasscodeCheckDialog(std::shared_ptr<VerifyPasscodeUseCase> 
     setObjectName(QStringLiteral("passcodeCheckDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialogText(QStringLiteral("شما کد ورود به برنامه را فعال کرده‌اید، بنابراین "
-                                                "برنامه "
-                                                "شما با یک کد ورود محافظت شده است.")));
+    layout->addWidget(dialogText(QStringLiteral(
+        "شما کد ورود به برنامه را فعال کرده‌اید، بنابراین "
+        "برنامه "
+        "شما با یک کد ورود محافظت شده است.")));
     code_ = new SecretLineEdit(10, true, true);
     code_->setObjectName(QStringLiteral("passcode"));
     auto* field = new FormField(QStringLiteral("کد ورود"), code_);
@@ -95,9 +96,10 @@ PasscodeSetupDialog::PasscodeSetupDialog(std::shared_ptr<StorePasscodeUseCase> s
     const bool change = current_.has_value();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialogText(QStringLiteral("کد ورود فقط روی برنامه کنونی فعال می‌شود و با حذف "
-                                                "برنامه، "
-                                                "حذف خواهد شد.")));
+    layout->addWidget(dialogText(QStringLiteral(
+        "کد ورود فقط روی برنامه کنونی فعال می‌شود و با حذف "
+        "برنامه، "
+        "حذف خواهد شد.")));
     code_ = new SecretLineEdit(10, true, false);
     code_->setObjectName(QStringLiteral("code"));
     codeField_ = new FormField(change ? QStringLiteral("کد ورود جدید") : QStringLiteral("کد ورود"), code_);

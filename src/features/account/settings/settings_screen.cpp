@@ -168,12 +168,14 @@ void SettingsScreen::rebuild() {
         const bool allowed = inviteAllowed(*user_);
         invite->setSubtitle(
             sending_ ? kSending
-            : allowed ? QStringLiteral("دیگران می‌توانند با شماره موبایل، شما را به "
-                                       "صندوق "
-                                       "خود دعوت کنند.")
-                      : QStringLiteral(
-                            "دیگران نمی‌توانند شما را به صندوق خود دعوت "
-                            "کنند."));
+            : allowed
+                ? QStringLiteral(
+                      "دیگران می‌توانند با شماره موبایل، شما را به "
+                      "صندوق "
+                      "خود دعوت کنند.")
+                : QStringLiteral(
+                      "دیگران نمی‌توانند شما را به صندوق خود دعوت "
+                      "کنند."));
         invite->toggle()->setChecked(allowed);
         invite->setTileEnabled(!sending_);
         twoStep->setSubtitle(user_->hasPassword ? kOn : kOff);

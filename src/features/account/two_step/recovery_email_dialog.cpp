@@ -29,10 +29,11 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     const bool changing = current_.has_value();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialogText(QStringLiteral("برای فعال‌کردن احراز هویت دو مرحله‌ای به یک ایمیل "
-                                                "معتبر "
-                                                "نیاز دارید. این ایمیل تنها راه بازیابی رمز "
-                                                "عبور فراموش‌شده است.")));
+    layout->addWidget(dialogText(QStringLiteral(
+        "برای فعال‌کردن احراز هویت دو مرحله‌ای به یک ایمیل "
+        "معتبر "
+        "نیاز دارید. این ایمیل تنها راه بازیابی رمز "
+        "عبور فراموش‌شده است.")));
 
     email_ = new QLineEdit;
     email_->setObjectName(QStringLiteral("email"));

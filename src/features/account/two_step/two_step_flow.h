@@ -29,9 +29,9 @@ TwoStepFirstStep twoStepFirstStep(const User& user);
 // The titles of the options menu for an account state; an empty title stands for the separator.
 QStringList twoStepMenuTitles(const User& user);
 
-// `openTwoStepSettings`, the tap on the tile "احراز هویت دو مرحله‌ای" (only once the user is
-// loaded). The dialogs' use cases are resolved from the container. The password typed into the check dialog
-// is held only for the following menu and dialogs, and overwritten when the flow ends.
+// `openTwoStepSettings`, the tap on the tile "احراز هویت دو مرحله‌ای" (only once the user
+// is loaded). The dialogs' use cases are resolved from the container. The password typed into the check
+// dialog is held only for the following menu and dialogs, and overwritten when the flow ends.
 QCoro::Task<void> openTwoStepSettings(TwoStepHost* host);
 
 // The confirmation that removes the password with the typed one. Closes with true after a reply without
