@@ -17,6 +17,7 @@
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
 #include "support/harness/run_task.h"
 
 #include <QLabel>
@@ -32,6 +33,9 @@ class ScriptedUserRepository : public UserRepository {
 public:
     User user;
     QMap<QString, ApiException> failNext; // operation name → the failure of its next call
+    std::optional<ApiException> down;     // while set, every call fails with it
+    int settingsFetches = 0;
+    std::shared_ptr<Pending<bool>> inviteGate; // when set, the invitation update waits for it
     QStringList calls;
     QString recoveryAddress = QStringLiteral("d***@example.com");
 
@@ -41,10 +45,15 @@ public:
     }
     QCoro::Task<void> updateProfile(UserProfile) override { co_return; }
     QCoro::Task<User> fetchUserSettings() override {
+        ++settingsFetches;
         fail(QStringLiteral("fetchUserSettings"));
         co_return User(user);
     }
     QCoro::Task<void> updateUserSettings(bool invite) override {
+        if (auto gate = inviteGate) {
+            auto waiting = gate->waitVoid();
+            co_await std::move(waiting);
+        }
         fail(QStringLiteral("updateUserSettings"));
         user.settings = UserSettings{invite};
         co_return;
@@ -94,6 +103,8 @@ public:
 
 private:
     void fail(const QString& operation) {
+        if (down)
+            throw ApiException(*down);
         if (auto it = failNext.find(operation); it != failNext.end()) {
             const ApiException error = *it;
             failNext.erase(it);
