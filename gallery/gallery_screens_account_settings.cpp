@@ -52,7 +52,8 @@ public:
     }
     QCoro::Task<void> updateUserSettings(bool) override { co_return; }
     QCoro::Task<void> checkPassword(QString) override { co_return; }
-    QCoro::Task<void> changePassword(std::optional<QString>, std::optional<QString>, std::optional<QString>) override {
+    QCoro::Task<void> changePassword(std::optional<QString>, std::optional<QString>,
+                                     std::optional<QString>) override {
         co_return;
     }
     QCoro::Task<QString> sendPasswordRecoveryCode() override { co_return QStringLiteral("d***@example.com"); }
@@ -150,8 +151,8 @@ QList<GalleryState> accountSettingsGalleryStates() {
         {QStringLiteral("passcode-setup"), QStringLiteral("تعیین کد ورود"),
          [](Navigator* nav) {
              registerDemoServices();
-             auto* dialog =
-                 PasscodeSetupDialog::build(DiContainer::instance().get<StorePasscodeUseCase>(), std::nullopt);
+             auto* dialog = PasscodeSetupDialog::build(DiContainer::instance().get<StorePasscodeUseCase>(),
+                                                       std::nullopt);
              dialogState(nav, dialog);
              auto* setup = dialog->findChild<PasscodeSetupDialog*>();
              setup->codeEdit()->setText(QStringLiteral("1234"));
@@ -174,15 +175,16 @@ QList<GalleryState> accountSettingsGalleryStates() {
          }},
         {QStringLiteral("two-step-password-set"), QStringLiteral("تعیین رمز عبور"),
          [](Navigator* nav) {
-             dialogState(nav, PasswordDialog::build(std::make_shared<ChangePasswordUseCase>(sharedDemoUsers()),
-                                                    std::nullopt));
+             dialogState(nav, PasswordDialog::build(
+                                  std::make_shared<ChangePasswordUseCase>(sharedDemoUsers()), std::nullopt));
          }},
         {QStringLiteral("two-step-recovery-email"), QStringLiteral("ایمیل بازیابی"),
          [](Navigator* nav) {
              auto users = sharedDemoUsers();
              RecoveryEmailDialog::UseCases useCases{std::make_shared<AddRecoveryEmailUseCase>(users),
                                                     std::make_shared<ConfirmRecoveryEmailUseCase>(users)};
-             auto* dialog = RecoveryEmailDialog::build(useCases, QStringLiteral("demo@example.com"), std::nullopt);
+             auto* dialog =
+                 RecoveryEmailDialog::build(useCases, QStringLiteral("demo@example.com"), std::nullopt);
              dialogState(nav, dialog);
              auto* email = dialog->findChild<RecoveryEmailDialog*>();
              email->emailEdit()->setText(QStringLiteral("new@example.com"));

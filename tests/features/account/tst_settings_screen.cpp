@@ -143,11 +143,11 @@ private slots:
         QVERIFY(f.tile(Tile::invite)->isEnabled());
         QCOMPARE(f.currentMessage(), fails ? QStringLiteral("تنظیمات ذخیره نشد.") : QString());
         QCOMPARE(inviteAllowed(f.users->user), !fails);
-        QCOMPARE(f.tile(Tile::invite)->subtitle(), fails
-                                                       ? QStringLiteral("دیگران نمی‌توانند شما را به صندوق "
-                                                                        "خود دعوت کنند.")
-                                                       : QStringLiteral("دیگران می‌توانند با شماره موبایل، "
-                                                                        "شما را به صندوق خود دعوت کنند."));
+        QCOMPARE(f.tile(Tile::invite)->subtitle(),
+                 fails ? QStringLiteral("دیگران نمی‌توانند شما را به صندوق "
+                                        "خود دعوت کنند.")
+                       : QStringLiteral("دیگران می‌توانند با شماره موبایل، "
+                                        "شما را به صندوق خود دعوت کنند."));
     }
 
     // An account without the settings object shows the switch off.
