@@ -9,7 +9,6 @@
 #include "features/account/passcode/secret_line_edit.h"
 #include "features/account/user_home_screen_factory.h"
 #include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/guarded.h"
@@ -102,11 +101,10 @@ PasscodeLockScreen::PasscodeLockScreen(QWidget* parent) : QWidget(parent), attem
     layout->addWidget(wait_);
     layout->addStretch();
 
-    // The keyboard action: the same run as the button (its busy guard included), with the field's text.
-    connect(code_, &QLineEdit::returnPressed, this, [this] {
-        if (button_->isBusy())
-            return;
-        runGuarded(this, unlockWithPasscode(code_->text()), QStringLiteral("unlockWithPasscode"));
+    // The keyboard action is a press of the button: the same run, under the same busy guard.
+    connect(code_, &QLineEdit::returnPressed, button_, [this] {
+        if (button_->isEnabled())
+            button_->click();
     });
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, &PasscodeLockScreen::refreshWait);
