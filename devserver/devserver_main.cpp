@@ -3,6 +3,9 @@
 //   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNNN] [--demo-size standard|large] [--help]
 //
 // Prints "listening on port <N>" and then "sign-in code: <code>" on stdout.
+//
+// Seeded accounts: 09120000000 (the demo fund's manager; a recovery e-mail, no password), 09120000001 (no
+// e-mail, no password), 09120000002 (a recovery e-mail and the password "12345678" with a hint).
 #include <httplib.h>
 #include <openssl/rand.h>
 #include <pthread.h>

@@ -71,6 +71,12 @@ void ServerState::seed() {
     User& demo = createUser(989120000000, Json{{"firstName", "علی"}, {"lastName", "محمدی"}});
     demo.email = "demo@example.com";
     User& second = createUser(989120000001, Json{{"firstName", "مریم"}, {"lastName", "احمدی"}});
+    // The three states of the two-step sign-in: the demo user has a recovery e-mail and no password, the
+    // second user neither, this one both (password "12345678").
+    User& guarded = createUser(989120000002, Json{{"firstName", "رضا"}, {"lastName", "کریمی"}});
+    guarded.email = "reza@example.com";
+    guarded.password = hashPassword("12345678");
+    guarded.passwordHint = "هشت رقم اول";
 
     Fund& fund = createFund(demo.id, "صندوق قرض‌الحسنه خانواده",
                             Json{{"identifier", "family1402"},

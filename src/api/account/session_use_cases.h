@@ -10,7 +10,6 @@ namespace pelvora {
 
 using GetUserSessionsUseCase = RepositoryCall<&SessionRepository::fetchSessions>;
 using EndUserSessionUseCase = RepositoryCall<&SessionRepository::deleteSession>;
-
 // Ends this device's session on the server; an ApiException (no connection included) is swallowed so that
 // the local sign-out goes on. Other failures propagate.
 class SignOutSessionUseCase {

@@ -41,7 +41,15 @@ SettingsTile::SettingsTile(Setup setup, QWidget* parent) : QWidget(parent), setu
     subtitle_->setWordWrap(true);
     subtitle_->setFont(theme::text::subtitle.font());
     subtitle_->setVisible(!setup_.subtitle.isEmpty());
-    texts->addWidget(title_);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(title_);
+    dot_ = new QLabel(this);
+    dot_->setFixedSize(10, 10);
+    dot_->hide();
+    titleRow->addWidget(dot_, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
     if (setup_.withSwitch) {
@@ -55,7 +63,49 @@ SettingsTile::SettingsTile(Setup setup, QWidget* parent) : QWidget(parent), setu
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
     });
+    turn_.setStartValue(0.0);
+    turn_.setEndValue(360.0);
+    turn_.setDuration(1000);
+    turn_.setLoopCount(-1);
+    connect(&turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        iconAngle_ = value.toDouble();
+        applyColors();
+    });
     applyColors();
+}
+
+void SettingsTile::setTitleDot(std::optional<QColor> color) {
+    if (!color) {
+        dot_->hide();
+        return;
+    }
+    QPixmap dot(dot_->size() * devicePixelRatioF());
+    dot.setDevicePixelRatio(devicePixelRatioF());
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*color);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+    painter.end();
+    dot_->setPixmap(dot);
+    dot_->show();
+}
+
+bool SettingsTile::hasTitleDot() const {
+    return !dot_->isHidden();
+}
+
+void SettingsTile::setIconTurning(bool turning) {
+    if (turning == isIconTurning())
+        return;
+    if (turning) {
+        turn_.start();
+    } else {
+        turn_.stop();
+        iconAngle_ = 0;
+        applyColors();
+    }
 }
 
 void SettingsTile::setTitle(const QString& title) {
@@ -116,7 +166,7 @@ void SettingsTile::applyColors() {
         const QColor iconColor = !enabled            ? theme::color(theme::colors::disabled)
                                  : setup_.titleColor ? *setup_.titleColor
                                                      : theme::color(theme::colors::secondaryText);
-        icon_->setPixmap(iconPixmap(*setup_.icon, iconSide, iconColor));
+        icon_->setPixmap(iconPixmap(*setup_.icon, iconSide, iconColor, IconTransform{iconAngle_, {}}));
     }
 }
 

@@ -39,6 +39,12 @@ public:
     ToggleSwitch* toggle() const { return switch_; }
     // Enables or disables the tile together with its switch.
     void setTileEnabled(bool enabled);
+    // A dot 10 across, 8 after the title (a mark such as "a newer version exists"); none hides it.
+    void setTitleDot(std::optional<QColor> color);
+    bool hasTitleDot() const;
+    // Turns the leading icon continuously, one turn per second (work in progress).
+    void setIconTurning(bool turning);
+    bool isIconTurning() const { return turn_.state() == QAbstractAnimation::Running; }
 
 signals:
     void clicked();
@@ -57,8 +63,11 @@ private:
     QLabel* icon_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
+    QLabel* dot_ = nullptr;
     ToggleSwitch* switch_ = nullptr;
     QVariantAnimation resize_;
+    QVariantAnimation turn_;
+    double iconAngle_ = 0;
     bool pressed_ = false;
 };
 

@@ -1,0 +1,81 @@
+#include "features/account/account_dialog.h"
+
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace pelvora {
+
+QPushButton* cancelDialogButton() {
+    auto* cancel = new QPushButton(kit_texts::cancel);
+    setButtonKind(cancel, ButtonKind::text);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
+    return cancel;
+}
+
+QLabel* dialogText(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
+    QFont f = label->font();
+    f.setPixelSize(theme::text::dialogContent.pixelSize);
+    label->setFont(f);
+    return label;
+}
+
+QLabel* fieldHelpLine(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setPixelSize(theme::text::fieldLabel.pixelSize);
+    label->setFont(f);
+    label->setStyleSheet(
+        QStringLiteral("color: #%1").arg(theme::colors::secondaryText & 0xFFFFFF, 6, 16, QChar('0')));
+    return label;
+}
+
+AppDialog* accountDialog(DialogType type, const QString& title, QWidget* column, QAbstractButton* primary,
+                         QAbstractButton* secondary, QAbstractButton* leading) {
+    column->setMaximumWidth(384);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(14, 10, 14, 4);
+    centre->addStretch();
+    centre->addWidget(column, 100);
+    centre->addStretch();
+    AppDialogSetup setup;
+    setup.type = type;
+    setup.title = title;
+    setup.content = holder;
+    setup.primaryAction = primary;
+    setup.secondaryAction = secondary;
+    setup.leadingAction = leading;
+    setup.minWidth = 304;
+    setup.maxWidth = 560;
+    return new AppDialog(std::move(setup));
+}
+
+std::function<bool()> formRunCheck(FormValidator* form) {
+    return [form] { return form->validate(); };
+}
+
+} // namespace pelvora
+
+namespace pelvora {
+void setDialogTitle(QWidget* inside, const QString& title) {
+    for (QWidget* w = inside; w; w = w->parentWidget())
+        if (auto* dialog = qobject_cast<AppDialog*>(w)) {
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle")))
+                label->setText(title);
+            return;
+        }
+}
+} // namespace pelvora

@@ -1,0 +1,178 @@
+#include "features/account/passcode/passcode_lock_screen.h"
+
+#include "api/account/session_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "core/base/di_container.h"
+#include "core/l10n/validators.h"
+#include "core/prefs/preferences.h"
+#include "features/account/passcode/passcode_attempts.h"
+#include "features/account/passcode/secret_line_edit.h"
+#include "features/account/user_home_screen_factory.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+const QString kWrongCode = QStringLiteral("کد ورود نادرست است.");
+
+std::shared_ptr<PasscodeAttempts> resolveAttempts() {
+    auto& container = DiContainer::instance();
+    if (auto attempts = container.tryGet<PasscodeAttempts>())
+        return attempts;
+    return std::make_shared<PasscodeAttempts>(container.tryGet<Preferences>());
+}
+
+} // namespace
+
+QString passcodeWaitMessage(int seconds) {
+    return QStringLiteral("به دلیل واردکردن چند کد نادرست، %1 دیگر دوباره تلاش کنید.").arg(waitText(seconds));
+}
+
+PasscodeLockScreen::PasscodeLockScreen(QWidget* parent) : QWidget(parent), attempts_(resolveAttempts()) {
+    setObjectName(QStringLiteral("passcodeLockScreen"));
+    std::optional<QString> hint;
+    if (auto readHint = DiContainer::instance().tryGet<GetPasscodeHintUseCase>())
+        hint = (*readHint)();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    auto* column = new QWidget;
+    column->setMaximumWidth(384);
+    centre->addStretch();
+    centre->addWidget(column, 1);
+    centre->addStretch();
+    scroll->setWidget(holder);
+
+    auto* layout = new QVBoxLayout(column);
+    layout->addStretch();
+    auto* lock = new QLabel;
+    lock->setPixmap(iconPixmap(Icon::lock, 48, theme::color(theme::colors::detailLabel)));
+    lock->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lock);
+    layout->addSpacing(32);
+
+    code_ = new SecretLineEdit(10, true, true);
+    code_->setPlaceholderText(QStringLiteral("کد ورود به برنامه"));
+    code_->setAlignment(Qt::AlignCenter);
+    code_->setObjectName(QStringLiteral("passcode"));
+    field_ = new FormField(QString(), code_);
+    field_->setValidator([this]() { return validateLoginCode(code_->text()); });
+    form_.add(field_);
+    layout->addWidget(field_);
+    if (hint && !hint->isEmpty()) {
+        auto* help = new QLabel(*hint);
+        help->setTextFormat(Qt::PlainText);
+        help->setWordWrap(true);
+        help->setObjectName(QStringLiteral("passcodeHint"));
+        layout->addWidget(help);
+    }
+    layout->addSpacing(16);
+
+    button_ = new AsyncButton(QStringLiteral("ورود"));
+    button_->setObjectName(QStringLiteral("unlockButton"));
+    button_->setAllowLeaveWhileBusy(true);
+    button_->setAction([this]() { return unlockWithPasscode(); });
+    layout->addWidget(button_);
+
+    wait_ = new QLabel;
+    wait_->setObjectName(QStringLiteral("passcodeWait"));
+    wait_->setWordWrap(true);
+    wait_->setAlignment(Qt::AlignCenter);
+    wait_->setStyleSheet(
+        QStringLiteral("color: #%1").arg(theme::colors::error & 0xFFFFFF, 6, 16, QChar('0')));
+    layout->addWidget(wait_);
+    layout->addStretch();
+
+    // The keyboard action is a press of the button: the same run, under the same busy guard.
+    connect(code_, &QLineEdit::returnPressed, button_, [this] {
+        if (button_->isEnabled())
+            button_->click();
+    });
+    tick_.setInterval(1000);
+    connect(&tick_, &QTimer::timeout, this, &PasscodeLockScreen::refreshWait);
+    refreshWait();
+}
+
+PasscodeLockScreen::~PasscodeLockScreen() {
+    code_->wipe();
+}
+
+void PasscodeLockScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    code_->setFocus();
+}
+
+QString PasscodeLockScreen::waitMessage() const {
+    return wait_->text();
+}
+
+void PasscodeLockScreen::refreshWait() {
+    const int seconds = attempts_->secondsToWait();
+    wait_->setText(seconds > 0 ? passcodeWaitMessage(seconds) : QString());
+    wait_->setVisible(seconds > 0);
+    if (seconds > 0 && !tick_.isActive())
+        tick_.start();
+    else if (seconds == 0)
+        tick_.stop();
+}
+
+QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> text) {
+    if (!isMounted(this) || !form_.validate())
+        co_return;
+    QPointer<QWidget> self(this);
+    refreshWait();
+    if (attempts_->secondsToWait() > 0) {
+        showErrorSnackBar(this, wait_->text());
+        co_return;
+    }
+    const QString code = text.value_or(code_->text());
+    auto attempts = attempts_; // lives on after this screen
+    auto verify = DiContainer::instance().get<VerifyPasscodeUseCase>();
+    auto checking = (*verify)(code);
+    const bool right = co_await std::move(checking);
+    if (!right) {
+        auto recording = attempts->recordFailure();
+        co_await std::move(recording);
+        if (!isMounted(self))
+            co_return;
+        showErrorSnackBar(this, kWrongCode);
+        refreshWait();
+        co_return;
+    }
+    auto resetting = attempts->reset();
+    co_await std::move(resetting);
+    auto sessionCheck = DiContainer::instance().get<SessionCheckUseCase>();
+    auto asking = (*sessionCheck)();
+    const bool signedIn = co_await std::move(asking);
+    if (!isMounted(self))
+        co_return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    if (signedIn) {
+        auto home = DiContainer::instance().get<UserHomeScreenFactory>();
+        navigator->replaceAll(home->makeUserHome(true));
+    } else {
+        openLoginAfterUnauthorized(this);
+    }
+}
+
+} // namespace pelvora

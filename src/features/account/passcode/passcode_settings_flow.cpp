@@ -1,0 +1,99 @@
+#include "features/account/passcode/passcode_settings_flow.h"
+
+#include "api/settings/settings_use_cases.h"
+#include "core/base/di_container.h"
+#include "features/account/account_dialog.h"
+#include "features/account/passcode/passcode_dialogs.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/theme.h"
+
+#include <QPointer>
+
+namespace pelvora {
+
+namespace {
+
+const QString kTitle = QStringLiteral("کد ورود به برنامه");
+const QString kChange = QStringLiteral("تغییر");
+const QString kRemove = QStringLiteral("حذف");
+
+QCoro::Task<void> setUpPasscode(QPointer<QWidget> screen, LocalSettingsSnapshot* snapshot,
+                                std::function<void()> rebuild, std::optional<QString> current) {
+    auto store = DiContainer::instance().get<StorePasscodeUseCase>();
+    auto builder = [store, current]() { return PasscodeSetupDialog::build(store, current); };
+    auto opened = showAppDialog<QString>(screen, builder);
+    std::optional<QString> reminder = co_await std::move(opened);
+    if (!reminder || !isMounted(screen))
+        co_return;
+    snapshot->hasPasscode = true;
+    snapshot->passcodeHint = *reminder;
+    rebuild();
+}
+
+} // namespace
+
+QWidget* passcodeRemovalDialog() {
+    auto* remove = new AsyncTextButton(kRemove);
+    remove->setObjectName(QStringLiteral("removeButton"));
+    remove->setAction([remove]() -> QCoro::Task<void> {
+        QPointer<QWidget> button(remove);
+        auto store = DiContainer::instance().get<StorePasscodeUseCase>();
+        auto removing = (*store)(std::nullopt, std::nullopt);
+        co_await std::move(removing);
+        if (isMounted(button))
+            closeCurrentRouteWith(button, std::any(true));
+    });
+    AppDialogSetup setup;
+    setup.type = DialogType::warning;
+    setup.title = QStringLiteral("حذف کد ورود به برنامه");
+    setup.content = QStringLiteral("آیا برای حذف کد ورود اطمینان دارید؟");
+    setup.primaryAction = remove;
+    setup.secondaryAction = cancelDialogButton();
+    return new AppDialog(std::move(setup));
+}
+
+QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnapshot* snapshot,
+                                       std::function<void()> rebuild) {
+    QPointer<QWidget> screen(screenWidget);
+    if (!snapshot->hasPasscode) {
+        auto setting = setUpPasscode(screen, snapshot, rebuild, std::nullopt);
+        co_await std::move(setting);
+        co_return;
+    }
+    auto verify = DiContainer::instance().get<VerifyPasscodeUseCase>();
+    const std::optional<QString> hint = snapshot->passcodeHint;
+    auto checkBuilder = [verify, hint]() { return PasscodeCheckDialog::build(verify, hint); };
+    auto checking = showAppDialog<QString>(screen, checkBuilder);
+    std::optional<QString> code = co_await std::move(checking);
+    if (!code || !isMounted(screen))
+        co_return;
+    QList<MenuEntry> entries{
+        MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChange, {}},
+        MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemove, {}}};
+    auto choosing = showMenuDialog(screen, kTitle, entries);
+    std::optional<std::any> chosen = co_await std::move(choosing);
+    const auto* item = chosen ? std::any_cast<MenuDialogItem>(&*chosen) : nullptr;
+    if (!item || !isMounted(screen)) {
+        code->fill(QChar(0));
+        co_return;
+    }
+    if (item->title == kChange) {
+        auto changing = setUpPasscode(screen, snapshot, rebuild, *code);
+        code->fill(QChar(0));
+        co_await std::move(changing);
+        co_return;
+    }
+    code->fill(QChar(0));
+    auto confirming = showAppDialog<bool>(screen, [] { return passcodeRemovalDialog(); });
+    std::optional<bool> removed = co_await std::move(confirming);
+    if (!removed || !*removed || !isMounted(screen))
+        co_return;
+    snapshot->hasPasscode = false;
+    snapshot->passcodeHint.reset();
+    rebuild();
+}
+
+} // namespace pelvora

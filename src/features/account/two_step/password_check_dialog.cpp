@@ -1,0 +1,186 @@
+#include "features/account/two_step/password_check_dialog.h"
+
+#include "features/account/account_dialog.h"
+#include "features/account/passcode/secret_line_edit.h"
+#include "features/account/two_step/server_message_match.h"
+#include "features/account/two_step/two_step_validators.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+using two_step::validatePasswordRequired;
+using two_step::validateRecoveryCode;
+
+namespace {
+const QString kPasswordTitle = QStringLiteral("رمز عبور");
+const QString kRecoveryTitle = QStringLiteral("بازیابی رمز عبور");
+} // namespace
+
+PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QString> hint)
+    : useCases_(std::move(useCases)) {
+    setObjectName(QStringLiteral("passwordCheckDialog"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    passwordPage_ = new QWidget;
+    auto* passwordLayout = new QVBoxLayout(passwordPage_);
+    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    passwordLayout->addWidget(dialogText(
+        QStringLiteral("شما احراز هویت دو مرحله‌ای را فعال کرده‌اید، "
+                       "بنابراین "
+                       "حساب کاربری شما با یک رمز عبور اضافی محافظت شده است.")));
+    password_ = new SecretLineEdit(50, true, true);
+    password_->setObjectName(QStringLiteral("password"));
+    auto* passwordField = new FormField(QStringLiteral("رمز عبور"), password_);
+    passwordField->setValidator([this]() { return validatePasswordRequired(password_->text()); });
+    passwordForm_.add(passwordField);
+    passwordLayout->addWidget(passwordField);
+    if (hint && !hint->isEmpty())
+        passwordLayout->addWidget(fieldHelpLine(*hint));
+    layout->addWidget(passwordPage_);
+
+    recoveryPage_ = new QWidget;
+    auto* recoveryLayout = new QVBoxLayout(recoveryPage_);
+    recoveryLayout->setContentsMargins(0, 0, 0, 0);
+    recoveryCode_ = new QLineEdit;
+    recoveryCode_->setObjectName(QStringLiteral("recoveryCode"));
+    recoveryCode_->setMaxLength(6);
+    recoveryCode_->setLayoutDirection(Qt::LeftToRight);
+    keepDigitsWhileTyping(recoveryCode_);
+    auto* codeField = new FormField(QStringLiteral("کد بازیابی"), recoveryCode_);
+    codeField->setValidator([this]() { return validateRecoveryCode(recoveryCode_->text()); });
+    recoveryForm_.add(codeField);
+    recoveryLayout->addWidget(codeField);
+    recoveryHelp_ = fieldHelpLine(QString());
+    recoveryLayout->addWidget(recoveryHelp_);
+    layout->addWidget(recoveryPage_);
+
+    confirm_ = new AsyncTextButton(QStringLiteral("تاییـد"));
+    confirm_->setObjectName(QStringLiteral("confirmButton"));
+    confirm_->setCanRun(formRunCheck(&passwordForm_));
+    recovery_ = new AsyncTextButton(QStringLiteral("بازیابی"));
+    recovery_->setObjectName(QStringLiteral("recoveryButton"));
+    for (AsyncTextButton* button : {confirm_, recovery_})
+        button->setOnBusyChanged([this](bool busy) { setBusy(busy); });
+    connect(password_, &QLineEdit::returnPressed, confirm_, [this] {
+        if (confirm_->isEnabled())
+            confirm_->click();
+    });
+    showForm();
+}
+
+PasswordCheckDialog::~PasswordCheckDialog() {
+    password_->wipe();
+}
+
+QWidget* PasswordCheckDialog::build(UseCases useCases, std::optional<QString> hint) {
+    auto* content = new PasswordCheckDialog(std::move(useCases), std::move(hint));
+    AppDialog* dialog = accountDialog(DialogType::none, kPasswordTitle, content, content->confirm_,
+                                      cancelDialogButton(), content->recovery_);
+    content->showForm();
+    return dialog;
+}
+
+void PasswordCheckDialog::setBusy(bool busy) {
+    busy_ = busy;
+    showForm();
+}
+
+void PasswordCheckDialog::showForm() {
+    const bool recovery = recoveryMessage_.has_value();
+    passwordPage_->setVisible(!recovery);
+    recoveryPage_->setVisible(recovery);
+    recoveryHelp_->setText(recoveryMessage_.value_or(QString()));
+    recovery_->setVisible(!recovery);
+    // The main button confirms the password, or in the recovery form sends the recovery code. Both actions
+    // are withdrawn while either runs (a running button keeps its own).
+    if (!confirm_->isBusy()) {
+        confirm_->setText(recovery ? QStringLiteral("بازیابی") : QStringLiteral("تاییـد"));
+        confirm_->setCanRun(formRunCheck(recovery ? &recoveryForm_ : &passwordForm_));
+        if (busy_)
+            confirm_->setAction({});
+        else if (recovery)
+            confirm_->setAction([this]() { return recoverWithEmailCode(); });
+        else
+            confirm_->setAction([this]() { return confirmTwoStepPassword(); });
+    }
+    if (!recovery_->isBusy())
+        recovery_->setAction(busy_ ? AsyncActionButton::Action()
+                                   : [this]() { return requestPasswordRecoveryCode(); });
+    setDialogTitle(this, recovery ? kRecoveryTitle : kPasswordTitle);
+}
+
+QCoro::Task<void> PasswordCheckDialog::confirmTwoStepPassword() {
+    QPointer<QWidget> self(this);
+    const QString password = password_->text();
+    auto check = useCases_.check;
+    auto checking = (*check)(password);
+    co_await std::move(checking);
+    if (isMounted(self))
+        closeCurrentRouteWith(this, std::any(password));
+}
+
+QCoro::Task<void> PasswordCheckDialog::requestPasswordRecoveryCode() {
+    QPointer<QWidget> self(this);
+    auto send = useCases_.sendRecoveryCode;
+    std::optional<QString> address;
+    std::optional<ApiException> steering;
+    try {
+        auto sending = (*send)();
+        address = co_await std::move(sending);
+    } catch (const ApiException& error) {
+        if (!namesEmail(error) && !namesPassword(error))
+            throw;
+        steering = error;
+    }
+    if (!isMounted(self))
+        co_return;
+    if (steering) {
+        closeCurrentRouteWith(this, std::any(*steering));
+        co_return;
+    }
+    clearTextField(recoveryCode_);
+    recoveryMessage_ = QStringLiteral("کد بازیابی به %1 ارسال شد.").arg(*address);
+    // The form changes once the button's busy state ends (setBusy(false) shows it).
+}
+
+QCoro::Task<void> PasswordCheckDialog::recoverWithEmailCode() {
+    QPointer<QWidget> self(this);
+    auto remove = useCases_.removeWithCode;
+    const qint64 code = recoveryCode_->text().toLongLong();
+    std::optional<ApiException> failure;
+    std::exception_ptr raised;
+    try {
+        auto removing = (*remove)(code);
+        co_await std::move(removing);
+    } catch (const ApiException& error) {
+        failure = error;
+        raised = std::current_exception();
+    }
+    if (!isMounted(self))
+        co_return;
+    if (!failure) {
+        closeCurrentRouteWith(this, std::any(QString()));
+        co_return;
+    }
+    if (namesEmail(*failure) || namesPassword(*failure)) {
+        closeCurrentRouteWith(this, std::any(*failure));
+        co_return;
+    }
+    if (failure->statusCode == 434 || failure->statusCode == 423) {
+        recoveryMessage_.reset();
+        password_->setObscured(true);
+        password_->wipe();
+        showForm();
+    }
+    std::rethrow_exception(raised); // reported in the dialog by the button
+}
+
+} // namespace pelvora

@@ -1,0 +1,337 @@
+#include "features/account/two_step/two_step_flow.h"
+
+#include "core/base/di_container.h"
+#include "features/account/account_dialog.h"
+#include "features/account/two_step/password_check_dialog.h"
+#include "features/account/two_step/password_dialog.h"
+#include "features/account/two_step/recovery_email_dialog.h"
+#include "features/account/two_step/server_message_match.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/theme.h"
+
+#include <QPointer>
+
+namespace pelvora {
+
+namespace {
+
+const QString kMenuTitle = QStringLiteral("احراز هویت دو مرحله‌ای");
+const QString kSetPassword = QStringLiteral("تعیین رمز عبور");
+const QString kChangePassword = QStringLiteral("تغییر رمز عبور");
+const QString kRemovePassword = QStringLiteral("حذف رمز عبور");
+const QString kChangeEmail = QStringLiteral("تغییر ایمیل");
+const QString kRemoveEmail = QStringLiteral("حذف ایمیل");
+
+// The password typed in the check dialog, held once for the flow and overwritten when it ends.
+struct HeldPassword {
+    std::optional<QString> value;
+    ~HeldPassword() {
+        if (value)
+            value->fill(QChar(0));
+    }
+};
+
+// One run of the flow over the host; every step asks whether the host is still mounted.
+class TwoStepRun {
+public:
+    explicit TwoStepRun(TwoStepHost* host) : host_(host), widget_(host->hostWidget()) {}
+
+    QCoro::Task<void> start();
+
+private:
+    bool alive() const { return isMounted(widget_); }
+    User* user() { return alive() && host_->loadedUser() ? &*host_->loadedUser() : nullptr; }
+    // A dialog's result: a value of T, an ApiException (reload and report), or nothing.
+    template <typename T> std::optional<T> settle(const std::optional<std::any>& result);
+
+    QCoro::Task<void> askTwoStepPassword(std::optional<QString> hint);
+    QCoro::Task<void> showTwoStepOptions();
+    QCoro::Task<void> editTwoStepPassword();
+    QCoro::Task<void> removeTwoStepPassword();
+    QCoro::Task<void> editRecoveryEmail();
+    QCoro::Task<void> confirmRecoveryEmailRemoval();
+
+    TwoStepHost* host_;
+    QPointer<QWidget> widget_;
+    HeldPassword password_;
+};
+
+template <typename T> std::optional<T> TwoStepRun::settle(const std::optional<std::any>& result) {
+    if (!result || !alive())
+        return std::nullopt;
+    if (const auto* error = std::any_cast<ApiException>(&*result)) {
+        const ApiException shown = *error;
+        host_->reloadUser();
+        reportApiError(shown, widget_);
+        return std::nullopt;
+    }
+    if (const auto* value = std::any_cast<T>(&*result))
+        return *value;
+    return std::nullopt;
+}
+
+QCoro::Task<void> TwoStepRun::start() {
+    User* loaded = user();
+    if (!loaded)
+        co_return;
+    switch (twoStepFirstStep(*loaded)) {
+    case TwoStepFirstStep::recoveryEmail: {
+        auto editing = editRecoveryEmail();
+        co_await std::move(editing);
+        break;
+    }
+    case TwoStepFirstStep::passwordCheck: {
+        auto asking = askTwoStepPassword(loaded->passwordHint);
+        co_await std::move(asking);
+        break;
+    }
+    case TwoStepFirstStep::options: {
+        auto showing = showTwoStepOptions();
+        co_await std::move(showing);
+        break;
+    }
+    }
+}
+
+QCoro::Task<void> TwoStepRun::askTwoStepPassword(std::optional<QString> hint) {
+    auto& container = DiContainer::instance();
+    PasswordCheckDialog::UseCases useCases{container.get<CheckPasswordUseCase>(),
+                                           container.get<SendPasswordRecoveryCodeUseCase>(),
+                                           container.get<RemovePasswordWithCodeUseCase>()};
+    auto builder = [useCases, hint]() { return PasswordCheckDialog::build(useCases, hint); };
+    auto opened = showAppDialog<std::any>(widget_, builder);
+    std::optional<std::any> result = co_await std::move(opened);
+    std::optional<QString> typed = settle<QString>(result);
+    if (!typed)
+        co_return;
+    if (typed->isEmpty()) {
+        // Removed with an e-mailed recovery code.
+        if (User* loaded = user()) {
+            loaded->hasPassword = false;
+            loaded->password.reset();
+            loaded->passwordHint.reset();
+            host_->rebuildTiles();
+        }
+    } else {
+        password_.value = *typed;
+        typed->fill(QChar(0));
+    }
+    auto showing = showTwoStepOptions();
+    co_await std::move(showing);
+}
+
+QCoro::Task<void> TwoStepRun::showTwoStepOptions() {
+    User* loaded = user();
+    if (!loaded)
+        co_return;
+    QList<MenuEntry> entries;
+    if (!loaded->hasPassword) {
+        entries.append(MenuDialogItem{Icon::lock, theme::colors::success, {}, {}, kSetPassword, {}});
+    } else {
+        entries.append(
+            MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChangePassword, {}});
+        entries.append(
+            MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemovePassword, {}});
+    }
+    entries.append(std::nullopt);
+    entries.append(MenuDialogItem{Icon::email, theme::colors::secondaryText, {}, {}, kChangeEmail, {}});
+    entries.append(MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemoveEmail, {}});
+    auto choosing = showMenuDialog(widget_, kMenuTitle, entries);
+    std::optional<std::any> chosen = co_await std::move(choosing);
+    const auto* item = chosen ? std::any_cast<MenuDialogItem>(&*chosen) : nullptr;
+    if (!item || !alive())
+        co_return;
+    const QString title = item->title;
+    if (title == kSetPassword || title == kChangePassword) {
+        auto editing = editTwoStepPassword();
+        co_await std::move(editing);
+    } else if (title == kRemovePassword) {
+        auto removing = removeTwoStepPassword();
+        co_await std::move(removing);
+    } else if (title == kChangeEmail) {
+        auto editing = editRecoveryEmail();
+        co_await std::move(editing);
+    } else if (title == kRemoveEmail) {
+        auto removing = confirmRecoveryEmailRemoval();
+        co_await std::move(removing);
+    }
+}
+
+QCoro::Task<void> TwoStepRun::editTwoStepPassword() {
+    auto change = DiContainer::instance().get<ChangePasswordUseCase>();
+    const std::optional<QString> current = password_.value;
+    auto builder = [change, current]() { return PasswordDialog::build(change, current); };
+    auto opened = showAppDialog<std::any>(widget_, builder);
+    std::optional<std::any> result = co_await std::move(opened);
+    std::optional<QString> reminder = settle<QString>(result);
+    if (!reminder)
+        co_return;
+    if (User* loaded = user()) {
+        loaded->hasPassword = true;
+        loaded->passwordHint = *reminder;
+        host_->rebuildTiles();
+    }
+}
+
+QCoro::Task<void> TwoStepRun::removeTwoStepPassword() {
+    auto change = DiContainer::instance().get<ChangePasswordUseCase>();
+    const QString typed = password_.value.value_or(QString());
+    auto builder = [change, typed]() { return passwordRemovalDialog(change, typed); };
+    auto opened = showAppDialog<std::any>(widget_, builder);
+    std::optional<std::any> result = co_await std::move(opened);
+    std::optional<bool> removed = settle<bool>(result);
+    if (!removed || !*removed)
+        co_return;
+    if (User* loaded = user()) {
+        loaded->hasPassword = false;
+        loaded->password.reset();
+        loaded->passwordHint.reset();
+        host_->rebuildTiles();
+    }
+}
+
+QCoro::Task<void> TwoStepRun::editRecoveryEmail() {
+    User* loaded = user();
+    if (!loaded)
+        co_return;
+    auto& container = DiContainer::instance();
+    RecoveryEmailDialog::UseCases useCases{container.get<AddRecoveryEmailUseCase>(),
+                                           container.get<ConfirmRecoveryEmailUseCase>()};
+    const std::optional<QString> current = loaded->email;
+    const std::optional<QString> password = password_.value;
+    auto builder = [useCases, current, password]() {
+        return RecoveryEmailDialog::build(useCases, current, password);
+    };
+    auto opened = showAppDialog<std::any>(widget_, builder);
+    std::optional<std::any> result = co_await std::move(opened);
+    std::optional<QString> address = settle<QString>(result);
+    if (!address)
+        co_return;
+    if (User* updated = user()) {
+        updated->email = *address;
+        host_->rebuildTiles();
+    }
+    if (!password_.value) {
+        auto showing = showTwoStepOptions();
+        co_await std::move(showing);
+    }
+}
+
+QCoro::Task<void> TwoStepRun::confirmRecoveryEmailRemoval() {
+    auto remove = DiContainer::instance().get<RemoveRecoveryEmailUseCase>();
+    const std::optional<QString> password = password_.value;
+    auto builder = [remove, password]() { return recoveryEmailRemovalDialog(remove, password); };
+    auto opened = showAppDialog<std::any>(widget_, builder);
+    std::optional<std::any> result = co_await std::move(opened);
+    std::optional<bool> removed = settle<bool>(result);
+    if (!removed || !*removed)
+        co_return;
+    if (User* loaded = user()) {
+        loaded->hasPassword = false;
+        loaded->password.reset();
+        loaded->passwordHint.reset();
+        loaded->email.reset();
+        host_->rebuildTiles();
+    }
+}
+
+AppDialog* removalConfirmation(const QString& title, const QString& message, AsyncTextButton* remove) {
+    AppDialogSetup setup;
+    setup.type = DialogType::warning;
+    setup.title = title;
+    setup.content = message;
+    setup.primaryAction = remove;
+    setup.secondaryAction = cancelDialogButton();
+    return new AppDialog(std::move(setup));
+}
+
+} // namespace
+
+TwoStepFirstStep twoStepFirstStep(const User& user) {
+    if (user.hasPassword)
+        return TwoStepFirstStep::passwordCheck;
+    if (!user.email)
+        return TwoStepFirstStep::recoveryEmail;
+    return TwoStepFirstStep::options;
+}
+
+QStringList twoStepMenuTitles(const User& user) {
+    QStringList titles;
+    if (user.hasPassword)
+        titles << kChangePassword << kRemovePassword;
+    else
+        titles << kSetPassword;
+    titles << QString() << kChangeEmail << kRemoveEmail;
+    return titles;
+}
+
+QCoro::Task<void> openTwoStepSettings(TwoStepHost* host) {
+    auto run = std::make_unique<TwoStepRun>(host);
+    auto running = run->start();
+    co_await std::move(running);
+}
+
+QWidget* passwordRemovalDialog(std::shared_ptr<ChangePasswordUseCase> change, QString password) {
+    auto* remove = new AsyncTextButton(QStringLiteral("حذف"));
+    remove->setObjectName(QStringLiteral("removeButton"));
+    auto held = std::make_shared<HeldPassword>();
+    held->value = std::move(password);
+    remove->setAction([remove, change, held]() -> QCoro::Task<void> {
+        QPointer<QWidget> button(remove);
+        std::optional<ApiException> failure;
+        try {
+            auto removing = (*change)(held->value, std::nullopt, std::nullopt);
+            co_await std::move(removing);
+        } catch (const ApiException& error) {
+            failure = error;
+        }
+        if (!isMounted(button))
+            co_return;
+        // Only a reply without error, or a 404 (nothing left to remove), means the password is gone; any
+        // other answer closes with the error so that the screen reloads what the server holds.
+        if (!failure || failure->statusCode == 404)
+            closeCurrentRouteWith(button, std::any(true));
+        else
+            closeCurrentRouteWith(button, std::any(*failure));
+    });
+    return removalConfirmation(kRemovePassword, QStringLiteral("آیا برای حذف رمز عبور اطمینان دارید؟"),
+                               remove);
+}
+
+QWidget* recoveryEmailRemovalDialog(std::shared_ptr<RemoveRecoveryEmailUseCase> remove,
+                                    std::optional<QString> password) {
+    auto* button = new AsyncTextButton(QStringLiteral("حذف"));
+    button->setObjectName(QStringLiteral("removeButton"));
+    const bool withPassword = password.has_value();
+    auto held = std::make_shared<HeldPassword>();
+    held->value = std::move(password);
+    button->setAction([button, remove, held]() -> QCoro::Task<void> {
+        QPointer<QWidget> self(button);
+        std::optional<ApiException> steering;
+        try {
+            auto removing = (*remove)(held->value);
+            co_await std::move(removing);
+        } catch (const ApiException& error) {
+            if (!namesPassword(error))
+                throw;
+            steering = error;
+        }
+        if (!isMounted(self))
+            co_return;
+        if (steering)
+            closeCurrentRouteWith(self, std::any(*steering));
+        else
+            closeCurrentRouteWith(self, std::any(true));
+    });
+    return removalConfirmation(
+        QStringLiteral("حذف ایمیل بازیابی رمز عبور"),
+        withPassword ? QStringLiteral("با حذف ایمیل بازیابی، رمز عبور نیز حذف خواهد شد. آیا اطمینان دارید؟")
+                     : QStringLiteral("آیا برای حذف ایمیل بازیابی اطمینان دارید؟"),
+        button);
+}
+
+} // namespace pelvora

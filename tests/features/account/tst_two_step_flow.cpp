@@ -1,0 +1,432 @@
+// The two-step password and recovery e-mail: what each dialog does with each kind of failure, where the
+// settings tile leads for each account state, and the flows that change the loaded user.
+#include "account_screen_fixture.h"
+
+#include "features/account/passcode/secret_line_edit.h"
+#include "features/account/two_step/password_check_dialog.h"
+#include "features/account/two_step/password_dialog.h"
+#include "features/account/two_step/recovery_email_dialog.h"
+#include "features/account/two_step/server_message_match.h"
+#include "features/account/two_step/two_step_flow.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/async_button.h"
+
+#include <QAction>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+const QString kNamesPassword = QStringLiteral("رمز عبور صحیح نیست.");
+// Written with Arabic yeh, as some servers do.
+const QString kNamesEmail = QStringLiteral("اي\u200Cميل بازيابي ثبت نشده است.");
+const QString kNamesNeither = QStringLiteral("خطای سرور");
+
+// The settings screen's part of the flow: the loaded user, rebuilds and reloads counted.
+class FakeHost : public QWidget, public TwoStepHost {
+public:
+    QWidget* hostWidget() override { return this; }
+    std::optional<User>& loadedUser() override { return user; }
+    void rebuildTiles() override { ++rebuilds; }
+    void reloadUser() override { ++reloads; }
+    std::optional<User> user;
+    int rebuilds = 0;
+    int reloads = 0;
+};
+
+User account(bool email, bool password) {
+    User user;
+    user.id = 7;
+    if (email)
+        user.email = QStringLiteral("demo@example.com");
+    user.hasPassword = password;
+    if (password)
+        user.passwordHint = QStringLiteral("نام گربه");
+    return user;
+}
+
+QString messageOf(const QString& naming) {
+    return naming == QLatin1String("password") ? kNamesPassword
+           : naming == QLatin1String("email")  ? kNamesEmail
+                                               : kNamesNeither;
+}
+
+AsyncTextButton* button(QWidget* top, const char* name) {
+    return top->findChild<AsyncTextButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TwoStepFlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comparableText_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("contains");
+        QTest::newRow("plain") << kNamesPassword << QStringLiteral("رمز عبور") << true;
+        QTest::newRow("arabic yeh and a zwnj") << kNamesEmail << QStringLiteral("ایمیل") << true;
+        QTest::newRow("arabic kaf") << QStringLiteral("كد") << QStringLiteral("کد") << true;
+        QTest::newRow("zwnj in the constant")
+            << QStringLiteral("ایمیل") << QStringLiteral("ای\u200Cمیل") << true;
+        QTest::newRow("other text") << kNamesNeither << QStringLiteral("رمز عبور") << false;
+    }
+    void comparableText() {
+        QFETCH(QString, server);
+        QFETCH(QString, word);
+        QFETCH(bool, contains);
+        QCOMPARE(serverTextContains(server, word), contains);
+    }
+
+    // Each dialog action failing with a status and a message that names the password, the e-mail or
+    // neither: "error" (the dialog closes with the exception, for the screen to reload), "done" (closes with
+    // its value), "stays" (reported in the dialog, which stays in its form), "passwordForm" (back from the
+    // recovery form) or "addressForm" (the address editable again, the code field gone).
+    void dialogOutcome_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("naming");
+        QTest::addColumn<QString>("outcome");
+        const struct {
+            const char* operation;
+            int status;
+            const char* naming;
+            const char* outcome;
+        } rows[] = {
+            {"checkPassword", 422, "password", "stays"},
+            {"checkPassword", 422, "email", "stays"},
+            {"checkPassword", 500, "neither", "stays"},
+            {"sendPasswordRecoveryCode", 422, "password", "error"},
+            {"sendPasswordRecoveryCode", 422, "email", "error"},
+            {"sendPasswordRecoveryCode", 500, "neither", "stays"},
+            {"removePasswordWithCode", 422, "password", "error"},
+            {"removePasswordWithCode", 434, "email", "error"},
+            {"removePasswordWithCode", 434, "neither", "passwordForm"},
+            {"removePasswordWithCode", 423, "neither", "passwordForm"},
+            {"removePasswordWithCode", 422, "neither", "stays"},
+            {"changePassword", 422, "email", "error"},
+            {"changePassword", 403, "password", "error"},
+            {"changePassword", 422, "password", "stays"},
+            {"changePassword", 403, "neither", "stays"},
+            {"addRecoveryEmail", 422, "password", "error"},
+            {"addRecoveryEmail", 422, "email", "stays"},
+            {"addRecoveryEmail", 0, "neither", "stays"},
+            {"confirmRecoveryEmail", 422, "password", "error"},
+            {"confirmRecoveryEmail", 434, "neither", "addressForm"},
+            {"confirmRecoveryEmail", 423, "email", "addressForm"},
+            {"confirmRecoveryEmail", 422, "neither", "stays"},
+            {"removePassword", 404, "neither", "done"},
+            {"removePassword", 404, "password", "done"},
+            {"removePassword", 422, "password", "error"},
+            {"removePassword", 500, "neither", "error"},
+            {"removePassword", 0, "neither", "error"},
+            {"removeRecoveryEmail", 422, "password", "error"},
+            {"removeRecoveryEmail", 422, "email", "stays"},
+            {"removeRecoveryEmail", 500, "neither", "stays"},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s %d names %s", row.operation, row.status, row.naming)
+                << QString::fromLatin1(row.operation) << row.status << QString::fromLatin1(row.naming)
+                << QString::fromLatin1(row.outcome);
+    }
+    void dialogOutcome() {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QString, naming);
+        QFETCH(QString, outcome);
+        AccountScreenFixture f;
+        f.window.navigator->pushRoute(new QWidget);
+        auto& c = DiContainer::instance();
+        // The repository's call behind the operation fails once.
+        const QString repositoryCall =
+            operation == QLatin1String("removePassword") ? QStringLiteral("changePassword") : operation;
+        const ApiException failure =
+            status == 0 ? ConnectionException(messageOf(naming)) : ApiException(status, messageOf(naming));
+
+        std::function<QWidget*()> builder;
+        if (operation == QLatin1String("checkPassword") ||
+            operation == QLatin1String("sendPasswordRecoveryCode") ||
+            operation == QLatin1String("removePasswordWithCode")) {
+            PasswordCheckDialog::UseCases useCases{c.get<CheckPasswordUseCase>(),
+                                                   c.get<SendPasswordRecoveryCodeUseCase>(),
+                                                   c.get<RemovePasswordWithCodeUseCase>()};
+            builder = [useCases] { return PasswordCheckDialog::build(useCases, QStringLiteral("نام گربه")); };
+        } else if (operation == QLatin1String("changePassword")) {
+            builder = [&c] {
+                return PasswordDialog::build(c.get<ChangePasswordUseCase>(), QStringLiteral("old"));
+            };
+        } else if (operation == QLatin1String("addRecoveryEmail") ||
+                   operation == QLatin1String("confirmRecoveryEmail")) {
+            RecoveryEmailDialog::UseCases useCases{c.get<AddRecoveryEmailUseCase>(),
+                                                   c.get<ConfirmRecoveryEmailUseCase>()};
+            builder = [useCases] {
+                return RecoveryEmailDialog::build(useCases, std::nullopt, QStringLiteral("pw"));
+            };
+        } else if (operation == QLatin1String("removePassword")) {
+            builder = [&c] {
+                return passwordRemovalDialog(c.get<ChangePasswordUseCase>(), QStringLiteral("pw"));
+            };
+        } else {
+            builder = [&c] {
+                return recoveryEmailRemovalDialog(c.get<RemoveRecoveryEmailUseCase>(), QStringLiteral("pw"));
+            };
+        }
+        std::optional<std::any> result;
+        bool ended = false;
+        auto showing = [&]() -> QCoro::Task<void> {
+            auto shown = showAppDialog<std::any>(f.window.navigator, builder);
+            result = co_await std::move(shown);
+            ended = true;
+        };
+        auto flow = showing();
+        KitWindow::settle();
+        QWidget* top = f.window.topContent();
+
+        // Bring the dialog to the step whose call fails, then press its button.
+        AsyncTextButton* pressed = nullptr;
+        if (auto* check = top->findChild<PasswordCheckDialog*>()) {
+            if (operation == QLatin1String("removePasswordWithCode")) {
+                QTest::mouseClick(check->recoveryButton(), Qt::LeftButton);
+                QVERIFY(
+                    spinUntil([&] { return check->inRecoveryForm() && !check->recoveryButton()->isBusy(); }));
+                QCOMPARE(*check->recoveryMessage(),
+                         QStringLiteral("کد بازیابی به d***@example.com ارسال شد."));
+                check->recoveryCodeEdit()->setText(QStringLiteral("123456"));
+                pressed = check->confirmButton();
+            } else if (operation == QLatin1String("sendPasswordRecoveryCode")) {
+                pressed = check->recoveryButton();
+            } else {
+                check->passwordEdit()->setText(QStringLiteral("secret"));
+                pressed = check->confirmButton();
+            }
+        } else if (auto* password = top->findChild<PasswordDialog*>()) {
+            password->passwordEdit()->setText(QStringLiteral("new-secret"));
+            password->repeatEdit()->setText(QStringLiteral("new-secret"));
+            password->reminderEdit()->setText(QStringLiteral("یادآور"));
+            pressed = password->confirmButton();
+        } else if (auto* email = top->findChild<RecoveryEmailDialog*>()) {
+            email->emailEdit()->setText(QStringLiteral("me@example.com"));
+            if (operation == QLatin1String("confirmRecoveryEmail")) {
+                email->sendAction()->trigger();
+                QVERIFY(spinUntil([&] { return email->codeSent(); }));
+                email->codeEdit()->setText(QStringLiteral("654321"));
+                pressed = email->confirmButton();
+            }
+        } else {
+            pressed = button(top, "removeButton");
+        }
+        f.users->failNext.insert(repositoryCall, failure);
+        if (pressed)
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        else
+            top->findChild<RecoveryEmailDialog*>()->sendAction()->trigger();
+        QVERIFY(spinUntil([&] { return ended || !f.currentMessage().isEmpty(); }));
+        KitWindow::settle();
+        QVERIFY(!f.users->failNext.contains(repositoryCall)); // the failing call was made
+
+        QString got;
+        if (ended) {
+            if (result && std::any_cast<ApiException>(&*result)) {
+                QCOMPARE(std::any_cast<ApiException>(&*result)->message, failure.message);
+                got = QStringLiteral("error");
+            } else {
+                got = result ? QStringLiteral("done") : QStringLiteral("dismissed");
+            }
+        } else {
+            QCOMPARE(f.currentMessage(), failure.message); // reported in the dialog
+            got = QStringLiteral("stays");
+            if (auto* check = top->findChild<PasswordCheckDialog*>()) {
+                if (operation == QLatin1String("removePasswordWithCode") && !check->inRecoveryForm()) {
+                    QVERIFY(check->passwordEdit()->text().isEmpty());
+                    QVERIFY(check->passwordEdit()->isObscured());
+                    got = QStringLiteral("passwordForm");
+                }
+            } else if (auto* email = top->findChild<RecoveryEmailDialog*>()) {
+                if (operation == QLatin1String("confirmRecoveryEmail") && !email->codeSent()) {
+                    QVERIFY(!email->emailEdit()->isReadOnly());
+                    QVERIFY(!email->confirmButton()->isEnabled());
+                    got = QStringLiteral("addressForm");
+                }
+            }
+            closeCurrentRoute(top);
+            runTask(std::move(flow));
+        }
+        QCOMPARE(got, outcome);
+    }
+
+    // Where the tile leads for each account state, and what the options menu offers.
+    void firstStep_data() {
+        QTest::addColumn<bool>("email");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QString>("firstDialog");
+        QTest::addColumn<QStringList>("menu");
+        const QStringList withoutPassword{QStringLiteral("تعیین رمز عبور"), QString(),
+                                          QStringLiteral("تغییر ایمیل"), QStringLiteral("حذف ایمیل")};
+        const QStringList withPassword{QStringLiteral("تغییر رمز عبور"), QStringLiteral("حذف رمز عبور"),
+                                       QString(), QStringLiteral("تغییر ایمیل"), QStringLiteral("حذف ایمیل")};
+        QTest::newRow("no address, no password")
+            << false << false << "recoveryEmailDialog" << withoutPassword;
+        QTest::newRow("address, no password") << true << false << "menu" << withoutPassword;
+        QTest::newRow("address and password") << true << true << "passwordCheckDialog" << withPassword;
+    }
+    void firstStep() {
+        QFETCH(bool, email);
+        QFETCH(bool, password);
+        QFETCH(QString, firstDialog);
+        QFETCH(QStringList, menu);
+        const User user = account(email, password);
+        QCOMPARE(twoStepMenuTitles(user), menu);
+
+        AccountScreenFixture f;
+        auto* host = new FakeHost;
+        host->user = user;
+        f.window.navigator->pushRoute(host);
+        auto flow = openTwoStepSettings(host);
+        KitWindow::settle();
+        if (firstDialog == QLatin1String("menu")) {
+            auto* shown = f.top<MenuDialog>();
+            QVERIFY(shown);
+            for (int i = 0; i < menu.size(); ++i)
+                QCOMPARE(shown->row(i) ? shown->row(i)->text() : QString(), menu[i]);
+        } else {
+            QVERIFY(f.window.topContent()->findChild<QWidget*>(firstDialog));
+        }
+        closeCurrentRoute(f.window.topContent());
+        runTask(std::move(flow));
+        QCOMPARE(host->reloads, 0);
+    }
+
+    // A user with neither confirms an address and is led on to the menu, whose first entry sets a password;
+    // the password set there turns the tile on.
+    void newAddressLeadsToSettingAPassword() {
+        AccountScreenFixture f;
+        auto* host = new FakeHost;
+        host->user = account(false, false);
+        f.window.navigator->pushRoute(host);
+        auto flow = openTwoStepSettings(host);
+        KitWindow::settle();
+        auto* email = f.top<RecoveryEmailDialog>();
+        QVERIFY(email);
+        email->emailEdit()->setText(QStringLiteral("me@example.com"));
+        QTest::keyClick(email->emailEdit(), Qt::Key_Return);
+        QVERIFY(spinUntil([&] { return email->codeSent(); }));
+        QVERIFY(email->emailEdit()->isReadOnly());
+        QCOMPARE(*email->codeMessage(), QStringLiteral("کد تایید به me@example.com ارسال شد."));
+        email->codeEdit()->setText(QStringLiteral("12345"));
+        QTest::mouseClick(email->confirmButton(), Qt::LeftButton);
+        QCOMPARE(email->findChildren<FormField*>().last()->errorText(),
+                 std::optional<QString>(QStringLiteral("کد تایید 6 رقم است.")));
+        email->codeEdit()->setText(QStringLiteral("123456"));
+        QTest::mouseClick(email->confirmButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return f.top<MenuDialog>() != nullptr; }));
+        QCOMPARE(host->user->email, std::optional<QString>(QStringLiteral("me@example.com")));
+        auto* menu = f.top<MenuDialog>();
+        QCOMPARE(menu->row(0)->text(), QStringLiteral("تعیین رمز عبور"));
+        menu->activate(0);
+        KitWindow::settle();
+        auto* password = f.top<PasswordDialog>();
+        QVERIFY(password);
+        password->passwordEdit()->setText(QStringLiteral("new-secret"));
+        password->repeatEdit()->setText(QStringLiteral("new-secret"));
+        QVERIFY(!password->confirmButton()->isEnabled()); // the reminder is still empty
+        password->reminderEdit()->setText(QStringLiteral("کتاب"));
+        QTest::mouseClick(password->confirmButton(), Qt::LeftButton);
+        runTask(std::move(flow));
+        QVERIFY(host->user->hasPassword);
+        QCOMPARE(host->user->passwordHint, std::optional<QString>(QStringLiteral("کتاب")));
+        QCOMPARE(f.users->calls, (QStringList{QStringLiteral("addRecoveryEmail(me@example.com,none)"),
+                                              QStringLiteral("confirmRecoveryEmail(123456)"),
+                                              QStringLiteral("changePassword(none,*,کتاب)")}));
+        QCOMPARE(host->reloads, 0);
+    }
+
+    // With a password: checked, then removed with the typed password as the old one. A failure other than
+    // 404 reloads the user instead of showing the password as gone.
+    void removingThePassword_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("removedLocally");
+        QTest::newRow("answered") << 200 << true;
+        QTest::newRow("404") << 404 << true;
+        QTest::newRow("500 naming the password") << 500 << false;
+        QTest::newRow("403 naming the password") << 403 << false;
+    }
+    void removingThePassword() {
+        QFETCH(int, status);
+        QFETCH(bool, removedLocally);
+        AccountScreenFixture f;
+        auto* host = new FakeHost;
+        host->user = account(true, true);
+        f.window.navigator->pushRoute(host);
+        auto flow = openTwoStepSettings(host);
+        KitWindow::settle();
+        auto* check = f.top<PasswordCheckDialog>();
+        QVERIFY(check);
+        check->passwordEdit()->setText(QStringLiteral("secret"));
+        QTest::keyClick(check->passwordEdit(), Qt::Key_Return);
+        QVERIFY(spinUntil([&] { return f.top<MenuDialog>() != nullptr; }));
+        f.top<MenuDialog>()->activate(1); // "حذف رمز عبور"
+        KitWindow::settle();
+        if (status != 200)
+            f.users->failNext.insert(QStringLiteral("changePassword"), ApiException(status, kNamesPassword));
+        QTest::mouseClick(button(f.window.topContent(), "removeButton"), Qt::LeftButton);
+        runTask(std::move(flow));
+        QCOMPARE(f.users->calls, QStringList{QStringLiteral("changePassword(*,none,none)")});
+        QCOMPARE(host->user->hasPassword, !removedLocally);
+        QCOMPARE(host->reloads, removedLocally ? 0 : 1);
+        QCOMPARE(f.currentMessage(), removedLocally ? QString() : kNamesPassword);
+    }
+
+    // The recovery code removes the password: the user shows none and the menu offers to set one.
+    void recoveryCodeRemovesThePassword() {
+        AccountScreenFixture f;
+        auto* host = new FakeHost;
+        host->user = account(true, true);
+        f.window.navigator->pushRoute(host);
+        auto flow = openTwoStepSettings(host);
+        KitWindow::settle();
+        auto* check = f.top<PasswordCheckDialog>();
+        QTest::mouseClick(check->recoveryButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return check->inRecoveryForm() && !check->recoveryButton()->isBusy(); }));
+        QVERIFY(!check->recoveryButton()->isVisible());
+        check->recoveryCodeEdit()->setText(QStringLiteral("۱۲۳۴۵۶"));
+        emit check->recoveryCodeEdit()->textEdited(QStringLiteral("۱۲۳۴۵۶"));
+        QTest::mouseClick(check->confirmButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return f.top<MenuDialog>() != nullptr; }));
+        QVERIFY(!host->user->hasPassword);
+        QCOMPARE(f.top<MenuDialog>()->row(0)->text(), QStringLiteral("تعیین رمز عبور"));
+        closeCurrentRoute(f.window.topContent());
+        runTask(std::move(flow));
+        QCOMPARE(f.users->calls, QStringList{QStringLiteral("removePasswordWithCode(123456)")});
+    }
+
+    // Removing the address of an account with a password warns that the password goes too.
+    void removingTheAddressTakesThePassword() {
+        AccountScreenFixture f;
+        auto* host = new FakeHost;
+        host->user = account(true, true);
+        f.window.navigator->pushRoute(host);
+        auto flow = openTwoStepSettings(host);
+        KitWindow::settle();
+        f.top<PasswordCheckDialog>()->passwordEdit()->setText(QStringLiteral("secret"));
+        QTest::mouseClick(f.top<PasswordCheckDialog>()->confirmButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return f.top<MenuDialog>() != nullptr; }));
+        f.top<MenuDialog>()->activate(4); // "حذف ایمیل"
+        KitWindow::settle();
+        auto* dialog = qobject_cast<AppDialog*>(f.window.topContent());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->contentLabel()->text(),
+                 QStringLiteral("با حذف ایمیل بازیابی، رمز عبور نیز حذف خواهد شد. آیا اطمینان دارید؟"));
+        QTest::mouseClick(button(dialog, "removeButton"), Qt::LeftButton);
+        runTask(std::move(flow));
+        QVERIFY(!host->user->hasPassword);
+        QVERIFY(!host->user->email);
+        QCOMPARE(f.users->calls, QStringList{QStringLiteral("removeRecoveryEmail(*)")});
+    }
+};
+
+QTEST_MAIN(TwoStepFlowTest)
+#include "tst_two_step_flow.moc"
