@@ -182,6 +182,7 @@ void registerFundScreenDemo() {
     once<GetMemberSettingsUseCase>([] { return std::make_shared<GetMemberSettingsUseCase>(members); });
     once<SetMemberSettingsUseCase>([] { return std::make_shared<SetMemberSettingsUseCase>(members); });
     once<LeaveFundUseCase>([] { return std::make_shared<LeaveFundUseCase>(members, funds); });
+    once<MemberRepository>([]() -> std::shared_ptr<MemberRepository> { return members; }); // the dashboard
     once<WatchFundClaimsUseCase>([] { return std::make_shared<WatchFundClaimsUseCase>(session); });
     once<ForgetCachedFundListUseCase>(
         [] { return std::make_shared<ForgetCachedFundListUseCase>(nullptr, QUrl("https://127.0.0.1/v1")); });

@@ -14,6 +14,7 @@
 #include "core/platform/update_checker.h"
 #include "core/prefs/settings_store.h"
 #include "core/storage/app_database.h"
+#include "features/account/user_home_screen_factory.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -99,6 +100,16 @@ private slots:
         if (token)
             runTask(app.container().get<SessionStore>()->saveJwt(makeJwt(R"({"jti":"00000000000007"})")));
 
+        // The user home's own loads are not the root view's: a titled page stands in for it.
+        app.container().remove<UserHomeScreenFactory>();
+        app.container().registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
+            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool openDefaultFund) {
+                auto* page = new QWidget;
+                page->setObjectName(QStringLiteral("userHomeScreen"));
+                page->setProperty("openDefaultFund", openDefaultFund);
+                return page;
+            }});
+        });
         {
             RootApp root(app.container(), dataDir_->path());
             runTask(root.start());

@@ -3,8 +3,8 @@
 #include "api/account/auth_api.h"
 #include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/forget_cached_fund_list.h"
+#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -66,6 +66,7 @@ class TestFundShellIntegration : public QObject {
         put(std::make_shared<SetMemberSettingsUseCase>(members_));
         put(std::make_shared<LeaveFundUseCase>(members_, funds_));
         put(device_->logout);
+        put<MemberRepository>(members_); // the dashboard, the shell's first page
     }
 
 private slots:

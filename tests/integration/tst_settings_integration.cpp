@@ -78,7 +78,9 @@ struct Installation : ApiClientSet {
         registerUser<AddRecoveryEmailUseCase>();
         registerUser<ConfirmRecoveryEmailUseCase>();
         registerUser<RemoveRecoveryEmailUseCase>();
-        c.registerSingleton<UserHomeScreenFactory>([](DiContainer&) { return std::make_shared<Home>(); });
+        c.registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
+            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{&makeHomePage});
+        });
     }
     template <typename UseCase> void registerUser() {
         DiContainer::instance().registerSingleton<UseCase>(
@@ -99,13 +101,11 @@ struct Installation : ApiClientSet {
     }
     User serverUser() { return runTask(GetUserSettingsUseCase(users)()); }
 
-    struct Home : UserHomeScreenFactory {
-        QWidget* makeUserHome(bool) override {
-            auto* page = new QLabel(QStringLiteral("خانه"));
-            page->setObjectName(QStringLiteral("userHomePage"));
-            return page;
-        }
-    };
+    static QWidget* makeHomePage(bool) {
+        auto* page = new QLabel(QStringLiteral("خانه"));
+        page->setObjectName(QStringLiteral("userHomePage"));
+        return page;
+    }
 
     std::shared_ptr<MemoryPreferences> local = std::make_shared<MemoryPreferences>();
     std::shared_ptr<PrefsSettingsStore> store = std::make_shared<PrefsSettingsStore>(local);

@@ -9,6 +9,7 @@
 #include "core/platform/push_messaging.h"
 #include "core/session/logout.h"
 #include "core/storage/local_store.h"
+#include "features/funds/member_settings_cache.h"
 
 namespace pelvora {
 
@@ -38,8 +39,10 @@ void registerUserModule(DiContainer& c) {
         std::shared_ptr<PushSignOut> push =
             messaging ? std::make_shared<PushMessagingSignOut>(std::move(messaging)) : nullptr;
         std::shared_ptr<CrashReporter> reporter = c.getOptional<CrashReporter>();
-        return std::make_shared<Logout>(std::move(sessions), std::move(userData), std::move(localStore),
-                                        std::move(push), std::move(reporter));
+        auto logout = std::make_shared<Logout>(std::move(sessions), std::move(userData),
+                                               std::move(localStore), std::move(push), std::move(reporter));
+        clearMemberSettingsAtSignOut(logout);
+        return logout;
     });
 }
 

@@ -56,6 +56,7 @@ QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
     registerExportModule(c);
     registerUpdateModule(c);
     registerImportModule(c);
+    registerScreenModule(c);
 }
 
 QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {

@@ -1,43 +1,27 @@
 #include "app/startup/first_screens.h"
 
 #include "core/base/di_container.h"
+#include "features/account/login_screen.h"
+#include "features/account/passcode/passcode_lock_screen.h"
+#include "features/account/user_home_screen_factory.h"
+#include "features/funds/user_home_screen.h"
 #include "ui_kit/feedback/report_api_error.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 namespace pelvora {
 
-namespace {
-
-QWidget* titledPage(const QString& objectName, const QString& title) {
-    auto* page = new QWidget;
-    page->setObjectName(objectName);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(title, page);
-    label->setObjectName(QStringLiteral("screenTitle"));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
-} // namespace
-
 QWidget* makePasscodeLockScreen() {
-    return titledPage(QStringLiteral("passcodeLockScreen"), QStringLiteral("کد ورود به برنامه"));
+    return new PasscodeLockScreen;
 }
 
 QWidget* makeUserHomeScreen(bool openDefaultFund) {
-    QWidget* page = titledPage(QStringLiteral("userHomeScreen"), QStringLiteral("صندوق‌های من"));
-    page->setProperty("openDefaultFund", openDefaultFund);
-    return page;
+    if (auto factory = DiContainer::instance().tryGet<UserHomeScreenFactory>(); factory && factory->create)
+        return factory->create(openDefaultFund);
+    return new UserHomeScreen(openDefaultFund);
 }
 
 QWidget* makeLoginScreen(std::shared_ptr<SendSmsLoginCodeUseCase> sendSmsLoginCode) {
-    (void)sendSmsLoginCode; // the real screen sends the code through it
-    return titledPage(QStringLiteral("loginScreen"), QStringLiteral("ورود"));
+    (void)sendSmsLoginCode; // the screen takes its use cases from the container when it sends
+    return new LoginScreen;
 }
 
 QWidget* makeFirstScreen(FirstScreen screen, bool openDefaultFund) {

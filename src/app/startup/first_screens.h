@@ -11,8 +11,8 @@ namespace pelvora {
 // The three screens that the program can start on.
 enum class FirstScreen { passcodeLock, userHome, signIn };
 
-// Each screen behind one function. Until the account screens are merged these are pages that show only the
-// screen's title (object names "passcodeLockScreen", "userHomeScreen", "loginScreen").
+// Each screen behind one function (object names "passcodeLockScreen", "userHomeScreen", "loginScreen"). The
+// user home comes from the container's UserHomeScreenFactory when one is registered.
 QWidget* makePasscodeLockScreen();
 QWidget* makeUserHomeScreen(bool openDefaultFund);
 QWidget* makeLoginScreen(std::shared_ptr<SendSmsLoginCodeUseCase> sendSmsLoginCode);

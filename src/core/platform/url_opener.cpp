@@ -1,5 +1,7 @@
 #include "core/platform/url_opener.h"
 
+#include "core/net/remote_url_policy.h"
+
 #include <QDesktopServices>
 
 namespace pelvora {
@@ -14,6 +16,8 @@ bool isOpenableExternalUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return !url.host().isEmpty() && url.userInfo().isEmpty();
+    if (scheme == QLatin1String("http")) // the development site on this machine
+        return !url.host().isEmpty() && url.userInfo().isEmpty() && isAllowedRemoteUrl(url);
     if (scheme == QLatin1String("mailto"))
         return url.path().contains(QLatin1Char('@')) && !url.path().contains(QLatin1Char('\n'));
     return false;

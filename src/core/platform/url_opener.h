@@ -17,8 +17,9 @@ public:
     bool openUrl(const QUrl& url) override;
 };
 
-// Whether an address may be handed to an external application: an https address with a host, or a mailto
-// address with a recipient. Nothing else (file, javascript, custom schemes, plain http) is ever opened.
+// Whether an address may be handed to an external application: an https address with a host, a mailto
+// address with a recipient, or plain http to a loopback host (the development site). Nothing else (file,
+// javascript, custom schemes, plain http elsewhere) is ever opened.
 bool isOpenableExternalUrl(const QUrl& url);
 
 // Opens the address through the opener only when isOpenableExternalUrl allows it; false otherwise or when

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/account/user_home_screen_factory.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -31,12 +33,6 @@ std::optional<QString> smsHintText(const std::optional<QStringList>& numbers);
 
 // Whether the server ended the sign-in attempt (434 or 423): the verification screen closes on it.
 bool endsSignInAttempt(const ApiException& error);
-
-// Builds the user home page; `openDefaultFund` asks it to open the stored default fund after its first frame.
-// The program registers one in DiContainer; without one a placeholder page stands in.
-struct UserHomeScreenFactory {
-    std::function<QWidget*(bool openDefaultFund)> create;
-};
 
 // `finishSignIn`: while the screen is shown, replaces the whole stack by the user home (opening the default
 // fund), with a plain page transition.

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace pelvora {
 
-// Builds the user home page; registered in the container by the user home. The lock screen and the
-// sign-in screens replace the stack with the page it makes.
-class UserHomeScreenFactory {
-public:
-    virtual ~UserHomeScreenFactory() = default;
-    // openDefaultFund: the funds tab opens the stored default fund right after its first frame.
-    virtual QWidget* makeUserHome(bool openDefaultFund) = 0;
+// Builds the user home page; the program registers one in the container. The lock screen, the sign-in
+// screens and the fund home shell (when the member lost the fund) replace the stack with the page it makes.
+// `openDefaultFund`: the funds tab opens the stored default fund right after its first frame.
+struct UserHomeScreenFactory {
+    std::function<QWidget*(bool openDefaultFund)> create;
 };
 
 } // namespace pelvora

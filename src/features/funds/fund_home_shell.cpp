@@ -141,7 +141,7 @@ QCoro::Task<void> FundHomeShell::leaveLostFund() {
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    if (auto home = DiContainer::instance().tryGet<UserHomePageFactory>(); home && home->create)
+    if (auto home = DiContainer::instance().tryGet<UserHomeScreenFactory>(); home && home->create)
         navigator->replaceAll(home->create(false));
     else
         navigator->popToFirst();

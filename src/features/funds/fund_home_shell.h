@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/account/user_home_screen_factory.h"
+
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
 #include "features/funds/section_page.h"
@@ -16,12 +18,6 @@
 namespace pelvora {
 
 class FundDrawer;
-
-// The user home page that the shell puts alone on the stack when the member has lost the fund; registered
-// in DiContainer by the user home. Without it the shell returns to the first route.
-struct UserHomePageFactory {
-    std::function<QWidget*(bool openDefaultFund)> create;
-};
 
 // The home of one fund: the section drawer (fixed beside the page from a width of 1153, else modal over it)
 // and the current section's page, with up to three pages laid over one another when a section is narrowed

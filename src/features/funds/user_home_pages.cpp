@@ -1,10 +1,22 @@
 #include "features/funds/user_home_pages.h"
 
+#include "core/base/di_container.h"
+#include "features/account/settings/settings_screen.h"
 #include "features/funds/fund_routes.h"
 
 namespace pelvora {
 
+void registerSettingsTab(DiContainer& container) {
+    container.registerSingleton<SettingsTabFactory>([](DiContainer&) {
+        return std::make_shared<SettingsTabFactory>(SettingsTabFactory{[](QWidget* parent) -> QWidget* {
+            return new SettingsScreen(SettingsScreen::defaultRetryMs, parent);
+        }});
+    });
+}
+
 QWidget* makeSettingsTabPage(QWidget* parent) {
+    if (auto factory = DiContainer::instance().tryGet<SettingsTabFactory>(); factory && factory->create)
+        return factory->create(parent);
     QWidget* page = makeNotAvailablePage(QStringLiteral("تنظیمات عمومی"), parent);
     page->findChild<QWidget*>(QStringLiteral("notAvailableBack"))->hide();
     page->setObjectName(QStringLiteral("settingsScreen"));

@@ -16,8 +16,8 @@ inline constexpr int userHomePageCount = 3;
 // "_Page." followed by the value's name.
 QString userHomePageText(UserHomePage page);
 
-// The bottom tab bar of the user home: "صندوق‌های من", "اطلاعیه‌ها" with the unread count, "تنظیمات"
-// with 1 while a newer version exists. Each badge overlaps a corner of its icon.
+// The bottom tab bar of the user home: "صندوق‌های من", "اطلاعیه‌ها" with the unread
+// count, "تنظیمات" with 1 while a newer version exists. Each badge overlaps a corner of its icon.
 class UserHomeTabBar : public QWidget {
     Q_OBJECT
 public:

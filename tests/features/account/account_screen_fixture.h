@@ -147,8 +147,15 @@ struct AccountScreenFixture {
         registerUser<AddRecoveryEmailUseCase>();
         registerUser<ConfirmRecoveryEmailUseCase>();
         registerUser<RemoveRecoveryEmailUseCase>();
-        c.registerSingleton<UserHomeScreenFactory>(
-            [](DiContainer&) { return std::make_shared<HomeFactory>(); });
+        registerUser<FetchProfileUseCase>();
+        registerUser<UpdateProfileUseCase>();
+        c.registerSingleton<GetUserSessionsUseCase>(
+            [this](DiContainer&) { return std::make_shared<GetUserSessionsUseCase>(sessions); });
+        c.registerSingleton<EndUserSessionUseCase>(
+            [this](DiContainer&) { return std::make_shared<EndUserSessionUseCase>(sessions); });
+        c.registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
+            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{&makeHomePage});
+        });
     }
 
     template <typename UseCase> void registerUser() {
@@ -178,14 +185,12 @@ struct AccountScreenFixture {
         return shown ? shown->text : QString();
     }
 
-    struct HomeFactory : UserHomeScreenFactory {
-        QWidget* makeUserHome(bool openDefaultFund) override {
-            auto* page = new QLabel(QStringLiteral("خانه"));
-            page->setObjectName(QStringLiteral("userHomePage"));
-            page->setProperty("openDefaultFund", openDefaultFund);
-            return page;
-        }
-    };
+    static QWidget* makeHomePage(bool openDefaultFund) {
+        auto* page = new QLabel(QStringLiteral("خانه"));
+        page->setObjectName(QStringLiteral("userHomePage"));
+        page->setProperty("openDefaultFund", openDefaultFund);
+        return page;
+    }
 
     KitWindow window;
     std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();

@@ -321,6 +321,7 @@ private slots:
         QTest::newRow("mailto") << QUrl("mailto:support@pelvora.example") << true;
         QTest::newRow("messenger") << messengerChannelUrl() << true;
         QTest::newRow("http") << QUrl("http://pelvora.example/") << false;
+        QTest::newRow("http to this machine") << QUrl("http://127.0.0.1:8080/help/") << true;
         QTest::newRow("file") << QUrl("file:///etc/passwd") << false;
         QTest::newRow("javascript") << QUrl("javascript:alert(1)") << false;
         QTest::newRow("sms") << QUrl("sms:12") << false;

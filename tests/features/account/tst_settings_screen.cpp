@@ -4,8 +4,8 @@
 
 #include "core/platform/update_checker.h"
 #include "core/prefs/preference_keys.h"
+#include "features/account/account_links.h"
 #include "features/account/settings/currency_dialog.h"
-#include "features/account/settings/external_link.h"
 #include "features/account/settings/settings_screen.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/pending.h"
@@ -262,7 +262,7 @@ private slots:
             << "https://dl.example.com/p.exe" << false << "https://dl.example.com/p.exe"
             << "";
         QTest::newRow("without an address")
-            << "web" << false << sitePage(QStringLiteral("/download/")).toString() << "";
+            << "web" << false << sitePageUrl(QStringLiteral("/download/")).toString() << "";
         QTest::newRow("a refused address")
             << "javascript:alert(1)" << false << "" << QStringLiteral("خطا در بازکردن لینک دانلود");
         QTest::newRow("failed") << "-" << true << "" << kOffline;
@@ -294,7 +294,7 @@ private slots:
         SettingsFixture f;
         f.open();
         emit f.tile(Tile::help)->clicked();
-        QCOMPARE(f.opener->opened, QList<QUrl>{sitePage(QStringLiteral("/help/"))});
+        QCOMPARE(f.opener->opened, QList<QUrl>{sitePageUrl(QStringLiteral("/help/"))});
         QVERIFY(!openExternalLink(QUrl(QStringLiteral("file:///etc/passwd"))));
         QVERIFY(!openExternalLink(QUrl(QStringLiteral("http://example.com/help/"))));
         QCOMPARE(f.opener->opened.size(), 1);

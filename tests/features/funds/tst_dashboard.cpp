@@ -26,10 +26,6 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace pelvora {
-enum class DrawerMenuItem { dashboard, members };
-}
-
 namespace {
 
 constexpr qint64 kFund = 7;

@@ -1,5 +1,7 @@
 // The fund home shell: claims events, the back action through the layers, the drawer by permissions and by
 // window width, and what the fund form and settings hand back.
+#include "api/members/member_api.h"
+#include "core/base/di_container.h"
 #include "core/session/secure_session_store.h"
 #include "features/funds/fund_drawer.h"
 #include "features/funds/fund_home_shell.h"
@@ -8,6 +10,7 @@
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/api_client_set.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
@@ -15,6 +18,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtTest>
 
@@ -173,8 +177,8 @@ private slots:
         QFETCH(int, pagesBuilt);
         QFETCH(int, claimsPassed);
         QFETCH(bool, cacheDropped);
-        DiContainer::instance().registerSingleton<UserHomePageFactory>([](DiContainer&) {
-            return std::make_shared<UserHomePageFactory>(UserHomePageFactory{[](bool openDefault) {
+        DiContainer::instance().registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
+            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool openDefault) {
                 auto* page = new QLabel(openDefault ? "open" : "stay");
                 page->setObjectName(QStringLiteral("userHomePage"));
                 return static_cast<QWidget*>(page);
@@ -465,6 +469,12 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, fixed);
         kit_->window->resize(width, 800);
+        // The program's first page is the dashboard; its member list fails at once here (nothing listens).
+        ApiClientSet offline(QUrl(QStringLiteral("http://127.0.0.1:1/v1")), 2000);
+        DiContainer::instance().registerSingleton<MemberRepository>([&offline](DiContainer&) {
+            return std::make_shared<MemberApi>(offline.client, offline.cache, offline.prefs);
+        });
+        const auto unregister = qScopeGuard([] { DiContainer::instance().remove<MemberRepository>(); });
         FundHomeShell* shell = openShell(makeFundPermissions(true), true);
         QCOMPARE(shell->width(), width);
         QCOMPARE(shell->isFixedDrawer(), fixed);

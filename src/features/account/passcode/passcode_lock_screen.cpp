@@ -169,7 +169,7 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
         co_return;
     if (signedIn) {
         auto home = DiContainer::instance().get<UserHomeScreenFactory>();
-        navigator->replaceAll(home->makeUserHome(true));
+        navigator->replaceAll(home->create(true));
     } else {
         openLoginAfterUnauthorized(this);
     }

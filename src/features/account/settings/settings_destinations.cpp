@@ -1,49 +1,31 @@
 #include "features/account/settings/settings_destinations.h"
 
-#include "features/account/account_dialog.h"
+#include "features/account/about_dialog.h"
+#include "features/account/active_sessions_screen.h"
+#include "features/account/profile_screen.h"
+#include "features/account/support_dialog.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/style/app_style.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace pelvora {
 
 namespace {
 
-const QString kNotYet = QStringLiteral("این بخش هنوز در دسترس نیست.");
-
-// A page whose title says the screen is not available yet, with a back button.
-void pushPlaceholderPage(QWidget* screen, const QString& name) {
+void pushScreen(QWidget* screen, QWidget* page, const QString& name) {
     Navigator* navigator = Navigator::of(screen);
-    if (!navigator)
+    if (!navigator) {
+        delete page;
         return;
-    auto* page = new QWidget;
+    }
     page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    auto* back = new QPushButton(QStringLiteral("بازگشت"));
-    setButtonKind(back, ButtonKind::back);
-    QObject::connect(back, &QPushButton::clicked, page, [page] { maybeCloseCurrentRoute(page); });
-    layout->addWidget(back, 0, Qt::AlignLeading);
-    auto* title = new QLabel(kNotYet);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title, 1);
     navigator->pushRoute(page);
 }
 
-void showPlaceholderDialog(QWidget* screen, const QString& name) {
+void showDialog(QWidget* screen, QWidget* dialog, const QString& name) {
     Navigator* navigator = Navigator::of(screen);
-    if (!navigator)
+    if (!navigator) {
+        delete dialog;
         return;
-    AppDialogSetup setup;
-    setup.type = DialogType::info;
-    setup.title = kNotYet;
-    setup.content = QString();
-    auto* close = cancelDialogButton();
-    close->setText(QStringLiteral("بستن"));
-    setup.primaryAction = close;
-    auto* dialog = new AppDialog(std::move(setup));
+    }
     dialog->setObjectName(name);
     navigator->pushRoute(dialog, RouteOptions::overlay());
 }
@@ -51,19 +33,19 @@ void showPlaceholderDialog(QWidget* screen, const QString& name) {
 } // namespace
 
 void openProfile(QWidget* screen) {
-    pushPlaceholderPage(screen, QStringLiteral("profileScreen"));
+    pushScreen(screen, new ProfileScreen, QStringLiteral("profileScreen"));
 }
 
 void openActiveSessions(QWidget* screen) {
-    pushPlaceholderPage(screen, QStringLiteral("activeSessionsScreen"));
+    pushScreen(screen, new ActiveSessionsScreen, QStringLiteral("activeSessionsScreen"));
 }
 
 void openSupportDialog(QWidget* screen) {
-    showPlaceholderDialog(screen, QStringLiteral("supportDialog"));
+    showDialog(screen, new SupportDialog, QStringLiteral("supportDialog"));
 }
 
 void openAboutDialog(QWidget* screen) {
-    showPlaceholderDialog(screen, QStringLiteral("aboutDialog"));
+    showDialog(screen, new AboutDialog, QStringLiteral("aboutDialog"));
 }
 
 } // namespace pelvora

@@ -7,9 +7,9 @@
 #include "core/platform/update_checker.h"
 #include "core/session/logout.h"
 #include "features/account/account_dialog.h"
+#include "features/account/account_links.h"
 #include "features/account/passcode/passcode_settings_flow.h"
 #include "features/account/settings/currency_dialog.h"
-#include "features/account/settings/external_link.h"
 #include "features/account/settings/settings_destinations.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -343,7 +343,7 @@ QCoro::Task<void> SettingsScreen::checkForUpdateFromSettings() {
                         "شما از آخرین نسخه برنامه استفاده می‌کنید."));
             } else {
                 // Without an address in the manifest the site's download page is opened.
-                const bool opened = *address == kNoAddress ? openExternalLink(sitePage(kDownloadPath))
+                const bool opened = *address == kNoAddress ? openExternalLink(sitePageUrl(kDownloadPath))
                                                            : updates->openDownloadAddress(*address);
                 if (!opened)
                     showErrorSnackBar(this, QStringLiteral("خطا در بازکردن لینک دانلود"));
@@ -365,7 +365,7 @@ QCoro::Task<void> SettingsScreen::checkForUpdateFromSettings() {
 }
 
 void SettingsScreen::openHelpPage() {
-    if (!openExternalLink(sitePage(QStringLiteral("/help/"))))
+    if (!openExternalLink(sitePageUrl(QStringLiteral("/help/"))))
         showErrorSnackBar(this, QStringLiteral("خطا در بازکردن صفحه راهنما"));
 }
 
