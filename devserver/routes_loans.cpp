@@ -303,8 +303,10 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                        bool listed = true;
                        if (notSettled && figuresOf(ctx.state, loan).balance == 0)
                            listed = false;
-                       if (noTurn && std::any_of(ctx.state.loans.turns.begin(), ctx.state.loans.turns.end(),
-                                                 [&](const auto& t) { return t.second.loanId == loan.id; }))
+                       const auto loanId = loan.id;
+                       if (noTurn &&
+                           std::any_of(ctx.state.loans.turns.begin(), ctx.state.loans.turns.end(),
+                                       [loanId](const auto& t) { return t.second.loanId == loanId; }))
                            listed = false;
                        if (listed || loan.id == included)
                            loans.push_back(&loan);

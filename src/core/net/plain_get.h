@@ -30,7 +30,7 @@ public:
 };
 
 // The largest body a plain GET accepts (an image, the update manifest).
-inline constexpr qint64 kMaxPlainBodyBytes = 20 * 1024 * 1024;
+inline constexpr qint64 kMaxPlainBodyBytes = 20LL * 1024 * 1024;
 
 // A GET outside the API: no headers of our own (no token), no cookies, no stored credentials,
 // redirects only to equally safe addresses; `timeout` bounds the whole exchange (head and body), and a body

@@ -31,8 +31,8 @@ Avatar* Avatar::shownAtOnce(std::optional<QByteArray> bytes, QWidget* placeholde
     return new Avatar(std::move(bytes), std::nullopt, placeholder, true, parent);
 }
 
-Avatar::Avatar(std::optional<QByteArray> first, std::optional<QByteArray> second, QWidget* placeholder,
-               bool showAtOnce, QWidget* parent)
+Avatar::Avatar(const std::optional<QByteArray>& first, const std::optional<QByteArray>& second,
+               QWidget* placeholder, bool showAtOnce, QWidget* parent)
     : QWidget(parent), first_(decoded(first)), second_(decoded(second)), placeholder_(placeholder) {
     if (placeholder_) {
         placeholder_->setParent(this);

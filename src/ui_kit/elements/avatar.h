@@ -24,8 +24,8 @@ public:
     static Avatar* shownAtOnce(std::optional<QByteArray> bytes, QWidget* placeholder = nullptr,
                                QWidget* parent = nullptr);
     // Both pictures fade in over the placeholder.
-    Avatar(std::optional<QByteArray> first, std::optional<QByteArray> second, QWidget* placeholder = nullptr,
-           bool showAtOnce = false, QWidget* parent = nullptr);
+    Avatar(const std::optional<QByteArray>& first, const std::optional<QByteArray>& second,
+           QWidget* placeholder = nullptr, bool showAtOnce = false, QWidget* parent = nullptr);
 
     bool hasFirst() const { return !first_.isNull(); }
     bool hasSecond() const { return !second_.isNull(); }

@@ -59,7 +59,7 @@ QString AuditStampLine::userText() const {
     return user_->text();
 }
 
-DropdownItemRow::DropdownItemRow(QVariant value, std::optional<QString> text, std::optional<Icon> icon,
+DropdownItemRow::DropdownItemRow(QVariant value, const std::optional<QString>& text, std::optional<Icon> icon,
                                  bool enabled, QWidget* parent)
     : QWidget(parent), value_(std::move(value)) {
     setMinimumHeight(rowMinHeight);

@@ -43,7 +43,7 @@ private:
 class DropdownItemRow : public QWidget {
     Q_OBJECT
 public:
-    DropdownItemRow(QVariant value, std::optional<QString> text = std::nullopt,
+    DropdownItemRow(QVariant value, const std::optional<QString>& text = std::nullopt,
                     std::optional<Icon> icon = std::nullopt, bool enabled = true, QWidget* parent = nullptr);
     const QVariant& value() const { return value_; }
     QString text() const;

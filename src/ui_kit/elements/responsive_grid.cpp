@@ -53,9 +53,10 @@ ResponsiveGrid::Columns ResponsiveGrid::columnsAt(int width) const {
 
 QList<ResponsiveGrid::Cell> ResponsiveGrid::cellsAt(int width) const {
     const auto [c, w] = columnsAt(width);
+    const int cellWidth = w;
     QList<Cell> cells;
     int s = 0;
-    auto span = [&](int k) { return k * w + (k - 1) * gap_; };
+    auto span = [this, cellWidth](int k) { return k * cellWidth + (k - 1) * gap_; };
     for (int i = 0; i < items_.size(); ++i) {
         const Entry& entry = items_[i];
         if (entry.flex < 0) {

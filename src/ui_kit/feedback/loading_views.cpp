@@ -11,7 +11,7 @@ namespace pelvora {
 
 LoadingIndicator::LoadingIndicator(QWidget* parent) : QWidget(parent), clock_(new BusyClock(this)) {
     setObjectName(QStringLiteral("loadingIndicator"));
-    setFixedSize(sizeHint());
+    setFixedSize(LoadingIndicator::sizeHint());
 }
 
 QSize LoadingIndicator::sizeHint() const {

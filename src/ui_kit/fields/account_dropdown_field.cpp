@@ -201,8 +201,9 @@ void CheckboxRow::paintEvent(QPaintEvent*) {
     painter.setPen(isEnabled() ? theme::color(theme::colors::text) : theme::color(theme::colors::disabled));
     const QRect text =
         rtl ? QRect(0, 0, width() - 16 - side, height()) : QRect(16 + side, 0, width(), height());
-    painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
-                     label_);
+    const Qt::Alignment alignment =
+        Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    painter.drawText(text, static_cast<int>(alignment.toInt()), label_);
 }
 
 } // namespace pelvora

@@ -121,10 +121,11 @@ void WheelNumberPicker::paintEvent(QPaintEvent*) {
     const QColor textColor = isEnabled() ? style_.qcolor() : theme::color(theme::colors::disabled);
     const int reach = static_cast<int>(std::ceil(radius * M_PI / 2 / itemHeight)) + 1;
     const auto first = static_cast<long long>(std::floor(position_)) - reach;
-    for (long long row = first; row <= first + 2 * reach + 1; ++row) {
+    for (long long row = first; row <= first + 2LL * reach + 1; ++row) {
         if (!wrap_ && (row < 0 || row >= count()))
             continue;
-        const double arc = (row - position_) * itemHeight; // distance along the drum's surface
+        const double arc =
+            (static_cast<double>(row) - position_) * itemHeight; // distance along the drum's surface
         const double angle = arc / radius;
         if (std::abs(angle) >= M_PI / 2)
             continue;
@@ -134,7 +135,7 @@ void WheelNumberPicker::paintEvent(QPaintEvent*) {
         painter.translate(width() / 2.0, y);
         painter.scale(1.0, squeeze);
         QColor c = textColor;
-        c.setAlphaF(c.alphaF() * (0.35 + 0.65 * squeeze));
+        c.setAlphaF(static_cast<float>(c.alphaF() * (0.35 + 0.65 * squeeze)));
         painter.setPen(c);
         painter.setFont(font);
         const QRectF box(-width() / 2.0, -itemHeight / 2.0, width(), itemHeight);

@@ -347,7 +347,7 @@ void PagedList::showTopButton(bool shown) {
         return;
     }
     // from where it is now, so a change midway turns back at the same speed
-    topAnimation_->setDuration(int(duration * std::abs(target - topShown_) + 0.5));
+    topAnimation_->setDuration(static_cast<int>(std::lround(duration * std::abs(target - topShown_))));
     topAnimation_->setStartValue(topShown_);
     topAnimation_->setEndValue(target);
     topAnimation_->start();
@@ -365,7 +365,7 @@ void PagedList::placeOverlays() {
     const int inset = l::floatingInset;
     if (topButton_) {
         // scaled about the centre of its full-size place
-        const int side = int(l::fabSide * topShown_ + 0.5);
+        const int side = static_cast<int>(std::lround(l::fabSide * topShown_));
         const QPoint centre(width() - inset - l::fabSide / 2, height() - inset - l::fabSide / 2);
         topButton_->setFixedSize(side, side);
         topButton_->move(centre - QPoint(side / 2, side / 2));

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelvora {
 
@@ -29,7 +30,7 @@ void paintButton(QToolButton* button, QRgb color, Icon icon, int iconSize, doubl
 }
 
 QRgb mix(QRgb from, QRgb to, double t) {
-    auto channel = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
+    auto channel = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     return qRgba(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)),
                  channel(qBlue(from), qBlue(to)), 255);
 }
@@ -53,7 +54,7 @@ FabGroup::FabGroup(FabSetup primary, FabSetup secondary, QWidget* parent)
     connect(main_, &QToolButton::clicked, this, &FabGroup::toggle);
     connect(primary_, &QToolButton::clicked, this, [this] { press(primarySetup_); });
     connect(secondary_, &QToolButton::clicked, this, [this] { press(secondarySetup_); });
-    resize(sizeHint());
+    resize(FabGroup::sizeHint());
     setProgress(0);
 }
 

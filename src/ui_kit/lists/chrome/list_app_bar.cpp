@@ -77,6 +77,7 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
 
     auto* sort = barButton(Icon::sort, list_texts::sort, this, {0, Qt::Horizontal});
     sortMenu_ = new QMenu(sort);
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): owned by the menu, its Qt parent
     auto* group = new QActionGroup(sortMenu_);
     for (const SortMenuItem& item : setup_.sortItems) {
         auto* action = new MenuEntryAction(item.label, true, sortMenu_);

@@ -103,7 +103,7 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
             painter.save();
             painter.setFont(sized(13));
             painter.setPen(theme::color(theme::colors::white));
-            painter.translate(width() - 4, height() / 2);
+            painter.translate(width() - 4, height() / 2.0);
             painter.rotate(90);
             painter.drawText(QRect(-height() / 2, -16, height(), 16), Qt::AlignCenter, list_texts::total);
             painter.restore();
@@ -116,7 +116,7 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
         painter.save();
         painter.setFont(sized(13));
         painter.setPen(theme::color(theme::colors::white));
-        painter.translate(countCell.left() + 8, height() / 2);
+        painter.translate(countCell.left() + 8, height() / 2.0);
         painter.rotate(270);
         painter.drawText(QRect(-height() / 2, -8, height(), 16), Qt::AlignCenter, list_texts::count);
         painter.restore();

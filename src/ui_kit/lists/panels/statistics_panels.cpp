@@ -28,7 +28,7 @@ QLabel* line(const QString& text, int size, bool bold, QRgb color) {
 } // namespace
 
 StatisticsPanel::StatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderColor,
-                                 std::function<void()> onTap, QList<QWidget*> rows, QWidget* parent)
+                                 std::function<void()> onTap, const QList<QWidget*>& rows, QWidget* parent)
     : QFrame(parent), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("statisticsPanel"));
     setCursor(Qt::PointingHandCursor);
@@ -61,8 +61,9 @@ void StatisticsPanel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
-                                           const QString& title, const QString& total, AmountPanelLine second,
-                                           AmountPanelLine third, QWidget* parent) {
+                                           const QString& title, const QString& total,
+                                           const AmountPanelLine& second, const AmountPanelLine& third,
+                                           QWidget* parent) {
     auto* header = new IconView(icon, 32, theme::colors::white);
     return new StatisticsPanel(
         header, color, l::panelBorder, std::move(onTap),

@@ -16,7 +16,7 @@ class StatisticsPanel : public QFrame {
     Q_OBJECT
 public:
     StatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderColor, std::function<void()> onTap,
-                    QList<QWidget*> rows, QWidget* parent = nullptr);
+                    const QList<QWidget*>& rows, QWidget* parent = nullptr);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -33,8 +33,9 @@ struct AmountPanelLine {
 // The amount card: the icon in the given colour with a 12 % black border; the title bold 16 and the total
 // at 16, then the second and third lines in grey.
 StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
-                                           const QString& title, const QString& total, AmountPanelLine second,
-                                           AmountPanelLine third, QWidget* parent = nullptr);
+                                           const QString& title, const QString& total,
+                                           const AmountPanelLine& second, const AmountPanelLine& third,
+                                           QWidget* parent = nullptr);
 // The count card: a white circle with the given border; the title and total, then "عادی" and "اضطراری".
 StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
