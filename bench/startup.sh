@@ -69,4 +69,3 @@ token=$(curl -s -D - -o /dev/null -X POST "$PELVORA_API_BASE/auth/login" \
 [ -n "$token" ] || { echo "sign-in at the development server failed" >&2; exit 1; }
 "$store" "$PELVORA_DATA_DIR" "$token"
 measure user-home userHomeScreen "$program"
-echo "(the user home is the stand-in page until the account screens are merged)"
