@@ -4,11 +4,14 @@
 #include "ui_kit/style/icons.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace pelvora {
 
@@ -205,7 +208,35 @@ QSize AppDialog::overlaySize(QSize available) const {
     int height = naturalHeight(width);
     if (maxHeight_)
         height = std::min(height, *maxHeight_);
-    return {width, std::min(height, available.height())};
+    return {width, followHeight(std::min(height, available.height()), available)};
+}
+
+int AppDialog::followHeight(int target, QSize available) const {
+    const int current =
+        heightAnimation_ ? heightAnimation_->currentValue().toInt() : settledHeight_.value_or(target);
+    const bool contentChanged = settledHeight_ && *settledHeight_ != target && settledAvailable_ == available;
+    if (settledHeight_ == target && settledAvailable_ == available)
+        return current;
+    settledHeight_ = target;
+    settledAvailable_ = available;
+    if (heightAnimation_)
+        heightAnimation_->stop(); // deletes itself
+    const int duration = theme::motion::scaled(theme::motion::dialogResize);
+    // A new window size and the first layout take the height at once; so does a change while hidden.
+    if (!contentChanged || duration <= 0 || current == target || !isVisible())
+        return target;
+    auto* animation = new QVariantAnimation(const_cast<AppDialog*>(this));
+    animation->setStartValue(current);
+    animation->setEndValue(target);
+    animation->setDuration(duration);
+    auto* self = const_cast<AppDialog*>(this);
+    // Each step asks the route to place the dialog again, as any change of its content does.
+    const auto relayout = [self] { QCoreApplication::postEvent(self, new QEvent(QEvent::LayoutRequest)); };
+    connect(animation, &QVariantAnimation::valueChanged, self, relayout);
+    connect(animation, &QVariantAnimation::finished, self, relayout);
+    heightAnimation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return current;
 }
 
 } // namespace pelvora
