@@ -115,6 +115,9 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setStyleSheet(QStringLiteral("QScrollArea,#dialogContent{background:transparent;}"));
         scroll_->setWidget(contentHolder_);
+        // Inside the scroll area the content's layout changes stop at the viewport; pass them on to the
+        // route.
+        contentHolder_->installEventFilter(this);
         column->addWidget(scroll_, fullScreen_ ? 1 : 0);
     } else {
         contentHolder_->setParent(this);
@@ -163,6 +166,12 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
     }
     if (!setup.stretch)
         contentLayout->setAlignment(Qt::AlignHCenter);
+}
+
+bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contentHolder_ && event->type() == QEvent::LayoutRequest)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    return QFrame::eventFilter(watched, event);
 }
 
 QMargins AppDialog::contentInsets() const {

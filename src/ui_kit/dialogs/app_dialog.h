@@ -66,6 +66,9 @@ public:
     // The running height change, null when the height has settled.
     QVariantAnimation* heightAnimation() const { return heightAnimation_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int naturalHeight(int width) const;
     int followHeight(int target, QSize available) const;

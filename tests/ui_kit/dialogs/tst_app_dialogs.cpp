@@ -331,19 +331,22 @@ void AppDialogsTest::formBottomBarBlock() {
 
 void AppDialogsTest::heightFollowsContent_data() {
     QTest::addColumn<double>("scale");
-    QTest::newRow("animated: old height first, new one at the end") << 1.0;
-    QTest::newRow("without animations: the new height at once") << 0.0;
+    QTest::addColumn<bool>("scrollable");
+    QTest::newRow("animated: old height first, new one at the end") << 1.0 << false;
+    QTest::newRow("animated inside the scroll area") << 1.0 << true;
+    QTest::newRow("without animations: the new height at once") << 0.0 << false;
 }
 
 void AppDialogsTest::heightFollowsContent() {
     QFETCH(double, scale);
+    QFETCH(bool, scrollable);
     KitWindow w;
     auto* body = new QWidget;
     body->setFixedHeight(100);
     AppDialogSetup setup;
     setup.title = QStringLiteral("عنوان");
     setup.content = body;
-    setup.scrollable = false;
+    setup.scrollable = scrollable;
     auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
     KitWindow::settle();
     auto* dialog = qobject_cast<AppDialog*>(w.topContent());
