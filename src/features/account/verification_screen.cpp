@@ -10,6 +10,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
+#include "ui_kit/style/fade.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -247,18 +248,21 @@ void VerificationScreen::tick() {
     if (busy_)
         return;
     timer_.stop();
-    countdown_->hide();
+    fadeVisible(countdown_, false);
     closeCurrentRouteWith(this, true);
 }
 
 void VerificationScreen::setStep(Step step) {
     step_ = step;
+    // The fields of the new step fade in where the old ones stood; the screen's height follows at once.
     for (int i = 0; i < 4; ++i)
-        steps_[i]->setVisible(i == stepIndex(step));
-    forgot_->setVisible(step == Step::password);
+        if (i != stepIndex(step))
+            steps_[i]->hide();
+    fadeVisible(steps_[stepIndex(step)], true);
+    fadeVisible(forgot_, step == Step::password);
     if (step != Step::verification)
         submit_->setText(kSignInLabel);
-    countdown_->setVisible(timer_.isActive() || step == Step::verification);
+    fadeVisible(countdown_, timer_.isActive() || step == Step::verification);
     QLineEdit* first = step == Step::verification   ? codeEdit_
                        : step == Step::registration ? firstNameEdit_
                        : step == Step::password     ? passwordEdit_

@@ -4,11 +4,14 @@
 #include "ui_kit/style/icons.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace pelvora {
 
@@ -112,6 +115,9 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setStyleSheet(QStringLiteral("QScrollArea,#dialogContent{background:transparent;}"));
         scroll_->setWidget(contentHolder_);
+        // Inside the scroll area the content's layout changes stop at the viewport; pass them on to the
+        // route.
+        contentHolder_->installEventFilter(this);
         column->addWidget(scroll_, fullScreen_ ? 1 : 0);
     } else {
         contentHolder_->setParent(this);
@@ -162,6 +168,12 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         contentLayout->setAlignment(Qt::AlignHCenter);
 }
 
+bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contentHolder_ && event->type() == QEvent::LayoutRequest)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    return QFrame::eventFilter(watched, event);
+}
+
 QMargins AppDialog::contentInsets() const {
     return contentHolder_->layout()->contentsMargins();
 }
@@ -205,7 +217,35 @@ QSize AppDialog::overlaySize(QSize available) const {
     int height = naturalHeight(width);
     if (maxHeight_)
         height = std::min(height, *maxHeight_);
-    return {width, std::min(height, available.height())};
+    return {width, followHeight(std::min(height, available.height()), available)};
+}
+
+int AppDialog::followHeight(int target, QSize available) const {
+    const int current =
+        heightAnimation_ ? heightAnimation_->currentValue().toInt() : settledHeight_.value_or(target);
+    const bool contentChanged = settledHeight_ && *settledHeight_ != target && settledAvailable_ == available;
+    if (settledHeight_ == target && settledAvailable_ == available)
+        return current;
+    settledHeight_ = target;
+    settledAvailable_ = available;
+    if (heightAnimation_)
+        heightAnimation_->stop(); // deletes itself
+    const int duration = theme::motion::scaled(theme::motion::dialogResize);
+    // A new window size and the first layout take the height at once; so does a change while hidden.
+    if (!contentChanged || duration <= 0 || current == target || !isVisible())
+        return target;
+    auto* animation = new QVariantAnimation(const_cast<AppDialog*>(this));
+    animation->setStartValue(current);
+    animation->setEndValue(target);
+    animation->setDuration(duration);
+    auto* self = const_cast<AppDialog*>(this);
+    // Each step asks the route to place the dialog again, as any change of its content does.
+    const auto relayout = [self] { QCoreApplication::postEvent(self, new QEvent(QEvent::LayoutRequest)); };
+    connect(animation, &QVariantAnimation::valueChanged, self, relayout);
+    connect(animation, &QVariantAnimation::finished, self, relayout);
+    heightAnimation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return current;
 }
 
 } // namespace pelvora

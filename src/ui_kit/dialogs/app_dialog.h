@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QVariantAnimation>
 
 #include <functional>
 #include <optional>
@@ -45,7 +46,9 @@ struct AppDialogSetup {
 // Every dialog of the program: a title bar coloured by its type (present when there is a title or the type is
 // not `none`), the content (scrolling when `scrollable`), and the action row (present only with a
 // primaryAction): leading action, a gap, secondary action, 8, primary action, in reading order. Shown with
-// showAppDialog, as an overlay route inside the window.
+// showAppDialog, as an overlay route inside the window. When its content changes height while the window
+// keeps its size, the dialog's height follows in 150 ms (heightAnimation); the top stays where the new size
+// puts it.
 class AppDialog : public QFrame, public OverlayContent {
     Q_OBJECT
 public:
@@ -60,9 +63,15 @@ public:
     QWidget* contentHolder() const { return contentHolder_; }
     QLabel* contentLabel() const { return contentLabel_; }
     QMargins contentInsets() const;
+    // The running height change, null when the height has settled.
+    QVariantAnimation* heightAnimation() const { return heightAnimation_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int naturalHeight(int width) const;
+    int followHeight(int target, QSize available) const;
 
     DialogType type_;
     QWidget* titleBar_ = nullptr;
@@ -74,6 +83,10 @@ private:
     int maxWidth_;
     std::optional<int> maxHeight_;
     bool fullScreen_;
+    // overlaySize is a query of the route's layout; the height it last settled on and the change under way.
+    mutable std::optional<int> settledHeight_;
+    mutable QSize settledAvailable_;
+    mutable QPointer<QVariantAnimation> heightAnimation_;
 };
 
 // `showAppDialog`: pushes the dialog that the builder makes as an overlay route of the context's navigator

@@ -128,6 +128,8 @@ inline constexpr int copiedMessage = 1000;
 namespace motion {
 inline constexpr int routeFade = 150;
 inline constexpr int banner = 300;
+inline constexpr int dialogResize = 150; // a dialog's height following its content
+inline constexpr int fade = 150;         // small parts of a screen appearing, disappearing, crossing
 void setAnimationScale(double factor);
 int scaled(int ms);
 } // namespace motion

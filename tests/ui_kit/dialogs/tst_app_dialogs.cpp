@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <list>
 
@@ -64,6 +65,8 @@ private slots:
     void progressDialogRefusesEveryClose();
     void formBottomBarBlock_data();
     void formBottomBarBlock();
+    void heightFollowsContent_data();
+    void heightFollowsContent();
 };
 
 void AppDialogsTest::titleBarPresence_data() {
@@ -324,6 +327,51 @@ void AppDialogsTest::formBottomBarBlock() {
     }
     bar->backButton()->click();
     QCOMPARE(w.navigator->depth(), 1);
+}
+
+void AppDialogsTest::heightFollowsContent_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("scrollable");
+    QTest::newRow("animated: old height first, new one at the end") << 1.0 << false;
+    QTest::newRow("animated inside the scroll area") << 1.0 << true;
+    QTest::newRow("without animations: the new height at once") << 0.0 << false;
+}
+
+void AppDialogsTest::heightFollowsContent() {
+    QFETCH(double, scale);
+    QFETCH(bool, scrollable);
+    KitWindow w;
+    auto* body = new QWidget;
+    body->setFixedHeight(100);
+    AppDialogSetup setup;
+    setup.title = QStringLiteral("عنوان");
+    setup.content = body;
+    setup.scrollable = scrollable;
+    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    KitWindow::settle();
+    auto* dialog = qobject_cast<AppDialog*>(w.topContent());
+    QVERIFY(dialog);
+    const int before = dialog->height();
+
+    theme::motion::setAnimationScale(scale);
+    body->setFixedHeight(300);
+    KitWindow::settle();
+    QVariantAnimation* animation = dialog->heightAnimation();
+    if (scale > 0) {
+        QVERIFY(animation);
+        QCOMPARE(animation->startValue().toInt(), before);
+        QCOMPARE(animation->endValue().toInt(), before + 200);
+        QVERIFY(dialog->height() < before + 200);
+        animation->setCurrentTime(animation->duration());
+        KitWindow::settle();
+        QVERIFY(!dialog->heightAnimation());
+    } else {
+        QVERIFY(!animation);
+    }
+    QCOMPARE(dialog->height(), before + 200);
+    theme::motion::setAnimationScale(0);
+    w.navigator->pop();
+    QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
 }
 
 QTEST_MAIN(AppDialogsTest)
