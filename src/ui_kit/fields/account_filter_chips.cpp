@@ -20,8 +20,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolButton>
 
@@ -118,6 +118,8 @@ void AccountFilterChips::rebuild() {
         }
         delete bar_;
         bar_ = new FilterChipBar(std::move(setups), false, {}, this);
+        for (QPushButton* chip : bar_->chips())
+            chip->setIconSize(QSize(AccountBankIcon::side, AccountBankIcon::side));
         layout()->addWidget(bar_);
         scroll_->hide();
         dots_->hide();
