@@ -11,6 +11,7 @@
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -19,8 +20,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolButton>
 
@@ -78,63 +79,69 @@ bool AccountFilterChips::isSelected(qint64 accountId) const {
 }
 
 void AccountFilterChips::setSelected(qint64 accountId, bool selected) {
+    changeFilter(accountId, selected);
+    if (bar_)
+        for (int i = 0; i < accounts_.size(); ++i)
+            if (accounts_[i].id == accountId)
+                bar_->setSelected(i, isSelected(accountId));
+}
+
+void AccountFilterChips::changeFilter(qint64 accountId, bool selected) {
     const bool now = isSelected(accountId);
     if (selected && !now) {
         for (const FundAccountRef& account : accounts_)
-            if (account.id == accountId)
+            if (account.id == accountId) {
                 filter_->append(account);
+                break;
+            }
     } else if (!selected && now) {
         filter_->erase(std::remove_if(filter_->begin(), filter_->end(),
                                       [accountId](const FundAccountRef& a) { return a.id == accountId; }),
                        filter_->end());
     }
-    rebuild();
 }
 
 void AccountFilterChips::rebuild() {
-    const int scrolled = scroll_->horizontalScrollBar() ? scroll_->horizontalScrollBar()->value() : 0;
+    if (!accounts_.isEmpty()) {
+        QList<FilterChipSetup> setups;
+        for (const FundAccountRef& account : accounts_) {
+            AccountBankIcon icon(account);
+            QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
+            logo.fill(Qt::transparent);
+            icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);
+            const qint64 id = account.id;
+            FilterChipSetup setup{account.title, isSelected(id),
+                                  [this, id](bool on) { changeFilter(id, on); }};
+            setup.picture = QIcon(logo);
+            setup.pictureWhenSelected = true;
+            setups << std::move(setup);
+        }
+        delete bar_;
+        bar_ = new FilterChipBar(std::move(setups), false, {}, this);
+        for (QPushButton* chip : bar_->chips())
+            chip->setIconSize(QSize(AccountBankIcon::side, AccountBankIcon::side));
+        layout()->addWidget(bar_);
+        scroll_->hide();
+        dots_->hide();
+        return;
+    }
     row_ = new QWidget;
     auto* chips = new QHBoxLayout(row_);
     chips->setContentsMargins(4, 4, 4, 4);
     chips->setSpacing(8);
-    if (accounts_.isEmpty()) {
-        for (int i = 0; i < blankChips; ++i) {
-            auto* blank = new QToolButton(row_);
-            blank->setFixedSize(88, 32);
-            blank->setEnabled(false);
-            chips->addWidget(blank);
-        }
-        auto* faded = new QGraphicsOpacityEffect(row_);
-        faded->setOpacity(0.4);
-        row_->setGraphicsEffect(faded);
-        row_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    } else {
-        for (const FundAccountRef& account : accounts_) {
-            auto* chip = new QToolButton(row_);
-            chip->setText(account.title);
-            chip->setCheckable(true);
-            chip->setChecked(isSelected(account.id));
-            chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            if (chip->isChecked()) {
-                AccountBankIcon icon(account);
-                QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
-                logo.fill(Qt::transparent);
-                icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);
-                chip->setIcon(QIcon(logo));
-            }
-            const qint64 id = account.id;
-            connect(chip, &QToolButton::toggled, this, [this, id](bool on) {
-                // The chips rebuild after the click has been handled.
-                QMetaObject::invokeMethod(
-                    this, [this, id, on] { setSelected(id, on); }, Qt::QueuedConnection);
-            });
-            chips->addWidget(chip);
-        }
+    for (int i = 0; i < blankChips; ++i) {
+        auto* blank = new QToolButton(row_);
+        blank->setFixedSize(88, 32);
+        blank->setEnabled(false);
+        chips->addWidget(blank);
     }
+    auto* faded = new QGraphicsOpacityEffect(row_);
+    faded->setOpacity(0.4);
+    row_->setGraphicsEffect(faded);
+    row_->setAttribute(Qt::WA_TransparentForMouseEvents);
     chips->addStretch(1);
     scroll_->setWidget(row_); // the old row goes with it
-    scroll_->horizontalScrollBar()->setValue(scrolled);
-    dots_->setVisible(loading_ && accounts_.isEmpty());
+    dots_->setVisible(loading_);
     dots_->move((width() - dots_->width()) / 2, (height() - dots_->height()) / 2);
     dots_->raise();
 }

@@ -20,6 +20,7 @@ class QScrollArea;
 namespace pelvora {
 
 class BankRepository;
+class FilterChipBar;
 class FormField;
 class FundAccountRepository;
 class LoadingDotsIndicator;
@@ -38,17 +39,21 @@ public:
     bool isLoading() const { return loading_; }
     bool isSelected(qint64 accountId) const;
     void setSelected(qint64 accountId, bool selected);
+    // The chip bar of the accounts; null until there are accounts.
+    FilterChipBar* chipBar() const { return bar_; }
 
 private:
     QCoro::Task<void> load(qint64 fundId);
     void rebuild();
+    void changeFilter(qint64 accountId, bool selected);
 
     QList<FundAccountRef>* filter_;
     std::shared_ptr<FundAccountRepository> repository_;
     QList<FundAccountRef> accounts_;
     bool loading_ = true;
     QScrollArea* scroll_;
-    QWidget* row_ = nullptr;
+    QWidget* row_ = nullptr; // the faded blank chips
+    FilterChipBar* bar_ = nullptr;
     LoadingDotsIndicator* dots_;
 };
 

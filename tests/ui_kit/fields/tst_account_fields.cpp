@@ -5,6 +5,7 @@
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/style/theme.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMap>
+#include <QPushButton>
 #include <QTest>
 
 using namespace pelvora;
@@ -259,12 +261,34 @@ void AccountFieldsTest::filterChips() {
     QCOMPARE(accountIdsOf(filter), (QList<qint64>{5, 9}));
     chips.setSelected(5, false);
     QCOMPARE(accountIdsOf(filter), QList<qint64>{9});
+    // the accounts are a chip bar, changed in place both ways
+    FilterChipBar* bar = chips.chipBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->chipCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(bar->chips().at(i)->text(), chips.accounts().at(i).title);
+        QCOMPARE(bar->isSelected(i), chips.accounts().at(i).id == 9);
+        QCOMPARE(bar->chips().at(i)->icon().isNull(), chips.accounts().at(i).id != 9); // logo when selected
+    }
+    const int nine = int(std::find_if(chips.accounts().begin(), chips.accounts().end(),
+                                      [](const FundAccountRef& a) { return a.id == 9; }) -
+                         chips.accounts().begin());
+    const int other = nine == 0 ? 1 : 0;
+    QPushButton* tapped = bar->chips().at(other);
+    tapped->click();
+    QCOMPARE(chips.chipBar(), bar);
+    QVERIFY(bar->isSelected(other));
+    QCOMPARE(accountIdsOf(filter), (QList<qint64>{9, chips.accounts().at(other).id}));
+    bar->chips().at(nine)->click();
+    QCOMPARE(accountIdsOf(filter), QList<qint64>{chips.accounts().at(other).id});
+    QVERIFY(!bar->isSelected(nine));
     repo->failing = true;
     QWidget window;
     QList<FundAccountRef> none;
     auto* failed = new AccountFilterChips(fund, &none, repo, &window);
     QVERIFY(!failed->isLoading());
     QVERIFY(failed->accounts().isEmpty());
+    QVERIFY(!failed->chipBar()); // the faded blank row stays
 }
 
 void AccountFieldsTest::bankField_data() {

@@ -67,6 +67,8 @@ private slots:
     void builderBuildsChipsAsTheyComeIntoView();
     void chipMarks_data();
     void chipMarks();
+    void chipSelectionChangesInPlace_data();
+    void chipSelectionChangesInPlace();
     void sortEntryIsCompactAndGreysWhenDisabled_data();
     void sortEntryIsCompactAndGreysWhenDisabled();
 };
@@ -221,6 +223,7 @@ void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
 }
 
 void ListChromeTest::builtChipsSelectTheirOwnFilter() {
+    theme::motion::setAnimationScale(0);
     const QStringList labels{QStringLiteral("همه"), QStringLiteral("فعال"), QStringLiteral("بدهکار")};
     QList<int> built;
     QList<QPair<int, bool>> selected;
@@ -236,6 +239,11 @@ void ListChromeTest::builtChipsSelectTheirOwnFilter() {
     bar.chips().at(2)->click();
     bar.chips().at(1)->click();
     QCOMPARE(selected, (QList<QPair<int, bool>>{{2, true}, {1, false}}));
+    // a tap changes the chip in place, without waiting for the screen to rebuild the bar
+    QVERIFY(bar.isSelected(2));
+    QVERIFY(!bar.isSelected(1));
+    QCOMPARE(bar.chips().at(2)->font().weight(), QFont::Bold);
+    QCOMPARE(bar.chips().at(1)->font().weight(), QFont::Normal);
     QCOMPARE(FilterChipBar(0, {}).chips().size(), 0);
     QCOMPARE(FilterChipBar(-2, [](int) { return FilterChipSetup{}; }).chips().size(), 0);
 }
@@ -318,7 +326,10 @@ void ListChromeTest::builderBuildsChipsAsTheyComeIntoView() {
     }
     QCOMPARE(built.size(), 200);
     QVERIFY(bar->isScrollBarShown());
+    QCOMPARE(bar->scrollBarOpacity(), 1.0);
     QTRY_VERIFY(!bar->isScrollBarShown());
+    QCOMPARE(bar->scrollBarOpacity(), 0.0); // faded out, its room kept
+    QCOMPARE(scroll->height(), 4);
     for (int i = 0; i < built.size(); ++i)
         QCOMPARE(built[i], i);
     QCOMPARE(bar->chips().size(), 200);
@@ -358,6 +369,54 @@ void ListChromeTest::chipMarks() {
     QCOMPARE(bar.chips().at(0)->property("checkmark").toBool(), checkmark);
     QCOMPARE(!bar.chips().at(0)->icon().isNull(), iconShown);
     QCOMPARE(bar.chips().at(0)->text(), QStringLiteral("حساب جاری"));
+}
+
+void ListChromeTest::chipSelectionChangesInPlace_data() {
+    QTest::addColumn<bool>("from");
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<bool>("checkmark");
+    QTest::addColumn<bool>("iconShown");
+    QTest::newRow("selecting") << false << false << true << true;
+    QTest::newRow("clearing") << true << false << false << false;
+    QTest::newRow("selecting, picture when selected") << false << true << false << true;
+    QTest::newRow("clearing, picture when selected") << true << true << false << false;
+}
+
+// Selecting or clearing a built chip restyles the same chip: bold accent label on the contrast fill when
+// selected, regular contrast label on the accent fill when not; the marks follow the new selection.
+void ListChromeTest::chipSelectionChangesInPlace() {
+    QFETCH(bool, from);
+    QFETCH(bool, withPicture);
+    QFETCH(bool, checkmark);
+    QFETCH(bool, iconShown);
+    theme::motion::setAnimationScale(0);
+    int calls = 0;
+    FilterChipSetup chip{QStringLiteral("حساب جاری"), from, [&calls](bool) { ++calls; }};
+    if (withPicture) {
+        QPixmap logo(16, 16);
+        logo.fill(Qt::red);
+        chip.picture = QIcon(logo);
+        chip.pictureWhenSelected = true;
+    }
+    FilterChipColors colors;
+    FilterChipBar bar({chip, FilterChipSetup{QStringLiteral("همه"), true, {}}}, false, colors);
+    QPushButton* button = bar.chips().at(0);
+    bar.setSelected(0, !from);
+    bar.setSelected(5, true); // no such chip: nothing happens
+    QCOMPARE(bar.chips().at(0), button);
+    QCOMPARE(bar.isSelected(0), !from);
+    QVERIFY(bar.isSelected(1)); // the other chip keeps its own selection
+    QCOMPARE(button->isChecked(), !from);
+    QCOMPARE(button->font().weight(), from ? QFont::Normal : QFont::Bold);
+    const QColor label = theme::color(from ? colors.contrast : colors.accent);
+    QVERIFY(button->styleSheet().contains(QStringLiteral("color: ") + label.name(QColor::HexArgb)));
+    QCOMPARE(button->property("checkmark").toBool(), checkmark);
+    QCOMPARE(!button->icon().isNull(), iconShown);
+    QCOMPARE(calls, 0); // only a tap calls the listener
+    button->click();
+    QCOMPARE(calls, 1);
+    QCOMPARE(bar.isSelected(0), from);
+    QCOMPARE(button->font().weight(), from ? QFont::Bold : QFont::Normal);
 }
 
 void ListChromeTest::sortEntryIsCompactAndGreysWhenDisabled_data() {

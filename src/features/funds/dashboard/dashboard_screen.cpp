@@ -102,8 +102,8 @@ void DashboardScreen::selectTab(bool accounts) {
     }
     // A chip tap toggles the chip: the selection always follows the shown tab.
     if (tabRow_ && tabRow_->chips().size() == 2) {
-        tabRow_->chips()[0]->setChecked(accountsShown_);
-        tabRow_->chips()[1]->setChecked(!accountsShown_);
+        tabRow_->setSelected(0, accountsShown_);
+        tabRow_->setSelected(1, !accountsShown_);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -19,6 +20,14 @@ constexpr int chipGap = 12;
 constexpr int chipIcon = 18;
 // The bar width assumed before the bar is laid out, so the first chips are built at once.
 constexpr int assumedWidth = 640;
+
+QColor mixed(QRgb from, QRgb to, double t) {
+    const QColor a = theme::color(from);
+    const QColor b = theme::color(to);
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
 
 } // namespace
 
@@ -75,23 +84,51 @@ void FilterChipBar::buildFrame(bool onPrimary) {
     scrollBarLinger_->setSingleShot(true);
     scrollBarLinger_->setInterval(scrollBarLingerMs);
     connect(scrollBarLinger_, &QTimer::timeout, this, [this] { showScrollBar(false); });
-    showScrollBar(false);
+    scrollBarFade_ = new QVariantAnimation(this);
+    connect(scrollBarFade_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { paintScrollBar(value.toDouble()); });
+    connect(scrollBarFade_, &QVariantAnimation::finished, this, [this] { scrollBarShown_ = false; });
+    scrollBarShown_ = false;
+    paintScrollBar(0);
     connect(scroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { buildMore(); });
 }
 
 void FilterChipBar::showScrollBar(bool shown) {
-    if (shown == scrollBarShown_)
+    if (shown) {
+        scrollBarFade_->stop();
+        scrollBarShown_ = true;
+        paintScrollBar(1);
         return;
-    scrollBarShown_ = shown;
+    }
+    if (!scrollBarShown_ || scrollBarFade_->state() == QAbstractAnimation::Running)
+        return;
+    const int fade = theme::motion::scaled(theme::motion::scrollBarFade);
+    if (fade <= 0) {
+        scrollBarShown_ = false;
+        paintScrollBar(0);
+        return;
+    }
+    scrollBarFade_->setDuration(fade);
+    scrollBarFade_->setStartValue(scrollBarOpacity_);
+    scrollBarFade_->setEndValue(0.0);
+    scrollBarFade_->start();
+}
+
+void FilterChipBar::paintScrollBar(double opacity) {
+    if (opacity == scrollBarOpacity_)
+        return;
+    scrollBarOpacity_ = opacity;
     // The bar keeps its room; only its thumb shows, so the chips never move.
-    const QColor thumb = theme::color(shown ? (onPrimary_ ? 0x99FFFFFF : 0x42000000) : 0x00000000);
+    QColor thumb = theme::color(onPrimary_ ? 0x99FFFFFF : 0x42000000);
+    thumb.setAlphaF(float(thumb.alphaF() * std::clamp(opacity, 0.0, 1.0)));
     scroll_->horizontalScrollBar()->setStyleSheet(
         QStringLiteral(
             "QScrollBar:horizontal { height: 4px; background: transparent; border: none; }"
-            " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 18px; }"
+            " QScrollBar::handle:horizontal { background: %1; border-radius: %2px; min-width: 18px; }"
             " QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
             " QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
-            .arg(thumb.name(QColor::HexArgb)));
+            .arg(thumb.name(QColor::HexArgb))
+            .arg(scrollBarRadius));
 }
 
 void FilterChipBar::resizeEvent(QResizeEvent* event) {
@@ -118,34 +155,25 @@ void FilterChipBar::buildMore() {
 }
 
 void FilterChipBar::addChip(int index, FilterChipSetup setup) {
-    const QString accent = theme::color(colors_.accent).name();
-    const QString contrast = theme::color(colors_.contrast).name();
-    const bool checkmark = setup.selected && colors_.showCheckmark.value_or(!setup.hasIcon());
     auto* chip = new QPushButton(setup.label, strip_);
     chip->setCheckable(true);
     chip->setChecked(setup.selected);
-    chip->setFont(theme::TextStyle{14, setup.selected ? QFont::Bold : QFont::Normal}.font());
     chip->setIconSize(QSize(chipIcon, chipIcon));
-    if (!setup.picture.isNull()) {
-        chip->setIcon(setup.picture);
-    } else if (setup.icon) {
-        chip->setIcon(makeIcon(*setup.icon, chipIcon,
-                               theme::color(setup.selected ? colors_.accent : colors_.contrast)));
-    } else if (checkmark) {
-        chip->setIcon(
-            makeIcon(Icon::check, chipIcon, theme::color(colors_.checkmark.value_or(colors_.accent))));
-    }
-    chip->setProperty("checkmark", checkmark);
-    chip->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 10px;"
-                       " color: %2; background: %3; }")
-            .arg(contrast, setup.selected ? accent : contrast, setup.selected ? contrast : accent));
     connect(chip, &QPushButton::clicked, this, [this, index](bool checked) {
-        if (index < setups_.size() && setups_[index].onSelected)
-            setups_[index].onSelected(checked);
+        if (index >= setups_.size())
+            return;
+        setSelected(index, checked);
+        // a copy: the listener may rebuild the screen and delete this bar
+        const std::function<void(bool)> listener = setups_[index].onSelected;
+        if (listener)
+            listener(checked);
     });
+    const bool selected = setup.selected;
     setups_ << std::move(setup);
     buttons_ << chip;
+    chipAnimations_ << nullptr;
+    paintChip(index, selected ? 1 : 0);
+    updateChipIcon(index);
     // before the closing stretch; the gap after the last chip is 6 when not on the primary colour
     const int at = row_->count() - 1;
     row_->insertWidget(at, chip);
@@ -153,6 +181,74 @@ void FilterChipBar::addChip(int index, FilterChipSetup setup) {
     if (!onPrimary_ && buttons_.size() == count_)
         row_->itemAt(row_->count() - 2)->spacerItem()->changeSize(6, 0);
     row_->invalidate();
+}
+
+bool FilterChipBar::isSelected(int index) const {
+    return index >= 0 && index < setups_.size() && setups_[index].selected;
+}
+
+void FilterChipBar::setSelected(int index, bool selected) {
+    if (index < 0 || index >= buttons_.size())
+        return;
+    QPushButton* chip = buttons_[index];
+    chip->setChecked(selected);
+    if (setups_[index].selected == selected)
+        return;
+    setups_[index].selected = selected;
+    updateChipIcon(index);
+    const double target = selected ? 1 : 0;
+    const int duration = theme::motion::scaled(theme::motion::chipLabel);
+    QVariantAnimation*& animation = chipAnimations_[index];
+    if (duration <= 0) {
+        if (animation)
+            animation->stop();
+        paintChip(index, target);
+        return;
+    }
+    if (!animation) {
+        animation = new QVariantAnimation(chip);
+        connect(animation, &QVariantAnimation::valueChanged, this,
+                [this, index](const QVariant& value) { paintChip(index, value.toDouble()); });
+    }
+    animation->stop();
+    animation->setDuration(duration);
+    animation->setStartValue(chip->property("selection").toDouble());
+    animation->setEndValue(target);
+    animation->start();
+}
+
+void FilterChipBar::paintChip(int index, double selection) {
+    QPushButton* chip = buttons_[index];
+    chip->setProperty("selection", selection);
+    QFont font = theme::TextStyle{14, QFont::Normal}.font();
+    font.setWeight(QFont::Weight(QFont::Normal + qRound((QFont::Bold - QFont::Normal) * selection)));
+    chip->setFont(font);
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 10px;"
+                       " color: %2; background: %3; }")
+            .arg(theme::color(colors_.contrast).name(QColor::HexArgb),
+                 mixed(colors_.contrast, colors_.accent, selection).name(QColor::HexArgb),
+                 mixed(colors_.accent, colors_.contrast, selection).name(QColor::HexArgb)));
+}
+
+void FilterChipBar::updateChipIcon(int index) {
+    const FilterChipSetup& setup = setups_[index];
+    QPushButton* chip = buttons_[index];
+    const bool picture = !setup.picture.isNull() && (setup.selected || !setup.pictureWhenSelected);
+    const bool icon = picture || setup.icon;
+    const bool checkmark = setup.selected && colors_.showCheckmark.value_or(!icon);
+    if (picture) {
+        chip->setIcon(setup.picture);
+    } else if (setup.icon) {
+        chip->setIcon(makeIcon(*setup.icon, chipIcon,
+                               theme::color(setup.selected ? colors_.accent : colors_.contrast)));
+    } else if (checkmark) {
+        chip->setIcon(
+            makeIcon(Icon::check, chipIcon, theme::color(colors_.checkmark.value_or(colors_.accent))));
+    } else {
+        chip->setIcon(QIcon());
+    }
+    chip->setProperty("checkmark", checkmark);
 }
 
 } // namespace pelvora

@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QPushButton;
 class QTimer;
+class QVariantAnimation;
 
 namespace pelvora {
 
@@ -21,8 +22,9 @@ struct FilterChipSetup {
     QString label;
     bool selected = false;
     std::function<void(bool)> onSelected;
-    std::optional<Icon> icon; // drawn before the label
-    QIcon picture = {};       // a picture before the label (a bank logo); wins over the icon
+    std::optional<Icon> icon = {};    // drawn before the label
+    QIcon picture = {};               // a picture before the label (a bank logo); wins over the icon
+    bool pictureWhenSelected = false; // the picture shows only while the chip is selected
     bool hasIcon() const { return icon || !picture.isNull(); }
 };
 
@@ -51,9 +53,16 @@ public:
     QList<QPushButton*> chips() const { return buttons_; }
     int chipCount() const { return count_; }
     QScrollArea* scrollArea() const { return scroll_; }
-    // The thin scroll bar along the bottom shows only while the chips scroll, and goes 600 ms after.
+    // Selects or clears a built chip in place; its label style changes over a short animation. A tap on a
+    // chip does the same before it calls the chip's listener.
+    void setSelected(int index, bool selected);
+    bool isSelected(int index) const;
+    // The thin scroll bar along the bottom shows only while the chips scroll; 600 ms after, it fades out.
     bool isScrollBarShown() const { return scrollBarShown_; }
+    // The scroll bar thumb's opacity, 0 (gone) to 1.
+    double scrollBarOpacity() const { return scrollBarOpacity_; }
     static constexpr int scrollBarLingerMs = 600;
+    static constexpr int scrollBarRadius = 32;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +72,10 @@ private:
     void buildMore();
     void addChip(int index, FilterChipSetup setup);
     void showScrollBar(bool shown);
+    void paintScrollBar(double opacity);
+    // Draws chip `index` part way (0 cleared, 1 selected) through its label change.
+    void paintChip(int index, double selection);
+    void updateChipIcon(int index);
 
     ChipBuilder builder_;
     int count_ = 0;
@@ -76,6 +89,9 @@ private:
     bool building_ = false;
     bool scrollBarShown_ = true;
     QTimer* scrollBarLinger_ = nullptr;
+    QVariantAnimation* scrollBarFade_ = nullptr;
+    double scrollBarOpacity_ = -1;
+    QList<QVariantAnimation*> chipAnimations_;
 };
 
 } // namespace pelvora
