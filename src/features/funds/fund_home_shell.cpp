@@ -190,7 +190,7 @@ void FundHomeShell::openInstallmentsOfLoan(const LoanListItem& loan) {
     rebuild();
 }
 
-QList<FundHomeShell::LayerSpec> FundHomeShell::layerSpecs() const {
+QList<FundHomeShell::LayerPlan> FundHomeShell::layerPlans() const {
     using D = DrawerMenuItem;
     const auto memberList = [this] {
         return context_.member->withdrawalDate ? D::withdrawnMembers : D::members;
@@ -239,10 +239,10 @@ void FundHomeShell::rebuild() {
     }
     const bool modal = !isFixedDrawer();
     QList<Layer> next;
-    for (const LayerSpec& spec : layerSpecs()) {
+    for (const LayerPlan& plan : layerPlans()) {
         QPointer<QWidget> page;
         for (Layer& old : layers_) {
-            if (old.key == spec.key && old.section == spec.section && old.page) {
+            if (old.key == plan.key && old.section == plan.section && old.page) {
                 page = std::exchange(old.page, nullptr);
                 break;
             }
@@ -252,12 +252,12 @@ void FundHomeShell::rebuild() {
                 state->setDrawerFlag(modal);
         } else {
             SectionPageRequest request;
-            request.section = spec.section;
-            request.key = spec.key;
+            request.section = plan.section;
+            request.key = plan.key;
             request.claim = *claim_;
             request.fund = fund_;
             request.drawerFlag = modal;
-            request.narrowedTo = spec.narrowedTo;
+            request.narrowedTo = plan.narrowedTo;
             request.userId = userId_;
             QPointer<FundHomeShell> self(this);
             request.switchSection = [self](DrawerMenuItem s) {
@@ -280,7 +280,7 @@ void FundHomeShell::rebuild() {
             if (page)
                 page->setParent(pageArea_);
         }
-        next.append(Layer{spec.section, spec.key, page});
+        next.append(Layer{plan.section, plan.key, page});
     }
     for (Layer& old : layers_) {
         if (old.page) {

@@ -85,7 +85,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct LayerSpec {
+    struct LayerPlan {
         DrawerMenuItem section;
         qint64 key;
         SectionContext narrowedTo;
@@ -99,7 +99,7 @@ private:
     QCoro::Task<void> leaveLostFund();
     void clearSectionContext();
     qint64 newKey() { return ++lastKey_; }
-    QList<LayerSpec> layerSpecs() const;
+    QList<LayerPlan> layerPlans() const;
     void rebuild();
     void placeChildren();
     SectionPageState* stateOfKey(std::optional<qint64> key) const;
