@@ -24,11 +24,9 @@ void registerAuthModule(DiContainer& c) {
             messaging ? std::make_shared<PushTopicMover>(std::move(messaging)) : nullptr;
         return std::make_shared<LoginUseCase>(std::move(repository), std::move(topics));
     });
-    // The sign-in screen: one factory, which holds only the use case; each showing is a new page.
-    c.registerSingleton<LoginScreenFactory>([](DiContainer& c) {
-        std::shared_ptr<SendSmsLoginCodeUseCase> sendCode = c.get<SendSmsLoginCodeUseCase>();
-        return std::make_shared<LoginScreenFactory>(
-            LoginScreenFactory{[sendCode] { return makeLoginScreen(sendCode); }});
+    // The sign-in screen: each showing is a new page, which takes its use cases from the container.
+    c.registerSingleton<LoginScreenFactory>([](DiContainer&) {
+        return std::make_shared<LoginScreenFactory>(LoginScreenFactory{[] { return makeLoginScreen(); }});
     });
 }
 

@@ -19,8 +19,7 @@ QWidget* makeUserHomeScreen(bool openDefaultFund) {
     return new UserHomeScreen(openDefaultFund);
 }
 
-QWidget* makeLoginScreen(std::shared_ptr<SendSmsLoginCodeUseCase> sendSmsLoginCode) {
-    (void)sendSmsLoginCode; // the screen takes its use cases from the container when it sends
+QWidget* makeLoginScreen() {
     return new LoginScreen;
 }
 

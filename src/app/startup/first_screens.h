@@ -15,7 +15,7 @@ enum class FirstScreen { passcodeLock, userHome, signIn };
 // user home comes from the container's UserHomeScreenFactory when one is registered.
 QWidget* makePasscodeLockScreen();
 QWidget* makeUserHomeScreen(bool openDefaultFund);
-QWidget* makeLoginScreen(std::shared_ptr<SendSmsLoginCodeUseCase> sendSmsLoginCode);
+QWidget* makeLoginScreen();
 
 // The lock screen or the user home (with its flag to open the stored default fund); the sign-in screen
 // comes from the container's LoginScreenFactory, which the authentication module registers.

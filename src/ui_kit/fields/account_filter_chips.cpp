@@ -236,7 +236,7 @@ void BankDropdownField::rebuildItems() {
 }
 
 QIcon BankDropdownField::logoIcon(const Bank& bank) const {
-    const QIcon broken = makeIcon(Icon::brokenImage, logoSide, theme::color(brokenLogoColor));
+    QIcon broken = makeIcon(Icon::brokenImage, logoSide, theme::color(brokenLogoColor));
     if (bank.logoURL.isEmpty())
         return broken; // nothing to load
     const std::optional<QByteArray> bytes = images_->bytes(bank.logoURL);
