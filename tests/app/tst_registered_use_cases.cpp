@@ -19,6 +19,8 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 namespace {
 
 // Runs the named registered use case against the server; the calls of the swallow rules.
@@ -211,8 +213,6 @@ private:
     std::unique_ptr<LoopbackServer> server_;
     std::unique_ptr<TempDataDir> dataDir_;
 };
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 QTEST_MAIN(TestRegisteredUseCases)
 #include "tst_registered_use_cases.moc"
