@@ -276,6 +276,11 @@ private slots:
         QFETCH(bool, secondBroken);
         QFETCH(int, added);
         const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        // A certificate trusted earlier in the run stays trusted.
+        const QSslCertificate earlier = QSslCertificate::fromData(LoopbackServer::testCaPem()).value(0);
+        QVERIFY(!earlier.isNull());
+        QCOMPARE(addTrustedCertificates(QList<QByteArray>{LoopbackServer::testCaPem()}), 1);
+        const QSslConfiguration withEarlier = QSslConfiguration::defaultConfiguration();
         QList<QByteArray> pems = bundledCertificates();
         QCOMPARE(pems.size(), 2);
         if (firstBroken)
@@ -290,17 +295,16 @@ private slots:
         const QSslCertificate r3 = QSslCertificate::fromData(bundledCertificates().at(1)).value(0);
         QVERIFY(!r3.isNull());
         QCOMPARE(trusted.contains(r3), !secondBroken);
-        // The system's list stays and verification is untouched.
-        if (added > 0) {
-            for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates())
-                QVERIFY(trusted.contains(system));
-        }
+        QVERIFY(trusted.contains(earlier));
+        QCOMPARE(trusted.count(earlier), 1);
         QCOMPARE(after.peerVerifyMode(), before.peerVerifyMode());
-        QSslConfiguration::setDefaultConfiguration(before);
+        QSslConfiguration::setDefaultConfiguration(withEarlier);
 
         // Start-up's way: merged on a worker thread, made the default on this one.
         QCOMPARE(runTask(addTrustedCertificatesInBackground(pems)), added);
-        QCOMPARE(QSslConfiguration::defaultConfiguration().caCertificates().contains(r3), !secondBroken);
+        const QList<QSslCertificate> merged = QSslConfiguration::defaultConfiguration().caCertificates();
+        QCOMPARE(merged.contains(r3), !secondBroken);
+        QVERIFY(merged.contains(earlier));
         QSslConfiguration::setDefaultConfiguration(before);
     }
 

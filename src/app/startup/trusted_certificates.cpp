@@ -22,8 +22,9 @@ void makeDefault(const QList<QSslCertificate>& trusted) {
 
 MergedTrust mergeTrustedCertificates(QList<QSslCertificate> current, const QList<QByteArray>& pems) {
     MergedTrust merged;
-    // An explicit list ends the loading of the system's roots on demand, so the system's list goes in too.
-    merged.trusted = current.isEmpty() ? QSslConfiguration::systemCaCertificates() : std::move(current);
+    // The system's roots are not read here: the TLS backend keeps looking them up on demand beside an
+    // explicit list, and reading them all costs most of a second of processor time.
+    merged.trusted = std::move(current);
     for (const QByteArray& pem : pems) {
         try {
             const QList<QSslCertificate> parsed = QSslCertificate::fromData(pem, QSsl::Pem);

@@ -13,17 +13,17 @@ namespace pelvora {
 QList<QByteArray> bundledCertificates();
 
 // Adds each PEM certificate to the trusted certificates of the process-wide default TLS configuration, each
-// on its own: one that cannot be read or added is skipped and the next is still tried. The system's list is
-// kept (it is merged in, never replaced) and peer verification is left as it is. Returns how many were added.
+// on its own: one that cannot be read or added is skipped and the next is still tried. The system's roots
+// stay trusted (the backend looks them up on demand; they are never replaced), the certificates already added
+// stay and peer verification is left as it is. Returns how many were added.
 int addTrustedCertificates(const QList<QByteArray>& pems);
 
-// The same, with the reading of the system's list and of the PEM texts on a worker thread (it takes a good
-// part of a second); the merged list becomes the default on the calling thread. Until then the system's
-// list alone is trusted, as without the call.
+// The same, with the loading of the TLS backend and the reading of the PEM texts on a worker thread; the
+// merged list becomes the default on the calling thread. Until then the system's roots alone are trusted,
+// as without the call.
 QCoro::Task<int> addTrustedCertificatesInBackground(QList<QByteArray> pems);
 
-// The trusted list with each readable certificate added (`current` empty: the system's list), and how many
-// were added. Any thread.
+// `current` with each readable certificate added once, and how many were added. Any thread.
 struct MergedTrust {
     QList<QSslCertificate> trusted;
     int added = 0;

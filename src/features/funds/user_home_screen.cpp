@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,10 +83,15 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
     barRow->addWidget(refresh_);
     column->addWidget(bar);
 
+    // The funds tab is shown first; the other two are built right after the first frame (or when asked for
+    // earlier) and then kept side by side with it.
     pages_ = new QStackedWidget(this);
     pages_->addWidget(makeFundsPage());
-    pages_->addWidget(makeInboxPage());
-    pages_->addWidget(makeSettingsTabPage(nullptr));
+    for (int i = 0; i < 2; ++i) {
+        auto* pending = new QWidget(pages_);
+        pending->setObjectName(QStringLiteral("pendingPage"));
+        pages_->addWidget(pending);
+    }
     column->addWidget(pages_, 1);
 
     tabBar_ = new UserHomeTabBar(this);
@@ -155,10 +161,29 @@ MyFundsScreen* UserHomeScreen::myFunds() const {
 }
 
 QWidget* UserHomeScreen::page(UserHomePage page) const {
+    const_cast<UserHomeScreen*>(this)->buildHiddenPages();
     return pages_->widget(static_cast<int>(page));
 }
 
+void UserHomeScreen::buildHiddenPages() {
+    if (hiddenPagesBuilt_)
+        return;
+    hiddenPagesBuilt_ = true;
+    replacePage(UserHomePage::notifications, makeInboxPage());
+    replacePage(UserHomePage::settings, makeSettingsTabPage(nullptr));
+}
+
+bool UserHomeScreen::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !hiddenPagesBuilt_ && !hiddenPagesQueued_) {
+        hiddenPagesQueued_ = true;
+        QTimer::singleShot(0, this, &UserHomeScreen::buildHiddenPages);
+    }
+    return handled;
+}
+
 void UserHomeScreen::switchUserHomeTab(UserHomePage page) {
+    buildHiddenPages();
     current_ = page;
     updateTitleBar();
     tabBar_->setCurrent(page);
@@ -183,6 +208,7 @@ void UserHomeScreen::refresh() {
         replacePage(UserHomePage::myFunds, makeFundsPage());
         return;
     case UserHomePage::notifications:
+        buildHiddenPages();
         if (inboxBusy_)
             return;
         inboxBusy_ = true;

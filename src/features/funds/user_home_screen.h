@@ -30,10 +30,11 @@ struct UserHomeServices {
 };
 
 // The signed-in user's home: the title bar with the refresh action, three pages kept side by side (the
-// user's funds, the inbox, the general settings) and the bottom tab bar with its two badges. When first shown
-// it runs the silent update check and refreshes the unread-inbox count, both without waiting. With
-// `openDefaultFund` (after sign-in, unlocking or at start; not when the fund shell sends the user back) the
-// funds tab opens the stored default fund, until the first refresh of the funds tab.
+// user's funds, the inbox, the general settings; the last two are built just after the first frame) and the
+// bottom tab bar with its two badges. When first shown it runs the silent update check and refreshes the
+// unread-inbox count, both without waiting. With `openDefaultFund` (after sign-in, unlocking or at start; not
+// when the fund shell sends the user back) the funds tab opens the stored default fund, until the first
+// refresh of the funds tab.
 class UserHomeScreen : public QWidget {
     Q_OBJECT
 public:
@@ -62,9 +63,12 @@ public:
     UserHomeTabBar* tabBar() const { return tabBar_; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Builds the inbox and settings pages in place of their stand-ins, once.
+    void buildHiddenPages();
     QWidget* makeFundsPage();
     QWidget* makeInboxPage();
     void replacePage(UserHomePage page, QWidget* replacement);
@@ -75,6 +79,8 @@ private:
     UserHomeServices services_;
     bool openDefaultFund_;
     bool started_ = false;
+    bool hiddenPagesBuilt_ = false;
+    bool hiddenPagesQueued_ = false;
     UserHomePage current_ = UserHomePage::myFunds;
     bool fundsBusy_ = true;
     bool inboxBusy_ = true;

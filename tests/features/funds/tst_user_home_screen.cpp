@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -61,6 +62,7 @@ private slots:
     void backPerTab_data();
     void backPerTab();
     void tabsKeepTheirPages();
+    void hiddenPagesFollowTheFirstFrame();
     void inboxRefresh();
 };
 
@@ -206,6 +208,36 @@ void TestUserHomeScreen::tabsKeepTheirPages() {
     QVERIFY(funds->tile(QStringLiteral("F7")));
     QCOMPARE(f.count("GET", "/v1/fund"), 1);
     QCOMPARE(userHomePageText(UserHomePage::notifications), QStringLiteral("_Page.notifications"));
+}
+
+void TestUserHomeScreen::hiddenPagesFollowTheFirstFrame() {
+    HomeFixture f;
+    auto* home = new UserHomeScreen(false);
+    const auto pendingPages = [](UserHomeScreen* screen) {
+        const auto* stack = screen->findChild<QStackedWidget*>();
+        int pending = 0;
+        for (int i = 0; i < stack->count(); ++i)
+            pending += stack->widget(i)->objectName() == QStringLiteral("pendingPage");
+        return pending;
+    };
+    // Before the first frame only the funds tab is built.
+    QCOMPARE(pendingPages(home), 2);
+    QVERIFY(!home->findChild<QWidget*>(QStringLiteral("settingsScreen")));
+    f.kit.navigator->pushRoute(home);
+    // Painted, the other two follow without being asked for, and are then kept.
+    QVERIFY(spinUntil([&] { return pendingPages(home) == 0; }, 5000));
+    QWidget* settings = home->findChild<QWidget*>(QStringLiteral("settingsScreen"));
+    QVERIFY(settings);
+    home->switchUserHomeTab(UserHomePage::settings);
+    QCOMPARE(home->page(UserHomePage::settings), settings);
+    QCOMPARE(home->pagePosition(), 2);
+
+    // A tab chosen before the first frame is built at once.
+    auto* early = new UserHomeScreen(false);
+    early->switchUserHomeTab(UserHomePage::settings);
+    QVERIFY(early->findChild<QWidget*>(QStringLiteral("settingsScreen")));
+    QCOMPARE(pendingPages(early), 0);
+    delete early;
 }
 
 void TestUserHomeScreen::inboxRefresh() {
