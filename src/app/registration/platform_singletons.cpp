@@ -1,6 +1,7 @@
 #include "app/registration/platform_singletons.h"
 
 #include "core/base/di_container.h"
+#include "core/base/first_frame.h"
 #include "core/net/network_connectivity_monitor.h"
 #include "core/platform/push_messaging.h"
 #include "core/prefs/json_file_preferences.h"
@@ -11,16 +12,33 @@ namespace pelvora {
 namespace {
 
 // QNetworkInformation loads its backend (and GLib) on first use: not before the first request asks.
+// Loading the system's network information (plugins, a bus query) would hold up the first frame: it is
+// loaded just after that frame, and until then the reachability is unknown, which counts as connected.
 class LazyConnectivityMonitor : public ConnectivityMonitor {
 public:
+    LazyConnectivityMonitor() {
+        afterFirstFrame([weak = std::weak_ptr<Loaded>(loaded_)] {
+            if (const std::shared_ptr<Loaded> loaded = weak.lock())
+                loaded->get();
+        });
+    }
+
     bool hasConnection() const override {
-        if (!monitor_)
-            monitor_ = std::make_unique<NetworkConnectivityMonitor>();
-        return monitor_->hasConnection();
+        if (!loaded_->monitor && !firstFramePainted())
+            return true;
+        return loaded_->get().hasConnection();
     }
 
 private:
-    mutable std::unique_ptr<NetworkConnectivityMonitor> monitor_;
+    struct Loaded {
+        std::unique_ptr<NetworkConnectivityMonitor> monitor;
+        NetworkConnectivityMonitor& get() {
+            if (!monitor)
+                monitor = std::make_unique<NetworkConnectivityMonitor>();
+            return *monitor;
+        }
+    };
+    std::shared_ptr<Loaded> loaded_ = std::make_shared<Loaded>();
 };
 
 QCoro::Task<std::shared_ptr<PushPlatform>> noPushPlatform() {

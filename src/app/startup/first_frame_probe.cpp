@@ -1,5 +1,7 @@
 #include "app/startup/first_frame_probe.h"
 
+#include "core/base/first_frame.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -15,6 +17,11 @@ namespace {
 class FirstPaintFilter : public QObject {
 public:
     using QObject::QObject;
+    ~FirstPaintFilter() override {
+        // A screen replaced before it was ever painted: the next frame is painted by another one.
+        if (!seen_ && qApp)
+            QTimer::singleShot(0, qApp, [] { noteFirstFramePainted(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -22,8 +29,11 @@ protected:
             seen_ = true;
             // After the paint has been delivered and flushed.
             QTimer::singleShot(0, qApp, [screen = watched->objectName()] {
-                printFirstFrameTime(screen);
-                QCoreApplication::exit(0);
+                if (firstFrameProbeRequested()) {
+                    printFirstFrameTime(screen);
+                    QCoreApplication::exit(0);
+                }
+                noteFirstFramePainted();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -40,7 +50,7 @@ bool firstFrameProbeRequested() {
 }
 
 void watchFirstFrame(QWidget* screen) {
-    if (screen && firstFrameProbeRequested())
+    if (screen && !firstFramePainted())
         screen->installEventFilter(new FirstPaintFilter(screen));
 }
 
