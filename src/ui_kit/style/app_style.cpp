@@ -5,11 +5,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace: it must stand at global scope.
 static void initKitResources() {
@@ -48,14 +55,6 @@ const LoadedFonts& loadedFonts() {
         return loaded;
     }();
     return fonts;
-}
-
-QString rgba(QRgb argb) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(qRed(argb))
-        .arg(qGreen(argb))
-        .arg(qBlue(argb))
-        .arg(qAlpha(argb));
 }
 
 } // namespace
@@ -97,54 +96,227 @@ QPalette appPalette() {
     return p;
 }
 
-QString appStyleSheet() {
-    using namespace theme;
-    const int w = metrics::scrollBarWidth;
-    QString sheet;
-    sheet += QStringLiteral("QScrollBar:vertical{width:%1px;background:transparent;margin:0;}"
-                            "QScrollBar:horizontal{height:%1px;background:transparent;margin:0;}")
-                 .arg(w);
-    sheet +=
-        QStringLiteral("QScrollBar::handle{background:%1;border-radius:%2px;min-height:24px;min-width:24px;}"
-                       "QScrollBar::handle:hover{background:%3;}QScrollBar::handle:pressed{background:%4;}")
-            .arg(rgba(colors::scrollThumb))
-            .arg(w / 2)
-            .arg(rgba(colors::scrollThumbHover), rgba(colors::scrollThumbPressed));
-    sheet += QStringLiteral("QScrollBar::add-line,QScrollBar::sub-line{width:0;height:0;border:none;}"
-                            "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}");
-    sheet +=
-        QStringLiteral("QPushButton[kind=\"raised\"]{background:%1;color:white;border:none;border-radius:4px;"
-                       "padding:0 16px;min-height:%2px;}"
-                       "QPushButton[kind=\"raised\"]:hover{background:%3;}"
-                       "QPushButton[kind=\"raised\"]:pressed{background:%4;}"
-                       "QPushButton[kind=\"raised\"]:disabled{background:%5;color:%6;}")
-            .arg(rgba(colors::primary))
-            .arg(metrics::buttonHeight)
-            .arg(rgba(colors::primary400), rgba(colors::primary600), rgba(colors::divider),
-                 rgba(colors::disabled));
-    sheet +=
-        QStringLiteral("QPushButton[kind=\"back\"]{background:%1;color:white;border:none;border-radius:4px;"
-                       "padding:0 16px;min-height:%2px;}")
-            .arg(rgba(colors::backButton))
-            .arg(metrics::buttonHeight);
-    sheet += QStringLiteral("QPushButton[kind=\"text\"]{background:transparent;color:%1;border:none;"
-                            "border-radius:4px;padding:0 8px;min-height:%2px;}"
-                            "QPushButton[kind=\"text\"]:hover{background:%3;}"
-                            "QPushButton[kind=\"text\"]:pressed{background:%4;}"
-                            "QPushButton[kind=\"text\"]:disabled{color:%5;}")
-                 .arg(rgba(colors::primary))
-                 .arg(metrics::textButtonHeight)
-                 .arg(rgba(0x0A0277BD), rgba(0x1F0277BD), rgba(colors::disabled));
-    return sheet;
+namespace {
+
+// The kind that setButtonKind gave a push button, if any.
+std::optional<ButtonKind> kindOf(const QWidget* widget) {
+    if (!qobject_cast<const QPushButton*>(widget))
+        return std::nullopt;
+    const QString kind = widget->property("kind").toString();
+    if (kind == QLatin1String("raised"))
+        return ButtonKind::raised;
+    if (kind == QLatin1String("text"))
+        return ButtonKind::text;
+    if (kind == QLatin1String("back"))
+        return ButtonKind::back;
+    return std::nullopt;
+}
+
+class AppStyle : public QProxyStyle {
+public:
+    AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QScrollBar*>(widget))
+            widget->setAttribute(Qt::WA_Hover);
+        // Buttons that paint their own label read its colour from the palette.
+        if (const std::optional<ButtonKind> kind = kindOf(widget)) {
+            QPalette palette = widget->palette();
+            const QColor enabled = labelColour(*kind, State_Enabled);
+            const QColor disabled = labelColour(*kind, State_None);
+            for (const QPalette::ColorRole role :
+                 {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+                palette.setColor(QPalette::Active, role, enabled);
+                palette.setColor(QPalette::Inactive, role, enabled);
+                palette.setColor(QPalette::Disabled, role, disabled);
+            }
+            widget->setPalette(palette);
+        }
+    }
+    using QProxyStyle::polish;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+            return theme::metrics::scrollBarWidth;
+        case PM_ScrollBarSliderMin:
+            return 24;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        if (control == CC_ScrollBar)
+            if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option))
+                return scrollBarRect(*bar, sub);
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        // The track stays transparent; only the thumb is drawn.
+        const QRect thumb = scrollBarRect(*bar, SC_ScrollBarSlider);
+        if (thumb.isEmpty() || bar->maximum == bar->minimum)
+            return;
+        const bool onThumb = bar->activeSubControls & SC_ScrollBarSlider;
+        QRgb colour = theme::colors::scrollThumb;
+        if (onThumb && (bar->state & State_Sunken))
+            colour = theme::colors::scrollThumbPressed;
+        else if (onThumb && (bar->state & State_MouseOver))
+            colour = theme::colors::scrollThumbHover;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::color(colour));
+        const qreal radius = theme::metrics::scrollBarWidth / 2.0;
+        painter->drawRoundedRect(QRectF(thumb), radius, radius);
+        painter->restore();
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if ((element == PE_PanelButtonCommand || element == PE_FrameFocusRect ||
+             element == PE_FrameDefaultButton) &&
+            kindOf(widget)) {
+            if (element == PE_PanelButtonCommand)
+                drawButtonPanel(*kindOf(widget), option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const std::optional<ButtonKind> kind = kindOf(widget);
+        if (!button || !kind) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        if (element == CE_PushButtonBevel) {
+            drawButtonPanel(*kind, option, painter);
+            return;
+        }
+        if (element == CE_PushButtonLabel) {
+            QStyleOptionButton label = *button;
+            label.palette.setColor(QPalette::ButtonText, labelColour(*kind, option->state));
+            label.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &label, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        const std::optional<ButtonKind> found = kindOf(widget);
+        if (type != CT_PushButton || !found)
+            return QProxyStyle::sizeFromContents(type, option, contents, widget);
+        const ButtonKind kind = *found;
+        const int padding = kind == ButtonKind::text ? 8 : 16;
+        const int minimum =
+            kind == ButtonKind::text ? theme::metrics::textButtonHeight : theme::metrics::buttonHeight;
+        return {contents.width() + 2 * padding, std::max(contents.height(), minimum)};
+    }
+
+private:
+    static QRect scrollBarRect(const QStyleOptionSlider& bar, SubControl sub) {
+        const QRect area = bar.rect;
+        const bool horizontal = bar.orientation == Qt::Horizontal;
+        const int length = horizontal ? area.width() : area.height();
+        const qint64 range = qint64(bar.maximum) - bar.minimum;
+        int thumbLength = length;
+        if (range > 0)
+            thumbLength = static_cast<int>(qint64(length) * bar.pageStep / (range + bar.pageStep));
+        thumbLength = std::clamp(thumbLength, std::min(24, length), length);
+        const int start = sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition,
+                                                  length - thumbLength, bar.upsideDown);
+        const auto span = [&](int from, int size) {
+            return horizontal ? QRect(area.x() + from, area.y(), size, area.height())
+                              : QRect(area.x(), area.y() + from, area.width(), size);
+        };
+        QRect rect;
+        switch (sub) {
+        case SC_ScrollBarGroove:
+            rect = area;
+            break;
+        case SC_ScrollBarSlider:
+            rect = span(start, thumbLength);
+            break;
+        case SC_ScrollBarSubPage:
+            rect = span(0, start);
+            break;
+        case SC_ScrollBarAddPage:
+            rect = span(start + thumbLength, length - start - thumbLength);
+            break;
+        default: // no arrow buttons
+            return {};
+        }
+        return visualRect(bar.direction, area, rect);
+    }
+
+    static QColor labelColour(ButtonKind kind, State state) {
+        if (!(state & State_Enabled))
+            return theme::color(theme::colors::disabled);
+        return kind == ButtonKind::text ? theme::color(theme::colors::primary) : QColor(Qt::white);
+    }
+
+    static void drawButtonPanel(ButtonKind kind, const QStyleOption* option, QPainter* painter) {
+        const bool enabled = option->state & State_Enabled;
+        const bool pressed = option->state & (State_Sunken | State_On);
+        const bool hovered = option->state & State_MouseOver;
+        QColor fill;
+        switch (kind) {
+        case ButtonKind::raised:
+            fill = theme::color(!enabled  ? theme::colors::divider
+                                : pressed ? theme::colors::primary600
+                                : hovered ? theme::colors::primary400
+                                          : theme::colors::primary);
+            break;
+        case ButtonKind::back:
+            fill = theme::color(theme::colors::backButton);
+            break;
+        case ButtonKind::text:
+            if (!enabled)
+                return;
+            if (pressed)
+                fill = theme::color(0x1F0277BD);
+            else if (hovered)
+                fill = theme::color(0x0A0277BD);
+            else
+                return;
+            break;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(QRectF(option->rect), 4, 4);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QStyle* makeAppStyle() {
+    return new AppStyle;
 }
 
 void applyAppStyle(QApplication& app) {
+    (void)app;
     loadKitFonts();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(makeAppStyle());
     QApplication::setPalette(appPalette());
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setFont(theme::text::body.font());
-    app.setStyleSheet(appStyleSheet());
 }
 
 } // namespace pelvora

@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QApplication;
 class QPalette;
+class QStyle;
 
 namespace pelvora {
 
@@ -20,10 +21,12 @@ enum class ButtonKind { raised, text, back };
 void setButtonKind(QAbstractButton* button, ButtonKind kind);
 
 QPalette appPalette();
-// The one style sheet: scroll bars (8 wide, the thumb darkening as it is hovered and dragged) and buttons.
-QString appStyleSheet();
+// Fusion with the kit's scroll bars (8 wide, no arrows, the thumb darkening as it is hovered and dragged) and
+// the three button kinds. Painted rather than style-sheeted: an application style sheet makes every widget's
+// polish and layout go through the style-sheet engine.
+QStyle* makeAppStyle();
 
-// The whole look: fonts, Fusion with the palette and style sheet, Vazirmatn FD, right to left.
+// The whole look: fonts, the app style with the palette, Vazirmatn FD, right to left.
 void applyAppStyle(QApplication& app);
 
 } // namespace pelvora
