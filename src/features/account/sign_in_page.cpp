@@ -29,6 +29,12 @@ const QPixmap& backgroundTile() {
     return tile;
 }
 
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 } // namespace
 
 SignInPage::SignInPage(QWidget* parent) : QWidget(parent) {
@@ -37,7 +43,8 @@ SignInPage::SignInPage(QWidget* parent) : QWidget(parent) {
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    // Transparent over the dotted background, without a style sheet (one would restyle the whole column).
+    scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
 
@@ -89,7 +96,7 @@ QWidget* buildProductHeader(QWidget* parent) {
     wordFont.setPixelSize(34);
     wordFont.setBold(true);
     word->setFont(wordFont);
-    word->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(theme::colors::primary).name()));
+    setTextColour(word, theme::color(theme::colors::primary));
     auto* badge = new QLabel(QStringLiteral("۲"));
     QFont badgeFont = badge->font();
     badgeFont.setPixelSize(20);
@@ -110,7 +117,7 @@ QWidget* buildProductHeader(QWidget* parent) {
     taglineFont.setBold(true);
     tagline->setFont(taglineFont);
     tagline->setAlignment(Qt::AlignCenter);
-    tagline->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(0xFF757575).name()));
+    setTextColour(tagline, theme::color(0xFF757575));
     column->addWidget(tagline);
     column->addSpacing(32);
     return header;
