@@ -10,6 +10,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
+#include "ui_kit/style/cross_fade_stack.h"
 #include "ui_kit/style/fade.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
@@ -85,8 +86,11 @@ VerificationScreen::VerificationScreen(std::shared_ptr<LoginUseCase> login,
     column->addSpacing(16);
 
     buildFields(smsNumbers);
+    stepStack_ = new CrossFadeStack(page);
+    stepStack_->setObjectName(QStringLiteral("stepFields"));
     for (QWidget* step : steps_)
-        column->addWidget(step);
+        stepStack_->addPage(step);
+    column->addWidget(stepStack_);
 
     column->addSpacing(16);
     auto* buttons = new QHBoxLayout;
@@ -254,11 +258,8 @@ void VerificationScreen::tick() {
 
 void VerificationScreen::setStep(Step step) {
     step_ = step;
-    // The fields of the new step fade in where the old ones stood; the screen's height follows at once.
-    for (int i = 0; i < 4; ++i)
-        if (i != stepIndex(step))
-            steps_[i]->hide();
-    fadeVisible(steps_[stepIndex(step)], true);
+    // The fields of the old step fade out over those of the new one; the height follows in the same 150 ms.
+    stepStack_->setCurrentIndex(stepIndex(step));
     fadeVisible(forgot_, step == Step::password);
     if (step != Step::verification)
         submit_->setText(kSignInLabel);

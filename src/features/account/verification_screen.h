@@ -23,6 +23,7 @@ namespace pelvora {
 class ApiException;
 class AsyncButton;
 class AsyncTextButton;
+class CrossFadeStack;
 class Navigator;
 
 // What the verification screen closes with when the server ended the attempt (434 or 423): the message, to
@@ -99,6 +100,7 @@ private:
 
     QLabel* countdown_ = nullptr;
     QWidget* steps_[4] = {};
+    CrossFadeStack* stepStack_ = nullptr;
     FormValidator forms_[4];
     QLineEdit* codeEdit_ = nullptr;
     QLineEdit* firstNameEdit_ = nullptr;

@@ -67,6 +67,7 @@ AppDialog* FindFundDialog::create(MyFundsServices services) {
     setup.content = content;
     setup.minWidth = theme::metrics::dialogMinWidth;
     setup.maxWidth = theme::metrics::dialogMaxWidth;
+    setup.anchorTop = true; // the result grows below the field
     auto* cancel = new QPushButton(kit_texts::cancel);
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, content, [content] { closeCurrentRoute(content); });

@@ -33,7 +33,7 @@ QToolButton* titleBarButton(QWidget* parent) {
 
 AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
     : QFrame(parent), type_(setup.type), minWidth_(setup.minWidth), maxWidth_(setup.maxWidth),
-      maxHeight_(setup.maxHeight), fullScreen_(setup.fullScreen) {
+      maxHeight_(setup.maxHeight), fullScreen_(setup.fullScreen), anchorTop_(setup.anchorTop) {
     setObjectName(QStringLiteral("appDialog"));
     setAttribute(Qt::WA_StyledBackground);
     const int radius = fullScreen_ ? 0 : theme::metrics::dialogCornerRadius;
@@ -214,13 +214,15 @@ QSize AppDialog::overlaySize(QSize available) const {
         natural = std::max(natural, titleBar_->sizeHint().width());
     int width = std::clamp(natural, minWidth_, std::max(minWidth_, maxWidth_));
     width = std::min(width, available.width());
-    int height = naturalHeight(width);
+    const int contentHeight = naturalHeight(width);
+    int height = contentHeight;
     if (maxHeight_)
         height = std::min(height, *maxHeight_);
-    return {width, followHeight(std::min(height, available.height()), available)};
+    height = std::min(height, available.height());
+    return {width, followHeight(height, height == contentHeight, available)};
 }
 
-int AppDialog::followHeight(int target, QSize available) const {
+int AppDialog::followHeight(int target, bool fits, QSize available) const {
     const int current =
         heightAnimation_ ? heightAnimation_->currentValue().toInt() : settledHeight_.value_or(target);
     const bool contentChanged = settledHeight_ && *settledHeight_ != target && settledAvailable_ == available;
@@ -243,6 +245,16 @@ int AppDialog::followHeight(int target, QSize available) const {
     const auto relayout = [self] { QCoreApplication::postEvent(self, new QEvent(QEvent::LayoutRequest)); };
     connect(animation, &QVariantAnimation::valueChanged, self, relayout);
     connect(animation, &QVariantAnimation::finished, self, relayout);
+    // Content that fits at the end shows no scroll bar on the way there: it is cut at the bottom meanwhile.
+    if (scroll_ && fits) {
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QScrollArea* scroll = scroll_;
+        connect(animation, &QAbstractAnimation::stateChanged, scroll,
+                [scroll](QAbstractAnimation::State state) {
+                    if (state == QAbstractAnimation::Stopped)
+                        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                });
+    }
     heightAnimation_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return current;

@@ -41,14 +41,15 @@ struct AppDialogSetup {
     int maxWidth = theme::metrics::dialogMaxWidth;
     std::optional<int> maxHeight;
     bool fullScreen = false;
+    bool anchorTop = false; // the top edge stays put while the height follows the content
 };
 
 // Every dialog of the program: a title bar coloured by its type (present when there is a title or the type is
 // not `none`), the content (scrolling when `scrollable`), and the action row (present only with a
 // primaryAction): leading action, a gap, secondary action, 8, primary action, in reading order. Shown with
 // showAppDialog, as an overlay route inside the window. When its content changes height while the window
-// keeps its size, the dialog's height follows in 150 ms (heightAnimation); the top stays where the new size
-// puts it.
+// keeps its size, the dialog's height follows in 150 ms (heightAnimation), the scroll bar kept off while the
+// content fits; the top stays where the new size puts it, or with anchorTop where it stood.
 class AppDialog : public QFrame, public OverlayContent {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ public:
 
     QSize overlaySize(QSize available) const override;
     bool fillsWindow() const override { return fullScreen_; }
+    bool keepsTop() const override { return anchorTop_; }
 
     DialogType type() const { return type_; }
     QWidget* titleBar() const { return titleBar_; }
@@ -71,7 +73,7 @@ protected:
 
 private:
     int naturalHeight(int width) const;
-    int followHeight(int target, QSize available) const;
+    int followHeight(int target, bool fits, QSize available) const;
 
     DialogType type_;
     QWidget* titleBar_ = nullptr;
@@ -83,6 +85,7 @@ private:
     int maxWidth_;
     std::optional<int> maxHeight_;
     bool fullScreen_;
+    bool anchorTop_;
     // overlaySize is a query of the route's layout; the height it last settled on and the change under way.
     mutable std::optional<int> settledHeight_;
     mutable QSize settledAvailable_;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace pelvora {
 
 Route::Route(Navigator* navigator, QWidget* content, RouteOptions options)
@@ -68,18 +70,36 @@ QRect Route::contentRect() const {
     const auto* overlay = dynamic_cast<const OverlayContent*>(content_.data());
     if (overlay && overlay->fillsWindow())
         return rect();
-    const int margin = theme::metrics::dialogWindowMargin;
-    const QRect available = rect().adjusted(margin, margin, -margin, -margin);
+    const QRect available = availableRect();
     QSize size = overlay ? overlay->overlaySize(available.size()) : content_->sizeHint();
     size = size.boundedTo(available.size()).expandedTo(QSize(0, 0));
     QRect placed(QPoint(0, 0), size);
     placed.moveCenter(available.center());
+    if (overlay && overlay->keepsTop() && keptTop_ && keptFor_ == available.size())
+        placed.moveTop(
+            std::min(*keptTop_, std::max(available.top(), available.bottom() + 1 - size.height())));
     return placed;
 }
 
+QRect Route::availableRect() const {
+    const int margin = theme::metrics::dialogWindowMargin;
+    return rect().adjusted(margin, margin, -margin, -margin);
+}
+
 void Route::layoutContent() {
-    if (content_)
-        content_->setGeometry(contentRect());
+    if (!content_)
+        return;
+    const QRect placed = contentRect();
+    // A dialog that keeps its top takes it from its first placement on screen, and again after the window
+    // changed size.
+    const auto* overlay = dynamic_cast<const OverlayContent*>(content_.data());
+    const QSize available = availableRect().size();
+    if (options_.kind == RouteKind::dialog && overlay && overlay->keepsTop() && isVisible() &&
+        (!keptTop_ || keptFor_ != available)) {
+        keptTop_ = placed.top();
+        keptFor_ = available;
+    }
+    content_->setGeometry(placed);
 }
 
 void Route::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QVariantAnimation;
@@ -76,6 +77,7 @@ private:
     void finishOpening();
     void leave(std::optional<std::any> result);
     void layoutContent();
+    QRect availableRect() const;
 
     RouteOptions options_;
     QPointer<QWidget> content_;
@@ -84,6 +86,9 @@ private:
     bool mounted_ = true;
     QGraphicsOpacityEffect* fadeEffect_ = nullptr;
     QVariantAnimation* fade_ = nullptr;
+    // The top a dialog that keeps its top was first shown at, and the room it was placed in then.
+    std::optional<int> keptTop_;
+    QSize keptFor_;
 };
 
 // Whether asynchronous work may still change the widget: it exists and its route (if any) is on the stack.

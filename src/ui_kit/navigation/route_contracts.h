@@ -20,6 +20,9 @@ public:
     virtual QSize overlaySize(QSize available) const = 0;
     // Whether the dialog fills the window: no margins around it, square corners.
     virtual bool fillsWindow() const { return false; }
+    // Whether the dialog's top edge stays where it stands when its height changes (it grows and shrinks at
+    // the bottom, and moves up only as far as the window asks); centred again when the window changes size.
+    virtual bool keepsTop() const { return false; }
 };
 
 } // namespace pelvora

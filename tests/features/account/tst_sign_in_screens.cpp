@@ -8,6 +8,8 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/style/cross_fade_stack.h"
+#include "ui_kit/style/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -268,6 +270,32 @@ private slots:
                  std::optional<QString>(QStringLiteral("نام را وارد کنید.")));
         QCOMPARE(fieldOf(screen->lastNameEdit())->errorText(),
                  std::optional<QString>(QStringLiteral("نام خانوادگی را وارد کنید.")));
+    }
+
+    // The fields of the old step fade out over those of the new one, which take the keyboard at once; the
+    // fields' height follows.
+    void stepChangeCrossFades() {
+        SignInFixture f;
+        f.auth->answers = {ScriptedAuthRepository::askPassword(QStringLiteral("شهر تولد"))};
+        VerificationScreen* screen = f.openVerification();
+        QApplication::setActiveWindow(f.window.window.get());
+        auto* fields = screen->findChild<CrossFadeStack*>(QStringLiteral("stepFields"));
+        QVERIFY(fields);
+        theme::motion::setAnimationScale(100); // driven by hand below
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::password; }));
+        QVariantAnimation* run = fields->transition();
+        QVERIFY(run);
+        QVERIFY(screen->codeEdit()->isVisible());
+        QVERIFY(screen->passwordEdit()->isVisible());
+        QVERIFY(screen->passwordEdit()->hasFocus());
+        run->setCurrentTime(run->duration());
+        KitWindow::settle();
+        QVERIFY(!screen->codeEdit()->isVisible());
+        QVERIFY(screen->passwordEdit()->isVisible());
+        QCOMPARE(fields->height(), fields->heightForWidth(fields->width()));
+        QCOMPARE(fields->height(), fields->currentPage()->height());
+        theme::motion::setAnimationScale(0);
     }
 
     void passwordIsSentAsTypedAndRecoveryComesBack() {

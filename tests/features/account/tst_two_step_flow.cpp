@@ -11,8 +11,12 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/style/cross_fade_stack.h"
+#include "ui_kit/style/theme.h"
 
 #include <QAction>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace pelvora;
@@ -401,6 +405,44 @@ private slots:
         closeCurrentRoute(f.window.topContent());
         runTask(std::move(flow));
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("removePasswordWithCode(123456)")});
+    }
+
+    // The password form fades out over the recovery form; the keyboard goes to the code field at once and the
+    // dialog's height follows.
+    void formsCrossFade() {
+        AccountScreenFixture f;
+        auto* host = new FakeHost;
+        host->user = account(true, true);
+        f.window.navigator->pushRoute(host);
+        auto flow = openTwoStepSettings(host);
+        KitWindow::settle();
+        auto* check = f.top<PasswordCheckDialog>();
+        auto* dialog = qobject_cast<AppDialog*>(f.window.topContent());
+        QVERIFY(check && dialog);
+        QApplication::setActiveWindow(f.window.window.get());
+        theme::motion::setAnimationScale(100); // driven by hand below
+        QTest::mouseClick(check->recoveryButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return check->inRecoveryForm() && !check->recoveryButton()->isBusy(); }));
+        KitWindow::settle();
+        auto* forms = check->findChild<CrossFadeStack*>();
+        QVERIFY(forms && forms->transition());
+        QVERIFY(check->passwordEdit()->isVisible());
+        QVERIFY(check->recoveryCodeEdit()->isVisible());
+        QVERIFY(check->recoveryCodeEdit()->hasFocus());
+        QVariantAnimation* height = dialog->heightAnimation();
+        QVERIFY(height);
+        QVERIFY(height->endValue().toInt() < height->startValue().toInt());
+        forms->transition()->setCurrentTime(forms->transition()->duration());
+        height->setCurrentTime(height->duration());
+        KitWindow::settle();
+        QVERIFY(!check->passwordEdit()->isVisible());
+        QVERIFY(check->recoveryCodeEdit()->isVisible());
+        QVERIFY(!dialog->heightAnimation());
+        // The dialog ends at the recovery form's height: nothing left to scroll.
+        QVERIFY(!dialog->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        theme::motion::setAnimationScale(0);
+        closeCurrentRoute(f.window.topContent());
+        runTask(std::move(flow));
     }
 
     // Removing the address of an account with a password warns that the password goes too.

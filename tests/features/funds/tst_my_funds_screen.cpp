@@ -13,12 +13,14 @@
 #include "ui_kit/forms/form_field.h"
 
 #include "ui_kit/lists/chrome/count_badges.h"
+#include "ui_kit/style/theme.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace pelvora;
 using namespace pelvora::test;
@@ -111,6 +113,7 @@ private slots:
     void findFundValidation();
     void findFundAndJoin();
     void findFundNotFound();
+    void findFundKeepsItsTopWhileItsHeightFollows();
 };
 
 void TestMyFundsScreen::tileSlots_data() {
@@ -675,6 +678,46 @@ void TestMyFundsScreen::findFundNotFound() {
     QVERIFY(!dialog->errorText());
     QCOMPARE(shownMessage(f), QStringLiteral("خراب"));
     QCOMPARE(f.kit.navigator->depth(), 2);
+}
+
+void TestMyFundsScreen::findFundKeepsItsTopWhileItsHeightFollows() {
+    HomeFixture f;
+    f.server.reply("GET", "/v1/fund/identifier/nothere123",
+                   ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})"));
+    // A search still under way: the result box is gone meanwhile.
+    ScriptedReply slow = ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})");
+    slow.delayMs = 2000;
+    f.server.reply("GET", "/v1/fund/identifier/slowone123", slow);
+    MyFundsScreen* screen = openFunds(f);
+    qobject_cast<ActionTile*>(screen->tile("AF"))->findButton()->click();
+    KitWindow::settle();
+    auto* frame = qobject_cast<AppDialog*>(f.kit.topContent());
+    auto* dialog = f.kit.window->findChild<FindFundDialog*>();
+    QVERIFY(frame && dialog);
+    const int top = frame->y();
+    theme::motion::setAnimationScale(100); // the height changes are driven by hand
+    // The result box appears under the field, then goes again with the next search: the dialog grows and
+    // shrinks at its bottom edge.
+    for (const bool grows : {true, false}) {
+        const int before = frame->height();
+        dialog->identifierEdit()->setText(grows ? QStringLiteral("nothere123")
+                                                : QStringLiteral("slowone123"));
+        dialog->search();
+        if (grows)
+            QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
+        KitWindow::settle();
+        QVariantAnimation* animation = frame->heightAnimation();
+        QVERIFY(animation);
+        animation->setCurrentTime(animation->duration() / 2);
+        KitWindow::settle();
+        QCOMPARE(frame->y(), top);
+        animation->setCurrentTime(animation->duration());
+        KitWindow::settle();
+        QCOMPARE(frame->y(), top);
+        QCOMPARE(frame->height() > before, grows);
+    }
+    theme::motion::setAnimationScale(0);
+    QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
 }
 
 QTEST_MAIN(TestMyFundsScreen)

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -332,14 +334,18 @@ void AppDialogsTest::formBottomBarBlock() {
 void AppDialogsTest::heightFollowsContent_data() {
     QTest::addColumn<double>("scale");
     QTest::addColumn<bool>("scrollable");
-    QTest::newRow("animated: old height first, new one at the end") << 1.0 << false;
-    QTest::newRow("animated inside the scroll area") << 1.0 << true;
-    QTest::newRow("without animations: the new height at once") << 0.0 << false;
+    QTest::addColumn<bool>("anchorTop");
+    QTest::newRow("animated: old height first, new one at the end") << 1.0 << false << false;
+    QTest::newRow("animated inside the scroll area") << 1.0 << true << false;
+    QTest::newRow("without animations: the new height at once") << 0.0 << false << false;
+    QTest::newRow("anchored at the top: grows downwards") << 1.0 << true << true;
+    QTest::newRow("anchored at the top, without animations") << 0.0 << false << true;
 }
 
 void AppDialogsTest::heightFollowsContent() {
     QFETCH(double, scale);
     QFETCH(bool, scrollable);
+    QFETCH(bool, anchorTop);
     KitWindow w;
     auto* body = new QWidget;
     body->setFixedHeight(100);
@@ -347,13 +353,22 @@ void AppDialogsTest::heightFollowsContent() {
     setup.title = QStringLiteral("عنوان");
     setup.content = body;
     setup.scrollable = scrollable;
+    setup.anchorTop = anchorTop;
     auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
     KitWindow::settle();
     auto* dialog = qobject_cast<AppDialog*>(w.topContent());
     QVERIFY(dialog);
     const int before = dialog->height();
+    const int top = dialog->y();
+    // Centred, the dialog moves up by half of what it grows; anchored, its top stays.
+    const auto checkTop = [&] {
+        if (anchorTop)
+            QCOMPARE(dialog->y(), top);
+        else
+            QCOMPARE(dialog->y() + dialog->height() / 2, top + before / 2);
+    };
 
-    theme::motion::setAnimationScale(scale);
+    theme::motion::setAnimationScale(scale * 100); // driven by hand below
     body->setFixedHeight(300);
     KitWindow::settle();
     QVariantAnimation* animation = dialog->heightAnimation();
@@ -362,6 +377,13 @@ void AppDialogsTest::heightFollowsContent() {
         QCOMPARE(animation->startValue().toInt(), before);
         QCOMPARE(animation->endValue().toInt(), before + 200);
         QVERIFY(dialog->height() < before + 200);
+        animation->setCurrentTime(animation->duration() / 2);
+        KitWindow::settle();
+        QCOMPARE(dialog->height(), before + 100);
+        checkTop();
+        // The content fits at the end: no scroll bar on the way.
+        if (auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("dialogScroll")))
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
         animation->setCurrentTime(animation->duration());
         KitWindow::settle();
         QVERIFY(!dialog->heightAnimation());
@@ -369,6 +391,7 @@ void AppDialogsTest::heightFollowsContent() {
         QVERIFY(!animation);
     }
     QCOMPARE(dialog->height(), before + 200);
+    checkTop();
     theme::motion::setAnimationScale(0);
     w.navigator->pop();
     QCOMPARE(test::runTask(std::move(answer)), std::nullopt);

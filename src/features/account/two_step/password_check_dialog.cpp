@@ -7,6 +7,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/cross_fade_stack.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,11 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     setObjectName(QStringLiteral("passwordCheckDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The two forms cross-fade; the dialog itself follows the height.
+    forms_ = new CrossFadeStack;
+    forms_->setObjectName(QStringLiteral("passwordCheckForms"));
+    forms_->setFollowsHeight(false);
+    layout->addWidget(forms_);
 
     passwordPage_ = new QWidget;
     auto* passwordLayout = new QVBoxLayout(passwordPage_);
@@ -44,7 +50,7 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     passwordLayout->addWidget(passwordField);
     if (hint && !hint->isEmpty())
         passwordLayout->addWidget(fieldHelpLine(*hint));
-    layout->addWidget(passwordPage_);
+    forms_->addPage(passwordPage_);
 
     recoveryPage_ = new QWidget;
     auto* recoveryLayout = new QVBoxLayout(recoveryPage_);
@@ -60,7 +66,7 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     recoveryLayout->addWidget(codeField);
     recoveryHelp_ = fieldHelpLine(QString());
     recoveryLayout->addWidget(recoveryHelp_);
-    layout->addWidget(recoveryPage_);
+    forms_->addPage(recoveryPage_);
 
     confirm_ = new AsyncTextButton(QStringLiteral("تاییـد"));
     confirm_->setObjectName(QStringLiteral("confirmButton"));
@@ -95,9 +101,14 @@ void PasswordCheckDialog::setBusy(bool busy) {
 
 void PasswordCheckDialog::showForm() {
     const bool recovery = recoveryMessage_.has_value();
-    passwordPage_->setVisible(!recovery);
-    recoveryPage_->setVisible(recovery);
-    recoveryHelp_->setText(recoveryMessage_.value_or(QString()));
+    // The form fading out keeps its texts.
+    if (recovery)
+        recoveryHelp_->setText(*recoveryMessage_);
+    QWidget* form = recovery ? recoveryPage_ : passwordPage_;
+    const bool changed = forms_->currentPage() != form;
+    forms_->setCurrentPage(form);
+    if (changed && isVisible())
+        (recovery ? recoveryCode_ : password_)->setFocus();
     recovery_->setVisible(!recovery);
     // The main button confirms the password, or in the recovery form sends the recovery code. Both actions
     // are withdrawn while either runs (a running button keeps its own).

@@ -16,6 +16,7 @@ class QLineEdit;
 namespace pelvora {
 
 class AsyncTextButton;
+class CrossFadeStack;
 class SecretLineEdit;
 
 // The content of the dialog that asks for the two-step password before it may be changed. Closes with the
@@ -54,6 +55,7 @@ private:
     UseCases useCases_;
     FormValidator passwordForm_;
     FormValidator recoveryForm_;
+    CrossFadeStack* forms_;
     QWidget* passwordPage_;
     QWidget* recoveryPage_;
     SecretLineEdit* password_;
