@@ -54,7 +54,7 @@ QCoro::Task<AppVersionInfo> buildVersionInfo() {
 PlatformSources defaultPlatformSources(QString dataDir) {
     PlatformSources sources;
     sources.pushPlatform = noPushPlatform;
-    sources.preferences = [dataDir] { return loadPreferences(dataDir); };
+    sources.preferences = [dataDir = std::move(dataDir)] { return loadPreferences(dataDir); };
     sources.connectivity = [] { return std::make_shared<LazyConnectivityMonitor>(); };
     sources.versionInfo = buildVersionInfo;
     return sources;

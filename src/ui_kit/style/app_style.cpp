@@ -313,8 +313,10 @@ QStyle* makeAppStyle() {
 void applyAppStyle(QApplication& app) {
     (void)app;
     loadKitFonts();
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): the application owns its style
     QApplication::setStyle(makeAppStyle());
     QApplication::setPalette(appPalette());
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setFont(theme::text::body.font());
 }

@@ -24,7 +24,7 @@ QPalette appPalette();
 // Fusion with the kit's scroll bars (8 wide, no arrows, the thumb darkening as it is hovered and dragged) and
 // the three button kinds. Painted rather than style-sheeted: an application style sheet makes every widget's
 // polish and layout go through the style-sheet engine.
-QStyle* makeAppStyle();
+QStyle* makeAppStyle(); // a new style, for QApplication::setStyle to own
 
 // The whole look: fonts, the app style with the palette, Vazirmatn FD, right to left.
 void applyAppStyle(QApplication& app);
