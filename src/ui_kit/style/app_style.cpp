@@ -47,11 +47,11 @@ const LoadedFonts& loadedFonts() {
         loaded.iconFamilies[IconStyle::regular] =
             addFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
         loaded.iconFamilies[IconStyle::round] =
-            addFont(QStringLiteral(":/fonts/MaterialIconsRound-Regular.woff2"));
+            addFont(QStringLiteral(":/fonts/MaterialIconsRound-Regular.ttf"));
         loaded.iconFamilies[IconStyle::outlined] =
-            addFont(QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.woff2"));
+            addFont(QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf"));
         loaded.iconFamilies[IconStyle::sharp] =
-            addFont(QStringLiteral(":/fonts/MaterialIconsSharp-Regular.woff2"));
+            addFont(QStringLiteral(":/fonts/MaterialIconsSharp-Regular.ttf"));
         return loaded;
     }();
     return fonts;
