@@ -36,9 +36,9 @@ private slots:
         screen.show();
         QVERIFY(spinUntil([] { return firstFramePainted(); }, 5000));
         QCOMPARE(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
-        // Loaded just after the frame, where this machine has a backend.
-        QCOMPARE(QNetworkInformation::instance() != nullptr,
-                 !QNetworkInformation::availableBackends().isEmpty());
+        // Loaded just after the frame, unless no backend can be loaded on this machine.
+        QVERIFY(QNetworkInformation::instance() ||
+                !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability));
 
         // Afterwards work runs at once, and the frame is noted once.
         afterFirstFrame([&] { ran << QStringLiteral("late"); });
