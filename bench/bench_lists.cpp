@@ -185,7 +185,7 @@ BENCHMARK(BM_PaintViewportOfStrings_Baseline)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    applyAppStyle(app); // both lists draw in the kit's font, right to left
+    applyAppStyle(); // both lists draw in the kit's font, right to left
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -98,7 +98,7 @@ int runGallery() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelvora2-gallery"));
-    applyAppStyle(app);
+    applyAppStyle();
     const QStringList args = QApplication::arguments();
     const int screens = static_cast<int>(args.indexOf(QStringLiteral("--screens")));
     if (screens >= 0)

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
-    pelvora::applyAppStyle(app);
+    pelvora::applyAppStyle();
 
     // A remote host over plain http would receive the session token unencrypted.
     if (const QString refusal = pelvora::refusedHostSetting(pelvora::AppConfig::instance());

@@ -310,8 +310,7 @@ QStyle* makeAppStyle() {
     return new AppStyle;
 }
 
-void applyAppStyle(QApplication& app) {
-    (void)app;
+void applyAppStyle() {
     loadKitFonts();
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): the application owns its style
     QApplication::setStyle(makeAppStyle());

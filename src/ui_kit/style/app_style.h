@@ -5,7 +5,6 @@
 #include <QString>
 
 class QAbstractButton;
-class QApplication;
 class QPalette;
 class QStyle;
 
@@ -27,6 +26,6 @@ QPalette appPalette();
 QStyle* makeAppStyle(); // a new style, for QApplication::setStyle to own
 
 // The whole look: fonts, the app style with the palette, Vazirmatn FD, right to left.
-void applyAppStyle(QApplication& app);
+void applyAppStyle(); // once the QApplication exists
 
 } // namespace pelvora
