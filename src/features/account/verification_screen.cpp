@@ -63,7 +63,7 @@ QLabel* helpLine(QWidget* parent) {
 
 VerificationScreen::VerificationScreen(std::shared_ptr<LoginUseCase> login,
                                        std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail, qint64 mobile,
-                                       std::optional<QStringList> smsNumbers, int tickIntervalMs,
+                                       const std::optional<QStringList>& smsNumbers, int tickIntervalMs,
                                        QWidget* parent)
     : QWidget(parent), login_(std::move(login)),
       sendEmail_(std::move(sendEmail)), sms_{mobile, std::nullopt} {

@@ -44,7 +44,7 @@ public:
 
     VerificationScreen(std::shared_ptr<LoginUseCase> login,
                        std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail, qint64 mobile,
-                       std::optional<QStringList> smsNumbers, int tickIntervalMs = 1000,
+                       const std::optional<QStringList>& smsNumbers, int tickIntervalMs = 1000,
                        QWidget* parent = nullptr);
     ~VerificationScreen() override;
 
