@@ -7,6 +7,7 @@
 #include "features/account/input_formatting.h"
 #include "features/account/sign_in_forms.h"
 #include "features/account/sign_in_page.h"
+#include "features/account/terms_line.h"
 #include "features/account/verification_screen.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/message_host.h"
@@ -23,23 +24,6 @@
 #include <any>
 
 namespace pelvora {
-
-namespace {
-
-const QString kTermsHref = QStringLiteral("terms");
-const QString kPrivacyHref = QStringLiteral("privacy");
-
-QString termsLineHtml() {
-    const QString link =
-        QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:underline;\">%3</a>");
-    const QString primary = theme::color(theme::colors::primary).name();
-    return QStringLiteral("<p style=\"line-height:200%;\">%1%2%3%4%5</p>")
-        .arg(QStringLiteral("با ورود، "), link.arg(kTermsHref, primary, QStringLiteral("شرایط استفاده")),
-             QStringLiteral(" و "), link.arg(kPrivacyHref, primary, QStringLiteral("سیاست محرمانگی")),
-             QStringLiteral(" را می‌پذیرید."));
-}
-
-} // namespace
 
 LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
     : QWidget(parent), sendSms_(DiContainer::instance().get<SendSmsLoginCodeUseCase>()),
@@ -74,19 +58,11 @@ LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
     column->addWidget(submit_);
     column->addSpacing(16);
 
-    terms_ = new QLabel(termsLineHtml(), page);
+    terms_ = new TermsLine(page);
     terms_->setObjectName(QStringLiteral("termsLine"));
-    terms_->setTextFormat(Qt::RichText);
-    terms_->setAlignment(Qt::AlignCenter);
-    terms_->setWordWrap(true);
-    terms_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    terms_->setOpenExternalLinks(false);
-    QFont termsFont = terms_->font();
-    termsFont.setPixelSize(13);
-    terms_->setFont(termsFont);
-    connect(terms_, &QLabel::linkActivated, this, [](const QString& href) {
-        openExternalLink(
-            sitePageUrl(href == kTermsHref ? QStringLiteral("/terms/") : QStringLiteral("/privacy/")));
+    connect(terms_, &TermsLine::linkActivated, this, [](const QString& href) {
+        openExternalLink(sitePageUrl(href == TermsLine::termsHref ? QStringLiteral("/terms/")
+                                                                  : QStringLiteral("/privacy/")));
     });
     column->addWidget(terms_);
 }

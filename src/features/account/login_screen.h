@@ -9,12 +9,12 @@
 
 #include <qcoro/qcorotask.h>
 
-class QLabel;
 class QLineEdit;
 
 namespace pelvora {
 
 class AsyncButton;
+class TermsLine;
 class DiContainer;
 
 // The sign-in page: the mobile number, the SMS code sent to it, then the verification screen. Its use case
@@ -27,7 +27,7 @@ public:
 
     QLineEdit* mobileEdit() const { return mobile_; }
     AsyncButton* submitButton() const { return submit_; }
-    QLabel* termsLine() const { return terms_; }
+    TermsLine* termsLine() const { return terms_; }
 
 private:
     QCoro::Task<void> submitMobileNumber();
@@ -36,7 +36,7 @@ private:
     FormValidator form_;
     QLineEdit* mobile_ = nullptr;
     AsyncButton* submit_ = nullptr;
-    QLabel* terms_ = nullptr;
+    TermsLine* terms_ = nullptr;
     int countdownTickMs_;
 };
 

@@ -1,9 +1,12 @@
 // The sign-in and verification screens over a scripted sign-in repository, offscreen.
 #include "api/account/auth_use_cases.h"
 #include "core/base/di_container.h"
+#include "core/platform/url_opener.h"
 #include "features/account/login_screen.h"
 #include "features/account/sign_in_forms.h"
+#include "features/account/terms_line.h"
 #include "features/account/verification_screen.h"
+#include "support/fakes/recording_opener.h"
 #include "support/fakes/scripted_auth_repository.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
@@ -473,6 +476,44 @@ private slots:
         KitWindow::settle();
         QCOMPARE(f.login->mobileEdit()->text(), kTypedMobile);
         QVERIFY(!f.window.messages()->current());
+    }
+
+    void termsLinksOpenTheirPages_data() {
+        QTest::addColumn<bool>("privacy");
+        QTest::addColumn<int>("activation"); // 0 a click, else the key pressed on the focused link
+        QTest::addColumn<QString>("path");
+        for (bool privacy : {false, true}) {
+            const QString path = privacy ? QStringLiteral("/privacy/") : QStringLiteral("/terms/");
+            const char* name = privacy ? "privacy" : "terms";
+            QTest::addRow("%s, click", name) << privacy << 0 << path;
+            QTest::addRow("%s, Enter", name) << privacy << int(Qt::Key_Return) << path;
+            QTest::addRow("%s, Space", name) << privacy << int(Qt::Key_Space) << path;
+        }
+    }
+    void termsLinksOpenTheirPages() {
+        QFETCH(bool, privacy);
+        QFETCH(int, activation);
+        QFETCH(QString, path);
+        auto opener = std::make_shared<RecordingOpener>();
+        DiContainer::instance().registerSingleton<UrlOpener>([opener](DiContainer&) { return opener; });
+        SignInFixture f;
+        TermsLine* terms = f.login->termsLine();
+        QCOMPARE(terms->text(), QStringLiteral("با ورود، شرایط استفاده و سیاست محرمانگی را "
+                                               "می‌پذیرید."));
+        InlineLink* link = privacy ? terms->privacyLink() : terms->termsLink();
+        QVERIFY(link->isVisible() && link->focusPolicy() == Qt::TabFocus);
+        if (activation == 0) {
+            QTest::mouseClick(link, Qt::LeftButton);
+        } else {
+            link->setFocus();
+            QTest::keyClick(link, Qt::Key(activation));
+        }
+        QCOMPARE(opener->opened.size(), 1);
+        QCOMPARE(opener->opened.first().path(), path);
+        // A press that leaves the link before its release opens nothing.
+        QTest::mousePress(link, Qt::LeftButton);
+        QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
+        QCOMPARE(opener->opened.size(), 1);
     }
 
     void loginScreenFactoryBuildsTheLoginScreen() {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+namespace pelvora {
+
+// A word or two that act as a link: underlined in the primary colour, reached with Tab, activated by a click
+// or by Enter or Space.
+class InlineLink : public QLabel {
+    Q_OBJECT
+public:
+    InlineLink(const QString& text, QString href, QWidget* parent = nullptr);
+    const QString& href() const { return href_; }
+
+signals:
+    void activated(const QString& href);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString href_;
+    bool pressed_ = false;
+};
+
+// The sign-in page's line "با ورود، شرایط استفاده و سیاست محرمانگی را می‌پذیرید." with its two links,
+// built of plain labels: a rich-text label would lay out a whole text document for every size the layout
+// asks.
+class TermsLine : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString termsHref = QStringLiteral("terms");
+    static inline const QString privacyHref = QStringLiteral("privacy");
+
+    explicit TermsLine(QWidget* parent = nullptr);
+    InlineLink* termsLink() const { return terms_; }
+    InlineLink* privacyLink() const { return privacy_; }
+    QString text() const; // the whole sentence, as read
+
+signals:
+    void linkActivated(const QString& href);
+
+private:
+    InlineLink* terms_;
+    InlineLink* privacy_;
+};
+
+} // namespace pelvora
