@@ -6,6 +6,7 @@
 
 #include <QNetworkInformation>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
 
@@ -26,8 +27,13 @@ private slots:
         QVERIFY(connectivity->hasConnection());
         QVERIFY(!QNetworkInformation::instance());
 
+        // A screen wholly covered by an opaque child is painted through that child alone.
         QWidget screen;
         screen.resize(200, 100);
+        auto* cover = new QWidget(&screen);
+        cover->setAutoFillBackground(true);
+        (new QVBoxLayout(&screen))->addWidget(cover);
+        screen.layout()->setContentsMargins(0, 0, 0, 0);
         watchFirstFrame(&screen);
         QCoreApplication::processEvents();
         QVERIFY(!firstFramePainted());

@@ -14,9 +14,13 @@ namespace pelvora {
 
 namespace {
 
+// Watches the paint events of the whole application for the first one of the screen or of a widget inside
+// it: an opaque child that covers the screen is painted in its place.
 class FirstPaintFilter : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstPaintFilter(QWidget* screen) : QObject(screen), screen_(screen) {
+        qApp->installEventFilter(this);
+    }
     ~FirstPaintFilter() override {
         // A screen replaced before it was ever painted: the next frame is painted by another one.
         if (!seen_ && qApp)
@@ -25,10 +29,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
+            (watched == screen_ || screen_->isAncestorOf(static_cast<QWidget*>(watched)))) {
             seen_ = true;
+            qApp->removeEventFilter(this);
             // After the paint has been delivered and flushed.
-            QTimer::singleShot(0, qApp, [screen = watched->objectName()] {
+            QTimer::singleShot(0, qApp, [screen = screen_->objectName()] {
                 if (firstFrameProbeRequested()) {
                     printFirstFrameTime(screen);
                     QCoreApplication::exit(0);
@@ -40,6 +46,7 @@ protected:
     }
 
 private:
+    QWidget* screen_;
     bool seen_ = false;
 };
 
@@ -51,7 +58,7 @@ bool firstFrameProbeRequested() {
 
 void watchFirstFrame(QWidget* screen) {
     if (screen && !firstFramePainted())
-        screen->installEventFilter(new FirstPaintFilter(screen));
+        new FirstPaintFilter(screen); // owned by the screen
 }
 
 void printFirstFrameTime(const QString& screen) {
