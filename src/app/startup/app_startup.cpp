@@ -9,6 +9,7 @@
 #include "core/base/crash_reporter.h"
 #include "core/base/di_container.h"
 #include "core/net/fire_and_forget.h"
+#include "ui_kit/style/app_style.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -75,8 +76,12 @@ QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
         QObject::connect(window, &RootApp::finished, qApp, &QApplication::quit);
         auto starting = window->start();
         co_await std::move(starting);
-        if (window)
+        if (window) {
             window->show();
+            // The layouts settle before the first expose is handled, so that the first frame shows the whole
+            // screen rather than its frame alone (with the offscreen platform the expose comes at once).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
     } catch (const std::exception& e) {
         const ReportedError error = ReportedError::fromException(e);
         if (const std::shared_ptr<CrashReporter> reporter = globalCrashReporter()) {
@@ -84,6 +89,7 @@ QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
             fireAndForget(std::move(reporting), QStringLiteral("start-up report"));
         }
         qCritical().noquote() << "start-up failed:" << e.what();
+        finishAppStyle();
         QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), QStringLiteral("برنامه نتوانست شروع شود."));
         QApplication::exit(1);
     }

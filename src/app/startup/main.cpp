@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
-    pelvora::applyAppStyle();
+    // The fonts load on a worker meanwhile; the root view waits for them before it makes its first screen.
+    pelvora::startAppStyle();
 
     // A remote host over plain http would receive the session token unencrypted.
     if (const QString refusal = pelvora::refusedHostSetting(pelvora::AppConfig::instance());
         !refusal.isEmpty()) {
         qCritical().noquote() << refusal;
+        pelvora::finishAppStyle();
         QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), refusal);
         return 1;
     }

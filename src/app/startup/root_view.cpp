@@ -16,6 +16,7 @@
 #include "core/storage/app_database.h"
 #include "core/storage/response_cache.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -124,6 +125,7 @@ QCoro::Task<void> RootApp::start() {
     if (!self || firstScreen_)
         co_return;
     firstScreen_ = state_->chooseFirstScreen();
+    finishAppStyle(); // the fonts were loading while the session was checked
     QWidget* screen = makeFirstScreen(*firstScreen_, true);
     watchFirstFrame(screen);
     navigator_->replaceAll(screen, RouteOptions{});

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <thread>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace: it must stand at global scope.
 static void initKitResources() {
@@ -37,9 +39,19 @@ QString addFont(const QString& path) {
     return families.isEmpty() ? QString() : families.first();
 }
 
+// Registering the resources is cheap and must come before anything reads them.
+void registerKitResources() {
+    static const bool registered = [] {
+        initKitResources();
+        return true;
+    }();
+    (void)registered;
+}
+
+// Adding the fonts is thread-safe; the guard of the static below makes a caller wait for a load under way.
 const LoadedFonts& loadedFonts() {
     static const LoadedFonts fonts = [] {
-        initKitResources();
+        registerKitResources();
         LoadedFonts loaded;
         for (const char* name : {":/fonts/Vazirmatn-FD-Regular.ttf", ":/fonts/Vazirmatn-FD-Medium.ttf",
                                  ":/fonts/Vazirmatn-FD-Bold.ttf"})
@@ -57,9 +69,38 @@ const LoadedFonts& loadedFonts() {
     return fonts;
 }
 
+// The thread that loads the fonts while start-up goes on; joined by the first wait or at exit.
+class FontLoader {
+public:
+    ~FontLoader() { wait(); }
+    void start() {
+        if (!thread_.joinable() && !started_) {
+            started_ = true;
+            thread_ = std::thread([] { (void)loadedFonts(); });
+        }
+    }
+    bool started() const { return started_; }
+    void wait() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+    bool started_ = false;
+};
+
+FontLoader& fontLoader() {
+    static FontLoader loader;
+    return loader;
+}
+
+bool appFontSet = false;
+
 } // namespace
 
 void loadKitFonts() {
+    fontLoader().wait();
     (void)loadedFonts();
 }
 
@@ -310,14 +351,31 @@ QStyle* makeAppStyle() {
     return new AppStyle;
 }
 
-void applyAppStyle() {
-    loadKitFonts();
+void startAppStyle() {
+    registerKitResources();
+    fontLoader().start();
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): the application owns its style
     QApplication::setStyle(makeAppStyle());
     QApplication::setPalette(appPalette());
     // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
     QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+void finishAppStyle() {
+    if (!fontLoader().started() || appFontSet)
+        return;
+    loadKitFonts();
     QApplication::setFont(theme::text::body.font());
+    // Before the event loop runs, QApplication leaves the widgets made so far on the old font.
+    QEvent change(QEvent::ApplicationFontChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::sendEvent(widget, &change);
+    appFontSet = true;
+}
+
+void applyAppStyle() {
+    startAppStyle();
+    finishAppStyle();
 }
 
 } // namespace pelvora

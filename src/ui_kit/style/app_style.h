@@ -25,7 +25,12 @@ QPalette appPalette();
 // polish and layout go through the style-sheet engine.
 QStyle* makeAppStyle(); // a new style, for QApplication::setStyle to own
 
-// The whole look: fonts, the app style with the palette, Vazirmatn FD, right to left.
-void applyAppStyle(); // once the QApplication exists
+// The whole look: fonts, the app style with the palette, Vazirmatn FD, right to left; once the QApplication
+// exists. It comes in two steps for start-up: startAppStyle sets the style and starts loading the fonts on a
+// worker thread; finishAppStyle waits for them and makes Vazirmatn FD the application font. Nothing may lay
+// out or draw text between the two (a font looked up before its family is registered stays a fallback).
+void startAppStyle();
+void finishAppStyle(); // does nothing before startAppStyle or a second time
+void applyAppStyle();  // both
 
 } // namespace pelvora
