@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +14,45 @@
 namespace pelvora {
 
 namespace {
+
+// Handled as soon as the event that painted the frame returns: a posted event of high priority goes ahead of
+// the events and timers that were already waiting.
+class FramePaintedEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    explicit FramePaintedEvent(QString screen) : QEvent(type()), screen_(std::move(screen)) {}
+    const QString& screen() const { return screen_; }
+
+private:
+    QString screen_;
+};
+
+class FramePaintedReceiver : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != FramePaintedEvent::type())
+            return QObject::event(event);
+        if (firstFrameProbeRequested()) {
+            printFirstFrameTime(static_cast<FramePaintedEvent*>(event)->screen());
+            QCoreApplication::exit(0);
+        }
+        noteFirstFramePainted();
+        return true;
+    }
+};
+
+QObject* framePaintedReceiver() {
+    static QPointer<QObject> receiver;
+    if (!receiver)
+        receiver = new FramePaintedReceiver(qApp); // lives as long as the application
+    return receiver;
+}
 
 // Watches the paint events of the whole application for the first one of the screen or of a widget inside
 // it: an opaque child that covers the screen is painted in its place.
@@ -34,13 +74,8 @@ protected:
             seen_ = true;
             qApp->removeEventFilter(this);
             // After the paint has been delivered and flushed.
-            QTimer::singleShot(0, qApp, [screen = screen_->objectName()] {
-                if (firstFrameProbeRequested()) {
-                    printFirstFrameTime(screen);
-                    QCoreApplication::exit(0);
-                }
-                noteFirstFramePainted();
-            });
+            QCoreApplication::postEvent(framePaintedReceiver(), new FramePaintedEvent(screen_->objectName()),
+                                        Qt::HighEventPriority);
         }
         return QObject::eventFilter(watched, event);
     }
