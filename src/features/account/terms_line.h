@@ -28,9 +28,8 @@ private:
     bool pressed_ = false;
 };
 
-// The sign-in page's line "با ورود، شرایط استفاده و سیاست محرمانگی را می‌پذیرید." with its two links,
-// built of plain labels: a rich-text label would lay out a whole text document for every size the layout
-// asks.
+// The sign-in page's line accepting the terms of use and the privacy policy, with a link to each. It is built
+// of plain labels: a rich-text label would lay out a whole text document for every size the layout asks.
 class TermsLine : public QWidget {
     Q_OBJECT
 public:
