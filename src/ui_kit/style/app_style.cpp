@@ -64,6 +64,9 @@ const LoadedFonts& loadedFonts() {
             addFont(QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf"));
         loaded.iconFamilies[IconStyle::sharp] =
             addFont(QStringLiteral(":/fonts/MaterialIconsSharp-Regular.ttf"));
+        // Each addition empties the font database; it is filled again here, by the loading thread, rather
+        // than by the first text laid out.
+        (void)QFontDatabase::families();
         return loaded;
     }();
     return fonts;
