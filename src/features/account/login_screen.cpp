@@ -60,10 +60,8 @@ LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
 
     terms_ = new TermsLine(page);
     terms_->setObjectName(QStringLiteral("termsLine"));
-    connect(terms_, &TermsLine::linkActivated, this, [](const QString& href) {
-        openExternalLink(sitePageUrl(href == TermsLine::termsHref ? QStringLiteral("/terms/")
-                                                                  : QStringLiteral("/privacy/")));
-    });
+    connect(terms_, &TermsLine::linkActivated, this,
+            [](const QString& sitePath) { openExternalLink(sitePageUrl(sitePath)); });
     column->addWidget(terms_);
 }
 

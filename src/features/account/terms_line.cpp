@@ -81,8 +81,8 @@ TermsLine::TermsLine(QWidget* parent) : QWidget(parent) {
         label->setFont(font);
         return label;
     };
-    terms_ = new InlineLink(QStringLiteral("شرایط استفاده"), termsHref, this);
-    privacy_ = new InlineLink(QStringLiteral("سیاست محرمانگی"), privacyHref, this);
+    terms_ = new InlineLink(QStringLiteral("شرایط استفاده"), QStringLiteral("/terms/"), this);
+    privacy_ = new InlineLink(QStringLiteral("سیاست محرمانگی"), QStringLiteral("/privacy/"), this);
     row->addStretch(1);
     row->addWidget(plain(QStringLiteral("با ورود،")));
     row->addWidget(terms_);

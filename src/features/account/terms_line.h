@@ -12,7 +12,6 @@ class InlineLink : public QLabel {
     Q_OBJECT
 public:
     InlineLink(const QString& text, QString href, QWidget* parent = nullptr);
-    const QString& href() const { return href_; }
 
 signals:
     void activated(const QString& href);
@@ -33,16 +32,13 @@ private:
 class TermsLine : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString termsHref = QStringLiteral("terms");
-    static inline const QString privacyHref = QStringLiteral("privacy");
-
     explicit TermsLine(QWidget* parent = nullptr);
     InlineLink* termsLink() const { return terms_; }
     InlineLink* privacyLink() const { return privacy_; }
     QString text() const; // the whole sentence, as read
 
 signals:
-    void linkActivated(const QString& href);
+    void linkActivated(const QString& sitePath); // the path of the page on the product's site
 
 private:
     InlineLink* terms_;

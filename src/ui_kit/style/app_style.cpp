@@ -72,33 +72,40 @@ const LoadedFonts& loadedFonts() {
     return fonts;
 }
 
-// The thread that loads the fonts while start-up goes on; joined by the first wait or at exit.
+// The fonts of start-up: loaded by a thread from startAppStyle to finishAppStyle; joined at exit at the
+// latest.
 class FontLoader {
 public:
     ~FontLoader() { wait(); }
     void start() {
-        if (!thread_.joinable() && !started_) {
-            started_ = true;
-            thread_ = std::thread([] { (void)loadedFonts(); });
-        }
+        if (stage_ != Stage::idle)
+            return;
+        stage_ = Stage::loading;
+        thread_ = std::thread([] { (void)loadedFonts(); });
     }
-    bool started() const { return started_; }
+    // True for the one call that ends a load under way.
+    bool finish() {
+        if (stage_ != Stage::loading)
+            return false;
+        wait();
+        stage_ = Stage::finished;
+        return true;
+    }
     void wait() {
         if (thread_.joinable())
             thread_.join();
     }
 
 private:
+    enum class Stage { idle, loading, finished };
     std::thread thread_;
-    bool started_ = false;
+    Stage stage_ = Stage::idle;
 };
 
 FontLoader& fontLoader() {
     static FontLoader loader;
     return loader;
 }
-
-bool appFontSet = false;
 
 } // namespace
 
@@ -365,15 +372,13 @@ void startAppStyle() {
 }
 
 void finishAppStyle() {
-    if (!fontLoader().started() || appFontSet)
+    if (!fontLoader().finish())
         return;
-    loadKitFonts();
     QApplication::setFont(theme::text::body.font());
     // Before the event loop runs, QApplication leaves the widgets made so far on the old font.
     QEvent change(QEvent::ApplicationFontChange);
     for (QWidget* widget : QApplication::allWidgets())
         QCoreApplication::sendEvent(widget, &change);
-    appFontSet = true;
 }
 
 void applyAppStyle() {

@@ -52,6 +52,20 @@ User account(bool email, bool password) {
     return user;
 }
 
+// A host page showing `user`, with the flow opened from it and its first dialog on screen.
+struct OpenedFlow {
+    FakeHost* host;
+    QCoro::Task<void> flow;
+};
+OpenedFlow openFlowFrom(AccountScreenFixture& f, const User& user) {
+    auto* host = new FakeHost;
+    host->user = user;
+    f.window.navigator->pushRoute(host);
+    QCoro::Task<void> flow = openTwoStepSettings(host);
+    KitWindow::settle();
+    return {host, std::move(flow)};
+}
+
 QString messageOf(const QString& naming) {
     return naming == QLatin1String("password") ? kNamesPassword
            : naming == QLatin1String("email")  ? kNamesEmail
@@ -286,11 +300,8 @@ private slots:
         QCOMPARE(twoStepMenuTitles(user), menu);
 
         AccountScreenFixture f;
-        auto* host = new FakeHost;
-        host->user = user;
-        f.window.navigator->pushRoute(host);
-        auto flow = openTwoStepSettings(host);
-        KitWindow::settle();
+        OpenedFlow opened = openFlowFrom(f, user);
+        FakeHost* host = opened.host;
         if (firstDialog == QLatin1String("menu")) {
             auto* shown = f.top<MenuDialog>();
             QVERIFY(shown);
@@ -300,7 +311,7 @@ private slots:
             QVERIFY(f.window.topContent()->findChild<QWidget*>(firstDialog));
         }
         closeCurrentRoute(f.window.topContent());
-        runTask(std::move(flow));
+        runTask(std::move(opened.flow));
         QCOMPARE(host->reloads, 0);
     }
 
@@ -308,11 +319,8 @@ private slots:
     // the password set there turns the tile on.
     void newAddressLeadsToSettingAPassword() {
         AccountScreenFixture f;
-        auto* host = new FakeHost;
-        host->user = account(false, false);
-        f.window.navigator->pushRoute(host);
-        auto flow = openTwoStepSettings(host);
-        KitWindow::settle();
+        OpenedFlow opened = openFlowFrom(f, account(false, false));
+        FakeHost* host = opened.host;
         auto* email = f.top<RecoveryEmailDialog>();
         QVERIFY(email);
         email->emailEdit()->setText(QStringLiteral("me@example.com"));
@@ -339,7 +347,7 @@ private slots:
         QVERIFY(!password->confirmButton()->isEnabled()); // the reminder is still empty
         password->reminderEdit()->setText(QStringLiteral("کتاب"));
         QTest::mouseClick(password->confirmButton(), Qt::LeftButton);
-        runTask(std::move(flow));
+        runTask(std::move(opened.flow));
         QVERIFY(host->user->hasPassword);
         QCOMPARE(host->user->passwordHint, std::optional<QString>(QStringLiteral("کتاب")));
         QCOMPARE(f.users->calls, (QStringList{QStringLiteral("addRecoveryEmail(me@example.com,none)"),
@@ -362,11 +370,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, removedLocally);
         AccountScreenFixture f;
-        auto* host = new FakeHost;
-        host->user = account(true, true);
-        f.window.navigator->pushRoute(host);
-        auto flow = openTwoStepSettings(host);
-        KitWindow::settle();
+        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        FakeHost* host = opened.host;
         auto* check = f.top<PasswordCheckDialog>();
         QVERIFY(check);
         check->passwordEdit()->setText(QStringLiteral("secret"));
@@ -377,7 +382,7 @@ private slots:
         if (status != 200)
             f.users->failNext.insert(QStringLiteral("changePassword"), ApiException(status, kNamesPassword));
         QTest::mouseClick(button(f.window.topContent(), "removeButton"), Qt::LeftButton);
-        runTask(std::move(flow));
+        runTask(std::move(opened.flow));
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("changePassword(*,none,none)")});
         QCOMPARE(host->user->hasPassword, !removedLocally);
         QCOMPARE(host->reloads, removedLocally ? 0 : 1);
@@ -387,11 +392,8 @@ private slots:
     // The recovery code removes the password: the user shows none and the menu offers to set one.
     void recoveryCodeRemovesThePassword() {
         AccountScreenFixture f;
-        auto* host = new FakeHost;
-        host->user = account(true, true);
-        f.window.navigator->pushRoute(host);
-        auto flow = openTwoStepSettings(host);
-        KitWindow::settle();
+        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        FakeHost* host = opened.host;
         auto* check = f.top<PasswordCheckDialog>();
         QTest::mouseClick(check->recoveryButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return check->inRecoveryForm() && !check->recoveryButton()->isBusy(); }));
@@ -403,7 +405,7 @@ private slots:
         QVERIFY(!host->user->hasPassword);
         QCOMPARE(f.top<MenuDialog>()->row(0)->text(), QStringLiteral("تعیین رمز عبور"));
         closeCurrentRoute(f.window.topContent());
-        runTask(std::move(flow));
+        runTask(std::move(opened.flow));
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("removePasswordWithCode(123456)")});
     }
 
@@ -411,11 +413,7 @@ private slots:
     // dialog's height follows.
     void formsCrossFade() {
         AccountScreenFixture f;
-        auto* host = new FakeHost;
-        host->user = account(true, true);
-        f.window.navigator->pushRoute(host);
-        auto flow = openTwoStepSettings(host);
-        KitWindow::settle();
+        OpenedFlow opened = openFlowFrom(f, account(true, true));
         auto* check = f.top<PasswordCheckDialog>();
         auto* dialog = qobject_cast<AppDialog*>(f.window.topContent());
         QVERIFY(check && dialog);
@@ -442,17 +440,14 @@ private slots:
         QVERIFY(!dialog->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
         theme::motion::setAnimationScale(0);
         closeCurrentRoute(f.window.topContent());
-        runTask(std::move(flow));
+        runTask(std::move(opened.flow));
     }
 
     // Removing the address of an account with a password warns that the password goes too.
     void removingTheAddressTakesThePassword() {
         AccountScreenFixture f;
-        auto* host = new FakeHost;
-        host->user = account(true, true);
-        f.window.navigator->pushRoute(host);
-        auto flow = openTwoStepSettings(host);
-        KitWindow::settle();
+        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        FakeHost* host = opened.host;
         f.top<PasswordCheckDialog>()->passwordEdit()->setText(QStringLiteral("secret"));
         QTest::mouseClick(f.top<PasswordCheckDialog>()->confirmButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return f.top<MenuDialog>() != nullptr; }));
@@ -463,7 +458,7 @@ private slots:
         QCOMPARE(dialog->contentLabel()->text(),
                  QStringLiteral("با حذف ایمیل بازیابی، رمز عبور نیز حذف خواهد شد. آیا اطمینان دارید؟"));
         QTest::mouseClick(button(dialog, "removeButton"), Qt::LeftButton);
-        runTask(std::move(flow));
+        runTask(std::move(opened.flow));
         QVERIFY(!host->user->hasPassword);
         QVERIFY(!host->user->email);
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("removeRecoveryEmail(*)")});
