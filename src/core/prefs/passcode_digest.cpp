@@ -1,15 +1,19 @@
 #include "core/prefs/passcode_digest.h"
 
 #include <QByteArray>
+#include <QLibrary>
 #include <QStringList>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace pelvora::passcode {
 
@@ -50,12 +54,53 @@ std::optional<Parsed> parse(const QString& stored) {
                   QByteArray::fromHex(hashHex.toLatin1())};
 }
 
+// libcrypto is opened at the first digest rather than at start: loading it with the program costs every
+// start a few milliseconds, and the lock code is the only user outside the TLS backend (which opens the
+// same library when it loads).
+struct Crypto {
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+    decltype(&OPENSSL_cleanse) cleanse = nullptr;
+    decltype(&CRYPTO_memcmp) equalBytes = nullptr;
+};
+
+template <typename F> void resolve(QLibrary& library, const char* name, F& out) {
+    out = reinterpret_cast<F>(library.resolve(name));
+    if (!out)
+        throw std::runtime_error(std::string("libcrypto lacks ") + name);
+}
+
+Crypto loadCrypto() {
+    // The version the headers describe, so that the symbols match the declarations above.
+    QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+    if (!library.load())
+        throw std::runtime_error("libcrypto could not be loaded: " + library.errorString().toStdString());
+    Crypto c;
+    resolve(library, "PKCS5_PBKDF2_HMAC", c.pbkdf2);
+    resolve(library, "EVP_sha256", c.sha256);
+    resolve(library, "RAND_bytes", c.randomBytes);
+    resolve(library, "OPENSSL_cleanse", c.cleanse);
+    resolve(library, "CRYPTO_memcmp", c.equalBytes);
+    return c; // the library stays loaded: QLibrary does not unload on destruction
+}
+
+// Thread-safe; a failed load is tried again at the next call.
+const Crypto& crypto() {
+    static std::mutex mutex;
+    static std::optional<Crypto> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!loaded)
+        loaded = loadCrypto();
+    return *loaded;
+}
+
 QByteArray derive(const QByteArray& code, const QByteArray& salt, int iterations) {
     QByteArray out(hashBytes, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(code.constData(), int(code.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                          iterations, EVP_sha256(), hashBytes,
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+    const Crypto& c = crypto();
+    if (c.pbkdf2(code.constData(), int(code.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                 int(salt.size()), iterations, c.sha256(), hashBytes,
+                 reinterpret_cast<unsigned char*>(out.data())) != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
 }
@@ -65,11 +110,11 @@ QByteArray derive(const QByteArray& code, const QByteArray& salt, int iterations
 QString makeDigest(const QString& code, int iterations) {
     iterations = std::clamp(iterations, minIterations, maxIterations);
     QByteArray salt(saltBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
+    if (crypto().randomBytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
         throw std::runtime_error("no random bytes for the passcode salt");
     QByteArray utf8 = code.toUtf8();
     const QByteArray hash = derive(utf8, salt, iterations);
-    OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
+    crypto().cleanse(utf8.data(), size_t(utf8.size()));
     return scheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$') +
            QString::fromLatin1(salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(hash.toHex());
 }
@@ -80,8 +125,8 @@ bool matchesDigest(const QString& code, const QString& stored) {
         return false;
     QByteArray utf8 = code.toUtf8();
     const QByteArray hash = derive(utf8, parsed->salt, parsed->iterations);
-    OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
-    return CRYPTO_memcmp(hash.constData(), parsed->hash.constData(), hashBytes) == 0;
+    crypto().cleanse(utf8.data(), size_t(utf8.size()));
+    return crypto().equalBytes(hash.constData(), parsed->hash.constData(), hashBytes) == 0;
 }
 
 bool isDigestFormat(const QString& stored) {

@@ -13,7 +13,8 @@ inline constexpr int minIterations = 100000;
 inline constexpr int saltBytes = 16;
 inline constexpr int hashBytes = 32;
 
-// Slow on purpose (PBKDF2): run it off the UI thread. Throws std::runtime_error when OpenSSL fails.
+// Slow on purpose (PBKDF2): run it off the UI thread. Throws std::runtime_error when libcrypto cannot be
+// loaded or fails.
 // iterations below minIterations are raised to it.
 QString makeDigest(const QString& code, int iterations = defaultIterations);
 
