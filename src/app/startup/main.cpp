@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace {
 
@@ -26,10 +27,15 @@ void setUpCrashReporter() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Reading the system's font configuration is the slowest step of start-up: a worker begins it now.
+    pelvora::prepareKitFonts();
     QApplication app(argc, argv);
+    // The font loading ends before the application does.
+    const auto fontsLoaded = qScopeGuard([] { pelvora::loadKitFonts(); });
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
-    // The fonts load on a worker meanwhile; the root view waits for them before it makes its first screen.
+    // The fonts are registered on the worker meanwhile; the root view waits for the text fonts before it
+    // makes its first screen.
     pelvora::startAppStyle();
 
     // A remote host over plain http would receive the session token unencrypted.

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
@@ -16,9 +17,14 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace: it must stand at global scope.
 static void initKitResources() {
@@ -29,15 +35,16 @@ namespace pelvora {
 
 namespace {
 
-struct LoadedFonts {
-    std::map<IconStyle, QString> iconFamilies;
+constexpr const char* textFontFiles[] = {":/fonts/Vazirmatn-FD-Regular.ttf",
+                                         ":/fonts/Vazirmatn-FD-Medium.ttf", ":/fonts/Vazirmatn-FD-Bold.ttf"};
+struct IconFontFile {
+    IconStyle style;
+    const char* path;
 };
-
-QString addFont(const QString& path) {
-    const int id = QFontDatabase::addApplicationFont(path);
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? QString() : families.first();
-}
+constexpr IconFontFile iconFontFiles[] = {{IconStyle::regular, ":/fonts/MaterialIcons-Regular.ttf"},
+                                          {IconStyle::round, ":/fonts/MaterialIconsRound-Regular.ttf"},
+                                          {IconStyle::outlined, ":/fonts/MaterialIconsOutlined-Regular.ttf"},
+                                          {IconStyle::sharp, ":/fonts/MaterialIconsSharp-Regular.ttf"}};
 
 // Registering the resources is cheap and must come before anything reads them.
 void registerKitResources() {
@@ -48,58 +55,119 @@ void registerKitResources() {
     (void)registered;
 }
 
-// Adding the fonts is thread-safe; the guard of the static below makes a caller wait for a load under way.
-const LoadedFonts& loadedFonts() {
-    static const LoadedFonts fonts = [] {
-        registerKitResources();
-        LoadedFonts loaded;
-        for (const char* name : {":/fonts/Vazirmatn-FD-Regular.ttf", ":/fonts/Vazirmatn-FD-Medium.ttf",
-                                 ":/fonts/Vazirmatn-FD-Bold.ttf"})
-            addFont(QString::fromLatin1(name));
-        loaded.iconFamilies[IconStyle::regular] =
-            addFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-        loaded.iconFamilies[IconStyle::round] =
-            addFont(QStringLiteral(":/fonts/MaterialIconsRound-Regular.ttf"));
-        loaded.iconFamilies[IconStyle::outlined] =
-            addFont(QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf"));
-        loaded.iconFamilies[IconStyle::sharp] =
-            addFont(QStringLiteral(":/fonts/MaterialIconsSharp-Regular.ttf"));
-        // Each addition empties the font database; it is filled again here, by the loading thread, rather
-        // than by the first text laid out.
-        (void)QFontDatabase::families();
-        return loaded;
-    }();
-    return fonts;
+QByteArray readResource(const char* path) {
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The fonts of start-up: loaded by a thread from startAppStyle to finishAppStyle; joined at exit at the
-// latest.
+QString addFont(const QByteArray& data) {
+    const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// The kit's fonts, loaded once by one thread in stages:
+// - prepared: fontconfig's own set-up, which reads the system's font configuration and is most of the cost,
+//   and the font files read from the resources; this needs no QApplication and overlaps its construction;
+// - text: the three weights of the text font registered, once registering is allowed (the QApplication
+//   exists);
+// - icons: the icon fonts registered.
+// A caller waits only for the stage it needs: the first screen's text does not wait for the icon fonts. The
+// font database is thread-safe; each addition empties it, so the thread fills it again after each stage
+// rather than leaving that to the first text laid out.
 class FontLoader {
 public:
-    ~FontLoader() { wait(); }
-    void start() {
-        if (stage_ != Stage::idle)
-            return;
-        stage_ = Stage::loading;
-        thread_ = std::thread([] { (void)loadedFonts(); });
-    }
-    // True for the one call that ends a load under way.
-    bool finish() {
-        if (stage_ != Stage::loading)
-            return false;
-        wait();
-        stage_ = Stage::finished;
-        return true;
-    }
-    void wait() {
+    enum class Stage { none, prepared, text, icons };
+
+    ~FontLoader() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            abandoned_ = true; // a load still waiting for the application ends there
+        }
+        changed_.notify_all();
         if (thread_.joinable())
             thread_.join();
     }
 
+    void prepare() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        startLocked();
+    }
+
+    void allowRegistering() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            registering_ = true;
+            startLocked();
+        }
+        changed_.notify_all();
+    }
+
+    // Only once the QApplication exists: waiting allows registering.
+    void waitFor(Stage stage) {
+        allowRegistering();
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stage_ >= stage; });
+    }
+
+    QString iconFamily(IconStyle style) {
+        waitFor(Stage::icons);
+        const auto found = iconFamilies_.find(style);
+        return found == iconFamilies_.end() ? QString() : found->second;
+    }
+
 private:
-    enum class Stage { idle, loading, finished };
+    void startLocked() {
+        if (!thread_.joinable() && stage_ == Stage::none)
+            thread_ = std::thread([this] { run(); });
+    }
+
+    void reach(Stage stage) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stage_ = stage;
+        }
+        changed_.notify_all();
+    }
+
+    void run() {
+        registerKitResources();
+        FcInit();
+        std::vector<QByteArray> text;
+        for (const char* path : textFontFiles)
+            text.push_back(readResource(path));
+        std::vector<QByteArray> icons;
+        for (const IconFontFile& file : iconFontFiles)
+            icons.push_back(readResource(file.path));
+        reach(Stage::prepared);
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return registering_ || abandoned_; });
+            if (!registering_)
+                return;
+        }
+        for (const QByteArray& data : text)
+            addFont(data);
+        (void)QFontDatabase::families();
+        reach(Stage::text);
+        std::map<IconStyle, QString> families;
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            families[iconFontFiles[i].style] = addFont(icons[i]);
+        (void)QFontDatabase::families();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            iconFamilies_ = std::move(families);
+        }
+        reach(Stage::icons);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Stage stage_ = Stage::none;
+    bool registering_ = false;
+    bool abandoned_ = false;
+    std::map<IconStyle, QString> iconFamilies_; // written once, before the icons stage
     std::thread thread_;
-    Stage stage_ = Stage::idle;
 };
 
 FontLoader& fontLoader() {
@@ -107,15 +175,21 @@ FontLoader& fontLoader() {
     return loader;
 }
 
+enum class AppStyleStep { none, started, finished };
+AppStyleStep appStyleStep = AppStyleStep::none;
+
 } // namespace
 
+void prepareKitFonts() {
+    fontLoader().prepare();
+}
+
 void loadKitFonts() {
-    fontLoader().wait();
-    (void)loadedFonts();
+    fontLoader().waitFor(FontLoader::Stage::icons);
 }
 
 QString iconFontFamily(IconStyle style) {
-    return loadedFonts().iconFamilies.at(style);
+    return fontLoader().iconFamily(style);
 }
 
 void setButtonKind(QAbstractButton* button, ButtonKind kind) {
@@ -362,8 +436,10 @@ QStyle* makeAppStyle() {
 }
 
 void startAppStyle() {
+    if (appStyleStep == AppStyleStep::none)
+        appStyleStep = AppStyleStep::started;
     registerKitResources();
-    fontLoader().start();
+    fontLoader().allowRegistering();
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): the application owns its style
     QApplication::setStyle(makeAppStyle());
     QApplication::setPalette(appPalette());
@@ -372,8 +448,10 @@ void startAppStyle() {
 }
 
 void finishAppStyle() {
-    if (!fontLoader().finish())
+    if (appStyleStep != AppStyleStep::started)
         return;
+    appStyleStep = AppStyleStep::finished;
+    fontLoader().waitFor(FontLoader::Stage::text);
     QApplication::setFont(theme::text::body.font());
     // Before the event loop runs, QApplication leaves the widgets made so far on the old font.
     QEvent change(QEvent::ApplicationFontChange);
@@ -384,6 +462,7 @@ void finishAppStyle() {
 void applyAppStyle() {
     startAppStyle();
     finishAppStyle();
+    loadKitFonts(); // the icon fonts too: nothing is left loading when the caller's application ends
 }
 
 } // namespace pelvora

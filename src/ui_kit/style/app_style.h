@@ -10,9 +10,14 @@ class QStyle;
 
 namespace pelvora {
 
-// Registers the embedded text and icon fonts once (later calls do nothing).
+// Starts loading the embedded text and icon fonts on a worker thread. It may come before the QApplication
+// exists (the program's start overlaps the slow part with the application's construction); they are
+// registered with Qt only once startAppStyle or a wait below runs.
+void prepareKitFonts();
+// Registers the embedded text and icon fonts once (later calls do nothing); waits for a load under way.
+// Every load must have ended (this waits for it) before the QApplication is destroyed.
 void loadKitFonts();
-// The family name under which an icon style's font was registered.
+// The family name under which an icon style's font was registered; waits for the icon fonts.
 QString iconFontFamily(IconStyle style);
 
 // The looks of the kit's buttons; the style sheet styles each by its `kind` property.
@@ -26,11 +31,12 @@ QPalette appPalette();
 QStyle* makeAppStyle(); // a new style, for QApplication::setStyle to own
 
 // The whole look: fonts, the app style with the palette, Vazirmatn FD, right to left; once the QApplication
-// exists. It comes in two steps for start-up: startAppStyle sets the style and starts loading the fonts on a
-// worker thread; finishAppStyle waits for them and makes Vazirmatn FD the application font. Nothing may lay
-// out or draw text between the two (a font looked up before its family is registered stays a fallback).
+// exists. It comes in two steps for start-up: startAppStyle sets the style and lets the fonts load on a
+// worker thread; finishAppStyle waits for the text fonts (not the icon fonts) and makes Vazirmatn FD the
+// application font. Nothing may lay out or draw text between the two (a font looked up before its family is
+// registered stays a fallback).
 void startAppStyle();
 void finishAppStyle(); // does nothing before startAppStyle or a second time
-void applyAppStyle();  // both
+void applyAppStyle();  // both, and waits for the icon fonts as well
 
 } // namespace pelvora

@@ -4,13 +4,15 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace pelvora;
 
-// The start-up order: the style is started (the fonts loading on a worker), widgets are made, then the style
-// is finished. The program makes its root window in between.
+// The start-up order: the fonts are prepared before the application exists (see main below), the style is
+// started (the fonts registered on a worker), widgets are made, then the style is finished. The program makes
+// its root window in between.
 class AppStyleStepsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -19,10 +21,16 @@ private slots:
         QWidget before;
         auto* child = new QLabel(QStringLiteral("ورود"), &before);
         (new QVBoxLayout(&before))->addWidget(child);
-        // The icon families wait for the load under way.
-        QCOMPARE(iconFontFamily(IconStyle::regular), QStringLiteral("Material Icons"));
-        finishAppStyle();
+        finishAppStyle(); // waits for the text fonts only
         QWidget after;
+        // The icon families wait for the rest of the load.
+        for (IconStyle style :
+             {IconStyle::regular, IconStyle::round, IconStyle::outlined, IconStyle::sharp}) {
+            const QString icons = iconFontFamily(style);
+            QVERIFY(icons.startsWith(QStringLiteral("Material Icons")));
+            QCOMPARE(QFontInfo(QFont(icons)).family(), icons);
+        }
+        QCOMPARE(iconFontFamily(IconStyle::regular), QStringLiteral("Material Icons"));
 
         const QString family = theme::text::body.font().family();
         for (const QWidget* widget :
@@ -40,5 +48,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppStyleStepsTest)
+// As the program's main: the font loading starts before the QApplication and has ended before it is gone.
+int main(int argc, char** argv) {
+    prepareKitFonts();
+    QApplication app(argc, argv);
+    const auto fontsLoaded = qScopeGuard([] { loadKitFonts(); });
+    AppStyleStepsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_app_style_steps.moc"
