@@ -41,6 +41,7 @@ struct IconFontFile {
     IconStyle style;
     const char* path;
 };
+// The most used style first.
 constexpr IconFontFile iconFontFiles[] = {{IconStyle::regular, ":/fonts/MaterialIcons-Regular.ttf"},
                                           {IconStyle::round, ":/fonts/MaterialIconsRound-Regular.ttf"},
                                           {IconStyle::outlined, ":/fonts/MaterialIconsOutlined-Regular.ttf"},
@@ -71,10 +72,10 @@ QString addFont(const QByteArray& data) {
 //   and the font files read from the resources; this needs no QApplication and overlaps its construction;
 // - text: the three weights of the text font registered, once registering is allowed (the QApplication
 //   exists);
-// - icons: the icon fonts registered.
-// A caller waits only for the stage it needs: the first screen's text does not wait for the icon fonts. The
-// font database is thread-safe; each addition empties it, so the thread fills it again after each stage
-// rather than leaving that to the first text laid out.
+// - icons: the icon fonts registered, one style after another.
+// A caller waits only for what it needs: the first screen's text does not wait for the icon fonts, nor an
+// icon for the other styles. The font database is thread-safe; each addition empties it, so the thread fills
+// it again after each font rather than leaving that to the first text laid out.
 class FontLoader {
 public:
     enum class Stage { none, prepared, text, icons };
@@ -110,8 +111,11 @@ public:
         changed_.wait(lock, [&] { return stage_ >= stage; });
     }
 
+    // Waits for the style's own font only: the most used style is registered first.
     QString iconFamily(IconStyle style) {
-        waitFor(Stage::icons);
+        allowRegistering();
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0; });
         const auto found = iconFamilies_.find(style);
         return found == iconFamilies_.end() ? QString() : found->second;
     }
@@ -150,13 +154,14 @@ private:
             addFont(data);
         (void)QFontDatabase::families();
         reach(Stage::text);
-        std::map<IconStyle, QString> families;
-        for (std::size_t i = 0; i < icons.size(); ++i)
-            families[iconFontFiles[i].style] = addFont(icons[i]);
-        (void)QFontDatabase::families();
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            iconFamilies_ = std::move(families);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            const QString family = addFont(icons[i]);
+            (void)QFontDatabase::families();
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                iconFamilies_[iconFontFiles[i].style] = family;
+            }
+            changed_.notify_all();
         }
         reach(Stage::icons);
     }
@@ -166,7 +171,7 @@ private:
     Stage stage_ = Stage::none;
     bool registering_ = false;
     bool abandoned_ = false;
-    std::map<IconStyle, QString> iconFamilies_; // written once, before the icons stage
+    std::map<IconStyle, QString> iconFamilies_; // each style as its font is registered
     std::thread thread_;
 };
 
