@@ -10,6 +10,7 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/busy_painting.h"
 #include "ui_kit/style/icons.h"
+#include "ui_kit/style/outline_painting.h"
 #include "ui_kit/style/theme.h"
 
 #include <QCheckBox>
@@ -353,10 +354,7 @@ EmptySlotTile::EmptySlotTile(std::optional<int> number, int outlineAlpha, QWidge
 
 void EmptySlotTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, outlineAlpha_), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    drawThinRoundedOutline(painter, rect(), 4, QColor(0, 0, 0, outlineAlpha_));
     if (!number_)
         return;
     QFont font = theme::text::body.font();
