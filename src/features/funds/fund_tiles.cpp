@@ -169,12 +169,13 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
     column->addLayout(band, 1);
 
     std::weak_ptr<MyFund> weak = fund_;
-    logo_ = new CachedRemoteImage(fund_->logoURL, fund_->logoBytes, [weak](std::optional<QByteArray> bytes) {
-        if (auto f = weak.lock(); f && bytes) {
-            f->logoBytes = bytes;
-            f->logoURL.reset();
-        }
-    });
+    logo_ = new CachedRemoteImage(fund_->logoURL, fund_->logoBytes,
+                                  [weak](const std::optional<QByteArray>& bytes) {
+                                      if (auto f = weak.lock(); f && bytes) {
+                                          f->logoBytes = bytes;
+                                          f->logoURL.reset();
+                                      }
+                                  });
     logoBox_ = logoBox(logo_, card);
     badge_ = new NotificationCountBadge(0, true, theme::colors::white, logoBox_);
     column->addWidget(logoBox_, 4);
@@ -263,7 +264,7 @@ RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidg
     std::weak_ptr<Fund> weak = fund;
     auto* logo =
         new CachedRemoteImage(fund ? fund->logoURL : std::nullopt, fund ? fund->logoBytes : std::nullopt,
-                              [weak](std::optional<QByteArray> bytes) {
+                              [weak](const std::optional<QByteArray>& bytes) {
                                   if (auto f = weak.lock(); f && bytes) {
                                       f->logoBytes = bytes;
                                       f->logoURL.reset();
