@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -24,10 +23,18 @@ public:
         return registered;
     }
     explicit FramePaintedEvent(QString screen) : QEvent(type()), screen_(std::move(screen)) {}
+    // The watched screen was replaced before it was painted: the next frame is another screen's.
+    static FramePaintedEvent* replacedScreen() {
+        auto* event = new FramePaintedEvent(QString());
+        event->replaced_ = true;
+        return event;
+    }
     const QString& screen() const { return screen_; }
+    bool replaced() const { return replaced_; }
 
 private:
     QString screen_;
+    bool replaced_ = false;
 };
 
 class FramePaintedReceiver : public QObject {
@@ -38,7 +45,7 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() != FramePaintedEvent::type())
             return QObject::event(event);
-        if (firstFrameProbeRequested()) {
+        if (firstFrameProbeRequested() && !static_cast<FramePaintedEvent*>(event)->replaced()) {
             printFirstFrameTime(static_cast<FramePaintedEvent*>(event)->screen());
             QCoreApplication::exit(0);
         }
@@ -64,7 +71,7 @@ public:
     ~FirstPaintFilter() override {
         // A screen replaced before it was ever painted: the next frame is painted by another one.
         if (!seen_ && qApp)
-            QTimer::singleShot(0, qApp, [] { noteFirstFramePainted(); });
+            QCoreApplication::postEvent(framePaintedReceiver(), FramePaintedEvent::replacedScreen());
     }
 
 protected:
