@@ -95,9 +95,8 @@ const Crypto& crypto() {
     return *loaded;
 }
 
-QByteArray derive(const QByteArray& code, const QByteArray& salt, int iterations) {
+QByteArray derive(const Crypto& c, const QByteArray& code, const QByteArray& salt, int iterations) {
     QByteArray out(hashBytes, Qt::Uninitialized);
-    const Crypto& c = crypto();
     if (c.pbkdf2(code.constData(), int(code.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
                  int(salt.size()), iterations, c.sha256(), hashBytes,
                  reinterpret_cast<unsigned char*>(out.data())) != 1)
@@ -109,12 +108,13 @@ QByteArray derive(const QByteArray& code, const QByteArray& salt, int iterations
 
 QString makeDigest(const QString& code, int iterations) {
     iterations = std::clamp(iterations, minIterations, maxIterations);
+    const Crypto& c = crypto();
     QByteArray salt(saltBytes, Qt::Uninitialized);
-    if (crypto().randomBytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
+    if (c.randomBytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
         throw std::runtime_error("no random bytes for the passcode salt");
     QByteArray utf8 = code.toUtf8();
-    const QByteArray hash = derive(utf8, salt, iterations);
-    crypto().cleanse(utf8.data(), size_t(utf8.size()));
+    const QByteArray hash = derive(c, utf8, salt, iterations);
+    c.cleanse(utf8.data(), size_t(utf8.size()));
     return scheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$') +
            QString::fromLatin1(salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(hash.toHex());
 }
@@ -123,10 +123,11 @@ bool matchesDigest(const QString& code, const QString& stored) {
     const std::optional<Parsed> parsed = parse(stored);
     if (!parsed)
         return false;
+    const Crypto& c = crypto();
     QByteArray utf8 = code.toUtf8();
-    const QByteArray hash = derive(utf8, parsed->salt, parsed->iterations);
-    crypto().cleanse(utf8.data(), size_t(utf8.size()));
-    return crypto().equalBytes(hash.constData(), parsed->hash.constData(), hashBytes) == 0;
+    const QByteArray hash = derive(c, utf8, parsed->salt, parsed->iterations);
+    c.cleanse(utf8.data(), size_t(utf8.size()));
+    return c.equalBytes(hash.constData(), parsed->hash.constData(), hashBytes) == 0;
 }
 
 bool isDigestFormat(const QString& stored) {

@@ -68,7 +68,7 @@ QString addFont(const QByteArray& data) {
 }
 
 // The kit's fonts, loaded once by one thread in stages:
-// - prepared: fontconfig's own set-up, which reads the system's font configuration and is most of the cost,
+// - first fontconfig's own set-up, which reads the system's font configuration and is most of the cost,
 //   and the font files read from the resources; this needs no QApplication and overlaps its construction;
 // - text: the three weights of the text font registered, once registering is allowed (the QApplication
 //   exists);
@@ -78,7 +78,7 @@ QString addFont(const QByteArray& data) {
 // it again after each font rather than leaving that to the first text laid out.
 class FontLoader {
 public:
-    enum class Stage { none, prepared, text, icons };
+    enum class Stage { none, text, icons };
 
     ~FontLoader() {
         {
@@ -122,7 +122,7 @@ public:
 
 private:
     void startLocked() {
-        if (!thread_.joinable() && stage_ == Stage::none)
+        if (!thread_.joinable())
             thread_ = std::thread([this] { run(); });
     }
 
@@ -143,7 +143,6 @@ private:
         std::vector<QByteArray> icons;
         for (const IconFontFile& file : iconFontFiles)
             icons.push_back(readResource(file.path));
-        reach(Stage::prepared);
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return registering_ || abandoned_; });
