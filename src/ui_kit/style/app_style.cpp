@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
@@ -185,6 +186,10 @@ AppStyleStep appStyleStep = AppStyleStep::none;
 } // namespace
 
 void prepareKitFonts() {
+    // Qt takes for its main thread the first thread that asks for its thread data. The worker's first
+    // QFile would do that if this thread had not asked yet, and the application made here would then
+    // not be on Qt's main thread: its windows are never painted.
+    (void)QThread::currentThread();
     fontLoader().prepare();
 }
 

@@ -12,7 +12,8 @@ namespace pelvora {
 
 // Starts loading the embedded text and icon fonts on a worker thread. It may come before the QApplication
 // exists (the program's start overlaps the slow part with the application's construction); they are
-// registered with Qt only once startAppStyle or a wait below runs.
+// registered with Qt only once startAppStyle or a wait below runs. Called on the thread that makes the
+// QApplication.
 void prepareKitFonts();
 // Registers the embedded text and icon fonts once (later calls do nothing); waits for a load under way.
 // Every load must have ended (this waits for it) before the QApplication is destroyed.
