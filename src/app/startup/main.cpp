@@ -2,6 +2,7 @@
 #include "app/startup/root_view.h"
 #include "core/base/app_config.h"
 #include "core/base/di_container.h"
+#include "core/base/first_frame.h"
 #include "core/net/fire_and_forget.h"
 #include "core/net/remote_url_policy.h"
 #include "core/platform/crash_report_client.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     // The fonts are registered on the worker meanwhile; the root view waits for the text fonts before it
     // makes its first screen.
     pelvora::startAppStyle();
+    // Registering the icon fonts would hold the font database while the first screen is made.
+    pelvora::afterFirstFrame([] { pelvora::startIconFonts(); });
 
     // A remote host over plain http would receive the session token unencrypted.
     if (const QString refusal = pelvora::refusedHostSetting(pelvora::AppConfig::instance());

@@ -5,12 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QResource>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -57,9 +57,34 @@ void registerKitResources() {
     (void)registered;
 }
 
-QByteArray readResource(const char* path) {
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// A resource's bytes, not copied when they are stored uncompressed: the resources last as long as the
+// program.
+QByteArray resourceBytes(const char* path) {
+    const QResource resource(QString::fromLatin1(path));
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    return resource.uncompressedData();
+}
+
+// fontconfig's own set-up without its listing of the configuration templates that are not in use (FcInit
+// parses each of them only to describe it): the same configuration in about half the time. Anything unusual
+// (no readable configuration, no cache folder) is left to FcInit and its fallbacks.
+void initFontconfig() {
+    FcConfig* config = FcConfigCreate();
+    bool ready = config != nullptr && FcConfigParseAndLoad(config, nullptr, FcTrue) == FcTrue;
+    if (ready) {
+        FcStrList* cacheDirs = FcConfigGetCacheDirs(config);
+        ready = cacheDirs != nullptr && FcStrListNext(cacheDirs) != nullptr;
+        if (cacheDirs != nullptr)
+            FcStrListDone(cacheDirs);
+    }
+    ready = ready && FcConfigBuildFonts(config) == FcTrue && FcConfigSetCurrent(config) == FcTrue;
+    if (config != nullptr)
+        FcConfigDestroy(config); // the current configuration holds its own reference
+    if (!ready)
+        FcInit();
 }
 
 QString addFont(const QByteArray& data) {
@@ -70,10 +95,12 @@ QString addFont(const QByteArray& data) {
 
 // The kit's fonts, loaded once by one thread in stages:
 // - first fontconfig's own set-up, which reads the system's font configuration and is most of the cost,
-//   and the font files read from the resources; this needs no QApplication and overlaps its construction;
+//   and the text font files taken from the resources; this needs no QApplication and overlaps its
+//   construction;
 // - text: the three weights of the text font registered, once registering is allowed (the QApplication
 //   exists);
-// - icons: the icon fonts registered, one style after another.
+// - icons: the icon fonts registered, one style after another, once an icon is asked for or startIconFonts
+//   runs: while the first screen is made, an addition would hold the font database and empty it.
 // A caller waits only for what it needs: the first screen's text does not wait for the icon fonts, nor an
 // icon for the other styles. The font database is thread-safe; each addition empties it, so the thread fills
 // it again after each font rather than leaving that to the first text laid out.
@@ -96,10 +123,11 @@ public:
         startLocked();
     }
 
-    void allowRegistering() {
+    void allowRegistering(bool icons = false) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             registering_ = true;
+            iconsWanted_ = iconsWanted_ || icons;
             startLocked();
         }
         changed_.notify_all();
@@ -107,14 +135,14 @@ public:
 
     // Only once the QApplication exists: waiting allows registering.
     void waitFor(Stage stage) {
-        allowRegistering();
+        allowRegistering(stage == Stage::icons);
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return stage_ >= stage; });
     }
 
     // Waits for the style's own font only: the most used style is registered first.
     QString iconFamily(IconStyle style) {
-        allowRegistering();
+        allowRegistering(true);
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0; });
         const auto found = iconFamilies_.find(style);
@@ -137,13 +165,10 @@ private:
 
     void run() {
         registerKitResources();
-        FcInit();
+        initFontconfig();
         std::vector<QByteArray> text;
         for (const char* path : textFontFiles)
-            text.push_back(readResource(path));
-        std::vector<QByteArray> icons;
-        for (const IconFontFile& file : iconFontFiles)
-            icons.push_back(readResource(file.path));
+            text.push_back(resourceBytes(path));
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return registering_ || abandoned_; });
@@ -154,12 +179,18 @@ private:
             addFont(data);
         (void)QFontDatabase::families();
         reach(Stage::text);
-        for (std::size_t i = 0; i < icons.size(); ++i) {
-            const QString family = addFont(icons[i]);
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return iconsWanted_ || abandoned_; });
+            if (!iconsWanted_)
+                return;
+        }
+        for (const IconFontFile& file : iconFontFiles) {
+            const QString family = addFont(resourceBytes(file.path));
             (void)QFontDatabase::families();
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                iconFamilies_[iconFontFiles[i].style] = family;
+                iconFamilies_[file.style] = family;
             }
             changed_.notify_all();
         }
@@ -170,6 +201,7 @@ private:
     std::condition_variable changed_;
     Stage stage_ = Stage::none;
     bool registering_ = false;
+    bool iconsWanted_ = false;
     bool abandoned_ = false;
     std::map<IconStyle, QString> iconFamilies_; // each style as its font is registered
     std::thread thread_;
@@ -186,15 +218,19 @@ AppStyleStep appStyleStep = AppStyleStep::none;
 } // namespace
 
 void prepareKitFonts() {
-    // Qt takes for its main thread the first thread that asks for its thread data. The worker's first
-    // QFile would do that if this thread had not asked yet, and the application made here would then
-    // not be on Qt's main thread: its windows are never painted.
+    // Qt takes for its main thread the first thread that asks for its thread data. The worker's first use
+    // of Qt could do that if this thread had not asked yet, and the application made here would then not
+    // be on Qt's main thread: its windows are never painted.
     (void)QThread::currentThread();
     fontLoader().prepare();
 }
 
 void loadKitFonts() {
     fontLoader().waitFor(FontLoader::Stage::icons);
+}
+
+void startIconFonts() {
+    fontLoader().allowRegistering(true);
 }
 
 QString iconFontFamily(IconStyle style) {

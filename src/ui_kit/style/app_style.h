@@ -12,13 +12,15 @@ namespace pelvora {
 
 // Starts loading the embedded text and icon fonts on a worker thread. It may come before the QApplication
 // exists (the program's start overlaps the slow part with the application's construction); they are
-// registered with Qt only once startAppStyle or a wait below runs. Called on the thread that makes the
-// QApplication.
+// registered with Qt only once startAppStyle or a wait below runs; the icon fonts only once one of them is
+// asked for or startIconFonts runs. Called on the thread that makes the QApplication.
 void prepareKitFonts();
+// Lets the worker register the icon fonts now (the program calls it once its first screen is painted).
+void startIconFonts();
 // Registers the embedded text and icon fonts once (later calls do nothing); waits for a load under way.
 // Every load must have ended (this waits for it) before the QApplication is destroyed.
 void loadKitFonts();
-// The family name under which an icon style's font was registered; waits for the icon fonts.
+// The family name under which an icon style's font was registered; waits for that style's font.
 QString iconFontFamily(IconStyle style);
 
 // The looks of the kit's buttons; the style sheet styles each by its `kind` property.
