@@ -8,6 +8,7 @@
 #include "app/startup/toolkit_texts.h"
 #include "app/startup/trusted_certificates.h"
 #include "app_container_fixture.h"
+#include "core/base/first_frame.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
 #include "core/platform/push_messaging.h"
@@ -75,6 +76,28 @@ private slots:
         server_.reset();
     }
 
+    // First of the functions: nothing has been painted in this process yet.
+    void refreshWaitsForTheFirstFrame() {
+        QVERIFY(!firstFramePainted());
+        server_->clearRequests();
+        AppContainer app;
+        runTask(app.container().get<SessionStore>()->saveJwt(makeJwt(R"({"jti":"00000000000007"})")));
+        app.container().remove<UserHomeScreenFactory>();
+        app.container().registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
+            return std::make_shared<UserHomeScreenFactory>(
+                UserHomeScreenFactory{[](bool) { return new QWidget; }});
+        });
+        RootApp root(app.container(), dataDir_->path());
+        runTask(root.start());
+        QTest::qWait(100);
+        QCOMPARE(server_->requestCount(), 0);
+        root.show();
+        QVERIFY(spinUntil([&] { return server_->requestCount() >= 2; }, 5000));
+        QCOMPARE(requestLines(*server_),
+                 QStringList({QStringLiteral("GET /v1/bank"), QStringLiteral("PUT /v1/user/session")}));
+        runTask(root.dispose());
+    }
+
     void firstScreen_data() {
         QTest::addColumn<bool>("passcode");
         QTest::addColumn<bool>("token");
@@ -118,6 +141,7 @@ private slots:
             QCOMPARE(page->objectName(), screen);
             if (screen == QStringLiteral("userHomeScreen"))
                 QCOMPARE(page->property("openDefaultFund").toBool(), true);
+            root.show(); // the refresh waits for a first frame
 
             // Each started call reaches the server once; with nothing started, the loop runs a while idle.
             spinUntil([&] { return server_->requestCount() >= requests.size() && !requests.isEmpty(); },

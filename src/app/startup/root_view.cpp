@@ -8,6 +8,7 @@
 #include "app/startup/first_frame_probe.h"
 #include "core/base/crash_reporter.h"
 #include "core/base/di_container.h"
+#include "core/base/first_frame.h"
 #include "core/client/api_client.h"
 #include "core/net/connectivity_monitor.h"
 #include "core/net/fire_and_forget.h"
@@ -74,6 +75,15 @@ QCoro::Task<void> RootAppState::runStartup() {
     tokenStored_ = stored;
     if (!stored)
         co_return;
+    // Held until the first frame is painted: on its way the bank refresh opens the database, which would
+    // hold up the first screen by several milliseconds.
+    afterFirstFrame([this, lifetime = std::weak_ptr<const int>(lifetime_)] {
+        if (!lifetime.expired() && !disposed_)
+            startRefreshes();
+    });
+}
+
+void RootAppState::startRefreshes() {
     std::shared_ptr<SyncPushTokenUseCase> syncPushToken = container_.get<SyncPushTokenUseCase>();
     auto syncing = (*syncPushToken)();
     fireAndForget(std::move(syncing), QStringLiteral("syncPushToken"));
@@ -125,6 +135,10 @@ QCoro::Task<void> RootApp::start() {
     if (!self || firstScreen_)
         co_return;
     firstScreen_ = state_->chooseFirstScreen();
+    // The sign-in screen shows no icon: its first frame is not held up by their fonts (they follow it). The
+    // other first screens paint icons at once.
+    if (*firstScreen_ != FirstScreen::signIn)
+        startIconFonts();
     finishAppStyle(); // the fonts were loading while the session was checked
     QWidget* screen = makeFirstScreen(*firstScreen_, true);
     watchFirstFrame(screen);

@@ -29,7 +29,8 @@ public:
     // use.
     void registerDependencies();
     // registerDependencies; starts the push coordinator when there is one (never on this platform); with a
-    // stored token, starts the push-token sync and the bank refresh without waiting for either.
+    // stored token, starts the push-token sync and the bank refresh once the first frame is painted (at once
+    // when it already is), without waiting for either.
     QCoro::Task<void> runStartup();
     // The lock when a passcode is stored (with or without a token), else the user home when a token is
     // stored, else the sign-in screen. Valid after runStartup.
@@ -39,6 +40,8 @@ public:
     bool disposed() const { return disposed_; }
 
 private:
+    void startRefreshes();
+
     DiContainer& container_;
     QString dataDir_;
     std::function<bool()> hasPasscode_;
@@ -46,6 +49,7 @@ private:
     std::optional<bool> tokenStored_;
     bool registered_ = false;
     bool disposed_ = false;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0); // for work held past this state
 };
 
 // The root view: the main window "پلورا ۲" (minimum 640×480, no maximum) with the window's navigator, on
