@@ -20,6 +20,12 @@ namespace {
 
 // Starts the job and waits for it; throws Unavailable on a time-out or a missing backend.
 QCoro::Task<QKeychain::Error> runJob(QKeychain::Job* job, int timeoutMs) {
+    if (!sessionBusPossible()) {
+        // Every store of these desktops answers over the session bus: asking would only probe for the
+        // stores' libraries and fail.
+        delete job;
+        throw KeychainTokenBackend::Unavailable("no session bus");
+    }
     QPointer<QKeychain::Job> guard(job);
     job->setAutoDelete(true); // also cleans up a job that answers after the time-out
     job->start();
@@ -35,6 +41,18 @@ QCoro::Task<QKeychain::Error> runJob(QKeychain::Job* job, int timeoutMs) {
 }
 
 } // namespace
+
+bool sessionBusPossible() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    // The bus's address, else the per-user socket, else a bus started for the X display.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !qEnvironmentVariableIsEmpty("DISPLAY"))
+        return true;
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtimeDir.isEmpty() && QFileInfo::exists(QDir(runtimeDir).filePath(QStringLiteral("bus")));
+#else
+    return true;
+#endif
+}
 
 KeychainTokenBackend::KeychainTokenBackend(QString service, QString key, int timeoutMs)
     : service_(std::move(service)), key_(std::move(key)), timeoutMs_(timeoutMs) {}

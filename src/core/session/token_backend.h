@@ -26,8 +26,13 @@ public:
     virtual QCoro::Task<void> removeToken() = 0;
 };
 
+// Whether a D-Bus session bus can be reached at all: always true where the credential stores do not use one
+// (Windows, macOS). False only when the bus has no address, no per-user socket and no X display to be
+// started on.
+bool sessionBusPossible();
+
 // The OS credential store through QtKeychain. A job that does not answer within timeoutMs fails with
-// KeychainUnavailable, as does a missing backend (no secret service).
+// KeychainUnavailable, as does a missing backend (no secret service, or no session bus to reach one on).
 class KeychainTokenBackend : public TokenBackend {
 public:
     class Unavailable : public TokenBackendError {

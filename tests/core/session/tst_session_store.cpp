@@ -18,6 +18,7 @@
 #include "support/harness/run_task.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -237,6 +238,53 @@ private slots:
         QCOMPARE(QFile::exists(file->path()), backend.usesFallback());
         runTask(backend.removeToken());
         QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>());
+    }
+
+    void sessionBusPossibleFromTheEnvironment_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QString>("runtimeDir"); // unset, an empty folder, or a folder with the bus socket
+        QTest::addColumn<bool>("possible");
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << "unset" << false;
+        QTest::newRow("runtime folder without the socket")
+            << QByteArray() << QByteArray() << "empty" << false;
+        QTest::newRow("per-user socket") << QByteArray() << QByteArray() << "bus" << true;
+        QTest::newRow("address") << QByteArray("unix:path=/run/user/1000/bus") << QByteArray() << "unset"
+                                 << true;
+        QTest::newRow("X display") << QByteArray() << QByteArray(":0") << "empty" << true;
+    }
+    void sessionBusPossibleFromTheEnvironment() {
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, display);
+        QFETCH(QString, runtimeDir);
+        QFETCH(bool, possible);
+        const QByteArray names[] = {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"};
+        QList<std::optional<QByteArray>> saved;
+        for (const QByteArray& name : names)
+            saved << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < 3; ++i)
+                saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
+        });
+        QTemporaryDir dir;
+        if (runtimeDir == QLatin1String("bus")) {
+            QFile socket(dir.filePath("bus"));
+            QVERIFY(socket.open(QIODevice::WriteOnly));
+        }
+        address.isEmpty() ? qunsetenv(names[0]) : qputenv(names[0], address);
+        display.isEmpty() ? qunsetenv(names[1]) : qputenv(names[1], display);
+        runtimeDir == QLatin1String("unset") ? qunsetenv(names[2])
+                                             : qputenv(names[2], dir.path().toLocal8Bit());
+        QCOMPARE(sessionBusPossible(), possible);
+        if (!possible) {
+            // The credential store is not asked; the fallback takes the token.
+            auto file = std::make_shared<FileTokenBackend>(dir.filePath("session-token"));
+            FallbackTokenBackend backend(
+                std::make_shared<KeychainTokenBackend>("Pelvora 2 test", "jwt-test", 1500), file);
+            runTask(backend.writeToken("value"));
+            QVERIFY(backend.usesFallback());
+            QCOMPARE(runTask(backend.readToken()), std::optional<QByteArray>("value"));
+        }
     }
 
     void fallbackReadsStoreThenFile_data() {
