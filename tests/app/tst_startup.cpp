@@ -11,9 +11,11 @@
 #include "core/base/first_frame.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
+#include "core/net/connectivity_monitor.h"
 #include "core/platform/push_messaging.h"
 #include "core/platform/update_checker.h"
 #include "core/prefs/settings_store.h"
+#include "core/session/logout.h"
 #include "core/storage/app_database.h"
 #include "features/account/user_home_screen_factory.h"
 #include "support/harness/jwt_builder.h"
@@ -26,6 +28,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QtTest>
+
+#include <optional>
 
 using namespace pelvora;
 using namespace pelvora::test;
@@ -77,24 +81,45 @@ private slots:
     }
 
     // First of the functions: nothing has been painted in this process yet.
-    void refreshWaitsForTheFirstFrame() {
+    void requestsWaitForTheFirstFrame() {
         QVERIFY(!firstFramePainted());
         server_->clearRequests();
+        server_->reply("GET", "/v1/fund", ScriptedReply::json(200, R"({"data":{"funds":[]}})"));
         AppContainer app;
-        runTask(app.container().get<SessionStore>()->saveJwt(makeJwt(R"({"jti":"00000000000007"})")));
-        app.container().remove<UserHomeScreenFactory>();
-        app.container().registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
-            return std::make_shared<UserHomeScreenFactory>(
-                UserHomeScreenFactory{[](bool) { return new QWidget; }});
+        DiContainer& c = app.container();
+        runTask(c.get<SessionStore>()->saveJwt(makeJwt(R"({"jti":"00000000000007"})")));
+        // The first screen asks for something while it is made.
+        std::optional<QCoro::Task<ApiResponse>> screenLoad;
+        c.remove<UserHomeScreenFactory>();
+        c.registerSingleton<UserHomeScreenFactory>([this, &screenLoad](DiContainer& container) {
+            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[&, this](bool) {
+                screenLoad = container.get<ApiClient>()->get(server_->url(QStringLiteral("/v1/fund")));
+                return new QWidget;
+            }});
         });
-        RootApp root(app.container(), dataDir_->path());
+        RootApp root(c, dataDir_->path());
         runTask(root.start());
+        QVERIFY(screenLoad);
+        QVERIFY(firstFrameAwaited());
+
+        // A client closed while its request waits fails that request without sending it.
+        ApiClient other(c.get<Logout>(), c.get<SessionStore>(), nullptr, c.get<ConnectivityMonitor>(),
+                        nullptr, QStringLiteral("1.0"));
+        auto held = other.get(server_->url(QStringLiteral("/v1/fund")));
+        other.closeApiClient();
+        const std::exception_ptr closed = taskError(std::move(held));
+        QVERIFY(closed);
+        QVERIFY_THROWS_EXCEPTION(ConnectionException, std::rethrow_exception(closed));
+
         QTest::qWait(100);
         QCOMPARE(server_->requestCount(), 0);
         root.show();
-        QVERIFY(spinUntil([&] { return server_->requestCount() >= 2; }, 5000));
+        QCOMPARE(runTask(std::move(*screenLoad)).statusCode, 200);
+        QVERIFY(!firstFrameAwaited());
+        QVERIFY(spinUntil([&] { return server_->requestCount() >= 3; }, 5000));
         QCOMPARE(requestLines(*server_),
-                 QStringList({QStringLiteral("GET /v1/bank"), QStringLiteral("PUT /v1/user/session")}));
+                 QStringList({QStringLiteral("GET /v1/bank"), QStringLiteral("GET /v1/fund"),
+                              QStringLiteral("PUT /v1/user/session")}));
         runTask(root.dispose());
     }
 

@@ -139,7 +139,8 @@ QCoro::Task<void> RootApp::start() {
     // other first screens paint icons at once.
     if (*firstScreen_ != FirstScreen::signIn)
         startIconFonts();
-    finishAppStyle(); // the fonts were loading while the session was checked
+    finishAppStyle();   // the fonts were loading while the session was checked
+    expectFirstFrame(); // requests made from here on go out once the first screen is painted
     QWidget* screen = makeFirstScreen(*firstScreen_, true);
     watchFirstFrame(screen);
     navigator_->replaceAll(screen, RouteOptions{});

@@ -8,6 +8,7 @@ namespace pelvora {
 namespace {
 
 bool painted = false;
+bool expected = false;
 
 std::vector<std::function<void()>>& heldWork() {
     static std::vector<std::function<void()>> work;
@@ -18,6 +19,14 @@ std::vector<std::function<void()>>& heldWork() {
 
 bool firstFramePainted() {
     return painted;
+}
+
+void expectFirstFrame() {
+    expected = true;
+}
+
+bool firstFrameAwaited() {
+    return expected && !painted;
 }
 
 void afterFirstFrame(std::function<void()> work) {

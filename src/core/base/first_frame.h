@@ -7,6 +7,9 @@ namespace pelvora {
 // The moment the first screen has been painted. Work that the first frame need not wait for (loading
 // system backends, for one) is held until then.
 bool firstFramePainted();
+// Called when a first screen is on its way; firstFrameAwaited() is true from then until it is painted.
+void expectFirstFrame();
+bool firstFrameAwaited();
 // Runs `work` on the UI thread once the first frame has been painted; at once when it already has.
 void afterFirstFrame(std::function<void()> work);
 // Marks the first frame as painted and runs the held work, in the order it was given. Later calls do nothing.

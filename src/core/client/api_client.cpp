@@ -2,6 +2,7 @@
 
 #include "core/base/app_config.h"
 #include "core/base/crash_reporter.h"
+#include "core/base/first_frame.h"
 #include "core/base/json_kit.h"
 #include "core/net/api_exception.h"
 #include "core/net/api_messages.h"
@@ -26,6 +27,9 @@
 
 #include <any>
 #include <chrono>
+#include <coroutine>
+#include <utility>
+#include <vector>
 
 namespace pelvora {
 
@@ -226,10 +230,33 @@ struct ApiContext {
     QUrl apiBase;
     QUrl importBase;
     QList<QPointer<QNetworkReply>> inFlight;
+    // Requests waiting for the first frame.
+    std::vector<std::coroutine_handle<>> held;
     bool closed = false;
 };
 
 using Context = std::shared_ptr<ApiContext>;
+
+void releaseHeldRequests(ApiContext& ctx) {
+    for (std::coroutine_handle<> request : std::exchange(ctx.held, {}))
+        request.resume();
+}
+
+// Setting up the network stack (and handling early replies) would hold up the first screen: a request made
+// before that screen is painted goes out just after it, or fails at once when the client is closed first.
+struct HeldUntilFirstFrame {
+    Context ctx;
+    bool await_ready() const noexcept { return ctx->closed || !firstFrameAwaited(); }
+    void await_suspend(std::coroutine_handle<> request) {
+        ctx->held.push_back(request);
+        if (ctx->held.size() == 1)
+            afterFirstFrame([weak = std::weak_ptr<ApiContext>(ctx)] {
+                if (const Context c = weak.lock())
+                    releaseHeldRequests(*c);
+            });
+    }
+    void await_resume() const noexcept {}
+};
 
 struct Outgoing {
     ApiRequest request;
@@ -317,6 +344,10 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     const bool multipart = parts != nullptr;
     ApiRequest& request = out.request;
 
+    if (ctx->closed)
+        throw ConnectionException(api_messages::connectFailed);
+    HeldUntilFirstFrame firstFrame{ctx};
+    co_await firstFrame;
     if (ctx->closed)
         throw ConnectionException(api_messages::connectFailed);
 
@@ -577,6 +608,7 @@ QCoro::Task<ApiResponse> ApiClient::sendMultipart(QUrl url, QHttpMultiPart* part
 void ApiClient::closeApiClient() {
     auto& c = *d->ctx;
     c.closed = true;
+    releaseHeldRequests(c);
     const auto replies = c.inFlight;
     for (const auto& reply : replies)
         if (reply)
