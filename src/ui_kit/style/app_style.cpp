@@ -27,6 +27,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 // Q_INIT_RESOURCE declares its function in the enclosing namespace: it must stand at global scope.
 static void initKitResources() {
     Q_INIT_RESOURCE(resources);
@@ -137,6 +142,7 @@ public:
     void waitFor(Stage stage) {
         allowRegistering(stage == Stage::icons);
         std::unique_lock<std::mutex> lock(mutex_);
+        widenLocked();
         changed_.wait(lock, [&] { return stage_ >= stage; });
     }
 
@@ -144,6 +150,7 @@ public:
     QString iconFamily(IconStyle style) {
         allowRegistering(true);
         std::unique_lock<std::mutex> lock(mutex_);
+        widenLocked();
         changed_.wait(lock, [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0; });
         const auto found = iconFamilies_.find(style);
         return found == iconFamilies_.end() ? QString() : found->second;
@@ -151,14 +158,45 @@ public:
 
 private:
     void startLocked() {
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { run(); });
+        if (thread_.joinable())
+            return;
+        thread_ = std::thread([this] { run(); });
+        keepOffThisProcessor();
+    }
+
+    // The scheduler may place a new thread on its creator's processor, and both then share it for
+    // milliseconds while others idle: the thread keeps to the other processors until its creator waits for it
+    // or its text fonts are ready.
+    void keepOffThisProcessor() {
+#ifdef __linux__
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        const int here = sched_getcpu();
+        if (sched_getaffinity(0, sizeof all, &all) != 0 || here < 0 || !CPU_ISSET(here, &all) ||
+            CPU_COUNT(&all) < 2)
+            return;
+        cpu_set_t others = all;
+        CPU_CLR(here, &others);
+        if (pthread_setaffinity_np(thread_.native_handle(), sizeof others, &others) == 0) {
+            allProcessors_ = all;
+            narrowed_ = true;
+        }
+#endif
+    }
+
+    void widenLocked() {
+#ifdef __linux__
+        if (narrowed_)
+            pthread_setaffinity_np(thread_.native_handle(), sizeof allProcessors_, &allProcessors_);
+        narrowed_ = false;
+#endif
     }
 
     void reach(Stage stage) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             stage_ = stage;
+            widenLocked();
         }
         changed_.notify_all();
     }
@@ -205,6 +243,10 @@ private:
     bool abandoned_ = false;
     std::map<IconStyle, QString> iconFamilies_; // each style as its font is registered
     std::thread thread_;
+#ifdef __linux__
+    cpu_set_t allProcessors_{};
+    bool narrowed_ = false;
+#endif
 };
 
 FontLoader& fontLoader() {
