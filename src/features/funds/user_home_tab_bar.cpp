@@ -102,6 +102,8 @@ void UserHomeTabBar::paintEvent(QPaintEvent*) {
 
 void UserHomeTabBar::placeBadges() {
     for (NotificationCountBadge* badge : {notificationBadge_, settingsBadge_}) {
+        if (badge->isHidden())
+            continue; // placed when shown: sizing it would load its font for nothing
         auto* owner = static_cast<QWidget*>(badge->parent());
         badge->resize(badge->sizeHint());
         // Over the icon's upper corner, at the end side of the icon (left in right to left).

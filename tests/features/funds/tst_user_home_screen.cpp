@@ -152,6 +152,11 @@ void TestUserHomeScreen::badges() {
     runTask(f.recipients->incrementUnreadSystemNotificationCount());
     QVERIFY(bar->notificationBadge()->isVisibleTo(bar));
     QCOMPARE(bar->notificationBadge()->count(), unread + 1);
+    // Placed once shown: sized to its count, over its tab's icon.
+    const NotificationCountBadge* badge = bar->notificationBadge();
+    QCOMPARE(badge->size(), badge->sizeHint());
+    const auto* item = static_cast<const QWidget*>(badge->parent());
+    QVERIFY(badge->x() > 0 && badge->geometry().right() < item->width() / 2);
 }
 
 void TestUserHomeScreen::backPerTab_data() {
