@@ -344,8 +344,6 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     const bool multipart = parts != nullptr;
     ApiRequest& request = out.request;
 
-    if (ctx->closed)
-        throw ConnectionException(api_messages::connectFailed);
     HeldUntilFirstFrame firstFrame{ctx};
     co_await firstFrame;
     if (ctx->closed)
