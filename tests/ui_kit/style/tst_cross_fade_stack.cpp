@@ -93,6 +93,8 @@ void CrossFadeStackTest::switchCrossFadesAndFollowsHeight() {
     QVariantAnimation* run = w.stack->transition();
     if (scale > 0) {
         QVERIFY(run);
+        // Held still, so that a slow event loop cannot move it on between the steps below.
+        run->pause();
         StackWindow::settle();
         QVERIFY(w.pages[from]->isVisible());
         QVERIFY(w.pages[to]->isVisible());
@@ -131,6 +133,7 @@ void CrossFadeStackTest::switchBackMidRunEndsOnTheOriginal() {
     w.stack->setCurrentIndex(1);
     QVariantAnimation* out = w.stack->transition();
     QVERIFY(out);
+    out->pause();
     out->setCurrentTime(out->duration() / 4);
     StackWindow::settle();
     const int reached = w.stack->height();
@@ -141,6 +144,7 @@ void CrossFadeStackTest::switchBackMidRunEndsOnTheOriginal() {
     QVariantAnimation* back = w.stack->transition();
     QVERIFY(back);
     QVERIFY(back != out);
+    back->pause();
     StackWindow::settle();
     // It turns around from where it stood, not from the ends.
     QCOMPARE(w.stack->height(), reached);
