@@ -30,7 +30,7 @@ std::string bearerToken(const httplib::Request& req) {
 Json parseQueryJson(const httplib::Request& req, const char* name) {
     if (!req.has_param(name))
         return Json::object();
-    Json value = Json::parse(req.get_param_value(name), nullptr, false);
+    Json value = parseJson(req.get_param_value(name));
     if (value.is_null())
         return Json::object();
     if (value.is_discarded() || !value.is_object())

@@ -36,7 +36,37 @@ void sendError(httplib::Response& res, int status, const std::string& message, c
                     "application/json; charset=utf-8");
 }
 
+bool nestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+Json parseJson(const std::string& text) {
+    if (nestsTooDeep(text))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 Json parseBody(const httplib::Request& req) {
+    if (nestsTooDeep(req.body))
+        throw HttpError(422, "بدنه درخواست بیش از حد تودرتو است.");
     Json body = Json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object())
         throw HttpError(400, "بدنه درخواست نامعتبر است.");

@@ -305,7 +305,7 @@ Json offsetPage(const std::vector<Json>& rows, const Json& cursor, const std::st
 Json queryCursor(const httplib::Request& req) {
     if (!req.has_param("cursor"))
         return Json::object();
-    Json value = Json::parse(req.get_param_value("cursor"), nullptr, false);
+    Json value = parseJson(req.get_param_value("cursor"));
     if (value.is_null())
         return Json::object();
     if (value.is_discarded() || !value.is_object())

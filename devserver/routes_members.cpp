@@ -159,7 +159,7 @@ bool mayEditProfile(const FundAccess& access, const Member& target) {
 Json parseCursor(const httplib::Request& req) {
     if (!req.has_param("cursor"))
         return Json::object();
-    Json value = Json::parse(req.get_param_value("cursor"), nullptr, false);
+    Json value = parseJson(req.get_param_value("cursor"));
     if (value.is_null())
         return Json::object();
     if (value.is_discarded() || !value.is_object())

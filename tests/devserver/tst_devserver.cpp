@@ -59,6 +59,138 @@ struct RejectedWriteCase {
     int status;
 };
 
+// Every route of the server, with ids of seeded records; the order keeps the ones that end a session or
+// remove the fund last.
+const char* const kEveryRoute[] = {
+    "POST /v1/auth/sms",
+    "POST /v1/auth/email",
+    "POST /v1/auth/login",
+    "PUT /upload/abc",
+    "GET /upload/abc",
+    "GET /bank/1.bmp",
+    "GET /avatar/1.bmp",
+    "GET /v1/bank",
+    "GET /v1/fund",
+    "POST /v1/fund",
+    "GET /v1/fund/identifier/abc",
+    "POST /v1/fund/logo",
+    "GET /v1/fund/1",
+    "PUT /v1/fund/1",
+    "DELETE /v1/fund/1",
+    "PUT /v1/fund/1/variables",
+    "POST /v1/fund/1/logo",
+    "DELETE /v1/fund/1/logo",
+    "GET /v1/fund/1/account",
+    "GET /v1/fund/1/account/statistics",
+    "GET /v1/fund/1/account/1",
+    "POST /v1/fund/1/account",
+    "PUT /v1/fund/1/account/1",
+    "DELETE /v1/fund/1/account/1",
+    "GET /v1/fund/1/deposit",
+    "GET /v1/fund/1/deposit/statistics",
+    "GET /v1/fund/1/deposit/1",
+    "POST /v1/fund/1/deposit",
+    "PUT /v1/fund/1/deposit/1",
+    "DELETE /v1/fund/1/deposit/1",
+    "GET /v1/fund/1/incomeexpense",
+    "GET /v1/fund/1/incomeexpense/statistics",
+    "GET /v1/fund/1/incomeexpense/1",
+    "POST /v1/fund/1/incomeexpense",
+    "PUT /v1/fund/1/incomeexpense/1",
+    "DELETE /v1/fund/1/incomeexpense/1",
+    "GET /v1/fund/1/transfer",
+    "GET /v1/fund/1/transfer/statistics",
+    "GET /v1/fund/1/transfer/1",
+    "POST /v1/fund/1/transfer",
+    "PUT /v1/fund/1/transfer/1",
+    "DELETE /v1/fund/1/transfer/1",
+    "GET /v1/fund/1/loan",
+    "GET /v1/fund/1/loan/statistics",
+    "GET /v1/fund/1/loan/1",
+    "GET /v1/fund/1/loan/1/summary",
+    "GET /v1/fund/1/member/1/loan",
+    "POST /v1/fund/1/loan",
+    "PUT /v1/fund/1/loan/1",
+    "PUT /v1/fund/1/loan/1/settlement",
+    "DELETE /v1/fund/1/loan/1/contribution",
+    "DELETE /v1/fund/1/loan/1",
+    "GET /v1/fund/1/loan/installment",
+    "GET /v1/fund/1/loan/installment/statistics",
+    "GET /v1/fund/1/loan/installment/1",
+    "POST /v1/fund/1/loan/installment",
+    "PUT /v1/fund/1/loan/installment/1",
+    "PUT /v1/fund/1/loan/installment/1/payment",
+    "DELETE /v1/fund/1/loan/installment/1",
+    "GET /v1/fund/1/loan/turn",
+    "GET /v1/fund/1/loan/turn/statistics",
+    "GET /v1/fund/1/loan/turn/1",
+    "POST /v1/fund/1/loan/turn",
+    "PUT /v1/fund/1/loan/turn/1",
+    "PUT /v1/fund/1/loan/turn/1/status",
+    "DELETE /v1/fund/1/loan/turn/1",
+    "GET /v1/fund/1/member",
+    "GET /v1/fund/1/member/statistics",
+    "GET /v1/fund/1/member/summary",
+    "GET /v1/fund/1/member/abstract",
+    "GET /v1/fund/1/member/settings",
+    "PUT /v1/fund/1/member/settings",
+    "POST /v1/fund/1/member/profile/avatar",
+    "POST /v1/fund/1/member",
+    "GET /v1/fund/1/member/2",
+    "PUT /v1/fund/1/member/2",
+    "GET /v1/fund/1/member/2/statistics",
+    "GET /v1/fund/1/member/2/report",
+    "PUT /v1/fund/1/member/2/profile",
+    "POST /v1/fund/1/member/2/profile/avatar",
+    "DELETE /v1/fund/1/member/2/profile/avatar",
+    "PUT /v1/fund/1/member/2/withdrawal",
+    "DELETE /v1/fund/1/member/2",
+    "GET /v1/fund/1/notification",
+    "GET /v1/fund/1/notification/statistics",
+    "GET /v1/fund/1/notification/1",
+    "GET /v1/fund/1/notification/1/content",
+    "POST /v1/fund/1/notification",
+    "PUT /v1/fund/1/notification/1",
+    "GET /v1/fund/1/notification/1/recipient",
+    "GET /v1/fund/1/notification/1/recipient/1",
+    "POST /v1/fund/1/notification/1/recipient",
+    "DELETE /v1/fund/1/notification/1/recipient/1",
+    "DELETE /v1/fund/1/notification/1",
+    "DELETE /v1/fund/1/recipient/notification/1",
+    "GET /v1/fund/1/recipient/notification",
+    "GET /v1/recipient/notification/unread",
+    "GET /v1/recipient/notification/1",
+    "DELETE /v1/recipient/notification/1",
+    "GET /v1/fund/1/request",
+    "GET /v1/fund/1/request/statistics",
+    "POST /v1/fund/1/request",
+    "PUT /v1/fund/1/request/1/content",
+    "PUT /v1/fund/1/request/1/response",
+    "PUT /v1/fund/1/request/1/reject",
+    "DELETE /v1/fund/1/request/1",
+    "POST /v1/fund/request/join",
+    "GET /v1/fund/request/join",
+    "POST /v1/fund/1/request/join",
+    "PUT /v1/fund/1/request/join/1",
+    "PUT /v1/fund/1/request/join",
+    "GET /v1/user/profile",
+    "PUT /v1/user/profile",
+    "GET /v1/user/settings",
+    "PUT /v1/user/settings",
+    "POST /v1/user/password",
+    "PUT /v1/user/password",
+    "PATCH /v1/user/password",
+    "POST /v1/user/email",
+    "PUT /v1/user/email",
+    "DELETE /v1/user/email",
+    "DELETE /v1/user/password",
+    "GET /v1/user/session",
+    "PUT /v1/user/session",
+    "DELETE /v1/user/session/abc",
+    "DELETE /v1/user/session",
+    "DELETE /v1/fund/1/member/user",
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(SignInCase)
@@ -486,6 +618,39 @@ private slots:
         for (const Json& claim : payload["fun"])
             QVERIFY(claim["i"] != id);
         QCOMPARE(send("GET", "/v1/fund/" + QByteArray::number(id), deleted.jwt).status, 404);
+    }
+
+    // A body nested 100,000 deep is refused on every route that reads one, and no route falls over.
+    void deepBodyOnEveryRoute() {
+        DevServerProcess server;
+        QVERIFY2(server.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server.errorString()));
+        const QByteArray origin = server.origin();
+        const QByteArray deep = R"({"member":{"profile":{"firstName":"a","lastName":"b","x":)" +
+                                QByteArray(100000, '[') + QByteArray(100000, ']') + "}}}";
+        const auto signInThere = [&] {
+            return sendJson("POST", origin + "/v1/auth/login", {},
+                            Json{{"sms", {{"mobile", kDemoMobile}, {"code", std::stoll(kCode)}}},
+                                 {"user", nullptr},
+                                 {"email", nullptr},
+                                 {"session", {{"fcmToken", nullptr}}}})
+                .jwt;
+        };
+        QCOMPARE(send("PUT", origin + "/v1/fund/1/member/1/profile", signInThere(), deep).status, 422);
+        for (const char* route : kEveryRoute) {
+            const QList<QByteArray> parts = QByteArray(route).split(' ');
+            const QByteArray token = signInThere();
+            QVERIFY2(!token.isEmpty(), route);
+            const Reply reply = send(parts[0], origin + parts[1], token, deep);
+            QVERIFY2(reply.status > 0 && reply.status < 500,
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(route)).arg(reply.status)));
+            // A GET's body is left unread, so its connection is not used again.
+            network_.clearConnectionCache();
+            QVERIFY2(send("GET", origin + "/v1/user/profile", signInThere()).status == 200, route);
+        }
+        const DevServerExit exit = server.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.status, QProcess::NormalExit);
     }
 };
 
