@@ -304,12 +304,12 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                     sendData(res, Json{{"request", requestJson(r)}}, 201);
                 }));
 
-    // The user's join requests and invitations in every fund.
+    // The user's join requests and invitations in every fund that still wait for an answer.
     server.Get("/v1/fund/request/join",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    std::vector<Json> rows;
                    for (const auto& [id, r] : ctx.state.requests.requests)
-                       if (r.type == kTypeJoin && r.createdFor == auth.user.id)
+                       if (r.type == kTypeJoin && r.status == kStatusPending && r.createdFor == auth.user.id)
                            rows.push_back(requestRowJson(ctx.state, r, true));
                    sendData(res, pageOf(std::move(rows), req, PageRequest{{"fundID", "id"}}));
                }));

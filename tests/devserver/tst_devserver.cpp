@@ -191,6 +191,10 @@ const char* const kEveryRoute[] = {
     "DELETE /v1/fund/1/member/user",
 };
 
+const char kPending[] = "در انتظار پاسخ";
+const char kApproved[] = "تایید شده";
+const char kRejected[] = "رد شده";
+
 } // namespace
 
 Q_DECLARE_METATYPE(SignInCase)
@@ -240,6 +244,43 @@ private:
             qFatal("sign-in failed with status %d", reply.status);
         return reply.jwt;
     }
+
+    // A new registered user, signed in: the mobile and the token.
+    std::pair<qint64, QByteArray> newUser() {
+        const qint64 mobile = nextMobile_++;
+        const Reply reply = sendJson(
+            "POST", "/v1/auth/login", {},
+            Json{{"sms", {{"mobile", mobile}, {"code", std::stoll(kCode)}}},
+                 {"user", {{"profile", {{"firstName", "کاربر"}, {"lastName", std::to_string(mobile)}}}}},
+                 {"email", nullptr},
+                 {"session", {{"fcmToken", nullptr}}}});
+        if (reply.status != 200 || reply.jwt.isEmpty())
+            qFatal("registration failed with status %d", reply.status);
+        return {mobile, reply.jwt};
+    }
+
+    // The body of a member save of the demo fund, inviting `mobile` when it is not 0.
+    Json memberBody(const Json& permissions, qint64 mobile, qint64 joinRequestId = 0) {
+        Json member{{"membershipNumber", nextNumber_++},
+                    {"membershipDate", "2024-03-20"},
+                    {"permissions", permissions},
+                    {"profile", {{"firstName", "عضو"}, {"lastName", "تازه"}}}};
+        if (joinRequestId != 0)
+            member["joinRequestID"] = joinRequestId;
+        return Json{{"member", member},
+                    {"request", {{"createdForUser", {{"mobile", mobile == 0 ? Json() : Json(mobile)}}}}}};
+    }
+
+    // The user's pending join requests and invitations.
+    Json myJoinRequests(const QByteArray& token) {
+        const Reply reply = send("GET", "/v1/fund/request/join", token);
+        if (reply.status != 200)
+            qFatal("join requests: status %d", reply.status);
+        return reply.body["data"]["items"];
+    }
+
+    qint64 nextMobile_ = 989360000001;
+    qint64 nextNumber_ = 700;
 
 private slots:
     void initTestCase() {
@@ -651,6 +692,24 @@ private slots:
         const DevServerExit exit = server.stop();
         QVERIFY(exit.finished);
         QCOMPARE(exit.status, QProcess::NormalExit);
+    }
+
+    // An answered invitation leaves the user's list, and answering it again finds nothing.
+    void answeredInvitationLeavesTheList() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto [mobile, invited] = newUser();
+        const Reply target = sendJson("POST", "/v1/fund/1/member", manager, memberBody(Json::object(), 0));
+        QCOMPARE(target.status, 201);
+        QCOMPARE(sendJson("POST", "/v1/fund/1/request/join", manager,
+                          Json{{"request", {{"createdForUser", {{"mobile", mobile}}}}},
+                               {"member", {{"id", target.body["data"]["member"]["id"]}}}})
+                     .status,
+                 201);
+        QCOMPARE(myJoinRequests(invited).size(), std::size_t(1));
+        const Json decline{{"request", {{"status", kRejected}}}};
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, decline).status, 200);
+        QVERIFY(myJoinRequests(invited).empty());
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, decline).status, 404);
     }
 };
 
