@@ -349,6 +349,7 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                     r.createdFor = user->id;
                     r.memberId = member.id;
                     ctx.state.requests.requests[r.id] = r;
+                    member.joinRequestId = r.id;
                     sendData(res, Json{{"request", requestJson(r)}}, 201);
                 }));
 

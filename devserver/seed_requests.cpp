@@ -144,6 +144,7 @@ void seedRequests(ServerState& state) {
     FundRequestRecord& invitation = addRequest(state, otherFundId, kTypeJoin, kStatusPending, inviterId, 1);
     invitation.createdFor = demo->id;
     invitation.memberId = invited.id;
+    invited.joinRequestId = invitation.id;
 
     // Notifications of both priorities to the demo and second users; some read.
     const struct {

@@ -77,8 +77,7 @@ struct Member {
     Json permissions = Json::object();
     Json profile = Json::object();
     Audit audit;
-    std::optional<std::int64_t> joinRequestId;       // an invitation by mobile number, waiting for the user
-    std::optional<std::int64_t> invitedUserId;       // the user that invitation is for
+    std::optional<std::int64_t> joinRequestId;       // the request inviting a user by mobile number
     std::int64_t deposit = 0;                        // rials deposited in total
     std::int64_t withdrawal = 0;                     // rials withdrawn in total
     std::int64_t loanBalance = 0;                    // rials still owed on loans

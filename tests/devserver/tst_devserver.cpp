@@ -711,6 +711,79 @@ private slots:
         QVERIFY(myJoinRequests(invited).empty());
         QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, decline).status, 404);
     }
+
+    // A member saved with a mobile number invites that user: a join request waiting for the user, shown on
+    // the member and in the user's list, which drops it once answered.
+    void invitationByMemberSave_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("accepted") << QString::fromUtf8(kApproved);
+        QTest::newRow("declined") << QString::fromUtf8(kRejected);
+    }
+    void invitationByMemberSave() {
+        QFETCH(QString, answer);
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto [mobile, invited] = newUser();
+        const Reply saved =
+            sendJson("POST", "/v1/fund/1/member", manager, memberBody(Json::object(), mobile));
+        QCOMPARE(saved.status, 201);
+        const qint64 memberId = saved.body["data"]["member"]["id"];
+        const qint64 requestId = saved.body["data"]["member"]["joinRequestID"];
+        const QByteArray memberPath = "/v1/fund/1/member/" + QByteArray::number(memberId);
+
+        Json details = send("GET", memberPath, manager).body["data"]["member"];
+        QCOMPARE(details["joinRequest"]["status"].get<std::string>(), std::string(kPending));
+        QCOMPARE(details["joinRequest"]["createdForUser"]["mobile"].get<qint64>(), mobile);
+
+        const Json mine = myJoinRequests(invited);
+        QCOMPARE(mine.size(), std::size_t(1));
+        QCOMPARE(mine[0]["id"].get<qint64>(), requestId);
+        QCOMPARE(mine[0]["fundID"].get<qint64>(), qint64(1));
+        QCOMPARE(mine[0]["type"].get<std::string>(), std::string("پیوستن"));
+        QCOMPARE(mine[0]["status"].get<std::string>(), std::string(kPending));
+
+        const std::string status = answer.toStdString();
+        const Reply answered =
+            sendJson("PUT", "/v1/fund/1/request/join", invited, Json{{"request", {{"status", status}}}});
+        QCOMPARE(answered.status, 200);
+        QCOMPARE(answered.body["data"].contains("member"), status == kApproved);
+        if (status == kApproved)
+            QCOMPARE(answered.body["data"]["member"]["id"].get<qint64>(), memberId);
+
+        // Answered: no longer offered, and answering again finds nothing.
+        QVERIFY(myJoinRequests(invited).empty());
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, Json{{"request", {{"status", status}}}})
+                     .status,
+                 404);
+        details = send("GET", memberPath, manager).body["data"]["member"];
+        QCOMPARE(details["joinRequest"]["status"].get<std::string>(), status);
+        QCOMPARE(details.contains("userID"), status == kApproved);
+    }
+
+    // A new number replaces the invitation still waiting; a save that leaves the invitation out withdraws it.
+    void invitationReplacedOrWithdrawn() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto [firstMobile, first] = newUser();
+        const auto [secondMobile, second] = newUser();
+        const Reply saved =
+            sendJson("POST", "/v1/fund/1/member", manager, memberBody(Json::object(), firstMobile));
+        const qint64 memberId = saved.body["data"]["member"]["id"];
+        const QByteArray path = "/v1/fund/1/member/" + QByteArray::number(memberId);
+
+        Json body = memberBody(Json::object(), secondMobile);
+        const Reply replaced = sendJson("PUT", path, manager, body);
+        QCOMPARE(replaced.status, 200);
+        QVERIFY(myJoinRequests(first).empty());
+        QCOMPARE(myJoinRequests(second).size(), std::size_t(1));
+
+        // Kept: the save names the invitation and sends no number.
+        const qint64 requestId = replaced.body["data"]["member"]["joinRequestID"];
+        QCOMPARE(sendJson("PUT", path, manager, memberBody(Json::object(), 0, requestId)).status, 200);
+        QCOMPARE(myJoinRequests(second).size(), std::size_t(1));
+
+        QCOMPARE(sendJson("PUT", path, manager, memberBody(Json::object(), 0)).status, 200);
+        QVERIFY(myJoinRequests(second).empty());
+        QVERIFY(!send("GET", path, manager).body["data"]["member"].contains("joinRequest"));
+    }
 };
 
 QTEST_MAIN(TestDevServer)
