@@ -261,8 +261,12 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
         if (linked && linked->id != member.id && !(write.movedUser && *write.movedUser == user->id))
             throw HttpError(428, "این کاربر به عضو دیگری از صندوق متصل است.",
                             Json{{"member", Json{{"userID", user->id}}}});
-        if (!member.userId)
+        if (!member.userId) {
+            // Inviting users is part of the requests section.
+            if (!access.canWrite("r"))
+                throw forbidden();
             write.invitedUser = user->id;
+        }
     }
     write.dropsInvitation = member.joinRequestId && (write.invitedUser || !optInt(in, "joinRequestID"));
     write.member = member;

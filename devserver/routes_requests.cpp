@@ -318,8 +318,7 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
     server.Post(R"(/v1/fund/(\d+)/request/join)",
                 authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                     FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("m"))
-                        throw forbidden();
+                    requireRequestWriter(access);
                     const Json body = parseBody(req);
                     const Json& forUser = requireObject(requireObject(body, "request"), "createdForUser");
                     const auto mobile = optInt(forUser, "mobile");

@@ -59,6 +59,13 @@ struct RejectedWriteCase {
     int status;
 };
 
+// Who may invite a user: the member's permissions, how the invitation is sent, and the status.
+struct InviterCase {
+    Json permissions;
+    bool byMemberSave; // the member save with a mobile number, else the invitation route
+    int status;
+};
+
 // Every route of the server, with ids of seeded records; the order keeps the ones that end a session or
 // remove the fund last.
 const char* const kEveryRoute[] = {
@@ -199,6 +206,7 @@ const char kRejected[] = "رد شده";
 
 Q_DECLARE_METATYPE(SignInCase)
 Q_DECLARE_METATYPE(RejectedWriteCase)
+Q_DECLARE_METATYPE(InviterCase)
 
 class TestDevServer : public QObject {
     Q_OBJECT
@@ -277,6 +285,21 @@ private:
         if (reply.status != 200)
             qFatal("join requests: status %d", reply.status);
         return reply.body["data"]["items"];
+    }
+
+    // A new member of the demo fund with the permissions, held by a new user who accepted the invitation
+    // that the demo user's member save sent: the member id and the user's token.
+    std::pair<qint64, QByteArray> newMemberUser(const Json& permissions) {
+        const auto [mobile, token] = newUser();
+        const Reply saved =
+            sendJson("POST", "/v1/fund/1/member", signIn(kDemoMobile), memberBody(permissions, mobile));
+        if (saved.status != 201)
+            qFatal("member save: status %d", saved.status);
+        const Reply accepted =
+            sendJson("PUT", "/v1/fund/1/request/join", token, Json{{"request", {{"status", kApproved}}}});
+        if (accepted.status != 200)
+            qFatal("accepting: status %d", accepted.status);
+        return {saved.body["data"]["member"]["id"].get<qint64>(), signIn(mobile)};
     }
 
     qint64 nextMobile_ = 989360000001;
@@ -783,6 +806,34 @@ private slots:
         QCOMPARE(sendJson("PUT", path, manager, memberBody(Json::object(), 0)).status, 200);
         QVERIFY(myJoinRequests(second).empty());
         QVERIFY(!send("GET", path, manager).body["data"]["member"].contains("joinRequest"));
+    }
+
+    // Inviting users belongs to the requests section, whichever way the invitation is sent.
+    void invitationNeedsTheRequestsSection_data() {
+        QTest::addColumn<InviterCase>("c");
+        QTest::newRow("members written, invitation route") << InviterCase{Json{{"m", "w"}}, false, 403};
+        QTest::newRow("members written, member save") << InviterCase{Json{{"m", "w"}}, true, 403};
+        QTest::newRow("requests written, invitation route") << InviterCase{Json{{"r", "w"}}, false, 201};
+        QTest::newRow("both written, member save") << InviterCase{Json{{"m", "w"}, {"r", "w"}}, true, 201};
+        QTest::newRow("requests read, invitation route") << InviterCase{Json{{"r", "r"}}, false, 403};
+    }
+    void invitationNeedsTheRequestsSection() {
+        QFETCH(InviterCase, c);
+        const auto [inviterMember, inviter] = newMemberUser(c.permissions);
+        const auto [mobile, invited] = newUser();
+        Reply reply;
+        if (c.byMemberSave) {
+            reply = sendJson("POST", "/v1/fund/1/member", inviter, memberBody(Json::object(), mobile));
+        } else {
+            const Reply target =
+                sendJson("POST", "/v1/fund/1/member", signIn(kDemoMobile), memberBody(Json::object(), 0));
+            QCOMPARE(target.status, 201);
+            reply = sendJson("POST", "/v1/fund/1/request/join", inviter,
+                             Json{{"request", {{"createdForUser", {{"mobile", mobile}}}}},
+                                  {"member", {{"id", target.body["data"]["member"]["id"]}}}});
+        }
+        QCOMPARE(reply.status, c.status);
+        QCOMPARE(myJoinRequests(invited).size(), std::size_t(c.status == 201 ? 1 : 0));
     }
 };
 
