@@ -559,7 +559,11 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                        throw forbidden();
                    const Json body = parseBody(req);
                    const Json& profile = requireObject(requireObject(body, "member"), "profile");
-                   Json stored = member.profile;
+                   // The profile is replaced as a whole, as by the member save (a left-out or null key
+                   // clears its field); only the picture, which has its own routes, stays.
+                   Json stored = Json::object();
+                   if (member.profile.contains("avatarURL"))
+                       stored["avatarURL"] = member.profile["avatarURL"];
                    for (const auto& [key, value] : profile.items())
                        if (key != "memberID" && key != "avatarURL" && key != "updatedAt" &&
                            key != "updatedBy" && key != "updater")

@@ -835,6 +835,35 @@ private slots:
         QCOMPARE(reply.status, c.status);
         QCOMPARE(myJoinRequests(invited).size(), std::size_t(c.status == 201 ? 1 : 0));
     }
+
+    // The profile-only save replaces the profile as the member save does: a key left out or null is cleared.
+    void profileUpdateReplacesTheProfile_data() {
+        QTest::addColumn<bool>("asNull");
+        QTest::newRow("key left out") << false;
+        QTest::newRow("key null") << true;
+    }
+    void profileUpdateReplacesTheProfile() {
+        QFETCH(bool, asNull);
+        const QByteArray token = signIn(kDemoMobile);
+        const Reply saved = sendJson("POST", "/v1/fund/1/member", token, memberBody(Json::object(), 0));
+        const QByteArray path =
+            "/v1/fund/1/member/" + QByteArray::number(saved.body["data"]["member"]["id"].get<qint64>());
+        Json profile{{"firstName", "مریم"}, {"lastName", "احمدی"}, {"fatherName", "حسین"}};
+        QCOMPARE(sendJson("PUT", path + "/profile", token, Json{{"member", {{"profile", profile}}}}).status,
+                 200);
+        QCOMPARE(send("GET", path, token).body["data"]["member"]["profile"]["fatherName"].get<std::string>(),
+                 std::string("حسین"));
+
+        if (asNull)
+            profile["fatherName"] = nullptr;
+        else
+            profile.erase("fatherName");
+        QCOMPARE(sendJson("PUT", path + "/profile", token, Json{{"member", {{"profile", profile}}}}).status,
+                 200);
+        const Json stored = send("GET", path, token).body["data"]["member"]["profile"];
+        QVERIFY2(!stored.contains("fatherName"), stored.dump().c_str());
+        QCOMPARE(stored["firstName"].get<std::string>(), std::string("مریم"));
+    }
 };
 
 QTEST_MAIN(TestDevServer)
