@@ -154,6 +154,7 @@ void registerLoanTurnRoutes(httplib::Server& server, Context& ctx) {
                                 other.status == kTurnWaiting)
                                 throw HttpError(412, "برای این عضو نوبت وام در انتظار دیگری ثبت شده است.");
                     }
+                    approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
                     t.id = ctx.state.nextId("loanTurn");
                     t.fundId = access.fund.id;
                     t.audit = newLoanAudit(auth.user.id);

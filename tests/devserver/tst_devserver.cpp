@@ -864,6 +864,51 @@ private slots:
         QVERIFY2(!stored.contains("fatherName"), stored.dump().c_str());
         QCOMPARE(stored["firstName"].get<std::string>(), std::string("مریم"));
     }
+
+    // A loan turn saved for a loan request approves the request; an unknown request stores no turn.
+    void loanTurnApprovesItsRequest() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const QByteArray member = signIn(kMemberMobile);
+        const qint64 memberId = tokenPayload(member)["fun"][0]["m"];
+        const Reply created = sendJson(
+            "POST", "/v1/fund/1/request", member,
+            Json{{"request",
+                  {{"type", "وام"}, {"memberIDs", {memberId}}, {"loan", {{"y", "عادی"}, {"a", 30000000}}}}}});
+        QCOMPARE(created.status, 201);
+        const qint64 requestId = created.body["data"]["request"]["id"];
+        const Json turn{{"memberID", memberId},
+                        {"status", "در انتظار"},
+                        {"date", "2030-01-31T08:30:00Z"},
+                        {"dateOrder", -1},
+                        {"amount", 30000000}};
+        const auto turnCount = [&] {
+            return send("GET", "/v1/fund/1/loan/turn/statistics", manager)
+                .body["data"]["statistics"]["count"];
+        };
+        const Json before = turnCount();
+
+        QCOMPARE(sendJson("POST", "/v1/fund/1/loan/turn?precondition=none", manager,
+                          Json{{"loanTurn", turn}, {"request", {{"id", 999999}}}})
+                     .status,
+                 422);
+        QCOMPARE(turnCount(), before);
+
+        QCOMPARE(sendJson("POST", "/v1/fund/1/loan/turn?precondition=none", manager,
+                          Json{{"loanTurn", turn}, {"request", {{"id", requestId}}}})
+                     .status,
+                 201);
+        const Reply rows = send("GET",
+                                "/v1/fund/1/request?filters=" + jsonQuery(Json{{"type", {"وام"}}}) +
+                                    "&cursor=" + jsonQuery(Json{{"id", Json::object()}, {"desc", true}}),
+                                manager);
+        bool found = false;
+        for (const Json& row : rows.body["data"]["items"])
+            if (row["id"] == requestId) {
+                found = true;
+                QCOMPARE(row["status"].get<std::string>(), std::string(kApproved));
+            }
+        QVERIFY(found);
+    }
 };
 
 QTEST_MAIN(TestDevServer)
