@@ -1,4 +1,5 @@
 // The routes of requests, join requests and invitations; the notification routes follow from here.
+#include "loan_book.h"
 #include "request_wire.h"
 #include "routes.h"
 
@@ -76,6 +77,22 @@ Json storedContent(const ServerState& state, const FundRequestRecord& r, const J
     for (const auto& [key, value] : content.items())
         out[key] = value;
     return out;
+}
+
+// The installment an installment request pays: the next unpaid one of its loan, none when the loan is not
+// the fund's or is paid off. A changed request keeps its installment while it names the same loan.
+std::optional<std::int64_t> installmentToPay(const ServerState& state, std::int64_t fundId,
+                                             const Json& content, const Json& earlier = nullptr) {
+    const auto loanId = optInt(content, "l");
+    if (!loanId)
+        return std::nullopt;
+    if (earlier.is_object() && optInt(earlier, "l") == loanId && optInt(earlier, "i"))
+        return optInt(earlier, "i");
+    const auto loan = state.loans.loans.find(*loanId);
+    if (loan == state.loans.loans.end() || loan->second.fundId != fundId)
+        return std::nullopt;
+    const Installment* next = figuresOf(state, loan->second).next;
+    return next ? std::optional(next->id) : std::nullopt;
 }
 
 void answer(FundRequestRecord& r, const std::string& status, std::optional<std::string> response,
@@ -209,8 +226,16 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                     r.createdAt = isoInstant(unixNow());
                     r.createdBy = auth.user.id;
                     r.content = storedContent(ctx.state, r, content);
+                    std::optional<std::int64_t> installment;
+                    if (r.type == kTypeInstallment)
+                        installment = installmentToPay(ctx.state, r.fundId, content);
+                    if (installment)
+                        r.content["i"] = *installment;
                     ctx.state.requests.requests[r.id] = r;
-                    sendData(res, Json{{"request", requestJson(r)}}, 201);
+                    Json data{{"request", requestJson(r)}};
+                    if (installment)
+                        data["installment"] = Json{{"id", *installment}};
+                    sendData(res, data, 201);
                 }));
 
     server.Put(collection + R"(/(\d+)/content)",
@@ -225,7 +250,12 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                    const Json body = parseBody(req);
                    const Json& in = requireObject(body, "request");
                    const Json content = readContent(in, contentKey(r.type));
+                   std::optional<std::int64_t> installment;
+                   if (r.type == kTypeInstallment)
+                       installment = installmentToPay(ctx.state, r.fundId, content, r.content);
                    r.content = storedContent(ctx.state, r, content);
+                   if (installment)
+                       r.content["i"] = *installment;
                    sendData(res, Json::object());
                }));
 

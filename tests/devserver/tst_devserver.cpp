@@ -909,6 +909,47 @@ private slots:
             }
         QVERIFY(found);
     }
+
+    // An installment request names the installment it pays (the loan's next unpaid one) in the reply and in
+    // its content, and keeps it through a change of its content.
+    void installmentRequestNamesItsInstallment() {
+        const QByteArray member = signIn(kMemberMobile);
+        const qint64 memberId = tokenPayload(member)["fun"][0]["m"];
+        const Json content{{"l", 1}, {"a", 1500000}, {"p", "2030-01-01T08:30:00Z"}};
+        Reply created = sendJson( // not const: a missing key reads as null
+            "POST", "/v1/fund/1/request", member,
+            Json{{"request", {{"type", "قسط"}, {"memberIDs", {memberId}}, {"installment", content}}}});
+        QCOMPARE(created.status, 201);
+        QVERIFY2(created.body["data"]["installment"]["id"].is_number_integer(), created.body.dump().c_str());
+        const qint64 installmentId = created.body["data"]["installment"]["id"];
+        const qint64 requestId = created.body["data"]["request"]["id"];
+        QCOMPARE(created.body["data"]["request"]["content"]["i"].get<qint64>(), installmentId);
+        const Json installment =
+            send("GET", "/v1/fund/1/loan/installment/" + QByteArray::number(installmentId),
+                 signIn(kDemoMobile))
+                .body["data"]["installment"];
+        QCOMPARE(installment["loanID"].get<qint64>(), qint64(1));
+        QVERIFY(!installment.contains("paymentDate"));
+
+        Json changed = content;
+        changed["a"] = 1700000;
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/" + QByteArray::number(requestId) + "/content", member,
+                          Json{{"request", {{"installment", changed}}}})
+                     .status,
+                 200);
+        const Reply rows = send("GET",
+                                "/v1/fund/1/request?filters=" + jsonQuery(Json{{"type", {"قسط"}}}) +
+                                    "&cursor=" + jsonQuery(Json{{"id", Json::object()}, {"desc", true}}),
+                                member);
+        bool found = false;
+        for (const Json& row : rows.body["data"]["items"])
+            if (row["id"] == requestId) {
+                found = true;
+                QCOMPARE(row["content"]["i"].get<qint64>(), installmentId);
+                QCOMPARE(row["content"]["a"].get<qint64>(), qint64(1700000));
+            }
+        QVERIFY(found);
+    }
 };
 
 QTEST_MAIN(TestDevServer)

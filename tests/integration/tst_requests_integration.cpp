@@ -274,16 +274,17 @@ private slots:
         QCOMPARE(row.status, requeststatus::approved);
         QVERIFY(!row.response);
 
-        // An installment request: this server keeps no installments, so the reply names none.
+        // An installment request: the reply names the installment it pays, which its content keeps.
         auto installment = std::make_shared<InstallmentRequestContent>();
         installment->loanID = 1;
         installment->amount = 1500000;
         installment->paymentDate = jalaliToday().withTime(ClockTime{12, 0, 0});
         const qint64 installmentRequest = runTask(member_->requests->createRequest(
             demoFundId_, {memberId_}, requesttype::installment, std::nullopt, std::nullopt, installment));
-        QVERIFY(!installment->installmentID);
+        QVERIFY(installment->installmentID);
         FundRequestItem installmentRow = *demo_->request(demoFundId_, installmentRequest);
         QCOMPARE(installmentRequestContentOf(installmentRow)->amount, 1500000);
+        QCOMPARE(installmentRequestContentOf(installmentRow)->installmentID, installment->installmentID);
 
         // Deleted by its creator; deleting it again counts as done, a plain member cannot reject.
         QCOMPARE(failureStatus(member_->requests->rejectRequest(demoFundId_, installmentRequest, std::nullopt,
