@@ -144,6 +144,13 @@ std::string isoDate(std::int64_t unixSeconds) {
     return formatUtc(unixSeconds, "%Y-%m-%d");
 }
 
+std::int64_t tehranNoon(std::int64_t unixSeconds) {
+    constexpr std::int64_t day = 86400, offset = 3 * 3600 + 30 * 60, noonUtc = 8 * 3600 + 30 * 60;
+    const std::int64_t local = unixSeconds + offset;
+    const std::int64_t localDay = (local >= 0 ? local : local - day + 1) / day;
+    return localDay * day + noonUtc;
+}
+
 bool isApiDate(const std::string& text) {
     static const std::regex pattern(R"(\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)?)");
     return text.size() < 40 && std::regex_match(text, pattern);

@@ -57,6 +57,8 @@ std::int64_t unixNow();
 std::string isoInstant(std::int64_t unixSeconds); // 2024-03-20T08:30:00Z
 std::string isoDate(std::int64_t unixSeconds);    // 2024-03-20
 bool isApiDate(const std::string& text);
+// 12:00 in Tehran (08:30 UTC, no daylight saving) of the Tehran day of the instant: a chosen date's time.
+std::int64_t tehranNoon(std::int64_t unixSeconds);
 
 // SQL LIKE matching with % and _ and backslash escapes, case-insensitive for ASCII.
 bool likeMatch(const std::string& text, const std::string& pattern);

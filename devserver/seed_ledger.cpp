@@ -198,6 +198,15 @@ void seedLargeFund(ServerState& state) {
 
 } // namespace
 
+std::int64_t jalaliMonthEndNoon(std::int64_t unixSeconds) {
+    const std::int64_t noon = tehranNoon(unixSeconds);
+    const std::vector<std::int64_t> starts = monthStarts();
+    for (std::size_t m = 0; m + 1 < starts.size(); ++m)
+        if (starts[m] <= noon && noon < starts[m + 1])
+            return starts[m + 1] - kDay + kNoon;
+    return noon;
+}
+
 void seedLedger(ServerState& state) {
     if (state.demoFundId != 0)
         seedDemoFund(state);

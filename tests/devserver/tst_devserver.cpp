@@ -1,6 +1,8 @@
 // Runs the development server as a child process and drives a few flows over real HTTP.
 #include "support/servers/dev_server_process.h"
 
+#include "core/l10n/jalali_date.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+using pelvora::GregorianDate;
+using pelvora::JalaliDate;
 using pelvora::test::DevServerExit;
 using pelvora::test::DevServerProcess;
 
@@ -715,6 +719,45 @@ private slots:
         const DevServerExit exit = server.stop();
         QVERIFY(exit.finished);
         QCOMPARE(exit.status, QProcess::NormalExit);
+    }
+
+    // Seeded chosen dates fall at 12:00 in Tehran; a turn of a month alone falls on the month's last day.
+    void seededDatesAtNoon() {
+        const QByteArray token = signIn(kDemoMobile);
+        const auto atNoon = [](const Json& instant) {
+            return instant.is_string() && instant.get<std::string>().size() == 20 &&
+                   instant.get<std::string>().substr(10) == "T08:30:00Z";
+        };
+        const Json turns = send("GET", "/v1/fund/1/loan/turn", token).body["data"]["items"];
+        QVERIFY(turns.size() >= 4);
+        int monthOnly = 0;
+        for (const Json& turn : turns) {
+            QVERIFY2(atNoon(turn["date"]), turn.dump().c_str());
+            if (turn["dateOrder"].get<qint64>() > 0) {
+                ++monthOnly;
+                const std::string day = turn["date"].get<std::string>();
+                const JalaliDate jalali =
+                    GregorianDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)),
+                                  std::stoi(day.substr(8, 2)))
+                        .toJalali();
+                QCOMPARE(jalali.day(), JalaliDate::daysInMonth(jalali.year(), jalali.month()));
+            }
+        }
+        QVERIFY(monthOnly > 0);
+        const Json loans = send("GET", "/v1/fund/1/loan", token).body["data"]["items"];
+        QVERIFY(!loans.empty());
+        for (const Json& loan : loans)
+            QVERIFY2(atNoon(loan["lendingDate"]), loan.dump().c_str());
+        const Json requests =
+            send("GET", "/v1/fund/1/request?cursor=" + jsonQuery(Json{{"id", Json::object()}}), token)
+                .body["data"]["items"];
+        int dated = 0;
+        for (const Json& request : requests)
+            if (request.contains("content") && request["content"].contains("p")) {
+                ++dated;
+                QVERIFY2(atNoon(request["content"]["p"]), request.dump().c_str());
+            }
+        QVERIFY(dated > 0);
     }
 
     // An answered invitation leaves the user's list, and answering it again finds nothing.
