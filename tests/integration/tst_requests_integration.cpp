@@ -354,7 +354,7 @@ private slots:
         const auto joined = joiner->fund([this](const MyFund& f) { return f.id == demoFundId_; });
         QVERIFY(joined);
         QCOMPARE(joined->member.membershipNumber, 50);
-        QCOMPARE(joiner->myJoinRequests().first().status, requeststatus::approved);
+        QVERIFY(joiner->myJoinRequests().isEmpty()); // answered: no longer waiting
     }
 
     // A join request rejected, and one cancelled by its sender.
@@ -363,7 +363,7 @@ private slots:
         QVERIFY(refused->signIn(989350000102, QStringLiteral("بهرام"), QStringLiteral("نیکو")) > 0);
         const FundRequest asked = runTask(RequestToJoinFundUseCase(refused->requests)(kDemoIdentifier));
         runTask(RejectJoinRequestUseCase(demo_->requests)(demoFundId_, asked.id));
-        QCOMPARE(refused->myJoinRequests().first().status, requeststatus::rejected);
+        QVERIFY(refused->myJoinRequests().isEmpty()); // answered: no longer waiting
         QVERIFY(!refused->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
 
         auto cancelling = device();
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(offered.size(), 1);
         QVERIFY(isInvitation(offered.first()));
         runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_));
-        QCOMPARE(invited->myJoinRequests().first().status, requeststatus::rejected);
+        QVERIFY(invited->myJoinRequests().isEmpty()); // answered: no longer offered
         runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_)); // gone: counts as done
         QVERIFY(!invited->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
     }
