@@ -760,6 +760,58 @@ private slots:
         QVERIFY(dated > 0);
     }
 
+    // Ledger lists walked page by page, both ways, with and without a filter: every row once, in the order
+    // of the sort key and id, as many as the statistics count, with the cursor ending on the last page.
+    void ledgerPaging_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("filters");
+        QTest::addColumn<bool>("desc");
+        for (const bool desc : {false, true}) {
+            const char* way = desc ? ", newest first" : "";
+            // Many pages of deposits; the others fit on a page or two.
+            QTest::addRow("deposits%s", way)
+                << QByteArray("deposit") << QByteArray("paymentDate") << QByteArray("{}") << desc;
+            QTest::addRow("withdrawals%s", way) << QByteArray("deposit") << QByteArray("paymentDate")
+                                                << QByteArray(R"({"withdrawal":true})") << desc;
+            QTest::addRow("income and expense%s", way)
+                << QByteArray("incomeexpense") << QByteArray("date") << QByteArray("{}") << desc;
+            QTest::addRow("transfers%s", way)
+                << QByteArray("transfer") << QByteArray("date") << QByteArray("{}") << desc;
+        }
+    }
+    void ledgerPaging() {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, filters);
+        QFETCH(bool, desc);
+        const QByteArray token = signIn(kDemoMobile);
+        const QByteArray path = "/v1/fund/1/" + list;
+        const QByteArray query = "?filters=" + jsonQuery(Json::parse(filters.toStdString()));
+        const qint64 count = send("GET", path + "/statistics" + query, token)
+                                 .body["data"]["statistics"]["count"]
+                                 .get<qint64>();
+        QVERIFY(count > 0);
+        Json cursor{{key.toStdString(), Json::object()}};
+        if (desc)
+            cursor["desc"] = true;
+        std::vector<std::pair<std::string, qint64>> rows;
+        while (!cursor.is_null() && qint64(rows.size()) <= count) {
+            const Reply page = send("GET", path + query + "&cursor=" + jsonQuery(cursor), token);
+            QCOMPARE(page.status, 200);
+            const Json& items = page.body["data"]["items"];
+            QVERIFY(!items.empty() && items.size() <= 20);
+            for (const Json& item : items)
+                rows.emplace_back(item[key.toStdString()].get<std::string>(), item["id"].get<qint64>());
+            cursor = page.body["data"]["nextCursor"];
+            QCOMPARE(cursor.is_null(), qint64(rows.size()) == count);
+        }
+        QCOMPARE(qint64(rows.size()), count);
+        if (desc)
+            std::reverse(rows.begin(), rows.end());
+        QVERIFY(std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end());
+    }
+
     // An answered invitation leaves the user's list, and answering it again finds nothing.
     void answeredInvitationLeavesTheList() {
         const QByteArray manager = signIn(kDemoMobile);
