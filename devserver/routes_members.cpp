@@ -371,8 +371,10 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
             std::vector<Json> rows;
             for (const Member* member : visibleMembers(ctx, access))
                 if (matchesMemberFilter(ctx.state, *member, filter))
-                    rows.push_back(rowJson(ctx.state, *member));
-            Json data = memberPage(std::move(rows), cursor, kPageSize);
+                    rows.push_back(memberSortRow(*member));
+            Json data = memberPage(std::move(rows), cursor, kPageSize, [&](std::int64_t id) {
+                return rowJson(ctx.state, ctx.state.members.at(id));
+            });
             if (req.get_header_value("Check-Profile-Access") == "t") {
                 const bool edits = access.canWrite("m") ||
                                    (access.fund.memberProfileAccess && leadsGroup(ctx.state, access.member));

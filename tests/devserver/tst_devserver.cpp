@@ -812,6 +812,49 @@ private slots:
         QVERIFY(std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end());
     }
 
+    // The member list walked page by page in each order: every member once, ordered by the key's value, then
+    // by id (both reversed when descending).
+    void memberPaging_data() {
+        QTest::addColumn<QByteArray>("cursor");
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("last name") << QByteArray(R"({"profile":{"lastName":{}}})") << QByteArray("profile")
+                                   << QByteArray("lastName");
+        QTest::newRow("deposit, largest first") << QByteArray(R"({"statistics":{"deposit":{}},"desc":true})")
+                                                << QByteArray("statistics") << QByteArray("deposit");
+        QTest::newRow("membership number")
+            << QByteArray(R"({"membershipNumber":{}})") << QByteArray() << QByteArray("membershipNumber");
+    }
+    void memberPaging() {
+        QFETCH(QByteArray, cursor);
+        QFETCH(QByteArray, group);
+        QFETCH(QByteArray, key);
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 count = send("GET", "/v1/fund/1/member/statistics", token)
+                                 .body["data"]["statistics"]["count"]
+                                 .get<qint64>();
+        Json next = Json::parse(cursor.toStdString());
+        const bool desc = next.value("desc", false);
+        std::vector<std::pair<Json, qint64>> rows;
+        while (!next.is_null() && qint64(rows.size()) <= count) {
+            const Reply page = send("GET", "/v1/fund/1/member?cursor=" + jsonQuery(next), token);
+            QCOMPARE(page.status, 200);
+            for (const Json& item : page.body["data"]["items"]) {
+                const Json& holder = group.isEmpty() ? item : item[group.toStdString()];
+                rows.emplace_back(holder[key.toStdString()], item["id"].get<qint64>());
+            }
+            next = page.body["data"]["nextCursor"];
+        }
+        QCOMPARE(qint64(rows.size()), count);
+        QVERIFY(count > 20);
+        if (desc)
+            std::reverse(rows.begin(), rows.end());
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            QVERIFY2(rows[i - 1].first < rows[i].first ||
+                         (rows[i - 1].first == rows[i].first && rows[i - 1].second < rows[i].second),
+                     rows[i].first.dump().c_str());
+    }
+
     // An answered invitation leaves the user's list, and answering it again finds nothing.
     void answeredInvitationLeavesTheList() {
         const QByteArray manager = signIn(kDemoMobile);
