@@ -306,6 +306,18 @@ private:
         return {saved.body["data"]["member"]["id"].get<qint64>(), signIn(mobile)};
     }
 
+    // The row of a request of the demo fund among the newest of its type, or null.
+    Json newestRequest(const QByteArray& token, const char* type, qint64 id) {
+        const Reply rows = send("GET",
+                                "/v1/fund/1/request?filters=" + jsonQuery(Json{{"type", {type}}}) +
+                                    "&cursor=" + jsonQuery(Json{{"id", Json::object()}, {"desc", true}}),
+                                token);
+        for (const Json& row : rows.body["data"]["items"])
+            if (row["id"] == id)
+                return row;
+        return nullptr;
+    }
+
     qint64 nextMobile_ = 989360000001;
     qint64 nextNumber_ = 700;
 
@@ -1035,17 +1047,9 @@ private slots:
                           Json{{"loanTurn", turn}, {"request", {{"id", requestId}}}})
                      .status,
                  201);
-        const Reply rows = send("GET",
-                                "/v1/fund/1/request?filters=" + jsonQuery(Json{{"type", {"وام"}}}) +
-                                    "&cursor=" + jsonQuery(Json{{"id", Json::object()}, {"desc", true}}),
-                                manager);
-        bool found = false;
-        for (const Json& row : rows.body["data"]["items"])
-            if (row["id"] == requestId) {
-                found = true;
-                QCOMPARE(row["status"].get<std::string>(), std::string(kApproved));
-            }
-        QVERIFY(found);
+        const Json row = newestRequest(manager, "وام", requestId);
+        QVERIFY(row.is_object());
+        QCOMPARE(row["status"].get<std::string>(), std::string(kApproved));
     }
 
     // An installment request names the installment it pays (the loan's next unpaid one) in the reply and in
@@ -1075,18 +1079,10 @@ private slots:
                           Json{{"request", {{"installment", changed}}}})
                      .status,
                  200);
-        const Reply rows = send("GET",
-                                "/v1/fund/1/request?filters=" + jsonQuery(Json{{"type", {"قسط"}}}) +
-                                    "&cursor=" + jsonQuery(Json{{"id", Json::object()}, {"desc", true}}),
-                                member);
-        bool found = false;
-        for (const Json& row : rows.body["data"]["items"])
-            if (row["id"] == requestId) {
-                found = true;
-                QCOMPARE(row["content"]["i"].get<qint64>(), installmentId);
-                QCOMPARE(row["content"]["a"].get<qint64>(), qint64(1700000));
-            }
-        QVERIFY(found);
+        const Json row = newestRequest(member, "قسط", requestId);
+        QVERIFY(row.is_object());
+        QCOMPARE(row["content"]["i"].get<qint64>(), installmentId);
+        QCOMPARE(row["content"]["a"].get<qint64>(), qint64(1700000));
     }
 };
 
