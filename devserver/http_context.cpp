@@ -30,7 +30,7 @@ std::string bearerToken(const httplib::Request& req) {
 Json parseQueryJson(const httplib::Request& req, const char* name) {
     if (!req.has_param(name))
         return Json::object();
-    Json value = Json::parse(req.get_param_value(name), nullptr, false);
+    Json value = parseJson(req.get_param_value(name));
     if (value.is_null())
         return Json::object();
     if (value.is_discarded() || !value.is_object())
@@ -115,15 +115,36 @@ Json queryFilters(const httplib::Request& req) {
     return parseQueryJson(req, "filters");
 }
 
-Json pageOf(std::vector<Json> rows, const httplib::Request& req, const PageRequest& paging) {
+Seek seekOf(const httplib::Request& req, const PageRequest& paging) {
     const Json cursor = parseQueryJson(req, "cursor");
-    std::string key = paging.sortKeys.front();
+    Seek seek;
+    seek.key = paging.sortKeys.front();
     for (const auto& [name, value] : cursor.items())
         if (name != "desc" &&
             std::find(paging.sortKeys.begin(), paging.sortKeys.end(), name) != paging.sortKeys.end())
-            key = name;
-    const bool desc = cursor.contains("desc") && cursor["desc"] == true;
-    const Json position = cursor.contains(key) && cursor[key].is_object() ? cursor[key] : Json::object();
+            seek.key = name;
+    seek.desc = cursor.contains("desc") && cursor["desc"] == true;
+    const Json position =
+        cursor.contains(seek.key) && cursor[seek.key].is_object() ? cursor[seek.key] : Json::object();
+    if (position.contains("id")) {
+        seek.fromStart = false;
+        seek.value = position.contains("v") ? position["v"] : Json(nullptr);
+        seek.id = position["id"].is_number_integer() ? position["id"].get<std::int64_t>() : 0;
+    }
+    return seek;
+}
+
+Json cursorAfter(const Seek& seek, const Json& value, std::int64_t id) {
+    Json next{{seek.key, Json{{"v", value}, {"id", id}}}};
+    if (seek.desc)
+        next["desc"] = true;
+    return next;
+}
+
+Json pageOf(std::vector<Json> rows, const httplib::Request& req, const PageRequest& paging) {
+    const Seek seek = seekOf(req, paging);
+    const std::string& key = seek.key;
+    const bool desc = seek.desc;
 
     auto before = [&](const Json& a, const Json& b) { // a comes before b in the chosen order
         const Json& va = a.contains(key) ? a[key] : Json(nullptr);
@@ -138,10 +159,8 @@ Json pageOf(std::vector<Json> rows, const httplib::Request& req, const PageReque
     std::stable_sort(rows.begin(), rows.end(), before);
 
     auto first = rows.begin();
-    if (position.contains("id")) {
-        Json last{{"id", position["id"]}};
-        if (position.contains("v"))
-            last[key] = position["v"];
+    if (!seek.fromStart) {
+        const Json last{{"id", seek.id}, {key, seek.value}};
         first = std::upper_bound(rows.begin(), rows.end(), last,
                                  [&](const Json& value, const Json& row) { return before(value, row); });
     }
@@ -153,11 +172,8 @@ Json pageOf(std::vector<Json> rows, const httplib::Request& req, const PageReque
     Json next = nullptr;
     if (it != rows.end() && !items.empty()) {
         const Json& lastRow = items.back();
-        Json mark{{"v", lastRow.contains(key) ? lastRow[key] : Json(nullptr)},
-                  {"id", lastRow.value("id", 0)}};
-        next = Json{{key, mark}};
-        if (desc)
-            next["desc"] = true;
+        next = cursorAfter(seek, lastRow.contains(key) ? lastRow[key] : Json(nullptr),
+                           lastRow.value("id", std::int64_t{0}));
     }
     return Json{{"items", items}, {"nextCursor", next}};
 }

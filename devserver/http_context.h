@@ -52,6 +52,19 @@ struct PageRequest {
     std::size_t pageSize = 20;
 };
 Json pageOf(std::vector<Json> rows, const httplib::Request& req, const PageRequest& paging);
+
+// Where the cursor of a list kept in its order places the page: the sort key it names, the direction and,
+// after a first page, the sort value and id of the row that ended the previous page.
+struct Seek {
+    std::string key;
+    bool desc = false;
+    bool fromStart = true;
+    Json value; // the previous page's last sort value
+    std::int64_t id = 0;
+};
+Seek seekOf(const httplib::Request& req, const PageRequest& paging);
+// The cursor that goes on after a row with the given sort value and id.
+Json cursorAfter(const Seek& seek, const Json& value, std::int64_t id);
 // The query parameter "filters" as a JSON object (empty when missing or null); 400 when malformed.
 Json queryFilters(const httplib::Request& req);
 

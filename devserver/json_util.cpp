@@ -36,7 +36,37 @@ void sendError(httplib::Response& res, int status, const std::string& message, c
                     "application/json; charset=utf-8");
 }
 
+bool nestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+Json parseJson(const std::string& text) {
+    if (nestsTooDeep(text))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 Json parseBody(const httplib::Request& req) {
+    if (nestsTooDeep(req.body))
+        throw HttpError(422, "بدنه درخواست بیش از حد تودرتو است.");
     Json body = Json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object())
         throw HttpError(400, "بدنه درخواست نامعتبر است.");
@@ -112,6 +142,13 @@ std::string isoInstant(std::int64_t unixSeconds) {
 
 std::string isoDate(std::int64_t unixSeconds) {
     return formatUtc(unixSeconds, "%Y-%m-%d");
+}
+
+std::int64_t tehranNoon(std::int64_t unixSeconds) {
+    constexpr std::int64_t day = 86400, offset = 3 * 3600 + 30 * 60, noonUtc = 8 * 3600 + 30 * 60;
+    const std::int64_t local = unixSeconds + offset;
+    const std::int64_t localDay = (local >= 0 ? local : local - day + 1) / day;
+    return localDay * day + noonUtc;
 }
 
 bool isApiDate(const std::string& text) {

@@ -32,7 +32,15 @@ HttpError invalidField(const std::string& key);
 void sendData(httplib::Response& res, const Json& data, int status = 200);
 void sendError(httplib::Response& res, int status, const std::string& message, const Json& data = nullptr);
 
-// The body parsed as a JSON object, whatever its content type; 400 when it is not one.
+// Arrays and objects nest at most this deep in what the server reads.
+inline constexpr int kMaxJsonDepth = 256;
+// Whether the JSON text nests arrays and objects deeper than kMaxJsonDepth (strings are skipped).
+bool nestsTooDeep(const std::string& text);
+// The text parsed, or a discarded value when it is malformed or nests too deep.
+Json parseJson(const std::string& text);
+
+// The body parsed as a JSON object, whatever its content type; 400 when it is not one, 422 when it nests
+// too deep.
 Json parseBody(const httplib::Request& req);
 
 // Typed access to body members; a present value of the wrong type is a 422 naming the key.
@@ -49,6 +57,8 @@ std::int64_t unixNow();
 std::string isoInstant(std::int64_t unixSeconds); // 2024-03-20T08:30:00Z
 std::string isoDate(std::int64_t unixSeconds);    // 2024-03-20
 bool isApiDate(const std::string& text);
+// 12:00 in Tehran (08:30 UTC, no daylight saving) of the Tehran day of the instant: a chosen date's time.
+std::int64_t tehranNoon(std::int64_t unixSeconds);
 
 // SQL LIKE matching with % and _ and backslash escapes, case-insensitive for ASCII.
 bool likeMatch(const std::string& text, const std::string& pattern);

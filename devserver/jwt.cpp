@@ -151,10 +151,10 @@ std::optional<Json> JwtSigner::verify(const std::string& token, std::int64_t now
     const auto body = base64UrlDecode(token.substr(first + 1, second - first - 1));
     if (!header || !body)
         return std::nullopt;
-    Json headerJson = Json::parse(*header, nullptr, false);
+    Json headerJson = parseJson(*header);
     if (!headerJson.is_object() || !headerJson.contains("alg") || headerJson["alg"] != "HS256")
         return std::nullopt;
-    Json payload = Json::parse(*body, nullptr, false);
+    Json payload = parseJson(*body);
     if (!payload.is_object())
         return std::nullopt;
     auto exp = payload.find("exp");

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace pelvora::devserver {
 
@@ -59,10 +61,52 @@ struct TransferRecord {
     LedgerAudit audit;
 };
 
+// (fund id, the list's sort text, id): a record's place in the order of its list.
+using LedgerOrderKey = std::tuple<std::int64_t, std::string, std::int64_t>;
+
+// The records by id, and each list's order kept beside them, so that a page seeks to its cursor. Read the
+// maps freely; change records only through put and erase, which keep the orders.
 struct LedgerState {
     std::map<std::int64_t, DepositRecord> deposits;
     std::map<std::int64_t, IncomeExpenseRecord> incomeExpenses;
     std::map<std::int64_t, TransferRecord> transfers;
+    std::set<LedgerOrderKey> depositOrder;       // by paymentDate
+    std::set<LedgerOrderKey> incomeExpenseOrder; // by date
+    std::set<LedgerOrderKey> transferOrder;      // by date
+
+    void put(const DepositRecord& d) { store(deposits, depositOrder, d, d.paymentDate); }
+    void put(const IncomeExpenseRecord& e) { store(incomeExpenses, incomeExpenseOrder, e, e.date); }
+    void put(const TransferRecord& t) { store(transfers, transferOrder, t, t.date); }
+    void eraseDeposit(std::int64_t id) { drop(deposits, depositOrder, id, &DepositRecord::paymentDate); }
+    void eraseIncomeExpense(std::int64_t id) {
+        drop(incomeExpenses, incomeExpenseOrder, id, &IncomeExpenseRecord::date);
+    }
+    void eraseTransfer(std::int64_t id) { drop(transfers, transferOrder, id, &TransferRecord::date); }
+
+private:
+    template <typename Record>
+    static void store(std::map<std::int64_t, Record>& records, std::set<LedgerOrderKey>& order,
+                      const Record& record, const std::string& sortText) {
+        auto [it, added] = records.try_emplace(record.id, record);
+        if (!added) {
+            const Record& old = it->second;
+            order.erase(LedgerOrderKey{old.fundId, sortTextOf(old), old.id});
+            it->second = record;
+        }
+        order.insert(LedgerOrderKey{record.fundId, sortText, record.id});
+    }
+    template <typename Record>
+    static void drop(std::map<std::int64_t, Record>& records, std::set<LedgerOrderKey>& order,
+                     std::int64_t id, std::string Record::*sortText) {
+        const auto it = records.find(id);
+        if (it == records.end())
+            return;
+        order.erase(LedgerOrderKey{it->second.fundId, it->second.*sortText, id});
+        records.erase(it);
+    }
+    static const std::string& sortTextOf(const DepositRecord& d) { return d.paymentDate; }
+    static const std::string& sortTextOf(const IncomeExpenseRecord& e) { return e.date; }
+    static const std::string& sortTextOf(const TransferRecord& t) { return t.date; }
 };
 
 // The type word of a loan fee.

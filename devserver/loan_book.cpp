@@ -284,28 +284,26 @@ bool inDateRange(const Json& range, const std::optional<std::string>& date) {
     return !(range[1].is_string() && *date > range[1].get<std::string>());
 }
 
-Json offsetPage(const std::vector<Json>& rows, const Json& cursor, const std::string& key,
-                std::size_t pageSize) {
-    std::size_t offset = 0;
+std::size_t pageOffset(const Json& cursor, const std::string& key) {
     if (cursor.contains(key) && cursor[key].is_object() && cursor[key].contains("o") &&
         cursor[key]["o"].is_number_unsigned())
-        offset = cursor[key]["o"].get<std::size_t>();
-    Json items = Json::array();
-    for (std::size_t i = offset; i < rows.size() && items.size() < pageSize; ++i)
-        items.push_back(rows[i]);
-    Json next = nullptr;
-    if (offset + items.size() < rows.size()) {
-        next = Json{{key, Json{{"o", offset + items.size()}}}};
-        if (cursor.contains("desc") && cursor["desc"] == true)
-            next["desc"] = true;
-    }
-    return Json{{"items", items}, {"nextCursor", next}};
+        return cursor[key]["o"].get<std::size_t>();
+    return 0;
+}
+
+Json offsetCursor(const Json& cursor, const std::string& key, std::size_t offset, std::size_t total) {
+    if (offset >= total)
+        return nullptr;
+    Json next{{key, Json{{"o", offset}}}};
+    if (cursor.contains("desc") && cursor["desc"] == true)
+        next["desc"] = true;
+    return next;
 }
 
 Json queryCursor(const httplib::Request& req) {
     if (!req.has_param("cursor"))
         return Json::object();
-    Json value = Json::parse(req.get_param_value("cursor"), nullptr, false);
+    Json value = parseJson(req.get_param_value("cursor"));
     if (value.is_null())
         return Json::object();
     if (value.is_discarded() || !value.is_object())

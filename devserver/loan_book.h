@@ -56,10 +56,22 @@ bool matchesMemberFilter(const ServerState& state, const Json& filter, std::int6
 bool inNumberRange(const Json& range, std::int64_t value);
 bool inDateRange(const Json& range, const std::optional<std::string>& date);
 
-// One page of rows that are already in list order; the cursor's position object under `key` holds the
-// offset of the page.
-Json offsetPage(const std::vector<Json>& rows, const Json& cursor, const std::string& key,
-                std::size_t pageSize = 20);
+// The offset of a page: the cursor's position object under `key` holds it ("o"), 0 without one.
+std::size_t pageOffset(const Json& cursor, const std::string& key);
+// The cursor of the page at `offset`, null at the end of `total` rows.
+Json offsetCursor(const Json& cursor, const std::string& key, std::size_t offset, std::size_t total);
+
+// One page of records that are already in list order; only the page's rows are written (by `row`).
+template <typename Record, typename Row>
+Json offsetPage(const std::vector<const Record*>& records, const Json& cursor, const std::string& key,
+                Row row, std::size_t pageSize = 20) {
+    const std::size_t offset = pageOffset(cursor, key);
+    Json items = Json::array();
+    for (std::size_t i = offset; i < records.size() && items.size() < pageSize; ++i)
+        items.push_back(row(*records[i]));
+    return Json{{"items", items},
+                {"nextCursor", offsetCursor(cursor, key, offset + items.size(), records.size())}};
+}
 // The query parameter "cursor" as a JSON object (empty when missing or null); 400 when malformed.
 Json queryCursor(const httplib::Request& req);
 

@@ -36,7 +36,7 @@ std::int64_t bookLoanFee(ServerState& state, const Loan& loan, const Json& contr
     fee.description = optString(contribution, "description");
     fee.loanId = loan.id;
     fee.borrowerId = loan.memberId;
-    state.ledger.incomeExpenses[fee.id] = fee;
+    state.ledger.put(fee);
     return fee.id;
 }
 
@@ -48,7 +48,7 @@ Json loanFeeJson(const ServerState& state, std::int64_t entryId) {
 }
 
 void dropLoanFee(ServerState& state, std::int64_t entryId) {
-    state.ledger.incomeExpenses.erase(entryId);
+    state.ledger.eraseIncomeExpense(entryId);
 }
 
 } // namespace pelvora::devserver

@@ -1,6 +1,7 @@
 #include "member_query.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pelvora::devserver {
 
@@ -230,7 +231,24 @@ bool matchesSummaryFilter(const ServerState& state, const Member& member, const 
     return true;
 }
 
-Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize) {
+Json memberSortRow(const Member& member) {
+    const auto text = [&](const char* key) {
+        const auto it = member.profile.find(key);
+        return it != member.profile.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    Json out{{"id", member.id},
+             {"profile", Json{{"lastName", text("lastName")}, {"firstName", text("firstName")}}},
+             {"statistics",
+              Json{{"deposit", member.deposit - member.withdrawal}, {"loanBalance", member.loanBalance}}},
+             {"membershipNumber", member.membershipNumber},
+             {"membershipDate", member.membershipDate}};
+    if (member.withdrawalDate)
+        out["withdrawalDate"] = *member.withdrawalDate;
+    return out;
+}
+
+Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize,
+                const std::function<Json(std::int64_t id)>& row) {
     const SortKey key = sortKeyOf(cursor);
     std::vector<std::string> rowPath = key.path;
     auto before = [&](const Json& a, const Json& b) { // a comes before b in the chosen order
@@ -260,11 +278,11 @@ Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize
     Json items = Json::array();
     auto it = first;
     for (; it != rows.end() && items.size() < pageSize; ++it)
-        items.push_back(*it);
+        items.push_back(row((*it)["id"].get<std::int64_t>()));
 
     Json next = nullptr;
     if (it != rows.end() && !items.empty()) {
-        const Json& lastRow = items.back();
+        const Json& lastRow = *std::prev(it);
         next = cursor;
         Json* at = &next;
         for (std::size_t i = 0; i + 1 < key.path.size(); ++i)

@@ -1,6 +1,7 @@
 // The member list's filter, order and paging, as the members routes apply them to wire rows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ bool matchesMemberFilter(const ServerState& state, const Member& member, const J
 // The summary filter: leaderID, leader, withdrawn, hasUser.
 bool matchesSummaryFilter(const ServerState& state, const Member& member, const Json& filter);
 
-// One page of wire rows in the cursor's order ({"profile":{"lastName":{…}}}, {"statistics":{"deposit":{…}}},
-// {"membershipNumber":{…}}, … with "desc"), ties broken by id. The position objects handed out are
+// The fields of a member's list row that the list sorts by, as the row has them, with its id.
+Json memberSortRow(const Member& member);
+
+// One page of members in the cursor's order ({"profile":{"lastName":{…}}}, {"statistics":{"deposit":{…}}},
+// {"membershipNumber":{…}}, … with "desc"), ties broken by id: `rows` holds their sort rows, and only the
+// page's members are written in full, by `row` (given a member id). The position objects handed out are
 // {"v": last value, "id": last id}. 400 on a malformed cursor.
-Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize);
+Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize,
+                const std::function<Json(std::int64_t id)>& row);
 
 } // namespace pelvora::devserver

@@ -147,11 +147,8 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                     key = k;
             std::vector<const Installment*> rows = selectInstallments(ctx.state, access, queryFilters(req));
             sortInstallments(ctx.state, rows, key);
-            std::vector<Json> out;
-            out.reserve(rows.size());
-            for (const Installment* i : rows)
-                out.push_back(installmentRowJson(ctx.state, *i));
-            sendData(res, offsetPage(out, cursor, key));
+            sendData(res, offsetPage(rows, cursor, key,
+                                     [&](const Installment& i) { return installmentRowJson(ctx.state, i); }));
         }));
 
     server.Get(collection + "/statistics",

@@ -1,6 +1,7 @@
 // The routes of deposits and withdrawals, income and expense, transfers.
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "routes.h"
 
@@ -99,6 +100,59 @@ bool textMatches(const Json& filters, const char* key, const std::optional<std::
 
 std::int64_t absolute(std::int64_t v) {
     return v < 0 ? -v : v;
+}
+
+// ---- pages ----
+
+// One page of a fund's ledger list, walked in its kept order from the cursor: only the rows of the page
+// (and one more, to know whether a next page exists) are matched and written.
+template <typename Record, typename Matches, typename Row>
+Json seekPage(const std::set<LedgerOrderKey>& order, const std::map<std::int64_t, Record>& records,
+              std::int64_t fundId, const Seek& seek, Matches matches, Row row, std::size_t pageSize = 20) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    // The first key past the fund's rows in either direction, and the key of the previous page's last row.
+    const LedgerOrderKey fundStart{fundId, std::string(), lowest};
+    const LedgerOrderKey fundEnd{fundId + 1, std::string(), lowest};
+    auto ascending = order.lower_bound(fundStart);
+    auto descending = order.lower_bound(fundEnd); // the rows before it, walked backwards
+    if (!seek.fromStart) {
+        // Null sorts before every text; a value of another kind after every text.
+        if (seek.value.is_string()) {
+            const LedgerOrderKey after{fundId, seek.value.get<std::string>(), seek.id};
+            ascending = order.upper_bound(after);
+            descending = order.lower_bound(after);
+        } else if (seek.value.is_null()) {
+            descending = ascending;
+        } else {
+            ascending = descending;
+        }
+    }
+    Json items = Json::array();
+    Json next = nullptr;
+    const auto visit = [&](const LedgerOrderKey& key) { // false once the page is complete
+        const Record& record = records.at(std::get<2>(key));
+        if (!matches(record))
+            return true;
+        if (items.size() == pageSize) {
+            const Json& last = items.back();
+            next = cursorAfter(seek, last[seek.key], last["id"].get<std::int64_t>());
+            return false;
+        }
+        items.push_back(row(record));
+        return true;
+    };
+    if (seek.desc) {
+        for (auto it = descending; it != order.begin();) {
+            --it;
+            if (std::get<0>(*it) != fundId || !visit(*it))
+                break;
+        }
+    } else {
+        for (auto it = ascending; it != order.end() && std::get<0>(*it) == fundId; ++it)
+            if (!visit(*it))
+                break;
+    }
+    return Json{{"items", items}, {"nextCursor", next}};
 }
 
 // ---- shared wire parts ----
@@ -303,14 +357,17 @@ DepositRecord& depositIn(ServerState& state, std::int64_t fundId, std::int64_t i
 void registerDeposits(httplib::Server& server, Context& ctx) {
     const std::string collection = R"(/v1/fund/(\d+)/deposit)";
 
-    server.Get(collection,
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   std::vector<Json> rows;
-                   for (const DepositRecord* d : depositsOf(ctx.state, access.fund.id, queryFilters(req)))
-                       rows.push_back(depositRow(ctx.state, *d));
-                   sendData(res, pageOf(std::move(rows), req, PageRequest{{"paymentDate"}}));
-               }));
+    server.Get(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const Json filters = queryFilters(req);
+            const auto matches = [&](const DepositRecord& d) {
+                return depositMatches(ctx.state, filters, d);
+            };
+            const auto row = [&](const DepositRecord& d) { return depositRow(ctx.state, d); };
+            sendData(res, seekPage(ctx.state.ledger.depositOrder, ctx.state.ledger.deposits, access.fund.id,
+                                   seekOf(req, PageRequest{{"paymentDate"}}), matches, row));
+        }));
 
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
@@ -360,7 +417,7 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
             for (const Json& m : memberIds) {
                 d.id = ctx.state.nextId("deposit");
                 d.memberId = m.get<std::int64_t>();
-                ctx.state.ledger.deposits[d.id] = d;
+                ctx.state.ledger.put(d);
                 ids.push_back(d.id);
             }
             if (ids.size() == 1)
@@ -386,7 +443,7 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
                        updated.memberId = *memberId;
                    }
                    touch(updated.audit, auth.user.id);
-                   d = updated;
+                   ctx.state.ledger.put(updated);
                    sendData(res, Json::object());
                }));
 
@@ -397,7 +454,7 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
                           depositIn(ctx.state, access.fund.id, pathId(req, 2, kDepositNotFound)).id;
                       if (!access.canWrite("d"))
                           throw forbidden();
-                      ctx.state.ledger.deposits.erase(id);
+                      ctx.state.ledger.eraseDeposit(id);
                       sendData(res, Json::object());
                   }));
 }
@@ -509,10 +566,11 @@ void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
     server.Get(
         collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            std::vector<Json> rows;
-            for (const IncomeExpenseRecord* e : entriesOf(ctx.state, access.fund.id, queryFilters(req)))
-                rows.push_back(entryRow(ctx.state, *e));
-            sendData(res, pageOf(std::move(rows), req, PageRequest{{"date"}}));
+            const Json filters = queryFilters(req);
+            const auto matches = [&](const IncomeExpenseRecord& e) { return entryMatches(filters, e); };
+            const auto row = [&](const IncomeExpenseRecord& e) { return entryRow(ctx.state, e); };
+            sendData(res, seekPage(ctx.state.ledger.incomeExpenseOrder, ctx.state.ledger.incomeExpenses,
+                                   access.fund.id, seekOf(req, PageRequest{{"date"}}), matches, row));
         }));
 
     server.Get(collection + "/statistics",
@@ -551,7 +609,7 @@ void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
                     e.id = ctx.state.nextId("incomeExpense");
                     e.fundId = access.fund.id;
                     e.audit = createdNow(auth.user.id);
-                    ctx.state.ledger.incomeExpenses[e.id] = e;
+                    ctx.state.ledger.put(e);
                     sendData(res, Json{{"incomeExpense", entryJson(e)}}, 201);
                 }));
 
@@ -566,7 +624,7 @@ void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
                    IncomeExpenseRecord updated = e;
                    readEntry(ctx.state, access.fund.id, requireObject(body, "incomeExpense"), updated);
                    touch(updated.audit, auth.user.id);
-                   e = updated;
+                   ctx.state.ledger.put(updated);
                    sendData(res, Json::object());
                }));
 
@@ -579,7 +637,7 @@ void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
                 throw forbidden();
             if (e.loanId)
                 throw HttpError(422, "کارمزد وام از طریق وام حذف می‌شود.");
-            ctx.state.ledger.incomeExpenses.erase(e.id);
+            ctx.state.ledger.eraseIncomeExpense(e.id);
             sendData(res, Json::object());
         }));
 }
@@ -644,10 +702,11 @@ void registerTransfers(httplib::Server& server, Context& ctx) {
     server.Get(collection,
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   std::vector<Json> rows;
-                   for (const TransferRecord* t : transfersOf(ctx.state, access.fund.id, queryFilters(req)))
-                       rows.push_back(transferRow(ctx.state, *t));
-                   sendData(res, pageOf(std::move(rows), req, PageRequest{{"date"}}));
+                   const Json filters = queryFilters(req);
+                   const auto matches = [&](const TransferRecord& t) { return transferMatches(filters, t); };
+                   const auto row = [&](const TransferRecord& t) { return transferRow(ctx.state, t); };
+                   sendData(res, seekPage(ctx.state.ledger.transferOrder, ctx.state.ledger.transfers,
+                                          access.fund.id, seekOf(req, PageRequest{{"date"}}), matches, row));
                }));
 
     server.Get(collection + "/statistics",
@@ -682,7 +741,7 @@ void registerTransfers(httplib::Server& server, Context& ctx) {
                     t.id = ctx.state.nextId("transfer");
                     t.fundId = access.fund.id;
                     t.audit = createdNow(auth.user.id);
-                    ctx.state.ledger.transfers[t.id] = t;
+                    ctx.state.ledger.put(t);
                     sendData(res, Json{{"transfer", transferJson(t)}}, 201);
                 }));
 
@@ -697,7 +756,7 @@ void registerTransfers(httplib::Server& server, Context& ctx) {
                    TransferRecord updated = t;
                    readTransfer(ctx.state, access.fund.id, requireObject(body, "transfer"), updated);
                    touch(updated.audit, auth.user.id);
-                   t = updated;
+                   ctx.state.ledger.put(updated);
                    sendData(res, Json::object());
                }));
 
@@ -708,7 +767,7 @@ void registerTransfers(httplib::Server& server, Context& ctx) {
                           transferIn(ctx.state, access.fund.id, pathId(req, 2, kTransferNotFound)).id;
                       if (!access.canWrite("t"))
                           throw forbidden();
-                      ctx.state.ledger.transfers.erase(id);
+                      ctx.state.ledger.eraseTransfer(id);
                       sendData(res, Json::object());
                   }));
 }

@@ -102,14 +102,13 @@ void registerLoanTurnRoutes(httplib::Server& server, Context& ctx) {
     const std::string collection = R"(/v1/fund/(\d+)/loan/turn)";
     const std::string item = collection + R"(/(\d+))";
 
-    server.Get(collection,
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   std::vector<Json> rows;
-                   for (const LoanTurn* t : selectTurns(ctx.state, access, queryFilters(req)))
-                       rows.push_back(loanTurnRowJson(ctx.state, *t));
-                   sendData(res, offsetPage(rows, queryCursor(req), "number"));
-               }));
+    server.Get(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            sendData(res,
+                     offsetPage(selectTurns(ctx.state, access, queryFilters(req)), queryCursor(req), "number",
+                                [&](const LoanTurn& t) { return loanTurnRowJson(ctx.state, t); }));
+        }));
 
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
@@ -154,6 +153,7 @@ void registerLoanTurnRoutes(httplib::Server& server, Context& ctx) {
                                 other.status == kTurnWaiting)
                                 throw HttpError(412, "برای این عضو نوبت وام در انتظار دیگری ثبت شده است.");
                     }
+                    approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
                     t.id = ctx.state.nextId("loanTurn");
                     t.fundId = access.fund.id;
                     t.audit = newLoanAudit(auth.user.id);

@@ -238,11 +238,8 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                 for (std::size_t i = 0; i < keyed.size(); ++i)
                     loans[i] = keyed[i].second;
             }
-            std::vector<Json> rows;
-            rows.reserve(loans.size());
-            for (const Loan* loan : loans)
-                rows.push_back(loanRowJson(ctx.state, *loan));
-            sendData(res, offsetPage(rows, cursor, key));
+            sendData(res, offsetPage(loans, cursor, key,
+                                     [&](const Loan& loan) { return loanRowJson(ctx.state, loan); }));
         }));
 
     server.Get(
@@ -317,15 +314,14 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                            return desc ? a->lendingDate > b->lendingDate : a->lendingDate < b->lendingDate;
                        return desc ? a->id > b->id : a->id < b->id;
                    });
-                   std::vector<Json> rows;
-                   for (const Loan* loan : loans)
-                       rows.push_back(Json{{"id", loan->id},
-                                           {"installmentsFundAccountID", loan->installmentsFundAccountId},
-                                           {"type", loan->type},
-                                           {"amount", loan->amount},
-                                           {"balance", figuresOf(ctx.state, *loan).balance},
-                                           {"lendingDate", loan->lendingDate}});
-                   sendData(res, offsetPage(rows, cursor, "lendingDate"));
+                   sendData(res, offsetPage(loans, cursor, "lendingDate", [&](const Loan& loan) {
+                                return Json{{"id", loan.id},
+                                            {"installmentsFundAccountID", loan.installmentsFundAccountId},
+                                            {"type", loan.type},
+                                            {"amount", loan.amount},
+                                            {"balance", figuresOf(ctx.state, loan).balance},
+                                            {"lendingDate", loan.lendingDate}};
+                            }));
                }));
 
     server.Post(

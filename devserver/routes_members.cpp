@@ -52,6 +52,14 @@ Json profileJson(const Member& member) {
     return out;
 }
 
+// The member's invitation, or null when it has none or it was deleted.
+const FundRequestRecord* invitationOf(const ServerState& state, const Member& member) {
+    if (!member.joinRequestId)
+        return nullptr;
+    const auto it = state.requests.requests.find(*member.joinRequestId);
+    return it == state.requests.requests.end() || it->second.type != kTypeJoin ? nullptr : &it->second;
+}
+
 // The member's own fields, with the invitation's id.
 Json baseJson(const ServerState& state, const Member& member) {
     Json out = state.memberJson(member);
@@ -85,10 +93,10 @@ Json rowJson(const ServerState& state, const Member& member) {
 Json detailsJson(const ServerState& state, const Member& member) {
     Json out = baseJson(state, member);
     putLinks(state, member, out);
-    if (member.joinRequestId) {
-        Json request{{"status", "در انتظار"}};
-        if (member.invitedUserId)
-            if (auto user = state.users.find(*member.invitedUserId); user != state.users.end())
+    if (const FundRequestRecord* invitation = invitationOf(state, member)) {
+        Json request{{"status", invitation->status}};
+        if (invitation->createdFor)
+            if (auto user = state.users.find(*invitation->createdFor); user != state.users.end())
                 request["createdForUser"] = state.userJson(user->second);
         out["joinRequest"] = request;
     }
@@ -159,7 +167,7 @@ bool mayEditProfile(const FundAccess& access, const Member& target) {
 Json parseCursor(const httplib::Request& req) {
     if (!req.has_param("cursor"))
         return Json::object();
-    Json value = Json::parse(req.get_param_value("cursor"), nullptr, false);
+    Json value = parseJson(req.get_param_value("cursor"));
     if (value.is_null())
         return Json::object();
     if (value.is_discarded() || !value.is_object())
@@ -179,6 +187,7 @@ struct MemberWrite {
     Member member;
     std::optional<std::int64_t> invitedUser;
     std::optional<std::int64_t> movedUser; // a user taken over from another member of the fund
+    bool dropsInvitation = false;          // the body leaves out the member's invitation: it is cancelled
 };
 
 MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& body, Member member,
@@ -252,23 +261,44 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
         if (linked && linked->id != member.id && !(write.movedUser && *write.movedUser == user->id))
             throw HttpError(428, "این کاربر به عضو دیگری از صندوق متصل است.",
                             Json{{"member", Json{{"userID", user->id}}}});
-        if (!member.userId)
+        if (!member.userId) {
+            // Inviting users is part of the requests section.
+            if (!access.canWrite("r"))
+                throw forbidden();
             write.invitedUser = user->id;
+        }
     }
+    write.dropsInvitation = member.joinRequestId && (write.invitedUser || !optInt(in, "joinRequestID"));
     write.member = member;
     return write;
 }
 
-// Stores a checked write: a moved user leaves its former member, an invitation gets its id.
-Member& applyMemberWrite(ServerState& state, MemberWrite write) {
+// Stores a checked write by the user `by`: a moved user leaves its former member; a replaced or left-out
+// invitation still waiting for its user is withdrawn; a mobile number sends a new one (a join request
+// for that user to become this member).
+Member& applyMemberWrite(ServerState& state, MemberWrite write, std::int64_t by) {
     if (write.movedUser)
         for (auto& [id, other] : state.members)
             if (other.fundId == write.member.fundId && other.id != write.member.id &&
                 other.userId == write.movedUser)
                 other.userId.reset();
+    if (write.dropsInvitation) {
+        const FundRequestRecord* old = invitationOf(state, write.member);
+        if (old && old->status == kStatusPending)
+            state.requests.requests.erase(old->id);
+        write.member.joinRequestId.reset();
+    }
     if (write.invitedUser) {
-        write.member.joinRequestId = state.nextId("joinRequest");
-        write.member.invitedUserId = write.invitedUser;
+        FundRequestRecord r;
+        r.id = state.nextId("request");
+        r.fundId = write.member.fundId;
+        r.type = kTypeJoin;
+        r.createdAt = isoInstant(unixNow());
+        r.createdBy = by;
+        r.createdFor = write.invitedUser;
+        r.memberId = write.member.id;
+        state.requests.requests[r.id] = r;
+        write.member.joinRequestId = r.id;
     }
     return state.members[write.member.id] = write.member;
 }
@@ -341,8 +371,10 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
             std::vector<Json> rows;
             for (const Member* member : visibleMembers(ctx, access))
                 if (matchesMemberFilter(ctx.state, *member, filter))
-                    rows.push_back(rowJson(ctx.state, *member));
-            Json data = memberPage(std::move(rows), cursor, kPageSize);
+                    rows.push_back(memberSortRow(*member));
+            Json data = memberPage(std::move(rows), cursor, kPageSize, [&](std::int64_t id) {
+                return rowJson(ctx.state, ctx.state.members.at(id));
+            });
             if (req.get_header_value("Check-Profile-Access") == "t") {
                 const bool edits = access.canWrite("m") ||
                                    (access.fund.memberProfileAccess && leadsGroup(ctx.state, access.member));
@@ -442,7 +474,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                     write.member.audit = {isoInstant(unixNow()), auth.user.id, std::nullopt, std::nullopt};
                     if (write.member.profile.value("avatarURL", Json()).is_string())
                         auth.user.pendingAvatarUrl.reset();
-                    const Member& stored = applyMemberWrite(ctx.state, std::move(write));
+                    const Member& stored = applyMemberWrite(ctx.state, std::move(write), auth.user.id);
                     sendData(res, Json{{"member", baseJson(ctx.state, stored)}}, 201);
                 }));
 
@@ -463,7 +495,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                    const Json body = parseBody(req);
                    MemberWrite write = readMemberWrite(ctx, access, body, member, auth);
                    stamp(write.member, auth.user.id);
-                   const Member& stored = applyMemberWrite(ctx.state, std::move(write));
+                   const Member& stored = applyMemberWrite(ctx.state, std::move(write), auth.user.id);
                    sendData(res, Json{{"member", baseJson(ctx.state, stored)}});
                }));
 
@@ -529,7 +561,11 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                        throw forbidden();
                    const Json body = parseBody(req);
                    const Json& profile = requireObject(requireObject(body, "member"), "profile");
-                   Json stored = member.profile;
+                   // The profile is replaced as a whole, as by the member save (a left-out or null key
+                   // clears its field); only the picture, which has its own routes, stays.
+                   Json stored = Json::object();
+                   if (member.profile.contains("avatarURL"))
+                       stored["avatarURL"] = member.profile["avatarURL"];
                    for (const auto& [key, value] : profile.items())
                        if (key != "memberID" && key != "avatarURL" && key != "updatedAt" &&
                            key != "updatedBy" && key != "updater")

@@ -1,4 +1,5 @@
 // The routes of requests, join requests and invitations; the notification routes follow from here.
+#include "loan_book.h"
 #include "request_wire.h"
 #include "routes.h"
 
@@ -76,6 +77,22 @@ Json storedContent(const ServerState& state, const FundRequestRecord& r, const J
     for (const auto& [key, value] : content.items())
         out[key] = value;
     return out;
+}
+
+// The installment an installment request pays: the next unpaid one of its loan, none when the loan is not
+// the fund's or is paid off. A changed request keeps its installment while it names the same loan.
+std::optional<std::int64_t> installmentToPay(const ServerState& state, std::int64_t fundId,
+                                             const Json& content, const Json& earlier = nullptr) {
+    const auto loanId = optInt(content, "l");
+    if (!loanId)
+        return std::nullopt;
+    if (earlier.is_object() && optInt(earlier, "l") == loanId && optInt(earlier, "i"))
+        return optInt(earlier, "i");
+    const auto loan = state.loans.loans.find(*loanId);
+    if (loan == state.loans.loans.end() || loan->second.fundId != fundId)
+        return std::nullopt;
+    const Installment* next = figuresOf(state, loan->second).next;
+    return next ? std::optional(next->id) : std::nullopt;
 }
 
 void answer(FundRequestRecord& r, const std::string& status, std::optional<std::string> response,
@@ -209,8 +226,16 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                     r.createdAt = isoInstant(unixNow());
                     r.createdBy = auth.user.id;
                     r.content = storedContent(ctx.state, r, content);
+                    std::optional<std::int64_t> installment;
+                    if (r.type == kTypeInstallment)
+                        installment = installmentToPay(ctx.state, r.fundId, content);
+                    if (installment)
+                        r.content["i"] = *installment;
                     ctx.state.requests.requests[r.id] = r;
-                    sendData(res, Json{{"request", requestJson(r)}}, 201);
+                    Json data{{"request", requestJson(r)}};
+                    if (installment)
+                        data["installment"] = Json{{"id", *installment}};
+                    sendData(res, data, 201);
                 }));
 
     server.Put(collection + R"(/(\d+)/content)",
@@ -225,7 +250,12 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                    const Json body = parseBody(req);
                    const Json& in = requireObject(body, "request");
                    const Json content = readContent(in, contentKey(r.type));
+                   std::optional<std::int64_t> installment;
+                   if (r.type == kTypeInstallment)
+                       installment = installmentToPay(ctx.state, r.fundId, content, r.content);
                    r.content = storedContent(ctx.state, r, content);
+                   if (installment)
+                       r.content["i"] = *installment;
                    sendData(res, Json::object());
                }));
 
@@ -304,12 +334,12 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                     sendData(res, Json{{"request", requestJson(r)}}, 201);
                 }));
 
-    // The user's join requests and invitations in every fund.
+    // The user's join requests and invitations in every fund that still wait for an answer.
     server.Get("/v1/fund/request/join",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    std::vector<Json> rows;
                    for (const auto& [id, r] : ctx.state.requests.requests)
-                       if (r.type == kTypeJoin && r.createdFor == auth.user.id)
+                       if (r.type == kTypeJoin && r.status == kStatusPending && r.createdFor == auth.user.id)
                            rows.push_back(requestRowJson(ctx.state, r, true));
                    sendData(res, pageOf(std::move(rows), req, PageRequest{{"fundID", "id"}}));
                }));
@@ -318,8 +348,7 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
     server.Post(R"(/v1/fund/(\d+)/request/join)",
                 authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                     FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("m"))
-                        throw forbidden();
+                    requireRequestWriter(access);
                     const Json body = parseBody(req);
                     const Json& forUser = requireObject(requireObject(body, "request"), "createdForUser");
                     const auto mobile = optInt(forUser, "mobile");
@@ -349,6 +378,7 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                     r.createdFor = user->id;
                     r.memberId = member.id;
                     ctx.state.requests.requests[r.id] = r;
+                    member.joinRequestId = r.id;
                     sendData(res, Json{{"request", requestJson(r)}}, 201);
                 }));
 

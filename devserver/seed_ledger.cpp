@@ -70,7 +70,7 @@ void addDeposit(ServerState& state, std::int64_t fundId, std::int64_t accountId,
         d.forDate = std::make_pair(isoDate(months->first), isoDate(months->second));
     d.trackingCode = std::move(trackingCode);
     d.audit = audit;
-    state.ledger.deposits[d.id] = d;
+    state.ledger.put(d);
 }
 
 void addEntry(ServerState& state, std::int64_t fundId, std::int64_t accountId, IncomeExpenseRecord e,
@@ -80,7 +80,7 @@ void addEntry(ServerState& state, std::int64_t fundId, std::int64_t accountId, I
     e.fundAccountId = accountId;
     e.date = isoInstant(at + kNoon);
     e.audit = audit;
-    state.ledger.incomeExpenses[e.id] = e;
+    state.ledger.put(e);
 }
 
 void addTransfer(ServerState& state, std::int64_t fundId, std::int64_t from, std::int64_t to,
@@ -95,7 +95,7 @@ void addTransfer(ServerState& state, std::int64_t fundId, std::int64_t from, std
     t.date = isoInstant(at + kNoon);
     t.description = std::move(description);
     t.audit = audit;
-    state.ledger.transfers[t.id] = t;
+    state.ledger.put(t);
 }
 
 // A year of the demo fund: monthly deposits for most members, a few withdrawals, bank fees, deposit interest,
@@ -197,6 +197,15 @@ void seedLargeFund(ServerState& state) {
 }
 
 } // namespace
+
+std::int64_t jalaliMonthEndNoon(std::int64_t unixSeconds) {
+    const std::int64_t noon = tehranNoon(unixSeconds);
+    const std::vector<std::int64_t> starts = monthStarts();
+    for (std::size_t m = 0; m + 1 < starts.size(); ++m)
+        if (starts[m] <= noon && noon < starts[m + 1])
+            return starts[m + 1] - kDay + kNoon;
+    return noon;
+}
 
 void seedLedger(ServerState& state) {
     if (state.demoFundId != 0)

@@ -52,7 +52,7 @@ std::int64_t addLoan(ServerState& state, std::int64_t fundId, std::int64_t accou
     loan.type = plan.type;
     loan.amount = plan.amount;
     loan.contributionId = plan.feeId;
-    loan.lendingDate = isoInstant(plan.lentAt);
+    loan.lendingDate = isoInstant(tehranNoon(plan.lentAt));
     loan.trackingCode = plan.trackingCode;
     loan.description = plan.description;
     loan.audit = {isoInstant(plan.lentAt), creator, std::nullopt, std::nullopt};
@@ -64,7 +64,7 @@ std::int64_t addLoan(ServerState& state, std::int64_t fundId, std::int64_t accou
         i.fundId = fundId;
         i.loanId = loan.id;
         i.amount = n + 1 < plan.installments ? each : plan.amount - each * (plan.installments - 1);
-        const std::int64_t due = plan.lentAt + (n + 1) * kMonth;
+        const std::int64_t due = tehranNoon(plan.lentAt + (n + 1) * kMonth);
         i.dueDate = isoDate(due);
         if (n < plan.paid)
             i.paymentDate = isoInstant(due);
@@ -83,7 +83,7 @@ void addTurn(ServerState& state, std::int64_t fundId, std::int64_t memberId, con
     t.memberId = memberId;
     t.status = status;
     t.loanId = loanId;
-    t.date = isoInstant(at);
+    t.date = isoInstant(hasDay ? tehranNoon(at) : jalaliMonthEndNoon(at)); // a month alone: its last day
     t.dateOrder = hasDay ? -1073741824 : 1073741824;
     t.amount = amount;
     t.audit = {isoInstant(at - 20 * kDay), creator, std::nullopt, std::nullopt};
@@ -126,7 +126,7 @@ void seedDemoFund(ServerState& state) {
         if (plan.paid == plan.installments) {
             // A settled loan: its last payment is its settlement.
             for (Installment* last : scheduleOf(state, id))
-                last->paymentDate = isoInstant(plan.lentAt + plan.installments * kMonth);
+                last->paymentDate = isoInstant(tehranNoon(plan.lentAt + plan.installments * kMonth));
         }
     }
     const std::int64_t inArrears =

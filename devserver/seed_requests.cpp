@@ -69,7 +69,7 @@ void seedRequests(ServerState& state) {
         deposit.content = Json{{"m", Json::array({requestMemberJson(state.members.at(secondMemberId)),
                                                   requestMemberJson(state.members.at(demoMemberId))})},
                                {"a", 5000000},
-                               {"p", isoInstant(unixNow() - age * kDay)},
+                               {"p", isoInstant(tehranNoon(unixNow() - age * kDay))},
                                {"t", "123456"}};
         answered(state, deposit, demo->id, age);
 
@@ -86,7 +86,7 @@ void seedRequests(ServerState& state) {
         installment.content = Json{{"m", requestMemberJson(state.members.at(secondMemberId))},
                                    {"l", 1},
                                    {"a", 1500000},
-                                   {"p", isoInstant(unixNow() - age * kDay)}};
+                                   {"p", isoInstant(tehranNoon(unixNow() - age * kDay))}};
         answered(state, installment, demo->id, age);
 
         FundRequestRecord& loan = addRequest(state, fundId, kTypeLoan, status, second->id, age--);
@@ -144,6 +144,7 @@ void seedRequests(ServerState& state) {
     FundRequestRecord& invitation = addRequest(state, otherFundId, kTypeJoin, kStatusPending, inviterId, 1);
     invitation.createdFor = demo->id;
     invitation.memberId = invited.id;
+    invited.joinRequestId = invitation.id;
 
     // Notifications of both priorities to the demo and second users; some read.
     const struct {

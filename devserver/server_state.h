@@ -77,8 +77,7 @@ struct Member {
     Json permissions = Json::object();
     Json profile = Json::object();
     Audit audit;
-    std::optional<std::int64_t> joinRequestId;       // an invitation by mobile number, waiting for the user
-    std::optional<std::int64_t> invitedUserId;       // the user that invitation is for
+    std::optional<std::int64_t> joinRequestId;       // the request inviting a user by mobile number
     std::int64_t deposit = 0;                        // rials deposited in total
     std::int64_t withdrawal = 0;                     // rials withdrawn in total
     std::int64_t loanBalance = 0;                    // rials still owed on loans
@@ -171,6 +170,10 @@ void seedMembers(ServerState& state);
 void seedLedger(ServerState& state);
 void seedLoans(ServerState& state);
 void seedRequests(ServerState& state);
+
+// 12:00 in Tehran of the last day of the Jalali month that holds the instant (the instant's own noon outside
+// the months the demo data covers).
+std::int64_t jalaliMonthEndNoon(std::int64_t unixSeconds);
 
 // Full management: "a" with every section at "w".
 Json fullPermissions();

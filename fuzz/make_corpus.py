@@ -65,6 +65,100 @@ REPLIES = {
                       reply({"sessions": []}), reply({"sessions": [{**SESSION, "login": -2**63}]})],
 }
 
+NAME = {"firstName": "مریم", "lastName": "احمدی"}
+MEMBER_REF = {"membershipNumber": 5, "profile": NAME}
+ACCOUNT_REF = {"id": 2, "title": "حساب پس‌انداز", "bankID": 2}
+DEPOSIT = {"id": 1, "fundAccountID": 2, "memberID": 3, "amount": 2000000, "paymentDate": "2024-04-29T08:30:00Z",
+           "forDate": ["2024-03-20", "2024-04-20"], "trackingCode": "DP1", "description": "واریز", **AUDIT,
+           "member": MEMBER_REF, "fundAccount": ACCOUNT_REF}
+ENTRY = {"id": 4, "fundAccountID": 2, "type": "کارمزد وام", "title": "کارمزد", "amount": 300000,
+         "date": "2024-04-29T08:30:00Z", "loan": {"id": 1, "memberID": 3, "member": MEMBER_REF}, **AUDIT,
+         "fundAccount": ACCOUNT_REF}
+TRANSFER = {"id": 5, "fromFundAccountID": 1, "toFundAccountID": 2, "amount": 100, "date": "2024-04-29T08:30:00Z",
+            **AUDIT, "fundAccountFrom": ACCOUNT_REF, "fundAccountTo": {"id": 1, "title": "اصلی"}}
+LOAN = {"id": 1, "fundAccountID": 2, "installmentsFundAccountID": 1, "memberID": 3, "type": "عادی",
+        "amount": 12000000, "lendingDate": "2024-03-20T08:30:00Z", "contributionID": 4, **AUDIT,
+        "member": MEMBER_REF, "fundAccount": ACCOUNT_REF, "contribution": {"fundAccountID": 2, "amount": 5},
+        "paidInstallmentCount": 2, "deferredInstallmentCount": 1, "nextInstallmentID": 9,
+        "nextInstallmentAmount": 1000000, "nextInstallmentDueDate": "2024-05-20",
+        "installments": [{"id": 9, "amount": 1000000, "dueDate": "2024-05-20"}]}
+INSTALLMENT = {"id": 9, "fundID": 1, "loanID": 1, "amount": 1000000, "dueDate": "2024-05-20",
+               "paymentDate": "2024-05-21T08:30:00Z", "number": 3, **AUDIT,
+               "loan": {"installmentsFundAccountID": 1, "memberID": 3, "member": MEMBER_REF, "type": "عادی",
+                        "amount": 12000000}}
+TURN = {"id": 2, "memberID": 3, "status": "در انتظار", "loanID": None, "date": "2024-06-20T08:30:00Z",
+        "dateOrder": 1073741824, "amount": 25000000, **AUDIT, "member": MEMBER_REF,
+        "loan": {"type": "عادی", "amount": 5}}
+REQUEST_MEMBER = {"i": 3, "n": 5, "f": "مریم", "l": "احمدی"}
+REQUESTS = [
+    {"id": 1, "fundID": 1, "type": "واریز", "status": "در انتظار پاسخ", "createdAt": "2024-04-29T09:00:00Z",
+     "createdBy": 2, "content": {"m": [REQUEST_MEMBER], "a": 5000000, "p": "2024-04-29T08:30:00Z",
+                                 "f": ["2024-03-20", "2024-04-20"], "t": "1"}, "creator": NAME},
+    {"id": 2, "fundID": 1, "type": "قسط", "status": "تایید شده", "createdAt": "2024-04-29T09:00:00Z",
+     "createdBy": 2, "respondedAt": "2024-04-30T09:00:00Z", "respondedBy": 1, "responder": NAME,
+     "content": {"m": REQUEST_MEMBER, "i": 9, "l": 1, "a": 1500000, "p": "2024-04-29T08:30:00Z"}},
+    {"id": 3, "fundID": 1, "type": "وام", "status": "رد شده", "response": "نه", "createdAt": "2024-04-29T09:00:00Z",
+     "createdBy": 2, "content": {"m": REQUEST_MEMBER, "y": "عادی", "a": 50000000, "d": "خرید"}},
+    {"id": 4, "fundID": 2, "type": "پیوستن", "status": "در انتظار پاسخ", "createdAt": "2024-04-29T09:00:00Z",
+     "createdBy": 6, "createdFor": 1, "createdForUser": USER, "fund": FUND},
+]
+NOTIFICATION = {"id": 1, "title": "جلسه", "content": "جمعه", "priority": "بالا", "createdAt": "2024-04-29T09:00:00Z",
+                "createdBy": 1, "recipient": {"readAt": "2024-04-29T10:00:00Z"}, "creator": NAME}
+DELIVERY = {"notificationID": 1, "recipientID": 2, "readAt": None, "createdAt": "2024-04-29T09:00:00Z",
+            "createdBy": 1, "creator": NAME, "notification": NOTIFICATION, "user": {"id": 2, "profile": NAME}}
+MEMBER_ROW = {**MEMBER, "profile": {**NAME, "memberID": 11}, "statistics": {"deposit": 5, "loanBalance": 0,
+              "deferredInstallmentCount": 0, "lastDepositForDateTo": "2024-03-20"}}
+NAME_CURSOR = {"name": {"w": None, "l": "احمدی", "id": 11}}
+PAGE_CURSORS = [{"paymentDate": {"v": "2024-04-29T08:30:00Z", "id": 1}, "desc": True}, {"date": {}},
+                {"id": {"v": 4, "id": 4}}, {"number": {"o": 20}}, {"notificationID": {"v": 1, "id": 1}},
+                {"lastName": {"w": None, "v": "احمدی", "id": 11}}, NAME_CURSOR, {"deposit": None, "desc": "yes"}]
+
+
+def page(items, cursor=None):
+    return reply({"items": items, "nextCursor": cursor})
+
+
+SECTION_REPLIES = {
+    "ledger_reply": [page([DEPOSIT, {**DEPOSIT, "id": 2, "amount": -5, "forDate": None}], PAGE_CURSORS[0]),
+                     page([ENTRY, {**ENTRY, "type": None, "loan": None}], {"date": {"v": "x", "id": 4}}),
+                     page([TRANSFER]), reply({"statistics": {"count": 3, "amount": -2**63}}),
+                     reply({"deposit": DEPOSIT, "incomeExpense": ENTRY, "transfer": TRANSFER}),
+                     page([{**DEPOSIT, "paymentDate": "1403/01/01"}], {"paymentDate": 5})],
+    "loan_reply": [page([LOAN], {"lendingDate": {"o": 20}}), reply({"loan": LOAN}),
+                   reply({"statistics": {"count": 1, "amount": 2, "balance": 3}}),
+                   reply({"loan": {"installmentsFundAccountID": 1, "balance": 5, "nextInstallment": None}}),
+                   page([{"id": 1, "type": "اضطراری", "amount": 2**63 - 1, "balance": -1}]), reply({"loan": {}})],
+    "installment_reply": [page([INSTALLMENT], {"dueDate": {"o": 40}, "desc": True}),
+                          reply({"installment": INSTALLMENT, "nextInstallments": [
+                              {"id": 10, "amount": 1, "dueDate": "2024-06-20"}]}),
+                          reply({"statistics": {"count": 2, "amount": 3}}),
+                          reply({"nextInstallment": {"id": 10, "amount": 1}}), reply({"installment": None})],
+    "loan_turn_reply": [page([TURN, {**TURN, "dateOrder": -1, "status": "پرداخت شده", "loanID": 1}],
+                             {"number": {"o": 20}}),
+                        reply({"loanTurn": TURN}), reply({"statistics": {"count": 7}}),
+                        reply({"loanTurn": {**TURN, "dateOrder": 2**31}})],
+    "request_reply": [page(REQUESTS, {"id": {"v": 4, "id": 4}, "desc": True}),
+                      page([{**REQUESTS[1], "type": "واریز"}, {**REQUESTS[0], "content": "not an object"}]),
+                      reply({"statistics": {"count": 4, "pendingCount": 2}}),
+                      reply({"request": REQUESTS[0], "installment": {"id": 9}}),
+                      reply({"contents": [r["content"] for r in REQUESTS[:3]]})],
+    "notification_reply": [page([NOTIFICATION, {**NOTIFICATION, "recipient": None}], {"id": {"v": 1, "id": 1}}),
+                           page([DELIVERY], {"notificationID": {"v": 1, "id": 1}, "recipientID": None}),
+                           reply({"recipients": [DELIVERY, {**DELIVERY, "recipientID": 1}]}),
+                           reply({"notification": NOTIFICATION, "recipient": DELIVERY}),
+                           reply({"statistics": {"count": 4, "unreadCount": 2}})],
+    "member_page_reply": [page([MEMBER_ROW, {**MEMBER_ROW, "id": 12, "withdrawalDate": "2024-03-20"}], NAME_CURSOR),
+                          json.dumps({"data": {"items": [MEMBER_ROW], "nextCursor": None,
+                                               "extra": {"profileAccess": "w"}}}, ensure_ascii=False).encode(),
+                          reply({"members": [{"id": 11, "userID": 6, "leaderID": 4, "membershipNumber": 5,
+                                              "permissions": {"a": True}, "profile": NAME},
+                                             {"id": 4, "membershipNumber": 1, "permissions": {}, "profile": NAME}]}),
+                          reply({"members": [{"id": 11, "membershipNumber": 5, "firstName": "a", "lastName": "b",
+                                              "avatarURL": "u", "gender": "زن"}]}),
+                          reply({"statistics": [{"memberID": 11, "deposit": 1}]})],
+}
+REPLIES.update(SECTION_REPLIES)
+
 
 def jwt(payload):
     part = base64.urlsafe_b64encode(json.dumps(payload, ensure_ascii=False).encode()).rstrip(b"=")
@@ -112,6 +206,8 @@ SEEDS = {
     "money": [edit(0, 3, 4, "", "1234"), edit(0, 255, 5, "۱٬۲۳۴ ریال", "۱٬۲۳۴۵ ریال"),
               edit(1, 2, 3, "", "12.5"), edit(2, 0, 20, "", "99999999999"), "\x00\x00\x00۱٬۲۳۴ ریال".encode(),
               "\x00\x00\x00\u200e\u2212۱۲٫۵ تومان".encode()],
+    "cursor": [json.dumps(c, ensure_ascii=False).encode() for c in PAGE_CURSORS] +
+              [b"[]", b"null", b"{}", b'{"date":{"v":' + nested(1000) + b',"id":1}}'],
     "digits": [edit(0, 0, 4, "", "۱۲۳۴"), edit(3, 1, 2, "12", "1a2b3"), edit(1, 255, 255, "", "0009"),
                b"\x00\x00\x00" + "09121234567".encode(), utf16("-۱۲٬۳۴۵٫۶")],
 }

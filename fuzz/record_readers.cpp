@@ -1,6 +1,7 @@
 #include "record_readers.h"
 
 #include "fuzz_input.h"
+#include "reply_walk.h"
 
 #include "api/account/account_wire.h"
 #include "api/rest/api_reply.h"
@@ -23,24 +24,6 @@
 #include <algorithm>
 
 namespace pelvora::fuzz {
-
-namespace {
-
-template <class F> void refusable(F&& f) {
-    tolerate<ParseError>(std::forward<F>(f));
-}
-
-// The data object's member `key` when it is an object, and each object element of its array `key`s.
-template <class F> void eachRecord(const Json& body, const char* key, const char* listKey, F&& read) {
-    refusable([&] { read(requiredObject(replyData(body), key)); });
-    refusable([&] {
-        for (const Json& item : requiredArray(replyData(body), listKey))
-            if (item.is_object())
-                refusable([&] { read(item); });
-    });
-}
-
-} // namespace
 
 void readFundReply(const Json& body) {
     refusable([&] {
@@ -129,8 +112,10 @@ void readSessionReply(const Json& body) {
 }
 
 void readEveryRecordReply(const Json& body) {
-    for (ReplyReader read : {readFundReply, readMyFundsReply, readFundAccountReply, readBankReply,
-                             readMemberReply, readUserReply, readSessionReply})
+    for (ReplyReader read :
+         {readFundReply, readMyFundsReply, readFundAccountReply, readBankReply, readMemberReply,
+          readUserReply, readSessionReply, readLedgerReply, readLoanReply, readInstallmentReply,
+          readLoanTurnReply, readRequestReply, readNotificationReply, readMemberPageReply})
         read(body);
 }
 

@@ -16,6 +16,18 @@ void readBankReply(const Json& body);
 void readMemberReply(const Json& body);
 void readUserReply(const Json& body);
 void readSessionReply(const Json& body);
+// The fund's sections (section_readers.cpp).
+void readLedgerReply(const Json& body);
+void readLoanReply(const Json& body);
+void readInstallmentReply(const Json& body);
+void readLoanTurnReply(const Json& body);
+void readRequestReply(const Json& body);
+void readNotificationReply(const Json& body);
+void readMemberPageReply(const Json& body);
+// A list cursor (not a reply body: the object a page's nextCursor holds) read as every list's cursor and
+// written back.
+void readCursor(const Json& cursor);
+void readCursorBytes(const QByteArray& bytes);
 
 // All of the above in turn.
 void readEveryRecordReply(const Json& body);

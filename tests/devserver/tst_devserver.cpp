@@ -1,6 +1,8 @@
 // Runs the development server as a child process and drives a few flows over real HTTP.
 #include "support/servers/dev_server_process.h"
 
+#include "core/l10n/jalali_date.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+using pelvora::GregorianDate;
+using pelvora::JalaliDate;
 using pelvora::test::DevServerExit;
 using pelvora::test::DevServerProcess;
 
@@ -59,10 +63,154 @@ struct RejectedWriteCase {
     int status;
 };
 
+// Who may invite a user: the member's permissions, how the invitation is sent, and the status.
+struct InviterCase {
+    Json permissions;
+    bool byMemberSave; // the member save with a mobile number, else the invitation route
+    int status;
+};
+
+// Every route of the server, with ids of seeded records; the order keeps the ones that end a session or
+// remove the fund last.
+const char* const kEveryRoute[] = {
+    "POST /v1/auth/sms",
+    "POST /v1/auth/email",
+    "POST /v1/auth/login",
+    "PUT /upload/abc",
+    "GET /upload/abc",
+    "GET /bank/1.bmp",
+    "GET /avatar/1.bmp",
+    "GET /v1/bank",
+    "GET /v1/fund",
+    "POST /v1/fund",
+    "GET /v1/fund/identifier/abc",
+    "POST /v1/fund/logo",
+    "GET /v1/fund/1",
+    "PUT /v1/fund/1",
+    "DELETE /v1/fund/1",
+    "PUT /v1/fund/1/variables",
+    "POST /v1/fund/1/logo",
+    "DELETE /v1/fund/1/logo",
+    "GET /v1/fund/1/account",
+    "GET /v1/fund/1/account/statistics",
+    "GET /v1/fund/1/account/1",
+    "POST /v1/fund/1/account",
+    "PUT /v1/fund/1/account/1",
+    "DELETE /v1/fund/1/account/1",
+    "GET /v1/fund/1/deposit",
+    "GET /v1/fund/1/deposit/statistics",
+    "GET /v1/fund/1/deposit/1",
+    "POST /v1/fund/1/deposit",
+    "PUT /v1/fund/1/deposit/1",
+    "DELETE /v1/fund/1/deposit/1",
+    "GET /v1/fund/1/incomeexpense",
+    "GET /v1/fund/1/incomeexpense/statistics",
+    "GET /v1/fund/1/incomeexpense/1",
+    "POST /v1/fund/1/incomeexpense",
+    "PUT /v1/fund/1/incomeexpense/1",
+    "DELETE /v1/fund/1/incomeexpense/1",
+    "GET /v1/fund/1/transfer",
+    "GET /v1/fund/1/transfer/statistics",
+    "GET /v1/fund/1/transfer/1",
+    "POST /v1/fund/1/transfer",
+    "PUT /v1/fund/1/transfer/1",
+    "DELETE /v1/fund/1/transfer/1",
+    "GET /v1/fund/1/loan",
+    "GET /v1/fund/1/loan/statistics",
+    "GET /v1/fund/1/loan/1",
+    "GET /v1/fund/1/loan/1/summary",
+    "GET /v1/fund/1/member/1/loan",
+    "POST /v1/fund/1/loan",
+    "PUT /v1/fund/1/loan/1",
+    "PUT /v1/fund/1/loan/1/settlement",
+    "DELETE /v1/fund/1/loan/1/contribution",
+    "DELETE /v1/fund/1/loan/1",
+    "GET /v1/fund/1/loan/installment",
+    "GET /v1/fund/1/loan/installment/statistics",
+    "GET /v1/fund/1/loan/installment/1",
+    "POST /v1/fund/1/loan/installment",
+    "PUT /v1/fund/1/loan/installment/1",
+    "PUT /v1/fund/1/loan/installment/1/payment",
+    "DELETE /v1/fund/1/loan/installment/1",
+    "GET /v1/fund/1/loan/turn",
+    "GET /v1/fund/1/loan/turn/statistics",
+    "GET /v1/fund/1/loan/turn/1",
+    "POST /v1/fund/1/loan/turn",
+    "PUT /v1/fund/1/loan/turn/1",
+    "PUT /v1/fund/1/loan/turn/1/status",
+    "DELETE /v1/fund/1/loan/turn/1",
+    "GET /v1/fund/1/member",
+    "GET /v1/fund/1/member/statistics",
+    "GET /v1/fund/1/member/summary",
+    "GET /v1/fund/1/member/abstract",
+    "GET /v1/fund/1/member/settings",
+    "PUT /v1/fund/1/member/settings",
+    "POST /v1/fund/1/member/profile/avatar",
+    "POST /v1/fund/1/member",
+    "GET /v1/fund/1/member/2",
+    "PUT /v1/fund/1/member/2",
+    "GET /v1/fund/1/member/2/statistics",
+    "GET /v1/fund/1/member/2/report",
+    "PUT /v1/fund/1/member/2/profile",
+    "POST /v1/fund/1/member/2/profile/avatar",
+    "DELETE /v1/fund/1/member/2/profile/avatar",
+    "PUT /v1/fund/1/member/2/withdrawal",
+    "DELETE /v1/fund/1/member/2",
+    "GET /v1/fund/1/notification",
+    "GET /v1/fund/1/notification/statistics",
+    "GET /v1/fund/1/notification/1",
+    "GET /v1/fund/1/notification/1/content",
+    "POST /v1/fund/1/notification",
+    "PUT /v1/fund/1/notification/1",
+    "GET /v1/fund/1/notification/1/recipient",
+    "GET /v1/fund/1/notification/1/recipient/1",
+    "POST /v1/fund/1/notification/1/recipient",
+    "DELETE /v1/fund/1/notification/1/recipient/1",
+    "DELETE /v1/fund/1/notification/1",
+    "DELETE /v1/fund/1/recipient/notification/1",
+    "GET /v1/fund/1/recipient/notification",
+    "GET /v1/recipient/notification/unread",
+    "GET /v1/recipient/notification/1",
+    "DELETE /v1/recipient/notification/1",
+    "GET /v1/fund/1/request",
+    "GET /v1/fund/1/request/statistics",
+    "POST /v1/fund/1/request",
+    "PUT /v1/fund/1/request/1/content",
+    "PUT /v1/fund/1/request/1/response",
+    "PUT /v1/fund/1/request/1/reject",
+    "DELETE /v1/fund/1/request/1",
+    "POST /v1/fund/request/join",
+    "GET /v1/fund/request/join",
+    "POST /v1/fund/1/request/join",
+    "PUT /v1/fund/1/request/join/1",
+    "PUT /v1/fund/1/request/join",
+    "GET /v1/user/profile",
+    "PUT /v1/user/profile",
+    "GET /v1/user/settings",
+    "PUT /v1/user/settings",
+    "POST /v1/user/password",
+    "PUT /v1/user/password",
+    "PATCH /v1/user/password",
+    "POST /v1/user/email",
+    "PUT /v1/user/email",
+    "DELETE /v1/user/email",
+    "DELETE /v1/user/password",
+    "GET /v1/user/session",
+    "PUT /v1/user/session",
+    "DELETE /v1/user/session/abc",
+    "DELETE /v1/user/session",
+    "DELETE /v1/fund/1/member/user",
+};
+
+const char kPending[] = "در انتظار پاسخ";
+const char kApproved[] = "تایید شده";
+const char kRejected[] = "رد شده";
+
 } // namespace
 
 Q_DECLARE_METATYPE(SignInCase)
 Q_DECLARE_METATYPE(RejectedWriteCase)
+Q_DECLARE_METATYPE(InviterCase)
 
 class TestDevServer : public QObject {
     Q_OBJECT
@@ -108,6 +256,70 @@ private:
             qFatal("sign-in failed with status %d", reply.status);
         return reply.jwt;
     }
+
+    // A new registered user, signed in: the mobile and the token.
+    std::pair<qint64, QByteArray> newUser() {
+        const qint64 mobile = nextMobile_++;
+        const Reply reply = sendJson(
+            "POST", "/v1/auth/login", {},
+            Json{{"sms", {{"mobile", mobile}, {"code", std::stoll(kCode)}}},
+                 {"user", {{"profile", {{"firstName", "کاربر"}, {"lastName", std::to_string(mobile)}}}}},
+                 {"email", nullptr},
+                 {"session", {{"fcmToken", nullptr}}}});
+        if (reply.status != 200 || reply.jwt.isEmpty())
+            qFatal("registration failed with status %d", reply.status);
+        return {mobile, reply.jwt};
+    }
+
+    // The body of a member save of the demo fund, inviting `mobile` when it is not 0.
+    Json memberBody(const Json& permissions, qint64 mobile, qint64 joinRequestId = 0) {
+        Json member{{"membershipNumber", nextNumber_++},
+                    {"membershipDate", "2024-03-20"},
+                    {"permissions", permissions},
+                    {"profile", {{"firstName", "عضو"}, {"lastName", "تازه"}}}};
+        if (joinRequestId != 0)
+            member["joinRequestID"] = joinRequestId;
+        return Json{{"member", member},
+                    {"request", {{"createdForUser", {{"mobile", mobile == 0 ? Json() : Json(mobile)}}}}}};
+    }
+
+    // The user's pending join requests and invitations.
+    Json myJoinRequests(const QByteArray& token) {
+        const Reply reply = send("GET", "/v1/fund/request/join", token);
+        if (reply.status != 200)
+            qFatal("join requests: status %d", reply.status);
+        return reply.body["data"]["items"];
+    }
+
+    // A new member of the demo fund with the permissions, held by a new user who accepted the invitation
+    // that the demo user's member save sent: the member id and the user's token.
+    std::pair<qint64, QByteArray> newMemberUser(const Json& permissions) {
+        const auto [mobile, token] = newUser();
+        const Reply saved =
+            sendJson("POST", "/v1/fund/1/member", signIn(kDemoMobile), memberBody(permissions, mobile));
+        if (saved.status != 201)
+            qFatal("member save: status %d", saved.status);
+        const Reply accepted =
+            sendJson("PUT", "/v1/fund/1/request/join", token, Json{{"request", {{"status", kApproved}}}});
+        if (accepted.status != 200)
+            qFatal("accepting: status %d", accepted.status);
+        return {saved.body["data"]["member"]["id"].get<qint64>(), signIn(mobile)};
+    }
+
+    // The row of a request of the demo fund among the newest of its type, or null.
+    Json newestRequest(const QByteArray& token, const char* type, qint64 id) {
+        const Reply rows = send("GET",
+                                "/v1/fund/1/request?filters=" + jsonQuery(Json{{"type", {type}}}) +
+                                    "&cursor=" + jsonQuery(Json{{"id", Json::object()}, {"desc", true}}),
+                                token);
+        for (const Json& row : rows.body["data"]["items"])
+            if (row["id"] == id)
+                return row;
+        return nullptr;
+    }
+
+    qint64 nextMobile_ = 989360000001;
+    qint64 nextNumber_ = 700;
 
 private slots:
     void initTestCase() {
@@ -486,6 +698,391 @@ private slots:
         for (const Json& claim : payload["fun"])
             QVERIFY(claim["i"] != id);
         QCOMPARE(send("GET", "/v1/fund/" + QByteArray::number(id), deleted.jwt).status, 404);
+    }
+
+    // A body nested 100,000 deep is refused on every route that reads one, and no route falls over.
+    void deepBodyOnEveryRoute() {
+        DevServerProcess server;
+        QVERIFY2(server.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server.errorString()));
+        const QByteArray origin = server.origin();
+        const QByteArray deep = R"({"member":{"profile":{"firstName":"a","lastName":"b","x":)" +
+                                QByteArray(100000, '[') + QByteArray(100000, ']') + "}}}";
+        const auto signInThere = [&] {
+            return sendJson("POST", origin + "/v1/auth/login", {},
+                            Json{{"sms", {{"mobile", kDemoMobile}, {"code", std::stoll(kCode)}}},
+                                 {"user", nullptr},
+                                 {"email", nullptr},
+                                 {"session", {{"fcmToken", nullptr}}}})
+                .jwt;
+        };
+        QCOMPARE(send("PUT", origin + "/v1/fund/1/member/1/profile", signInThere(), deep).status, 422);
+        for (const char* route : kEveryRoute) {
+            const QList<QByteArray> parts = QByteArray(route).split(' ');
+            const QByteArray token = signInThere();
+            QVERIFY2(!token.isEmpty(), route);
+            const Reply reply = send(parts[0], origin + parts[1], token, deep);
+            QVERIFY2(reply.status > 0 && reply.status < 500,
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(route)).arg(reply.status)));
+            // A GET's body is left unread, so its connection is not used again.
+            network_.clearConnectionCache();
+            QVERIFY2(send("GET", origin + "/v1/user/profile", signInThere()).status == 200, route);
+        }
+        const DevServerExit exit = server.stop();
+        QVERIFY(exit.finished);
+        QCOMPARE(exit.status, QProcess::NormalExit);
+    }
+
+    // Seeded chosen dates fall at 12:00 in Tehran; a turn of a month alone falls on the month's last day.
+    void seededDatesAtNoon() {
+        const QByteArray token = signIn(kDemoMobile);
+        const auto atNoon = [](const Json& instant) {
+            return instant.is_string() && instant.get<std::string>().size() == 20 &&
+                   instant.get<std::string>().substr(10) == "T08:30:00Z";
+        };
+        const Json turns = send("GET", "/v1/fund/1/loan/turn", token).body["data"]["items"];
+        QVERIFY(turns.size() >= 4);
+        int monthOnly = 0;
+        for (const Json& turn : turns) {
+            QVERIFY2(atNoon(turn["date"]), turn.dump().c_str());
+            if (turn["dateOrder"].get<qint64>() > 0) {
+                ++monthOnly;
+                const std::string day = turn["date"].get<std::string>();
+                const JalaliDate jalali =
+                    GregorianDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)),
+                                  std::stoi(day.substr(8, 2)))
+                        .toJalali();
+                QCOMPARE(jalali.day(), JalaliDate::daysInMonth(jalali.year(), jalali.month()));
+            }
+        }
+        QVERIFY(monthOnly > 0);
+        const Json loans = send("GET", "/v1/fund/1/loan", token).body["data"]["items"];
+        QVERIFY(!loans.empty());
+        for (const Json& loan : loans)
+            QVERIFY2(atNoon(loan["lendingDate"]), loan.dump().c_str());
+        const Json requests =
+            send("GET", "/v1/fund/1/request?cursor=" + jsonQuery(Json{{"id", Json::object()}}), token)
+                .body["data"]["items"];
+        int dated = 0;
+        for (const Json& request : requests)
+            if (request.contains("content") && request["content"].contains("p")) {
+                ++dated;
+                QVERIFY2(atNoon(request["content"]["p"]), request.dump().c_str());
+            }
+        QVERIFY(dated > 0);
+    }
+
+    // Ledger lists walked page by page, both ways, with and without a filter: every row once, in the order
+    // of the sort key and id, as many as the statistics count, with the cursor ending on the last page.
+    void ledgerPaging_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("filters");
+        QTest::addColumn<bool>("desc");
+        for (const bool desc : {false, true}) {
+            const char* way = desc ? ", newest first" : "";
+            // Many pages of deposits; the others fit on a page or two.
+            QTest::addRow("deposits%s", way)
+                << QByteArray("deposit") << QByteArray("paymentDate") << QByteArray("{}") << desc;
+            QTest::addRow("withdrawals%s", way) << QByteArray("deposit") << QByteArray("paymentDate")
+                                                << QByteArray(R"({"withdrawal":true})") << desc;
+            QTest::addRow("income and expense%s", way)
+                << QByteArray("incomeexpense") << QByteArray("date") << QByteArray("{}") << desc;
+            QTest::addRow("transfers%s", way)
+                << QByteArray("transfer") << QByteArray("date") << QByteArray("{}") << desc;
+        }
+    }
+    void ledgerPaging() {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, filters);
+        QFETCH(bool, desc);
+        const QByteArray token = signIn(kDemoMobile);
+        const QByteArray path = "/v1/fund/1/" + list;
+        const QByteArray query = "?filters=" + jsonQuery(Json::parse(filters.toStdString()));
+        const qint64 count = send("GET", path + "/statistics" + query, token)
+                                 .body["data"]["statistics"]["count"]
+                                 .get<qint64>();
+        QVERIFY(count > 0);
+        Json cursor{{key.toStdString(), Json::object()}};
+        if (desc)
+            cursor["desc"] = true;
+        std::vector<std::pair<std::string, qint64>> rows;
+        while (!cursor.is_null() && qint64(rows.size()) <= count) {
+            const Reply page = send("GET", path + query + "&cursor=" + jsonQuery(cursor), token);
+            QCOMPARE(page.status, 200);
+            const Json& items = page.body["data"]["items"];
+            QVERIFY(!items.empty() && items.size() <= 20);
+            for (const Json& item : items)
+                rows.emplace_back(item[key.toStdString()].get<std::string>(), item["id"].get<qint64>());
+            cursor = page.body["data"]["nextCursor"];
+            QCOMPARE(cursor.is_null(), qint64(rows.size()) == count);
+        }
+        QCOMPARE(qint64(rows.size()), count);
+        if (desc)
+            std::reverse(rows.begin(), rows.end());
+        QVERIFY(std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end());
+    }
+
+    // The member list walked page by page in each order: every member once, ordered by the key's value, then
+    // by id (both reversed when descending).
+    void memberPaging_data() {
+        QTest::addColumn<QByteArray>("cursor");
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("last name") << QByteArray(R"({"profile":{"lastName":{}}})") << QByteArray("profile")
+                                   << QByteArray("lastName");
+        QTest::newRow("deposit, largest first") << QByteArray(R"({"statistics":{"deposit":{}},"desc":true})")
+                                                << QByteArray("statistics") << QByteArray("deposit");
+        QTest::newRow("membership number")
+            << QByteArray(R"({"membershipNumber":{}})") << QByteArray() << QByteArray("membershipNumber");
+    }
+    void memberPaging() {
+        QFETCH(QByteArray, cursor);
+        QFETCH(QByteArray, group);
+        QFETCH(QByteArray, key);
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 count = send("GET", "/v1/fund/1/member/statistics", token)
+                                 .body["data"]["statistics"]["count"]
+                                 .get<qint64>();
+        Json next = Json::parse(cursor.toStdString());
+        const bool desc = next.value("desc", false);
+        std::vector<std::pair<Json, qint64>> rows;
+        while (!next.is_null() && qint64(rows.size()) <= count) {
+            const Reply page = send("GET", "/v1/fund/1/member?cursor=" + jsonQuery(next), token);
+            QCOMPARE(page.status, 200);
+            for (const Json& item : page.body["data"]["items"]) {
+                const Json& holder = group.isEmpty() ? item : item[group.toStdString()];
+                rows.emplace_back(holder[key.toStdString()], item["id"].get<qint64>());
+            }
+            next = page.body["data"]["nextCursor"];
+        }
+        QCOMPARE(qint64(rows.size()), count);
+        QVERIFY(count > 20);
+        if (desc)
+            std::reverse(rows.begin(), rows.end());
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            QVERIFY2(rows[i - 1].first < rows[i].first ||
+                         (rows[i - 1].first == rows[i].first && rows[i - 1].second < rows[i].second),
+                     rows[i].first.dump().c_str());
+    }
+
+    // An answered invitation leaves the user's list, and answering it again finds nothing.
+    void answeredInvitationLeavesTheList() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto [mobile, invited] = newUser();
+        const Reply target = sendJson("POST", "/v1/fund/1/member", manager, memberBody(Json::object(), 0));
+        QCOMPARE(target.status, 201);
+        QCOMPARE(sendJson("POST", "/v1/fund/1/request/join", manager,
+                          Json{{"request", {{"createdForUser", {{"mobile", mobile}}}}},
+                               {"member", {{"id", target.body["data"]["member"]["id"]}}}})
+                     .status,
+                 201);
+        QCOMPARE(myJoinRequests(invited).size(), std::size_t(1));
+        const Json decline{{"request", {{"status", kRejected}}}};
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, decline).status, 200);
+        QVERIFY(myJoinRequests(invited).empty());
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, decline).status, 404);
+    }
+
+    // A member saved with a mobile number invites that user: a join request waiting for the user, shown on
+    // the member and in the user's list, which drops it once answered.
+    void invitationByMemberSave_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("accepted") << QString::fromUtf8(kApproved);
+        QTest::newRow("declined") << QString::fromUtf8(kRejected);
+    }
+    void invitationByMemberSave() {
+        QFETCH(QString, answer);
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto [mobile, invited] = newUser();
+        const Reply saved =
+            sendJson("POST", "/v1/fund/1/member", manager, memberBody(Json::object(), mobile));
+        QCOMPARE(saved.status, 201);
+        const qint64 memberId = saved.body["data"]["member"]["id"];
+        const qint64 requestId = saved.body["data"]["member"]["joinRequestID"];
+        const QByteArray memberPath = "/v1/fund/1/member/" + QByteArray::number(memberId);
+
+        Json details = send("GET", memberPath, manager).body["data"]["member"];
+        QCOMPARE(details["joinRequest"]["status"].get<std::string>(), std::string(kPending));
+        QCOMPARE(details["joinRequest"]["createdForUser"]["mobile"].get<qint64>(), mobile);
+
+        const Json mine = myJoinRequests(invited);
+        QCOMPARE(mine.size(), std::size_t(1));
+        QCOMPARE(mine[0]["id"].get<qint64>(), requestId);
+        QCOMPARE(mine[0]["fundID"].get<qint64>(), qint64(1));
+        QCOMPARE(mine[0]["type"].get<std::string>(), std::string("پیوستن"));
+        QCOMPARE(mine[0]["status"].get<std::string>(), std::string(kPending));
+
+        const std::string status = answer.toStdString();
+        const Reply answered =
+            sendJson("PUT", "/v1/fund/1/request/join", invited, Json{{"request", {{"status", status}}}});
+        QCOMPARE(answered.status, 200);
+        QCOMPARE(answered.body["data"].contains("member"), status == kApproved);
+        if (status == kApproved)
+            QCOMPARE(answered.body["data"]["member"]["id"].get<qint64>(), memberId);
+
+        // Answered: no longer offered, and answering again finds nothing.
+        QVERIFY(myJoinRequests(invited).empty());
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/join", invited, Json{{"request", {{"status", status}}}})
+                     .status,
+                 404);
+        details = send("GET", memberPath, manager).body["data"]["member"];
+        QCOMPARE(details["joinRequest"]["status"].get<std::string>(), status);
+        QCOMPARE(details.contains("userID"), status == kApproved);
+    }
+
+    // A new number replaces the invitation still waiting; a save that leaves the invitation out withdraws it.
+    void invitationReplacedOrWithdrawn() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto [firstMobile, first] = newUser();
+        const auto [secondMobile, second] = newUser();
+        const Reply saved =
+            sendJson("POST", "/v1/fund/1/member", manager, memberBody(Json::object(), firstMobile));
+        const qint64 memberId = saved.body["data"]["member"]["id"];
+        const QByteArray path = "/v1/fund/1/member/" + QByteArray::number(memberId);
+
+        Json body = memberBody(Json::object(), secondMobile);
+        const Reply replaced = sendJson("PUT", path, manager, body);
+        QCOMPARE(replaced.status, 200);
+        QVERIFY(myJoinRequests(first).empty());
+        QCOMPARE(myJoinRequests(second).size(), std::size_t(1));
+
+        // Kept: the save names the invitation and sends no number.
+        const qint64 requestId = replaced.body["data"]["member"]["joinRequestID"];
+        QCOMPARE(sendJson("PUT", path, manager, memberBody(Json::object(), 0, requestId)).status, 200);
+        QCOMPARE(myJoinRequests(second).size(), std::size_t(1));
+
+        QCOMPARE(sendJson("PUT", path, manager, memberBody(Json::object(), 0)).status, 200);
+        QVERIFY(myJoinRequests(second).empty());
+        QVERIFY(!send("GET", path, manager).body["data"]["member"].contains("joinRequest"));
+    }
+
+    // Inviting users belongs to the requests section, whichever way the invitation is sent.
+    void invitationNeedsTheRequestsSection_data() {
+        QTest::addColumn<InviterCase>("c");
+        QTest::newRow("members written, invitation route") << InviterCase{Json{{"m", "w"}}, false, 403};
+        QTest::newRow("members written, member save") << InviterCase{Json{{"m", "w"}}, true, 403};
+        QTest::newRow("requests written, invitation route") << InviterCase{Json{{"r", "w"}}, false, 201};
+        QTest::newRow("both written, member save") << InviterCase{Json{{"m", "w"}, {"r", "w"}}, true, 201};
+        QTest::newRow("requests read, invitation route") << InviterCase{Json{{"r", "r"}}, false, 403};
+    }
+    void invitationNeedsTheRequestsSection() {
+        QFETCH(InviterCase, c);
+        const auto [inviterMember, inviter] = newMemberUser(c.permissions);
+        const auto [mobile, invited] = newUser();
+        Reply reply;
+        if (c.byMemberSave) {
+            reply = sendJson("POST", "/v1/fund/1/member", inviter, memberBody(Json::object(), mobile));
+        } else {
+            const Reply target =
+                sendJson("POST", "/v1/fund/1/member", signIn(kDemoMobile), memberBody(Json::object(), 0));
+            QCOMPARE(target.status, 201);
+            reply = sendJson("POST", "/v1/fund/1/request/join", inviter,
+                             Json{{"request", {{"createdForUser", {{"mobile", mobile}}}}},
+                                  {"member", {{"id", target.body["data"]["member"]["id"]}}}});
+        }
+        QCOMPARE(reply.status, c.status);
+        QCOMPARE(myJoinRequests(invited).size(), std::size_t(c.status == 201 ? 1 : 0));
+    }
+
+    // The profile-only save replaces the profile as the member save does: a key left out or null is cleared.
+    void profileUpdateReplacesTheProfile_data() {
+        QTest::addColumn<bool>("asNull");
+        QTest::newRow("key left out") << false;
+        QTest::newRow("key null") << true;
+    }
+    void profileUpdateReplacesTheProfile() {
+        QFETCH(bool, asNull);
+        const QByteArray token = signIn(kDemoMobile);
+        const Reply saved = sendJson("POST", "/v1/fund/1/member", token, memberBody(Json::object(), 0));
+        const QByteArray path =
+            "/v1/fund/1/member/" + QByteArray::number(saved.body["data"]["member"]["id"].get<qint64>());
+        Json profile{{"firstName", "مریم"}, {"lastName", "احمدی"}, {"fatherName", "حسین"}};
+        QCOMPARE(sendJson("PUT", path + "/profile", token, Json{{"member", {{"profile", profile}}}}).status,
+                 200);
+        QCOMPARE(send("GET", path, token).body["data"]["member"]["profile"]["fatherName"].get<std::string>(),
+                 std::string("حسین"));
+
+        if (asNull)
+            profile["fatherName"] = nullptr;
+        else
+            profile.erase("fatherName");
+        QCOMPARE(sendJson("PUT", path + "/profile", token, Json{{"member", {{"profile", profile}}}}).status,
+                 200);
+        const Json stored = send("GET", path, token).body["data"]["member"]["profile"];
+        QVERIFY2(!stored.contains("fatherName"), stored.dump().c_str());
+        QCOMPARE(stored["firstName"].get<std::string>(), std::string("مریم"));
+    }
+
+    // A loan turn saved for a loan request approves the request; an unknown request stores no turn.
+    void loanTurnApprovesItsRequest() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const QByteArray member = signIn(kMemberMobile);
+        const qint64 memberId = tokenPayload(member)["fun"][0]["m"];
+        const Reply created = sendJson(
+            "POST", "/v1/fund/1/request", member,
+            Json{{"request",
+                  {{"type", "وام"}, {"memberIDs", {memberId}}, {"loan", {{"y", "عادی"}, {"a", 30000000}}}}}});
+        QCOMPARE(created.status, 201);
+        const qint64 requestId = created.body["data"]["request"]["id"];
+        const Json turn{{"memberID", memberId},
+                        {"status", "در انتظار"},
+                        {"date", "2030-01-31T08:30:00Z"},
+                        {"dateOrder", -1},
+                        {"amount", 30000000}};
+        const auto turnCount = [&] {
+            return send("GET", "/v1/fund/1/loan/turn/statistics", manager)
+                .body["data"]["statistics"]["count"];
+        };
+        const Json before = turnCount();
+
+        QCOMPARE(sendJson("POST", "/v1/fund/1/loan/turn?precondition=none", manager,
+                          Json{{"loanTurn", turn}, {"request", {{"id", 999999}}}})
+                     .status,
+                 422);
+        QCOMPARE(turnCount(), before);
+
+        QCOMPARE(sendJson("POST", "/v1/fund/1/loan/turn?precondition=none", manager,
+                          Json{{"loanTurn", turn}, {"request", {{"id", requestId}}}})
+                     .status,
+                 201);
+        const Json row = newestRequest(manager, "وام", requestId);
+        QVERIFY(row.is_object());
+        QCOMPARE(row["status"].get<std::string>(), std::string(kApproved));
+    }
+
+    // An installment request names the installment it pays (the loan's next unpaid one) in the reply and in
+    // its content, and keeps it through a change of its content.
+    void installmentRequestNamesItsInstallment() {
+        const QByteArray member = signIn(kMemberMobile);
+        const qint64 memberId = tokenPayload(member)["fun"][0]["m"];
+        const Json content{{"l", 1}, {"a", 1500000}, {"p", "2030-01-01T08:30:00Z"}};
+        Reply created = sendJson( // not const: a missing key reads as null
+            "POST", "/v1/fund/1/request", member,
+            Json{{"request", {{"type", "قسط"}, {"memberIDs", {memberId}}, {"installment", content}}}});
+        QCOMPARE(created.status, 201);
+        QVERIFY2(created.body["data"]["installment"]["id"].is_number_integer(), created.body.dump().c_str());
+        const qint64 installmentId = created.body["data"]["installment"]["id"];
+        const qint64 requestId = created.body["data"]["request"]["id"];
+        QCOMPARE(created.body["data"]["request"]["content"]["i"].get<qint64>(), installmentId);
+        const Json installment =
+            send("GET", "/v1/fund/1/loan/installment/" + QByteArray::number(installmentId),
+                 signIn(kDemoMobile))
+                .body["data"]["installment"];
+        QCOMPARE(installment["loanID"].get<qint64>(), qint64(1));
+        QVERIFY(!installment.contains("paymentDate"));
+
+        Json changed = content;
+        changed["a"] = 1700000;
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/request/" + QByteArray::number(requestId) + "/content", member,
+                          Json{{"request", {{"installment", changed}}}})
+                     .status,
+                 200);
+        const Json row = newestRequest(member, "قسط", requestId);
+        QVERIFY(row.is_object());
+        QCOMPARE(row["content"]["i"].get<qint64>(), installmentId);
+        QCOMPARE(row["content"]["a"].get<qint64>(), qint64(1700000));
     }
 };
 

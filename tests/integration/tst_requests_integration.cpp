@@ -274,16 +274,17 @@ private slots:
         QCOMPARE(row.status, requeststatus::approved);
         QVERIFY(!row.response);
 
-        // An installment request: this server keeps no installments, so the reply names none.
+        // An installment request: the reply names the installment it pays, which its content keeps.
         auto installment = std::make_shared<InstallmentRequestContent>();
         installment->loanID = 1;
         installment->amount = 1500000;
         installment->paymentDate = jalaliToday().withTime(ClockTime{12, 0, 0});
         const qint64 installmentRequest = runTask(member_->requests->createRequest(
             demoFundId_, {memberId_}, requesttype::installment, std::nullopt, std::nullopt, installment));
-        QVERIFY(!installment->installmentID);
+        QVERIFY(installment->installmentID);
         FundRequestItem installmentRow = *demo_->request(demoFundId_, installmentRequest);
         QCOMPARE(installmentRequestContentOf(installmentRow)->amount, 1500000);
+        QCOMPARE(installmentRequestContentOf(installmentRow)->installmentID, installment->installmentID);
 
         // Deleted by its creator; deleting it again counts as done, a plain member cannot reject.
         QCOMPARE(failureStatus(member_->requests->rejectRequest(demoFundId_, installmentRequest, std::nullopt,
@@ -353,7 +354,7 @@ private slots:
         const auto joined = joiner->fund([this](const MyFund& f) { return f.id == demoFundId_; });
         QVERIFY(joined);
         QCOMPARE(joined->member.membershipNumber, 50);
-        QCOMPARE(joiner->myJoinRequests().first().status, requeststatus::approved);
+        QVERIFY(joiner->myJoinRequests().isEmpty()); // answered: no longer waiting
     }
 
     // A join request rejected, and one cancelled by its sender.
@@ -362,7 +363,7 @@ private slots:
         QVERIFY(refused->signIn(989350000102, QStringLiteral("بهرام"), QStringLiteral("نیکو")) > 0);
         const FundRequest asked = runTask(RequestToJoinFundUseCase(refused->requests)(kDemoIdentifier));
         runTask(RejectJoinRequestUseCase(demo_->requests)(demoFundId_, asked.id));
-        QCOMPARE(refused->myJoinRequests().first().status, requeststatus::rejected);
+        QVERIFY(refused->myJoinRequests().isEmpty()); // answered: no longer waiting
         QVERIFY(!refused->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
 
         auto cancelling = device();
@@ -414,7 +415,7 @@ private slots:
         QCOMPARE(offered.size(), 1);
         QVERIFY(isInvitation(offered.first()));
         runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_));
-        QCOMPARE(invited->myJoinRequests().first().status, requeststatus::rejected);
+        QVERIFY(invited->myJoinRequests().isEmpty()); // answered: no longer offered
         runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_)); // gone: counts as done
         QVERIFY(!invited->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
     }

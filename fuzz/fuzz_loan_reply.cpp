@@ -1,0 +1,10 @@
+// Reply bytes of loans: pages, statistics, details, summaries and a member's loans, through the JSON parse
+// and their readers.
+
+#include "fuzz_input.h"
+#include "record_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pelvora::fuzz::readReplyBytes(pelvora::fuzz::bytesOf(data, size), pelvora::fuzz::readLoanReply);
+    return 0;
+}
