@@ -149,8 +149,15 @@ QCoro::Task<LoanListItem> LoanApi::updateLoan(qint64 fundId, LoanListItem loan,
                                               std::optional<QList<LoanInstallment>> installments) {
     auto updating = client_->put(loanUrl(fundId, loan.id), updateLoanBody(loan, contribution, installments));
     const ApiResponse response = co_await std::move(updating);
+    // The save is committed once the server answers: a reply without the loan object has nothing to read,
+    // and the row keeps its fee.
+    if (response.body.trimmed().isEmpty())
+        co_return loan;
     const Json body = parseReplyBody(response.body);
-    loan.contributionID = optional<qint64>(requiredObject(replyData(body), "loan"), "contributionID");
+    const Json* data = optionalValue(body, "data");
+    const Json* saved = data && data->is_object() ? optionalValue(*data, "loan") : nullptr;
+    if (saved && saved->is_object())
+        loan.contributionID = optional<qint64>(*saved, "contributionID");
     co_return loan;
 }
 

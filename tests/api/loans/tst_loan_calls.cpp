@@ -124,15 +124,28 @@ void TestLoanCalls::createLoanBodies() {
 void TestLoanCalls::updateLoanBodies_data() {
     QTest::addColumn<bool>("withFee");
     QTest::addColumn<bool>("withSchedule");
+    QTest::addColumn<std::optional<qint64>>("feeBefore");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<std::optional<qint64>>("contributionID");
+    const std::optional<qint64> nine(9);
+    const QByteArray plainBody =
+        R"({"loan":{"id":30,)" +
+        QByteArray(loanJson).replace(R"("lendingDate")", R"("contributionID":9,"lendingDate")") +
+        R"(,"installments":null}})";
+    // A committed save whose reply carries no loan keeps the row's fee.
+    QTest::newRow("no loan in data") << false << false << nine << QByteArray(R"({"data":{}})") << plainBody
+                                     << nine;
+    QTest::newRow("no data") << false << false << nine << QByteArray("{}") << plainBody << nine;
+    QTest::newRow("empty body") << false << false << nine << QByteArray() << plainBody << nine;
+    QTest::newRow("loan without a fee") << false << false << nine << QByteArray(R"({"data":{"loan":{}}})")
+                                        << plainBody << std::optional<qint64>();
     QTest::newRow("unchanged schedule sends null")
-        << false << false << QByteArray(R"({"data":{"loan":{}}})")
+        << false << false << std::optional<qint64>() << QByteArray(R"({"data":{"loan":{}}})")
         << QByteArray(R"({"loan":{"id":30,)" + loanJson + R"(,"installments":null}})")
         << std::optional<qint64>();
     QTest::newRow("new fee and schedule")
-        << true << true << QByteArray(R"({"data":{"loan":{"contributionID":41}}})")
+        << true << true << std::optional<qint64>() << QByteArray(R"({"data":{"loan":{"contributionID":41}}})")
         << QByteArray(R"({"loan":{"id":30,)" + loanJson + R"(,"contribution":)" + feeJson +
                       R"(,"installments":)" + scheduleJson + "}}")
         << std::optional<qint64>(41);
@@ -141,6 +154,7 @@ void TestLoanCalls::updateLoanBodies_data() {
 void TestLoanCalls::updateLoanBodies() {
     QFETCH(bool, withFee);
     QFETCH(bool, withSchedule);
+    QFETCH(std::optional<qint64>, feeBefore);
     QFETCH(QByteArray, reply);
     QFETCH(QByteArray, body);
     QFETCH(std::optional<qint64>, contributionID);
@@ -148,6 +162,7 @@ void TestLoanCalls::updateLoanBodies() {
     f.server.reply("PUT", loansPath + "/30", ScriptedReply::json(200, reply));
     LoanListItem loan = newLoan();
     loan.id = 30;
+    loan.contributionID = feeBefore;
     loan.balance = 77; // never sent
     const LoanListItem saved =
         runTask(f.loans->updateLoan(2, loan, withFee ? std::optional(fee()) : std::nullopt,
