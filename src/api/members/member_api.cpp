@@ -178,7 +178,8 @@ QCoro::Task<void> MemberApi::createMember(std::shared_ptr<Member> member, Member
     member->id = id;
     if (!member->userID)
         member->userID = userId;
-    auto storing = fundprefs::saveNextMembershipNumber(*prefs, member->fundID, member->membershipNumber + 1);
+    auto storing =
+        fundprefs::saveNextMembershipNumber(*prefs, member->fundID, member->membershipNumber + 1);
     co_await std::move(storing);
 }
 
@@ -200,7 +201,7 @@ QCoro::Task<void> MemberApi::updateMember(std::shared_ptr<Member> member, std::o
 
 QCoro::Task<void> MemberApi::updateMemberProfile(qint64 fundId, MemberProfile profile) {
     auto updating = client_->put(urls_.url(memberPath(fundId, profile.memberID) / "profile"),
-                                 requestBody("member", Json{{"profile", toJson(profile)}}));
+                                 requestBody("member", Json{{"profile", toJson(profile, AbsentKeys::null)}}));
     co_await std::move(updating);
 }
 

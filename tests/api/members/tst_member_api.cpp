@@ -495,8 +495,23 @@ void TestMemberApi::smallWrites() {
     profile.memberID = 6;
     runTask(UpdateMemberProfileUseCase(f.api)(12, profile));
     QCOMPARE(f.last().path, membersPath + "/6/profile");
+    // Every cleared field goes as null, so that the server's merge clears it.
     QCOMPARE(f.last().body,
-             QByteArray(R"({"member":{"profile":{"memberID":6,"firstName":"f","lastName":"ب"}}})"));
+             QByteArray(R"({"member":{"profile":{"memberID":6,"firstName":"f","lastName":"ب","gender":null,)"
+                        R"("fatherName":null,"nationalNumber":null,"birthDate":null,"landline":null,)"
+                        R"("address":null,"postalCode":null,"bankID":null,"bankAccountNumber":null,)"
+                        R"("bankCardNumber":null,"bankSheba":null}}})"));
+    profile.personal.birthDate = JalaliDate(1403, 1, 1, ClockTime{12, 0, 0});
+    profile.personal.bankID = 3;
+    profile.avatarURL = QStringLiteral("a.jpg");
+    runTask(UpdateMemberProfileUseCase(f.api)(12, profile));
+    const Json sent = parseJson(f.last().body)["member"]["profile"];
+    QCOMPARE(toJsonBytes(sent["avatarURL"]), QByteArray(R"("a.jpg")"));
+    QCOMPARE(toJsonBytes(sent["birthDate"]), QByteArray(R"("2024-03-20")"));
+    QCOMPARE(toJsonBytes(sent["bankID"]), QByteArray("3"));
+    QCOMPARE(toJsonBytes(sent["address"]), QByteArray("null"));
+    // The full save keeps leaving absent keys out.
+    QVERIFY(!toJson(profile).contains("address"));
 
     runTask(DeleteMemberAvatarUseCase(f.api)(12, 6));
     QCOMPARE(f.last().method + ' ' + f.last().path, "DELETE " + membersPath + "/6/profile/avatar");
