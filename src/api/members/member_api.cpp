@@ -179,7 +179,7 @@ QCoro::Task<void> MemberApi::createMember(std::shared_ptr<Member> member, Member
     if (!member->userID)
         member->userID = userId;
     auto storing =
-        fundprefs::saveNextMembershipNumber(*prefs, member->fundID, member->membershipNumber + 1);
+        fundprefs::storeNextMembershipNumberAfter(*prefs, member->fundID, member->membershipNumber);
     co_await std::move(storing);
 }
 

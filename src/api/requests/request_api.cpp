@@ -175,16 +175,17 @@ QCoro::Task<FundRequest> RequestApi::respondToJoinRequest(qint64 fundId, qint64 
     const ApiResponse response = co_await std::move(answering);
     const Json body = parseReplyBody(response.body);
     const Json& answered = requiredObject(replyData(body), "request");
-    if (member && member->id == 0) {
-        auto storing = fundprefs::saveNextMembershipNumber(*prefs_, fundId, member->membershipNumber + 1);
-        co_await std::move(storing);
-    }
     FundRequest result;
     result.id = requestId;
     result.status = status;
     result.createdAt = emptyJalaliDate();
     result.respondedAt = requiredApiDate(answered, "respondedAt");
     result.respondedBy = optional<qint64>(answered, "respondedBy");
+    // Stored once the reply has been read: a reply of the wrong shape stores nothing.
+    if (member && member->id == 0) {
+        auto storing = fundprefs::storeNextMembershipNumberAfter(*prefs_, fundId, member->membershipNumber);
+        co_await std::move(storing);
+    }
     co_return result;
 }
 

@@ -85,6 +85,8 @@ private slots:
     void listStatistics();
     void createStoresNextNumber();
     void createWithoutIdFails();
+    void nextNumberNeverGoesBack_data();
+    void nextNumberNeverGoesBack();
     void saveSendsAvatarMark();
     void linkedUserRecordedOn428_data();
     void linkedUserRecordedOn428();
@@ -215,6 +217,33 @@ void TestMemberApi::createStoresNextNumber() {
     runTask(save(invited, profileNamed("b"), 989121234567));
     QCOMPARE(toJsonBytes(parseJson(f.last().body)["request"]),
              QByteArray(R"({"createdForUser":{"mobile":989121234567}})"));
+}
+
+void TestMemberApi::nextNumberNeverGoesBack_data() {
+    QTest::addColumn<std::optional<qint64>>("stored");
+    QTest::addColumn<qint64>("saved");
+    QTest::addColumn<qint64>("next");
+    using N = std::optional<qint64>;
+    QTest::newRow("nothing stored") << N() << qint64(40) << qint64(41);
+    QTest::newRow("past the stored number") << N(10) << qint64(40) << qint64(41);
+    QTest::newRow("an older number keeps the stored one") << N(41) << qint64(5) << qint64(41);
+    QTest::newRow("the number just proposed") << N(41) << qint64(41) << qint64(42);
+    QTest::newRow("the largest number")
+        << N() << fundprefs::maxMembershipNumber << fundprefs::maxMembershipNumber;
+    QTest::newRow("above the largest number")
+        << N() << std::numeric_limits<qint64>::max() << fundprefs::maxMembershipNumber;
+}
+
+void TestMemberApi::nextNumberNeverGoesBack() {
+    QFETCH(std::optional<qint64>, stored);
+    QFETCH(qint64, saved);
+    QFETCH(qint64, next);
+    MembersFixture f;
+    if (stored)
+        runTask(fundprefs::saveNextMembershipNumber(*f.prefs, 12, *stored));
+    f.server.reply("POST", membersPath, ScriptedReply::json(201, R"({"data":{"member":{"id":81}}})"));
+    runTask(SaveMemberUseCase(f.api)(newMember(saved), profileNamed("a")));
+    QCOMPARE(GetNextMembershipNumberUseCase(f.api)(12), next);
 }
 
 void TestMemberApi::createWithoutIdFails() {

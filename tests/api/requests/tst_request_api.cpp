@@ -2,6 +2,7 @@
 #include "api/requests/request_use_cases.h"
 #include "core/l10n/date_text.h"
 #include "model/funds/fund_preference_keys.h"
+#include "model/funds/fund_preferences.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"
 
@@ -68,6 +69,7 @@ private slots:
     void notFoundCountsAsDone();
     void joinAnswerBodies_data();
     void joinAnswerBodies();
+    void joinApprovalReadsBeforeStoring();
     void invitationIsPendingJoinWhateverTheReply();
     void acceptingNeedsTheMember();
     void askingToJoin();
@@ -227,7 +229,9 @@ void TestRequestApi::joinAnswerBodies_data() {
     QTest::addColumn<std::optional<Member>>("member");
     QTest::addColumn<bool>("withProfile");
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<std::optional<qint64>>("stored");
     QTest::addColumn<std::optional<qint64>>("nextNumber");
+    const std::optional<qint64> none;
     MemberArgs newMember;
     newMember.membershipNumber = 17;
     newMember.membershipDate = JalaliDate(1403, 1, 1);
@@ -239,23 +243,31 @@ void TestRequestApi::joinAnswerBodies_data() {
         << QByteArray(R"({"request":{"status":"تایید شده"},"member":)") +
                toJsonBytes(toJson(created)).chopped(1) + R"(,"profile":)" + toJsonBytes(toJson(profile())) +
                "}}"
-        << std::optional<qint64>(18);
+        << none << std::optional<qint64>(18);
     QTest::newRow("a new member without profile")
         << std::optional<Member>(created) << false
         << QByteArray(R"({"request":{"status":"تایید شده"},"member":)") +
                toJsonBytes(toJson(created)).chopped(1) + R"(,"profile":null}})"
-        << std::optional<qint64>(18);
+        << none << std::optional<qint64>(18);
+    QTest::newRow("a new member below the stored number")
+        << std::optional<Member>(created) << false
+        << QByteArray(R"({"request":{"status":"تایید شده"},"member":)") +
+               toJsonBytes(toJson(created)).chopped(1) + R"(,"profile":null}})"
+        << std::optional<qint64>(41) << std::optional<qint64>(41);
     QTest::newRow("an existing member")
         << std::optional<Member>(existing) << true
-        << QByteArray(R"({"request":{"status":"تایید شده"},"member":{"id":5}})") << std::optional<qint64>();
+        << QByteArray(R"({"request":{"status":"تایید شده"},"member":{"id":5}})") << none << none;
 }
 
 void TestRequestApi::joinAnswerBodies() {
     QFETCH(std::optional<Member>, member);
     QFETCH(bool, withProfile);
     QFETCH(QByteArray, body);
+    QFETCH(std::optional<qint64>, stored);
     QFETCH(std::optional<qint64>, nextNumber);
     RequestFixture f;
+    if (stored)
+        runTask(fundprefs::saveNextMembershipNumber(*f.prefs, 2, *stored));
     f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, answered));
     const FundRequest r = runTask(ApproveJoinRequestUseCase(f.api)(
         2, *member, 9, withProfile ? std::optional<MemberProfile>(profile()) : std::nullopt));
@@ -267,6 +279,18 @@ void TestRequestApi::joinAnswerBodies() {
     QVERIFY(r.type.isEmpty() && r.createdBy == 0 && r.createdAt == emptyJalaliDate());
     QCOMPARE(r.respondedBy, std::optional<qint64>(3));
     QVERIFY(r.respondedAt);
+}
+
+void TestRequestApi::joinApprovalReadsBeforeStoring() {
+    RequestFixture f;
+    MemberArgs args;
+    args.membershipNumber = 17;
+    args.membershipDate = JalaliDate(1403, 1, 1);
+    // The reply lacks the answer's time: the approval fails and proposes no number past the new member.
+    f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, R"({"data":{"request":{}}})"));
+    QVERIFY_THROWS_EXCEPTION(ParseError,
+                             runTask(ApproveJoinRequestUseCase(f.api)(2, makeMember(args), 9, std::nullopt)));
+    QVERIFY(!f.prefs->getInt(prefkey::nextMembershipNumber(2)));
 }
 
 void TestRequestApi::invitationIsPendingJoinWhateverTheReply() {
