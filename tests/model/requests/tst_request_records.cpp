@@ -143,10 +143,13 @@ void TestRequestRecords::readsRows_data() {
     QTest::addColumn<bool>("invitation");
     QTest::newRow("no type, status or date")
         << QByteArray(R"({"id":1,"createdBy":3})") << QString() << QString() << true << false;
-    QTest::newRow("a join row without createdFor is an invitation")
+    QTest::newRow("a join row without createdFor is its creator's request")
         << QByteArray(
                R"({"id":1,"type":"پیوستن","status":"در انتظار پاسخ","createdBy":3,"createdAt":"2024-03-20T08:30:00Z"})")
-        << requesttype::join << requeststatus::pending << false << true;
+        << requesttype::join << requeststatus::pending << false << false;
+    QTest::newRow("a join row by no named user is an invitation")
+        << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":0})") << requesttype::join << QString() << true
+        << true;
     QTest::newRow("a join row for its creator is a request")
         << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":3,"createdFor":3})") << requesttype::join
         << QString() << true << false;
