@@ -62,7 +62,7 @@ void TestRequestRecords::filterJson_data() {
     QTest::addColumn<RequestFilter>("filter");
     QTest::addColumn<QByteArray>("json");
     const QString approved = requeststatus::approved, rejected = requeststatus::rejected;
-    QTest::newRow("nothing set") << RequestFilter{} << QByteArray("{}");
+    QTest::newRow("nothing set") << makeRequestFilter() << QByteArray("{}");
     QTest::newRow("every type and every status")
         << RequestFilter{.type = requesttype::all(), .status = requeststatus::all()} << QByteArray("{}");
     QTest::newRow("statuses in their order") << RequestFilter{.status = QStringList{approved, rejected}}
@@ -74,7 +74,7 @@ void TestRequestRecords::filterJson_data() {
                              QStringList{requeststatus::pending, QStringLiteral("تایید\u200c شده"), rejected}}
         << QByteArray("{}");
     QTest::newRow("two types, then the requester's user")
-        << RequestFilter{.type = {requesttype::loan, requesttype::deposit}, .createdBy = requester(9)}
+        << makeRequestFilter({.type = {requesttype::loan, requesttype::deposit}, .createdBy = requester(9)})
         << QByteArray(R"({"type":["وام","واریز"],"createdBy":9})");
     QTest::newRow("a requester without a user is not sent")
         << RequestFilter{.createdBy = requester(std::nullopt)} << QByteArray("{}");
