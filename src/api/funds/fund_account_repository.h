@@ -26,7 +26,7 @@ public:
     virtual QCoro::Task<FundAccountDetails> fetchFundAccount(FundId fundId, qint64 id) = 0;
     // Writes the new id into the account.
     // Returns the new id.
-    virtual QCoro::Task<qint64> createFundAccount(FundAccount account) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> createFundAccount(FundAccount account) = 0;
     virtual QCoro::Task<void> updateFundAccount(FundAccount account) = 0;
     virtual QCoro::Task<void> deleteFundAccount(FundId fundId, qint64 id) = 0;
 

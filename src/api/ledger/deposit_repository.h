@@ -25,7 +25,7 @@ public:
     virtual QCoro::Task<DepositDetails> fetchDeposit(FundId fundId, qint64 depositId) = 0;
     // One call records the deposit for every listed member (a non-empty list), granting the request when
     // one is given. Returns the new id when exactly one member is listed, else 0.
-    virtual QCoro::Task<qint64> createDeposit(FundId fundId, Deposit deposit,
+    [[nodiscard]] virtual QCoro::Task<qint64> createDeposit(FundId fundId, Deposit deposit,
                                                             QList<qint64> memberIds,
                                                             std::optional<qint64> requestId) = 0;
     virtual QCoro::Task<void> updateDeposit(FundId fundId, Deposit deposit) = 0;

@@ -25,7 +25,7 @@ using DeleteDepositUseCase = RepositoryCall<&DepositRepository::deleteDeposit>;
 class SaveDepositUseCase {
 public:
     explicit SaveDepositUseCase(std::shared_ptr<DepositRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<qint64> operator()(FundId fundId, Deposit deposit, QList<qint64> memberIds,
+    [[nodiscard]] QCoro::Task<qint64> operator()(FundId fundId, Deposit deposit, QList<qint64> memberIds,
                                                  std::optional<qint64> requestId) const {
         const auto repository = repository_;
         if (deposit.id != 0) {

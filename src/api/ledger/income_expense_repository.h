@@ -22,7 +22,7 @@ public:
     // Stale fallback.
     virtual QCoro::Task<IncomeExpenseDetails> fetchIncomeExpense(FundId fundId, qint64 entryId) = 0;
     // Returns the new id.
-    virtual QCoro::Task<qint64> createIncomeExpense(FundId fundId, IncomeExpense entry) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> createIncomeExpense(FundId fundId, IncomeExpense entry) = 0;
     virtual QCoro::Task<void> updateIncomeExpense(FundId fundId, IncomeExpense entry) = 0;
     virtual QCoro::Task<void> deleteIncomeExpense(FundId fundId, qint64 entryId) = 0;
 };

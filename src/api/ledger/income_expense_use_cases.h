@@ -21,7 +21,7 @@ class SaveIncomeExpenseUseCase {
 public:
     explicit SaveIncomeExpenseUseCase(std::shared_ptr<IncomeExpenseRepository> r)
         : repository_(std::move(r)) {}
-    QCoro::Task<qint64> operator()(FundId fundId, IncomeExpense entry) const {
+    [[nodiscard]] QCoro::Task<qint64> operator()(FundId fundId, IncomeExpense entry) const {
         const auto repository = repository_;
         if (entry.id != 0) {
             const qint64 id = entry.id;

@@ -20,7 +20,7 @@ public:
     // Stale fallback.
     virtual QCoro::Task<TransferDetails> fetchTransfer(FundId fundId, qint64 transferId) = 0;
     // Returns the new id.
-    virtual QCoro::Task<qint64> createTransfer(FundId fundId, Transfer transfer) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> createTransfer(FundId fundId, Transfer transfer) = 0;
     virtual QCoro::Task<void> updateTransfer(FundId fundId, Transfer transfer) = 0;
     virtual QCoro::Task<void> deleteTransfer(FundId fundId, qint64 transferId) = 0;
 };

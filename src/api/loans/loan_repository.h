@@ -38,12 +38,12 @@ public:
     fetchMemberLoanPage(FundId fundId, qint64 memberId, MemberLoanFilter filter, MemberLoanCursor cursor) = 0;
     // Returns the row with what the server gave: the new id, the fee's id and, when a non-empty schedule was
     // sent, the next installment's id. No installments: a loan without a schedule.
-    virtual QCoro::Task<LoanListItem>
+    [[nodiscard]] virtual QCoro::Task<LoanListItem>
     createLoan(FundId fundId, LoanListItem loan, std::optional<IncomeExpense> contribution,
                std::optional<QList<LoanInstallment>> installments, std::optional<qint64> requestId,
                std::optional<qint64> loanTurnId) = 0;
     // Returns the row with the fee's id. No installments: the schedule is unchanged.
-    virtual QCoro::Task<LoanListItem>
+    [[nodiscard]] virtual QCoro::Task<LoanListItem>
     updateLoan(FundId fundId, LoanListItem loan, std::optional<IncomeExpense> contribution,
                std::optional<QList<LoanInstallment>> installments) = 0;
     // Pays every open installment on the date; true when the server had to add one.

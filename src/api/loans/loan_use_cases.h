@@ -23,7 +23,7 @@ using DeleteLoanUseCase = RepositoryCall<&LoanRepository::deleteLoan>;
 class SaveLoanUseCase {
 public:
     explicit SaveLoanUseCase(std::shared_ptr<LoanRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<LoanListItem> operator()(FundId fundId, LoanListItem loan,
+    [[nodiscard]] QCoro::Task<LoanListItem> operator()(FundId fundId, LoanListItem loan,
                                                        std::optional<IncomeExpense> contribution,
                                                        std::optional<QList<LoanInstallment>> installments,
                                                        std::optional<qint64> requestId,

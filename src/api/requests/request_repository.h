@@ -27,7 +27,7 @@ public:
     virtual QCoro::Task<RequestStatistics> fetchRequestStatistics(FundId fundId, RequestFilter filter) = 0;
     // Returns the new request's id; writes the installment id of the reply into `installment` (when given
     // and the reply names one).
-    virtual QCoro::Task<qint64>
+    [[nodiscard]] virtual QCoro::Task<qint64>
     createRequest(FundId fundId, QList<qint64> memberIds, QString type,
                   std::optional<DepositRequestContent> deposit, std::optional<LoanRequestContent> loan,
                   std::shared_ptr<InstallmentRequestContent> installment) = 0;
@@ -47,7 +47,7 @@ public:
     // Stale fallback.
     virtual QCoro::Task<RequestPage> fetchMyJoinRequestPage(RequestCursor cursor) = 0;
     // mobile: 98 followed by the ten digits. The result is pending and of type "پیوستن" whatever the reply.
-    virtual QCoro::Task<FundRequest> createJoinInvitation(FundId fundId, qint64 memberId,
+    [[nodiscard]] virtual QCoro::Task<FundRequest> createJoinInvitation(FundId fundId, qint64 memberId,
                                                                         qint64 mobile) = 0;
     // member: an existing member (id not 0) to link, or a new one (id 0) to create with the profile.
     virtual QCoro::Task<FundRequest> respondToJoinRequest(FundId fundId, qint64 requestId, QString status,

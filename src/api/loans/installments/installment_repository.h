@@ -28,7 +28,7 @@ public:
     // With the installments that follow it. Stale fallback.
     virtual QCoro::Task<InstallmentDetails> fetchInstallment(FundId fundId, qint64 id) = 0;
     // Adds an installment to the loan `installment.loanID`; returns it with the new id.
-    virtual QCoro::Task<Installment> createInstallment(FundId fundId, Installment installment,
+    [[nodiscard]] virtual QCoro::Task<Installment> createInstallment(FundId fundId, Installment installment,
                                                                      std::optional<qint64> requestId) = 0;
     // `others` carry signed changes of the following installments' amounts; `newInstallment` is added.
     virtual QCoro::Task<void> updateInstallment(FundId fundId, Installment installment,

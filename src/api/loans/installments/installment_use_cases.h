@@ -20,7 +20,7 @@ using DeleteInstallmentUseCase = RepositoryCall<&InstallmentRepository::deleteIn
 class SaveInstallmentUseCase {
 public:
     explicit SaveInstallmentUseCase(std::shared_ptr<InstallmentRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<Installment> operator()(FundId fundId, Installment installment,
+    [[nodiscard]] QCoro::Task<Installment> operator()(FundId fundId, Installment installment,
                                                       std::optional<QList<ScheduledInstallment>> others,
                                                       std::optional<ScheduledInstallment> newInstallment,
                                                       std::optional<qint64> requestId) const {

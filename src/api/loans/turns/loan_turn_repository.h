@@ -25,7 +25,7 @@ public:
     // Stale fallback.
     virtual QCoro::Task<LoanTurnDetails> fetchLoanTurn(FundId fundId, qint64 turnId) = 0;
     // Returns the turn with the new id. With the precondition the server refuses a duplicate with 412.
-    virtual QCoro::Task<LoanTurnListItem> createLoanTurn(FundId fundId, LoanTurnListItem turn,
+    [[nodiscard]] virtual QCoro::Task<LoanTurnListItem> createLoanTurn(FundId fundId, LoanTurnListItem turn,
                                                                        bool precondition,
                                                                        std::optional<qint64> requestId) = 0;
     virtual QCoro::Task<void> updateLoanTurn(FundId fundId, LoanTurnListItem turn) = 0;

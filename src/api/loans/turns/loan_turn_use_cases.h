@@ -22,7 +22,7 @@ using DeleteLoanTurnUseCase = RepositoryCall<&LoanTurnRepository::deleteLoanTurn
 class SaveLoanTurnUseCase {
 public:
     explicit SaveLoanTurnUseCase(std::shared_ptr<LoanTurnRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<LoanTurnListItem> operator()(std::optional<bool> precondition, FundId fundId,
+    [[nodiscard]] QCoro::Task<LoanTurnListItem> operator()(std::optional<bool> precondition, FundId fundId,
                                                            std::optional<qint64> requestId,
                                                            LoanTurnListItem turn) const;
 
