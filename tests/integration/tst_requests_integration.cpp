@@ -4,6 +4,8 @@
 #include "api/account/auth_use_cases.h"
 #include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
+#include "api/ledger/deposit_api.h"
+#include "api/ledger/deposit_use_cases.h"
 #include "api/requests/notification_api.h"
 #include "api/requests/notification_use_cases.h"
 #include "api/requests/recipient_api.h"
@@ -12,6 +14,7 @@
 #include "api/rest/api_reply.h"
 #include "core/l10n/date_text.h"
 #include "model/funds/fund_preference_keys.h"
+#include "model/lists/date_rules.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"
 #include "support/servers/dev_server_process.h"
@@ -301,18 +304,14 @@ private slots:
     // A deposit saved for a pending deposit request approves the request.
     void depositRequestApprovedThroughTheDepositSave() {
         const qint64 id = createDepositRequest(2500000);
-        Json deposit = Json::object();
-        deposit["fundAccountID"] = 1;
-        deposit["memberID"] = 0;
-        deposit["amount"] = 2500000;
-        deposit["paymentDate"] = jalaliToJson(jalaliToday().withTime(ClockTime{12, 0, 0}));
-        deposit["memberIDs"] = Json::array({memberId_});
-        Json body = Json::object();
-        body["deposit"] = deposit;
-        body["request"] = Json{{"id", id}};
-        const QUrl url = ApiUrls(apiBase_).url(ApiPath("fund") / demoFundId_ / "deposit");
+        Deposit deposit;
+        deposit.fundAccountID = 1;
+        deposit.amount = 2500000;
+        deposit.paymentDate = chosenDateToSave(jalaliToday());
+        const SaveDepositUseCase save(std::make_shared<DepositApi>(demo_->client, demo_->prefs));
         try {
-            runTask(demo_->client->post(url, toJsonBytes(body)));
+            const qint64 saved = runTask(save(FundId(demoFundId_), deposit, {memberId_}, id));
+            QVERIFY(saved > 0);
         } catch (const ApiException& e) {
             if (e.statusCode == 404)
                 QSKIP("the deposit routes are not in this development server yet");
