@@ -29,12 +29,15 @@ using namespace pelvora::test;
 
 namespace {
 
+// localStore: what signing out clears (may be null).
 std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::shared_ptr<ResponseCache> cache,
+                                          std::shared_ptr<LocalStore> localStore,
                                           std::shared_ptr<Preferences> prefs) {
     auto tokens = std::make_shared<MemoryTokenBackend>();
     tokens->stored = SecureSessionStore::scramble(QStringLiteral("a.b.c"));
     auto session = std::make_shared<SecureSessionStore>(tokens, nullptr);
-    auto logout = std::make_shared<Logout>(session, std::make_shared<UserLocalData>(std::move(prefs)), cache);
+    auto logout = std::make_shared<Logout>(session, std::make_shared<UserLocalData>(std::move(prefs)),
+                                           std::move(localStore));
     return std::make_shared<ApiClient>(logout, session, cache, std::make_shared<FakeConnectivityMonitor>(),
                                        nullptr, "2.0.0", ApiTiming{}, nullptr, server.url("/v1"));
 }
@@ -42,8 +45,8 @@ std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::sha
 void BM_ApiClientGet300KB(benchmark::State& state) {
     LoopbackServer server;
     server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, QByteArray(300 * 1024, 'x')));
-    const auto client = signedInClient(server, std::make_shared<MemoryResponseCache>(),
-                                       std::make_shared<MemoryPreferences>());
+    const auto cache = std::make_shared<MemoryResponseCache>();
+    const auto client = signedInClient(server, cache, cache, std::make_shared<MemoryPreferences>());
     const QUrl url = server.url("/v1/fund/1/deposit?cursor=%7B%7D");
     for (auto _ : state) {
         // Identity: the loopback server would otherwise spend the time brotli-compressing the body.
@@ -66,7 +69,7 @@ struct DepositServer {
 void BM_FetchDepositPageWithCache(benchmark::State& state) {
     DepositServer s;
     auto cache = std::make_shared<DbResponseCache>(std::make_shared<AppDatabase>(s.dir.path()));
-    DepositApi deposits(signedInClient(s.server, cache, s.prefs), s.prefs);
+    DepositApi deposits(signedInClient(s.server, cache, nullptr, s.prefs), s.prefs);
     const DepositCursor cursor = firstDepositCursor(DepositSortItem::newest);
     for (auto _ : state) {
         DepositPage page = runTask(deposits.fetchDepositPage(FundId(2), DepositFilter{}, cursor));
@@ -78,7 +81,8 @@ BENCHMARK(BM_FetchDepositPageWithCache)->Unit(benchmark::kMillisecond);
 
 void BM_GetAndBareParse_Floor(benchmark::State& state) {
     DepositServer s;
-    const auto client = signedInClient(s.server, std::make_shared<MemoryResponseCache>(), s.prefs);
+    const auto cache = std::make_shared<MemoryResponseCache>();
+    const auto client = signedInClient(s.server, cache, cache, s.prefs);
     const QUrl url = s.server.url("/v1/fund/2/deposit?cursor=%7B%7D");
     for (auto _ : state) {
         const ApiResponse response = runTask(client->get(url));
