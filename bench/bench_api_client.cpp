@@ -1,13 +1,23 @@
-// A loopback GET of a 300 KB body through ApiClient: headers, send, head wait, body read, cache write.
+// The client's GET path on a loopback server, each next to its floor in the same run:
+// - a GET of a 300 KB body through ApiClient: headers, send, head wait, body read, cache write;
+// - a deposit page as a screen reads it: a GET of 1,000 rows with the response written into the SQLite cache,
+//   then read into list items (DepositApi::fetchDepositPage), beside the same GET with an in-memory cache and
+//   a bare JSON parse of the body (both negotiate the same content encoding with the server, so its cost is
+//   on both sides).
 #include "api/account/user_local_data.h"
+#include "api/ledger/deposit_api.h"
 #include "core/client/api_client.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/session/logout.h"
 #include "core/session/secure_session_store.h"
+#include "core/storage/app_database.h"
+#include "core/storage/db_response_cache.h"
+#include "deposit_reply.h"
 #include "support/fakes/fake_connectivity_monitor.h"
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/harness/run_task.h"
+#include "support/harness/temp_data_dir.h"
 #include "support/servers/loopback_server.h"
 
 #include <QCoreApplication>
@@ -17,26 +27,73 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-static void BM_ApiClientGet300KB(benchmark::State& state) {
-    LoopbackServer server;
-    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, QByteArray(300 * 1024, 'x')));
+namespace {
+
+// localStore: what signing out clears (may be null).
+std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::shared_ptr<ResponseCache> cache,
+                                          std::shared_ptr<LocalStore> localStore,
+                                          std::shared_ptr<Preferences> prefs) {
     auto tokens = std::make_shared<MemoryTokenBackend>();
     tokens->stored = SecureSessionStore::scramble(QStringLiteral("a.b.c"));
     auto session = std::make_shared<SecureSessionStore>(tokens, nullptr);
-    auto cache = std::make_shared<MemoryResponseCache>();
-    auto logout = std::make_shared<Logout>(
-        session, std::make_shared<UserLocalData>(std::make_shared<MemoryPreferences>()), cache);
-    ApiClient client(logout, session, cache, std::make_shared<FakeConnectivityMonitor>(), nullptr, "2.0.0",
-                     {}, nullptr, server.url("/v1"));
+    auto logout = std::make_shared<Logout>(session, std::make_shared<UserLocalData>(std::move(prefs)),
+                                           std::move(localStore));
+    return std::make_shared<ApiClient>(logout, session, cache, std::make_shared<FakeConnectivityMonitor>(),
+                                       nullptr, "2.0.0", ApiTiming{}, nullptr, server.url("/v1"));
+}
+
+void BM_ApiClientGet300KB(benchmark::State& state) {
+    LoopbackServer server;
+    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, QByteArray(300 * 1024, 'x')));
+    const auto cache = std::make_shared<MemoryResponseCache>();
+    const auto client = signedInClient(server, cache, cache, std::make_shared<MemoryPreferences>());
     const QUrl url = server.url("/v1/fund/1/deposit?cursor=%7B%7D");
     for (auto _ : state) {
         // Identity: the loopback server would otherwise spend the time brotli-compressing the body.
-        const auto response = runTask(client.get(url, {{"Accept-Encoding", "identity"}}));
+        const auto response = runTask(client->get(url, {{"Accept-Encoding", "identity"}}));
         benchmark::DoNotOptimize(response.body.size());
     }
     state.SetBytesProcessed(state.iterations() * 300 * 1024);
 }
 BENCHMARK(BM_ApiClientGet300KB)->Unit(benchmark::kMillisecond);
+
+struct DepositServer {
+    LoopbackServer server;
+    TempDataDir dir;
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    DepositServer() {
+        server.reply("GET", "/v1/fund/2/deposit", ScriptedReply::json(200, thousandDepositsReply()));
+    }
+};
+
+void BM_FetchDepositPageWithCache(benchmark::State& state) {
+    DepositServer s;
+    auto cache = std::make_shared<DbResponseCache>(std::make_shared<AppDatabase>(s.dir.path()));
+    DepositApi deposits(signedInClient(s.server, cache, nullptr, s.prefs), s.prefs);
+    const DepositCursor cursor = firstDepositCursor(DepositSortItem::newest);
+    for (auto _ : state) {
+        DepositPage page = runTask(deposits.fetchDepositPage(FundId(2), DepositFilter{}, cursor));
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FetchDepositPageWithCache)->Unit(benchmark::kMillisecond);
+
+void BM_GetAndBareParse_Floor(benchmark::State& state) {
+    DepositServer s;
+    const auto cache = std::make_shared<MemoryResponseCache>();
+    const auto client = signedInClient(s.server, cache, cache, s.prefs);
+    const QUrl url = s.server.url("/v1/fund/2/deposit?cursor=%7B%7D");
+    for (auto _ : state) {
+        const ApiResponse response = runTask(client->get(url));
+        Json json = Json::parse(response.body.begin(), response.body.end());
+        benchmark::DoNotOptimize(json);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_GetAndBareParse_Floor)->Unit(benchmark::kMillisecond);
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -84,6 +84,13 @@ const std::vector<BenchPage>& allPages() {
     return pages;
 }
 
+// The bytes of every block in use: the arenas' blocks and the large ones that malloc maps on their own
+// (uordblks alone leaves out every block above the mapping threshold, the pages of rows among them).
+size_t heapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // Run first, before other benchmarks leave freed memory behind to be reused.
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -96,7 +103,7 @@ long residentBytes() {
 void BM_ResidentBytesPerRow(benchmark::State& state) {
     for (auto _ : state) {
         const long before = residentBytes();
-        const size_t heapBefore = mallinfo2().uordblks;
+        const size_t heapBefore = heapBytesInUse();
         std::vector<BenchPage> pages;
         for (int i = 0; i < pageCount; ++i)
             pages.push_back(makePage(i));
@@ -109,7 +116,7 @@ void BM_ResidentBytesPerRow(benchmark::State& state) {
         view.show();
         QCoreApplication::processEvents();
         const long after = residentBytes();
-        const size_t heapAfter = mallinfo2().uordblks;
+        const size_t heapAfter = heapBytesInUse();
         // The row's own data (an id, a name of about 15 letters, an amount) and the list's cost for it.
         state.counters["resident_bytes_per_row"] = double(after - before) / (pageSize * pageCount);
         state.counters["heap_bytes_per_row"] = double(heapAfter - heapBefore) / (pageSize * pageCount);

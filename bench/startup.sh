@@ -2,7 +2,8 @@
 # Start-up speed: milliseconds from process start to the first painted frame of (a) the sign-in screen and
 # (b) the user home (a token stored, the development server beside it, the second start of the same data
 # folder), each next to a bare Qt window with the same fonts started in the same run. Prints the medians and
-# their ratios.
+# their ratios. It runs on the offscreen platform and, when Xvfb is installed (scripts/bootstrap installs it),
+# again under an X server, where the window system's own costs are what a user's desktop adds; both are printed.
 #   bench/startup.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?usage: bench/startup.sh BUILD_DIR [RUNS]}
@@ -57,15 +58,37 @@ measure() {
     'BEGIN {printf "%-10s program %7.1f ms   bare window %7.1f ms   ratio %.2f\n", n, m, b, m / b}'
 }
 
-# (a) A new user: an empty data folder.
-export PELVORA_DATA_DIR=$work/new-user
-measure sign-in loginScreen "$program"
-
-# (b) A returning user: signed in with the server's code, the token stored, one start to warm the cache.
-export PELVORA_DATA_DIR=$work/returning-user
-mkdir -p "$PELVORA_DATA_DIR"
+# Both starts on the current platform: (a) a new user, an empty data folder; (b) a returning user, signed in
+# with the server's code, the token stored, one start to warm the cache.
 token=$(curl -s -D - -o /dev/null -X POST "$PELVORA_API_BASE/auth/login" \
   -d '{"sms":{"mobile":989120000000,"code":24680}}' | tr -d '\r' | sed -n 's/^jwt: //Ip')
 [ -n "$token" ] || { echo "sign-in at the development server failed" >&2; exit 1; }
-"$store" "$PELVORA_DATA_DIR" "$token"
-measure user-home userHomeScreen "$program"
+measure_platform() {
+  local platform=$1
+  echo "platform $platform"
+  export PELVORA_DATA_DIR=$work/$platform/new-user
+  measure sign-in loginScreen "$program"
+  export PELVORA_DATA_DIR=$work/$platform/returning-user
+  mkdir -p "$PELVORA_DATA_DIR"
+  "$store" "$PELVORA_DATA_DIR" "$token"
+  measure user-home userHomeScreen "$program"
+}
+
+QT_QPA_PLATFORM=offscreen measure_platform offscreen
+
+if command -v Xvfb >/dev/null; then
+  displayfile=$work/display
+  Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>"$displayfile" 2>/dev/null &
+  xvfb_pid=$!
+  trap 'kill $server_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+  display=
+  for _ in $(seq 1 50); do
+    display=$(head -n 1 "$displayfile" 2>/dev/null || true)
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  [ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  DISPLAY=:$display QT_QPA_PLATFORM=xcb measure_platform xvfb
+else
+  echo "platform xvfb: not measured (Xvfb is not installed; scripts/bootstrap installs it)"
+fi

@@ -56,15 +56,15 @@ public:
     QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString) override {
         co_return std::shared_ptr<Fund>();
     }
-    QCoro::Task<void> setFundVariables(qint64, bool) override { co_return; }
-    QCoro::Task<void> deleteFundLogo(qint64) override { co_return; }
+    QCoro::Task<void> setFundVariables(FundId, bool) override { co_return; }
+    QCoro::Task<void> deleteFundLogo(FundId) override { co_return; }
     QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override { co_return; }
     std::optional<DefaultFund> getDefaultFund() const override { return DefaultFund{demoFundId, {}}; }
     QCoro::Task<void> setDefaultFund(std::optional<DefaultFund>) override { co_return; }
-    DeferredDepositPreference getDeferredDepositPreference(qint64) const override {
+    DeferredDepositPreference getDeferredDepositPreference(FundId) const override {
         return DeferredDepositPreference::excludeCurrentMonth;
     }
-    QCoro::Task<void> setDeferredDepositPreference(qint64, DeferredDepositPreference) override { co_return; }
+    QCoro::Task<void> setDeferredDepositPreference(FundId, DeferredDepositPreference) override { co_return; }
     std::optional<int> deferredDepositCount(const MemberListItem&, std::optional<JalaliDate>) const override {
         return std::nullopt;
     }
@@ -72,8 +72,8 @@ public:
 
 class DemoMembers : public MemberRepository {
 public:
-    QCoro::Task<MemberSettings> fetchMemberSettings(qint64 fundId) override {
-        if (fundId == demoLoadingFundId) {
+    QCoro::Task<MemberSettings> fetchMemberSettings(FundId fundId) override {
+        if (fundId.value() == demoLoadingFundId) {
             QTimer never;
             never.setSingleShot(true);
             never.start(std::chrono::hours(1));
@@ -85,19 +85,19 @@ public:
         settings.importCount = SettingsImportStatus::enabled;
         co_return settings;
     }
-    QCoro::Task<void> setMemberSettings(qint64, MemberSettings) override { co_return; }
-    QCoro::Task<void> leaveFund(qint64) override { co_return; }
+    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { co_return; }
+    QCoro::Task<void> leaveFund(FundId) override { co_return; }
 
-    QCoro::Task<MemberListPage> fetchMemberPage(qint64, MemberFilter, MemberCursor, bool) override { fail(); }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64, MemberFilter) override { fail(); }
-    QCoro::Task<void> watchMemberSummary(qint64, MemberSummaryFilter,
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override { fail(); }
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { fail(); }
+    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
                                          StreamListener<QList<MemberBrief>>) override {
         fail();
     }
-    QCoro::Task<void> watchMemberAbstracts(qint64, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(qint64, qint64) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(qint64, qint64) override { fail(); }
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
     QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
         fail();
     }
@@ -105,14 +105,14 @@ public:
                                    std::optional<MemberProfile>) override {
         fail();
     }
-    QCoro::Task<void> updateMemberProfile(qint64, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, qint64, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(qint64, qint64) override { fail(); }
-    QCoro::Task<void> setMemberWithdrawal(qint64, qint64, std::optional<JalaliDate>) override { fail(); }
-    QCoro::Task<void> deleteMember(qint64, qint64) override { fail(); }
-    qint64 readNextMembershipNumber(qint64) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(qint64) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(qint64, qint64) override { co_return; }
+    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
+    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
+    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { fail(); }
+    QCoro::Task<void> deleteMember(FundId, qint64) override { fail(); }
+    qint64 readNextMembershipNumber(FundId) const override { return 2; }
+    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
+    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
     std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
     std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
     std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {

@@ -21,11 +21,11 @@ class DemoMembers : public MemberRepository {
 public:
     explicit DemoMembers(Demo demo) : demo_(demo) {}
 
-    QCoro::Task<void> watchMemberAbstracts(qint64, StreamListener<QList<MemberAbstract>> listener) override {
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>> listener) override {
         listener(demo_ == Demo::empty ? QList<MemberAbstract>{} : demoMembers());
         co_return;
     }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64, qint64 memberId) override {
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64 memberId) override {
         const MemberStatistics figures = statisticsOf(memberId);
         if (demo_ == Demo::loading) {
             auto never = QCoro::sleepFor(std::chrono::hours(24));
@@ -37,19 +37,19 @@ public:
             throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."), std::any(figures));
         co_return figures;
     }
-    std::optional<qint64> readLastDashboardMember(qint64) const override { return 103; }
-    QCoro::Task<void> saveLastDashboardMember(qint64, qint64) override { co_return; }
+    std::optional<qint64> readLastDashboardMember(FundId) const override { return 103; }
+    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
 
-    QCoro::Task<MemberListPage> fetchMemberPage(qint64, MemberFilter, MemberCursor, bool) override {
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override {
         unused();
     }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64, MemberFilter) override { unused(); }
-    QCoro::Task<void> watchMemberSummary(qint64, MemberSummaryFilter,
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { unused(); }
+    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
                                          StreamListener<QList<MemberBrief>>) override {
         unused();
     }
-    QCoro::Task<MemberDetails> fetchMember(qint64, qint64) override { unused(); }
-    QCoro::Task<MemberReport> fetchMemberReport(qint64, qint64) override { unused(); }
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { unused(); }
+    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { unused(); }
     QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
         unused();
     }
@@ -57,15 +57,15 @@ public:
                                    std::optional<MemberProfile>) override {
         unused();
     }
-    QCoro::Task<void> updateMemberProfile(qint64, MemberProfile) override { unused(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, qint64, std::optional<qint64>) override { unused(); }
-    QCoro::Task<void> deleteMemberAvatar(qint64, qint64) override { unused(); }
-    QCoro::Task<void> setMemberWithdrawal(qint64, qint64, std::optional<JalaliDate>) override { unused(); }
-    QCoro::Task<void> deleteMember(qint64, qint64) override { unused(); }
-    QCoro::Task<void> leaveFund(qint64) override { unused(); }
-    QCoro::Task<MemberSettings> fetchMemberSettings(qint64) override { unused(); }
-    QCoro::Task<void> setMemberSettings(qint64, MemberSettings) override { unused(); }
-    qint64 readNextMembershipNumber(qint64) const override { unused(); }
+    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { unused(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { unused(); }
+    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { unused(); }
+    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { unused(); }
+    QCoro::Task<void> deleteMember(FundId, qint64) override { unused(); }
+    QCoro::Task<void> leaveFund(FundId) override { unused(); }
+    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override { unused(); }
+    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { unused(); }
+    qint64 readNextMembershipNumber(FundId) const override { unused(); }
     std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { unused(); }
     std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { unused(); }
     std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {

@@ -154,18 +154,18 @@ public:
         throw std::logic_error("unused");
     }
     QCoro::Task<void> deleteInboxNotification(qint64) override { return nothing(); }
-    QCoro::Task<void> deleteFundInboxNotification(qint64, qint64) override { return nothing(); }
+    QCoro::Task<void> deleteFundInboxNotification(FundId, qint64) override { return nothing(); }
     qint64 readUnreadSystemNotificationCount() const override { return unread_; }
     QCoro::Task<void> refreshUnreadSystemNotificationCount() override { return nothing(); }
     QCoro::Task<void> incrementUnreadSystemNotificationCount() override { return nothing(); }
-    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(qint64, qint64) override {
+    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(FundId, qint64) override {
         throw std::logic_error("unused");
     }
-    QCoro::Task<RecipientNotification> fetchNotificationRecipient(qint64, qint64, qint64) override {
+    QCoro::Task<RecipientNotification> fetchNotificationRecipient(FundId, qint64, qint64) override {
         throw std::logic_error("unused");
     }
-    QCoro::Task<void> addNotificationRecipients(qint64, qint64, QList<qint64>) override { return nothing(); }
-    QCoro::Task<void> deleteNotificationRecipient(qint64, qint64, qint64) override { return nothing(); }
+    QCoro::Task<void> addNotificationRecipients(FundId, qint64, QList<qint64>) override { return nothing(); }
+    QCoro::Task<void> deleteNotificationRecipient(FundId, qint64, qint64) override { return nothing(); }
 
 private:
     qint64 unread_;

@@ -30,8 +30,8 @@ QCoro::Task<void> callRegistered(DiContainer& c, const QString& name) {
     if (name == QStringLiteral("SyncPushToken"))
         return (*c.get<SyncPushTokenUseCase>())();
     if (name == QStringLiteral("DeleteRequest"))
-        return (*c.get<DeleteRequestUseCase>())(7, 3);
-    return (*c.get<DeclineInvitationUseCase>())(7);
+        return (*c.get<DeleteRequestUseCase>())(FundId(7), 3);
+    return (*c.get<DeclineInvitationUseCase>())(FundId(7));
 }
 
 // Sets a list's sort through the registered use cases and reads it back.
@@ -203,9 +203,9 @@ private slots:
         root.registerDependencies();
         if (stored)
             runTask(app.preferences->setInt(prefkey::nextMembershipNumber(7), *stored));
-        QCOMPARE((*app.container().get<GetNextMembershipNumberUseCase>())(7), expected);
+        QCOMPARE((*app.container().get<GetNextMembershipNumberUseCase>())(FundId(7)), expected);
         // Another fund's number is its own.
-        QCOMPARE((*app.container().get<GetNextMembershipNumberUseCase>())(8), qint64(2));
+        QCOMPARE((*app.container().get<GetNextMembershipNumberUseCase>())(FundId(8)), qint64(2));
         runTask(root.disposeRoot());
     }
 

@@ -52,7 +52,7 @@ private:
 
     // The statistics that the server gives for a member, straight through the API.
     MemberStatistics statisticsOf(qint64 memberId) {
-        return runTask(members_->fetchMemberStatistics(fund_->id, memberId));
+        return runTask(members_->fetchMemberStatistics(FundId(fund_->id), memberId));
     }
     void expectCardsOf(DashboardMemberTab* tab, qint64 memberId) {
         const MemberStatistics expected = statisticsOf(memberId);
@@ -93,13 +93,13 @@ private slots:
     void dashboardShowsRememberedMemberAndMoves() {
         // The member remembered for the fund: the fourth of the strip's order.
         QList<MemberAbstract> listed;
-        runTask(members_->watchMemberAbstracts(fund_->id, [&](QList<MemberAbstract> list) {
+        runTask(members_->watchMemberAbstracts(FundId(fund_->id), [&](QList<MemberAbstract> list) {
             listed = std::move(list);
             return true;
         }));
         QVERIFY(listed.size() > 5);
         const qint64 remembered = listed[3].id;
-        runTask(members_->saveLastDashboardMember(fund_->id, remembered));
+        runTask(members_->saveLastDashboardMember(FundId(fund_->id), remembered));
 
         KitWindow kit;
         DiContainer::instance().registerSingleton<MemberRepository>(
@@ -139,8 +139,9 @@ private slots:
         // Leaving the dashboard remembers the member now in the middle.
         kit.navigator->pop();
         KitWindow::settle();
-        QVERIFY(spinUntil(
-            [&] { return members_->readLastDashboardMember(fund_->id) == std::optional<qint64>(next); }));
+        QVERIFY(spinUntil([&] {
+            return members_->readLastDashboardMember(FundId(fund_->id)) == std::optional<qint64>(next);
+        }));
     }
 };
 

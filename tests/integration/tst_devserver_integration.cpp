@@ -485,12 +485,12 @@ private slots:
                  404);
 
         // Variables, logo replaced and removed.
-        runTask(SetFundVariablesUseCase(demo_->funds)(id, true));
+        runTask(SetFundVariablesUseCase(demo_->funds)(FundId(id), true));
         runTask(UploadFundLogoUseCase(demo_->funds)(jpegImage(), id));
         const std::optional<QString> replaced = runTask(GetFundUseCase(demo_->funds)(id))->logoURL;
         QVERIFY(replaced);
         QVERIFY(replaced != read->logoURL);
-        runTask(DeleteFundLogoUseCase(demo_->funds)(id));
+        runTask(DeleteFundLogoUseCase(demo_->funds)(FundId(id)));
         QVERIFY(!runTask(GetFundUseCase(demo_->funds)(id))->logoURL);
 
         // Delete: the typed name must match; the default fund goes with the fund.
@@ -509,7 +509,7 @@ private slots:
     void fundAccounts() {
         const qint64 fundId = seededFundId();
         QVERIFY(fundId > 0);
-        const QList<FundAccountRef> refs = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
+        const QList<FundAccountRef> refs = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId)));
         QCOMPARE(refs.size(), 3);
 
         FundAccount account;
@@ -522,14 +522,14 @@ private slots:
         account.id = runTask(SaveFundAccountUseCase(demo_->accounts)(account));
         QVERIFY(account.id > 0);
 
-        FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        FundAccountDetails read = runTask(GetFundAccountUseCase(demo_->accounts)(FundId(fundId), account.id));
         QCOMPARE(toJson(read), toJson(account));
         QCOMPARE(read.fundID, fundId);
         QVERIFY(read.audit.creator);
         QVERIFY(read.bank);
         QCOMPARE(read.bank->id, 3);
         // The new account is among the references kept in memory.
-        const QList<FundAccountRef> withNew = runTask(demo_->accounts->fetchFundAccountRefs(fundId));
+        const QList<FundAccountRef> withNew = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId)));
         QCOMPARE(withNew.size(), 4);
         QCOMPARE(withNew.last().id, account.id);
 
@@ -537,25 +537,26 @@ private slots:
         changed.title = QStringLiteral("حساب تازه ویرایش‌شده");
         changed.bankAccountNumber.reset();
         runTask(SaveFundAccountUseCase(demo_->accounts)(changed));
-        read = runTask(GetFundAccountUseCase(demo_->accounts)(fundId, account.id));
+        read = runTask(GetFundAccountUseCase(demo_->accounts)(FundId(fundId), account.id));
         QCOMPARE(read.title, changed.title);
         QCOMPARE(read.bankAccountNumber, std::optional<QString>());
         QVERIFY(read.audit.updatedAt);
 
-        QList<FundAccount> statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
+        QList<FundAccount> statistics =
+            runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(FundId(fundId)));
         QCOMPARE(statistics.size(), 4);
         for (const FundAccount& a : statistics)
             QVERIFY(a.statistics);
 
-        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(fundId, {account.id}));
-        statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(fundId));
+        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(FundId(fundId), {account.id}));
+        statistics = runTask(GetFundAccountStatisticsUseCase(demo_->accounts)(FundId(fundId)));
         for (const FundAccount& a : statistics)
             QCOMPARE(a.selected, a.id == account.id);
-        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(fundId, {}));
+        runTask(SaveCheckedFundAccountsUseCase(demo_->accounts)(FundId(fundId), {}));
 
-        runTask(DeleteFundAccountUseCase(demo_->accounts)(fundId, account.id));
-        QCOMPARE(failureStatus(GetFundAccountUseCase(demo_->accounts)(fundId, account.id)), 404);
-        QCOMPARE(runTask(demo_->accounts->fetchFundAccountRefs(fundId)).size(), 3);
+        runTask(DeleteFundAccountUseCase(demo_->accounts)(FundId(fundId), account.id));
+        QCOMPARE(failureStatus(GetFundAccountUseCase(demo_->accounts)(FundId(fundId), account.id)), 404);
+        QCOMPARE(runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId))).size(), 3);
     }
 
     // A plain member reads the fund and its accounts but changes nothing.
@@ -572,13 +573,13 @@ private slots:
         QCOMPARE(claims.size(), 1);
         QCOMPARE(claims.first().memberId, funds.first()->member.id);
 
-        QCOMPARE(runTask(d->accounts->fetchFundAccountRefs(seededId)).size(), 3);
+        QCOMPARE(runTask(d->accounts->fetchFundAccountRefs(FundId(seededId))).size(), 3);
         FundAccount account;
         account.fundID = seededId;
         account.title = QStringLiteral("حساب عضو");
         QCOMPARE(failureStatus(SaveFundAccountUseCase(d->accounts)(account)), 403);
         std::shared_ptr<Fund> fund = runTask(GetFundUseCase(d->funds)(seededId));
-        QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(seededId, true)), 403);
+        QCOMPARE(failureStatus(SetFundVariablesUseCase(d->funds)(FundId(seededId), true)), 403);
         QCOMPARE(failureStatus(DeleteFundUseCase(d->funds)(seededId, fund->name)), 403);
     }
 

@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(shell->drawer()->nameText(), kSeededFundName);
 
         // Fund settings: turn the installment SMS switch; the server stores it.
-        const bool smsBefore = runTask(GetMemberSettingsUseCase(members_)(fundId)).s == QLatin1String("1");
+        const bool smsBefore =
+            runTask(GetMemberSettingsUseCase(members_)(FundId(fundId))).s == QLatin1String("1");
         QTest::mouseClick(shell->drawer()->entryWidget(QStringLiteral("drawerEntry:settings")),
                           Qt::LeftButton);
         KitWindow::settle();
@@ -114,7 +115,8 @@ private slots:
         QCOMPARE(sms->isChecked(), smsBefore);
         QTest::mouseClick(sms, Qt::LeftButton);
         QVERIFY(spinUntil([&] { return sms->isChecked() != smsBefore && sms->isEnabled(); }, 10000));
-        QCOMPARE(runTask(GetMemberSettingsUseCase(members_)(fundId)).s == QLatin1String("1"), !smsBefore);
+        QCOMPARE(runTask(GetMemberSettingsUseCase(members_)(FundId(fundId))).s == QLatin1String("1"),
+                 !smsBefore);
         QVERIFY(maybeCloseCurrentRoute(settings));
         KitWindow::settle();
         QCOMPARE(kit.topContent(), shell);

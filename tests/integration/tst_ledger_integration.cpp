@@ -107,21 +107,21 @@ private:
                                     DepositSortItem sort = DepositSortItem::newest) {
         FetchDepositPageUseCase fetch(demo_->deposits);
         return allRows<DepositPage, DepositCursor>(
-            [&](const DepositCursor& c) { return runTask(fetch(fundId_, filter, c)); },
+            [&](const DepositCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
             firstDepositCursor(sort));
     }
     QList<IncomeExpenseListItem> entries(const IncomeExpenseFilter& filter,
                                          IncomeExpenseSortItem sort = IncomeExpenseSortItem::newest) {
         FetchIncomeExpensePageUseCase fetch(demo_->entries);
         return allRows<IncomeExpensePage, IncomeExpenseCursor>(
-            [&](const IncomeExpenseCursor& c) { return runTask(fetch(fundId_, filter, c)); },
+            [&](const IncomeExpenseCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
             firstIncomeExpenseCursor(sort));
     }
     QList<TransferListItem> transfers(const TransferFilter& filter,
                                       TransferSortItem sort = TransferSortItem::newest) {
         FetchTransferPageUseCase fetch(demo_->transfers);
         return allRows<TransferPage, TransferCursor>(
-            [&](const TransferCursor& c) { return runTask(fetch(fundId_, filter, c)); },
+            [&](const TransferCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
             firstTransferCursor(sort));
     }
 
@@ -177,7 +177,7 @@ void TestLedgerIntegration::initTestCase() {
         if (f->name == kSeededFundName)
             fundId_ = f->id;
     QVERIFY(fundId_ > 0);
-    accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(fundId_));
+    accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
     QVERIFY(accounts_.size() >= 3);
     for (const DepositListItem& r : deposits(DepositFilter{}))
         if (!members_.contains(r.memberID))
@@ -194,13 +194,13 @@ void TestLedgerIntegration::initTestCase() {
         t.amount = 100000 * (i + 1);
         t.date = noon(JalaliDate(1404, 1 + i % 12, 1 + i % 28));
         t.trackingCode = QStringLiteral("TR%1").arg(i % 4);
-        QVERIFY(runTask(saveTransfer(fundId_, t)) > 0);
+        QVERIFY(runTask(saveTransfer(FundId(fundId_), t)) > 0);
         IncomeExpense e;
         e.fundAccountID = accounts_[i % 3].id;
         e.title = i % 2 ? QStringLiteral("اجاره دفتر %1").arg(i) : QStringLiteral("هدیه عضو %1").arg(i);
         e.amount = i % 2 ? -20000 * (i + 1) : 30000 * (i + 1);
         e.date = noon(JalaliDate(1404, 1 + i % 12, 1 + i % 5)); // ties on one date, ordered by id
-        QVERIFY(runTask(saveEntry(fundId_, e)) > 0);
+        QVERIFY(runTask(saveEntry(FundId(fundId_), e)) > 0);
     }
 }
 
@@ -244,14 +244,15 @@ void TestLedgerIntegration::listsPageToTheirEndBothWays() {
         for (const auto& r : rows)
             newestDates.append(r.paymentDate);
         oldest = idsOf(deposits(DepositFilter{}, DepositSortItem::oldest));
-        count = runTask(GetDepositStatisticsUseCase(demo_->deposits)(fundId_, DepositFilter{})).count;
+        count = runTask(GetDepositStatisticsUseCase(demo_->deposits)(FundId(fundId_), DepositFilter{})).count;
     } else if (list == "incomeexpense") {
         const auto rows = entries(makeIncomeExpenseFilter());
         newest = idsOf(rows);
         for (const auto& r : rows)
             newestDates.append(r.date);
         oldest = idsOf(entries(makeIncomeExpenseFilter(), IncomeExpenseSortItem::oldest));
-        count = runTask(GetIncomeExpenseStatisticsUseCase(demo_->entries)(fundId_, makeIncomeExpenseFilter()))
+        count = runTask(GetIncomeExpenseStatisticsUseCase(demo_->entries)(FundId(fundId_),
+                                                                          makeIncomeExpenseFilter()))
                     .count;
     } else {
         const auto rows = transfers(TransferFilter{});
@@ -259,7 +260,8 @@ void TestLedgerIntegration::listsPageToTheirEndBothWays() {
         for (const auto& r : rows)
             newestDates.append(r.date);
         oldest = idsOf(transfers(TransferFilter{}, TransferSortItem::oldest));
-        count = runTask(GetTransferStatisticsUseCase(demo_->transfers)(fundId_, TransferFilter{})).count;
+        count =
+            runTask(GetTransferStatisticsUseCase(demo_->transfers)(FundId(fundId_), TransferFilter{})).count;
     }
     QVERIFY2(newest.size() > 20, "more than one page");
     QCOMPARE(qint64(newest.size()), count);
@@ -308,7 +310,8 @@ void TestLedgerIntegration::depositFilters() {
     const QList<qint64> got = idsOf(deposits(filter));
     QVERIFY2(!got.isEmpty() && got.size() < all.size(), "the filter selects some rows");
     QCOMPARE(got, expected);
-    const DepositStatistics s = runTask(GetDepositStatisticsUseCase(demo_->deposits)(fundId_, filter));
+    const DepositStatistics s =
+        runTask(GetDepositStatisticsUseCase(demo_->deposits)(FundId(fundId_), filter));
     QCOMPARE(s.count, qint64(got.size()));
 }
 
@@ -338,7 +341,7 @@ void TestLedgerIntegration::incomeExpenseFilters() {
     const QList<qint64> got = idsOf(entries(filter));
     QVERIFY2(!got.isEmpty() && got.size() < all.size(), "the filter selects some rows");
     QCOMPARE(got, expected);
-    QCOMPARE(runTask(GetIncomeExpenseStatisticsUseCase(demo_->entries)(fundId_, filter)).count,
+    QCOMPARE(runTask(GetIncomeExpenseStatisticsUseCase(demo_->entries)(FundId(fundId_), filter)).count,
              qint64(got.size()));
 }
 
@@ -372,7 +375,7 @@ void TestLedgerIntegration::transferFilters() {
     const QList<qint64> got = idsOf(transfers(filter));
     QVERIFY2(!got.isEmpty() && got.size() < all.size(), "the filter selects some rows");
     QCOMPARE(got, expected);
-    QCOMPARE(runTask(GetTransferStatisticsUseCase(demo_->transfers)(fundId_, filter)).count,
+    QCOMPARE(runTask(GetTransferStatisticsUseCase(demo_->transfers)(FundId(fundId_), filter)).count,
              qint64(got.size()));
 }
 
@@ -391,8 +394,8 @@ void TestLedgerIntegration::depositsCreatedForSeveralMembers() {
     asked.amount = d.amount;
     asked.paymentDate = d.paymentDate;
     const qint64 requestId = runTask(demo_->requests->createRequest(
-        fundId_, {three.front()}, requesttype::deposit, asked, std::nullopt, nullptr));
-    QCOMPARE(runTask(SaveDepositUseCase(demo_->deposits)(fundId_, d, three, requestId)), 0);
+        FundId(fundId_), {three.front()}, requesttype::deposit, asked, std::nullopt, nullptr));
+    QCOMPARE(runTask(SaveDepositUseCase(demo_->deposits)(FundId(fundId_), d, three, requestId)), 0);
     DepositFilter byCode;
     byCode.trackingCode = QStringLiteral("GROUP-1");
     const QList<DepositListItem> made = deposits(byCode);
@@ -408,25 +411,25 @@ void TestLedgerIntegration::depositLifecycle() {
     d.paymentDate = noon(jalaliToday());
     d.description = QStringLiteral("واریز آزمایشی");
     SaveDepositUseCase save(demo_->deposits);
-    d.id = runTask(save(fundId_, d, {members_.front()}, std::nullopt));
+    d.id = runTask(save(FundId(fundId_), d, {members_.front()}, std::nullopt));
     QVERIFY(d.id > 0);
-    DepositDetails details = runTask(GetDepositUseCase(demo_->deposits)(fundId_, d.id));
+    DepositDetails details = runTask(GetDepositUseCase(demo_->deposits)(FundId(fundId_), d.id));
     QCOMPARE(details.amount, 900000);
     QCOMPARE(details.memberID, members_.front());
     QVERIFY(details.audit.creator && details.member);
     d.memberID = details.memberID;
     d.amount = -900000; // now a withdrawal
-    QCOMPARE(runTask(save(fundId_, d, {}, std::nullopt)), d.id);
-    details = runTask(GetDepositUseCase(demo_->deposits)(fundId_, d.id));
+    QCOMPARE(runTask(save(FundId(fundId_), d, {}, std::nullopt)), d.id);
+    details = runTask(GetDepositUseCase(demo_->deposits)(FundId(fundId_), d.id));
     QCOMPARE(details.amount, -900000);
     QVERIFY(details.audit.updatedBy && details.audit.updater);
-    runTask(DeleteDepositUseCase(demo_->deposits)(fundId_, d.id));
-    QCOMPARE(failureStatus(GetDepositUseCase(demo_->deposits)(fundId_, d.id)), 404);
+    runTask(DeleteDepositUseCase(demo_->deposits)(FundId(fundId_), d.id));
+    QCOMPARE(failureStatus(GetDepositUseCase(demo_->deposits)(FundId(fundId_), d.id)), 404);
     // A withdrawal with months is refused with a message.
     Deposit bad = d;
     bad.id = 0;
     bad.forDate = DepositMonths{jalaliToday(), jalaliToday()};
-    QCOMPARE(failureStatus(save(fundId_, bad, {members_.front()}, std::nullopt)), 422);
+    QCOMPARE(failureStatus(save(FundId(fundId_), bad, {members_.front()}, std::nullopt)), 422);
 }
 
 void TestLedgerIntegration::incomeExpenseLifecycle() {
@@ -436,11 +439,11 @@ void TestLedgerIntegration::incomeExpenseLifecycle() {
     e.amount = -150000;
     e.date = noon(jalaliToday());
     SaveIncomeExpenseUseCase save(demo_->entries);
-    e.id = runTask(save(fundId_, e));
+    e.id = runTask(save(FundId(fundId_), e));
     QVERIFY(e.id > 0);
     e.amount = -180000;
-    QCOMPARE(runTask(save(fundId_, e)), e.id);
-    const IncomeExpenseDetails d = runTask(GetIncomeExpenseUseCase(demo_->entries)(fundId_, e.id));
+    QCOMPARE(runTask(save(FundId(fundId_), e)), e.id);
+    const IncomeExpenseDetails d = runTask(GetIncomeExpenseUseCase(demo_->entries)(FundId(fundId_), e.id));
     QCOMPARE(d.amount, -180000);
     QCOMPARE(d.title, e.title);
     QVERIFY(d.audit.creator && !d.loan);
@@ -449,11 +452,11 @@ void TestLedgerIntegration::incomeExpenseLifecycle() {
         entries(makeIncomeExpenseFilter({.type = QStringList{incomeExpenseLoanFeeType}}));
     QVERIFY(!fees.isEmpty());
     QVERIFY(fees.front().loan);
-    QCOMPARE(runTask(GetIncomeExpenseUseCase(demo_->entries)(fundId_, fees.front().id)).loan->id,
+    QCOMPARE(runTask(GetIncomeExpenseUseCase(demo_->entries)(FundId(fundId_), fees.front().id)).loan->id,
              fees.front().loan->id);
     DeleteIncomeExpenseUseCase remove(demo_->entries, nullptr);
-    runTask(remove(fundId_, e.id, std::nullopt));
-    QCOMPARE(failureStatus(GetIncomeExpenseUseCase(demo_->entries)(fundId_, e.id)), 404);
+    runTask(remove(FundId(fundId_), e.id, std::nullopt));
+    QCOMPARE(failureStatus(GetIncomeExpenseUseCase(demo_->entries)(FundId(fundId_), e.id)), 404);
 }
 
 void TestLedgerIntegration::transferLifecycle() {
@@ -463,19 +466,19 @@ void TestLedgerIntegration::transferLifecycle() {
     t.amount = 2500000;
     t.date = noon(jalaliToday());
     SaveTransferUseCase save(demo_->transfers);
-    t.id = runTask(save(fundId_, t));
+    t.id = runTask(save(FundId(fundId_), t));
     QVERIFY(t.id > 0);
     t.fundAccountToID = accounts_[1].id;
-    runTask(save(fundId_, t));
-    const TransferDetails d = runTask(GetTransferUseCase(demo_->transfers)(fundId_, t.id));
+    runTask(save(FundId(fundId_), t));
+    const TransferDetails d = runTask(GetTransferUseCase(demo_->transfers)(FundId(fundId_), t.id));
     QCOMPARE(d.fundAccountToID, accounts_[1].id);
     QVERIFY(d.audit.creator && d.audit.updater);
-    runTask(DeleteTransferUseCase(demo_->transfers)(fundId_, t.id));
-    QCOMPARE(failureStatus(GetTransferUseCase(demo_->transfers)(fundId_, t.id)), 404);
+    runTask(DeleteTransferUseCase(demo_->transfers)(FundId(fundId_), t.id));
+    QCOMPARE(failureStatus(GetTransferUseCase(demo_->transfers)(FundId(fundId_), t.id)), 404);
     Transfer same = t;
     same.id = 0;
     same.fundAccountToID = same.fundAccountFromID;
-    QCOMPARE(failureStatus(save(fundId_, same)), 422);
+    QCOMPARE(failureStatus(save(FundId(fundId_), same)), 422);
 }
 
 QTEST_GUILESS_MAIN(TestLedgerIntegration)

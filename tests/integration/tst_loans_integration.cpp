@@ -93,22 +93,23 @@ private:
     QList<LoanListItem> loans(const LoanFilter& filter, LoanSortItem sort = LoanSortItem::lastLending) {
         FetchLoanPageUseCase fetch(demo_->loans);
         return allRows<LoanPage, LoanCursor>(
-            [&](const LoanCursor& c) { return runTask(fetch(fundId_, filter, c)); }, firstLoanCursor(sort));
+            [&](const LoanCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
+            firstLoanCursor(sort));
     }
     QList<InstallmentListItem> installments(const InstallmentFilter& filter,
                                             InstallmentSortItem sort = InstallmentSortItem::unpaidDueDate) {
         FetchInstallmentPageUseCase fetch(demo_->installments);
         return allRows<InstallmentPage, InstallmentCursor>(
-            [&](const InstallmentCursor& c) { return runTask(fetch(fundId_, filter, c)); },
+            [&](const InstallmentCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
             firstInstallmentCursor(sort));
     }
     QList<LoanTurnListItem> turns(const LoanTurnFilter& filter) {
         FetchLoanTurnPageUseCase fetch(demo_->turns);
         return allRows<LoanTurnPage, LoanTurnCursor>(
-            [&](const LoanTurnCursor& c) { return runTask(fetch(fundId_, filter, c)); },
+            [&](const LoanTurnCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
             firstLoanTurnCursor());
     }
-    LoanDetails details(qint64 id) { return runTask(GetLoanUseCase(demo_->loans)(fundId_, id)); }
+    LoanDetails details(qint64 id) { return runTask(GetLoanUseCase(demo_->loans)(FundId(fundId_), id)); }
 
 private slots:
     void initTestCase();
@@ -136,7 +137,7 @@ void TestLoansIntegration::initTestCase() {
         if (f->name == kSeededFundName)
             fundId_ = f->id;
     QVERIFY(fundId_ > 0);
-    accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(fundId_));
+    accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
     QVERIFY(accounts_.size() >= 2);
 }
 
@@ -163,7 +164,8 @@ void TestLoansIntegration::seededDemoFund() {
     }
     QCOMPARE(types, (QSet<QString>{loanwords::ordinary, loanwords::emergency}));
     QVERIFY(settled && arrears && lumpSum && withFee);
-    const LoanStatistics stats = runTask(GetLoanStatisticsUseCase(demo_->loans)(fundId_, makeLoanFilter()));
+    const LoanStatistics stats =
+        runTask(GetLoanStatisticsUseCase(demo_->loans)(FundId(fundId_), makeLoanFilter()));
     QCOMPARE(stats, (LoanStatistics{rows.size(), amount, balance}));
     QSet<QString> statuses;
     for (const LoanTurnListItem& t : turns(makeLoanTurnFilter()))
@@ -174,7 +176,7 @@ void TestLoansIntegration::seededDemoFund() {
     for (const LoanListItem& r : rows)
         if (r.contributionID) {
             const IncomeExpenseDetails fee =
-                runTask(GetIncomeExpenseUseCase(demo_->entries)(fundId_, *r.contributionID));
+                runTask(GetIncomeExpenseUseCase(demo_->entries)(FundId(fundId_), *r.contributionID));
             QCOMPARE(fee.amount, r.contribution->amount);
             QCOMPARE(fee.loan->id, r.id);
         }
@@ -188,10 +190,10 @@ void TestLoansIntegration::listsPageToTheirEnd() {
     QVERIFY(every.size() > 20); // more than a page
     for (InstallmentSortItem sort : installmentSortItems)
         QCOMPARE(idsOf(installments(makeInstallmentFilter(), sort)), every);
-    const InstallmentStatistics stats =
-        runTask(GetInstallmentStatisticsUseCase(demo_->installments)(fundId_, makeInstallmentFilter()));
+    const InstallmentStatistics stats = runTask(
+        GetInstallmentStatisticsUseCase(demo_->installments)(FundId(fundId_), makeInstallmentFilter()));
     QCOMPARE(stats.count, every.size());
-    QCOMPARE(runTask(GetLoanTurnStatisticsUseCase(demo_->turns)(fundId_, makeLoanTurnFilter())).count,
+    QCOMPARE(runTask(GetLoanTurnStatisticsUseCase(demo_->turns)(FundId(fundId_), makeLoanTurnFilter())).count,
              turns(makeLoanTurnFilter()).size());
 }
 
@@ -284,7 +286,7 @@ void TestLoansIntegration::loanLifecycle() {
                                           {0, 3000000, JalaliDate(1404, 3, 10), false},
                                           {0, 3000000, JalaliDate(1404, 4, 10), false}};
     SaveLoanUseCase save(demo_->loans);
-    LoanListItem saved = runTask(save(fundId_, loan, fee, schedule, std::nullopt, turn.id));
+    LoanListItem saved = runTask(save(FundId(fundId_), loan, fee, schedule, std::nullopt, turn.id));
     QVERIFY(saved.id > 0);
     QVERIFY(saved.contributionID);
     QVERIFY(saved.nextInstallmentID);
@@ -295,7 +297,7 @@ void TestLoansIntegration::loanLifecycle() {
     QCOMPARE(d.installments[0].id, *saved.nextInstallmentID);
     QVERIFY(d.audit.creator);
     // The turn is now paid by the loan.
-    const LoanTurnDetails paidTurn = runTask(GetLoanTurnUseCase(demo_->turns)(fundId_, turn.id));
+    const LoanTurnDetails paidTurn = runTask(GetLoanTurnUseCase(demo_->turns)(FundId(fundId_), turn.id));
     QCOMPARE(paidTurn.status, loanwords::turnPaid);
     QCOMPARE(paidTurn.loanID, std::optional<qint64>(saved.id));
     QCOMPARE(paidTurn.loan->amount, 9000000);
@@ -306,45 +308,46 @@ void TestLoansIntegration::loanLifecycle() {
     // Paid installment by installment: with next, the loan's next installment comes back.
     PayInstallmentUseCase pay(demo_->installments);
     const std::optional<ScheduledInstallment> next =
-        runTask(pay(fundId_, d.installments[0].id, noonOf(1404, 2, 10), true));
+        runTask(pay(FundId(fundId_), d.installments[0].id, noonOf(1404, 2, 10), true));
     QCOMPARE(next ? next->id : 0, d.installments[1].id);
-    QVERIFY(!runTask(pay(fundId_, d.installments[1].id, noonOf(1404, 3, 10), false)));
+    QVERIFY(!runTask(pay(FundId(fundId_), d.installments[1].id, noonOf(1404, 3, 10), false)));
     QCOMPARE(details(saved.id).balance, 3000000);
     // Removing a payment reopens it.
-    QVERIFY(!runTask(pay(fundId_, d.installments[1].id, std::nullopt, false)));
+    QVERIFY(!runTask(pay(FundId(fundId_), d.installments[1].id, std::nullopt, false)));
     QCOMPARE(details(saved.id).balance, 6000000);
     // Form data of a new installment of the loan, and of one installment.
     GetInstallmentFormDataUseCase formData(demo_->installments, demo_->loans);
-    const InstallmentDetails empty = runTask(formData(fundId_, std::nullopt, saved.id));
+    const InstallmentDetails empty = runTask(formData(FundId(fundId_), std::nullopt, saved.id));
     QCOMPARE(empty.loanID, saved.id);
     QCOMPARE(empty.loan.amount, 9000000);
     QCOMPARE(empty.loan.installmentsFundAccountID, std::optional<qint64>(accounts_[1].id));
-    const InstallmentDetails first = runTask(formData(fundId_, d.installments[0].id, std::nullopt));
+    const InstallmentDetails first = runTask(formData(FundId(fundId_), d.installments[0].id, std::nullopt));
     QCOMPARE(first.nextInstallments->size(), 2);
     // An update that keeps the schedule sends no installments and keeps them.
     saved.description = QStringLiteral("ویرایش");
-    saved = runTask(save(fundId_, saved, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    saved = runTask(save(FundId(fundId_), saved, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
     QCOMPARE(details(saved.id).installments.size(), 3);
     QCOMPARE(details(saved.id).description, std::optional(QStringLiteral("ویرایش")));
     // The member's loans that still owe include it; settled, it leaves them.
     FetchMemberLoanPageUseCase memberLoans(demo_->loans);
     const auto owing = [&] {
-        return idsOf(runTask(memberLoans(fundId_, loan.memberID, MemberLoanFilter{true, false, 0},
+        return idsOf(runTask(memberLoans(FundId(fundId_), loan.memberID, MemberLoanFilter{true, false, 0},
                                          firstMemberLoanCursor()))
                          .items);
     };
     QVERIFY(owing().contains(saved.id));
-    QVERIFY(!runTask(SettleLoanUseCase(demo_->loans)(fundId_, saved.id, noonOf(1404, 3, 20))));
+    QVERIFY(!runTask(SettleLoanUseCase(demo_->loans)(FundId(fundId_), saved.id, noonOf(1404, 3, 20))));
     QCOMPARE(details(saved.id).balance, 0);
     QVERIFY(!owing().contains(saved.id));
     QCOMPARE(loans(makeLoanFilter({.id = saved.id, .lastInstallmentPaymentDate = DateRange{}})).size(), 1);
     // The fee goes through the loan; then the loan itself.
-    runTask(
-        DeleteIncomeExpenseUseCase(demo_->entries, demo_->loans)(fundId_, *saved.contributionID, saved.id));
+    runTask(DeleteIncomeExpenseUseCase(demo_->entries, demo_->loans)(FundId(fundId_), *saved.contributionID,
+                                                                     saved.id));
     QVERIFY(!details(saved.id).contribution);
     QVERIFY(!details(saved.id).contributionID);
-    runTask(DeleteLoanUseCase(demo_->loans)(fundId_, saved.id));
-    QCOMPARE(expectThrow<ApiException>(GetLoanUseCase(demo_->loans)(fundId_, saved.id)).statusCode, 404);
+    runTask(DeleteLoanUseCase(demo_->loans)(FundId(fundId_), saved.id));
+    QCOMPARE(expectThrow<ApiException>(GetLoanUseCase(demo_->loans)(FundId(fundId_), saved.id)).statusCode,
+             404);
 }
 
 void TestLoansIntegration::settlementAddsAnInstallment() {
@@ -355,15 +358,15 @@ void TestLoansIntegration::settlementAddsAnInstallment() {
     loan.type = loanwords::emergency;
     loan.amount = 1000000;
     loan.lendingDate = noonOf(1404, 1, 1);
-    const LoanListItem saved = runTask(
-        SaveLoanUseCase(demo_->loans)(fundId_, loan, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    const LoanListItem saved = runTask(SaveLoanUseCase(demo_->loans)(
+        FundId(fundId_), loan, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
     QVERIFY(!saved.nextInstallmentID && !saved.contributionID);
-    QVERIFY(runTask(SettleLoanUseCase(demo_->loans)(fundId_, saved.id, noonOf(1404, 1, 5))));
+    QVERIFY(runTask(SettleLoanUseCase(demo_->loans)(FundId(fundId_), saved.id, noonOf(1404, 1, 5))));
     const LoanDetails d = details(saved.id);
     QCOMPARE(d.installmentCount, 1);
     QCOMPARE(d.balance, 0);
     QVERIFY(d.installments[0].paid);
-    runTask(DeleteLoanUseCase(demo_->loans)(fundId_, saved.id));
+    runTask(DeleteLoanUseCase(demo_->loans)(FundId(fundId_), saved.id));
 }
 
 void TestLoansIntegration::installmentLifecycle() {
@@ -377,18 +380,18 @@ void TestLoansIntegration::installmentLifecycle() {
     added.loanID = owing.id;
     added.amount = 500000;
     added.dueDate = JalaliDate(1406, 1, 1);
-    added = runTask(save(fundId_, added, std::nullopt, std::nullopt, std::nullopt));
+    added = runTask(save(FundId(fundId_), added, std::nullopt, std::nullopt, std::nullopt));
     QVERIFY(added.id > 0);
     QCOMPARE(details(owing.id).installmentCount, owing.installmentCount + 1);
     const QList<InstallmentListItem> ofLoan = installments(makeInstallmentFilter({.loanID = owing.id}));
     QCOMPARE(ofLoan.size(), owing.installmentCount + 1);
     // Lower the next installment by 100,000 and carry the difference to the added one.
     InstallmentDetails next = runTask(GetInstallmentFormDataUseCase(demo_->installments, demo_->loans)(
-        fundId_, *owing.nextInstallmentID, std::nullopt));
+        FundId(fundId_), *owing.nextInstallmentID, std::nullopt));
     const qint64 before = next.amount;
     next.amount -= 100000;
-    runTask(save(fundId_, next, QList<ScheduledInstallment>{{added.id, 100000, std::nullopt}}, std::nullopt,
-                 std::nullopt));
+    runTask(save(FundId(fundId_), next, QList<ScheduledInstallment>{{added.id, 100000, std::nullopt}},
+                 std::nullopt, std::nullopt));
     const QList<InstallmentListItem> after = installments(makeInstallmentFilter({.loanID = owing.id}));
     for (const InstallmentListItem& r : after) {
         if (r.id == next.id)
@@ -396,7 +399,7 @@ void TestLoansIntegration::installmentLifecycle() {
         if (r.id == added.id)
             QCOMPARE(r.amount, 600000);
     }
-    runTask(DeleteInstallmentUseCase(demo_->installments)(fundId_, added.id));
+    runTask(DeleteInstallmentUseCase(demo_->installments)(FundId(fundId_), added.id));
     QCOMPARE(details(owing.id).installmentCount, owing.installmentCount);
 }
 
@@ -410,29 +413,32 @@ void TestLoansIntegration::turnLifecycle() {
     turn.dateOrder = LoanTurn::monthOrder;
     turn.amount = 10000000;
     // A second waiting turn of one member is refused under the precondition, and saved on consent.
-    const ApiException refused = expectThrow<ApiException>(save(std::nullopt, fundId_, std::nullopt, turn));
+    const ApiException refused =
+        expectThrow<ApiException>(save(std::nullopt, FundId(fundId_), std::nullopt, turn));
     QCOMPARE(refused.statusCode, 412);
     QVERIFY(!refused.message.isEmpty());
-    turn = runTask(save(false, fundId_, std::nullopt, turn));
+    turn = runTask(save(false, FundId(fundId_), std::nullopt, turn));
     QVERIFY(turn.id > 0);
     turn.description = QStringLiteral("نوبت دوم");
     turn.dateOrder = LoanTurn::dayOrder;
-    turn = runTask(save(true, fundId_, std::nullopt, turn)); // an update: no precondition applies
-    LoanTurnDetails d = runTask(GetLoanTurnUseCase(demo_->turns)(fundId_, turn.id));
+    turn = runTask(save(true, FundId(fundId_), std::nullopt, turn)); // an update: no precondition applies
+    LoanTurnDetails d = runTask(GetLoanTurnUseCase(demo_->turns)(FundId(fundId_), turn.id));
     QCOMPARE(d.description, turn.description);
     QVERIFY(d.hasDay());
     QVERIFY(!d.loan);
     UpdateLoanTurnStatusUseCase status(demo_->turns);
-    runTask(status.cancelLoanTurn(fundId_, turn.id));
-    QCOMPARE(runTask(GetLoanTurnUseCase(demo_->turns)(fundId_, turn.id)).status, loanwords::turnCancelled);
+    runTask(status.cancelLoanTurn(FundId(fundId_), turn.id));
+    QCOMPARE(runTask(GetLoanTurnUseCase(demo_->turns)(FundId(fundId_), turn.id)).status,
+             loanwords::turnCancelled);
     const qint64 someLoan = loans(makeLoanFilter()).first().id;
-    runTask(status.markLoanTurnPaid(fundId_, someLoan, turn.id));
-    d = runTask(GetLoanTurnUseCase(demo_->turns)(fundId_, turn.id));
+    runTask(status.markLoanTurnPaid(FundId(fundId_), someLoan, turn.id));
+    d = runTask(GetLoanTurnUseCase(demo_->turns)(FundId(fundId_), turn.id));
     QCOMPARE(d.status, loanwords::turnPaid);
     QCOMPARE(d.loanID, std::optional<qint64>(someLoan));
     QVERIFY(d.loan);
-    runTask(DeleteLoanTurnUseCase(demo_->turns)(fundId_, turn.id));
-    QCOMPARE(expectThrow<ApiException>(GetLoanTurnUseCase(demo_->turns)(fundId_, turn.id)).statusCode, 404);
+    runTask(DeleteLoanTurnUseCase(demo_->turns)(FundId(fundId_), turn.id));
+    QCOMPARE(expectThrow<ApiException>(GetLoanTurnUseCase(demo_->turns)(FundId(fundId_), turn.id)).statusCode,
+             404);
 }
 
 QTEST_GUILESS_MAIN(TestLoansIntegration)

@@ -110,7 +110,7 @@ private:
         const FetchMemberPageUseCase fetch(demo_->members);
         QList<MemberListItem> rows;
         for (int page = 0; page < 1000; ++page) {
-            const MemberListPage got = runTask(fetch(cursor, filter, fundId_));
+            const MemberListPage got = runTask(fetch(cursor, filter, FundId(fundId_)));
             rows.append(got.items);
             if (!got.nextCursor)
                 return rows;
@@ -124,12 +124,12 @@ private:
         return allPages(makeMemberFilter(withdrawn), firstMemberCursor(MemberSortItem::membershipNumber));
     }
     qint64 countOf(const MemberFilter& filter) {
-        return runTask(GetMemberListStatisticsUseCase(demo_->members)(filter, fundId_)).count;
+        return runTask(GetMemberListStatisticsUseCase(demo_->members)(filter, FundId(fundId_))).count;
     }
     QList<MemberBrief> summary(const MemberSummaryFilter& filter, int* values = nullptr) {
         QList<MemberBrief> last;
         int count = 0;
-        runTask(demo_->members->watchMemberSummary(fundId_, filter, [&](QList<MemberBrief> list) {
+        runTask(demo_->members->watchMemberSummary(FundId(fundId_), filter, [&](QList<MemberBrief> list) {
             last = std::move(list);
             ++count;
             return true;
@@ -399,8 +399,9 @@ private slots:
     void profileAccessAndPickers() {
         const FetchMemberPageUseCase fetch(demo_->members);
         const MemberCursor first = firstMemberCursor(MemberSortItem::lastName);
-        QVERIFY(runTask(fetch(first, makeMemberFilter(false), fundId_, true)).canEditProfiles); // a manager
-        QVERIFY(!runTask(fetch(first, makeMemberFilter(false), fundId_)).canEditProfiles);
+        QVERIFY(runTask(fetch(first, makeMemberFilter(false), FundId(fundId_), true))
+                    .canEditProfiles); // a manager
+        QVERIFY(!runTask(fetch(first, makeMemberFilter(false), FundId(fundId_))).canEditProfiles);
 
         int values = 0;
         MemberSummaryFilter active;
@@ -428,7 +429,7 @@ private slots:
                  summary(MemberSummaryFilter{std::nullopt, std::nullopt, std::nullopt, true}).size() - 1);
 
         QList<MemberAbstract> abstracts;
-        runTask(demo_->members->watchMemberAbstracts(fundId_, [&](QList<MemberAbstract> list) {
+        runTask(demo_->members->watchMemberAbstracts(FundId(fundId_), [&](QList<MemberAbstract> list) {
             abstracts = std::move(list);
             return true;
         }));
@@ -441,16 +442,17 @@ private slots:
         const QList<MemberListItem> active = everyMember(false);
         const MemberListItem& led = *std::find_if(
             active.begin(), active.end(), [](const MemberListItem& r) { return r.leaderID.has_value(); });
-        const MemberDetails details = runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, led.id));
+        const MemberDetails details =
+            runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), led.id));
         QCOMPARE(details.id, led.id);
         QVERIFY(details.leader && details.leader->profile);
         QVERIFY(details.audit.creator);
-        const MemberStatistics s = runTask(demo_->members->fetchMemberStatistics(fundId_, led.id));
+        const MemberStatistics s = runTask(demo_->members->fetchMemberStatistics(FundId(fundId_), led.id));
         QCOMPARE(s.memberID, led.id);
         QCOMPARE(s.depositBalance(), led.statistics->deposit);
-        const MemberReport report = runTask(GetMemberReportUseCase(demo_->members)(fundId_, led.id));
+        const MemberReport report = runTask(GetMemberReportUseCase(demo_->members)(FundId(fundId_), led.id));
         QVERIFY(!(report.reportDate < jalaliNow().withoutTime()));
-        QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(fundId_, 999999)).statusCode, 404);
+        QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), 999999)).statusCode, 404);
     }
 
     // --- writes ---
@@ -468,7 +470,7 @@ private slots:
         // Saved without the number: stored, and the next number proposed.
         runTask(save(unknown, profileNamed(QStringLiteral("نادر"), QStringLiteral("کمالی"))));
         QVERIFY(unknown->id > 0);
-        QCOMPARE(GetNextMembershipNumberUseCase(demo_->members)(fundId_), qint64(141));
+        QCOMPARE(GetNextMembershipNumberUseCase(demo_->members)(FundId(fundId_)), qint64(141));
         // The same number again is refused.
         QCOMPARE(failure(save(newMember(fundId_, 140), profileNamed("a", "b"))).statusCode, 422);
 
@@ -483,7 +485,7 @@ private slots:
         runTask(save(moved, profileNamed(QStringLiteral("مریم"), QStringLiteral("احمدی")), kLinkedMobile));
         QVERIFY(moved->id > 0);
         const MemberDetails movedDetails =
-            runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, moved->id));
+            runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), moved->id));
         QCOMPARE(movedDetails.userID, moved->userID);
 
         // An invitation of a registered user without a member: the member waits with a join request.
@@ -495,7 +497,8 @@ private slots:
             SmsLoginCode{989350000077, QByteArray(kCode).toLongLong()}, registration, std::nullopt)));
         auto invited = newMember(fundId_, 142);
         runTask(save(invited, profileNamed(QStringLiteral("کیان"), QStringLiteral("دانا")), 989350000077));
-        const MemberDetails waiting = runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, invited->id));
+        const MemberDetails waiting =
+            runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), invited->id));
         QVERIFY(waiting.joinRequestID);
         QVERIFY(waiting.joinRequest && waiting.joinRequest->createdForUser);
         QVERIFY(!waiting.userID);
@@ -506,7 +509,8 @@ private slots:
         MemberProfile changed = *waiting.profile;
         changed.personal.nationalNumber = QStringLiteral("0099887766");
         runTask(save(update, changed));
-        const MemberDetails after = runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, invited->id));
+        const MemberDetails after =
+            runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), invited->id));
         QCOMPARE(after.leaderID, std::optional<qint64>(unknown->id));
         QCOMPARE(after.profile->personal.nationalNumber,
                  std::optional<QString>(QStringLiteral("0099887766")));
@@ -514,49 +518,55 @@ private slots:
 
         MemberProfile own = *after.profile;
         own.personal.address = QStringLiteral("اصفهان");
-        runTask(UpdateMemberProfileUseCase(demo_->members)(fundId_, own));
-        QCOMPARE(
-            runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, invited->id)).profile->personal.address,
-            std::optional<QString>(QStringLiteral("اصفهان")));
+        runTask(UpdateMemberProfileUseCase(demo_->members)(FundId(fundId_), own));
+        QCOMPARE(runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), invited->id))
+                     .profile->personal.address,
+                 std::optional<QString>(QStringLiteral("اصفهان")));
     }
 
     void profileImages() {
         // Picked before the member exists: uploaded, then the create names it with "a".
         const QByteArray picked =
-            runTask(UploadMemberAvatarUseCase(demo_->members)(jpegImage(), fundId_, std::nullopt));
+            runTask(UploadMemberAvatarUseCase(demo_->members)(jpegImage(), FundId(fundId_), std::nullopt));
         QVERIFY(picked.startsWith("\xFF\xD8"));
         MemberProfile profile = profileNamed(QStringLiteral("ترانه"), QStringLiteral("پاکزاد"));
         profile.pickedAvatar = picked;
         auto member = newMember(fundId_, 150);
         runTask(SaveMemberUseCase(demo_->members)(member, profile));
-        const MemberDetails created = runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, member->id));
+        const MemberDetails created =
+            runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id));
         QVERIFY(created.profile->avatarURL);
         const ApiResponse image = runTask(demo_->client->get(QUrl(*created.profile->avatarURL)));
         QCOMPARE(image.body, picked);
 
         // Replaced for the stored member, then deleted.
-        runTask(UploadMemberAvatarUseCase(demo_->members)(jpegImage(), fundId_, member->id));
-        const MemberDetails replaced = runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, member->id));
+        runTask(UploadMemberAvatarUseCase(demo_->members)(jpegImage(), FundId(fundId_), member->id));
+        const MemberDetails replaced =
+            runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id));
         QVERIFY(replaced.profile->avatarURL != created.profile->avatarURL);
-        runTask(DeleteMemberAvatarUseCase(demo_->members)(fundId_, member->id));
-        QVERIFY(!runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, member->id)).profile->avatarURL);
-        QCOMPARE(failure(demo_->members->uploadMemberAvatar("not a jpeg", fundId_, member->id)).statusCode,
-                 422);
+        runTask(DeleteMemberAvatarUseCase(demo_->members)(FundId(fundId_), member->id));
+        QVERIFY(!runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id))
+                     .profile->avatarURL);
+        QCOMPARE(
+            failure(demo_->members->uploadMemberAvatar("not a jpeg", FundId(fundId_), member->id)).statusCode,
+            422);
     }
 
     void withdrawRestoreAndDelete() {
         auto member = newMember(fundId_, 160);
         runTask(SaveMemberUseCase(demo_->members)(member, profileNamed("a", QStringLiteral("موقت"))));
         const qint64 before = countOf(makeMemberFilter(true));
-        runTask(SetMemberWithdrawalUseCase(demo_->members)(fundId_, member->id, JalaliDate(1403, 5, 1)));
+        runTask(
+            SetMemberWithdrawalUseCase(demo_->members)(FundId(fundId_), member->id, JalaliDate(1403, 5, 1)));
         QCOMPARE(countOf(makeMemberFilter(true)), before + 1);
-        QCOMPARE(runTask(GetMemberDetailsUseCase(demo_->members)(fundId_, member->id))
+        QCOMPARE(runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id))
                      .withdrawalDate->withoutTime(),
                  JalaliDate(1403, 5, 1));
-        runTask(SetMemberWithdrawalUseCase(demo_->members)(fundId_, member->id, std::nullopt));
+        runTask(SetMemberWithdrawalUseCase(demo_->members)(FundId(fundId_), member->id, std::nullopt));
         QCOMPARE(countOf(makeMemberFilter(true)), before);
-        runTask(DeleteMemberUseCase(demo_->members)(fundId_, member->id));
-        QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(fundId_, member->id)).statusCode, 404);
+        runTask(DeleteMemberUseCase(demo_->members)(FundId(fundId_), member->id));
+        QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id)).statusCode,
+                 404);
     }
 
     void largeDemoFund() {
@@ -573,12 +583,12 @@ private slots:
                     largeId = f->id;
             QVERIFY(largeId > 0);
             const GetMemberListStatisticsUseCase statistics(device.members);
-            const qint64 active = runTask(statistics(makeMemberFilter(false), largeId)).count;
-            const qint64 withdrawn = runTask(statistics(makeMemberFilter(true), largeId)).count;
+            const qint64 active = runTask(statistics(makeMemberFilter(false), FundId(largeId))).count;
+            const qint64 withdrawn = runTask(statistics(makeMemberFilter(true), FundId(largeId))).count;
             QCOMPARE(active + withdrawn, qint64(5000));
             QVERIFY(withdrawn > 0);
             const MemberListPage page = runTask(FetchMemberPageUseCase(device.members)(
-                firstMemberCursor(MemberSortItem::maxDeposit), makeMemberFilter(false), largeId));
+                firstMemberCursor(MemberSortItem::maxDeposit), makeMemberFilter(false), FundId(largeId)));
             QCOMPARE(page.items.size(), 20);
             QVERIFY(page.nextCursor);
         }
@@ -587,18 +597,18 @@ private slots:
 
     void ownSettingsAndLeaving() {
         const SetMemberSettingsUseCase set(demo_->members);
-        runTask(set(fundId_, true));
-        QCOMPARE(runTask(GetMemberSettingsUseCase(demo_->members)(fundId_)).s, QStringLiteral("1"));
-        runTask(set(fundId_, false));
-        QCOMPARE(runTask(GetMemberSettingsUseCase(demo_->members)(fundId_)).s, QString());
+        runTask(set(FundId(fundId_), true));
+        QCOMPARE(runTask(GetMemberSettingsUseCase(demo_->members)(FundId(fundId_))).s, QStringLiteral("1"));
+        runTask(set(FundId(fundId_), false));
+        QCOMPARE(runTask(GetMemberSettingsUseCase(demo_->members)(FundId(fundId_))).s, QString());
 
         // A user of the fund leaves it; the stored default fund is cleared.
         auto member = std::make_unique<Device>(apiBase_);
         QVERIFY(member->signIn(989121000003)); // a seeded member with a user
         runTask(member->funds->setDefaultFund(DefaultFund{fundId_, kSeededFundName}));
-        runTask(LeaveFundUseCase(member->members, member->funds)(fundId_));
+        runTask(LeaveFundUseCase(member->members, member->funds)(FundId(fundId_)));
         QVERIFY(!member->funds->getDefaultFund());
-        QCOMPARE(failure(GetMemberSettingsUseCase(member->members)(fundId_)).statusCode, 403);
+        QCOMPARE(failure(GetMemberSettingsUseCase(member->members)(FundId(fundId_))).statusCode, 403);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "api/account/auth_use_cases.h"
 #include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
+#include "api/ledger/deposit_api.h"
+#include "api/ledger/deposit_use_cases.h"
 #include "api/requests/notification_api.h"
 #include "api/requests/notification_use_cases.h"
 #include "api/requests/recipient_api.h"
@@ -12,6 +14,7 @@
 #include "api/rest/api_reply.h"
 #include "core/l10n/date_text.h"
 #include "model/funds/fund_preference_keys.h"
+#include "model/lists/date_rules.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"
 #include "support/servers/dev_server_process.h"
@@ -63,7 +66,7 @@ struct Device : ApiClientSet {
         QList<FundRequestItem> rows;
         std::optional<RequestCursor> cursor = firstRequestCursor(RequestSortItem::newest);
         while (cursor) {
-            RequestPage page = runTask(FetchRequestPageUseCase(requests)(fundId, filter, *cursor));
+            RequestPage page = runTask(FetchRequestPageUseCase(requests)(FundId(fundId), filter, *cursor));
             rows += page.items;
             cursor = page.nextCursor;
         }
@@ -139,8 +142,8 @@ private:
         deposit.amount = amount;
         deposit.paymentDate = jalaliToday().withTime(ClockTime{12, 0, 0});
         deposit.trackingCode = QStringLiteral("5544");
-        return runTask(member_->requests->createRequest(demoFundId_, {memberId_}, requesttype::deposit,
-                                                        deposit, std::nullopt, nullptr));
+        return runTask(member_->requests->createRequest(
+            FundId(demoFundId_), {memberId_}, requesttype::deposit, deposit, std::nullopt, nullptr));
     }
 
 private slots:
@@ -220,7 +223,8 @@ private slots:
                 QVERIFY(r.createdFor); // always sent on join rows
 
         const RequestFilter pending{.status = QStringList{requeststatus::pending}};
-        const RequestStatistics all = runTask(GetRequestStatisticsUseCase(demo_->requests)(demoFundId_, {}));
+        const RequestStatistics all =
+            runTask(GetRequestStatisticsUseCase(demo_->requests)(FundId(demoFundId_), {}));
         QCOMPARE(all.count, rows.size());
         const QList<FundRequestItem> pendingRows = demo_->allRequests(demoFundId_, pending);
         QCOMPARE(all.pendingCount, std::optional<qint64>(pendingRows.size()));
@@ -254,13 +258,13 @@ private slots:
 
         DepositRequestContent changed = *row.depositContent;
         changed.amount = 4000000;
-        runTask(
-            member_->requests->updateRequestContent(demoFundId_, id, changed, std::nullopt, std::nullopt));
+        runTask(member_->requests->updateRequestContent(FundId(demoFundId_), id, changed, std::nullopt,
+                                                        std::nullopt));
         row = *demo_->request(demoFundId_, id);
         QCOMPARE(depositRequestContentOf(row)->amount, 4000000);
 
-        runTask(
-            demo_->requests->rejectRequest(demoFundId_, id, QStringLiteral("رسید خوانا نیست."), row.type));
+        runTask(demo_->requests->rejectRequest(FundId(demoFundId_), id, QStringLiteral("رسید خوانا نیست."),
+                                               row.type));
         row = *demo_->request(demoFundId_, id);
         QCOMPARE(row.status, requeststatus::rejected);
         QCOMPARE(row.response, std::optional<QString>(QStringLiteral("رسید خوانا نیست.")));
@@ -268,8 +272,8 @@ private slots:
         QVERIFY(row.responder);
 
         // The answer changed to an approval carries no text.
-        runTask(demo_->requests->respondToRequest(demoFundId_, id, std::nullopt, requeststatus::approved,
-                                                  row.type));
+        runTask(demo_->requests->respondToRequest(FundId(demoFundId_), id, std::nullopt,
+                                                  requeststatus::approved, row.type));
         row = *demo_->request(demoFundId_, id);
         QCOMPARE(row.status, requeststatus::approved);
         QVERIFY(!row.response);
@@ -279,38 +283,36 @@ private slots:
         installment->loanID = 1;
         installment->amount = 1500000;
         installment->paymentDate = jalaliToday().withTime(ClockTime{12, 0, 0});
-        const qint64 installmentRequest = runTask(member_->requests->createRequest(
-            demoFundId_, {memberId_}, requesttype::installment, std::nullopt, std::nullopt, installment));
+        const qint64 installmentRequest = runTask(
+            member_->requests->createRequest(FundId(demoFundId_), {memberId_}, requesttype::installment,
+                                             std::nullopt, std::nullopt, installment));
         QVERIFY(installment->installmentID);
         FundRequestItem installmentRow = *demo_->request(demoFundId_, installmentRequest);
         QCOMPARE(installmentRequestContentOf(installmentRow)->amount, 1500000);
         QCOMPARE(installmentRequestContentOf(installmentRow)->installmentID, installment->installmentID);
 
         // Deleted by its creator; deleting it again counts as done, a plain member cannot reject.
-        QCOMPARE(failureStatus(member_->requests->rejectRequest(demoFundId_, installmentRequest, std::nullopt,
-                                                                requesttype::installment)),
+        QCOMPARE(failureStatus(member_->requests->rejectRequest(FundId(demoFundId_), installmentRequest,
+                                                                std::nullopt, requesttype::installment)),
                  403);
-        runTask(DeleteRequestUseCase(member_->requests)(demoFundId_, installmentRequest));
+        runTask(DeleteRequestUseCase(member_->requests)(FundId(demoFundId_), installmentRequest));
         QVERIFY(!demo_->request(demoFundId_, installmentRequest));
-        runTask(DeleteRequestUseCase(member_->requests)(demoFundId_, installmentRequest));
-        QCOMPARE(failureStatus(member_->requests->deleteRequest(demoFundId_, installmentRequest)), 404);
+        runTask(DeleteRequestUseCase(member_->requests)(FundId(demoFundId_), installmentRequest));
+        QCOMPARE(failureStatus(member_->requests->deleteRequest(FundId(demoFundId_), installmentRequest)),
+                 404);
     }
 
     // A deposit saved for a pending deposit request approves the request.
     void depositRequestApprovedThroughTheDepositSave() {
         const qint64 id = createDepositRequest(2500000);
-        Json deposit = Json::object();
-        deposit["fundAccountID"] = 1;
-        deposit["memberID"] = 0;
-        deposit["amount"] = 2500000;
-        deposit["paymentDate"] = jalaliToJson(jalaliToday().withTime(ClockTime{12, 0, 0}));
-        deposit["memberIDs"] = Json::array({memberId_});
-        Json body = Json::object();
-        body["deposit"] = deposit;
-        body["request"] = Json{{"id", id}};
-        const QUrl url = ApiUrls(apiBase_).url(ApiPath("fund") / demoFundId_ / "deposit");
+        Deposit deposit;
+        deposit.fundAccountID = 1;
+        deposit.amount = 2500000;
+        deposit.paymentDate = chosenDateToSave(jalaliToday());
+        const SaveDepositUseCase save(std::make_shared<DepositApi>(demo_->client, demo_->prefs));
         try {
-            runTask(demo_->client->post(url, toJsonBytes(body)));
+            const qint64 saved = runTask(save(FundId(demoFundId_), deposit, {memberId_}, id));
+            QVERIFY(saved > 0);
         } catch (const ApiException& e) {
             if (e.statusCode == 404)
                 QSKIP("the deposit routes are not in this development server yet");
@@ -345,8 +347,8 @@ private slots:
         MemberProfile profile;
         profile.firstName = QStringLiteral("نرگس");
         profile.lastName = QStringLiteral("کاظمی");
-        const FundRequest answer =
-            runTask(ApproveJoinRequestUseCase(demo_->requests)(demoFundId_, member, asked.id, profile));
+        const FundRequest answer = runTask(
+            ApproveJoinRequestUseCase(demo_->requests)(FundId(demoFundId_), member, asked.id, profile));
         QCOMPARE(answer.status, requeststatus::approved);
         QVERIFY(answer.respondedAt);
         QCOMPARE(demo_->prefs->getInt(prefkey::nextMembershipNumber(demoFundId_)), std::optional<qint64>(51));
@@ -362,14 +364,14 @@ private slots:
         auto refused = device();
         QVERIFY(refused->signIn(989350000102, QStringLiteral("بهرام"), QStringLiteral("نیکو")) > 0);
         const FundRequest asked = runTask(RequestToJoinFundUseCase(refused->requests)(kDemoIdentifier));
-        runTask(RejectJoinRequestUseCase(demo_->requests)(demoFundId_, asked.id));
+        runTask(RejectJoinRequestUseCase(demo_->requests)(FundId(demoFundId_), asked.id));
         QVERIFY(refused->myJoinRequests().isEmpty()); // answered: no longer waiting
         QVERIFY(!refused->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
 
         auto cancelling = device();
         QVERIFY(cancelling->signIn(989350000103, QStringLiteral("شیما"), QStringLiteral("راد")) > 0);
         const FundRequest pending = runTask(RequestToJoinFundUseCase(cancelling->requests)(kDemoIdentifier));
-        runTask(DeleteRequestUseCase(cancelling->requests)(demoFundId_, pending.id));
+        runTask(DeleteRequestUseCase(cancelling->requests)(FundId(demoFundId_), pending.id));
         QVERIFY(cancelling->myJoinRequests().isEmpty());
     }
 
@@ -382,7 +384,7 @@ private slots:
         QVERIFY(invitation != mine.cend());
         QCOMPARE(invitation->fund->name, kSecondFundName);
         const qint64 secondFund = invitation->fundID;
-        const Member member = runTask(AcceptInvitationUseCase(demo_->requests)(secondFund));
+        const Member member = runTask(AcceptInvitationUseCase(demo_->requests)(FundId(secondFund)));
         QCOMPARE(member.fundID, secondFund);
         QVERIFY(demo_->fund([&](const MyFund& f) { return f.id == secondFund; }));
 
@@ -390,17 +392,17 @@ private slots:
         auto invited = device();
         QVERIFY(invited->signIn(989350000104, QStringLiteral("کامران"), QStringLiteral("فرهادی")) > 0);
         const QList<FundRequestItem> before = demo_->allRequests(demoFundId_);
-        QCOMPARE(
-            failureStatus(CreateJoinInvitationUseCase(demo_->requests)(demoFundId_, memberId_, 989350000104)),
-            422); // that member has a user
+        QCOMPARE(failureStatus(CreateJoinInvitationUseCase(demo_->requests)(FundId(demoFundId_), memberId_,
+                                                                            989350000104)),
+                 422); // that member has a user
         // The member without a user is found by trying the fund's small member ids: only it is accepted.
         std::optional<qint64> freeMember;
         for (qint64 candidate = 1; candidate < 40 && !freeMember; ++candidate) {
             if (candidate == memberId_)
                 continue;
             try {
-                const FundRequest sent = runTask(
-                    CreateJoinInvitationUseCase(demo_->requests)(demoFundId_, candidate, 989350000104));
+                const FundRequest sent = runTask(CreateJoinInvitationUseCase(demo_->requests)(
+                    FundId(demoFundId_), candidate, 989350000104));
                 QCOMPARE(sent.type, requesttype::join);
                 QCOMPARE(sent.status, requeststatus::pending);
                 QVERIFY(isInvitation(sent));
@@ -414,9 +416,9 @@ private slots:
         const QList<FundRequestItem> offered = invited->myJoinRequests();
         QCOMPARE(offered.size(), 1);
         QVERIFY(isInvitation(offered.first()));
-        runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_));
+        runTask(DeclineInvitationUseCase(invited->requests)(FundId(demoFundId_)));
         QVERIFY(invited->myJoinRequests().isEmpty()); // answered: no longer offered
-        runTask(DeclineInvitationUseCase(invited->requests)(demoFundId_)); // gone: counts as done
+        runTask(DeclineInvitationUseCase(invited->requests)(FundId(demoFundId_))); // gone: counts as done
         QVERIFY(!invited->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
     }
 
@@ -424,65 +426,74 @@ private slots:
     void notificationsSentAndRead() {
         auto forAll = makeFundNotification(QStringLiteral("جلسه فوق‌العاده"), 0,
                                            notificationpriority::high, QStringLiteral("جلسه"));
-        runTask(demo_->notifications->createNotification(demoFundId_, forAll, {}));
+        runTask(demo_->notifications->createNotification(FundId(demoFundId_), forAll, {}));
         QVERIFY(forAll->id > 0);
         const qint64 memberUser =
             *member_->fund([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
         auto forOne = makeFundNotification(QStringLiteral("برای شما"), 0, notificationpriority::normal,
                                            QStringLiteral("یادآوری"));
-        runTask(demo_->notifications->createNotification(demoFundId_, forOne, {memberUser}));
+        runTask(demo_->notifications->createNotification(FundId(demoFundId_), forOne, {memberUser}));
 
         forAll->title = QStringLiteral("جلسه عمومی");
-        runTask(demo_->notifications->updateNotification(demoFundId_, *forAll));
+        runTask(demo_->notifications->updateNotification(FundId(demoFundId_), *forAll));
         const NotificationDetails details =
-            runTask(demo_->notifications->fetchNotification(demoFundId_, forAll->id));
+            runTask(demo_->notifications->fetchNotification(FundId(demoFundId_), forAll->id));
         QCOMPARE(details.title, QStringLiteral("جلسه عمومی"));
         QVERIFY(details.creator && details.updater);
 
         const NotificationPage page = runTask(FetchNotificationPageUseCase(member_->notifications)(
-            demoFundId_, NotificationFilter{}, firstNotificationCursor(NotificationSortItem::newest)));
+            FundId(demoFundId_), NotificationFilter{},
+            firstNotificationCursor(NotificationSortItem::newest)));
         QVERIFY(page.items.size() >= 2);
         QCOMPARE(page.items.first()->id, forOne->id);
 
         const qint64 unread =
-            runTask(GetNotificationStatisticsUseCase(member_->notifications)(demoFundId_)).unreadCount;
+            runTask(GetNotificationStatisticsUseCase(member_->notifications)(FundId(demoFundId_)))
+                .unreadCount;
         const NotificationContent content =
-            runTask(member_->notifications->fetchNotificationContent(demoFundId_, forOne->id));
+            runTask(member_->notifications->fetchNotificationContent(FundId(demoFundId_), forOne->id));
         QVERIFY(!content.stale);
         QVERIFY(content.recipient && content.recipient->readAt);
-        QCOMPARE(runTask(GetNotificationStatisticsUseCase(member_->notifications)(demoFundId_)).unreadCount,
+        QCOMPARE(runTask(GetNotificationStatisticsUseCase(member_->notifications)(FundId(demoFundId_)))
+                     .unreadCount,
                  unread - 1);
-        runTask(member_->notifications->fetchNotificationContent(demoFundId_, forOne->id)); // read once only
-        QCOMPARE(runTask(GetNotificationStatisticsUseCase(member_->notifications)(demoFundId_)).unreadCount,
+        runTask(member_->notifications->fetchNotificationContent(FundId(demoFundId_),
+                                                                 forOne->id)); // read once only
+        QCOMPARE(runTask(GetNotificationStatisticsUseCase(member_->notifications)(FundId(demoFundId_)))
+                     .unreadCount,
                  unread - 1);
 
         // Recipients of the one for the member: one more added, then removed for that recipient.
         const QList<RecipientRow> onlyOne =
-            runTask(demo_->recipients->fetchNotificationRecipients(demoFundId_, forOne->id));
+            runTask(demo_->recipients->fetchNotificationRecipients(FundId(demoFundId_), forOne->id));
         QCOMPARE(onlyOne.size(), 1);
         QVERIFY(onlyOne.first().readAt);
         const qint64 demoUser =
             *demo_->fund([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
-        runTask(demo_->recipients->addNotificationRecipients(demoFundId_, forOne->id, {demoUser}));
+        runTask(demo_->recipients->addNotificationRecipients(FundId(demoFundId_), forOne->id, {demoUser}));
         const QList<RecipientRow> two =
-            runTask(demo_->recipients->fetchNotificationRecipients(demoFundId_, forOne->id));
+            runTask(demo_->recipients->fetchNotificationRecipients(FundId(demoFundId_), forOne->id));
         QCOMPARE(two.size(), 2);
         const RecipientNotification delivery =
-            runTask(demo_->recipients->fetchNotificationRecipient(demoFundId_, forOne->id, demoUser));
+            runTask(demo_->recipients->fetchNotificationRecipient(FundId(demoFundId_), forOne->id, demoUser));
         QCOMPARE(delivery.notification->id, forOne->id);
-        runTask(demo_->recipients->deleteNotificationRecipient(demoFundId_, forOne->id, demoUser));
-        QVERIFY(runTask(demo_->recipients->fetchNotificationRecipient(demoFundId_, forOne->id, demoUser))
-                    .deletedAt);
+        runTask(demo_->recipients->deleteNotificationRecipient(FundId(demoFundId_), forOne->id, demoUser));
+        QVERIFY(
+            runTask(demo_->recipients->fetchNotificationRecipient(FundId(demoFundId_), forOne->id, demoUser))
+                .deletedAt);
 
         // Deleted for the member alone, then for everyone.
-        runTask(DeleteReceivedNotificationUseCase(member_->recipients)(forAll->id, demoFundId_));
+        runTask(DeleteReceivedNotificationUseCase(member_->recipients)(forAll->id, FundId(demoFundId_)));
         const NotificationPage after = runTask(FetchNotificationPageUseCase(member_->notifications)(
-            demoFundId_, NotificationFilter{}, firstNotificationCursor(NotificationSortItem::newest)));
+            FundId(demoFundId_), NotificationFilter{},
+            firstNotificationCursor(NotificationSortItem::newest)));
         QVERIFY(std::none_of(after.items.cbegin(), after.items.cend(),
                              [&](const auto& n) { return n->id == forAll->id; }));
-        runTask(DeleteNotificationUseCase(demo_->notifications)(demoFundId_, forAll->id));
-        QCOMPARE(failureStatus(demo_->notifications->fetchNotification(demoFundId_, forAll->id)), 404);
-        QCOMPARE(failureStatus(member_->notifications->createNotification(demoFundId_, forOne, {})), 403);
+        runTask(DeleteNotificationUseCase(demo_->notifications)(FundId(demoFundId_), forAll->id));
+        QCOMPARE(failureStatus(demo_->notifications->fetchNotification(FundId(demoFundId_), forAll->id)),
+                 404);
+        QCOMPARE(failureStatus(member_->notifications->createNotification(FundId(demoFundId_), forOne, {})),
+                 403);
     }
 
     // The member's inbox: reading an unread item lowers the counter once, here and on the server.

@@ -3,6 +3,7 @@
 #include "model/funds/bank.h"
 #include "model/funds/fund_account.h"
 #include "model/funds/fund_account_ref.h"
+#include "model/funds/fund_id.h"
 
 #include <QList>
 #include <QString>

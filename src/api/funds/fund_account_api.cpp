@@ -12,7 +12,7 @@ namespace {
 
 constexpr int notFound = 404;
 
-ApiPath accountsPath(qint64 fundId) {
+ApiPath accountsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "account";
 }
 
@@ -25,20 +25,20 @@ FundAccountDetails readDetails(const Json& body) {
 }
 
 // Every reference with the id leaves the fund's entry.
-void removeRef(FundAccountApi::Lists& lists, qint64 fundId, qint64 id) {
-    if (QList<FundAccountRef>* refs = lists.find(fundId))
+void removeRef(FundAccountApi::Lists& lists, FundId fundId, qint64 id) {
+    if (QList<FundAccountRef>* refs = lists.find(fundId.value()))
         refs->removeIf([id](const FundAccountRef& r) { return r.id == id; });
 }
 
 // The reference of the account is replaced; an entry that lacks it can no longer be kept exact.
-void replaceRef(FundAccountApi::Lists& lists, qint64 fundId, const FundAccount& account) {
-    QList<FundAccountRef>* refs = lists.find(fundId);
+void replaceRef(FundAccountApi::Lists& lists, FundId fundId, const FundAccount& account) {
+    QList<FundAccountRef>* refs = lists.find(fundId.value());
     if (!refs)
         return;
     const auto it =
         std::find_if(refs->begin(), refs->end(), [&](const FundAccountRef& r) { return r.id == account.id; });
     if (it == refs->end())
-        lists.drop(fundId);
+        lists.drop(fundId.value());
     else
         *it = FundAccountRef(account);
 }
@@ -50,15 +50,15 @@ FundAccountApi::FundAccountApi(std::shared_ptr<ApiClient> client, std::shared_pt
     : client_(std::move(client)), urls_(client_->apiBase()), cache_(std::move(cache)),
       prefs_(std::move(prefs)), lists_(std::make_shared<Lists>()) {}
 
-QCoro::Task<QList<FundAccountRef>> FundAccountApi::fetchFundAccountRefs(qint64 fundId) {
-    auto read = memoryFirstRead<qint64, FundAccountRef>(lists_, fundId, client_, cache_,
+QCoro::Task<QList<FundAccountRef>> FundAccountApi::fetchFundAccountRefs(FundId fundId) {
+    auto read = memoryFirstRead<qint64, FundAccountRef>(lists_, fundId.value(), client_, cache_,
                                                         urls_.url(accountsPath(fundId)), readRefs);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<QList<FundAccount>> FundAccountApi::fetchFundAccountStatistics(qint64 fundId) {
+QCoro::Task<QList<FundAccount>> FundAccountApi::fetchFundAccountStatistics(FundId fundId) {
     const auto lists = lists_;
-    const std::optional<QStringList> checked = fundprefs::readCheckedFundAccounts(*prefs_, fundId);
+    const std::optional<QStringList> checked = fundprefs::readCheckedFundAccounts(*prefs_, fundId.value());
     const BodyReader<QList<FundAccount>> reader = [checked](const Json& body) {
         return parseFundAccounts(requiredArray(replyData(body), "fundAccounts"), checked);
     };
@@ -69,11 +69,11 @@ QCoro::Task<QList<FundAccount>> FundAccountApi::fetchFundAccountStatistics(qint6
     refs.reserve(accounts.size());
     for (const FundAccount& a : accounts)
         refs.append(FundAccountRef(a));
-    lists->put(fundId, std::move(refs));
+    lists->put(fundId.value(), std::move(refs));
     co_return accounts;
 }
 
-QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, qint64 id) {
+QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(FundId fundId, qint64 id) {
     const auto lists = lists_;
     auto request = client_->get(urls_.url(accountsPath(fundId) / id));
     auto read = staleFallback<FundAccountDetails>(std::move(request), readDetails);
@@ -91,8 +91,8 @@ QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(qint64 fundId, 
 
 QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
     const auto lists = lists_;
-    auto creating =
-        client_->post(urls_.url(accountsPath(account.fundID)), requestBody("fundAccount", toJson(account)));
+    auto creating = client_->post(urls_.url(accountsPath(FundId(account.fundID))),
+                                  requestBody("fundAccount", toJson(account)));
     const ApiResponse response = co_await std::move(creating);
     const Json body = parseReplyBody(response.body);
     account.id = required<qint64>(requiredObject(replyData(body), "fundAccount"), "id");
@@ -108,18 +108,18 @@ QCoro::Task<qint64> FundAccountApi::createFundAccount(FundAccount account) {
 QCoro::Task<void> FundAccountApi::updateFundAccount(FundAccount account) {
     const auto lists = lists_;
     try {
-        auto updating = client_->put(urls_.url(accountsPath(account.fundID) / account.id),
+        auto updating = client_->put(urls_.url(accountsPath(FundId(account.fundID)) / account.id),
                                      requestBody("fundAccount", toJson(account)));
         co_await std::move(updating);
     } catch (const ApiException& e) {
         if (e.statusCode == notFound)
-            removeRef(*lists, account.fundID, account.id);
+            removeRef(*lists, FundId(account.fundID), account.id);
         throw;
     }
-    replaceRef(*lists, account.fundID, account);
+    replaceRef(*lists, FundId(account.fundID), account);
 }
 
-QCoro::Task<void> FundAccountApi::deleteFundAccount(qint64 fundId, qint64 id) {
+QCoro::Task<void> FundAccountApi::deleteFundAccount(FundId fundId, qint64 id) {
     const auto lists = lists_;
     try {
         auto deleting = client_->deleteResource(urls_.url(accountsPath(fundId) / id));
@@ -132,20 +132,20 @@ QCoro::Task<void> FundAccountApi::deleteFundAccount(qint64 fundId, qint64 id) {
     removeRef(*lists, fundId, id);
 }
 
-QCoro::Task<void> FundAccountApi::saveCheckedFundAccounts(qint64 fundId, QList<qint64> ids) {
+QCoro::Task<void> FundAccountApi::saveCheckedFundAccounts(FundId fundId, QList<qint64> ids) {
     QStringList texts;
     for (qint64 id : ids)
         texts.append(QString::number(id));
-    return fundprefs::saveCheckedFundAccounts(*prefs_, fundId, texts);
+    return fundprefs::saveCheckedFundAccounts(*prefs_, fundId.value(), texts);
 }
 
-std::optional<qint64> FundAccountApi::lastChosenAccountId(FundAccountCategory category, qint64 fundId) const {
-    return fundprefs::readLastFundAccount(*prefs_, fundId, category);
+std::optional<qint64> FundAccountApi::lastChosenAccountId(FundAccountCategory category, FundId fundId) const {
+    return fundprefs::readLastFundAccount(*prefs_, fundId.value(), category);
 }
 
-QCoro::Task<void> FundAccountApi::saveLastChosenAccountId(FundAccountCategory category, qint64 fundId,
+QCoro::Task<void> FundAccountApi::saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
                                                           qint64 accountId) {
-    return fundprefs::saveLastFundAccount(*prefs_, fundId, category, accountId);
+    return fundprefs::saveLastFundAccount(*prefs_, fundId.value(), category, accountId);
 }
 
 void FundAccountApi::clearFundAccountLists() {

@@ -21,16 +21,16 @@ public:
                    std::shared_ptr<ResponseCache> cache, // may be null
                    std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64 fundId) override;
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64 fundId) override;
-    QCoro::Task<FundAccountDetails> fetchFundAccount(qint64 fundId, qint64 id) override;
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId fundId) override;
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId fundId) override;
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId fundId, qint64 id) override;
     QCoro::Task<qint64> createFundAccount(FundAccount account) override;
     QCoro::Task<void> updateFundAccount(FundAccount account) override;
-    QCoro::Task<void> deleteFundAccount(qint64 fundId, qint64 id) override;
+    QCoro::Task<void> deleteFundAccount(FundId fundId, qint64 id) override;
 
-    QCoro::Task<void> saveCheckedFundAccounts(qint64 fundId, QList<qint64> ids) override;
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, qint64 fundId) const override;
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, qint64 fundId,
+    QCoro::Task<void> saveCheckedFundAccounts(FundId fundId, QList<qint64> ids) override;
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, FundId fundId) const override;
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
                                               qint64 accountId) override;
 
     void clearFundAccountLists() override;

@@ -3,6 +3,7 @@
 #include "model/funds/fund_account.h"
 #include "model/funds/fund_account_category.h"
 #include "model/funds/fund_account_ref.h"
+#include "model/funds/fund_id.h"
 
 #include <QList>
 
@@ -18,20 +19,20 @@ public:
     virtual ~FundAccountRepository() = default;
 
     // Sorted by id. Memory-first read.
-    virtual QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64 fundId) = 0;
+    virtual QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId fundId) = 0;
     // With statistics and `selected`, sorted by id. Stale fallback.
-    virtual QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64 fundId) = 0;
+    virtual QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId fundId) = 0;
     // Stale fallback.
-    virtual QCoro::Task<FundAccountDetails> fetchFundAccount(qint64 fundId, qint64 id) = 0;
+    virtual QCoro::Task<FundAccountDetails> fetchFundAccount(FundId fundId, qint64 id) = 0;
     // Writes the new id into the account.
     // Returns the new id.
-    virtual QCoro::Task<qint64> createFundAccount(FundAccount account) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> createFundAccount(FundAccount account) = 0;
     virtual QCoro::Task<void> updateFundAccount(FundAccount account) = 0;
-    virtual QCoro::Task<void> deleteFundAccount(qint64 fundId, qint64 id) = 0;
+    virtual QCoro::Task<void> deleteFundAccount(FundId fundId, qint64 id) = 0;
 
-    virtual QCoro::Task<void> saveCheckedFundAccounts(qint64 fundId, QList<qint64> ids) = 0;
-    virtual std::optional<qint64> lastChosenAccountId(FundAccountCategory category, qint64 fundId) const = 0;
-    virtual QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, qint64 fundId,
+    virtual QCoro::Task<void> saveCheckedFundAccounts(FundId fundId, QList<qint64> ids) = 0;
+    virtual std::optional<qint64> lastChosenAccountId(FundAccountCategory category, FundId fundId) const = 0;
+    virtual QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
                                                       qint64 accountId) = 0;
 
     // Forgets every in-memory account list (sign-out).

@@ -17,7 +17,7 @@ using GetFundAccountUseCase = RepositoryCall<&FundAccountRepository::fetchFundAc
 class SaveFundAccountUseCase {
 public:
     explicit SaveFundAccountUseCase(std::shared_ptr<FundAccountRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<qint64> operator()(FundAccount account) const {
+    [[nodiscard]] QCoro::Task<qint64> operator()(FundAccount account) const {
         const auto repository = repository_;
         if (account.id != 0) {
             const qint64 id = account.id;

@@ -104,7 +104,7 @@ QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identif
     co_return readFund(parseReplyBody(response.body));
 }
 
-QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAccess) {
+QCoro::Task<void> FundApi::setFundVariables(FundId fundId, bool memberProfileAccess) {
     Json variables = Json::object();
     variables["memberProfileAccess"] = memberProfileAccess;
     auto saving = client_->put(urls_.url(fundPath / fundId / "variables"),
@@ -112,7 +112,7 @@ QCoro::Task<void> FundApi::setFundVariables(qint64 fundId, bool memberProfileAcc
     co_await std::move(saving);
 }
 
-QCoro::Task<void> FundApi::deleteFundLogo(qint64 fundId) {
+QCoro::Task<void> FundApi::deleteFundLogo(FundId fundId) {
     auto deleting = client_->deleteResource(urls_.url(fundPath / fundId / "logo"));
     co_await std::move(deleting);
 }
@@ -141,17 +141,17 @@ QCoro::Task<void> FundApi::setDefaultFund(std::optional<DefaultFund> fund) {
     return fundprefs::saveDefaultFund(*prefs_, std::move(fund));
 }
 
-DeferredDepositPreference FundApi::getDeferredDepositPreference(qint64 fundId) const {
-    return fundprefs::readDeferredDepositPreference(*prefs_, fundId);
+DeferredDepositPreference FundApi::getDeferredDepositPreference(FundId fundId) const {
+    return fundprefs::readDeferredDepositPreference(*prefs_, fundId.value());
 }
 
-QCoro::Task<void> FundApi::setDeferredDepositPreference(qint64 fundId, DeferredDepositPreference value) {
-    return fundprefs::setDeferredDepositPreference(*prefs_, fundId, value);
+QCoro::Task<void> FundApi::setDeferredDepositPreference(FundId fundId, DeferredDepositPreference value) {
+    return fundprefs::setDeferredDepositPreference(*prefs_, fundId.value(), value);
 }
 
 std::optional<int> FundApi::deferredDepositCount(const MemberListItem& row,
                                                  std::optional<JalaliDate> month) const {
-    return pelvora::deferredDepositCount(row, getDeferredDepositPreference(row.fundID), month);
+    return pelvora::deferredDepositCount(row, getDeferredDepositPreference(FundId(row.fundID)), month);
 }
 
 } // namespace pelvora

@@ -26,14 +26,14 @@ public:
     QCoro::Task<void> updateFund(std::shared_ptr<Fund> fund) override;
     QCoro::Task<void> deleteFund(qint64 id, QString name) override;
     QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString identifier) override;
-    QCoro::Task<void> setFundVariables(qint64 fundId, bool memberProfileAccess) override;
-    QCoro::Task<void> deleteFundLogo(qint64 fundId) override;
+    QCoro::Task<void> setFundVariables(FundId fundId, bool memberProfileAccess) override;
+    QCoro::Task<void> deleteFundLogo(FundId fundId) override;
     QCoro::Task<void> uploadFundLogo(QByteArray jpegBytes, std::optional<qint64> fundId) override;
 
     std::optional<DefaultFund> getDefaultFund() const override;
     QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) override;
-    DeferredDepositPreference getDeferredDepositPreference(qint64 fundId) const override;
-    QCoro::Task<void> setDeferredDepositPreference(qint64 fundId, DeferredDepositPreference value) override;
+    DeferredDepositPreference getDeferredDepositPreference(FundId fundId) const override;
+    QCoro::Task<void> setDeferredDepositPreference(FundId fundId, DeferredDepositPreference value) override;
     std::optional<int> deferredDepositCount(const MemberListItem& row,
                                             std::optional<JalaliDate> month = std::nullopt) const override;
 

@@ -3,6 +3,7 @@
 #include "model/funds/default_fund.h"
 #include "model/funds/deferred_deposit_preference.h"
 #include "model/funds/fund.h"
+#include "model/funds/fund_id.h"
 #include "model/members/member.h"
 
 #include <QByteArray>
@@ -31,15 +32,15 @@ public:
     // `name` as the user typed it to confirm.
     virtual QCoro::Task<void> deleteFund(qint64 id, QString name) = 0;
     virtual QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString identifier) = 0;
-    virtual QCoro::Task<void> setFundVariables(qint64 fundId, bool memberProfileAccess) = 0;
-    virtual QCoro::Task<void> deleteFundLogo(qint64 fundId) = 0;
+    virtual QCoro::Task<void> setFundVariables(FundId fundId, bool memberProfileAccess) = 0;
+    virtual QCoro::Task<void> deleteFundLogo(FundId fundId) = 0;
     // POST of the JPEG bytes, then the same bytes to the upload address handed back.
     virtual QCoro::Task<void> uploadFundLogo(QByteArray jpegBytes, std::optional<qint64> fundId) = 0;
 
     virtual std::optional<DefaultFund> getDefaultFund() const = 0;
     virtual QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) = 0;
-    virtual DeferredDepositPreference getDeferredDepositPreference(qint64 fundId) const = 0;
-    virtual QCoro::Task<void> setDeferredDepositPreference(qint64 fundId,
+    virtual DeferredDepositPreference getDeferredDepositPreference(FundId fundId) const = 0;
+    virtual QCoro::Task<void> setDeferredDepositPreference(FundId fundId,
                                                            DeferredDepositPreference value) = 0;
     // The overdue-deposit count of a member row, or nothing when the fund's choice is off.
     virtual std::optional<int> deferredDepositCount(const MemberListItem& row,

@@ -55,7 +55,8 @@ public:
     // `month` defaults to today.
     std::optional<int> operator()(const MemberListItem& row,
                                   const std::optional<JalaliDate>& month = std::nullopt) const {
-        return deferredDepositCount(row, repository_->getDeferredDepositPreference(row.fundID), month);
+        return deferredDepositCount(row, repository_->getDeferredDepositPreference(FundId(row.fundID)),
+                                    month);
     }
 
 private:

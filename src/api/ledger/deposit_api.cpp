@@ -8,7 +8,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath depositsPath(qint64 fundId) {
+ApiPath depositsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "deposit";
 }
 
@@ -29,38 +29,38 @@ DepositDetails readDetails(const Json& body) {
 DepositApi::DepositApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
 
-QUrl DepositApi::pageUrl(qint64 fundId, const DepositFilter& filter, const DepositCursor& cursor) const {
+QUrl DepositApi::pageUrl(FundId fundId, const DepositFilter& filter, const DepositCursor& cursor) const {
     return urls_.listUrl(depositsPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl DepositApi::statisticsUrl(qint64 fundId, const DepositFilter& filter) const {
+QUrl DepositApi::statisticsUrl(FundId fundId, const DepositFilter& filter) const {
     return urls_.statisticsUrl(depositsPath(fundId), toJson(filter));
 }
 
-QUrl DepositApi::depositUrl(qint64 fundId, qint64 depositId) const {
+QUrl DepositApi::depositUrl(FundId fundId, qint64 depositId) const {
     return urls_.url(depositsPath(fundId) / depositId);
 }
 
-QCoro::Task<DepositPage> DepositApi::fetchDepositPage(qint64 fundId, DepositFilter filter,
+QCoro::Task<DepositPage> DepositApi::fetchDepositPage(FundId fundId, DepositFilter filter,
                                                       DepositCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
     auto read = staleFallback<DepositPage>(std::move(request), readPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<DepositStatistics> DepositApi::fetchDepositStatistics(qint64 fundId, DepositFilter filter) {
+QCoro::Task<DepositStatistics> DepositApi::fetchDepositStatistics(FundId fundId, DepositFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
     auto read = staleFallback<DepositStatistics>(std::move(request), readStatistics);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<DepositDetails> DepositApi::fetchDeposit(qint64 fundId, qint64 depositId) {
+QCoro::Task<DepositDetails> DepositApi::fetchDeposit(FundId fundId, qint64 depositId) {
     auto request = client_->get(depositUrl(fundId, depositId));
     auto read = staleFallback<DepositDetails>(std::move(request), readDetails);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<qint64> DepositApi::createDeposit(qint64 fundId, Deposit deposit, QList<qint64> memberIds,
+QCoro::Task<qint64> DepositApi::createDeposit(FundId fundId, Deposit deposit, QList<qint64> memberIds,
                                               std::optional<qint64> requestId) {
     const bool oneMember = memberIds.size() == 1;
     auto creating = client_->post(urls_.url(depositsPath(fundId)),
@@ -72,12 +72,12 @@ QCoro::Task<qint64> DepositApi::createDeposit(qint64 fundId, Deposit deposit, QL
     co_return required<qint64>(requiredObject(replyData(body), "deposit"), "id");
 }
 
-QCoro::Task<void> DepositApi::updateDeposit(qint64 fundId, Deposit deposit) {
+QCoro::Task<void> DepositApi::updateDeposit(FundId fundId, Deposit deposit) {
     auto updating = client_->put(depositUrl(fundId, deposit.id), requestBody("deposit", toJson(deposit)));
     co_await std::move(updating);
 }
 
-QCoro::Task<void> DepositApi::deleteDeposit(qint64 fundId, qint64 depositId) {
+QCoro::Task<void> DepositApi::deleteDeposit(FundId fundId, qint64 depositId) {
     auto deleting = client_->deleteResource(depositUrl(fundId, depositId));
     co_await std::move(deleting);
 }

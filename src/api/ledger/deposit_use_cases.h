@@ -25,8 +25,8 @@ using DeleteDepositUseCase = RepositoryCall<&DepositRepository::deleteDeposit>;
 class SaveDepositUseCase {
 public:
     explicit SaveDepositUseCase(std::shared_ptr<DepositRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<qint64> operator()(qint64 fundId, Deposit deposit, QList<qint64> memberIds,
-                                   std::optional<qint64> requestId) const {
+    [[nodiscard]] QCoro::Task<qint64> operator()(FundId fundId, Deposit deposit, QList<qint64> memberIds,
+                                                 std::optional<qint64> requestId) const {
         const auto repository = repository_;
         if (deposit.id != 0) {
             const qint64 id = deposit.id;

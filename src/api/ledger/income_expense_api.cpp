@@ -8,7 +8,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath entriesPath(qint64 fundId) {
+ApiPath entriesPath(FundId fundId) {
     return ApiPath("fund") / fundId / "incomeexpense";
 }
 
@@ -29,20 +29,20 @@ IncomeExpenseDetails readDetails(const Json& body) {
 IncomeExpenseApi::IncomeExpenseApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
 
-QUrl IncomeExpenseApi::pageUrl(qint64 fundId, const IncomeExpenseFilter& filter,
+QUrl IncomeExpenseApi::pageUrl(FundId fundId, const IncomeExpenseFilter& filter,
                                const IncomeExpenseCursor& cursor) const {
     return urls_.listUrl(entriesPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl IncomeExpenseApi::statisticsUrl(qint64 fundId, const IncomeExpenseFilter& filter) const {
+QUrl IncomeExpenseApi::statisticsUrl(FundId fundId, const IncomeExpenseFilter& filter) const {
     return urls_.statisticsUrl(entriesPath(fundId), toJson(filter));
 }
 
-QUrl IncomeExpenseApi::entryUrl(qint64 fundId, qint64 entryId) const {
+QUrl IncomeExpenseApi::entryUrl(FundId fundId, qint64 entryId) const {
     return urls_.url(entriesPath(fundId) / entryId);
 }
 
-QCoro::Task<IncomeExpensePage> IncomeExpenseApi::fetchIncomeExpensePage(qint64 fundId,
+QCoro::Task<IncomeExpensePage> IncomeExpenseApi::fetchIncomeExpensePage(FundId fundId,
                                                                         IncomeExpenseFilter filter,
                                                                         IncomeExpenseCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
@@ -51,19 +51,19 @@ QCoro::Task<IncomeExpensePage> IncomeExpenseApi::fetchIncomeExpensePage(qint64 f
 }
 
 QCoro::Task<IncomeExpenseStatistics>
-IncomeExpenseApi::fetchIncomeExpenseStatistics(qint64 fundId, IncomeExpenseFilter filter) {
+IncomeExpenseApi::fetchIncomeExpenseStatistics(FundId fundId, IncomeExpenseFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
     auto read = staleFallback<IncomeExpenseStatistics>(std::move(request), readStatistics);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<IncomeExpenseDetails> IncomeExpenseApi::fetchIncomeExpense(qint64 fundId, qint64 entryId) {
+QCoro::Task<IncomeExpenseDetails> IncomeExpenseApi::fetchIncomeExpense(FundId fundId, qint64 entryId) {
     auto request = client_->get(entryUrl(fundId, entryId));
     auto read = staleFallback<IncomeExpenseDetails>(std::move(request), readDetails);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<qint64> IncomeExpenseApi::createIncomeExpense(qint64 fundId, IncomeExpense entry) {
+QCoro::Task<qint64> IncomeExpenseApi::createIncomeExpense(FundId fundId, IncomeExpense entry) {
     auto creating =
         client_->post(urls_.url(entriesPath(fundId)), requestBody("incomeExpense", toJson(entry)));
     const ApiResponse response = co_await std::move(creating);
@@ -71,12 +71,12 @@ QCoro::Task<qint64> IncomeExpenseApi::createIncomeExpense(qint64 fundId, IncomeE
     co_return required<qint64>(requiredObject(replyData(body), "incomeExpense"), "id");
 }
 
-QCoro::Task<void> IncomeExpenseApi::updateIncomeExpense(qint64 fundId, IncomeExpense entry) {
+QCoro::Task<void> IncomeExpenseApi::updateIncomeExpense(FundId fundId, IncomeExpense entry) {
     auto updating = client_->put(entryUrl(fundId, entry.id), requestBody("incomeExpense", toJson(entry)));
     co_await std::move(updating);
 }
 
-QCoro::Task<void> IncomeExpenseApi::deleteIncomeExpense(qint64 fundId, qint64 entryId) {
+QCoro::Task<void> IncomeExpenseApi::deleteIncomeExpense(FundId fundId, qint64 entryId) {
     auto deleting = client_->deleteResource(entryUrl(fundId, entryId));
     co_await std::move(deleting);
 }

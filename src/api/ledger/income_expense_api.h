@@ -15,14 +15,14 @@ class IncomeExpenseApi : public IncomeExpenseRepository {
 public:
     IncomeExpenseApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<IncomeExpensePage> fetchIncomeExpensePage(qint64 fundId, IncomeExpenseFilter filter,
+    QCoro::Task<IncomeExpensePage> fetchIncomeExpensePage(FundId fundId, IncomeExpenseFilter filter,
                                                           IncomeExpenseCursor cursor) override;
-    QCoro::Task<IncomeExpenseStatistics> fetchIncomeExpenseStatistics(qint64 fundId,
+    QCoro::Task<IncomeExpenseStatistics> fetchIncomeExpenseStatistics(FundId fundId,
                                                                       IncomeExpenseFilter filter) override;
-    QCoro::Task<IncomeExpenseDetails> fetchIncomeExpense(qint64 fundId, qint64 entryId) override;
-    QCoro::Task<qint64> createIncomeExpense(qint64 fundId, IncomeExpense entry) override;
-    QCoro::Task<void> updateIncomeExpense(qint64 fundId, IncomeExpense entry) override;
-    QCoro::Task<void> deleteIncomeExpense(qint64 fundId, qint64 entryId) override;
+    QCoro::Task<IncomeExpenseDetails> fetchIncomeExpense(FundId fundId, qint64 entryId) override;
+    QCoro::Task<qint64> createIncomeExpense(FundId fundId, IncomeExpense entry) override;
+    QCoro::Task<void> updateIncomeExpense(FundId fundId, IncomeExpense entry) override;
+    QCoro::Task<void> deleteIncomeExpense(FundId fundId, qint64 entryId) override;
 
     IncomeExpenseSortItem readSortOrder() const override;
     QCoro::Task<void> saveSortOrder(IncomeExpenseSortItem order) override;
@@ -30,9 +30,9 @@ public:
     QCoro::Task<void> saveColumns(QStringList titles) override;
 
     // The request URLs (their path and query are also the cache keys).
-    QUrl pageUrl(qint64 fundId, const IncomeExpenseFilter& filter, const IncomeExpenseCursor& cursor) const;
-    QUrl statisticsUrl(qint64 fundId, const IncomeExpenseFilter& filter) const;
-    QUrl entryUrl(qint64 fundId, qint64 entryId) const;
+    QUrl pageUrl(FundId fundId, const IncomeExpenseFilter& filter, const IncomeExpenseCursor& cursor) const;
+    QUrl statisticsUrl(FundId fundId, const IncomeExpenseFilter& filter) const;
+    QUrl entryUrl(FundId fundId, qint64 entryId) const;
 
 private:
     std::shared_ptr<ApiClient> client_;

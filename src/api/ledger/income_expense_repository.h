@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/lists/list_preferences.h"
+#include "model/funds/fund_id.h"
 #include "model/ledger/income_expense.h"
 #include "model/ledger/income_expense_filter.h"
 
@@ -13,17 +14,17 @@ class IncomeExpenseRepository : public SortOrderStore<IncomeExpenseList>,
                                 public ColumnsStore<IncomeExpenseList> {
 public:
     // Stale fallback.
-    virtual QCoro::Task<IncomeExpensePage> fetchIncomeExpensePage(qint64 fundId, IncomeExpenseFilter filter,
+    virtual QCoro::Task<IncomeExpensePage> fetchIncomeExpensePage(FundId fundId, IncomeExpenseFilter filter,
                                                                   IncomeExpenseCursor cursor) = 0;
     // Stale fallback.
-    virtual QCoro::Task<IncomeExpenseStatistics> fetchIncomeExpenseStatistics(qint64 fundId,
+    virtual QCoro::Task<IncomeExpenseStatistics> fetchIncomeExpenseStatistics(FundId fundId,
                                                                               IncomeExpenseFilter filter) = 0;
     // Stale fallback.
-    virtual QCoro::Task<IncomeExpenseDetails> fetchIncomeExpense(qint64 fundId, qint64 entryId) = 0;
+    virtual QCoro::Task<IncomeExpenseDetails> fetchIncomeExpense(FundId fundId, qint64 entryId) = 0;
     // Returns the new id.
-    virtual QCoro::Task<qint64> createIncomeExpense(qint64 fundId, IncomeExpense entry) = 0;
-    virtual QCoro::Task<void> updateIncomeExpense(qint64 fundId, IncomeExpense entry) = 0;
-    virtual QCoro::Task<void> deleteIncomeExpense(qint64 fundId, qint64 entryId) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> createIncomeExpense(FundId fundId, IncomeExpense entry) = 0;
+    virtual QCoro::Task<void> updateIncomeExpense(FundId fundId, IncomeExpense entry) = 0;
+    virtual QCoro::Task<void> deleteIncomeExpense(FundId fundId, qint64 entryId) = 0;
 };
 
 // What deleting a loan-fee row needs of the loans: the removal of a loan's fee (the loan repository
@@ -31,7 +32,7 @@ public:
 class LoanContributionRemover {
 public:
     virtual ~LoanContributionRemover() = default;
-    virtual QCoro::Task<void> deleteLoanContribution(qint64 fundId, qint64 loanId) = 0;
+    virtual QCoro::Task<void> deleteLoanContribution(FundId fundId, qint64 loanId) = 0;
 };
 
 } // namespace pelvora

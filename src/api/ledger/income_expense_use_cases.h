@@ -21,7 +21,7 @@ class SaveIncomeExpenseUseCase {
 public:
     explicit SaveIncomeExpenseUseCase(std::shared_ptr<IncomeExpenseRepository> r)
         : repository_(std::move(r)) {}
-    QCoro::Task<qint64> operator()(qint64 fundId, IncomeExpense entry) const {
+    [[nodiscard]] QCoro::Task<qint64> operator()(FundId fundId, IncomeExpense entry) const {
         const auto repository = repository_;
         if (entry.id != 0) {
             const qint64 id = entry.id;
@@ -43,7 +43,7 @@ public:
     DeleteIncomeExpenseUseCase(std::shared_ptr<IncomeExpenseRepository> entries,
                                std::shared_ptr<LoanContributionRemover> loans)
         : entries_(std::move(entries)), loans_(std::move(loans)) {}
-    QCoro::Task<void> operator()(qint64 fundId, qint64 entryId, std::optional<qint64> loanId) const {
+    QCoro::Task<void> operator()(FundId fundId, qint64 entryId, std::optional<qint64> loanId) const {
         if (loanId) {
             const auto loans = loans_;
             auto removal = loans->deleteLoanContribution(fundId, *loanId);

@@ -8,7 +8,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath transfersPath(qint64 fundId) {
+ApiPath transfersPath(FundId fundId) {
     return ApiPath("fund") / fundId / "transfer";
 }
 
@@ -29,38 +29,38 @@ TransferDetails readDetails(const Json& body) {
 TransferApi::TransferApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
 
-QUrl TransferApi::pageUrl(qint64 fundId, const TransferFilter& filter, const TransferCursor& cursor) const {
+QUrl TransferApi::pageUrl(FundId fundId, const TransferFilter& filter, const TransferCursor& cursor) const {
     return urls_.listUrl(transfersPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl TransferApi::statisticsUrl(qint64 fundId, const TransferFilter& filter) const {
+QUrl TransferApi::statisticsUrl(FundId fundId, const TransferFilter& filter) const {
     return urls_.statisticsUrl(transfersPath(fundId), toJson(filter));
 }
 
-QUrl TransferApi::transferUrl(qint64 fundId, qint64 transferId) const {
+QUrl TransferApi::transferUrl(FundId fundId, qint64 transferId) const {
     return urls_.url(transfersPath(fundId) / transferId);
 }
 
-QCoro::Task<TransferPage> TransferApi::fetchTransferPage(qint64 fundId, TransferFilter filter,
+QCoro::Task<TransferPage> TransferApi::fetchTransferPage(FundId fundId, TransferFilter filter,
                                                          TransferCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
     auto read = staleFallback<TransferPage>(std::move(request), readPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<TransferStatistics> TransferApi::fetchTransferStatistics(qint64 fundId, TransferFilter filter) {
+QCoro::Task<TransferStatistics> TransferApi::fetchTransferStatistics(FundId fundId, TransferFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
     auto read = staleFallback<TransferStatistics>(std::move(request), readStatistics);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<TransferDetails> TransferApi::fetchTransfer(qint64 fundId, qint64 transferId) {
+QCoro::Task<TransferDetails> TransferApi::fetchTransfer(FundId fundId, qint64 transferId) {
     auto request = client_->get(transferUrl(fundId, transferId));
     auto read = staleFallback<TransferDetails>(std::move(request), readDetails);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<qint64> TransferApi::createTransfer(qint64 fundId, Transfer transfer) {
+QCoro::Task<qint64> TransferApi::createTransfer(FundId fundId, Transfer transfer) {
     auto creating =
         client_->post(urls_.url(transfersPath(fundId)), requestBody("transfer", toJson(transfer)));
     const ApiResponse response = co_await std::move(creating);
@@ -68,12 +68,12 @@ QCoro::Task<qint64> TransferApi::createTransfer(qint64 fundId, Transfer transfer
     co_return required<qint64>(requiredObject(replyData(body), "transfer"), "id");
 }
 
-QCoro::Task<void> TransferApi::updateTransfer(qint64 fundId, Transfer transfer) {
+QCoro::Task<void> TransferApi::updateTransfer(FundId fundId, Transfer transfer) {
     auto updating = client_->put(transferUrl(fundId, transfer.id), requestBody("transfer", toJson(transfer)));
     co_await std::move(updating);
 }
 
-QCoro::Task<void> TransferApi::deleteTransfer(qint64 fundId, qint64 transferId) {
+QCoro::Task<void> TransferApi::deleteTransfer(FundId fundId, qint64 transferId) {
     auto deleting = client_->deleteResource(transferUrl(fundId, transferId));
     co_await std::move(deleting);
 }

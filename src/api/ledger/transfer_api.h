@@ -15,13 +15,13 @@ class TransferApi : public TransferRepository {
 public:
     TransferApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<TransferPage> fetchTransferPage(qint64 fundId, TransferFilter filter,
+    QCoro::Task<TransferPage> fetchTransferPage(FundId fundId, TransferFilter filter,
                                                 TransferCursor cursor) override;
-    QCoro::Task<TransferStatistics> fetchTransferStatistics(qint64 fundId, TransferFilter filter) override;
-    QCoro::Task<TransferDetails> fetchTransfer(qint64 fundId, qint64 transferId) override;
-    QCoro::Task<qint64> createTransfer(qint64 fundId, Transfer transfer) override;
-    QCoro::Task<void> updateTransfer(qint64 fundId, Transfer transfer) override;
-    QCoro::Task<void> deleteTransfer(qint64 fundId, qint64 transferId) override;
+    QCoro::Task<TransferStatistics> fetchTransferStatistics(FundId fundId, TransferFilter filter) override;
+    QCoro::Task<TransferDetails> fetchTransfer(FundId fundId, qint64 transferId) override;
+    QCoro::Task<qint64> createTransfer(FundId fundId, Transfer transfer) override;
+    QCoro::Task<void> updateTransfer(FundId fundId, Transfer transfer) override;
+    QCoro::Task<void> deleteTransfer(FundId fundId, qint64 transferId) override;
 
     TransferSortItem readSortOrder() const override;
     QCoro::Task<void> saveSortOrder(TransferSortItem order) override;
@@ -29,9 +29,9 @@ public:
     QCoro::Task<void> saveColumns(QStringList titles) override;
 
     // The request URLs (their path and query are also the cache keys).
-    QUrl pageUrl(qint64 fundId, const TransferFilter& filter, const TransferCursor& cursor) const;
-    QUrl statisticsUrl(qint64 fundId, const TransferFilter& filter) const;
-    QUrl transferUrl(qint64 fundId, qint64 transferId) const;
+    QUrl pageUrl(FundId fundId, const TransferFilter& filter, const TransferCursor& cursor) const;
+    QUrl statisticsUrl(FundId fundId, const TransferFilter& filter) const;
+    QUrl transferUrl(FundId fundId, qint64 transferId) const;
 
 private:
     std::shared_ptr<ApiClient> client_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/lists/list_preferences.h"
+#include "model/funds/fund_id.h"
 #include "model/ledger/transfer.h"
 #include "model/ledger/transfer_filter.h"
 
@@ -12,16 +13,16 @@ namespace pelvora {
 class TransferRepository : public SortOrderStore<TransferList>, public ColumnsStore<TransferList> {
 public:
     // Stale fallback.
-    virtual QCoro::Task<TransferPage> fetchTransferPage(qint64 fundId, TransferFilter filter,
+    virtual QCoro::Task<TransferPage> fetchTransferPage(FundId fundId, TransferFilter filter,
                                                         TransferCursor cursor) = 0;
     // Stale fallback.
-    virtual QCoro::Task<TransferStatistics> fetchTransferStatistics(qint64 fundId, TransferFilter filter) = 0;
+    virtual QCoro::Task<TransferStatistics> fetchTransferStatistics(FundId fundId, TransferFilter filter) = 0;
     // Stale fallback.
-    virtual QCoro::Task<TransferDetails> fetchTransfer(qint64 fundId, qint64 transferId) = 0;
+    virtual QCoro::Task<TransferDetails> fetchTransfer(FundId fundId, qint64 transferId) = 0;
     // Returns the new id.
-    virtual QCoro::Task<qint64> createTransfer(qint64 fundId, Transfer transfer) = 0;
-    virtual QCoro::Task<void> updateTransfer(qint64 fundId, Transfer transfer) = 0;
-    virtual QCoro::Task<void> deleteTransfer(qint64 fundId, qint64 transferId) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> createTransfer(FundId fundId, Transfer transfer) = 0;
+    virtual QCoro::Task<void> updateTransfer(FundId fundId, Transfer transfer) = 0;
+    virtual QCoro::Task<void> deleteTransfer(FundId fundId, qint64 transferId) = 0;
 };
 
 } // namespace pelvora

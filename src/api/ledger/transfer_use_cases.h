@@ -19,7 +19,7 @@ using GetTransferUseCase = RepositoryCall<&TransferRepository::fetchTransfer>;
 class SaveTransferUseCase {
 public:
     explicit SaveTransferUseCase(std::shared_ptr<TransferRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<qint64> operator()(qint64 fundId, Transfer transfer) const {
+    [[nodiscard]] QCoro::Task<qint64> operator()(FundId fundId, Transfer transfer) const {
         const auto repository = repository_;
         if (transfer.id != 0) {
             const qint64 id = transfer.id;

@@ -17,7 +17,7 @@ InstallmentDetails emptyInstallmentOfLoan(qint64 loanId, const LoanSummary& summ
 }
 
 QCoro::Task<InstallmentDetails>
-GetInstallmentFormDataUseCase::operator()(qint64 fundId, std::optional<qint64> installmentId,
+GetInstallmentFormDataUseCase::operator()(FundId fundId, std::optional<qint64> installmentId,
                                           std::optional<qint64> loanId) const {
     const auto installments = installments_;
     const auto loans = loans_;

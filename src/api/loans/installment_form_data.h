@@ -21,7 +21,7 @@ public:
     GetInstallmentFormDataUseCase(std::shared_ptr<InstallmentRepository> installments,
                                   std::shared_ptr<LoanRepository> loans)
         : installments_(std::move(installments)), loans_(std::move(loans)) {}
-    QCoro::Task<InstallmentDetails> operator()(qint64 fundId, std::optional<qint64> installmentId,
+    QCoro::Task<InstallmentDetails> operator()(FundId fundId, std::optional<qint64> installmentId,
                                                std::optional<qint64> loanId) const;
 
 private:

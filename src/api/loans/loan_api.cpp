@@ -11,7 +11,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath loansPath(qint64 fundId) {
+ApiPath loansPath(FundId fundId) {
     return ApiPath("fund") / fundId / "loan";
 }
 
@@ -57,72 +57,72 @@ QByteArray settlementBody(const JalaliDate& paymentDate) {
 LoanApi::LoanApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
 
-QUrl LoanApi::pageUrl(qint64 fundId, const LoanFilter& filter, const LoanCursor& cursor) const {
+QUrl LoanApi::pageUrl(FundId fundId, const LoanFilter& filter, const LoanCursor& cursor) const {
     return urls_.listUrl(loansPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl LoanApi::statisticsUrl(qint64 fundId, const LoanFilter& filter) const {
+QUrl LoanApi::statisticsUrl(FundId fundId, const LoanFilter& filter) const {
     return urls_.statisticsUrl(loansPath(fundId), toJson(filter));
 }
 
-QUrl LoanApi::loanUrl(qint64 fundId, qint64 id) const {
+QUrl LoanApi::loanUrl(FundId fundId, qint64 id) const {
     return urls_.url(loansPath(fundId) / id);
 }
 
-QUrl LoanApi::collectionUrl(qint64 fundId) const {
+QUrl LoanApi::collectionUrl(FundId fundId) const {
     return urls_.url(loansPath(fundId));
 }
 
-QUrl LoanApi::summaryUrl(qint64 fundId, qint64 loanId) const {
+QUrl LoanApi::summaryUrl(FundId fundId, qint64 loanId) const {
     return urls_.url(loansPath(fundId) / loanId / "summary");
 }
 
-QUrl LoanApi::memberLoanPageUrl(qint64 fundId, qint64 memberId, const MemberLoanFilter& filter,
+QUrl LoanApi::memberLoanPageUrl(FundId fundId, qint64 memberId, const MemberLoanFilter& filter,
                                 const MemberLoanCursor& cursor) const {
     return urls_.listUrl(ApiPath("fund") / fundId / "member" / memberId / "loan", toJson(filter),
                          toJson(cursor));
 }
 
-QUrl LoanApi::settlementUrl(qint64 fundId, qint64 loanId) const {
+QUrl LoanApi::settlementUrl(FundId fundId, qint64 loanId) const {
     return urls_.url(loansPath(fundId) / loanId / "settlement");
 }
 
-QUrl LoanApi::contributionUrl(qint64 fundId, qint64 loanId) const {
+QUrl LoanApi::contributionUrl(FundId fundId, qint64 loanId) const {
     return urls_.url(loansPath(fundId) / loanId / "contribution");
 }
 
-QCoro::Task<LoanPage> LoanApi::fetchLoanPage(qint64 fundId, LoanFilter filter, LoanCursor cursor) {
+QCoro::Task<LoanPage> LoanApi::fetchLoanPage(FundId fundId, LoanFilter filter, LoanCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
     auto read = staleFallback<LoanPage>(std::move(request), parseLoanPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<LoanStatistics> LoanApi::fetchLoanStatistics(qint64 fundId, LoanFilter filter) {
+QCoro::Task<LoanStatistics> LoanApi::fetchLoanStatistics(FundId fundId, LoanFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
     auto read = staleFallback<LoanStatistics>(std::move(request), parseLoanStatisticsBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<LoanDetails> LoanApi::fetchLoan(qint64 fundId, qint64 id) {
+QCoro::Task<LoanDetails> LoanApi::fetchLoan(FundId fundId, qint64 id) {
     auto request = client_->get(loanUrl(fundId, id));
     auto read = staleFallback<LoanDetails>(std::move(request), parseLoanDetailsBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<LoanSummary> LoanApi::fetchLoanSummary(qint64 fundId, qint64 loanId) {
+QCoro::Task<LoanSummary> LoanApi::fetchLoanSummary(FundId fundId, qint64 loanId) {
     auto request = client_->get(summaryUrl(fundId, loanId));
     auto read = staleFallback<LoanSummary>(std::move(request), parseLoanSummaryBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<MemberLoanPage> LoanApi::fetchMemberLoanPage(qint64 fundId, qint64 memberId,
+QCoro::Task<MemberLoanPage> LoanApi::fetchMemberLoanPage(FundId fundId, qint64 memberId,
                                                          MemberLoanFilter filter, MemberLoanCursor cursor) {
     auto request = client_->get(memberLoanPageUrl(fundId, memberId, filter, cursor));
     const ApiResponse response = co_await std::move(request);
     co_return parseMemberLoanPage(parseReplyBody(response.body));
 }
 
-QCoro::Task<LoanListItem> LoanApi::createLoan(qint64 fundId, LoanListItem loan,
+QCoro::Task<LoanListItem> LoanApi::createLoan(FundId fundId, LoanListItem loan,
                                               std::optional<IncomeExpense> contribution,
                                               std::optional<QList<LoanInstallment>> installments,
                                               std::optional<qint64> requestId,
@@ -144,17 +144,24 @@ QCoro::Task<LoanListItem> LoanApi::createLoan(qint64 fundId, LoanListItem loan,
     co_return loan;
 }
 
-QCoro::Task<LoanListItem> LoanApi::updateLoan(qint64 fundId, LoanListItem loan,
+QCoro::Task<LoanListItem> LoanApi::updateLoan(FundId fundId, LoanListItem loan,
                                               std::optional<IncomeExpense> contribution,
                                               std::optional<QList<LoanInstallment>> installments) {
     auto updating = client_->put(loanUrl(fundId, loan.id), updateLoanBody(loan, contribution, installments));
     const ApiResponse response = co_await std::move(updating);
+    // The save is committed once the server answers: a reply without the loan object has nothing to read,
+    // and the row keeps its fee.
+    if (response.body.trimmed().isEmpty())
+        co_return loan;
     const Json body = parseReplyBody(response.body);
-    loan.contributionID = optional<qint64>(requiredObject(replyData(body), "loan"), "contributionID");
+    const Json* data = optionalValue(body, "data");
+    const Json* saved = data && data->is_object() ? optionalValue(*data, "loan") : nullptr;
+    if (saved && saved->is_object())
+        loan.contributionID = optional<qint64>(*saved, "contributionID");
     co_return loan;
 }
 
-QCoro::Task<bool> LoanApi::settleLoan(qint64 fundId, qint64 loanId, JalaliDate paymentDate) {
+QCoro::Task<bool> LoanApi::settleLoan(FundId fundId, qint64 loanId, JalaliDate paymentDate) {
     auto settling = client_->put(settlementUrl(fundId, loanId), settlementBody(paymentDate));
     const ApiResponse response = co_await std::move(settling);
     if (response.body.trimmed().isEmpty())
@@ -166,12 +173,12 @@ QCoro::Task<bool> LoanApi::settleLoan(qint64 fundId, qint64 loanId, JalaliDate p
     co_return optional<bool>(*data, "installmentCreated").value_or(false);
 }
 
-QCoro::Task<void> LoanApi::deleteLoan(qint64 fundId, qint64 id) {
+QCoro::Task<void> LoanApi::deleteLoan(FundId fundId, qint64 id) {
     auto deleting = client_->deleteResource(loanUrl(fundId, id));
     co_await std::move(deleting);
 }
 
-QCoro::Task<void> LoanApi::deleteLoanContribution(qint64 fundId, qint64 loanId) {
+QCoro::Task<void> LoanApi::deleteLoanContribution(FundId fundId, qint64 loanId) {
     auto deleting = client_->deleteResource(contributionUrl(fundId, loanId));
     co_await std::move(deleting);
 }

@@ -16,23 +16,23 @@ class LoanApi : public LoanRepository {
 public:
     LoanApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<LoanPage> fetchLoanPage(qint64 fundId, LoanFilter filter, LoanCursor cursor) override;
-    QCoro::Task<LoanStatistics> fetchLoanStatistics(qint64 fundId, LoanFilter filter) override;
-    QCoro::Task<LoanDetails> fetchLoan(qint64 fundId, qint64 id) override;
-    QCoro::Task<LoanSummary> fetchLoanSummary(qint64 fundId, qint64 loanId) override;
-    QCoro::Task<MemberLoanPage> fetchMemberLoanPage(qint64 fundId, qint64 memberId, MemberLoanFilter filter,
+    QCoro::Task<LoanPage> fetchLoanPage(FundId fundId, LoanFilter filter, LoanCursor cursor) override;
+    QCoro::Task<LoanStatistics> fetchLoanStatistics(FundId fundId, LoanFilter filter) override;
+    QCoro::Task<LoanDetails> fetchLoan(FundId fundId, qint64 id) override;
+    QCoro::Task<LoanSummary> fetchLoanSummary(FundId fundId, qint64 loanId) override;
+    QCoro::Task<MemberLoanPage> fetchMemberLoanPage(FundId fundId, qint64 memberId, MemberLoanFilter filter,
                                                     MemberLoanCursor cursor) override;
-    QCoro::Task<LoanListItem> createLoan(qint64 fundId, LoanListItem loan,
+    QCoro::Task<LoanListItem> createLoan(FundId fundId, LoanListItem loan,
                                          std::optional<IncomeExpense> contribution,
                                          std::optional<QList<LoanInstallment>> installments,
                                          std::optional<qint64> requestId,
                                          std::optional<qint64> loanTurnId) override;
-    QCoro::Task<LoanListItem> updateLoan(qint64 fundId, LoanListItem loan,
+    QCoro::Task<LoanListItem> updateLoan(FundId fundId, LoanListItem loan,
                                          std::optional<IncomeExpense> contribution,
                                          std::optional<QList<LoanInstallment>> installments) override;
-    QCoro::Task<bool> settleLoan(qint64 fundId, qint64 loanId, JalaliDate paymentDate) override;
-    QCoro::Task<void> deleteLoan(qint64 fundId, qint64 id) override;
-    QCoro::Task<void> deleteLoanContribution(qint64 fundId, qint64 loanId) override;
+    QCoro::Task<bool> settleLoan(FundId fundId, qint64 loanId, JalaliDate paymentDate) override;
+    QCoro::Task<void> deleteLoan(FundId fundId, qint64 id) override;
+    QCoro::Task<void> deleteLoanContribution(FundId fundId, qint64 loanId) override;
 
     LoanSortItem readSortOrder() const override;
     QCoro::Task<void> saveSortOrder(LoanSortItem order) override;
@@ -40,15 +40,15 @@ public:
     QCoro::Task<void> saveColumns(QStringList titles) override;
 
     // The URLs of the calls (each also the cache key of its GET).
-    QUrl pageUrl(qint64 fundId, const LoanFilter& filter, const LoanCursor& cursor) const;
-    QUrl statisticsUrl(qint64 fundId, const LoanFilter& filter) const;
-    QUrl loanUrl(qint64 fundId, qint64 id) const;
-    QUrl collectionUrl(qint64 fundId) const;
-    QUrl summaryUrl(qint64 fundId, qint64 loanId) const;
-    QUrl memberLoanPageUrl(qint64 fundId, qint64 memberId, const MemberLoanFilter& filter,
+    QUrl pageUrl(FundId fundId, const LoanFilter& filter, const LoanCursor& cursor) const;
+    QUrl statisticsUrl(FundId fundId, const LoanFilter& filter) const;
+    QUrl loanUrl(FundId fundId, qint64 id) const;
+    QUrl collectionUrl(FundId fundId) const;
+    QUrl summaryUrl(FundId fundId, qint64 loanId) const;
+    QUrl memberLoanPageUrl(FundId fundId, qint64 memberId, const MemberLoanFilter& filter,
                            const MemberLoanCursor& cursor) const;
-    QUrl settlementUrl(qint64 fundId, qint64 loanId) const;
-    QUrl contributionUrl(qint64 fundId, qint64 loanId) const;
+    QUrl settlementUrl(FundId fundId, qint64 loanId) const;
+    QUrl contributionUrl(FundId fundId, qint64 loanId) const;
 
 private:
     std::shared_ptr<ApiClient> client_;

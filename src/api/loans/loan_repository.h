@@ -2,6 +2,7 @@
 
 #include "api/ledger/income_expense_repository.h"
 #include "api/lists/list_preferences.h"
+#include "model/funds/fund_id.h"
 #include "model/ledger/income_expense.h"
 #include "model/lists/list_page.h"
 #include "model/loans/loan.h"
@@ -25,30 +26,29 @@ class LoanRepository : public SortOrderStore<LoanList>,
                        public LoanContributionRemover {
 public:
     // Stale fallback.
-    virtual QCoro::Task<LoanPage> fetchLoanPage(qint64 fundId, LoanFilter filter, LoanCursor cursor) = 0;
+    virtual QCoro::Task<LoanPage> fetchLoanPage(FundId fundId, LoanFilter filter, LoanCursor cursor) = 0;
     // Stale fallback.
-    virtual QCoro::Task<LoanStatistics> fetchLoanStatistics(qint64 fundId, LoanFilter filter) = 0;
+    virtual QCoro::Task<LoanStatistics> fetchLoanStatistics(FundId fundId, LoanFilter filter) = 0;
     // Stale fallback.
-    virtual QCoro::Task<LoanDetails> fetchLoan(qint64 fundId, qint64 id) = 0;
+    virtual QCoro::Task<LoanDetails> fetchLoan(FundId fundId, qint64 id) = 0;
     // Stale fallback.
-    virtual QCoro::Task<LoanSummary> fetchLoanSummary(qint64 fundId, qint64 loanId) = 0;
+    virtual QCoro::Task<LoanSummary> fetchLoanSummary(FundId fundId, qint64 loanId) = 0;
     // No fallback.
     virtual QCoro::Task<MemberLoanPage>
-    fetchMemberLoanPage(qint64 fundId, qint64 memberId, MemberLoanFilter filter, MemberLoanCursor cursor) = 0;
+    fetchMemberLoanPage(FundId fundId, qint64 memberId, MemberLoanFilter filter, MemberLoanCursor cursor) = 0;
     // Returns the row with what the server gave: the new id, the fee's id and, when a non-empty schedule was
     // sent, the next installment's id. No installments: a loan without a schedule.
-    virtual QCoro::Task<LoanListItem> createLoan(qint64 fundId, LoanListItem loan,
-                                                 std::optional<IncomeExpense> contribution,
-                                                 std::optional<QList<LoanInstallment>> installments,
-                                                 std::optional<qint64> requestId,
-                                                 std::optional<qint64> loanTurnId) = 0;
+    [[nodiscard]] virtual QCoro::Task<LoanListItem>
+    createLoan(FundId fundId, LoanListItem loan, std::optional<IncomeExpense> contribution,
+               std::optional<QList<LoanInstallment>> installments, std::optional<qint64> requestId,
+               std::optional<qint64> loanTurnId) = 0;
     // Returns the row with the fee's id. No installments: the schedule is unchanged.
-    virtual QCoro::Task<LoanListItem> updateLoan(qint64 fundId, LoanListItem loan,
-                                                 std::optional<IncomeExpense> contribution,
-                                                 std::optional<QList<LoanInstallment>> installments) = 0;
+    [[nodiscard]] virtual QCoro::Task<LoanListItem>
+    updateLoan(FundId fundId, LoanListItem loan, std::optional<IncomeExpense> contribution,
+               std::optional<QList<LoanInstallment>> installments) = 0;
     // Pays every open installment on the date; true when the server had to add one.
-    virtual QCoro::Task<bool> settleLoan(qint64 fundId, qint64 loanId, JalaliDate paymentDate) = 0;
-    virtual QCoro::Task<void> deleteLoan(qint64 fundId, qint64 id) = 0;
+    virtual QCoro::Task<bool> settleLoan(FundId fundId, qint64 loanId, JalaliDate paymentDate) = 0;
+    virtual QCoro::Task<void> deleteLoan(FundId fundId, qint64 id) = 0;
 };
 
 } // namespace pelvora

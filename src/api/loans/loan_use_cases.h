@@ -23,11 +23,11 @@ using DeleteLoanUseCase = RepositoryCall<&LoanRepository::deleteLoan>;
 class SaveLoanUseCase {
 public:
     explicit SaveLoanUseCase(std::shared_ptr<LoanRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<LoanListItem> operator()(qint64 fundId, LoanListItem loan,
-                                         std::optional<IncomeExpense> contribution,
-                                         std::optional<QList<LoanInstallment>> installments,
-                                         std::optional<qint64> requestId,
-                                         std::optional<qint64> loanTurnId) const {
+    [[nodiscard]] QCoro::Task<LoanListItem> operator()(FundId fundId, LoanListItem loan,
+                                                       std::optional<IncomeExpense> contribution,
+                                                       std::optional<QList<LoanInstallment>> installments,
+                                                       std::optional<qint64> requestId,
+                                                       std::optional<qint64> loanTurnId) const {
         const auto repository = repository_;
         if (loan.id != 0) {
             auto update = repository->updateLoan(fundId, std::move(loan), std::move(contribution),

@@ -15,11 +15,11 @@ constexpr int userAlreadyLinked = 428;
 
 const RawHeaders profileAccessHeaders{{QByteArrayLiteral("Check-Profile-Access"), QByteArrayLiteral("t")}};
 
-ApiPath membersPath(qint64 fundId) {
+ApiPath membersPath(FundId fundId) {
     return ApiPath("fund") / fundId / "member";
 }
 
-ApiPath memberPath(qint64 fundId, qint64 memberId) {
+ApiPath memberPath(FundId fundId, qint64 memberId) {
     return membersPath(fundId) / memberId;
 }
 
@@ -74,17 +74,17 @@ MemberApi::MemberApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Response
     withdrawnColumns_ = std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(lists);
 }
 
-QUrl MemberApi::memberPageUrl(qint64 fundId, const MemberFilter& filter, const MemberCursor& cursor) const {
+QUrl MemberApi::memberPageUrl(FundId fundId, const MemberFilter& filter, const MemberCursor& cursor) const {
     return urls_.listUrl(membersPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl MemberApi::memberSummaryUrl(qint64 fundId, const MemberSummaryFilter& filter) const {
+QUrl MemberApi::memberSummaryUrl(FundId fundId, const MemberSummaryFilter& filter) const {
     const QString filterText = QString::fromUtf8(toJsonBytes(toJson(filter)));
     return urls_.url(membersPath(fundId) / "summary",
                      QStringLiteral("filters=") + encodeRawQueryValue(filterText));
 }
 
-QCoro::Task<MemberListPage> MemberApi::fetchMemberPage(qint64 fundId, MemberFilter filter,
+QCoro::Task<MemberListPage> MemberApi::fetchMemberPage(FundId fundId, MemberFilter filter,
                                                        MemberCursor cursor, bool checkProfileAccess) {
     const BodyReader<MemberListPage> reader = [checkProfileAccess](const Json& body) {
         return parseMemberPage(body, checkProfileAccess);
@@ -95,7 +95,7 @@ QCoro::Task<MemberListPage> MemberApi::fetchMemberPage(qint64 fundId, MemberFilt
     co_return co_await std::move(read);
 }
 
-QCoro::Task<MemberListStatistics> MemberApi::fetchMemberListStatistics(qint64 fundId, MemberFilter filter) {
+QCoro::Task<MemberListStatistics> MemberApi::fetchMemberListStatistics(FundId fundId, MemberFilter filter) {
     const BodyReader<MemberListStatistics> reader = [](const Json& body) {
         return parseMemberListStatistics(requiredObject(replyData(body), "statistics"));
     };
@@ -104,7 +104,7 @@ QCoro::Task<MemberListStatistics> MemberApi::fetchMemberListStatistics(qint64 fu
     co_return co_await std::move(read);
 }
 
-QCoro::Task<void> MemberApi::watchMemberSummary(qint64 fundId, MemberSummaryFilter filter,
+QCoro::Task<void> MemberApi::watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
                                                 StreamListener<QList<MemberBrief>> listener) {
     const BodyReader<QList<MemberBrief>> reader = [filter](const Json& body) {
         return parseMemberBriefs(body, filter);
@@ -114,7 +114,7 @@ QCoro::Task<void> MemberApi::watchMemberSummary(qint64 fundId, MemberSummaryFilt
     co_await std::move(stream);
 }
 
-QCoro::Task<void> MemberApi::watchMemberAbstracts(qint64 fundId,
+QCoro::Task<void> MemberApi::watchMemberAbstracts(FundId fundId,
                                                   StreamListener<QList<MemberAbstract>> listener) {
     const BodyReader<QList<MemberAbstract>> reader = parseMemberAbstracts;
     auto stream = cachedFirstStream<QList<MemberAbstract>>(
@@ -122,7 +122,7 @@ QCoro::Task<void> MemberApi::watchMemberAbstracts(qint64 fundId,
     co_await std::move(stream);
 }
 
-QCoro::Task<MemberDetails> MemberApi::fetchMember(qint64 fundId, qint64 memberId) {
+QCoro::Task<MemberDetails> MemberApi::fetchMember(FundId fundId, qint64 memberId) {
     const BodyReader<MemberDetails> reader = [](const Json& body) {
         return parseMemberDetails(requiredObject(replyData(body), "member"));
     };
@@ -131,7 +131,7 @@ QCoro::Task<MemberDetails> MemberApi::fetchMember(qint64 fundId, qint64 memberId
     co_return co_await std::move(read);
 }
 
-QCoro::Task<MemberStatistics> MemberApi::fetchMemberStatistics(qint64 fundId, qint64 memberId) {
+QCoro::Task<MemberStatistics> MemberApi::fetchMemberStatistics(FundId fundId, qint64 memberId) {
     const BodyReader<MemberStatistics> reader = [memberId](const Json& body) {
         return parseMemberStatistics(requiredObject(replyData(body), "statistics"), memberId);
     };
@@ -140,7 +140,7 @@ QCoro::Task<MemberStatistics> MemberApi::fetchMemberStatistics(qint64 fundId, qi
     co_return co_await std::move(read);
 }
 
-QCoro::Task<MemberReport> MemberApi::fetchMemberReport(qint64 fundId, qint64 memberId) {
+QCoro::Task<MemberReport> MemberApi::fetchMemberReport(FundId fundId, qint64 memberId) {
     const auto read = [](const Json& body, const std::optional<JalaliDate>& date) {
         return parseMemberReport(requiredObject(replyData(body), "report"), date);
     };
@@ -164,8 +164,8 @@ QCoro::Task<void> MemberApi::createMember(std::shared_ptr<Member> member, Member
     const auto prefs = prefs_;
     std::optional<ApiResponse> response;
     try {
-        auto creating =
-            client_->post(urls_.url(membersPath(member->fundID)), memberBody(*member, profile, mobile));
+        auto creating = client_->post(urls_.url(membersPath(FundId(member->fundID))),
+                                      memberBody(*member, profile, mobile));
         response = co_await std::move(creating);
     } catch (const ApiException& e) {
         takeLinkedUser(e, *member);
@@ -178,7 +178,8 @@ QCoro::Task<void> MemberApi::createMember(std::shared_ptr<Member> member, Member
     member->id = id;
     if (!member->userID)
         member->userID = userId;
-    auto storing = fundprefs::saveNextMembershipNumber(*prefs, member->fundID, member->membershipNumber + 1);
+    auto storing =
+        fundprefs::storeNextMembershipNumberAfter(*prefs, member->fundID, member->membershipNumber);
     co_await std::move(storing);
 }
 
@@ -186,7 +187,7 @@ QCoro::Task<void> MemberApi::updateMember(std::shared_ptr<Member> member, std::o
                                           std::optional<MemberProfile> profile) {
     std::optional<ApiResponse> response;
     try {
-        auto updating = client_->put(urls_.url(memberPath(member->fundID, member->id)),
+        auto updating = client_->put(urls_.url(memberPath(FundId(member->fundID), member->id)),
                                      memberBody(*member, profile, mobile));
         response = co_await std::move(updating);
     } catch (const ApiException& e) {
@@ -198,13 +199,13 @@ QCoro::Task<void> MemberApi::updateMember(std::shared_ptr<Member> member, std::o
     member->userID = replyUserId(parseReplyBody(response->body));
 }
 
-QCoro::Task<void> MemberApi::updateMemberProfile(qint64 fundId, MemberProfile profile) {
+QCoro::Task<void> MemberApi::updateMemberProfile(FundId fundId, MemberProfile profile) {
     auto updating = client_->put(urls_.url(memberPath(fundId, profile.memberID) / "profile"),
-                                 requestBody("member", Json{{"profile", toJson(profile)}}));
+                                 requestBody("member", Json{{"profile", toJson(profile, AbsentKeys::null)}}));
     co_await std::move(updating);
 }
 
-QCoro::Task<void> MemberApi::uploadMemberAvatar(QByteArray jpegBytes, qint64 fundId,
+QCoro::Task<void> MemberApi::uploadMemberAvatar(QByteArray jpegBytes, FundId fundId,
                                                 std::optional<qint64> memberId) {
     const ApiPath base = memberId ? memberPath(fundId, *memberId) : membersPath(fundId);
     auto reply = client_->postBytes(urls_.url(base / "profile" / "avatar"), jpegBytes,
@@ -222,12 +223,12 @@ QCoro::Task<void> MemberApi::uploadMemberAvatar(QByteArray jpegBytes, qint64 fun
     }
 }
 
-QCoro::Task<void> MemberApi::deleteMemberAvatar(qint64 fundId, qint64 memberId) {
+QCoro::Task<void> MemberApi::deleteMemberAvatar(FundId fundId, qint64 memberId) {
     auto deleting = client_->deleteResource(urls_.url(memberPath(fundId, memberId) / "profile" / "avatar"));
     co_await std::move(deleting);
 }
 
-QCoro::Task<void> MemberApi::setMemberWithdrawal(qint64 fundId, qint64 memberId,
+QCoro::Task<void> MemberApi::setMemberWithdrawal(FundId fundId, qint64 memberId,
                                                  std::optional<JalaliDate> date) {
     const Json value = date ? Json(jalaliToJson(*date)) : Json();
     auto updating = client_->put(urls_.url(memberPath(fundId, memberId) / "withdrawal"),
@@ -235,39 +236,39 @@ QCoro::Task<void> MemberApi::setMemberWithdrawal(qint64 fundId, qint64 memberId,
     co_await std::move(updating);
 }
 
-QCoro::Task<void> MemberApi::deleteMember(qint64 fundId, qint64 memberId) {
+QCoro::Task<void> MemberApi::deleteMember(FundId fundId, qint64 memberId) {
     auto deleting = client_->deleteResource(urls_.url(memberPath(fundId, memberId)));
     co_await std::move(deleting);
 }
 
-QCoro::Task<void> MemberApi::leaveFund(qint64 fundId) {
+QCoro::Task<void> MemberApi::leaveFund(FundId fundId) {
     auto leaving = client_->deleteResource(urls_.url(membersPath(fundId) / "user"));
     co_await std::move(leaving);
 }
 
-QCoro::Task<MemberSettings> MemberApi::fetchMemberSettings(qint64 fundId) {
+QCoro::Task<MemberSettings> MemberApi::fetchMemberSettings(FundId fundId) {
     auto reading = client_->get(urls_.url(membersPath(fundId) / "settings"));
     const ApiResponse response = co_await std::move(reading);
     const Json body = parseReplyBody(response.body);
     co_return parseMemberSettings(requiredObject(requiredObject(replyData(body), "member"), "settings"));
 }
 
-QCoro::Task<void> MemberApi::setMemberSettings(qint64 fundId, MemberSettings settings) {
+QCoro::Task<void> MemberApi::setMemberSettings(FundId fundId, MemberSettings settings) {
     auto updating = client_->put(urls_.url(membersPath(fundId) / "settings"),
                                  requestBody("member", Json{{"settings", toJson(settings)}}));
     co_await std::move(updating);
 }
 
-qint64 MemberApi::readNextMembershipNumber(qint64 fundId) const {
-    return fundprefs::readNextMembershipNumber(*prefs_, fundId);
+qint64 MemberApi::readNextMembershipNumber(FundId fundId) const {
+    return fundprefs::readNextMembershipNumber(*prefs_, fundId.value());
 }
 
-std::optional<qint64> MemberApi::readLastDashboardMember(qint64 fundId) const {
-    return fundprefs::readLastDashboardMember(*prefs_, fundId);
+std::optional<qint64> MemberApi::readLastDashboardMember(FundId fundId) const {
+    return fundprefs::readLastDashboardMember(*prefs_, fundId.value());
 }
 
-QCoro::Task<void> MemberApi::saveLastDashboardMember(qint64 fundId, qint64 memberId) {
-    return fundprefs::saveLastDashboardMember(*prefs_, fundId, memberId);
+QCoro::Task<void> MemberApi::saveLastDashboardMember(FundId fundId, qint64 memberId) {
+    return fundprefs::saveLastDashboardMember(*prefs_, fundId.value(), memberId);
 }
 
 } // namespace pelvora

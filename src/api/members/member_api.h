@@ -25,35 +25,35 @@ public:
               std::shared_ptr<ResponseCache> cache, // may be null: the streams skip their cached step
               std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<MemberListPage> fetchMemberPage(qint64 fundId, MemberFilter filter, MemberCursor cursor,
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId fundId, MemberFilter filter, MemberCursor cursor,
                                                 bool checkProfileAccess) override;
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64 fundId, MemberFilter filter) override;
-    QCoro::Task<void> watchMemberSummary(qint64 fundId, MemberSummaryFilter filter,
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId fundId, MemberFilter filter) override;
+    QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
                                          StreamListener<QList<MemberBrief>> listener) override;
-    QCoro::Task<void> watchMemberAbstracts(qint64 fundId,
+    QCoro::Task<void> watchMemberAbstracts(FundId fundId,
                                            StreamListener<QList<MemberAbstract>> listener) override;
-    QCoro::Task<MemberDetails> fetchMember(qint64 fundId, qint64 memberId) override;
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64 fundId, qint64 memberId) override;
-    QCoro::Task<MemberReport> fetchMemberReport(qint64 fundId, qint64 memberId) override;
+    QCoro::Task<MemberDetails> fetchMember(FundId fundId, qint64 memberId) override;
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId fundId, qint64 memberId) override;
+    QCoro::Task<MemberReport> fetchMemberReport(FundId fundId, qint64 memberId) override;
 
     QCoro::Task<void> createMember(std::shared_ptr<Member> member, MemberProfile profile,
                                    std::optional<qint64> mobile) override;
     QCoro::Task<void> updateMember(std::shared_ptr<Member> member, std::optional<qint64> mobile,
                                    std::optional<MemberProfile> profile) override;
-    QCoro::Task<void> updateMemberProfile(qint64 fundId, MemberProfile profile) override;
-    QCoro::Task<void> uploadMemberAvatar(QByteArray jpegBytes, qint64 fundId,
+    QCoro::Task<void> updateMemberProfile(FundId fundId, MemberProfile profile) override;
+    QCoro::Task<void> uploadMemberAvatar(QByteArray jpegBytes, FundId fundId,
                                          std::optional<qint64> memberId) override;
-    QCoro::Task<void> deleteMemberAvatar(qint64 fundId, qint64 memberId) override;
-    QCoro::Task<void> setMemberWithdrawal(qint64 fundId, qint64 memberId,
+    QCoro::Task<void> deleteMemberAvatar(FundId fundId, qint64 memberId) override;
+    QCoro::Task<void> setMemberWithdrawal(FundId fundId, qint64 memberId,
                                           std::optional<JalaliDate> date) override;
-    QCoro::Task<void> deleteMember(qint64 fundId, qint64 memberId) override;
-    QCoro::Task<void> leaveFund(qint64 fundId) override;
-    QCoro::Task<MemberSettings> fetchMemberSettings(qint64 fundId) override;
-    QCoro::Task<void> setMemberSettings(qint64 fundId, MemberSettings settings) override;
+    QCoro::Task<void> deleteMember(FundId fundId, qint64 memberId) override;
+    QCoro::Task<void> leaveFund(FundId fundId) override;
+    QCoro::Task<MemberSettings> fetchMemberSettings(FundId fundId) override;
+    QCoro::Task<void> setMemberSettings(FundId fundId, MemberSettings settings) override;
 
-    qint64 readNextMembershipNumber(qint64 fundId) const override;
-    std::optional<qint64> readLastDashboardMember(qint64 fundId) const override;
-    QCoro::Task<void> saveLastDashboardMember(qint64 fundId, qint64 memberId) override;
+    qint64 readNextMembershipNumber(FundId fundId) const override;
+    std::optional<qint64> readLastDashboardMember(FundId fundId) const override;
+    QCoro::Task<void> saveLastDashboardMember(FundId fundId, qint64 memberId) override;
     std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return memberSort_; }
     std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return memberColumns_; }
     std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
@@ -64,8 +64,8 @@ public:
     }
 
     // The URLs of the list reads (their cache keys too).
-    QUrl memberPageUrl(qint64 fundId, const MemberFilter& filter, const MemberCursor& cursor) const;
-    QUrl memberSummaryUrl(qint64 fundId, const MemberSummaryFilter& filter) const;
+    QUrl memberPageUrl(FundId fundId, const MemberFilter& filter, const MemberCursor& cursor) const;
+    QUrl memberSummaryUrl(FundId fundId, const MemberSummaryFilter& filter) const;
 
 private:
     std::shared_ptr<ApiClient> client_;

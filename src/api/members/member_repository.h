@@ -3,6 +3,7 @@
 #include "api/lists/list_preferences.h"
 #include "api/members/member_readers.h"
 #include "api/rest/fallback_patterns.h"
+#include "model/funds/fund_id.h"
 #include "model/members/member.h"
 #include "model/members/member_filter.h"
 #include "model/members/member_profile.h"
@@ -27,20 +28,20 @@ public:
 
     // Stale fallback. With checkProfileAccess the request asks whether the caller may edit the profiles of
     // their group.
-    virtual QCoro::Task<MemberListPage> fetchMemberPage(qint64 fundId, MemberFilter filter,
+    virtual QCoro::Task<MemberListPage> fetchMemberPage(FundId fundId, MemberFilter filter,
                                                         MemberCursor cursor, bool checkProfileAccess) = 0;
-    virtual QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64 fundId,
+    virtual QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId fundId,
                                                                         MemberFilter filter) = 0;
     // Cached-first streams: the cached list (when there is one), then the fresh one.
-    virtual QCoro::Task<void> watchMemberSummary(qint64 fundId, MemberSummaryFilter filter,
+    virtual QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
                                                  StreamListener<QList<MemberBrief>> listener) = 0;
-    virtual QCoro::Task<void> watchMemberAbstracts(qint64 fundId,
+    virtual QCoro::Task<void> watchMemberAbstracts(FundId fundId,
                                                    StreamListener<QList<MemberAbstract>> listener) = 0;
     // Stale fallback.
-    virtual QCoro::Task<MemberDetails> fetchMember(qint64 fundId, qint64 memberId) = 0;
-    virtual QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64 fundId, qint64 memberId) = 0;
+    virtual QCoro::Task<MemberDetails> fetchMember(FundId fundId, qint64 memberId) = 0;
+    virtual QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId fundId, qint64 memberId) = 0;
     // A stale report is dated when its reply was cached.
-    virtual QCoro::Task<MemberReport> fetchMemberReport(qint64 fundId, qint64 memberId) = 0;
+    virtual QCoro::Task<MemberReport> fetchMemberReport(FundId fundId, qint64 memberId) = 0;
 
     // In the member's fundID. Writes the new id and perhaps the userID into the member, then stores the next
     // membership number. A 428 writes the linked user's id into the member before it is raised.
@@ -48,26 +49,26 @@ public:
                                            std::optional<qint64> mobile) = 0;
     virtual QCoro::Task<void> updateMember(std::shared_ptr<Member> member, std::optional<qint64> mobile,
                                            std::optional<MemberProfile> profile) = 0;
-    virtual QCoro::Task<void> updateMemberProfile(qint64 fundId, MemberProfile profile) = 0;
+    virtual QCoro::Task<void> updateMemberProfile(FundId fundId, MemberProfile profile) = 0;
     // POST of the JPEG bytes (without a member id: for a member not yet stored), then the same bytes to the
     // upload address handed back.
-    virtual QCoro::Task<void> uploadMemberAvatar(QByteArray jpegBytes, qint64 fundId,
+    virtual QCoro::Task<void> uploadMemberAvatar(QByteArray jpegBytes, FundId fundId,
                                                  std::optional<qint64> memberId) = 0;
-    virtual QCoro::Task<void> deleteMemberAvatar(qint64 fundId, qint64 memberId) = 0;
+    virtual QCoro::Task<void> deleteMemberAvatar(FundId fundId, qint64 memberId) = 0;
     // No date restores a withdrawn member.
-    virtual QCoro::Task<void> setMemberWithdrawal(qint64 fundId, qint64 memberId,
+    virtual QCoro::Task<void> setMemberWithdrawal(FundId fundId, qint64 memberId,
                                                   std::optional<JalaliDate> date) = 0;
-    virtual QCoro::Task<void> deleteMember(qint64 fundId, qint64 memberId) = 0;
-    virtual QCoro::Task<void> leaveFund(qint64 fundId) = 0;
+    virtual QCoro::Task<void> deleteMember(FundId fundId, qint64 memberId) = 0;
+    virtual QCoro::Task<void> leaveFund(FundId fundId) = 0;
     // No fallback.
-    virtual QCoro::Task<MemberSettings> fetchMemberSettings(qint64 fundId) = 0;
-    virtual QCoro::Task<void> setMemberSettings(qint64 fundId, MemberSettings settings) = 0;
+    virtual QCoro::Task<MemberSettings> fetchMemberSettings(FundId fundId) = 0;
+    virtual QCoro::Task<void> setMemberSettings(FundId fundId, MemberSettings settings) = 0;
 
     // The stored "nextMembershipNumber" of the fund, 2 when none is stored.
-    virtual qint64 readNextMembershipNumber(qint64 fundId) const = 0;
+    virtual qint64 readNextMembershipNumber(FundId fundId) const = 0;
     // The member last shown in the fund's dashboard member pane.
-    virtual std::optional<qint64> readLastDashboardMember(qint64 fundId) const = 0;
-    virtual QCoro::Task<void> saveLastDashboardMember(qint64 fundId, qint64 memberId) = 0;
+    virtual std::optional<qint64> readLastDashboardMember(FundId fundId) const = 0;
+    virtual QCoro::Task<void> saveLastDashboardMember(FundId fundId, qint64 memberId) = 0;
 
     // The stored orders and report columns of the member and withdrawn-member lists, for their use cases.
     virtual std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const = 0;

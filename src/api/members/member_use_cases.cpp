@@ -30,7 +30,7 @@ UploadMemberAvatarUseCase::UploadMemberAvatarUseCase(std::shared_ptr<MemberRepos
         compress_ = compressImageForUploadInBackground;
 }
 
-QCoro::Task<QByteArray> UploadMemberAvatarUseCase::operator()(QByteArray pickedBytes, qint64 fundId,
+QCoro::Task<QByteArray> UploadMemberAvatarUseCase::operator()(QByteArray pickedBytes, FundId fundId,
                                                               std::optional<qint64> memberId) const {
     // Copies: the use case may be gone when the coroutine resumes.
     const auto repository = repository_;
@@ -43,13 +43,13 @@ QCoro::Task<QByteArray> UploadMemberAvatarUseCase::operator()(QByteArray pickedB
     co_return *jpeg;
 }
 
-QCoro::Task<void> LeaveFundUseCase::operator()(qint64 fundId) const {
+QCoro::Task<void> LeaveFundUseCase::operator()(FundId fundId) const {
     const auto members = members_;
     const auto funds = funds_;
     auto leaving = members->leaveFund(fundId);
     co_await std::move(leaving);
     const std::optional<DefaultFund> stored = funds->getDefaultFund();
-    if (!stored || stored->id != fundId)
+    if (!stored || stored->id != fundId.value())
         co_return;
     auto clearing = funds->setDefaultFund(std::nullopt);
     co_await std::move(clearing);

@@ -16,7 +16,7 @@ namespace pelvora {
 class FetchMemberPageUseCase {
 public:
     explicit FetchMemberPageUseCase(std::shared_ptr<MemberRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<MemberListPage> operator()(MemberCursor cursor, MemberFilter filter, qint64 fundId,
+    QCoro::Task<MemberListPage> operator()(MemberCursor cursor, MemberFilter filter, FundId fundId,
                                            bool checkProfileAccess = false) const {
         return repository_->fetchMemberPage(fundId, std::move(filter), std::move(cursor), checkProfileAccess);
     }
@@ -30,7 +30,7 @@ class GetMemberListStatisticsUseCase {
 public:
     explicit GetMemberListStatisticsUseCase(std::shared_ptr<MemberRepository> r)
         : repository_(std::move(r)) {}
-    QCoro::Task<MemberListStatistics> operator()(MemberFilter filter, qint64 fundId) const {
+    QCoro::Task<MemberListStatistics> operator()(MemberFilter filter, FundId fundId) const {
         return repository_->fetchMemberListStatistics(fundId, std::move(filter));
     }
 
@@ -62,7 +62,7 @@ public:
     using Compressor = std::function<QCoro::Task<std::optional<QByteArray>>(QByteArray)>;
     // Without a compressor, compressImageForUpload on a background worker.
     explicit UploadMemberAvatarUseCase(std::shared_ptr<MemberRepository> r, Compressor compress = {});
-    QCoro::Task<QByteArray> operator()(QByteArray pickedBytes, qint64 fundId,
+    QCoro::Task<QByteArray> operator()(QByteArray pickedBytes, FundId fundId,
                                        std::optional<qint64> memberId) const;
 
 private:
@@ -79,7 +79,7 @@ class LeaveFundUseCase {
 public:
     LeaveFundUseCase(std::shared_ptr<MemberRepository> members, std::shared_ptr<FundRepository> funds)
         : members_(std::move(members)), funds_(std::move(funds)) {}
-    QCoro::Task<void> operator()(qint64 fundId) const;
+    QCoro::Task<void> operator()(FundId fundId) const;
 
 private:
     std::shared_ptr<MemberRepository> members_;
@@ -92,7 +92,7 @@ using GetMemberSettingsUseCase = RepositoryCall<&MemberRepository::fetchMemberSe
 class SetMemberSettingsUseCase {
 public:
     explicit SetMemberSettingsUseCase(std::shared_ptr<MemberRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId, bool on) const {
+    QCoro::Task<void> operator()(FundId fundId, bool on) const {
         MemberSettings settings;
         settings.s = on ? QStringLiteral("1") : QString();
         return repository_->setMemberSettings(fundId, std::move(settings));
@@ -108,7 +108,7 @@ public:
     static constexpr qint64 maxNumber = 999999999999999999LL;
     explicit GetNextMembershipNumberUseCase(std::shared_ptr<MemberRepository> r)
         : repository_(std::move(r)) {}
-    qint64 operator()(qint64 fundId) const {
+    qint64 operator()(FundId fundId) const {
         return std::min(repository_->readNextMembershipNumber(fundId), maxNumber);
     }
 

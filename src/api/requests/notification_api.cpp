@@ -9,7 +9,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath notificationsPath(qint64 fundId) {
+ApiPath notificationsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "notification";
 }
 
@@ -30,26 +30,26 @@ NotificationContent readContent(const Json& body) {
 NotificationApi::NotificationApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
 
-QCoro::Task<NotificationPage> NotificationApi::fetchNotificationPage(qint64 fundId, NotificationFilter filter,
+QCoro::Task<NotificationPage> NotificationApi::fetchNotificationPage(FundId fundId, NotificationFilter filter,
                                                                      NotificationCursor cursor) {
     auto request = client_->get(urls_.listUrl(notificationsPath(fundId), toJson(filter), toJson(cursor)));
     auto read = staleFallback<NotificationPage>(std::move(request), parseNotificationPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<NotificationStatistics> NotificationApi::fetchNotificationStatistics(qint64 fundId) {
+QCoro::Task<NotificationStatistics> NotificationApi::fetchNotificationStatistics(FundId fundId) {
     auto request = client_->get(urls_.url(notificationsPath(fundId) / "statistics"));
     auto read = staleFallback<NotificationStatistics>(std::move(request), readStatistics);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<NotificationDetails> NotificationApi::fetchNotification(qint64 fundId, qint64 notificationId) {
+QCoro::Task<NotificationDetails> NotificationApi::fetchNotification(FundId fundId, qint64 notificationId) {
     auto request = client_->get(urls_.url(notificationsPath(fundId) / notificationId));
     auto read = staleFallback<NotificationDetails>(std::move(request), readDetails);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<NotificationContent> NotificationApi::fetchNotificationContent(qint64 fundId,
+QCoro::Task<NotificationContent> NotificationApi::fetchNotificationContent(FundId fundId,
                                                                            qint64 notificationId) {
     auto request = client_->get(urls_.url(notificationsPath(fundId) / notificationId / "content"));
     auto read = staleFallback<NotificationContent>(std::move(request), readContent);
@@ -66,7 +66,7 @@ QCoro::Task<NotificationContent> NotificationApi::fetchNotificationContent(qint6
     co_return std::move(*content);
 }
 
-QCoro::Task<void> NotificationApi::createNotification(qint64 fundId,
+QCoro::Task<void> NotificationApi::createNotification(FundId fundId,
                                                       std::shared_ptr<FundNotification> notification,
                                                       QList<qint64> recipientIds) {
     FundNotificationData fields = *notification;
@@ -82,13 +82,13 @@ QCoro::Task<void> NotificationApi::createNotification(qint64 fundId,
     notification->id = required<qint64>(requiredObject(replyData(body), "notification"), "id");
 }
 
-QCoro::Task<void> NotificationApi::updateNotification(qint64 fundId, FundNotificationData notification) {
+QCoro::Task<void> NotificationApi::updateNotification(FundId fundId, FundNotificationData notification) {
     auto updating = client_->put(urls_.url(notificationsPath(fundId) / notification.id),
                                  requestBody("notification", toJson(notification)));
     co_await std::move(updating);
 }
 
-QCoro::Task<void> NotificationApi::deleteNotification(qint64 fundId, qint64 notificationId) {
+QCoro::Task<void> NotificationApi::deleteNotification(FundId fundId, qint64 notificationId) {
     auto deleting = client_->deleteResource(urls_.url(notificationsPath(fundId) / notificationId));
     co_await std::move(deleting);
 }

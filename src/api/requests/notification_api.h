@@ -14,15 +14,15 @@ class NotificationApi : public NotificationRepository {
 public:
     NotificationApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<NotificationPage> fetchNotificationPage(qint64 fundId, NotificationFilter filter,
+    QCoro::Task<NotificationPage> fetchNotificationPage(FundId fundId, NotificationFilter filter,
                                                         NotificationCursor cursor) override;
-    QCoro::Task<NotificationStatistics> fetchNotificationStatistics(qint64 fundId) override;
-    QCoro::Task<NotificationDetails> fetchNotification(qint64 fundId, qint64 notificationId) override;
-    QCoro::Task<NotificationContent> fetchNotificationContent(qint64 fundId, qint64 notificationId) override;
-    QCoro::Task<void> createNotification(qint64 fundId, std::shared_ptr<FundNotification> notification,
+    QCoro::Task<NotificationStatistics> fetchNotificationStatistics(FundId fundId) override;
+    QCoro::Task<NotificationDetails> fetchNotification(FundId fundId, qint64 notificationId) override;
+    QCoro::Task<NotificationContent> fetchNotificationContent(FundId fundId, qint64 notificationId) override;
+    QCoro::Task<void> createNotification(FundId fundId, std::shared_ptr<FundNotification> notification,
                                          QList<qint64> recipientIds) override;
-    QCoro::Task<void> updateNotification(qint64 fundId, FundNotificationData notification) override;
-    QCoro::Task<void> deleteNotification(qint64 fundId, qint64 notificationId) override;
+    QCoro::Task<void> updateNotification(FundId fundId, FundNotificationData notification) override;
+    QCoro::Task<void> deleteNotification(FundId fundId, qint64 notificationId) override;
 
     NotificationSortItem readSortOrder() const override;
     QCoro::Task<void> saveSortOrder(NotificationSortItem order) override;

@@ -28,7 +28,7 @@ class DeleteReceivedNotificationUseCase {
 public:
     explicit DeleteReceivedNotificationUseCase(std::shared_ptr<RecipientRepository> r)
         : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 notificationId, std::optional<qint64> fundId = std::nullopt) const {
+    QCoro::Task<void> operator()(qint64 notificationId, std::optional<FundId> fundId = std::nullopt) const {
         const auto repository = repository_;
         if (fundId) {
             auto deleting = repository->deleteFundInboxNotification(*fundId, notificationId);

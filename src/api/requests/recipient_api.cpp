@@ -14,7 +14,7 @@ ApiPath inboxPath() {
     return ApiPath("recipient") / "notification";
 }
 
-ApiPath deliveriesPath(qint64 fundId, qint64 notificationId) {
+ApiPath deliveriesPath(FundId fundId, qint64 notificationId) {
     return ApiPath("fund") / fundId / "notification" / notificationId / "recipient";
 }
 
@@ -59,7 +59,7 @@ QCoro::Task<void> RecipientApi::deleteInboxNotification(qint64 notificationId) {
     co_await std::move(deleting);
 }
 
-QCoro::Task<void> RecipientApi::deleteFundInboxNotification(qint64 fundId, qint64 notificationId) {
+QCoro::Task<void> RecipientApi::deleteFundInboxNotification(FundId fundId, qint64 notificationId) {
     auto deleting = client_->deleteResource(
         urls_.url(ApiPath("fund") / fundId / "recipient" / "notification" / notificationId));
     co_await std::move(deleting);
@@ -94,7 +94,7 @@ QCoro::Task<void> RecipientApi::incrementUnreadSystemNotificationCount() {
     co_await std::move(storing);
 }
 
-QCoro::Task<QList<RecipientRow>> RecipientApi::fetchNotificationRecipients(qint64 fundId,
+QCoro::Task<QList<RecipientRow>> RecipientApi::fetchNotificationRecipients(FundId fundId,
                                                                            qint64 notificationId) {
     auto request = client_->get(urls_.url(deliveriesPath(fundId, notificationId)));
     const ApiResponse response = co_await std::move(request);
@@ -103,13 +103,13 @@ QCoro::Task<QList<RecipientRow>> RecipientApi::fetchNotificationRecipients(qint6
 }
 
 QCoro::Task<RecipientNotification>
-RecipientApi::fetchNotificationRecipient(qint64 fundId, qint64 notificationId, qint64 recipientId) {
+RecipientApi::fetchNotificationRecipient(FundId fundId, qint64 notificationId, qint64 recipientId) {
     auto request = client_->get(urls_.url(deliveriesPath(fundId, notificationId) / recipientId));
     const ApiResponse response = co_await std::move(request);
     co_return readRecipient(parseReplyBody(response.body));
 }
 
-QCoro::Task<void> RecipientApi::addNotificationRecipients(qint64 fundId, qint64 notificationId,
+QCoro::Task<void> RecipientApi::addNotificationRecipients(FundId fundId, qint64 notificationId,
                                                           QList<qint64> recipientIds) {
     Json recipient = Json::object();
     recipient["recipientIDs"] = idListJson(recipientIds);
@@ -119,7 +119,7 @@ QCoro::Task<void> RecipientApi::addNotificationRecipients(qint64 fundId, qint64 
     co_await std::move(adding);
 }
 
-QCoro::Task<void> RecipientApi::deleteNotificationRecipient(qint64 fundId, qint64 notificationId,
+QCoro::Task<void> RecipientApi::deleteNotificationRecipient(FundId fundId, qint64 notificationId,
                                                             qint64 recipientId) {
     auto deleting = client_->deleteResource(urls_.url(deliveriesPath(fundId, notificationId) / recipientId));
     co_await std::move(deleting);

@@ -18,19 +18,19 @@ public:
     QCoro::Task<InboxPage> fetchInboxPage(InboxCursor cursor) override;
     QCoro::Task<RecipientNotification> fetchInboxNotification(qint64 notificationId, bool wasUnread) override;
     QCoro::Task<void> deleteInboxNotification(qint64 notificationId) override;
-    QCoro::Task<void> deleteFundInboxNotification(qint64 fundId, qint64 notificationId) override;
+    QCoro::Task<void> deleteFundInboxNotification(FundId fundId, qint64 notificationId) override;
 
     qint64 readUnreadSystemNotificationCount() const override;
     QCoro::Task<void> refreshUnreadSystemNotificationCount() override;
     QCoro::Task<void> incrementUnreadSystemNotificationCount() override;
 
-    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(qint64 fundId,
+    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(FundId fundId,
                                                                  qint64 notificationId) override;
-    QCoro::Task<RecipientNotification> fetchNotificationRecipient(qint64 fundId, qint64 notificationId,
+    QCoro::Task<RecipientNotification> fetchNotificationRecipient(FundId fundId, qint64 notificationId,
                                                                   qint64 recipientId) override;
-    QCoro::Task<void> addNotificationRecipients(qint64 fundId, qint64 notificationId,
+    QCoro::Task<void> addNotificationRecipients(FundId fundId, qint64 notificationId,
                                                 QList<qint64> recipientIds) override;
-    QCoro::Task<void> deleteNotificationRecipient(qint64 fundId, qint64 notificationId,
+    QCoro::Task<void> deleteNotificationRecipient(FundId fundId, qint64 notificationId,
                                                   qint64 recipientId) override;
 
 private:

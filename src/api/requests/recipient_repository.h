@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/funds/fund_id.h"
 #include "model/requests/notification_recipient.h"
 #include "model/requests/recipient_row.h"
 
@@ -24,7 +25,7 @@ public:
                                                                       bool wasUnread) = 0;
     virtual QCoro::Task<void> deleteInboxNotification(qint64 notificationId) = 0;
     // Deletes a fund's notification for the signed-in user alone.
-    virtual QCoro::Task<void> deleteFundInboxNotification(qint64 fundId, qint64 notificationId) = 0;
+    virtual QCoro::Task<void> deleteFundInboxNotification(FundId fundId, qint64 notificationId) = 0;
 
     // The stored count, 0 when absent.
     virtual qint64 readUnreadSystemNotificationCount() const = 0;
@@ -33,14 +34,14 @@ public:
     virtual QCoro::Task<void> incrementUnreadSystemNotificationCount() = 0;
 
     // Sorted by last name (Persian order), then by recipient id.
-    virtual QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(qint64 fundId,
+    virtual QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(FundId fundId,
                                                                          qint64 notificationId) = 0;
     virtual QCoro::Task<RecipientNotification>
-    fetchNotificationRecipient(qint64 fundId, qint64 notificationId, qint64 recipientId) = 0;
-    virtual QCoro::Task<void> addNotificationRecipients(qint64 fundId, qint64 notificationId,
+    fetchNotificationRecipient(FundId fundId, qint64 notificationId, qint64 recipientId) = 0;
+    virtual QCoro::Task<void> addNotificationRecipients(FundId fundId, qint64 notificationId,
                                                         QList<qint64> recipientIds) = 0;
     // Deletes the notification for that recipient.
-    virtual QCoro::Task<void> deleteNotificationRecipient(qint64 fundId, qint64 notificationId,
+    virtual QCoro::Task<void> deleteNotificationRecipient(FundId fundId, qint64 notificationId,
                                                           qint64 recipientId) = 0;
 
 signals:

@@ -12,7 +12,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath requestsPath(qint64 fundId) {
+ApiPath requestsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "request";
 }
 
@@ -63,20 +63,20 @@ QByteArray joinAnswerBody(const QString& status, const std::optional<Member>& me
 RequestApi::RequestApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), prefs_(std::move(prefs)), lists_(prefs_) {}
 
-QCoro::Task<RequestPage> RequestApi::fetchRequestPage(qint64 fundId, RequestFilter filter,
+QCoro::Task<RequestPage> RequestApi::fetchRequestPage(FundId fundId, RequestFilter filter,
                                                       RequestCursor cursor) {
     auto request = client_->get(urls_.listUrl(requestsPath(fundId), toJson(filter), toJson(cursor)));
     auto read = staleFallback<RequestPage>(std::move(request), parseRequestPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<RequestStatistics> RequestApi::fetchRequestStatistics(qint64 fundId, RequestFilter filter) {
+QCoro::Task<RequestStatistics> RequestApi::fetchRequestStatistics(FundId fundId, RequestFilter filter) {
     auto request = client_->get(urls_.statisticsUrl(requestsPath(fundId), toJson(filter)));
     auto read = staleFallback<RequestStatistics>(std::move(request), readStatistics);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<qint64> RequestApi::createRequest(qint64 fundId, QList<qint64> memberIds, QString type,
+QCoro::Task<qint64> RequestApi::createRequest(FundId fundId, QList<qint64> memberIds, QString type,
                                               std::optional<DepositRequestContent> deposit,
                                               std::optional<LoanRequestContent> loan,
                                               std::shared_ptr<InstallmentRequestContent> installment) {
@@ -98,7 +98,7 @@ QCoro::Task<qint64> RequestApi::createRequest(qint64 fundId, QList<qint64> membe
     co_return id;
 }
 
-QCoro::Task<void> RequestApi::updateRequestContent(qint64 fundId, qint64 requestId,
+QCoro::Task<void> RequestApi::updateRequestContent(FundId fundId, qint64 requestId,
                                                    std::optional<DepositRequestContent> deposit,
                                                    std::optional<LoanRequestContent> loan,
                                                    std::optional<InstallmentRequestContent> installment) {
@@ -109,7 +109,7 @@ QCoro::Task<void> RequestApi::updateRequestContent(qint64 fundId, qint64 request
     co_await std::move(updating);
 }
 
-QCoro::Task<void> RequestApi::respondToRequest(qint64 fundId, qint64 requestId,
+QCoro::Task<void> RequestApi::respondToRequest(FundId fundId, qint64 requestId,
                                                std::optional<QString> response, QString status,
                                                QString type) {
     Json request = Json::object();
@@ -121,7 +121,7 @@ QCoro::Task<void> RequestApi::respondToRequest(qint64 fundId, qint64 requestId,
     co_await std::move(answering);
 }
 
-QCoro::Task<void> RequestApi::rejectRequest(qint64 fundId, qint64 requestId, std::optional<QString> response,
+QCoro::Task<void> RequestApi::rejectRequest(FundId fundId, qint64 requestId, std::optional<QString> response,
                                             QString type) {
     Json request = Json::object();
     request["type"] = type;
@@ -131,7 +131,7 @@ QCoro::Task<void> RequestApi::rejectRequest(qint64 fundId, qint64 requestId, std
     co_await std::move(rejecting);
 }
 
-QCoro::Task<void> RequestApi::deleteRequest(qint64 fundId, qint64 requestId) {
+QCoro::Task<void> RequestApi::deleteRequest(FundId fundId, qint64 requestId) {
     auto deleting = client_->deleteResource(urls_.url(requestsPath(fundId) / requestId));
     co_await std::move(deleting);
 }
@@ -155,7 +155,7 @@ QCoro::Task<RequestPage> RequestApi::fetchMyJoinRequestPage(RequestCursor cursor
     co_return co_await std::move(read);
 }
 
-QCoro::Task<FundRequest> RequestApi::createJoinInvitation(qint64 fundId, qint64 memberId, qint64 mobile) {
+QCoro::Task<FundRequest> RequestApi::createJoinInvitation(FundId fundId, qint64 memberId, qint64 mobile) {
     Json body = Json::object();
     body["request"] = Json{{"createdForUser", Json{{"mobile", mobile}}}};
     body["member"] = Json{{"id", memberId}};
@@ -167,7 +167,7 @@ QCoro::Task<FundRequest> RequestApi::createJoinInvitation(qint64 fundId, qint64 
     co_return invitation;
 }
 
-QCoro::Task<FundRequest> RequestApi::respondToJoinRequest(qint64 fundId, qint64 requestId, QString status,
+QCoro::Task<FundRequest> RequestApi::respondToJoinRequest(FundId fundId, qint64 requestId, QString status,
                                                           std::optional<Member> member,
                                                           std::optional<MemberProfile> profile) {
     auto answering = client_->put(urls_.url(requestsPath(fundId) / "join" / requestId),
@@ -175,20 +175,22 @@ QCoro::Task<FundRequest> RequestApi::respondToJoinRequest(qint64 fundId, qint64 
     const ApiResponse response = co_await std::move(answering);
     const Json body = parseReplyBody(response.body);
     const Json& answered = requiredObject(replyData(body), "request");
-    if (member && member->id == 0) {
-        auto storing = fundprefs::saveNextMembershipNumber(*prefs_, fundId, member->membershipNumber + 1);
-        co_await std::move(storing);
-    }
     FundRequest result;
     result.id = requestId;
     result.status = status;
     result.createdAt = emptyJalaliDate();
     result.respondedAt = requiredApiDate(answered, "respondedAt");
     result.respondedBy = optional<qint64>(answered, "respondedBy");
+    // Stored once the reply has been read: a reply of the wrong shape stores nothing.
+    if (member && member->id == 0) {
+        auto storing =
+            fundprefs::storeNextMembershipNumberAfter(*prefs_, fundId.value(), member->membershipNumber);
+        co_await std::move(storing);
+    }
     co_return result;
 }
 
-QCoro::Task<std::optional<Member>> RequestApi::respondToInvitation(qint64 fundId, QString status) {
+QCoro::Task<std::optional<Member>> RequestApi::respondToInvitation(FundId fundId, QString status) {
     Json request = Json::object();
     request["status"] = status;
     auto answering =

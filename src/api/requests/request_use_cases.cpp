@@ -9,7 +9,7 @@ namespace {
 constexpr int notFound = 404;
 } // namespace
 
-QCoro::Task<void> DeleteRequestUseCase::operator()(qint64 fundId, qint64 requestId) const {
+QCoro::Task<void> DeleteRequestUseCase::operator()(FundId fundId, qint64 requestId) const {
     const auto repository = repository_;
     try {
         auto deleting = repository->deleteRequest(fundId, requestId);
@@ -20,7 +20,7 @@ QCoro::Task<void> DeleteRequestUseCase::operator()(qint64 fundId, qint64 request
     }
 }
 
-QCoro::Task<FundRequest> ApproveJoinRequestUseCase::operator()(qint64 fundId, Member member, qint64 requestId,
+QCoro::Task<FundRequest> ApproveJoinRequestUseCase::operator()(FundId fundId, Member member, qint64 requestId,
                                                                std::optional<MemberProfile> profile) const {
     const auto repository = repository_;
     if (profile && profile->pickedAvatar)
@@ -30,14 +30,14 @@ QCoro::Task<FundRequest> ApproveJoinRequestUseCase::operator()(qint64 fundId, Me
     co_return co_await std::move(answering);
 }
 
-QCoro::Task<FundRequest> RejectJoinRequestUseCase::operator()(qint64 fundId, qint64 requestId) const {
+QCoro::Task<FundRequest> RejectJoinRequestUseCase::operator()(FundId fundId, qint64 requestId) const {
     const auto repository = repository_;
     auto answering = repository->respondToJoinRequest(fundId, requestId, requeststatus::rejected,
                                                       std::nullopt, std::nullopt);
     co_return co_await std::move(answering);
 }
 
-QCoro::Task<Member> AcceptInvitationUseCase::operator()(qint64 fundId) const {
+QCoro::Task<Member> AcceptInvitationUseCase::operator()(FundId fundId) const {
     const auto repository = repository_;
     auto answering = repository->respondToInvitation(fundId, requeststatus::approved);
     std::optional<Member> member = co_await std::move(answering);
@@ -46,7 +46,7 @@ QCoro::Task<Member> AcceptInvitationUseCase::operator()(qint64 fundId) const {
     co_return std::move(*member);
 }
 
-QCoro::Task<void> DeclineInvitationUseCase::operator()(qint64 fundId) const {
+QCoro::Task<void> DeclineInvitationUseCase::operator()(FundId fundId) const {
     const auto repository = repository_;
     try {
         auto answering = repository->respondToInvitation(fundId, requeststatus::rejected);

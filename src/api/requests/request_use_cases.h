@@ -21,7 +21,7 @@ using GetRequestStatisticsUseCase = RepositoryCall<&RequestRepository::fetchRequ
 class DeleteRequestUseCase {
 public:
     explicit DeleteRequestUseCase(std::shared_ptr<RequestRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId, qint64 requestId) const;
+    QCoro::Task<void> operator()(FundId fundId, qint64 requestId) const;
 
 private:
     std::shared_ptr<RequestRepository> repository_;
@@ -38,7 +38,7 @@ using CreateJoinInvitationUseCase = RepositoryCall<&RequestRepository::createJoi
 class ApproveJoinRequestUseCase {
 public:
     explicit ApproveJoinRequestUseCase(std::shared_ptr<RequestRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<FundRequest> operator()(qint64 fundId, Member member, qint64 requestId,
+    QCoro::Task<FundRequest> operator()(FundId fundId, Member member, qint64 requestId,
                                         std::optional<MemberProfile> profile = std::nullopt) const;
 
 private:
@@ -49,7 +49,7 @@ private:
 class RejectJoinRequestUseCase {
 public:
     explicit RejectJoinRequestUseCase(std::shared_ptr<RequestRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<FundRequest> operator()(qint64 fundId, qint64 requestId) const;
+    QCoro::Task<FundRequest> operator()(FundId fundId, qint64 requestId) const;
 
 private:
     std::shared_ptr<RequestRepository> repository_;
@@ -60,7 +60,7 @@ private:
 class AcceptInvitationUseCase {
 public:
     explicit AcceptInvitationUseCase(std::shared_ptr<RequestRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<Member> operator()(qint64 fundId) const;
+    QCoro::Task<Member> operator()(FundId fundId) const;
 
 private:
     std::shared_ptr<RequestRepository> repository_;
@@ -70,7 +70,7 @@ private:
 class DeclineInvitationUseCase {
 public:
     explicit DeclineInvitationUseCase(std::shared_ptr<RequestRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> operator()(qint64 fundId) const;
+    QCoro::Task<void> operator()(FundId fundId) const;
 
 private:
     std::shared_ptr<RequestRepository> repository_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/json_kit.h"
+#include "model/funds/fund_id.h"
 
 #include <QString>
 #include <QUrl>
@@ -30,6 +31,7 @@ public:
     ApiPath operator/(const char* literal) const;
     ApiPath operator/(qint64 id) const;
     ApiPath operator/(int id) const { return *this / static_cast<qint64>(id); }
+    ApiPath operator/(FundId id) const { return *this / id.value(); }
     // A segment from a text id, percent-encoded.
     ApiPath text(const QString& segment) const;
 

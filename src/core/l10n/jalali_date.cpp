@@ -4,8 +4,11 @@
 
 #include <QDate>
 #include <QTime>
+#include <QTimeZone>
 
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -234,8 +237,55 @@ const JalaliDate& emptyJalaliDate() {
     return empty;
 }
 
+namespace {
+
+// The system's time zone, read once per thread and read again when the TZ variable changes (compared on
+// every call, which costs a look-up in the environment) or, for the zone file of the machine, at most once a
+// second. QDateTime::toLocalTime instead has the C library look at that file on every instant, which halves
+// the speed of the readers of long lists when TZ is not set.
+class LocalZone {
+public:
+    static const QTimeZone& current() {
+        thread_local LocalZone zone;
+        zone.refresh();
+        return zone.zone_;
+    }
+
+private:
+    using Steady = std::chrono::steady_clock;
+    static constexpr auto recheckAfter = std::chrono::seconds(1);
+
+    void refresh() {
+        const char* tz = std::getenv("TZ");
+        const bool sameTz = read_ && (tz != nullptr) == hasTz_ && (!tz || tz_ == tz);
+        const Steady::time_point now = Steady::now();
+        if (sameTz && now - checkedAt_ < recheckAfter)
+            return;
+        read_ = true;
+        checkedAt_ = now;
+        hasTz_ = tz != nullptr;
+        tz_ = tz ? tz : "";
+        const QByteArray id = QTimeZone::systemTimeZoneId();
+        if (!sameTz || id != id_ || !zone_.isValid()) {
+            id_ = id;
+            zone_ = QTimeZone::systemTimeZone();
+        }
+    }
+
+    bool read_ = false;
+    bool hasTz_ = false;
+    std::string tz_;
+    Steady::time_point checkedAt_{};
+    QByteArray id_;
+    QTimeZone zone_;
+};
+
+} // namespace
+
 JalaliDate jalaliFromLocal(const QDateTime& local) {
-    const QDateTime t = local.toLocalTime();
+    const QTimeZone& zone = LocalZone::current();
+    const QDateTime t =
+        zone.isValid() && local.timeSpec() != Qt::LocalTime ? local.toTimeZone(zone) : local.toLocalTime();
     const QTime clock = t.time();
     return JalaliDate::fromJulianDay(t.date().toJulianDay(),
                                      ClockTime{clock.hour(), clock.minute(), clock.second()});

@@ -167,7 +167,7 @@ QWidget* FundFormScreen::buildForm() {
         const qint64 id = *fundId_;
         logo.remove = [remove, id]() -> QCoro::Task<void> {
             const DeleteFundLogoUseCase removing = remove;
-            auto deleting = removing(id);
+            auto deleting = removing(FundId(id));
             co_await std::move(deleting);
         };
     }

@@ -112,7 +112,7 @@ LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, Asyn
     QPointer<QWidget> self(this);
     leave_->setAction([self, leaveFund, fundId]() -> QCoro::Task<void> {
         const LeaveFundUseCase leaving = leaveFund;
-        auto removal = leaving(fundId);
+        auto removal = leaving(FundId(fundId));
         return removeThenClose(self, std::move(removal));
     });
 }
@@ -231,7 +231,7 @@ DeferredDepositDialog::applyDeferredDepositChoice(std::optional<DeferredDepositP
         co_return;
     }
     const SetDeferredDepositPreferenceUseCase store = setPreference_;
-    auto storing = store(fundId_, *choice);
+    auto storing = store(FundId(fundId_), *choice);
     const bool shown = co_await guarded(self, std::move(storing));
     if (!shown)
         co_return;

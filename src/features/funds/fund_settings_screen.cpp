@@ -131,7 +131,7 @@ FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::share
     });
 
     // Opening: the stored choices, then the member settings unless the cache has them.
-    deferredChoice_ = useCases_.getDeferredDeposit(fund_->id);
+    deferredChoice_ = useCases_.getDeferredDeposit(FundId(fund_->id));
     const std::optional<DefaultFund> stored = useCases_.getDefaultFund();
     autoEntry_ = stored && stored->id == fund_->id;
     rebuild();
@@ -210,7 +210,7 @@ QCoro::Task<void> FundSettingsScreen::loadMemberSettingsWithRetry() {
     }
     const GetMemberSettingsUseCase fetch = useCases_.getMemberSettings;
     try {
-        auto fetching = fetch(fundId);
+        auto fetching = fetch(FundId(fundId));
         MemberSettings settings = co_await std::move(fetching);
         cache.put(fundId, std::move(settings));
     } catch (const ApiException& e) {
@@ -235,7 +235,7 @@ QCoro::Task<void> FundSettingsScreen::toggleMemberProfileAccess(std::optional<bo
     rebuild();
     const SetFundVariablesUseCase send = useCases_.setFundVariables;
     try {
-        auto sending = send(fundId, value);
+        auto sending = send(FundId(fundId), value);
         co_await std::move(sending);
     } catch (const ApiException& e) {
         if (MemberSettings* again = MemberSettingsCache::instance().find(fundId))
@@ -260,7 +260,7 @@ QCoro::Task<void> FundSettingsScreen::toggleDueDateSms(std::optional<bool> on) {
     rebuild();
     const SetMemberSettingsUseCase send = useCases_.setMemberSettings;
     try {
-        auto sending = send(fundId, value);
+        auto sending = send(FundId(fundId), value);
         co_await std::move(sending);
     } catch (const ApiException& e) {
         if (MemberSettings* again = MemberSettingsCache::instance().find(fundId))

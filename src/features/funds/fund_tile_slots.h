@@ -33,13 +33,6 @@ struct JoinRequestEntry {
     bool rejecting = false;
 };
 
-// An invitation addressed to the user: createdBy 0, or made by someone else for the user (createdFor given
-// and other than createdBy, as the development server sends it); any other item is the user's own join
-// request.
-inline bool isInvitationToUser(const FundRequestItem& item) {
-    return item.createdBy == 0 || (item.createdFor && *item.createdFor != item.createdBy);
-}
-
 // Puts the item into a list kept one item per fund, ordered by fund id, largest first: it replaces the item
 // of its fund, else it is inserted before the first item of a smaller fund id, else appended.
 void putJoinRequestItem(QList<JoinRequestEntry>& list, const FundRequestItem& item);

@@ -256,7 +256,7 @@ void FundTile::placeBadge() {
 }
 
 RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidget(parent) {
-    const bool invitation = isInvitationToUser(entry.item);
+    const bool invitation = isJoinInvitation(entry.item);
     auto* card = new TileCard;
     auto* column = tileColumn(card);
     column->addStretch(1);

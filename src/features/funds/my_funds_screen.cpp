@@ -287,7 +287,7 @@ QCoro::Task<void> MyFundsScreen::rejectOrCancelRequest(qint64 requestId) {
     const FundRequestItem item = e->item;
     rebuild();
     try {
-        if (isInvitationToUser(item)) {
+        if (isJoinInvitation(item)) {
             auto declining = services_.declineInvitation(item.fundID);
             co_await std::move(declining);
         } else {

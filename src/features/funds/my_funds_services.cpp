@@ -17,10 +17,14 @@ MyFundsServices MyFundsServices::fromContainer() {
     s.fetchMyJoinRequests = [uc = c.get<FetchMyJoinRequestsUseCase>()](RequestCursor cursor) {
         return (*uc)(std::move(cursor));
     };
-    s.acceptInvitation = [uc = c.get<AcceptInvitationUseCase>()](qint64 fundId) { return (*uc)(fundId); };
-    s.declineInvitation = [uc = c.get<DeclineInvitationUseCase>()](qint64 fundId) { return (*uc)(fundId); };
+    s.acceptInvitation = [uc = c.get<AcceptInvitationUseCase>()](qint64 fundId) {
+        return (*uc)(FundId(fundId));
+    };
+    s.declineInvitation = [uc = c.get<DeclineInvitationUseCase>()](qint64 fundId) {
+        return (*uc)(FundId(fundId));
+    };
     s.deleteRequest = [uc = c.get<DeleteRequestUseCase>()](qint64 fundId, qint64 requestId) {
-        return (*uc)(fundId, requestId);
+        return (*uc)(FundId(fundId), requestId);
     };
     s.findFundByIdentifier = [uc = c.get<FindFundByIdentifierUseCase>()](QString identifier) {
         return (*uc)(std::move(identifier));

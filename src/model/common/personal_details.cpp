@@ -21,19 +21,27 @@ PersonalDetails parsePersonalDetails(const Json& object) {
     return p;
 }
 
-void writePersonalDetails(Json& j, const PersonalDetails& p) {
-    putIfPresent(j, "gender", p.gender);
-    putIfPresent(j, "fatherName", p.fatherName);
-    putIfPresent(j, "nationalNumber", p.nationalNumber);
+void writePersonalDetails(Json& j, const PersonalDetails& p, AbsentKeys absent) {
+    const auto put = [&j, absent](const char* key, const auto& value) {
+        if (value)
+            j[key] = *value;
+        else if (absent == AbsentKeys::null)
+            j[key] = nullptr;
+    };
+    put("gender", p.gender);
+    put("fatherName", p.fatherName);
+    put("nationalNumber", p.nationalNumber);
+    std::optional<QString> birthDate;
     if (p.birthDate)
-        j["birthDate"] = jalaliToJson(p.birthDate->withoutTime());
-    putIfPresent(j, "landline", p.landline);
-    putIfPresent(j, "address", p.address);
-    putIfPresent(j, "postalCode", p.postalCode);
-    putIfPresent(j, "bankID", p.bankID);
-    putIfPresent(j, "bankAccountNumber", p.bankAccountNumber);
-    putIfPresent(j, "bankCardNumber", p.bankCardNumber);
-    putIfPresent(j, "bankSheba", p.bankSheba);
+        birthDate = jalaliToJson(p.birthDate->withoutTime());
+    put("birthDate", birthDate);
+    put("landline", p.landline);
+    put("address", p.address);
+    put("postalCode", p.postalCode);
+    put("bankID", p.bankID);
+    put("bankAccountNumber", p.bankAccountNumber);
+    put("bankCardNumber", p.bankCardNumber);
+    put("bankSheba", p.bankSheba);
 }
 
 } // namespace pelvora

@@ -24,8 +24,13 @@ struct PersonalDetails {
     std::optional<QString> bankSheba; // the IBAN; a membership's is kept without its leading "IR"
 };
 
-// Read and written in their wire order, each key only when present. The birth date travels as a plain date.
+// What a writer does with an absent field: leave its key out, or send it as null (a write that replaces
+// only the fields it names clears a field that way).
+enum class AbsentKeys { omitted, null };
+
+// Read and written in their wire order, each key only when present (or as null). The birth date travels as
+// a plain date.
 PersonalDetails parsePersonalDetails(const Json& object);
-void writePersonalDetails(Json& j, const PersonalDetails& p);
+void writePersonalDetails(Json& j, const PersonalDetails& p, AbsentKeys absent = AbsentKeys::omitted);
 
 } // namespace pelvora

@@ -66,6 +66,12 @@ QCoro::Task<void> saveNextMembershipNumber(Preferences& prefs, qint64 fundId, qi
     return prefs.setInt(prefkey::nextMembershipNumber(fundId), number);
 }
 
+QCoro::Task<void> storeNextMembershipNumberAfter(Preferences& prefs, qint64 fundId, qint64 membershipNumber) {
+    const qint64 next = std::min(membershipNumber, maxMembershipNumber) + 1;
+    const auto stored = prefs.getInt(prefkey::nextMembershipNumber(fundId));
+    return saveNextMembershipNumber(prefs, fundId, stored ? std::max(*stored, next) : next);
+}
+
 std::optional<qint64> readLastDashboardMember(const Preferences& prefs, qint64 fundId) {
     return prefs.getInt(prefkey::lastDashboardMember(fundId));
 }

@@ -41,6 +41,9 @@ QCoro::Task<void> saveTurnHasDay(Preferences& prefs, bool hasDay);
 // "nextMembershipNumber" + fundId: 2 when absent, read capped at maxMembershipNumber.
 qint64 readNextMembershipNumber(const Preferences& prefs, qint64 fundId);
 QCoro::Task<void> saveNextMembershipNumber(Preferences& prefs, qint64 fundId, qint64 number);
+// A member with `membershipNumber` was saved: the next proposed number is past it, and never goes below the
+// one stored (saving member 5 with 41 stored keeps 41).
+QCoro::Task<void> storeNextMembershipNumberAfter(Preferences& prefs, qint64 fundId, qint64 membershipNumber);
 
 // "lastDashboardMember" + fundId: none when absent.
 std::optional<qint64> readLastDashboardMember(const Preferences& prefs, qint64 fundId);

@@ -75,7 +75,7 @@ bool depositMatchesFilter(const DepositListItem& row, const DepositFilter& f, bo
         return false;
     if (f.fundAccounts && (!row.fundAccount || !f.fundAccounts->contains(*row.fundAccount)))
         return false;
-    if (f.amount && !isInMoneyRange(*f.amount, qAbs(row.amount)))
+    if (f.amount && !isMagnitudeInMoneyRange(*f.amount, row.amount))
         return false;
     if (f.paymentDate && !isDateInRange(f.paymentDate->from, f.paymentDate->to, row.paymentDate))
         return false;

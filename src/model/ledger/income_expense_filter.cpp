@@ -55,7 +55,7 @@ bool incomeExpenseMatchesFilter(const IncomeExpenseListItem& row, const IncomeEx
         return false;
     if (f.title && (!row.title || !row.title->contains(*f.title, Qt::CaseSensitive)))
         return false;
-    if (f.amount && !isInMoneyRange(*f.amount, qAbs(row.amount)))
+    if (f.amount && !isMagnitudeInMoneyRange(*f.amount, row.amount))
         return false;
     if (f.date && !isDateInRange(f.date->from, f.date->to, row.date))
         return false;

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 namespace pelvora {
@@ -21,6 +22,14 @@ using DateRange = ListRange<JalaliDate>;
 // True when the value is not below from (when present) and not above to (when present).
 inline bool isInMoneyRange(const MoneyRange& range, qint64 value) {
     return (!range.from || value >= *range.from) && (!range.to || value <= *range.to);
+}
+
+// isInMoneyRange of the value's magnitude (a withdrawal or an expense is matched by its size). The magnitude
+// of the smallest qint64 is above every bound: it passes any `from` and fails any `to`.
+inline bool isMagnitudeInMoneyRange(const MoneyRange& range, qint64 value) {
+    if (value == std::numeric_limits<qint64>::min())
+        return !range.to;
+    return isInMoneyRange(range, value < 0 ? -value : value);
 }
 
 } // namespace pelvora

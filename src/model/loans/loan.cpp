@@ -192,4 +192,9 @@ bool isLumpSumLoan(const LoanListItem& row) {
     return row.balance == 0 || (row.nextInstallmentAmount && *row.nextInstallmentAmount >= row.amount);
 }
 
+QString paidInstallmentsText(const LoanListItem& row) {
+    return QString::number(row.paidInstallmentCount) + QStringLiteral(" از ") +
+           QString::number(row.installmentCount);
+}
+
 } // namespace pelvora

@@ -154,5 +154,7 @@ LoanListItem copyLoanListItem(const LoanListItem& row, std::optional<qint64> bal
                               std::optional<int> installmentCount = std::nullopt);
 // One installment, and either settled or the next installment at least the whole amount.
 bool isLumpSumLoan(const LoanListItem& row);
+// "3 از 12": the paid installments of the row's installments.
+QString paidInstallmentsText(const LoanListItem& row);
 
 } // namespace pelvora

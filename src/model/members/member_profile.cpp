@@ -29,13 +29,13 @@ MemberProfile parseMemberProfile(const Json& object) {
     return p;
 }
 
-Json toJson(const MemberProfile& p) {
+Json toJson(const MemberProfile& p, AbsentKeys absent) {
     Json j = Json::object();
     j["memberID"] = p.memberID;
     j["firstName"] = p.firstName;
     j["lastName"] = p.lastName;
     putIfPresent(j, "avatarURL", p.avatarURL);
-    writePersonalDetails(j, p.personal);
+    writePersonalDetails(j, p.personal, absent);
     return j;
 }
 

@@ -27,8 +27,9 @@ struct MemberProfile {
 
 MemberProfile parseMemberProfile(const Json& object);
 // "memberID", "firstName", "lastName", then each optional field only when present; never the local or
-// update data.
-Json toJson(const MemberProfile& profile);
+// update data. With AbsentKeys::null a cleared personal or bank field is sent as null (the profile's own
+// update, which the server merges); the avatar has its own calls and is never cleared this way.
+Json toJson(const MemberProfile& profile, AbsentKeys absent = AbsentKeys::omitted);
 
 QString memberProfileFullName(const MemberProfile& profile);
 // Equal in every personal and bank field; the member id, avatar and update data are not compared.

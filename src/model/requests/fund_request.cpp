@@ -73,8 +73,12 @@ std::optional<LoanRequestContent> loanRequestContentOf(FundRequestItem& row) {
                      parseLoanRequestContent);
 }
 
+bool isJoinInvitation(const FundRequest& row) {
+    return row.createdBy == 0 || (row.createdFor && *row.createdFor != row.createdBy);
+}
+
 bool isInvitation(const FundRequest& row) {
-    return sameServerWord(row.type, requesttype::join) && row.createdFor != row.createdBy;
+    return sameServerWord(row.type, requesttype::join) && isJoinInvitation(row);
 }
 
 bool isDepositOrWithdrawalRequest(const FundRequest& row) {

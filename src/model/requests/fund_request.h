@@ -56,7 +56,11 @@ std::optional<DepositRequestContent> depositRequestContentOf(FundRequestItem& ro
 std::optional<InstallmentRequestContent> installmentRequestContentOf(FundRequestItem& row);
 std::optional<LoanRequestContent> loanRequestContentOf(FundRequestItem& row);
 
-// A type "پیوستن" row whose createdFor is absent or differs from createdBy.
+// A join request made by someone other than the user it is for: createdBy 0 (the inviter not named), or
+// createdFor given and other than createdBy. Without createdFor the row is its creator's own request. For
+// lists that hold join requests only (the user's funds tab).
+bool isJoinInvitation(const FundRequest& row);
+// A type "پیوستن" row that isJoinInvitation.
 bool isInvitation(const FundRequest& row);
 bool isDepositOrWithdrawalRequest(const FundRequest& row);
 // Whether an answered row's answer may still be changed: the present instant (Clock) is strictly before

@@ -29,6 +29,12 @@ struct RequestFilter {
     std::optional<CreatedAtRange> createdAt{};
 };
 
+// The fields of makeRequestFilter, any of them given: makeRequestFilter({.type = {requesttype::loan}}).
+using RequestFilterFields = RequestFilter;
+inline RequestFilter makeRequestFilter(RequestFilterFields fields = {}) {
+    return fields;
+}
+
 // Narrows by type when the set is neither empty nor every type; by status likewise.
 bool isRequestTypeFilterActive(const RequestFilter& filter);
 bool isRequestStatusFilterActive(const RequestFilter& filter);

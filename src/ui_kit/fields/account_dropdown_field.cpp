@@ -75,7 +75,7 @@ QCoro::Task<void> AccountDropdownField::load() {
         co_return;
     std::shared_ptr<FundAccountRepository> repository = repository_;
     try {
-        auto fetching = repository->fetchFundAccountRefs(options_.fundId);
+        auto fetching = repository->fetchFundAccountRefs(FundId(options_.fundId));
         QList<FundAccountRef> accounts = co_await std::move(fetching);
         if (!self)
             co_return;
@@ -84,7 +84,7 @@ QCoro::Task<void> AccountDropdownField::load() {
         if (!self->accounts_.isEmpty()) {
             std::optional<qint64> id = self->options_.selectedId;
             if (!id)
-                id = repository->lastChosenAccountId(self->options_.category, self->options_.fundId);
+                id = repository->lastChosenAccountId(self->options_.category, FundId(self->options_.fundId));
             if (!id)
                 self->select(self->accounts_.first().id, true);
             else
@@ -136,8 +136,9 @@ std::optional<QString> AccountDropdownField::validate() {
     if (newRecord_ && repository_) {
         // A new record: remember the choice for the next form of this kind in this fund.
         std::shared_ptr<FundAccountRepository> repository = repository_;
-        runGuarded(this, repository->saveLastChosenAccountId(options_.category, options_.fundId, *selected_),
-                   QStringLiteral("remember account"));
+        runGuarded(
+            this, repository->saveLastChosenAccountId(options_.category, FundId(options_.fundId), *selected_),
+            QStringLiteral("remember account"));
     }
     return std::nullopt;
 }

@@ -57,7 +57,7 @@ QCoro::Task<void> AccountFilterChips::load(qint64 fundId) {
     std::shared_ptr<FundAccountRepository> repository = repository_;
     if (repository) {
         try {
-            auto fetching = repository->fetchFundAccountRefs(fundId);
+            auto fetching = repository->fetchFundAccountRefs(FundId(fundId));
             QList<FundAccountRef> accounts = co_await std::move(fetching);
             if (!self)
                 co_return;

@@ -51,14 +51,14 @@ struct AccountsFixture : ApiFixture {
     // Fills the fund's entry with `count` references (ids 1..count) from the server.
     void fill(int count) {
         server.reply("GET", accountsPath, ScriptedReply::json(200, refsReply(count)));
-        runTask(api->fetchFundAccountRefs(2));
+        runTask(api->fetchFundAccountRefs(FundId(2)));
         cache->rows.clear(); // later reads must not be answered from the cache
         server.clearRequests();
     }
     // The entry as held in memory (answered without a request).
     QList<qint64> held() {
         const int before = server.requestCount();
-        const QList<qint64> out = ids(runTask(api->fetchFundAccountRefs(2)));
+        const QList<qint64> out = ids(runTask(api->fetchFundAccountRefs(FundId(2))));
         if (server.requestCount() != before)
             throw std::runtime_error("the entry was not held in memory");
         return out;
@@ -66,7 +66,7 @@ struct AccountsFixture : ApiFixture {
     bool dropped() {
         server.reply("GET", accountsPath, ScriptedReply::json(200, refsReply(1, 100)));
         const int before = server.requestCount();
-        runTask(api->fetchFundAccountRefs(2));
+        runTask(api->fetchFundAccountRefs(FundId(2)));
         return server.requestCount() == before + 1;
     }
 };
@@ -109,9 +109,9 @@ void TestFundAccountApi::memoryFirstReturnsTheSameList() {
         "GET", accountsPath,
         ScriptedReply::json(200, R"({"data":{"fundAccounts":[{"id":5,"title":"e"},{"id":1,"title":"a"},)"
                                  R"({"id":3,"title":"c"}]}})"));
-    const QList<FundAccountRef> first = runTask(f.api->fetchFundAccountRefs(2));
+    const QList<FundAccountRef> first = runTask(f.api->fetchFundAccountRefs(FundId(2)));
     QCOMPARE(ids(first), (QList<qint64>{1, 3, 5}));
-    const QList<FundAccountRef> second = runTask(f.api->fetchFundAccountRefs(2));
+    const QList<FundAccountRef> second = runTask(f.api->fetchFundAccountRefs(FundId(2)));
     QCOMPARE(f.server.requestCount(), 1);
     QCOMPARE(second.constData(), first.constData()); // the very list held in memory
 }
@@ -120,7 +120,7 @@ void TestFundAccountApi::memoryFirstAnswersFromCacheThenRefreshes() {
     AccountsFixture f;
     f.cacheBody("/fund/2/account", "", refsReply(2, 40));
     f.server.reply("GET", accountsPath, ScriptedReply::json(200, refsReply(3, 1)));
-    QCOMPARE(ids(runTask(f.api->fetchFundAccountRefs(2))),
+    QCOMPARE(ids(runTask(f.api->fetchFundAccountRefs(FundId(2)))),
              (QList<qint64>{40, 41})); // at once, from the cache
     // Once the quiet read is in (its body cached), memory answers with the fresh list and no request.
     QVERIFY(spinUntil([&] { return f.cache->calls.contains("put /v1/fund/2/account?"); }));
@@ -135,17 +135,18 @@ void TestFundAccountApi::memoryFirstQuietFailureKeepsNothing() {
     AccountsFixture f;
     f.cacheBody("/fund/2/account", "", refsReply(2, 40));
     f.server.reply("GET", accountsPath, ScriptedReply::json(500, R"({"message":"x"})"));
-    QCOMPARE(ids(runTask(f.api->fetchFundAccountRefs(2))), (QList<qint64>{40, 41}));
+    QCOMPARE(ids(runTask(f.api->fetchFundAccountRefs(FundId(2)))), (QList<qint64>{40, 41}));
     QVERIFY(spinUntil([&] { return f.server.requestCount() == 1; }));
     QCoreApplication::processEvents();
-    QCOMPARE(ids(runTask(f.api->fetchFundAccountRefs(2))), (QList<qint64>{40, 41})); // still from the cache
+    QCOMPARE(ids(runTask(f.api->fetchFundAccountRefs(FundId(2)))),
+             (QList<qint64>{40, 41})); // still from the cache
     QVERIFY(spinUntil([&] { return f.server.requestCount() == 2; }));
 }
 
 void TestFundAccountApi::memoryFirstStrictFailurePropagates() {
     AccountsFixture f;
     f.connectivity->setConnected(false);
-    exactThrow<ConnectionException>(f.api->fetchFundAccountRefs(2));
+    exactThrow<ConnectionException>(f.api->fetchFundAccountRefs(FundId(2)));
 }
 
 void TestFundAccountApi::memoryFirstBadCachedRowIsReplaced_data() {
@@ -161,7 +162,7 @@ void TestFundAccountApi::memoryFirstBadCachedRowIsReplaced() {
     AccountsFixture f;
     f.cacheBody("/fund/2/account", "", cached);
     f.server.reply("GET", accountsPath, ScriptedReply::json(200, refsReply(3, 1)));
-    expectThrow<ParseError>(f.api->fetchFundAccountRefs(2)); // the cached body cannot be read
+    expectThrow<ParseError>(f.api->fetchFundAccountRefs(FundId(2))); // the cached body cannot be read
     // The server read was started all the same: its reply replaces the row and fills the memory.
     QVERIFY(spinUntil([&] { return f.cache->calls.contains("put /v1/fund/2/account?"); }));
     for (int i = 0; i < 5; ++i)
@@ -226,13 +227,13 @@ void TestFundAccountApi::updateAndReadKeepInStep() {
         f.server.reply("GET", path,
                        ScriptedReply::json(200, R"({"data":{"fundAccount":{"id":)" + QByteArray::number(id) +
                                                     R"(,"title":"renamed"}}})"));
-        QCOMPARE(runTask(GetFundAccountUseCase(f.api)(2, id)).title, QString("renamed"));
+        QCOMPARE(runTask(GetFundAccountUseCase(f.api)(FundId(2), id)).title, QString("renamed"));
     }
     if (dropped) {
         QVERIFY(f.dropped());
     } else {
         QCOMPARE(f.held(), (QList<qint64>{1, 2, 3}));
-        QCOMPARE(runTask(f.api->fetchFundAccountRefs(2))[1].title, QString("renamed"));
+        QCOMPARE(runTask(f.api->fetchFundAccountRefs(FundId(2)))[1].title, QString("renamed"));
     }
 }
 
@@ -252,10 +253,10 @@ void TestFundAccountApi::notFoundRemovesAndRaises() {
     account.id = 2;
     account.fundID = 2;
     account.title = "t";
-    QCoro::Task<void> call = method == "DELETE" ? f.api->deleteFundAccount(2, 2)
+    QCoro::Task<void> call = method == "DELETE" ? f.api->deleteFundAccount(FundId(2), 2)
                              : method == "PUT"  ? f.api->updateFundAccount(account)
                                                 : [](auto api) -> QCoro::Task<void> {
-        auto reply = api->fetchFundAccount(2, 2);
+        auto reply = api->fetchFundAccount(FundId(2), 2);
         (void)co_await std::move(reply);
     }(f.api);
     const ApiException e = exactThrow<ApiException>(std::move(call));
@@ -267,7 +268,7 @@ void TestFundAccountApi::deleteRemoves() {
     AccountsFixture f;
     f.fill(3);
     f.server.reply("DELETE", accountsPath + "/1", ScriptedReply::json(200, "{}"));
-    runTask(DeleteFundAccountUseCase(f.api)(2, 1));
+    runTask(DeleteFundAccountUseCase(f.api)(FundId(2), 1));
     QCOMPARE(f.held(), (QList<qint64>{2, 3}));
 }
 
@@ -290,7 +291,7 @@ void TestFundAccountApi::detailsBankReplacesTheLookup() {
     AccountsFixture f;
     f.server.reply("GET", accountsPath + "/5",
                    ScriptedReply::json(200, R"({"data":{"fundAccount":)" + account + "}}"));
-    FundAccountDetails details = runTask(GetFundAccountUseCase(f.api)(2, 5));
+    FundAccountDetails details = runTask(GetFundAccountUseCase(f.api)(FundId(2), 5));
     CountingBanks banks;
     for (int use = 0; use < 2; ++use) { // kept once found: the second use asks nothing
         const std::optional<Bank>& bank = bankOfAccount(details, banks);
@@ -301,12 +302,12 @@ void TestFundAccountApi::detailsBankReplacesTheLookup() {
 
 void TestFundAccountApi::statisticsFillTheEntryAndSelect() {
     AccountsFixture f;
-    runTask(SaveCheckedFundAccountsUseCase(f.api)(2, {3}));
+    runTask(SaveCheckedFundAccountsUseCase(f.api)(FundId(2), {3}));
     f.server.reply("GET", accountsPath + "/statistics",
                    ScriptedReply::json(200, R"({"data":{"fundAccounts":[{"id":5,"title":"e","statistics":)" +
                                                 statistics() + R"(},{"id":3,"title":"c","statistics":)" +
                                                 statistics() + "}]}}"));
-    const QList<FundAccount> accounts = runTask(GetFundAccountStatisticsUseCase(f.api)(2));
+    const QList<FundAccount> accounts = runTask(GetFundAccountStatisticsUseCase(f.api)(FundId(2)));
     QCOMPARE(accounts.size(), 2);
     QCOMPARE(accounts[0].id, 3);
     QVERIFY(accounts[0].selected);
@@ -321,9 +322,9 @@ void TestFundAccountApi::staleStatisticsChangeNothing() {
     f.cacheBody("/fund/2/account/statistics", "",
                 R"({"data":{"fundAccounts":[{"id":8,"title":"e","statistics":)" + statistics() + "}]}}");
     f.connectivity->setConnected(false);
-    const ApiException e = exactThrow<ApiException>(f.api->fetchFundAccountStatistics(2));
+    const ApiException e = exactThrow<ApiException>(f.api->fetchFundAccountStatistics(FundId(2)));
     QCOMPARE(std::any_cast<QList<FundAccount>>(&e.cached)->size(), 1);
-    exactThrow<ConnectionException>(f.api->fetchFundAccountRefs(2)); // no entry was made
+    exactThrow<ConnectionException>(f.api->fetchFundAccountRefs(FundId(2))); // no entry was made
 }
 
 void TestFundAccountApi::writesSendTheAccount() {
@@ -355,11 +356,11 @@ void TestFundAccountApi::clearedAtSignOut() {
 
 void TestFundAccountApi::preferences() {
     AccountsFixture f;
-    QVERIFY(!f.api->lastChosenAccountId(FundAccountCategory::installment, 2));
-    runTask(f.api->saveLastChosenAccountId(FundAccountCategory::installment, 2, 9));
-    QCOMPARE(f.api->lastChosenAccountId(FundAccountCategory::installment, 2), 9);
+    QVERIFY(!f.api->lastChosenAccountId(FundAccountCategory::installment, FundId(2)));
+    runTask(f.api->saveLastChosenAccountId(FundAccountCategory::installment, FundId(2), 9));
+    QCOMPARE(f.api->lastChosenAccountId(FundAccountCategory::installment, FundId(2)), 9);
     QCOMPARE(f.prefs->getInt("fund2Account6"), 9);
-    runTask(f.api->saveCheckedFundAccounts(2, {4, 1}));
+    runTask(f.api->saveCheckedFundAccounts(FundId(2), {4, 1}));
     QCOMPARE(f.prefs->getStringList("fund2Accounts"), (QStringList{"4", "1"}));
 }
 

@@ -190,9 +190,9 @@ void TestFundApi::writes() {
     } else if (op == "delete") {
         runTask(DeleteFundUseCase(repo)(4, QStringLiteral("تایپ شده")));
     } else if (op == "varsOn" || op == "varsOff") {
-        runTask(SetFundVariablesUseCase(repo)(4, op == "varsOn"));
+        runTask(SetFundVariablesUseCase(repo)(FundId(4), op == "varsOn"));
     } else if (op == "logoDelete") {
-        runTask(DeleteFundLogoUseCase(repo)(4));
+        runTask(DeleteFundLogoUseCase(repo)(FundId(4)));
     } else {
         if (op == "createLogo")
             fund->logoBytes = QByteArray("jpeg");
@@ -349,7 +349,7 @@ void TestFundApi::deferredDepositCount() {
     QFETCH(int, expected);
     ApiFixture f;
     auto repo = std::make_shared<FundApi>(f.client, f.prefs);
-    runTask(SetDeferredDepositPreferenceUseCase(repo)(6, DeferredDepositPreference(preference)));
+    runTask(SetDeferredDepositPreferenceUseCase(repo)(FundId(6), DeferredDepositPreference(preference)));
     MemberListItem row;
     row.fundID = 6;
     if (lastMonth)

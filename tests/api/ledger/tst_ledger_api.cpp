@@ -50,8 +50,8 @@ struct LedgerFixture : ApiFixture {
 class RecordingLoans : public LoanContributionRemover {
 public:
     QList<std::pair<qint64, qint64>> removed;
-    QCoro::Task<void> deleteLoanContribution(qint64 fundId, qint64 loanId) override {
-        removed.append({fundId, loanId});
+    QCoro::Task<void> deleteLoanContribution(FundId fundId, qint64 loanId) override {
+        removed.append({fundId.value(), loanId});
         co_return;
     }
 };
@@ -113,16 +113,18 @@ void TestLedgerApi::firstPagesSendFilterAndCursor() {
                    ScriptedReply::json(200, R"({"data":{"items":[],"nextCursor":null}})"));
     if (list == "deposit") {
         const auto sort = newest ? DepositSortItem::newest : DepositSortItem::oldest;
-        QVERIFY(runTask(FetchDepositPageUseCase(f.deposits)(2, DepositFilter{}, firstDepositCursor(sort)))
-                    .items.isEmpty());
+        QVERIFY(
+            runTask(FetchDepositPageUseCase(f.deposits)(FundId(2), DepositFilter{}, firstDepositCursor(sort)))
+                .items.isEmpty());
     } else if (list == "incomeexpense") {
         const auto sort = newest ? IncomeExpenseSortItem::newest : IncomeExpenseSortItem::oldest;
-        QVERIFY(!runTask(FetchIncomeExpensePageUseCase(f.entries)(2, makeIncomeExpenseFilter(),
+        QVERIFY(!runTask(FetchIncomeExpensePageUseCase(f.entries)(FundId(2), makeIncomeExpenseFilter(),
                                                                   firstIncomeExpenseCursor(sort)))
                      .nextCursor);
     } else {
         const auto sort = newest ? TransferSortItem::newest : TransferSortItem::oldest;
-        runTask(FetchTransferPageUseCase(f.transfers)(2, TransferFilter{}, firstTransferCursor(sort)));
+        runTask(
+            FetchTransferPageUseCase(f.transfers)(FundId(2), TransferFilter{}, firstTransferCursor(sort)));
     }
     QCOMPARE(f.server.requestCount(), 1);
     QCOMPARE(queryValue(f.last(), "filters"), filter);
@@ -134,10 +136,10 @@ void TestLedgerApi::nextCursorSentBackAsItCame() {
     f.server.reply("GET", depositsPath,
                    ScriptedReply::json(200, R"({"data":{"items":[)" + depositRow +
                                                 R"(],"nextCursor":{"paymentDate":{"at":"x","id":11}}}})"));
-    const DepositPage first = runTask(
-        f.deposits->fetchDepositPage(2, DepositFilter{}, firstDepositCursor(DepositSortItem::newest)));
+    const DepositPage first = runTask(f.deposits->fetchDepositPage(
+        FundId(2), DepositFilter{}, firstDepositCursor(DepositSortItem::newest)));
     QCOMPARE(first.items.size(), 1);
-    runTask(f.deposits->fetchDepositPage(2, DepositFilter{}, *first.nextCursor));
+    runTask(f.deposits->fetchDepositPage(FundId(2), DepositFilter{}, *first.nextCursor));
     QCOMPARE(queryValue(f.last(), "cursor"), QByteArray(R"({"paymentDate":{"at":"x","id":11}})"));
 }
 
@@ -165,18 +167,19 @@ void TestLedgerApi::depositCreateBodies() {
     QFETCH(qint64, id);
     LedgerFixture f;
     f.server.reply("POST", depositsPath, ScriptedReply::json(200, reply));
-    QCOMPARE(runTask(SaveDepositUseCase(f.deposits)(2, newDeposit(), members, requestId)), id);
+    QCOMPARE(runTask(SaveDepositUseCase(f.deposits)(FundId(2), newDeposit(), members, requestId)), id);
     QCOMPARE(f.server.requestCount(), 1);
     QCOMPARE(f.last().body, body);
 }
 
 void TestLedgerApi::depositCreateNeedsMembers() {
     LedgerFixture f;
-    expectThrow<std::invalid_argument>(SaveDepositUseCase(f.deposits)(2, newDeposit(), {}, std::nullopt));
+    expectThrow<std::invalid_argument>(
+        SaveDepositUseCase(f.deposits)(FundId(2), newDeposit(), {}, std::nullopt));
     QCOMPARE(f.server.requestCount(), 0);
     // One member and a reply without the id: a parse failure, not a silent 0.
     f.server.reply("POST", depositsPath, ScriptedReply::json(200, R"({"data":{}})"));
-    expectThrow<ParseError>(SaveDepositUseCase(f.deposits)(2, newDeposit(), {4}, std::nullopt));
+    expectThrow<ParseError>(SaveDepositUseCase(f.deposits)(FundId(2), newDeposit(), {4}, std::nullopt));
 }
 
 void TestLedgerApi::depositUpdateAndDelete() {
@@ -186,13 +189,13 @@ void TestLedgerApi::depositUpdateAndDelete() {
     Deposit d = newDeposit();
     d.id = 11;
     d.memberID = 0; // sent without memberID
-    QCOMPARE(runTask(SaveDepositUseCase(f.deposits)(2, d, {}, std::nullopt)), 11);
+    QCOMPARE(runTask(SaveDepositUseCase(f.deposits)(FundId(2), d, {}, std::nullopt)), 11);
     QCOMPARE(f.last().method, QByteArray("PUT"));
     QCOMPARE(
         f.last().body,
         QByteArray(
             R"({"deposit":{"id":11,"fundAccountID":2,"amount":500000,"paymentDate":"2024-04-29T08:30:00Z"}})"));
-    runTask(DeleteDepositUseCase(f.deposits)(2, 11));
+    runTask(DeleteDepositUseCase(f.deposits)(FundId(2), 11));
     QCOMPARE(f.last().method, QByteArray("DELETE"));
     QVERIFY(f.last().body.isEmpty());
 }
@@ -206,13 +209,13 @@ void TestLedgerApi::incomeExpenseWrites() {
     e.title = QStringLiteral("اجاره");
     e.amount = -70000;
     e.date = JalaliDate(1403, 2, 10, ClockTime{12, 0, 0});
-    e.id = runTask(SaveIncomeExpenseUseCase(f.entries)(2, e));
+    e.id = runTask(SaveIncomeExpenseUseCase(f.entries)(FundId(2), e));
     QCOMPARE(e.id, 9);
     QCOMPARE(f.last().body,
              QStringLiteral(R"({"incomeExpense":{"fundAccountID":2,"title":"اجاره","amount":-70000,)"
                             R"("date":"2024-04-29T08:30:00Z"}})")
                  .toUtf8());
-    runTask(SaveIncomeExpenseUseCase(f.entries)(2, e));
+    runTask(SaveIncomeExpenseUseCase(f.entries)(FundId(2), e));
     QCOMPARE(f.last().method, QByteArray("PUT"));
     QVERIFY(f.last().body.startsWith(R"({"incomeExpense":{"id":9,"fundAccountID":2,)"));
 }
@@ -226,10 +229,10 @@ void TestLedgerApi::transferWrites() {
     t.fundAccountToID = 2;
     t.amount = 900;
     t.date = JalaliDate(1403, 2, 10, ClockTime{12, 0, 0});
-    QCOMPARE(runTask(SaveTransferUseCase(f.transfers)(2, t)), 6);
+    QCOMPARE(runTask(SaveTransferUseCase(f.transfers)(FundId(2), t)), 6);
     QCOMPARE(f.last().body, QByteArray(R"({"transfer":{"id":0,"fundAccountFromID":1,"fundAccountToID":2,)"
                                        R"("amount":900,"date":"2024-04-29T08:30:00Z"}})"));
-    runTask(DeleteTransferUseCase(f.transfers)(2, 6));
+    runTask(DeleteTransferUseCase(f.transfers)(FundId(2), 6));
     QCOMPARE(f.count("DELETE", transfersPath + "/6"), 1);
 }
 
@@ -238,10 +241,10 @@ void TestLedgerApi::deleteLoanFeeGoesThroughTheLoan() {
     auto loans = std::make_shared<RecordingLoans>();
     f.server.reply("DELETE", entriesPath + "/3", ScriptedReply::json(200, "{}"));
     DeleteIncomeExpenseUseCase remove(f.entries, loans);
-    runTask(remove(2, 3, qint64(40)));
+    runTask(remove(FundId(2), 3, qint64(40)));
     QCOMPARE(f.server.requestCount(), 0);
     QCOMPARE(loans->removed, (QList<std::pair<qint64, qint64>>{{2, 40}}));
-    runTask(remove(2, 3, std::nullopt));
+    runTask(remove(FundId(2), 3, std::nullopt));
     QCOMPARE(f.count("DELETE", entriesPath + "/3"), 1);
     QCOMPARE(loans->removed.size(), 1);
 }
@@ -258,21 +261,24 @@ void TestLedgerApi::readsUnderTheirKeys() {
                    ScriptedReply::json(200, R"({"data":{"statistics":{"count":1,"amount":9}}})"));
     DepositFilter filter;
     filter.id = 4;
-    QCOMPARE(runTask(GetDepositStatisticsUseCase(f.deposits)(2, filter)), (DepositStatistics{3, -20}));
+    QCOMPARE(runTask(GetDepositStatisticsUseCase(f.deposits)(FundId(2), filter)),
+             (DepositStatistics{3, -20}));
     QVERIFY(!f.last().query.contains("cursor"));
     QCOMPARE(queryValue(f.last(), "filters").left(7), QByteArray(R"({"id":4)"));
-    QCOMPARE(runTask(GetIncomeExpenseUseCase(f.entries)(2, 3)).audit.creator->lastName, QStringLiteral("b"));
-    QCOMPARE(runTask(GetTransferStatisticsUseCase(f.transfers)(2, TransferFilter{})),
+    QCOMPARE(runTask(GetIncomeExpenseUseCase(f.entries)(FundId(2), 3)).audit.creator->lastName,
+             QStringLiteral("b"));
+    QCOMPARE(runTask(GetTransferStatisticsUseCase(f.transfers)(FundId(2), TransferFilter{})),
              (TransferStatistics{1, 9}));
 }
 
 void TestLedgerApi::stalePagesFromTheCache() {
     LedgerFixture f;
     const DepositCursor cursor = firstDepositCursor(DepositSortItem::newest);
-    const auto key = cacheKeyOf(f.deposits->pageUrl(2, DepositFilter{}, cursor));
+    const auto key = cacheKeyOf(f.deposits->pageUrl(FundId(2), DepositFilter{}, cursor));
     f.cache->rows.insert(key, R"({"data":{"items":[)" + depositRow + R"(],"nextCursor":null}})");
     f.connectivity->setConnected(false);
-    const ApiException e = exactThrow<ApiException>(f.deposits->fetchDepositPage(2, DepositFilter{}, cursor));
+    const ApiException e =
+        exactThrow<ApiException>(f.deposits->fetchDepositPage(FundId(2), DepositFilter{}, cursor));
     const auto* stale = std::any_cast<DepositPage>(&e.cached);
     QVERIFY(stale);
     QCOMPARE(stale->items.size(), 1);
@@ -280,9 +286,9 @@ void TestLedgerApi::stalePagesFromTheCache() {
     // Another filter has no cached page: the failure passes unchanged.
     DepositFilter other;
     other.id = 1;
-    exactThrow<ConnectionException>(f.deposits->fetchDepositPage(2, other, cursor));
+    exactThrow<ConnectionException>(f.deposits->fetchDepositPage(FundId(2), other, cursor));
     // Writes have no fallback.
-    exactThrow<ConnectionException>(f.deposits->deleteDeposit(2, 11));
+    exactThrow<ConnectionException>(f.deposits->deleteDeposit(FundId(2), 11));
 }
 
 void TestLedgerApi::wrongShapeIsNotAnApiFailure() {
@@ -294,8 +300,8 @@ void TestLedgerApi::wrongShapeIsNotAnApiFailure() {
                    ScriptedReply::json(200, R"({"data":{"transfer":{"id":5,"fundAccountFromID":1,)"
                                             R"("fundAccountToID":2,"amount":5,"date":"2024-04-29"}}})"));
     expectThrow<ParseError>(f.entries->fetchIncomeExpensePage(
-        2, makeIncomeExpenseFilter(), firstIncomeExpenseCursor(IncomeExpenseSortItem::newest)));
-    expectThrow<ParseError>(f.transfers->fetchTransfer(2, 5)); // details without "creator"
+        FundId(2), makeIncomeExpenseFilter(), firstIncomeExpenseCursor(IncomeExpenseSortItem::newest)));
+    expectThrow<ParseError>(f.transfers->fetchTransfer(FundId(2), 5)); // details without "creator"
 }
 
 void TestLedgerApi::sortAndColumns() {

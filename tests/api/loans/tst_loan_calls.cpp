@@ -110,10 +110,10 @@ void TestLoanCalls::createLoanBodies() {
     std::optional<QList<LoanInstallment>> installments;
     if (withSchedule)
         installments = emptySchedule ? QList<LoanInstallment>{} : schedule();
-    const LoanListItem saved =
-        runTask(f.loans->createLoan(2, newLoan(), withFee ? std::optional(fee()) : std::nullopt, installments,
-                                    withTurnAndRequest ? std::optional<qint64>(9) : std::nullopt,
-                                    withTurnAndRequest ? std::optional<qint64>(8) : std::nullopt));
+    const LoanListItem saved = runTask(
+        f.loans->createLoan(FundId(2), newLoan(), withFee ? std::optional(fee()) : std::nullopt, installments,
+                            withTurnAndRequest ? std::optional<qint64>(9) : std::nullopt,
+                            withTurnAndRequest ? std::optional<qint64>(8) : std::nullopt));
     QCOMPARE(f.last().body, body);
     QCOMPARE(f.last().query, QByteArray());
     QCOMPARE(saved.id, 30);
@@ -124,15 +124,28 @@ void TestLoanCalls::createLoanBodies() {
 void TestLoanCalls::updateLoanBodies_data() {
     QTest::addColumn<bool>("withFee");
     QTest::addColumn<bool>("withSchedule");
+    QTest::addColumn<std::optional<qint64>>("feeBefore");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<std::optional<qint64>>("contributionID");
+    const std::optional<qint64> nine(9);
+    const QByteArray plainBody =
+        R"({"loan":{"id":30,)" +
+        QByteArray(loanJson).replace(R"("lendingDate")", R"("contributionID":9,"lendingDate")") +
+        R"(,"installments":null}})";
+    // A committed save whose reply carries no loan keeps the row's fee.
+    QTest::newRow("no loan in data") << false << false << nine << QByteArray(R"({"data":{}})") << plainBody
+                                     << nine;
+    QTest::newRow("no data") << false << false << nine << QByteArray("{}") << plainBody << nine;
+    QTest::newRow("empty body") << false << false << nine << QByteArray() << plainBody << nine;
+    QTest::newRow("loan without a fee") << false << false << nine << QByteArray(R"({"data":{"loan":{}}})")
+                                        << plainBody << std::optional<qint64>();
     QTest::newRow("unchanged schedule sends null")
-        << false << false << QByteArray(R"({"data":{"loan":{}}})")
+        << false << false << std::optional<qint64>() << QByteArray(R"({"data":{"loan":{}}})")
         << QByteArray(R"({"loan":{"id":30,)" + loanJson + R"(,"installments":null}})")
         << std::optional<qint64>();
     QTest::newRow("new fee and schedule")
-        << true << true << QByteArray(R"({"data":{"loan":{"contributionID":41}}})")
+        << true << true << std::optional<qint64>() << QByteArray(R"({"data":{"loan":{"contributionID":41}}})")
         << QByteArray(R"({"loan":{"id":30,)" + loanJson + R"(,"contribution":)" + feeJson +
                       R"(,"installments":)" + scheduleJson + "}}")
         << std::optional<qint64>(41);
@@ -141,6 +154,7 @@ void TestLoanCalls::updateLoanBodies_data() {
 void TestLoanCalls::updateLoanBodies() {
     QFETCH(bool, withFee);
     QFETCH(bool, withSchedule);
+    QFETCH(std::optional<qint64>, feeBefore);
     QFETCH(QByteArray, reply);
     QFETCH(QByteArray, body);
     QFETCH(std::optional<qint64>, contributionID);
@@ -148,9 +162,10 @@ void TestLoanCalls::updateLoanBodies() {
     f.server.reply("PUT", loansPath + "/30", ScriptedReply::json(200, reply));
     LoanListItem loan = newLoan();
     loan.id = 30;
+    loan.contributionID = feeBefore;
     loan.balance = 77; // never sent
     const LoanListItem saved =
-        runTask(f.loans->updateLoan(2, loan, withFee ? std::optional(fee()) : std::nullopt,
+        runTask(f.loans->updateLoan(FundId(2), loan, withFee ? std::optional(fee()) : std::nullopt,
                                     withSchedule ? std::optional(schedule()) : std::nullopt));
     QCOMPARE(f.last().body, body);
     QCOMPARE(saved.contributionID, contributionID);
@@ -161,7 +176,7 @@ void TestLoanCalls::failedCreateWritesNothing() {
     CallsFixture f;
     f.server.reply("POST", loansPath, ScriptedReply::json(422, R"({"message":"مبلغ وام را وارد کنید."})"));
     const ApiException e = expectThrow<ApiException>(
-        f.loans->createLoan(2, newLoan(), std::nullopt, std::nullopt, std::nullopt, 8));
+        f.loans->createLoan(FundId(2), newLoan(), std::nullopt, std::nullopt, std::nullopt, 8));
     QCOMPARE(e.statusCode, 422);
     QCOMPARE(e.message, QStringLiteral("مبلغ وام را وارد کنید."));
 }
@@ -180,7 +195,7 @@ void TestLoanCalls::settlement() {
     QFETCH(bool, created);
     CallsFixture f;
     f.server.reply("PUT", loansPath + "/30/settlement", ScriptedReply::json(200, reply));
-    QCOMPARE(runTask(f.loans->settleLoan(2, 30, noon)), created);
+    QCOMPARE(runTask(f.loans->settleLoan(FundId(2), 30, noon)), created);
     QCOMPARE(f.last().body, QByteArray(R"({"installment":{"paymentDate":"2024-03-20T08:30:00Z"}})"));
 }
 
@@ -189,8 +204,9 @@ void TestLoanCalls::listUrlsAndPages() {
     f.server.reply(
         "GET", loansPath,
         ScriptedReply::json(200, R"({"data":{"items":[],"nextCursor":{"lendingDate":{"o":20}}}})"));
-    const LoanPage page = runTask(f.loans->fetchLoanPage(2, makeLoanFilter({.type = {loanwords::ordinary}}),
-                                                         firstLoanCursor(LoanSortItem::lastLending)));
+    const LoanPage page =
+        runTask(f.loans->fetchLoanPage(FundId(2), makeLoanFilter({.type = {loanwords::ordinary}}),
+                                       firstLoanCursor(LoanSortItem::lastLending)));
     QCOMPARE(f.last().query,
              QByteArray("filters=%7B%22type%22%3A%5B%22%D8%B9%D8%A7%D8%AF%DB%8C%22%5D%7D&cursor=%7B%22"
                         "lendingDate%22%3A%7B%7D%2C%22desc%22%3Atrue%7D"));
@@ -198,7 +214,7 @@ void TestLoanCalls::listUrlsAndPages() {
     QCOMPARE(toJsonBytes(toJson(*page.nextCursor)), QByteArray(R"({"lendingDate":{"o":20}})"));
     f.server.reply("GET", "/v1/fund/2/loan/turn/statistics",
                    ScriptedReply::json(200, R"({"data":{"statistics":{"count":4}}})"));
-    QCOMPARE(runTask(f.turns->fetchLoanTurnStatistics(2, makeLoanTurnFilter())).count, 4);
+    QCOMPARE(runTask(f.turns->fetchLoanTurnStatistics(FundId(2), makeLoanTurnFilter())).count, 4);
     QCOMPARE(f.last().query, QByteArray("filters=%7B%22member%22%3Anull%7D"));
     f.server.reply(
         "GET", "/v1/fund/2/loan/installment",
@@ -206,7 +222,7 @@ void TestLoanCalls::listUrlsAndPages() {
                                  R"("loan":{"memberID":3,"member":{"membershipNumber":1},"amount":9}}],)"
                                  R"("nextCursor":null}})"));
     const InstallmentPage installments = runTask(f.installments->fetchInstallmentPage(
-        2, makeInstallmentFilter(), firstInstallmentCursor(InstallmentSortItem::unpaidDueDate)));
+        FundId(2), makeInstallmentFilter(), firstInstallmentCursor(InstallmentSortItem::unpaidDueDate)));
     QCOMPARE(installments.items.size(), 1);
     QVERIFY(!installments.nextCursor);
     QCOMPARE(f.last().query, QByteArray("filters=%7B%7D&cursor=%7B%22unpaidDueDate%22%3A%7B%7D%7D"));
@@ -214,38 +230,38 @@ void TestLoanCalls::listUrlsAndPages() {
 
 void TestLoanCalls::staleReads() {
     CallsFixture f;
-    const QUrl summary = f.loans->summaryUrl(2, 30);
+    const QUrl summary = f.loans->summaryUrl(FundId(2), 30);
     f.cacheBody("/fund/2/loan/30/summary", "",
                 R"({"data":{"loan":{"type":"عادی","amount":5,"member":{"firstName":"a","lastName":"b"}}}})");
     QCOMPARE(summary.path(), QStringLiteral("/v1/fund/2/loan/30/summary"));
     f.connectivity->setConnected(false);
-    const ApiException e = exactThrow<ApiException>(f.loans->fetchLoanSummary(2, 30));
+    const ApiException e = exactThrow<ApiException>(f.loans->fetchLoanSummary(FundId(2), 30));
     QCOMPARE(e.statusCode, 0);
     const LoanSummary* stale = std::any_cast<LoanSummary>(&e.cached);
     QVERIFY(stale);
     QCOMPARE(stale->amount, 5);
     QVERIFY(!stale->installmentsFundAccountID);
     // Without a cached reply the connection failure itself passes.
-    exactThrow<ConnectionException>(f.loans->fetchLoan(2, 30));
-    exactThrow<ConnectionException>(f.installments->fetchInstallment(2, 30));
-    exactThrow<ConnectionException>(f.turns->fetchLoanTurn(2, 30));
+    exactThrow<ConnectionException>(f.loans->fetchLoan(FundId(2), 30));
+    exactThrow<ConnectionException>(f.installments->fetchInstallment(FundId(2), 30));
+    exactThrow<ConnectionException>(f.turns->fetchLoanTurn(FundId(2), 30));
 }
 
 void TestLoanCalls::memberLoansHaveNoFallback() {
     CallsFixture f;
     const MemberLoanCursor cursor = firstMemberLoanCursor();
-    const QUrl url = f.loans->memberLoanPageUrl(2, 3, MemberLoanFilter{}, cursor);
+    const QUrl url = f.loans->memberLoanPageUrl(FundId(2), 3, MemberLoanFilter{}, cursor);
     f.cacheBody("/fund/2/member/3/loan", url.query(QUrl::FullyEncoded),
                 R"({"data":{"items":[],"nextCursor":null}})");
     f.connectivity->setConnected(false);
-    exactThrow<ConnectionException>(f.loans->fetchMemberLoanPage(2, 3, MemberLoanFilter{}, cursor));
+    exactThrow<ConnectionException>(f.loans->fetchMemberLoanPage(FundId(2), 3, MemberLoanFilter{}, cursor));
     f.connectivity->setConnected(true);
     f.server.reply(
         "GET", "/v1/fund/2/member/3/loan",
         ScriptedReply::json(200, R"({"data":{"items":[{"id":4,"type":"عادی","amount":5,"balance":1,)"
                                  R"("lendingDate":"2024-03-20T08:30:00Z"}],"nextCursor":{"desc":true}}})"));
     const MemberLoanPage page =
-        runTask(f.loans->fetchMemberLoanPage(2, 3, MemberLoanFilter{false, true, 0}, cursor));
+        runTask(f.loans->fetchMemberLoanPage(FundId(2), 3, MemberLoanFilter{false, true, 0}, cursor));
     QCOMPARE(
         f.last().query,
         QByteArray(
@@ -288,7 +304,7 @@ void TestLoanCalls::payment() {
     CallsFixture f;
     f.server.reply("PUT", "/v1/fund/2/loan/installment/5/payment", ScriptedReply::json(200, reply));
     const std::optional<ScheduledInstallment> result =
-        runTask(f.installments->payInstallment(2, 5, date, next));
+        runTask(f.installments->payInstallment(FundId(2), 5, date, next));
     QCOMPARE(f.last().body, body);
     QCOMPARE(f.last().query, query);
     QCOMPARE(result ? std::optional(result->id) : std::nullopt, nextId);
@@ -301,19 +317,19 @@ void TestLoanCalls::installmentWrites() {
     Installment i;
     i.loanID = 7;
     i.amount = 500;
-    const Installment created = runTask(f.installments->createInstallment(2, i, 9));
+    const Installment created = runTask(f.installments->createInstallment(FundId(2), i, 9));
     QCOMPARE(created.id, 12);
     QCOMPARE(f.last().body, QByteArray(R"({"installment":{"loanID":7,"amount":500},"request":{"id":9}})"));
     f.server.reply("PUT", "/v1/fund/2/loan/installment/12", ScriptedReply::json(200, "{}"));
     runTask(f.installments->updateInstallment(
-        2, created, QList<ScheduledInstallment>{{13, -100, std::nullopt}},
+        FundId(2), created, QList<ScheduledInstallment>{{13, -100, std::nullopt}},
         ScheduledInstallment{99, 100, JalaliDate(1403, 2, 1)}, std::nullopt));
     QCOMPARE(
         f.last().body,
         QByteArray(R"({"installment":{"id":12,"loanID":7,"amount":500},)"
                    R"("others":[{"id":13,"amount":-100}],"new":{"amount":100,"dueDate":"2024-04-20"}})"));
-    runTask(f.installments->updateInstallment(2, created, QList<ScheduledInstallment>{{13, 40, std::nullopt}},
-                                              std::nullopt, std::nullopt));
+    runTask(f.installments->updateInstallment(
+        FundId(2), created, QList<ScheduledInstallment>{{13, 40, std::nullopt}}, std::nullopt, std::nullopt));
     QCOMPARE(
         f.last().body,
         QByteArray(R"({"installment":{"id":12,"loanID":7,"amount":500},"others":[{"id":13,"amount":40}]})"));
@@ -322,15 +338,15 @@ void TestLoanCalls::installmentWrites() {
 void TestLoanCalls::turnWrites() {
     CallsFixture f;
     f.server.reply("PUT", "/v1/fund/2/loan/turn/4/status", ScriptedReply::json(200, "{}"));
-    runTask(f.turns->setLoanTurnLoan(2, 30, 4));
+    runTask(f.turns->setLoanTurnLoan(FundId(2), 30, 4));
     QCOMPARE(f.last().body, QByteArray(R"({"loanTurn":{"loanID":30}})"));
-    runTask(f.turns->setLoanTurnLoan(2, std::nullopt, 4));
+    runTask(f.turns->setLoanTurnLoan(FundId(2), std::nullopt, 4));
     QCOMPARE(f.last().body, QByteArray(R"({"loanTurn":{"loanID":null}})"));
     f.server.reply("DELETE", "/v1/fund/2/loan/turn/4", ScriptedReply::json(200, "{}"));
-    runTask(f.turns->deleteLoanTurn(2, 4));
+    runTask(f.turns->deleteLoanTurn(FundId(2), 4));
     QCOMPARE(f.count("DELETE", "/v1/fund/2/loan/turn/4"), 1);
     f.server.reply("DELETE", "/v1/fund/2/loan/30/contribution", ScriptedReply::json(200, "{}"));
-    runTask(f.loans->deleteLoanContribution(2, 30));
+    runTask(f.loans->deleteLoanContribution(FundId(2), 30));
     QCOMPARE(f.count("DELETE", "/v1/fund/2/loan/30/contribution"), 1);
 }
 
@@ -341,7 +357,7 @@ void TestLoanCalls::turnDetailsParseFailure() {
                                        R"({"data":{"loanTurn":{"id":4,"memberID":1,"status":"پرداخت شده",)"
                                        R"("loanID":3,"date":"2024-03-20","dateOrder":-1,)"
                                        R"("member":{"membershipNumber":1}}}})"));
-    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.turns->fetchLoanTurn(2, 4)));
+    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.turns->fetchLoanTurn(FundId(2), 4)));
 }
 
 QTEST_GUILESS_MAIN(TestLoanCalls)

@@ -84,13 +84,13 @@ void TestLoanUseCases::formDataOfInstallment() {
                    ScriptedReply::json(200, R"({"data":{"installment":{"id":5,"loanID":30,"amount":7,"loan":)"
                                             R"({"memberID":3,"member":{"membershipNumber":4},"type":"عادی",)"
                                             R"("amount":9}},"nextInstallments":[{"id":6,"amount":7}]}})"));
-    const InstallmentDetails d = runTask(f.formData(2, 5, 30));
+    const InstallmentDetails d = runTask(f.formData(FundId(2), 5, 30));
     QCOMPARE(d.id, 5);
     QCOMPARE(d.nextInstallments->size(), 1);
     QCOMPARE(f.count("GET", "/v1/fund/2/loan/30/summary"), 0);
     f.server.reply("GET", "/v1/fund/2/loan/installment/5",
                    ScriptedReply::json(404, R"({"message":"قسط یافت نشد."})"));
-    const ApiException e = exactThrow<ApiException>(f.formData(2, 5, std::nullopt));
+    const ApiException e = exactThrow<ApiException>(f.formData(FundId(2), 5, std::nullopt));
     QCOMPARE(e.statusCode, 404);
     QCOMPARE(e.message, QStringLiteral("قسط یافت نشد."));
 }
@@ -98,7 +98,7 @@ void TestLoanUseCases::formDataOfInstallment() {
 void TestLoanUseCases::formDataOfLoan() {
     UseCaseFixture f;
     f.server.reply("GET", "/v1/fund/2/loan/30/summary", ScriptedReply::json(200, summaryReply));
-    checkEmptyOfSummary(runTask(f.formData(2, std::nullopt, 30)));
+    checkEmptyOfSummary(runTask(f.formData(FundId(2), std::nullopt, 30)));
 }
 
 void TestLoanUseCases::formDataOfStaleSummary() {
@@ -107,8 +107,8 @@ void TestLoanUseCases::formDataOfStaleSummary() {
     f.server.reply("GET", "/v1/fund/2/loan/30/summary",
                    ScriptedReply::json(503, R"({"message":"سرور در دسترس نیست."})"));
     // The summary call's own failure, then the form data's: the same status and message.
-    const ApiException original = exactThrow<ApiException>(f.loans->fetchLoanSummary(2, 30));
-    const ApiException e = exactThrow<ApiException>(f.formData(2, std::nullopt, 30));
+    const ApiException original = exactThrow<ApiException>(f.loans->fetchLoanSummary(FundId(2), 30));
+    const ApiException e = exactThrow<ApiException>(f.formData(FundId(2), std::nullopt, 30));
     QCOMPARE(e.statusCode, 503);
     QCOMPARE(e.message, original.message);
     QVERIFY(!e.message.isEmpty());
@@ -121,11 +121,11 @@ void TestLoanUseCases::formDataOfStaleSummary() {
 void TestLoanUseCases::formDataFailurePasses() {
     UseCaseFixture f;
     f.connectivity->setConnected(false); // no cached reply either
-    exactThrow<ConnectionException>(f.formData(2, std::nullopt, 30));
+    exactThrow<ConnectionException>(f.formData(FundId(2), std::nullopt, 30));
     f.connectivity->setConnected(true);
     f.server.reply("GET", "/v1/fund/2/loan/30/summary",
                    ScriptedReply::json(200, R"({"data":{"loan":{"type":1}}})"));
-    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.formData(2, std::nullopt, 30)));
+    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.formData(FundId(2), std::nullopt, 30)));
 }
 
 void TestLoanUseCases::saveTurnCreatesWithPrecondition() {
@@ -135,7 +135,7 @@ void TestLoanUseCases::saveTurnCreatesWithPrecondition() {
                      ScriptedReply::json(201, R"({"data":{"loanTurn":{"id":14}}})")});
     // No flag counts as the precondition; the refusal reaches the caller and nothing is remembered.
     const ApiException refused =
-        expectThrow<ApiException>(f.saveTurn(std::nullopt, 2, 9, turn(0, 1073741824)));
+        expectThrow<ApiException>(f.saveTurn(std::nullopt, FundId(2), 9, turn(0, 1073741824)));
     QCOMPARE(refused.statusCode, 412);
     QCOMPARE(refused.message, QStringLiteral("برای این عضو نوبت ثبت شده است."));
     QCOMPARE(f.last().query, QByteArray("precondition=nonduplicate"));
@@ -144,7 +144,7 @@ void TestLoanUseCases::saveTurnCreatesWithPrecondition() {
                         R"("date":"2024-03-20T08:30:00Z","dateOrder":1073741824},"request":{"id":9}})"));
     QVERIFY(!turnHasDayStored(f));
     // Confirmed: saved again without the flag.
-    const LoanTurnListItem saved = runTask(f.saveTurn(false, 2, 9, turn(0, 1073741824)));
+    const LoanTurnListItem saved = runTask(f.saveTurn(false, FundId(2), 9, turn(0, 1073741824)));
     QCOMPARE(saved.id, 14);
     QCOMPARE(f.last().query, QByteArray());
     QVERIFY(turnHasDayStored(f));
@@ -154,7 +154,7 @@ void TestLoanUseCases::saveTurnCreatesWithPrecondition() {
 void TestLoanUseCases::saveTurnUpdates() {
     UseCaseFixture f;
     f.server.reply("PUT", "/v1/fund/2/loan/turn/4", ScriptedReply::json(200, "{}"));
-    runTask(f.saveTurn(true, 2, 9, turn(4, LoanTurn::dayOrder)));
+    runTask(f.saveTurn(true, FundId(2), 9, turn(4, LoanTurn::dayOrder)));
     QCOMPARE(f.server.requestCount(), 1);
     QCOMPARE(f.last().method, QByteArray("PUT"));
     QCOMPARE(f.last().query, QByteArray());
@@ -170,7 +170,7 @@ void TestLoanUseCases::saveLoanChooses() {
     LoanListItem loan;
     loan.id = 30;
     loan.type = loanwords::ordinary;
-    runTask(SaveLoanUseCase(f.loans)(2, loan, std::nullopt, std::nullopt, 9, 8));
+    runTask(SaveLoanUseCase(f.loans)(FundId(2), loan, std::nullopt, std::nullopt, 9, 8));
     QCOMPARE(f.last().method, QByteArray("PUT"));
     QVERIFY(!f.last().body.contains("request"));
     QVERIFY(!f.last().body.contains("loanTurn"));
@@ -182,16 +182,16 @@ void TestLoanUseCases::deleteIncomeExpense() {
     const DeleteIncomeExpenseUseCase remove(std::make_shared<IncomeExpenseApi>(f.client, f.prefs), f.loans);
     f.server.reply("DELETE", "/v1/fund/2/loan/30/contribution", ScriptedReply::json(200, "{}"));
     f.server.reply("DELETE", "/v1/fund/2/incomeexpense/11", ScriptedReply::json(200, "{}"));
-    runTask(remove(2, 11, 30));
+    runTask(remove(FundId(2), 11, 30));
     QCOMPARE(f.count("DELETE", "/v1/fund/2/loan/30/contribution"), 1);
     QCOMPARE(f.count("DELETE", "/v1/fund/2/incomeexpense/11"), 0);
-    runTask(remove(2, 11, std::nullopt));
+    runTask(remove(FundId(2), 11, std::nullopt));
     QCOMPARE(f.count("DELETE", "/v1/fund/2/incomeexpense/11"), 1);
     QCOMPARE(f.server.requestCount(), 2);
     // A failure of the fee's delete reaches the caller.
     f.server.reply("DELETE", "/v1/fund/2/loan/30/contribution",
                    ScriptedReply::json(404, R"({"message":"x"})"));
-    QCOMPARE(expectThrow<ApiException>(remove(2, 11, 30)).statusCode, 404);
+    QCOMPARE(expectThrow<ApiException>(remove(FundId(2), 11, 30)).statusCode, 404);
 }
 
 QTEST_GUILESS_MAIN(TestLoanUseCases)

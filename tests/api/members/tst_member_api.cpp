@@ -85,6 +85,8 @@ private slots:
     void listStatistics();
     void createStoresNextNumber();
     void createWithoutIdFails();
+    void nextNumberNeverGoesBack_data();
+    void nextNumberNeverGoesBack();
     void saveSendsAvatarMark();
     void linkedUserRecordedOn428_data();
     void linkedUserRecordedOn428();
@@ -125,8 +127,8 @@ void TestMemberApi::pageProfileAccess() {
         "GET", membersPath,
         ScriptedReply::json(200, R"({"data":{"items":[)" + row(3) + R"(],"nextCursor":null)" + extra + "}}"));
     const FetchMemberPageUseCase fetch(f.api);
-    const MemberListPage page =
-        runTask(fetch(firstMemberCursor(MemberSortItem::lastName), makeMemberFilter(false), 12, check));
+    const MemberListPage page = runTask(
+        fetch(firstMemberCursor(MemberSortItem::lastName), makeMemberFilter(false), FundId(12), check));
     QCOMPARE(page.items.size(), 1);
     QVERIFY(!page.nextCursor);
     QCOMPARE(page.canEditProfiles, canEdit);
@@ -141,8 +143,8 @@ void TestMemberApi::pageQueryAndNextCursor() {
                                                 R"(],"nextCursor":)" + next + "}}"));
     MemberFilter filter = makeMemberFilter(false);
     filter.profile = MemberProfileFilter{QStringLiteral("a_b"), {}, {}, {}, {}, {}};
-    const MemberListPage first =
-        runTask(f.api->fetchMemberPage(12, filter, firstMemberCursor(MemberSortItem::maxDeposit), false));
+    const MemberListPage first = runTask(
+        f.api->fetchMemberPage(FundId(12), filter, firstMemberCursor(MemberSortItem::maxDeposit), false));
     QCOMPARE(f.last().query,
              "filters=" + encodeQueryValue(QString::fromUtf8(toJsonBytes(toJson(filter)))).toLatin1() +
                  "&cursor=" +
@@ -152,24 +154,25 @@ void TestMemberApi::pageQueryAndNextCursor() {
     // The next page sends the server's cursor back unchanged.
     f.server.reply("GET", membersPath,
                    ScriptedReply::json(200, R"({"data":{"items":[],"nextCursor":null}})"));
-    runTask(f.api->fetchMemberPage(12, filter, *first.nextCursor, false));
+    runTask(f.api->fetchMemberPage(FundId(12), filter, *first.nextCursor, false));
     const QByteArray query = QByteArray::fromPercentEncoding(f.last().query);
     QVERIFY2(query.endsWith("&cursor=" + next), query.constData());
 
     // A numeric position where an object belongs fails the page.
     f.server.reply("GET", membersPath,
                    ScriptedReply::json(200, R"({"data":{"items":[],"nextCursor":{"membershipNumber":4}}})"));
-    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.api->fetchMemberPage(12, filter, MemberCursor{}, false)));
+    QVERIFY_THROWS_EXCEPTION(ParseError,
+                             runTask(f.api->fetchMemberPage(FundId(12), filter, MemberCursor{}, false)));
 }
 
 void TestMemberApi::stalePage() {
     MembersFixture f;
     const MemberFilter filter = makeMemberFilter(true);
     const MemberCursor cursor = firstWithdrawnMemberCursor(WithdrawnMemberSortItem::withdrawalDate);
-    f.cacheUrl(f.api->memberPageUrl(12, filter, cursor),
+    f.cacheUrl(f.api->memberPageUrl(FundId(12), filter, cursor),
                R"({"data":{"items":[)" + row(5) + R"(],"nextCursor":null,"extra":{"profileAccess":"w"}}})");
     f.connectivity->setConnected(false);
-    const ApiException e = exactThrow<ApiException>(f.api->fetchMemberPage(12, filter, cursor, true));
+    const ApiException e = exactThrow<ApiException>(f.api->fetchMemberPage(FundId(12), filter, cursor, true));
     const auto* stale = std::any_cast<MemberListPage>(&e.cached);
     QVERIFY(stale);
     QCOMPARE(stale->items.size(), 1);
@@ -182,7 +185,7 @@ void TestMemberApi::listStatistics() {
     f.server.reply("GET", membersPath + "/statistics",
                    ScriptedReply::json(200, R"({"data":{"statistics":{"count":3,"deposit":10}}})"));
     const GetMemberListStatisticsUseCase statistics(f.api);
-    const MemberListStatistics s = runTask(statistics(makeMemberFilter(false), 12));
+    const MemberListStatistics s = runTask(statistics(makeMemberFilter(false), FundId(12)));
     QCOMPARE(s.count, qint64(3));
     QCOMPARE(s.deposit, std::optional<qint64>(10));
     QVERIFY(!s.loanBalance);
@@ -215,6 +218,33 @@ void TestMemberApi::createStoresNextNumber() {
     runTask(save(invited, profileNamed("b"), 989121234567));
     QCOMPARE(toJsonBytes(parseJson(f.last().body)["request"]),
              QByteArray(R"({"createdForUser":{"mobile":989121234567}})"));
+}
+
+void TestMemberApi::nextNumberNeverGoesBack_data() {
+    QTest::addColumn<std::optional<qint64>>("stored");
+    QTest::addColumn<qint64>("saved");
+    QTest::addColumn<qint64>("next");
+    using N = std::optional<qint64>;
+    QTest::newRow("nothing stored") << N() << qint64(40) << qint64(41);
+    QTest::newRow("past the stored number") << N(10) << qint64(40) << qint64(41);
+    QTest::newRow("an older number keeps the stored one") << N(41) << qint64(5) << qint64(41);
+    QTest::newRow("the number just proposed") << N(41) << qint64(41) << qint64(42);
+    QTest::newRow("the largest number")
+        << N() << fundprefs::maxMembershipNumber << fundprefs::maxMembershipNumber;
+    QTest::newRow("above the largest number")
+        << N() << std::numeric_limits<qint64>::max() << fundprefs::maxMembershipNumber;
+}
+
+void TestMemberApi::nextNumberNeverGoesBack() {
+    QFETCH(std::optional<qint64>, stored);
+    QFETCH(qint64, saved);
+    QFETCH(qint64, next);
+    MembersFixture f;
+    if (stored)
+        runTask(fundprefs::saveNextMembershipNumber(*f.prefs, 12, *stored));
+    f.server.reply("POST", membersPath, ScriptedReply::json(201, R"({"data":{"member":{"id":81}}})"));
+    runTask(SaveMemberUseCase(f.api)(newMember(saved), profileNamed("a")));
+    QCOMPARE(GetNextMembershipNumberUseCase(f.api)(FundId(12)), next);
 }
 
 void TestMemberApi::createWithoutIdFails() {
@@ -306,13 +336,13 @@ void TestMemberApi::reportDates() {
         ScriptedReply::json(
             200, R"({"data":{"report":{"lastDeposits":[{"amount":5,"paymentDate":"2024-01-01"}]}}})"));
     const GetMemberReportUseCase report(f.api);
-    const MemberReport fresh = runTask(report(12, 4));
+    const MemberReport fresh = runTask(report(FundId(12), 4));
     QCOMPARE(fresh.lastDeposits.size(), 1);
     QCOMPARE(fresh.reportDate, jalaliFromLocal(clock.now()));
 
     f.cache->updatedAt = JalaliDate(1402, 11, 3, ClockTime{8, 30, 0});
     f.connectivity->setConnected(false);
-    const ApiException e = exactThrow<ApiException>(report(12, 4));
+    const ApiException e = exactThrow<ApiException>(report(FundId(12), 4));
     const auto* stale = std::any_cast<MemberReport>(&e.cached);
     QVERIFY(stale);
     QCOMPARE(stale->reportDate, JalaliDate(1402, 11, 3, ClockTime{8, 30, 0}));
@@ -327,11 +357,11 @@ void TestMemberApi::memberStatisticsCarryTheId() {
         "GET", membersPath + "/6/statistics",
         ScriptedReply::json(200, R"({"data":{"statistics":{"deposit":9,"withdrawal":2,"ordinaryLoan":)" +
                                      item + R"(,"emergencyLoan":)" + item + "}}}"));
-    const MemberStatistics s = runTask(f.api->fetchMemberStatistics(12, 6));
+    const MemberStatistics s = runTask(f.api->fetchMemberStatistics(FundId(12), 6));
     QCOMPARE(s.memberID, qint64(6));
     QCOMPARE(s.depositBalance(), qint64(7));
     f.connectivity->setConnected(false);
-    const ApiException e = exactThrow<ApiException>(f.api->fetchMemberStatistics(12, 6));
+    const ApiException e = exactThrow<ApiException>(f.api->fetchMemberStatistics(FundId(12), 6));
     QCOMPARE(std::any_cast<MemberStatistics>(&e.cached)->memberID, qint64(6));
 }
 
@@ -344,8 +374,8 @@ void TestMemberApi::avatarTwoSteps() {
     f.server.reply("PUT", "/upload/m.jpg", ScriptedReply::json(200, ""));
     const UploadMemberAvatarUseCase upload(
         f.api, [](QByteArray) -> QCoro::Task<std::optional<QByteArray>> { co_return QByteArray("shrunk"); });
-    QCOMPARE(runTask(upload("picked", 12, 5)), QByteArray("shrunk"));
-    QCOMPARE(runTask(upload("picked", 12, std::nullopt)), QByteArray("shrunk"));
+    QCOMPARE(runTask(upload("picked", FundId(12), 5)), QByteArray("shrunk"));
+    QCOMPARE(runTask(upload("picked", FundId(12), std::nullopt)), QByteArray("shrunk"));
     const auto requests = f.server.requests();
     QCOMPARE(requests.size(), 4u);
     QCOMPARE(requests[0].path, membersPath + "/5/profile/avatar");
@@ -358,11 +388,11 @@ void TestMemberApi::avatarTwoSteps() {
     // A reply without the upload address is a parse failure; an unreadable image sends nothing.
     f.server.reply("POST", membersPath + "/5/profile/avatar",
                    ScriptedReply::json(200, R"({"data":{"profile":{}}})"));
-    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.api->uploadMemberAvatar("b", 12, 5)));
+    QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.api->uploadMemberAvatar("b", FundId(12), 5)));
     f.server.clearRequests();
     const UploadMemberAvatarUseCase unreadable(
         f.api, [](QByteArray) -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; });
-    QCOMPARE(exactThrow<UnreadableImageError>(unreadable("x", 12, 5)).message,
+    QCOMPARE(exactThrow<UnreadableImageError>(unreadable("x", FundId(12), 5)).message,
              UnreadableImageError::defaultMessage);
     QCOMPARE(f.server.requestCount(), 0);
 }
@@ -373,12 +403,12 @@ void TestMemberApi::avatarUploadFailureNamesTheImage() {
     f.server.reply("POST", membersPath + "/5/profile/avatar",
                    ScriptedReply::json(200, R"({"data":{"profile":{"avatarURL":")" + uploadUrl + R"("}}})"));
     f.server.reply("PUT", "/upload/m.jpg", ScriptedReply::json(500, ""));
-    const ApiException e = exactThrow<ApiException>(f.api->uploadMemberAvatar("b", 12, 5));
+    const ApiException e = exactThrow<ApiException>(f.api->uploadMemberAvatar("b", FundId(12), 5));
     QCOMPARE(e.statusCode, 500);
     QCOMPARE(e.message, QStringLiteral("بارگذاری تصویر پروفایل با خطا مواجه شد."));
     f.server.reply("POST", membersPath + "/5/profile/avatar",
                    ScriptedReply::json(400, R"({"message":"{object} رد شد"})"));
-    QCOMPARE(exactThrow<ApiException>(f.api->uploadMemberAvatar("b", 12, 5)).message,
+    QCOMPARE(exactThrow<ApiException>(f.api->uploadMemberAvatar("b", FundId(12), 5)).message,
              QStringLiteral("{object} رد شد"));
 }
 
@@ -387,7 +417,7 @@ void TestMemberApi::summaryStream() {
     MemberSummaryFilter filter;
     filter.withdrawn = false;
     filter.hasUser = true;
-    const QUrl url = f.api->memberSummaryUrl(12, filter);
+    const QUrl url = f.api->memberSummaryUrl(FundId(12), filter);
     // The raw JSON stays readable; only what would break the query is escaped.
     QCOMPARE(url.query(QUrl::FullyEncoded),
              QStringLiteral("filters=%7B%22withdrawn%22:false,%22hasUser%22:true%7D"));
@@ -398,17 +428,18 @@ void TestMemberApi::summaryStream() {
         seen.append(idsOf(list));
         return true;
     };
-    runTask(f.api->watchMemberSummary(12, filter, listener));
+    runTask(f.api->watchMemberSummary(FundId(12), filter, listener));
     QCOMPARE(seen, (QList<QList<qint64>>{{1}})); // nothing cached: one list
 
     seen.clear();
     f.cacheUrl(url, briefsReply({brief(2, "الف", 1)}));
-    runTask(f.api->watchMemberSummary(12, filter, listener));
+    runTask(f.api->watchMemberSummary(FundId(12), filter, listener));
     QCOMPARE(seen, (QList<QList<qint64>>{{2}, {1}})); // cached, then fresh
 
     // A filter text with "&", "+", "=", "#" or "%" cannot split the query.
     MemberSummaryFilter plain;
-    QCOMPARE(f.api->memberSummaryUrl(12, plain).query(QUrl::FullyEncoded), QStringLiteral("filters=%7B%7D"));
+    QCOMPARE(f.api->memberSummaryUrl(FundId(12), plain).query(QUrl::FullyEncoded),
+             QStringLiteral("filters=%7B%7D"));
     QCOMPARE(encodeRawQueryValue(QStringLiteral("a&b+c=d#e%f")), QStringLiteral("a%26b%2Bc%3Dd%23e%25f"));
 }
 
@@ -427,22 +458,22 @@ void TestMemberApi::summaryExclusions() {
     MemberSummaryFilter byMember;
     byMember.excludedMemberID = 3;
     byMember.excludedRecipients = QList<RecipientRow>{recipient(20)}; // not applied beside a member id
-    runTask(f.api->watchMemberSummary(12, byMember, keep));
+    runTask(f.api->watchMemberSummary(FundId(12), byMember, keep));
     QCOMPARE(got, (QList<qint64>{2, 4, 1})); // last name in Persian order, then number
 
     MemberSummaryFilter byRecipients;
     byRecipients.excludedRecipients = QList<RecipientRow>{recipient(20), recipient(30, 1)};
-    runTask(f.api->watchMemberSummary(12, byRecipients, keep));
+    runTask(f.api->watchMemberSummary(FundId(12), byRecipients, keep));
     QCOMPARE(got,
              (QList<qint64>{3, 4, 1})); // members without a user stay; a deleted delivery excludes nothing
 
-    runTask(f.api->watchMemberSummary(12, MemberSummaryFilter{}, keep));
+    runTask(f.api->watchMemberSummary(FundId(12), MemberSummaryFilter{}, keep));
     QCOMPARE(got, (QList<qint64>{3, 2, 4, 1})); // equal last names by membership number
 }
 
 void TestMemberApi::summaryCancelledBeforeTheGet() {
     MembersFixture f;
-    f.cacheUrl(f.api->memberSummaryUrl(12, {}), briefsReply({brief(2, "الف", 1)}));
+    f.cacheUrl(f.api->memberSummaryUrl(FundId(12), {}), briefsReply({brief(2, "الف", 1)}));
     auto alive = std::make_shared<int>(0);
     std::weak_ptr<int> watcher = alive;
     int calls = 0;
@@ -451,7 +482,7 @@ void TestMemberApi::summaryCancelledBeforeTheGet() {
         return !watcher.expired();
     };
     alive.reset(); // the listener went away after subscribing
-    runTask(f.api->watchMemberSummary(12, {}, listener));
+    runTask(f.api->watchMemberSummary(FundId(12), {}, listener));
     QCOMPARE(calls, 1);
     QCOMPARE(f.server.requestCount(), 0);
 }
@@ -468,7 +499,7 @@ void TestMemberApi::abstractsOrder() {
                                                          abstract(3, "ب", false), abstract(1, "ب", false),
                                                          abstract(2, "آ", true)})));
     QList<qint64> got;
-    runTask(f.api->watchMemberAbstracts(12, [&got](QList<MemberAbstract> list) {
+    runTask(f.api->watchMemberAbstracts(FundId(12), [&got](QList<MemberAbstract> list) {
         got.clear();
         for (const MemberAbstract& a : list)
             got.append(a.id);
@@ -484,23 +515,38 @@ void TestMemberApi::smallWrites() {
     for (const QByteArray& path : {membersPath + "/6/profile/avatar", membersPath + "/6"})
         f.server.reply("DELETE", path, ScriptedReply::json(200, "{}"));
     const SetMemberWithdrawalUseCase withdrawal(f.api);
-    runTask(withdrawal(12, 4, std::nullopt));
+    runTask(withdrawal(FundId(12), 4, std::nullopt));
     QCOMPARE(f.last().method, QByteArray("PUT"));
     QCOMPARE(f.last().path, membersPath + "/4/withdrawal");
     QCOMPARE(f.last().body, QByteArray(R"({"member":{"withdrawalDate":null}})"));
-    runTask(withdrawal(12, 4, JalaliDate(1403, 1, 1)));
+    runTask(withdrawal(FundId(12), 4, JalaliDate(1403, 1, 1)));
     QCOMPARE(f.last().body, QByteArray(R"({"member":{"withdrawalDate":"2024-03-20"}})"));
 
     MemberProfile profile = profileNamed("ب");
     profile.memberID = 6;
-    runTask(UpdateMemberProfileUseCase(f.api)(12, profile));
+    runTask(UpdateMemberProfileUseCase(f.api)(FundId(12), profile));
     QCOMPARE(f.last().path, membersPath + "/6/profile");
+    // Every cleared field goes as null, so that the server's merge clears it.
     QCOMPARE(f.last().body,
-             QByteArray(R"({"member":{"profile":{"memberID":6,"firstName":"f","lastName":"ب"}}})"));
+             QByteArray(R"({"member":{"profile":{"memberID":6,"firstName":"f","lastName":"ب","gender":null,)"
+                        R"("fatherName":null,"nationalNumber":null,"birthDate":null,"landline":null,)"
+                        R"("address":null,"postalCode":null,"bankID":null,"bankAccountNumber":null,)"
+                        R"("bankCardNumber":null,"bankSheba":null}}})"));
+    profile.personal.birthDate = JalaliDate(1403, 1, 1, ClockTime{12, 0, 0});
+    profile.personal.bankID = 3;
+    profile.avatarURL = QStringLiteral("a.jpg");
+    runTask(UpdateMemberProfileUseCase(f.api)(FundId(12), profile));
+    const Json sent = parseJson(f.last().body)["member"]["profile"];
+    QCOMPARE(toJsonBytes(sent["avatarURL"]), QByteArray(R"("a.jpg")"));
+    QCOMPARE(toJsonBytes(sent["birthDate"]), QByteArray(R"("2024-03-20")"));
+    QCOMPARE(toJsonBytes(sent["bankID"]), QByteArray("3"));
+    QCOMPARE(toJsonBytes(sent["address"]), QByteArray("null"));
+    // The full save keeps leaving absent keys out.
+    QVERIFY(!toJson(profile).contains("address"));
 
-    runTask(DeleteMemberAvatarUseCase(f.api)(12, 6));
+    runTask(DeleteMemberAvatarUseCase(f.api)(FundId(12), 6));
     QCOMPARE(f.last().method + ' ' + f.last().path, "DELETE " + membersPath + "/6/profile/avatar");
-    runTask(DeleteMemberUseCase(f.api)(12, 6));
+    runTask(DeleteMemberUseCase(f.api)(FundId(12), 6));
     QCOMPARE(f.last().method + ' ' + f.last().path, "DELETE " + membersPath + "/6");
 }
 
@@ -510,28 +556,28 @@ void TestMemberApi::settings() {
         "GET", membersPath + "/settings",
         ScriptedReply::json(200, R"({"data":{"member":{"settings":{"s":"1","e":"","importCount":1}}}})"));
     f.server.reply("PUT", membersPath + "/settings", ScriptedReply::json(200, "{}"));
-    const MemberSettings s = runTask(GetMemberSettingsUseCase(f.api)(12));
+    const MemberSettings s = runTask(GetMemberSettingsUseCase(f.api)(FundId(12)));
     QCOMPARE(s.s, QStringLiteral("1"));
     const SetMemberSettingsUseCase set(f.api);
-    runTask(set(12, true));
+    runTask(set(FundId(12), true));
     QCOMPARE(f.last().body, QByteArray(R"({"member":{"settings":{"s":"1","e":""}}})"));
-    runTask(set(12, false));
+    runTask(set(FundId(12), false));
     QCOMPARE(f.last().body, QByteArray(R"({"member":{"settings":{"s":"","e":""}}})"));
     // No fallback: offline, the failure comes as it is.
     f.connectivity->setConnected(false);
-    const ConnectionException e = exactThrow<ConnectionException>(f.api->fetchMemberSettings(12));
+    const ConnectionException e = exactThrow<ConnectionException>(f.api->fetchMemberSettings(FundId(12)));
     QVERIFY(!std::any_cast<MemberSettings>(&e.cached));
 }
 
 void TestMemberApi::nextMembershipNumber() {
     MembersFixture f;
     const GetNextMembershipNumberUseCase next(f.api);
-    QCOMPARE(next(12), qint64(2));
+    QCOMPARE(next(FundId(12)), qint64(2));
     runTask(fundprefs::saveNextMembershipNumber(*f.prefs, 12, 41));
-    QCOMPARE(next(12), qint64(41));
-    QCOMPARE(next(13), qint64(2));
+    QCOMPARE(next(FundId(12)), qint64(41));
+    QCOMPARE(next(FundId(13)), qint64(2));
     runTask(f.prefs->setInt(prefkey::nextMembershipNumber(12), std::numeric_limits<qint64>::max()));
-    QCOMPARE(next(12), qint64(999999999999999999LL));
+    QCOMPARE(next(FundId(12)), qint64(999999999999999999LL));
 }
 
 void TestMemberApi::leaveFundClearsTheDefault() {
@@ -541,15 +587,15 @@ void TestMemberApi::leaveFundClearsTheDefault() {
     f.server.reply("DELETE", "/v1/fund/13/member/user", ScriptedReply::json(200, "{}"));
     f.server.reply("DELETE", membersPath + "/user", ScriptedReply::json(200, "{}"));
     runTask(fundprefs::saveDefaultFund(*f.prefs, DefaultFund{12, "a"}));
-    runTask(leave(13));
+    runTask(leave(FundId(13)));
     QCOMPARE(fundprefs::readDefaultFund(*f.prefs), (DefaultFund{12, "a"})); // another fund: kept
     QCOMPARE(f.last().method + ' ' + f.last().path, QByteArray("DELETE /v1/fund/13/member/user"));
-    runTask(leave(12));
+    runTask(leave(FundId(12)));
     QVERIFY(!fundprefs::readDefaultFund(*f.prefs));
     // A failed leave keeps the default.
     runTask(fundprefs::saveDefaultFund(*f.prefs, DefaultFund{12, "a"}));
     f.server.reply("DELETE", membersPath + "/user", ScriptedReply::json(403, R"({"message":"x"})"));
-    QVERIFY_THROWS_EXCEPTION(ApiException, runTask(leave(12)));
+    QVERIFY_THROWS_EXCEPTION(ApiException, runTask(leave(FundId(12))));
     QCOMPARE(fundprefs::readDefaultFund(*f.prefs), (DefaultFund{12, "a"}));
 }
 
@@ -565,9 +611,9 @@ void TestMemberApi::listPreferences() {
     QCOMPARE(GetWithdrawnMemberColumnsUseCase(f.api->withdrawnMemberColumnsStore())(), QStringList{"x"});
     QCOMPARE(f.api->memberColumnsStore()->readColumns(), MemberList::defaultColumns());
     // Per-fund dashboard member.
-    QVERIFY(!f.api->readLastDashboardMember(12));
-    runTask(f.api->saveLastDashboardMember(12, 7));
-    QCOMPARE(f.api->readLastDashboardMember(12), std::optional<qint64>(7));
+    QVERIFY(!f.api->readLastDashboardMember(FundId(12)));
+    runTask(f.api->saveLastDashboardMember(FundId(12), 7));
+    QCOMPARE(f.api->readLastDashboardMember(FundId(12)), std::optional<qint64>(7));
     QCOMPARE(f.prefs->getInt(QStringLiteral("lastDashboardMember12")), std::optional<qint64>(7));
 }
 

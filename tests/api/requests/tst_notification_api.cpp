@@ -87,7 +87,7 @@ void TestNotificationApi::createForAllOrForSome() {
     f.server.reply("POST", notificationsPath,
                    ScriptedReply::json(201, R"({"data":{"notification":{"id":41}}})"));
     auto n = makeFundNotification(QStringLiteral("متن"), 0, QStringLiteral("بالا"), QStringLiteral("جلسه"));
-    runTask(f.notifications->createNotification(2, n, recipients));
+    runTask(f.notifications->createNotification(FundId(2), n, recipients));
     QCOMPARE(f.last().body, body);
     QCOMPARE(n->id, 41);
 }
@@ -95,11 +95,12 @@ void TestNotificationApi::createForAllOrForSome() {
 void TestNotificationApi::editSendsItsId() {
     NotificationFixture f;
     f.server.reply("PUT", notificationsPath + "/40", ScriptedReply::json(200, "{}"));
-    runTask(f.notifications->updateNotification(2, parseFundNotificationData(parseJson(notificationJson))));
+    runTask(f.notifications->updateNotification(FundId(2),
+                                                parseFundNotificationData(parseJson(notificationJson))));
     QCOMPARE(f.last().body,
              QByteArray(R"({"notification":{"id":40,"title":"جلسه","content":"متن","priority":"بالا"}})"));
     f.server.reply("DELETE", notificationsPath + "/40", ScriptedReply::json(200, "{}"));
-    runTask(DeleteNotificationUseCase(f.notifications)(2, 40));
+    runTask(DeleteNotificationUseCase(f.notifications)(FundId(2), 40));
     QCOMPARE(f.count("DELETE", notificationsPath + "/40"), 1);
 }
 
@@ -110,21 +111,22 @@ void TestNotificationApi::listAndStatisticsQueries() {
                                                 notificationJson.mid(1) +
                                                 R"(],"nextCursor":{"id":{"v":40,"id":40}}}})"));
     const NotificationPage page = runTask(FetchNotificationPageUseCase(f.notifications)(
-        2, NotificationFilter{}, firstNotificationCursor(NotificationSortItem::oldest)));
+        FundId(2), NotificationFilter{}, firstNotificationCursor(NotificationSortItem::oldest)));
     QCOMPARE(f.last().query, QByteArray("filters=%7B%7D&cursor=%7B%22id%22%3A%7B%7D%7D"));
     QVERIFY(isNotificationUnread(*page.items.first(), true));
     QVERIFY(page.nextCursor);
 
     f.server.reply("GET", notificationsPath + "/statistics",
                    ScriptedReply::json(200, R"({"data":{"statistics":{"unreadCount":2}}})"));
-    QCOMPARE(runTask(GetNotificationStatisticsUseCase(f.notifications)(2)).unreadCount, 2);
+    QCOMPARE(runTask(GetNotificationStatisticsUseCase(f.notifications)(FundId(2))).unreadCount, 2);
     QCOMPARE(f.last().query, QByteArray()); // no query, whatever the list's filter
 
     f.server.reply(
         "GET", notificationsPath + "/40",
         ScriptedReply::json(200, R"({"data":{"notification":{"updater":{"firstName":"a","lastName":"b"},)" +
                                      notificationJson.mid(1) + "}}"));
-    QCOMPARE(runTask(f.notifications->fetchNotification(2, 40)).updater->lastName, QStringLiteral("b"));
+    QCOMPARE(runTask(f.notifications->fetchNotification(FundId(2), 40)).updater->lastName,
+             QStringLiteral("b"));
 }
 
 void TestNotificationApi::contentFreshStaleOrFailing() {
@@ -134,42 +136,42 @@ void TestNotificationApi::contentFreshStaleOrFailing() {
         ScriptedReply::json(
             200,
             R"({"data":{"notification":{"content":"متن","recipient":{"readAt":"2024-03-21T08:00:00Z"}}}})"));
-    const NotificationContent fresh = runTask(f.notifications->fetchNotificationContent(2, 40));
+    const NotificationContent fresh = runTask(f.notifications->fetchNotificationContent(FundId(2), 40));
     QVERIFY(!fresh.stale);
     QVERIFY(fresh.recipient->readAt);
 
     // Offline: the cached reply (kept by the fresh read) is the result, marked stale; no error.
     f.connectivity->setConnected(false);
-    const NotificationContent cached = runTask(f.notifications->fetchNotificationContent(2, 40));
+    const NotificationContent cached = runTask(f.notifications->fetchNotificationContent(FundId(2), 40));
     QVERIFY(cached.stale);
     QCOMPARE(cached.content, QStringLiteral("متن"));
     // Nothing cached: the connection failure itself.
-    exactThrow<ConnectionException>(f.notifications->fetchNotificationContent(2, 41));
+    exactThrow<ConnectionException>(f.notifications->fetchNotificationContent(FundId(2), 41));
 }
 
 void TestNotificationApi::recipientCalls() {
     NotificationFixture f;
     const QByteArray deliveries = notificationsPath + "/40/recipient";
     f.server.reply("GET", deliveries, ScriptedReply::json(200, R"({"data":{"recipients":null}})"));
-    QVERIFY(runTask(f.recipients->fetchNotificationRecipients(2, 40)).isEmpty());
+    QVERIFY(runTask(f.recipients->fetchNotificationRecipients(FundId(2), 40)).isEmpty());
     f.server.reply("GET", deliveries, ScriptedReply::json(200, R"({"data":{"recipients":[
                        {"recipientID":9,"mobile":989120000009,"firstName":"a","lastName":"کریمی"},
                        {"recipientID":3,"mobile":989120000003,"firstName":"b","lastName":"کریمی"}]}})"));
-    const QList<RecipientRow> rows = runTask(f.recipients->fetchNotificationRecipients(2, 40));
+    const QList<RecipientRow> rows = runTask(f.recipients->fetchNotificationRecipients(FundId(2), 40));
     QCOMPARE(rows.first().recipientID, 3);
     QCOMPARE(rows.last().recipientID, 9);
 
     f.server.reply("POST", deliveries, ScriptedReply::json(201, "{}"));
-    runTask(f.recipients->addNotificationRecipients(2, 40, {8, 9}));
+    runTask(f.recipients->addNotificationRecipients(FundId(2), 40, {8, 9}));
     QCOMPARE(f.last().body, QByteArray(R"({"recipient":{"recipientIDs":[8,9],"push":true}})"));
 
     f.server.reply("GET", deliveries + "/8", ScriptedReply::json(200, inboxItemReply));
-    const RecipientNotification one = runTask(f.recipients->fetchNotificationRecipient(2, 40, 8));
+    const RecipientNotification one = runTask(f.recipients->fetchNotificationRecipient(FundId(2), 40, 8));
     QCOMPARE(one.recipientID, 8);
     QCOMPARE(one.notification->id, 40);
 
     f.server.reply("DELETE", deliveries + "/8", ScriptedReply::json(200, "{}"));
-    runTask(f.recipients->deleteNotificationRecipient(2, 40, 8));
+    runTask(f.recipients->deleteNotificationRecipient(FundId(2), 40, 8));
     QCOMPARE(f.count("DELETE", deliveries + "/8"), 1);
 }
 
@@ -186,7 +188,8 @@ void TestNotificationApi::deleteReceived() {
     QFETCH(QByteArray, path);
     NotificationFixture f;
     f.server.reply("DELETE", path, ScriptedReply::json(200, "{}"));
-    runTask(DeleteReceivedNotificationUseCase(f.recipients)(40, fundId));
+    runTask(DeleteReceivedNotificationUseCase(f.recipients)(40, fundId ? std::optional(FundId(*fundId))
+                                                                       : std::nullopt));
     QCOMPARE(f.server.requestCount(), 1);
     QCOMPARE(f.last().method + " " + f.last().path, "DELETE " + path);
 }

@@ -2,6 +2,7 @@
 #include "api/requests/request_use_cases.h"
 #include "core/l10n/date_text.h"
 #include "model/funds/fund_preference_keys.h"
+#include "model/funds/fund_preferences.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"
 
@@ -68,6 +69,7 @@ private slots:
     void notFoundCountsAsDone();
     void joinAnswerBodies_data();
     void joinAnswerBodies();
+    void joinApprovalReadsBeforeStoring();
     void invitationIsPendingJoinWhateverTheReply();
     void acceptingNeedsTheMember();
     void askingToJoin();
@@ -79,14 +81,14 @@ void TestRequestApi::listAndStatisticsQueries() {
     f.server.reply("GET", requestsPath,
                    ScriptedReply::json(200, R"({"data":{"items":[],"nextCursor":null}})"));
     RequestFilter filter{.status = QStringList{requeststatus::approved}};
-    auto page = runTask(
-        FetchRequestPageUseCase(f.api)(2, RequestFilter{}, firstRequestCursor(RequestSortItem::newest)));
+    auto page = runTask(FetchRequestPageUseCase(f.api)(FundId(2), RequestFilter{},
+                                                       firstRequestCursor(RequestSortItem::newest)));
     QVERIFY(page.items.isEmpty() && !page.nextCursor);
     QCOMPARE(f.last().query, QByteArray("filters=%7B%7D&cursor=%7B%22id%22%3A%7B%7D%2C%22desc%22%3Atrue%7D"));
 
     f.server.reply("GET", requestsPath + "/statistics",
                    ScriptedReply::json(200, R"({"data":{"statistics":{"count":3,"pendingCount":1}}})"));
-    const RequestStatistics s = runTask(GetRequestStatisticsUseCase(f.api)(2, filter));
+    const RequestStatistics s = runTask(GetRequestStatisticsUseCase(f.api)(FundId(2), filter));
     QCOMPARE(s.count, 3);
     QCOMPARE(s.pendingCount, std::optional<qint64>(1));
     QCOMPARE(f.last().query, QByteArray("filters=") + QUrl::toPercentEncoding(R"({"status":["تایید شده"]})"));
@@ -120,11 +122,11 @@ void TestRequestApi::staleListsRaiseWithThePage() {
     f.cache->rows.insert({path, query}, R"({"data":{"items":[{"id":5}],"nextCursor":null}})");
     f.connectivity->setConnected(false);
     const ApiException e = exactThrow<ApiException>(
-        f.api->fetchRequestPage(2, RequestFilter{}, firstRequestCursor(RequestSortItem::oldest)));
+        f.api->fetchRequestPage(FundId(2), RequestFilter{}, firstRequestCursor(RequestSortItem::oldest)));
     QCOMPARE(std::any_cast<RequestPage>(&e.cached)->items.first().id, 5);
     // Without a cached copy the connection failure passes unchanged.
     expectThrow<ConnectionException>(
-        f.api->fetchRequestPage(2, RequestFilter{}, firstRequestCursor(RequestSortItem::newest)));
+        f.api->fetchRequestPage(FundId(2), RequestFilter{}, firstRequestCursor(RequestSortItem::newest)));
 }
 
 void TestRequestApi::createTakesTheInstallmentId_data() {
@@ -145,9 +147,9 @@ void TestRequestApi::createTakesTheInstallmentId() {
     f.server.reply("POST", requestsPath, ScriptedReply::json(201, reply));
     auto content = std::make_shared<InstallmentRequestContent>(installmentContent());
     content->installmentID = 1; // replaced by the reply's
-    QCOMPARE(
-        runTask(f.api->createRequest(2, {4}, requesttype::installment, std::nullopt, std::nullopt, content)),
-        9);
+    QCOMPARE(runTask(f.api->createRequest(FundId(2), {4}, requesttype::installment, std::nullopt,
+                                          std::nullopt, content)),
+             9);
     QCOMPARE(content->installmentID, installmentId);
     const QByteArray expected =
         QByteArray(R"({"request":{"type":"قسط","memberIDs":[4],"installment":{"l":3,"a":100,"p":")") +
@@ -161,14 +163,14 @@ void TestRequestApi::createDepositBodyAndId() {
     deposit.members = {borrower()};
     deposit.amount = -5;
     f.server.reply("POST", requestsPath, ScriptedReply::json(201, R"({"data":{"request":{"id":12}}})"));
-    QCOMPARE(
-        runTask(f.api->createRequest(2, {4, 6}, requesttype::withdrawal, deposit, std::nullopt, nullptr)),
-        12);
+    QCOMPARE(runTask(f.api->createRequest(FundId(2), {4, 6}, requesttype::withdrawal, deposit, std::nullopt,
+                                          nullptr)),
+             12);
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"type":"برداشت","memberIDs":[4,6],"deposit":{"a":-5}}})"));
     // The new id must be an integer.
     f.server.reply("POST", requestsPath, ScriptedReply::json(201, R"({"data":{"request":{"id":"12"}}})"));
     exactThrow<ParseError>(
-        f.api->createRequest(2, {4}, requesttype::deposit, deposit, std::nullopt, nullptr));
+        f.api->createRequest(FundId(2), {4}, requesttype::deposit, deposit, std::nullopt, nullptr));
 }
 
 void TestRequestApi::answerBodies() {
@@ -178,13 +180,14 @@ void TestRequestApi::answerBodies() {
     f.server.reply("PUT", requestsPath + "/9/reject", ScriptedReply::json(200, "{}"));
     LoanRequestContent loan{borrower(), QStringLiteral("عادی"), 70, std::nullopt};
 
-    runTask(f.api->updateRequestContent(2, 9, std::nullopt, loan, std::nullopt));
+    runTask(f.api->updateRequestContent(FundId(2), 9, std::nullopt, loan, std::nullopt));
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"loan":{"y":"عادی","a":70}}})"));
-    runTask(f.api->respondToRequest(2, 9, QStringLiteral("نه"), requeststatus::rejected, requesttype::loan));
+    runTask(f.api->respondToRequest(FundId(2), 9, QStringLiteral("نه"), requeststatus::rejected,
+                                    requesttype::loan));
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"type":"وام","status":"رد شده","response":"نه"}})"));
-    runTask(f.api->respondToRequest(2, 9, std::nullopt, requeststatus::approved, requesttype::loan));
+    runTask(f.api->respondToRequest(FundId(2), 9, std::nullopt, requeststatus::approved, requesttype::loan));
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"type":"وام","status":"تایید شده"}})"));
-    runTask(f.api->rejectRequest(2, 9, std::nullopt, requesttype::deposit));
+    runTask(f.api->rejectRequest(FundId(2), 9, std::nullopt, requesttype::deposit));
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"type":"واریز"}})"));
     QCOMPARE(f.last().method, QByteArray("PUT"));
 }
@@ -208,8 +211,8 @@ void TestRequestApi::notFoundCountsAsDone() {
     const QByteArray reply = status == 200 ? "{}" : R"({"message":"x"})";
     f.server.reply("DELETE", requestsPath + "/9", ScriptedReply::json(status, reply));
     f.server.reply("PUT", joinPath, ScriptedReply::json(status, reply));
-    auto task =
-        call == Call::deleteRequest ? DeleteRequestUseCase(f.api)(2, 9) : DeclineInvitationUseCase(f.api)(2);
+    auto task = call == Call::deleteRequest ? DeleteRequestUseCase(f.api)(FundId(2), 9)
+                                            : DeclineInvitationUseCase(f.api)(FundId(2));
     const std::exception_ptr error = taskError(std::move(task));
     QCOMPARE(bool(error), raised);
     if (error) {
@@ -227,7 +230,9 @@ void TestRequestApi::joinAnswerBodies_data() {
     QTest::addColumn<std::optional<Member>>("member");
     QTest::addColumn<bool>("withProfile");
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<std::optional<qint64>>("stored");
     QTest::addColumn<std::optional<qint64>>("nextNumber");
+    const std::optional<qint64> none;
     MemberArgs newMember;
     newMember.membershipNumber = 17;
     newMember.membershipDate = JalaliDate(1403, 1, 1);
@@ -239,26 +244,34 @@ void TestRequestApi::joinAnswerBodies_data() {
         << QByteArray(R"({"request":{"status":"تایید شده"},"member":)") +
                toJsonBytes(toJson(created)).chopped(1) + R"(,"profile":)" + toJsonBytes(toJson(profile())) +
                "}}"
-        << std::optional<qint64>(18);
+        << none << std::optional<qint64>(18);
     QTest::newRow("a new member without profile")
         << std::optional<Member>(created) << false
         << QByteArray(R"({"request":{"status":"تایید شده"},"member":)") +
                toJsonBytes(toJson(created)).chopped(1) + R"(,"profile":null}})"
-        << std::optional<qint64>(18);
+        << none << std::optional<qint64>(18);
+    QTest::newRow("a new member below the stored number")
+        << std::optional<Member>(created) << false
+        << QByteArray(R"({"request":{"status":"تایید شده"},"member":)") +
+               toJsonBytes(toJson(created)).chopped(1) + R"(,"profile":null}})"
+        << std::optional<qint64>(41) << std::optional<qint64>(41);
     QTest::newRow("an existing member")
         << std::optional<Member>(existing) << true
-        << QByteArray(R"({"request":{"status":"تایید شده"},"member":{"id":5}})") << std::optional<qint64>();
+        << QByteArray(R"({"request":{"status":"تایید شده"},"member":{"id":5}})") << none << none;
 }
 
 void TestRequestApi::joinAnswerBodies() {
     QFETCH(std::optional<Member>, member);
     QFETCH(bool, withProfile);
     QFETCH(QByteArray, body);
+    QFETCH(std::optional<qint64>, stored);
     QFETCH(std::optional<qint64>, nextNumber);
     RequestFixture f;
+    if (stored)
+        runTask(fundprefs::saveNextMembershipNumber(*f.prefs, 2, *stored));
     f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, answered));
     const FundRequest r = runTask(ApproveJoinRequestUseCase(f.api)(
-        2, *member, 9, withProfile ? std::optional<MemberProfile>(profile()) : std::nullopt));
+        FundId(2), *member, 9, withProfile ? std::optional<MemberProfile>(profile()) : std::nullopt));
     QCOMPARE(f.sent(), body);
     QCOMPARE(f.prefs->getInt(prefkey::nextMembershipNumber(2)), nextNumber);
     QCOMPARE(r.id, 9);
@@ -269,6 +282,18 @@ void TestRequestApi::joinAnswerBodies() {
     QVERIFY(r.respondedAt);
 }
 
+void TestRequestApi::joinApprovalReadsBeforeStoring() {
+    RequestFixture f;
+    MemberArgs args;
+    args.membershipNumber = 17;
+    args.membershipDate = JalaliDate(1403, 1, 1);
+    // The reply lacks the answer's time: the approval fails and proposes no number past the new member.
+    f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, R"({"data":{"request":{}}})"));
+    QVERIFY_THROWS_EXCEPTION(
+        ParseError, runTask(ApproveJoinRequestUseCase(f.api)(FundId(2), makeMember(args), 9, std::nullopt)));
+    QVERIFY(!f.prefs->getInt(prefkey::nextMembershipNumber(2)));
+}
+
 void TestRequestApi::invitationIsPendingJoinWhateverTheReply() {
     RequestFixture f;
     f.server.reply(
@@ -276,7 +301,7 @@ void TestRequestApi::invitationIsPendingJoinWhateverTheReply() {
         ScriptedReply::json(
             201,
             R"({"data":{"request":{"id":30,"type":"وام","status":"رد شده","createdBy":3,"createdFor":8}}})"));
-    const FundRequest r = runTask(CreateJoinInvitationUseCase(f.api)(2, 5, 989121234567));
+    const FundRequest r = runTask(CreateJoinInvitationUseCase(f.api)(FundId(2), 5, 989121234567));
     QCOMPARE(f.sent(),
              QByteArray(R"({"request":{"createdForUser":{"mobile":989121234567}},"member":{"id":5}})"));
     QCOMPARE(r.id, 30);
@@ -286,16 +311,16 @@ void TestRequestApi::invitationIsPendingJoinWhateverTheReply() {
 
     // Rejecting a join request sends the status alone; a reply without respondedAt is a format error.
     f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, answered));
-    runTask(RejectJoinRequestUseCase(f.api)(2, 9));
+    runTask(RejectJoinRequestUseCase(f.api)(FundId(2), 9));
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"status":"رد شده"}})"));
     f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, R"({"data":{"request":{}}})"));
-    exactThrow<ParseError>(RejectJoinRequestUseCase(f.api)(2, 9));
+    exactThrow<ParseError>(RejectJoinRequestUseCase(f.api)(FundId(2), 9));
 
     // A picked avatar goes as avatarURL "a".
     f.server.reply("PUT", joinPath + "/9", ScriptedReply::json(200, answered));
     MemberProfile picked = profile();
     picked.pickedAvatar = QByteArray("jpeg");
-    runTask(ApproveJoinRequestUseCase(f.api)(2, makeMember(), 9, picked));
+    runTask(ApproveJoinRequestUseCase(f.api)(FundId(2), makeMember(), 9, picked));
     QCOMPARE(parseJson(f.sent()).at("member").at("profile").at("avatarURL"), Json("a"));
 }
 
@@ -304,14 +329,14 @@ void TestRequestApi::acceptingNeedsTheMember() {
     f.server.reply("PUT", joinPath,
                    ScriptedReply::json(200, R"({"data":{"member":{"id":31,"fundID":2,"membershipNumber":4,
                                                    "membershipDate":"2024-03-20","permissions":{}}}})"));
-    const Member m = runTask(AcceptInvitationUseCase(f.api)(2));
+    const Member m = runTask(AcceptInvitationUseCase(f.api)(FundId(2)));
     QCOMPARE(m.id, 31);
     QCOMPARE(f.sent(), QByteArray(R"({"request":{"status":"تایید شده"}})"));
     for (const QByteArray& reply :
          {QByteArray(R"({"data":{}})"), QByteArray(R"({"data":{"member":null}})"), QByteArray("{}")}) {
         f.server.reply("PUT", joinPath, ScriptedReply::json(200, reply));
-        QVERIFY(!runTask(f.api->respondToInvitation(2, requeststatus::approved)));
-        exactThrow<ParseError>(AcceptInvitationUseCase(f.api)(2));
+        QVERIFY(!runTask(f.api->respondToInvitation(FundId(2), requeststatus::approved)));
+        exactThrow<ParseError>(AcceptInvitationUseCase(f.api)(FundId(2)));
     }
 }
 

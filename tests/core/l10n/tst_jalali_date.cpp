@@ -317,6 +317,30 @@ private slots:
                  5);
     }
 
+    // A change of the zone is followed at once: the program keeps the zone it read, not the first one.
+    void followsAZoneChange_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("Tehran") << QByteArray("Asia/Tehran") << QStringLiteral("1403/01/02 00:30:00");
+        QTest::newRow("UTC") << QByteArray("UTC") << QStringLiteral("1403/01/01 21:00:00");
+        QTest::newRow("New York, summer time")
+            << QByteArray("America/New_York") << QStringLiteral("1403/01/01 17:00:00");
+        QTest::newRow("Tehran again") << QByteArray("Asia/Tehran") << QStringLiteral("1403/01/02 00:30:00");
+    }
+    void followsAZoneChange() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, local);
+        const QByteArray before = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        const JalaliDate j = jalaliFromLocal(QDateTime(QDate(2024, 3, 20), QTime(21, 0, 0), Qt::UTC));
+        if (had)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        QCOMPARE(describe(j), local);
+    }
+
     void nowAndTodayFollowTheClock() {
         const QDateTime instant(QDate(2024, 3, 20), QTime(20, 45, 10), Qt::UTC);
         test::TestClock clock(instant);

@@ -60,8 +60,8 @@ public:
     QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString) override {
         co_return std::shared_ptr<Fund>();
     }
-    QCoro::Task<void> setFundVariables(qint64 fundId, bool memberProfileAccess) override {
-        variables.append({fundId, memberProfileAccess});
+    QCoro::Task<void> setFundVariables(FundId fundId, bool memberProfileAccess) override {
+        variables.append({fundId.value(), memberProfileAccess});
         if (holdVariables) {
             auto waiting = holdVariables->wait();
             co_await std::move(waiting);
@@ -69,7 +69,7 @@ public:
         if (variablesError)
             throw *variablesError;
     }
-    QCoro::Task<void> deleteFundLogo(qint64) override { co_return; }
+    QCoro::Task<void> deleteFundLogo(FundId) override { co_return; }
     QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override { co_return; }
 
     std::optional<DefaultFund> getDefaultFund() const override { return defaultFund; }
@@ -77,11 +77,11 @@ public:
         defaultFund = std::move(fund);
         co_return;
     }
-    DeferredDepositPreference getDeferredDepositPreference(qint64 fundId) const override {
-        return deferred.value(fundId, DeferredDepositPreference::off);
+    DeferredDepositPreference getDeferredDepositPreference(FundId fundId) const override {
+        return deferred.value(fundId.value(), DeferredDepositPreference::off);
     }
-    QCoro::Task<void> setDeferredDepositPreference(qint64 fundId, DeferredDepositPreference value) override {
-        deferred.insert(fundId, value);
+    QCoro::Task<void> setDeferredDepositPreference(FundId fundId, DeferredDepositPreference value) override {
+        deferred.insert(fundId.value(), value);
         co_return;
     }
     std::optional<int> deferredDepositCount(const MemberListItem&, std::optional<JalaliDate>) const override {
@@ -101,13 +101,13 @@ public:
     QList<qint64> left;
     std::optional<ApiException> leaveError;
 
-    QCoro::Task<MemberSettings> fetchMemberSettings(qint64) override {
+    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override {
         ++settingsFetches;
         if (settingsError)
             throw *settingsError;
         co_return settings;
     }
-    QCoro::Task<void> setMemberSettings(qint64, MemberSettings sent) override {
+    QCoro::Task<void> setMemberSettings(FundId, MemberSettings sent) override {
         sentSettings.append(sent);
         if (holdSetSettings) {
             auto waiting = holdSetSettings->wait();
@@ -116,23 +116,23 @@ public:
         if (setSettingsError)
             throw *setSettingsError;
     }
-    QCoro::Task<void> leaveFund(qint64 fundId) override {
-        left.append(fundId);
+    QCoro::Task<void> leaveFund(FundId fundId) override {
+        left.append(fundId.value());
         if (leaveError)
             throw *leaveError;
         co_return;
     }
 
-    QCoro::Task<MemberListPage> fetchMemberPage(qint64, MemberFilter, MemberCursor, bool) override { fail(); }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(qint64, MemberFilter) override { fail(); }
-    QCoro::Task<void> watchMemberSummary(qint64, MemberSummaryFilter,
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override { fail(); }
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { fail(); }
+    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
                                          StreamListener<QList<MemberBrief>>) override {
         fail();
     }
-    QCoro::Task<void> watchMemberAbstracts(qint64, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(qint64, qint64) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(qint64, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(qint64, qint64) override { fail(); }
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
     QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
         fail();
     }
@@ -140,14 +140,14 @@ public:
                                    std::optional<MemberProfile>) override {
         fail();
     }
-    QCoro::Task<void> updateMemberProfile(qint64, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, qint64, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(qint64, qint64) override { fail(); }
-    QCoro::Task<void> setMemberWithdrawal(qint64, qint64, std::optional<JalaliDate>) override { fail(); }
-    QCoro::Task<void> deleteMember(qint64, qint64) override { fail(); }
-    qint64 readNextMembershipNumber(qint64) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(qint64) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(qint64, qint64) override { co_return; }
+    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
+    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
+    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { fail(); }
+    QCoro::Task<void> deleteMember(FundId, qint64) override { fail(); }
+    qint64 readNextMembershipNumber(FundId) const override { return 2; }
+    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
+    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
     std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
     std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
     std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {

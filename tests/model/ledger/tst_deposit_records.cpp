@@ -303,6 +303,11 @@ void TestDepositRecords::matches_data() {
     amount.amount = MoneyRange{400000, 600000};
     QTest::newRow("amount: absolute value of a withdrawal") << row(-500000) << amount << true;
     QTest::newRow("amount: below from") << row(-300000) << amount << false;
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    QTest::newRow("amount: the smallest integer is above to") << row(smallest) << amount << false;
+    DepositFilter atLeast;
+    atLeast.amount = MoneyRange{std::numeric_limits<qint64>::max(), std::nullopt};
+    QTest::newRow("amount: the smallest integer is past any from") << row(smallest) << atLeast << true;
     DepositFilter fromOrdibehesht;
     fromOrdibehesht.forDate = DateRange{JalaliDate(1403, 2, 1), std::nullopt};
     QTest::newRow("months: Farvardin-Khordad vs from Ordibehesht")

@@ -233,6 +233,12 @@ void TestIncomeExpenseRecords::matches_data() {
                                      << true;
     QTest::newRow("amount above to") << row(-900) << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}})
                                      << false;
+    QTest::newRow("amount: the smallest integer is above to")
+        << row(std::numeric_limits<qint64>::min())
+        << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}}) << false;
+    QTest::newRow("amount: the smallest integer is past from")
+        << row(std::numeric_limits<qint64>::min()) << makeIncomeExpenseFilter({.amount = MoneyRange{600, {}}})
+        << true;
     QTest::newRow("account not listed")
         << row(5) << makeIncomeExpenseFilter({.fundAccounts = QList<FundAccountRef>{{3, "x"}}}) << false;
     QTest::newRow("account listed") << row(5)

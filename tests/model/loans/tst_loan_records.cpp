@@ -46,6 +46,7 @@ private slots:
     void requiredKeys();
     void detailsAndSchedule();
     void rowAfterSave();
+    void paidInstallments();
     void lumpSum_data();
     void lumpSum();
     void dueStatus_data();
@@ -168,6 +169,12 @@ void TestLoanRecords::rowAfterSave() {
     QCOMPARE(made.deferredInstallmentCount, 0);
     QVERIFY(!made.nextInstallmentID && !made.lastInstallmentDueDate && !made.fundAccount);
     QCOMPARE(made.contributionID, std::optional<qint64>(11));
+}
+
+void TestLoanRecords::paidInstallments() {
+    LoanListItem row = lumpRow(12, 10, 50, std::nullopt);
+    row.paidInstallmentCount = 3;
+    QCOMPARE(paidInstallmentsText(row), QStringLiteral("3 از 12"));
 }
 
 void TestLoanRecords::lumpSum_data() {

@@ -62,7 +62,7 @@ void TestRequestRecords::filterJson_data() {
     QTest::addColumn<RequestFilter>("filter");
     QTest::addColumn<QByteArray>("json");
     const QString approved = requeststatus::approved, rejected = requeststatus::rejected;
-    QTest::newRow("nothing set") << RequestFilter{} << QByteArray("{}");
+    QTest::newRow("nothing set") << makeRequestFilter() << QByteArray("{}");
     QTest::newRow("every type and every status")
         << RequestFilter{.type = requesttype::all(), .status = requeststatus::all()} << QByteArray("{}");
     QTest::newRow("statuses in their order") << RequestFilter{.status = QStringList{approved, rejected}}
@@ -74,7 +74,7 @@ void TestRequestRecords::filterJson_data() {
                              QStringList{requeststatus::pending, QStringLiteral("تایید\u200c شده"), rejected}}
         << QByteArray("{}");
     QTest::newRow("two types, then the requester's user")
-        << RequestFilter{.type = {requesttype::loan, requesttype::deposit}, .createdBy = requester(9)}
+        << makeRequestFilter({.type = {requesttype::loan, requesttype::deposit}, .createdBy = requester(9)})
         << QByteArray(R"({"type":["وام","واریز"],"createdBy":9})");
     QTest::newRow("a requester without a user is not sent")
         << RequestFilter{.createdBy = requester(std::nullopt)} << QByteArray("{}");
@@ -143,10 +143,13 @@ void TestRequestRecords::readsRows_data() {
     QTest::addColumn<bool>("invitation");
     QTest::newRow("no type, status or date")
         << QByteArray(R"({"id":1,"createdBy":3})") << QString() << QString() << true << false;
-    QTest::newRow("a join row without createdFor is an invitation")
+    QTest::newRow("a join row without createdFor is its creator's request")
         << QByteArray(
                R"({"id":1,"type":"پیوستن","status":"در انتظار پاسخ","createdBy":3,"createdAt":"2024-03-20T08:30:00Z"})")
-        << requesttype::join << requeststatus::pending << false << true;
+        << requesttype::join << requeststatus::pending << false << false;
+    QTest::newRow("a join row by no named user is an invitation")
+        << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":0})") << requesttype::join << QString() << true
+        << true;
     QTest::newRow("a join row for its creator is a request")
         << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":3,"createdFor":3})") << requesttype::join
         << QString() << true << false;

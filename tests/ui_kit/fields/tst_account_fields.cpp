@@ -28,32 +28,32 @@ public:
     int writes = 0;
     bool failing = false;
 
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64 fundId) override {
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId fundId) override {
         if (failing)
             throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
-        QList<FundAccountRef> list = funds.value(fundId);
+        QList<FundAccountRef> list = funds.value(fundId.value());
         co_return list;
     }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64) override {
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
         co_return QList<FundAccount>{};
     }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(qint64, qint64) override {
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
         co_return FundAccountDetails{};
     }
     QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
     QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(qint64, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(qint64, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, qint64 fundId) const override {
-        const auto key = qMakePair(static_cast<int>(category), fundId);
+    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, FundId fundId) const override {
+        const auto key = qMakePair(static_cast<int>(category), fundId.value());
         if (!remembered.contains(key))
             return std::nullopt;
         return remembered.value(key);
     }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, qint64 fundId,
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
                                               qint64 id) override {
         ++writes;
-        remembered.insert(qMakePair(static_cast<int>(category), fundId), id);
+        remembered.insert(qMakePair(static_cast<int>(category), fundId.value()), id);
         co_return;
     }
     void clearFundAccountLists() override {}
@@ -154,7 +154,7 @@ void AccountFieldsTest::rememberedChoicePerCategory() {
         QCOMPARE(repo->writes, 0); // proposing is not choosing
         deposit.choose(9);
         QCOMPARE(first.last, std::optional<qint64>(9));
-        QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, fund), std::optional<qint64>(9));
+        QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, FundId(fund)), std::optional<qint64>(9));
     }
     Heard later;
     AccountDropdownField nextDeposit(options(FundAccountCategory::deposit, later.listener()), repo);
@@ -173,7 +173,7 @@ void AccountFieldsTest::rememberedChoicePerCategory() {
     editing.choose(3);
     QCOMPARE(editing.validate(), std::nullopt);
     QCOMPARE(repo->writes, writes);
-    QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, fund), std::optional<qint64>(9));
+    QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, FundId(fund)), std::optional<qint64>(9));
 }
 
 void AccountFieldsTest::fieldStates_data() {

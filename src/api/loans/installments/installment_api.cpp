@@ -10,7 +10,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath installmentsPath(qint64 fundId) {
+ApiPath installmentsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "loan" / "installment";
 }
 
@@ -59,49 +59,49 @@ QByteArray paymentBody(const std::optional<JalaliDate>& paymentDate) {
 InstallmentApi::InstallmentApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), lists_(std::move(prefs)) {}
 
-QUrl InstallmentApi::pageUrl(qint64 fundId, const InstallmentFilter& filter,
+QUrl InstallmentApi::pageUrl(FundId fundId, const InstallmentFilter& filter,
                              const InstallmentCursor& cursor) const {
     return urls_.listUrl(installmentsPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl InstallmentApi::statisticsUrl(qint64 fundId, const InstallmentFilter& filter) const {
+QUrl InstallmentApi::statisticsUrl(FundId fundId, const InstallmentFilter& filter) const {
     return urls_.statisticsUrl(installmentsPath(fundId), toJson(filter));
 }
 
-QUrl InstallmentApi::installmentUrl(qint64 fundId, qint64 id) const {
+QUrl InstallmentApi::installmentUrl(FundId fundId, qint64 id) const {
     return urls_.url(installmentsPath(fundId) / id);
 }
 
-QUrl InstallmentApi::collectionUrl(qint64 fundId) const {
+QUrl InstallmentApi::collectionUrl(FundId fundId) const {
     return urls_.url(installmentsPath(fundId));
 }
 
-QUrl InstallmentApi::paymentUrl(qint64 fundId, qint64 id, bool next) const {
+QUrl InstallmentApi::paymentUrl(FundId fundId, qint64 id, bool next) const {
     return urls_.url(installmentsPath(fundId) / id / "payment",
                      next ? QStringLiteral("next=true") : QString());
 }
 
-QCoro::Task<InstallmentPage> InstallmentApi::fetchInstallmentPage(qint64 fundId, InstallmentFilter filter,
+QCoro::Task<InstallmentPage> InstallmentApi::fetchInstallmentPage(FundId fundId, InstallmentFilter filter,
                                                                   InstallmentCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
     auto read = staleFallback<InstallmentPage>(std::move(request), parseInstallmentPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<InstallmentStatistics> InstallmentApi::fetchInstallmentStatistics(qint64 fundId,
+QCoro::Task<InstallmentStatistics> InstallmentApi::fetchInstallmentStatistics(FundId fundId,
                                                                               InstallmentFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
     auto read = staleFallback<InstallmentStatistics>(std::move(request), parseInstallmentStatisticsBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<InstallmentDetails> InstallmentApi::fetchInstallment(qint64 fundId, qint64 id) {
+QCoro::Task<InstallmentDetails> InstallmentApi::fetchInstallment(FundId fundId, qint64 id) {
     auto request = client_->get(installmentUrl(fundId, id));
     auto read = staleFallback<InstallmentDetails>(std::move(request), parseInstallmentDetailsBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<Installment> InstallmentApi::createInstallment(qint64 fundId, Installment installment,
+QCoro::Task<Installment> InstallmentApi::createInstallment(FundId fundId, Installment installment,
                                                            std::optional<qint64> requestId) {
     auto creating = client_->post(collectionUrl(fundId), createInstallmentBody(installment, requestId));
     const ApiResponse response = co_await std::move(creating);
@@ -110,7 +110,7 @@ QCoro::Task<Installment> InstallmentApi::createInstallment(qint64 fundId, Instal
     co_return installment;
 }
 
-QCoro::Task<void> InstallmentApi::updateInstallment(qint64 fundId, Installment installment,
+QCoro::Task<void> InstallmentApi::updateInstallment(FundId fundId, Installment installment,
                                                     std::optional<QList<ScheduledInstallment>> others,
                                                     std::optional<ScheduledInstallment> newInstallment,
                                                     std::optional<qint64> requestId) {
@@ -120,7 +120,7 @@ QCoro::Task<void> InstallmentApi::updateInstallment(qint64 fundId, Installment i
 }
 
 QCoro::Task<std::optional<ScheduledInstallment>>
-InstallmentApi::payInstallment(qint64 fundId, qint64 installmentId, std::optional<JalaliDate> paymentDate,
+InstallmentApi::payInstallment(FundId fundId, qint64 installmentId, std::optional<JalaliDate> paymentDate,
                                bool next) {
     auto paying = client_->put(paymentUrl(fundId, installmentId, next), paymentBody(paymentDate));
     const ApiResponse response = co_await std::move(paying);
@@ -129,7 +129,7 @@ InstallmentApi::payInstallment(qint64 fundId, qint64 installmentId, std::optiona
     co_return parseNextInstallment(parseReplyBody(response.body));
 }
 
-QCoro::Task<void> InstallmentApi::deleteInstallment(qint64 fundId, qint64 id) {
+QCoro::Task<void> InstallmentApi::deleteInstallment(FundId fundId, qint64 id) {
     auto deleting = client_->deleteResource(installmentUrl(fundId, id));
     co_await std::move(deleting);
 }

@@ -16,21 +16,21 @@ class InstallmentApi : public InstallmentRepository {
 public:
     InstallmentApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<InstallmentPage> fetchInstallmentPage(qint64 fundId, InstallmentFilter filter,
+    QCoro::Task<InstallmentPage> fetchInstallmentPage(FundId fundId, InstallmentFilter filter,
                                                       InstallmentCursor cursor) override;
-    QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(qint64 fundId,
+    QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(FundId fundId,
                                                                   InstallmentFilter filter) override;
-    QCoro::Task<InstallmentDetails> fetchInstallment(qint64 fundId, qint64 id) override;
-    QCoro::Task<Installment> createInstallment(qint64 fundId, Installment installment,
+    QCoro::Task<InstallmentDetails> fetchInstallment(FundId fundId, qint64 id) override;
+    QCoro::Task<Installment> createInstallment(FundId fundId, Installment installment,
                                                std::optional<qint64> requestId) override;
-    QCoro::Task<void> updateInstallment(qint64 fundId, Installment installment,
+    QCoro::Task<void> updateInstallment(FundId fundId, Installment installment,
                                         std::optional<QList<ScheduledInstallment>> others,
                                         std::optional<ScheduledInstallment> newInstallment,
                                         std::optional<qint64> requestId) override;
-    QCoro::Task<std::optional<ScheduledInstallment>> payInstallment(qint64 fundId, qint64 installmentId,
+    QCoro::Task<std::optional<ScheduledInstallment>> payInstallment(FundId fundId, qint64 installmentId,
                                                                     std::optional<JalaliDate> paymentDate,
                                                                     bool next) override;
-    QCoro::Task<void> deleteInstallment(qint64 fundId, qint64 id) override;
+    QCoro::Task<void> deleteInstallment(FundId fundId, qint64 id) override;
 
     InstallmentSortItem readSortOrder() const override;
     QCoro::Task<void> saveSortOrder(InstallmentSortItem order) override;
@@ -38,11 +38,11 @@ public:
     QCoro::Task<void> saveColumns(QStringList titles) override;
 
     // The URLs of the calls (each also the cache key of its GET).
-    QUrl pageUrl(qint64 fundId, const InstallmentFilter& filter, const InstallmentCursor& cursor) const;
-    QUrl statisticsUrl(qint64 fundId, const InstallmentFilter& filter) const;
-    QUrl installmentUrl(qint64 fundId, qint64 id) const;
-    QUrl collectionUrl(qint64 fundId) const;
-    QUrl paymentUrl(qint64 fundId, qint64 id, bool next) const;
+    QUrl pageUrl(FundId fundId, const InstallmentFilter& filter, const InstallmentCursor& cursor) const;
+    QUrl statisticsUrl(FundId fundId, const InstallmentFilter& filter) const;
+    QUrl installmentUrl(FundId fundId, qint64 id) const;
+    QUrl collectionUrl(FundId fundId) const;
+    QUrl paymentUrl(FundId fundId, qint64 id, bool next) const;
 
 private:
     std::shared_ptr<ApiClient> client_;

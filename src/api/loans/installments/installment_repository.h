@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/lists/list_preferences.h"
+#include "model/funds/fund_id.h"
 #include "model/lists/list_page.h"
 #include "model/loans/installment.h"
 #include "model/loans/installment_filter.h"
@@ -19,25 +20,25 @@ using InstallmentPage = ListPage<InstallmentListItem, InstallmentCursor>;
 class InstallmentRepository : public SortOrderStore<InstallmentList>, public ColumnsStore<InstallmentList> {
 public:
     // Stale fallback.
-    virtual QCoro::Task<InstallmentPage> fetchInstallmentPage(qint64 fundId, InstallmentFilter filter,
+    virtual QCoro::Task<InstallmentPage> fetchInstallmentPage(FundId fundId, InstallmentFilter filter,
                                                               InstallmentCursor cursor) = 0;
     // Stale fallback.
-    virtual QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(qint64 fundId,
+    virtual QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(FundId fundId,
                                                                           InstallmentFilter filter) = 0;
     // With the installments that follow it. Stale fallback.
-    virtual QCoro::Task<InstallmentDetails> fetchInstallment(qint64 fundId, qint64 id) = 0;
+    virtual QCoro::Task<InstallmentDetails> fetchInstallment(FundId fundId, qint64 id) = 0;
     // Adds an installment to the loan `installment.loanID`; returns it with the new id.
-    virtual QCoro::Task<Installment> createInstallment(qint64 fundId, Installment installment,
-                                                       std::optional<qint64> requestId) = 0;
+    [[nodiscard]] virtual QCoro::Task<Installment> createInstallment(FundId fundId, Installment installment,
+                                                                     std::optional<qint64> requestId) = 0;
     // `others` carry signed changes of the following installments' amounts; `newInstallment` is added.
-    virtual QCoro::Task<void> updateInstallment(qint64 fundId, Installment installment,
+    virtual QCoro::Task<void> updateInstallment(FundId fundId, Installment installment,
                                                 std::optional<QList<ScheduledInstallment>> others,
                                                 std::optional<ScheduledInstallment> newInstallment,
                                                 std::optional<qint64> requestId) = 0;
     // No payment date removes the payment. With `next`, the loan's next unpaid installment after it.
     virtual QCoro::Task<std::optional<ScheduledInstallment>>
-    payInstallment(qint64 fundId, qint64 installmentId, std::optional<JalaliDate> paymentDate, bool next) = 0;
-    virtual QCoro::Task<void> deleteInstallment(qint64 fundId, qint64 id) = 0;
+    payInstallment(FundId fundId, qint64 installmentId, std::optional<JalaliDate> paymentDate, bool next) = 0;
+    virtual QCoro::Task<void> deleteInstallment(FundId fundId, qint64 id) = 0;
 };
 
 } // namespace pelvora

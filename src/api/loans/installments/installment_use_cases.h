@@ -20,10 +20,10 @@ using DeleteInstallmentUseCase = RepositoryCall<&InstallmentRepository::deleteIn
 class SaveInstallmentUseCase {
 public:
     explicit SaveInstallmentUseCase(std::shared_ptr<InstallmentRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<Installment> operator()(qint64 fundId, Installment installment,
-                                        std::optional<QList<ScheduledInstallment>> others,
-                                        std::optional<ScheduledInstallment> newInstallment,
-                                        std::optional<qint64> requestId) const {
+    [[nodiscard]] QCoro::Task<Installment> operator()(FundId fundId, Installment installment,
+                                                      std::optional<QList<ScheduledInstallment>> others,
+                                                      std::optional<ScheduledInstallment> newInstallment,
+                                                      std::optional<qint64> requestId) const {
         const auto repository = repository_;
         if (installment.id != 0) {
             auto update = repository->updateInstallment(fundId, installment, std::move(others),

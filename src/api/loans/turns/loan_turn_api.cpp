@@ -10,7 +10,7 @@ namespace pelvora {
 
 namespace {
 
-ApiPath turnsPath(qint64 fundId) {
+ApiPath turnsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "loan" / "turn";
 }
 
@@ -19,47 +19,47 @@ ApiPath turnsPath(qint64 fundId) {
 LoanTurnApi::LoanTurnApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
     : client_(std::move(client)), urls_(client_->apiBase()), prefs_(prefs), lists_(std::move(prefs)) {}
 
-QUrl LoanTurnApi::pageUrl(qint64 fundId, const LoanTurnFilter& filter, const LoanTurnCursor& cursor) const {
+QUrl LoanTurnApi::pageUrl(FundId fundId, const LoanTurnFilter& filter, const LoanTurnCursor& cursor) const {
     return urls_.listUrl(turnsPath(fundId), toJson(filter), toJson(cursor));
 }
 
-QUrl LoanTurnApi::statisticsUrl(qint64 fundId, const LoanTurnFilter& filter) const {
+QUrl LoanTurnApi::statisticsUrl(FundId fundId, const LoanTurnFilter& filter) const {
     return urls_.statisticsUrl(turnsPath(fundId), toJson(filter));
 }
 
-QUrl LoanTurnApi::turnUrl(qint64 fundId, qint64 turnId) const {
+QUrl LoanTurnApi::turnUrl(FundId fundId, qint64 turnId) const {
     return urls_.url(turnsPath(fundId) / turnId);
 }
 
-QUrl LoanTurnApi::createUrl(qint64 fundId, bool precondition) const {
+QUrl LoanTurnApi::createUrl(FundId fundId, bool precondition) const {
     return urls_.url(turnsPath(fundId),
                      precondition ? QStringLiteral("precondition=nonduplicate") : QString());
 }
 
-QUrl LoanTurnApi::statusUrl(qint64 fundId, qint64 turnId) const {
+QUrl LoanTurnApi::statusUrl(FundId fundId, qint64 turnId) const {
     return urls_.url(turnsPath(fundId) / turnId / "status");
 }
 
-QCoro::Task<LoanTurnPage> LoanTurnApi::fetchLoanTurnPage(qint64 fundId, LoanTurnFilter filter,
+QCoro::Task<LoanTurnPage> LoanTurnApi::fetchLoanTurnPage(FundId fundId, LoanTurnFilter filter,
                                                          LoanTurnCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
     auto read = staleFallback<LoanTurnPage>(std::move(request), parseLoanTurnPage);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<LoanTurnStatistics> LoanTurnApi::fetchLoanTurnStatistics(qint64 fundId, LoanTurnFilter filter) {
+QCoro::Task<LoanTurnStatistics> LoanTurnApi::fetchLoanTurnStatistics(FundId fundId, LoanTurnFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
     auto read = staleFallback<LoanTurnStatistics>(std::move(request), parseLoanTurnStatisticsBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<LoanTurnDetails> LoanTurnApi::fetchLoanTurn(qint64 fundId, qint64 turnId) {
+QCoro::Task<LoanTurnDetails> LoanTurnApi::fetchLoanTurn(FundId fundId, qint64 turnId) {
     auto request = client_->get(turnUrl(fundId, turnId));
     auto read = staleFallback<LoanTurnDetails>(std::move(request), parseLoanTurnDetailsBody);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<LoanTurnListItem> LoanTurnApi::createLoanTurn(qint64 fundId, LoanTurnListItem turn,
+QCoro::Task<LoanTurnListItem> LoanTurnApi::createLoanTurn(FundId fundId, LoanTurnListItem turn,
                                                           bool precondition,
                                                           std::optional<qint64> requestId) {
     Json body = Json::object();
@@ -72,20 +72,20 @@ QCoro::Task<LoanTurnListItem> LoanTurnApi::createLoanTurn(qint64 fundId, LoanTur
     co_return turn;
 }
 
-QCoro::Task<void> LoanTurnApi::updateLoanTurn(qint64 fundId, LoanTurnListItem turn) {
+QCoro::Task<void> LoanTurnApi::updateLoanTurn(FundId fundId, LoanTurnListItem turn) {
     auto updating = client_->put(turnUrl(fundId, turn.id),
                                  requestBody("loanTurn", toJson(static_cast<const LoanTurn&>(turn))));
     co_await std::move(updating);
 }
 
-QCoro::Task<void> LoanTurnApi::setLoanTurnLoan(qint64 fundId, std::optional<qint64> loanId, qint64 turnId) {
+QCoro::Task<void> LoanTurnApi::setLoanTurnLoan(FundId fundId, std::optional<qint64> loanId, qint64 turnId) {
     Json status = Json::object();
     status["loanID"] = loanId ? Json(*loanId) : Json();
     auto changing = client_->put(statusUrl(fundId, turnId), requestBody("loanTurn", std::move(status)));
     co_await std::move(changing);
 }
 
-QCoro::Task<void> LoanTurnApi::deleteLoanTurn(qint64 fundId, qint64 turnId) {
+QCoro::Task<void> LoanTurnApi::deleteLoanTurn(FundId fundId, qint64 turnId) {
     auto deleting = client_->deleteResource(turnUrl(fundId, turnId));
     co_await std::move(deleting);
 }

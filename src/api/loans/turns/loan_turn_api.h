@@ -16,15 +16,15 @@ class LoanTurnApi : public LoanTurnRepository {
 public:
     LoanTurnApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
 
-    QCoro::Task<LoanTurnPage> fetchLoanTurnPage(qint64 fundId, LoanTurnFilter filter,
+    QCoro::Task<LoanTurnPage> fetchLoanTurnPage(FundId fundId, LoanTurnFilter filter,
                                                 LoanTurnCursor cursor) override;
-    QCoro::Task<LoanTurnStatistics> fetchLoanTurnStatistics(qint64 fundId, LoanTurnFilter filter) override;
-    QCoro::Task<LoanTurnDetails> fetchLoanTurn(qint64 fundId, qint64 turnId) override;
-    QCoro::Task<LoanTurnListItem> createLoanTurn(qint64 fundId, LoanTurnListItem turn, bool precondition,
+    QCoro::Task<LoanTurnStatistics> fetchLoanTurnStatistics(FundId fundId, LoanTurnFilter filter) override;
+    QCoro::Task<LoanTurnDetails> fetchLoanTurn(FundId fundId, qint64 turnId) override;
+    QCoro::Task<LoanTurnListItem> createLoanTurn(FundId fundId, LoanTurnListItem turn, bool precondition,
                                                  std::optional<qint64> requestId) override;
-    QCoro::Task<void> updateLoanTurn(qint64 fundId, LoanTurnListItem turn) override;
-    QCoro::Task<void> setLoanTurnLoan(qint64 fundId, std::optional<qint64> loanId, qint64 turnId) override;
-    QCoro::Task<void> deleteLoanTurn(qint64 fundId, qint64 turnId) override;
+    QCoro::Task<void> updateLoanTurn(FundId fundId, LoanTurnListItem turn) override;
+    QCoro::Task<void> setLoanTurnLoan(FundId fundId, std::optional<qint64> loanId, qint64 turnId) override;
+    QCoro::Task<void> deleteLoanTurn(FundId fundId, qint64 turnId) override;
 
     QStringList readColumns() const override;
     QCoro::Task<void> saveColumns(QStringList titles) override;
@@ -32,11 +32,11 @@ public:
     QCoro::Task<void> saveTurnHasDay(bool hasDay) override;
 
     // The URLs of the calls (each also the cache key of its GET).
-    QUrl pageUrl(qint64 fundId, const LoanTurnFilter& filter, const LoanTurnCursor& cursor) const;
-    QUrl statisticsUrl(qint64 fundId, const LoanTurnFilter& filter) const;
-    QUrl turnUrl(qint64 fundId, qint64 turnId) const;
-    QUrl createUrl(qint64 fundId, bool precondition) const;
-    QUrl statusUrl(qint64 fundId, qint64 turnId) const;
+    QUrl pageUrl(FundId fundId, const LoanTurnFilter& filter, const LoanTurnCursor& cursor) const;
+    QUrl statisticsUrl(FundId fundId, const LoanTurnFilter& filter) const;
+    QUrl turnUrl(FundId fundId, qint64 turnId) const;
+    QUrl createUrl(FundId fundId, bool precondition) const;
+    QUrl statusUrl(FundId fundId, qint64 turnId) const;
 
 private:
     std::shared_ptr<ApiClient> client_;

@@ -4,7 +4,7 @@
 
 namespace pelvora {
 
-QCoro::Task<LoanTurnListItem> SaveLoanTurnUseCase::operator()(std::optional<bool> precondition, qint64 fundId,
+QCoro::Task<LoanTurnListItem> SaveLoanTurnUseCase::operator()(std::optional<bool> precondition, FundId fundId,
                                                               std::optional<qint64> requestId,
                                                               LoanTurnListItem turn) const {
     const auto repository = repository_;

@@ -22,8 +22,9 @@ using DeleteLoanTurnUseCase = RepositoryCall<&LoanTurnRepository::deleteLoanTurn
 class SaveLoanTurnUseCase {
 public:
     explicit SaveLoanTurnUseCase(std::shared_ptr<LoanTurnRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<LoanTurnListItem> operator()(std::optional<bool> precondition, qint64 fundId,
-                                             std::optional<qint64> requestId, LoanTurnListItem turn) const;
+    [[nodiscard]] QCoro::Task<LoanTurnListItem> operator()(std::optional<bool> precondition, FundId fundId,
+                                                           std::optional<qint64> requestId,
+                                                           LoanTurnListItem turn) const;
 
 private:
     std::shared_ptr<LoanTurnRepository> repository_;
@@ -33,10 +34,10 @@ private:
 class UpdateLoanTurnStatusUseCase {
 public:
     explicit UpdateLoanTurnStatusUseCase(std::shared_ptr<LoanTurnRepository> r) : repository_(std::move(r)) {}
-    QCoro::Task<void> markLoanTurnPaid(qint64 fundId, qint64 loanId, qint64 turnId) const {
+    QCoro::Task<void> markLoanTurnPaid(FundId fundId, qint64 loanId, qint64 turnId) const {
         return repository_->setLoanTurnLoan(fundId, loanId, turnId);
     }
-    QCoro::Task<void> cancelLoanTurn(qint64 fundId, qint64 turnId) const {
+    QCoro::Task<void> cancelLoanTurn(FundId fundId, qint64 turnId) const {
         return repository_->setLoanTurnLoan(fundId, std::nullopt, turnId);
     }
 

@@ -18,7 +18,7 @@ namespace pelvora {
 
 namespace {
 QCoro::Task<void> rememberMember(std::shared_ptr<MemberRepository> members, qint64 fundId, qint64 memberId) {
-    auto saving = members->saveLastDashboardMember(fundId, memberId);
+    auto saving = members->saveLastDashboardMember(FundId(fundId), memberId);
     co_await std::move(saving);
 }
 } // namespace
@@ -38,7 +38,7 @@ DashboardMemberPane::DashboardMemberPane(std::shared_ptr<MemberRepository> membe
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(strip_);
-    rememberedId_ = members_->readLastDashboardMember(fundId_);
+    rememberedId_ = members_->readLastDashboardMember(FundId(fundId_));
     connect(strip_, &DashboardMemberStrip::movementStarted, this,
             [this] { onMovement(StripMovement::started); });
     connect(strip_, &DashboardMemberStrip::movementUpdated, this,
@@ -88,7 +88,7 @@ QCoro::Task<void> DashboardMemberPane::loadDashboardMembers(bool reset) {
         return isMounted(self);
     };
     try {
-        auto stream = members->watchMemberAbstracts(fundId_, listener);
+        auto stream = members->watchMemberAbstracts(FundId(fundId_), listener);
         co_await std::move(stream);
     } catch (const ApiException& e) {
         if (!self || !isMounted(self) || self->generation_ != generation)

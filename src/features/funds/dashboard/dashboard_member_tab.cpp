@@ -161,7 +161,7 @@ QCoro::Task<void> DashboardMemberTab::loadMemberStatisticsForDashboard(MemberAbs
     };
     const std::shared_ptr<MemberRepository> members = members_;
     try {
-        auto fetching = members->fetchMemberStatistics(fundId_, memberId);
+        auto fetching = members->fetchMemberStatistics(FundId(fundId_), memberId);
         MemberStatistics statistics = co_await std::move(fetching);
         if (!current())
             co_return;
