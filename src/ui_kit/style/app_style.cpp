@@ -41,8 +41,11 @@ namespace pelvora {
 
 namespace {
 
-constexpr const char* textFontFiles[] = {":/fonts/Vazirmatn-FD-Regular.ttf",
-                                         ":/fonts/Vazirmatn-FD-Medium.ttf", ":/fonts/Vazirmatn-FD-Bold.ttf"};
+// The text font (Persian digits), then the same family with Latin digits for codes, addresses and names
+// written in Latin letters.
+constexpr const char* textFontFiles[] = {
+    ":/fonts/Vazirmatn-FD-Regular.ttf", ":/fonts/Vazirmatn-FD-Medium.ttf", ":/fonts/Vazirmatn-FD-Bold.ttf",
+    ":/fonts/Vazirmatn-Regular.ttf",    ":/fonts/Vazirmatn-Medium.ttf",    ":/fonts/Vazirmatn-Bold.ttf"};
 struct IconFontFile {
     IconStyle style;
     const char* path;
