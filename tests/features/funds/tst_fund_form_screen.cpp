@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace pelvora;
@@ -289,6 +291,38 @@ private slots:
             maybeCloseCurrentRoute(form);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
         QCOMPARE(funds_->created.size() + funds_->updated.size(), save ? 1 : 0);
+    }
+
+    // The description's paragraphs start at the right, whatever their first letter, empty or in view mode.
+    void descriptionStartsAtTheRight_data() {
+        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << FundFormMode::create << "";
+        QTest::newRow("Persian") << FundFormMode::create << "صندوق خانوادگی";
+        QTest::newRow("a Latin word first") << FundFormMode::create << "Pelvora صندوق";
+        QTest::newRow("second paragraph empty") << FundFormMode::create << "صندوق\n";
+        QTest::newRow("view mode") << FundFormMode::view << "شرح";
+    }
+    void descriptionStartsAtTheRight() {
+        QFETCH(FundFormMode, mode);
+        QFETCH(QString, text);
+        funds_->stored->description = text;
+        FundFormScreen* form = open(mode);
+        QPlainTextEdit* description = form->descriptionField();
+        if (mode == FundFormMode::view)
+            QVERIFY(spinUntil([&] { return description->toPlainText() == text; }));
+        else
+            description->setPlainText(text);
+        KitWindow::settle();
+        const int middle = description->viewport()->width() / 2;
+        QTextCursor cursor(description->document());
+        for (int block = 0; block < description->document()->blockCount(); ++block) {
+            cursor.setPosition(description->document()->findBlockByNumber(block).position());
+            QVERIFY2(description->cursorRect(cursor).center().x() > middle,
+                     qPrintable(QStringLiteral("paragraph %1 starts at x %2")
+                                    .arg(block)
+                                    .arg(description->cursorRect(cursor).center().x())));
+        }
     }
 
     void staleFundFillsTheForm() {
