@@ -15,6 +15,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/style/theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -659,13 +660,24 @@ void TestMyFundsScreen::findFundNotFound() {
     HomeFixture f;
     f.server.reply("GET", "/v1/fund/identifier/nothere123",
                    ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})"));
+    f.server.reply("GET", "/v1/fund/identifier/nothere1",
+                   ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})"));
     f.server.reply("GET", "/v1/fund/identifier/broken1234",
                    ScriptedReply::json(500, R"({"message":"خراب"})"));
     MyFundsScreen* screen = openFunds(f);
+    QApplication::setActiveWindow(f.kit.window.get());
     qobject_cast<ActionTile*>(screen->tile("AF"))->findButton()->click();
     KitWindow::settle();
     auto* dialog = f.kit.window->findChild<FindFundDialog*>();
-    dialog->identifierEdit()->setText(QStringLiteral("nothere123"));
+    // The field has the keyboard when the dialog opens, and again after a search.
+    QVERIFY(spinUntil([&] { return dialog->identifierEdit()->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nothere1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dialog->isSearching());
+    QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
+    QVERIFY(dialog->identifierEdit()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("23"));
+    QCOMPARE(dialog->identifierEdit()->text(), QStringLiteral("nothere123"));
     dialog->search();
     QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
     QCOMPARE(dialog->errorText(), std::optional<QString>(QStringLiteral("صندوقی با این شناسه پیدا نشد.")));
