@@ -177,6 +177,7 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
                                       }
                                   });
     logoBox_ = logoBox(logo_, card);
+    logoBox_->installEventFilter(this);
     badge_ = new NotificationCountBadge(0, true, theme::colors::white, logoBox_);
     column->addWidget(logoBox_, 4);
 
@@ -241,9 +242,18 @@ void FundTile::follow() {
 
 void FundTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int side = std::max(24, std::min(logoBox_->width(), logoBox_->height()) - 4);
-    logo_->setFixedSize(side, side);
     placeBadge();
+}
+
+// The logo follows its own box: a tile laid out before it is shown gets its resize before the box has its
+// size, and kept the smallest logo.
+bool FundTile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == logoBox_ && event->type() == QEvent::Resize) {
+        const int side = std::max(24, std::min(logoBox_->width(), logoBox_->height()) - 4);
+        logo_->setFixedSize(side, side);
+        placeBadge();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FundTile::placeBadge() {

@@ -7,6 +7,7 @@
 #include "features/funds/my_funds_screen.h"
 #include "home_test_fixture.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
@@ -114,6 +115,7 @@ private slots:
     void findFundValidation();
     void findFundAndJoin();
     void findFundNotFound();
+    void logosOfOneRowMatch();
     void findFundKeepsItsTopWhileItsHeightFollows();
 };
 
@@ -654,6 +656,26 @@ void TestMyFundsScreen::findFundAndJoin() {
     auto* tile = qobject_cast<RequestTile*>(screen->tile("R90"));
     QCOMPARE(tile->rejectButton()->text(), QStringLiteral("لغو"));
     QCOMPARE(f.kit.navigator->depth(), 1);
+}
+
+// A fund tile's logo fills its box as a request tile's does in the same row (the fund tile was laid out
+// before its box had a size and kept the smallest logo).
+void TestMyFundsScreen::logosOfOneRowMatch() {
+    HomeFixture f;
+    f.setFunds({myFundJson(40, QStringLiteral("صندوق"))});
+    f.setJoinPage(joinPageReply({joinRowJson(71, 9, true)}));
+    MyFundsScreen* screen = openFunds(f);
+    KitWindow::settle();
+    QWidget* fund = screen->tile("F40");
+    QWidget* request = screen->tile("R71");
+    QVERIFY(fund && request);
+    QCOMPARE(fund->height(), request->height());
+    const auto logoSide = [](QWidget* tile) {
+        const auto logos = tile->findChildren<CachedRemoteImage*>();
+        return logos.isEmpty() ? 0 : logos.first()->width();
+    };
+    QVERIFY2(logoSide(fund) >= logoSide(request) - 8,
+             qPrintable(QStringLiteral("%1 against %2").arg(logoSide(fund)).arg(logoSide(request))));
 }
 
 void TestMyFundsScreen::findFundNotFound() {
