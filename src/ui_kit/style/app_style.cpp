@@ -101,6 +101,9 @@ QString addFont(const QByteArray& data) {
     return families.isEmpty() ? QString() : families.first();
 }
 
+class FontLoader;
+FontLoader& fontLoader();
+
 // The kit's fonts, loaded once by one thread in stages:
 // - first fontconfig's own set-up, which reads the system's font configuration and is most of the cost,
 //   and the text font files taken from the resources; this needs no QApplication and overlaps its
@@ -134,6 +137,8 @@ public:
     void allowRegistering(bool icons = false) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
+            if (!registering_)
+                qAddPostRoutine(&finishBeforeTheApplication);
             registering_ = true;
             iconsWanted_ = iconsWanted_ || icons;
             startLocked();
@@ -146,7 +151,7 @@ public:
         allowRegistering(stage == Stage::icons);
         std::unique_lock<std::mutex> lock(mutex_);
         widenLocked();
-        changed_.wait(lock, [&] { return stage_ >= stage; });
+        changed_.wait(lock, [&] { return stage_ >= stage || abandoned_; });
     }
 
     // Waits for the style's own font only: the most used style is registered first.
@@ -154,12 +159,31 @@ public:
         allowRegistering(true);
         std::unique_lock<std::mutex> lock(mutex_);
         widenLocked();
-        changed_.wait(lock, [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0; });
+        changed_.wait(lock,
+                      [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0 || abandoned_; });
         const auto found = iconFamilies_.find(style);
         return found == iconFamilies_.end() ? QString() : found->second;
     }
 
 private:
+    // Run as the application ends, while it still exists: a registration in progress ends first, the rest
+    // are left (a short program, a test, may end while the fonts are still being registered).
+    static void finishBeforeTheApplication() {
+        FontLoader& loader = fontLoader();
+        {
+            const std::lock_guard<std::mutex> lock(loader.mutex_);
+            loader.abandoned_ = true;
+        }
+        loader.changed_.notify_all();
+        if (loader.thread_.joinable())
+            loader.thread_.join();
+    }
+
+    bool abandoned() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return abandoned_;
+    }
+
     void startLocked() {
         if (thread_.joinable())
             return;
@@ -216,8 +240,11 @@ private:
             if (!registering_)
                 return;
         }
-        for (const QByteArray& data : text)
+        for (const QByteArray& data : text) {
+            if (abandoned())
+                return;
             addFont(data);
+        }
         (void)QFontDatabase::families();
         reach(Stage::text);
         {
@@ -227,6 +254,8 @@ private:
                 return;
         }
         for (const IconFontFile& file : iconFontFiles) {
+            if (abandoned())
+                return;
             const QString family = addFont(resourceBytes(file.path));
             (void)QFontDatabase::families();
             {

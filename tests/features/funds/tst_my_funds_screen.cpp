@@ -658,8 +658,9 @@ void TestMyFundsScreen::findFundAndJoin() {
     QCOMPARE(f.kit.navigator->depth(), 1);
 }
 
-// A fund tile's logo fills its box as a request tile's does in the same row (the fund tile was laid out
-// before its box had a size and kept the smallest logo).
+// A fund tile's logo and a request tile's in the same row are about one size, that of their boxes (the fund
+// tile was laid out before its box had a size and kept the smallest logo; its band holds the menu button,
+// so its box is a little lower).
 void TestMyFundsScreen::logosOfOneRowMatch() {
     HomeFixture f;
     f.setFunds({myFundJson(40, QStringLiteral("صندوق"))});
@@ -674,7 +675,8 @@ void TestMyFundsScreen::logosOfOneRowMatch() {
         const auto logos = tile->findChildren<CachedRemoteImage*>();
         return logos.isEmpty() ? 0 : logos.first()->width();
     };
-    QVERIFY2(logoSide(fund) >= logoSide(request) - 8,
+    QVERIFY(logoSide(fund) > 24);
+    QVERIFY2(qAbs(logoSide(fund) - logoSide(request)) <= 8,
              qPrintable(QStringLiteral("%1 against %2").arg(logoSide(fund)).arg(logoSide(request))));
 }
 
