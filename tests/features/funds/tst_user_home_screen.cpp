@@ -6,7 +6,6 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 
 #include <QApplication>
-#include <QApplication>
 #include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
