@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
     for (const char* name :
-         {"Vazirmatn-FD-Regular", "Vazirmatn-FD-Medium", "Vazirmatn-FD-Bold", "MaterialIcons-Regular",
-          "MaterialIconsRound-Regular", "MaterialIconsOutlined-Regular", "MaterialIconsSharp-Regular"})
+         {"Vazirmatn-FD-Regular", "Vazirmatn-FD-Medium", "Vazirmatn-FD-Bold", "Vazirmatn-Regular",
+          "Vazirmatn-Medium", "Vazirmatn-Bold", "MaterialIcons-Regular", "MaterialIconsRound-Regular",
+          "MaterialIconsOutlined-Regular", "MaterialIconsSharp-Regular"})
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(name)));
     (void)QFontDatabase::families();
     QApplication::setFont(QFont(QStringLiteral("Vazirmatn FD")));

@@ -52,23 +52,25 @@ void dateFieldsState(Navigator* nav) {
 }
 
 void dateDialogState(Navigator* nav, bool monthMode, bool busy) {
-    nav->pushRoute(galleryBasePage(QStringLiteral("فهرست واریزها")));
+    QWidget* page = galleryBasePage(QStringLiteral("فهرست واریزها"));
+    nav->pushRoute(page);
     JalaliDatePickerOptions options;
     options.title = monthMode ? QStringLiteral("بابت") : QStringLiteral("تاریخ واریز");
     options.initial = JalaliDate(1402, 6, 31);
     options.monthMode = monthMode;
     AppDialog* dialog = jalaliDatePickerDialog(options);
-    nav->pushRoute(dialog, RouteOptions::overlay());
+    showGalleryDialog(page, dialog);
     if (busy)
         if (auto* picker = dialog->findChild<JalaliDatePicker*>())
             picker->setBusy(true);
 }
 
 void rangeDialogState(Navigator* nav, bool inverted) {
-    nav->pushRoute(galleryBasePage(QStringLiteral("فهرست واریزها")));
+    QWidget* page = galleryBasePage(QStringLiteral("فهرست واریزها"));
+    nav->pushRoute(page);
     const MonthRange range = inverted ? MonthRange{JalaliDate(1402, 5, 1), JalaliDate(1402, 3, 31)}
                                       : MonthRange{JalaliDate(1402, 1, 1), JalaliDate(1402, 2, 31)};
-    nav->pushRoute(monthRangePickerDialog(range), RouteOptions::overlay());
+    showGalleryDialog(page, monthRangePickerDialog(range));
 }
 
 void choiceFieldsState(Navigator* nav) {

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <memory>
@@ -26,8 +27,9 @@ void settle(int ms) {
     }
 }
 
-// Renders every state, wide (1280×800) and narrow (700×800), to DIR/gallery-<state>-<size>.png.
-int renderScreens(const QString& dir) {
+// Renders every state (or those whose name matches `only`), wide (1280×800) and narrow (700×800), to
+// DIR/gallery-<state>-<size>.png.
+int renderScreens(const QString& dir, const QRegularExpression& only) {
     theme::motion::setAnimationScale(0);
     QDir().mkpath(dir);
     QTextStream out(stdout);
@@ -35,6 +37,8 @@ int renderScreens(const QString& dir) {
     const QList<QPair<QString, QSize>> sizes{{QStringLiteral("wide"), {1280, 800}},
                                              {QStringLiteral("narrow"), {700, 800}}};
     for (const gallery::GalleryState& state : gallery::galleryStates()) {
+        if (!only.match(state.name).hasMatch())
+            continue;
         for (const auto& [sizeName, size] : sizes) {
             auto window = std::make_unique<QMainWindow>();
             auto* navigator = new Navigator;
@@ -101,7 +105,10 @@ int main(int argc, char** argv) {
     applyAppStyle();
     const QStringList args = QApplication::arguments();
     const int screens = static_cast<int>(args.indexOf(QStringLiteral("--screens")));
+    const int only = static_cast<int>(args.indexOf(QStringLiteral("--only")));
+    const QRegularExpression pattern(only >= 0 && only + 1 < args.size() ? args[only + 1] : QString());
     if (screens >= 0)
-        return renderScreens(screens + 1 < args.size() ? args[screens + 1] : QStringLiteral("build/screens"));
+        return renderScreens(screens + 1 < args.size() ? args[screens + 1] : QStringLiteral("build/screens"),
+                             pattern);
     return runGallery();
 }

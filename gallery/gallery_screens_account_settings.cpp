@@ -121,8 +121,9 @@ void lockState(Navigator* nav, bool waiting) {
 }
 
 void dialogState(Navigator* nav, QWidget* dialog) {
-    nav->pushRoute(galleryBasePage(QStringLiteral("تنظیمات")));
-    nav->pushRoute(dialog, RouteOptions::overlay());
+    QWidget* page = galleryBasePage(QStringLiteral("تنظیمات"));
+    nav->pushRoute(page);
+    showGalleryDialog(page, dialog);
 }
 
 UserRepository* demoUsers() {

@@ -53,7 +53,7 @@ void deferredDialogState(Navigator* n) {
     auto* dialog =
         new DeferredDepositDialog(*DiContainer::instance().get<SetDeferredDepositPreferenceUseCase>(), 1,
                                   true, DeferredDepositPreference::excludeCurrentMonth);
-    n->pushRoute(dialog, RouteOptions::overlay());
+    showGalleryDialog(n->top()->content(), dialog);
 }
 
 void deleteDialogState(Navigator* n) {
@@ -61,7 +61,7 @@ void deleteDialogState(Navigator* n) {
     settingsState(n, true, false);
     auto* dialog = new DeleteFundDialog(*DiContainer::instance().get<DeleteFundUseCase>(), 1);
     dialog->nameField()->setText(QStringLiteral("صندوق قرض‌الحسنه خانواده"));
-    n->pushRoute(dialog, RouteOptions::overlay());
+    showGalleryDialog(n->top()->content(), dialog);
 }
 
 } // namespace

@@ -5,12 +5,11 @@
 #include "api/account/session_use_cases.h"
 #include "api/account/user_use_cases.h"
 #include "core/base/di_container.h"
-#include "features/account/about_dialog.h"
 #include "features/account/active_sessions_screen.h"
 #include "features/account/licenses_screen.h"
 #include "features/account/login_screen.h"
 #include "features/account/profile_screen.h"
-#include "features/account/support_dialog.h"
+#include "features/account/settings/settings_destinations.h"
 #include "features/account/verification_screen.h"
 #include "model/account/user_session.h"
 #include "ui_kit/dialogs/app_dialog.h"
@@ -158,10 +157,12 @@ void verificationState(Navigator* nav, VerificationScreen::Step step) {
     }
 }
 
-void pageWithDialog(Navigator* nav, const std::function<QWidget*()>& dialog) {
+// The settings page with one of its dialogs, opened as its tile opens it.
+void pageWithDialog(Navigator* nav, void (*open)(QWidget* screen)) {
     registerDemoAccount();
-    nav->replaceAll(galleryBasePage(QStringLiteral("تنظیمات")));
-    nav->pushRoute(dialog(), RouteOptions::overlay());
+    QWidget* page = galleryBasePage(QStringLiteral("تنظیمات"));
+    nav->replaceAll(page);
+    open(page);
 }
 
 } // namespace
@@ -191,11 +192,11 @@ QList<GalleryState> signInScreenGalleryStates() {
              nav->replaceAll(new ProfileScreen);
          }},
         {QStringLiteral("about"), QStringLiteral("درباره"),
-         [](Navigator* nav) { pageWithDialog(nav, [] { return new AboutDialog; }); }},
+         [](Navigator* nav) { pageWithDialog(nav, &openAboutDialog); }},
         {QStringLiteral("licenses"), QStringLiteral("لایسنس‌ها"),
          [](Navigator* nav) { nav->replaceAll(new LicensesScreen); }},
         {QStringLiteral("support"), QStringLiteral("پشتیبانی"),
-         [](Navigator* nav) { pageWithDialog(nav, [] { return new SupportDialog; }); }},
+         [](Navigator* nav) { pageWithDialog(nav, &openSupportDialog); }},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "gallery_lists.h"
 
 #include "core/net/api_exception.h"
+#include "core/net/fire_and_forget.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -262,9 +263,9 @@ AppDialogSetup confirmation(DialogType type, const QString& title, const QString
 }
 
 void dialogState(Navigator* nav, AppDialogSetup setup, bool busy) {
-    nav->pushRoute(basePage(QStringLiteral("فهرست اعضا")));
-    auto* dialog = new AppDialog(setup);
-    nav->pushRoute(dialog, RouteOptions::overlay());
+    QWidget* page = basePage(QStringLiteral("فهرست اعضا"));
+    nav->pushRoute(page);
+    showGalleryDialog(page, new AppDialog(setup));
     if (busy)
         if (auto* button = dynamic_cast<AsyncActionButton*>(setup.primaryAction)) {
             button->setAction([] { return wait(1h); });
@@ -294,7 +295,7 @@ void menuState(Navigator* nav, bool running) {
         co_return std::nullopt;
     };
     auto* menu = new MenuDialog(QStringLiteral("کد ورود به برنامه"), {change, remove, std::nullopt, share});
-    nav->pushRoute(menu, RouteOptions::overlay());
+    showGalleryDialog(nav->top()->content(), menu);
     if (running)
         menu->activate(3);
 }
@@ -432,6 +433,19 @@ QWidget* galleryPage(const QString& heading, QVBoxLayout** column) {
 
 QWidget* galleryBasePage(const QString& heading) {
     return basePage(heading);
+}
+
+namespace {
+
+QCoro::Task<void> answerUnread(QWidget* page, QWidget* dialog) {
+    auto asking = showAppDialog<std::any>(page, [dialog] { return dialog; });
+    co_await std::move(asking);
+}
+
+} // namespace
+
+void showGalleryDialog(QWidget* page, QWidget* dialog) {
+    fireAndForget(answerUnread(page, dialog), QStringLiteral("gallery dialog"));
 }
 
 } // namespace pelvora::gallery

@@ -244,8 +244,8 @@ private slots:
         QVERIFY(!c.isBuilt<SettingsStore>());
         QVERIFY(!c.isRegistered<AppDatabase>());
         QVERIFY(!c.isRegistered<ApiClient>());
-        QVERIFY(c.isRegistered<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user")));
-        QVERIFY(!c.isRegistered<SendPasswordRecoveryCodeUseCase>());
+        // Under its own class, as the two-step screens look it up.
+        QVERIFY(c.isRegistered<SendPasswordRecoveryCodeUseCase>());
     }
 
     void lookupsBeforeRegistrationFail_data() {
@@ -255,8 +255,6 @@ private slots:
                                                       << "DepositRepository";
         QTest::newRow("a repository before the root state") << "deposit page"
                                                             << "ApiClient";
-        QTest::newRow("the recovery code without its name") << "recovery code"
-                                                            << "sendPasswordRecoveryCode";
     }
     void lookupsBeforeRegistrationFail() {
         QFETCH(QString, lookup);
@@ -266,10 +264,7 @@ private slots:
         if (lookup.endsWith(QStringLiteral("module removed")))
             c.remove<DepositRepository>();
         try {
-            if (lookup == QStringLiteral("recovery code"))
-                c.get<SendPasswordRecoveryCodeUseCase>();
-            else
-                c.get<FetchDepositPageUseCase>();
+            c.get<FetchDepositPageUseCase>();
             QFAIL("the lookup succeeded");
         } catch (const DiError& e) {
             const QString message = QString::fromUtf8(e.what());

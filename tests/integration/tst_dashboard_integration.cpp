@@ -112,10 +112,10 @@ private slots:
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
 
-        // The demo user manages the fund: the accounts come first, the members behind the second chip.
+        // The demo user manages the fund: both tabs, opened on the members while the accounts one is not
+        // built.
         QVERIFY(screen->tabRow());
-        QVERIFY(screen->accountsShown());
-        screen->tabRow()->chips()[1]->click();
+        QVERIFY(!screen->accountsShown());
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
         DashboardMemberStrip* strip = tab->pane()->strip();

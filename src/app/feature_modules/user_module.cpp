@@ -25,7 +25,7 @@ void registerUserModule(DiContainer& c) {
     registerOver<RemoveRecoveryEmailUseCase, UserRepository>(c);
     registerOver<CheckPasswordUseCase, UserRepository>(c);
     registerOver<ChangePasswordUseCase, UserRepository>(c);
-    registerOver<SendPasswordRecoveryCodeUseCase, UserRepository>(c, QStringLiteral("user"));
+    registerOver<SendPasswordRecoveryCodeUseCase, UserRepository>(c);
     registerOver<RemovePasswordWithCodeUseCase, UserRepository>(c);
     registerOver<GetUserSettingsUseCase, UserRepository>(c);
     registerOver<SetInviteSettingUseCase, UserRepository>(c);

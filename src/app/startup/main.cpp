@@ -3,6 +3,7 @@
 #include "core/base/app_config.h"
 #include "core/base/di_container.h"
 #include "core/base/first_frame.h"
+#include "core/l10n/qt_translations.h"
 #include "core/net/fire_and_forget.h"
 #include "core/net/remote_url_policy.h"
 #include "core/platform/crash_report_client.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const auto fontsLoaded = qScopeGuard([] { pelvora::loadKitFonts(); });
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
+    pelvora::installQtTranslations();
     // The fonts are registered on the worker meanwhile; the root view waits for the text fonts before it
     // makes its first screen.
     pelvora::startAppStyle();

@@ -3,6 +3,7 @@
 #include "features/account/account_screen_frame.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -55,8 +56,14 @@ LicensesScreen::LicensesScreen(QWidget* parent) : QWidget(parent) {
     text->setReadOnly(true);
     text->setLayoutDirection(Qt::LeftToRight);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The licences are English: the Latin-digit face, and each name kept left to right inside the
+    // right-to-left list ("C++" keeps its signs at the end).
+    QFont latin = text->font();
+    latin.setFamily(theme::plainDigitsFontFamily);
+    text->setFont(latin);
     for (const LicenseEntry& entry : licenseEntries())
-        names->addItem(entry.name);
+        names->addItem(QChar(0x2066) + entry.name + QChar(0x2069));
+    names->setFont(latin);
     connect(names, &QListWidget::currentRowChanged, text, [text](int row) {
         const QList<LicenseEntry>& entries = licenseEntries();
         text->setPlainText(row >= 0 && row < entries.size() ? licenseText(entries[row]) : QString());

@@ -2,6 +2,7 @@
 
 #include "ui_kit/style/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,57 @@ void setTextColour(QLabel* label, const QColor& colour) {
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
+
+// The placeholder of a centred field, drawn also while the field has focus and is empty (a centred line edit
+// hides its own then), so that an empty focused box still says what it is for.
+class FocusedPlaceholder : public QLabel {
+public:
+    explicit FocusedPlaceholder(QLineEdit* field) : QLabel(field), field_(field) {
+        setObjectName(QStringLiteral("focusedPlaceholder"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this] { follow(); });
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Show:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void follow() {
+        const bool shown =
+            field_->hasFocus() && field_->text().isEmpty() && !field_->placeholderText().isEmpty();
+        if (shown) {
+            setText(field_->placeholderText());
+            QFont font = field_->font();
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+            setFont(font);
+            QPalette colours = palette();
+            colours.setColor(QPalette::WindowText, field_->palette().color(QPalette::PlaceholderText));
+            setPalette(colours);
+            setGeometry(field_->rect());
+        }
+        setVisible(shown);
+    }
+
+    QLineEdit* field_;
+};
 
 } // namespace
 
@@ -76,6 +128,7 @@ void SignInPage::paintEvent(QPaintEvent*) {
 void styleSignInField(QLineEdit* field, const QString& placeholder) {
     field->setPlaceholderText(placeholder);
     field->setAlignment(Qt::AlignCenter);
+    new FocusedPlaceholder(field);
     field->setMinimumHeight(48);
     field->setStyleSheet(QStringLiteral("QLineEdit{background:#FFFFFF;border:1px solid %1;border-radius:4px;"
                                         "padding:4px 12px;}QLineEdit:focus{border:2px solid %2;}")

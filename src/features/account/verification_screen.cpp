@@ -104,6 +104,9 @@ VerificationScreen::VerificationScreen(std::shared_ptr<LoginUseCase> login,
     submit_->setMinimumHeight(theme::metrics::buttonHeight);
     submit_->setCanRun([this] { return validateScreenForm(this, currentForm()); });
     submit_->setOnBusyChanged([this](bool busy) { setBusy(busy); });
+    // Enter in the password or the recovery code submits the step, as the button does.
+    for (QLineEdit* last : {passwordEdit_, recoveryEdit_})
+        connect(last, &QLineEdit::returnPressed, submit_, &QPushButton::click);
     buttons->addWidget(back_, 1);
     buttons->addWidget(submit_, 1);
     column->addLayout(buttons);

@@ -207,8 +207,18 @@ QCoro::Task<void> FindFundDialog::sendJoinRequest() {
     closeCurrentRouteWith(this, std::any(fundRequestItemFromRequest(request, {.fund = fund})));
 }
 
+// The field takes the keyboard when the dialog opens.
+void FindFundDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    edit_->setFocus(Qt::OtherFocusReason);
+}
+
 void FindFundDialog::rebuild() {
+    const bool searchEnded = !searching_ && !edit_->isEnabled();
     edit_->setEnabled(!searching_);
+    // Disabled while searching, the field lost the keyboard: it takes it back, so that typing goes on.
+    if (searchEnded)
+        edit_->setFocus(Qt::OtherFocusReason);
     searchButton_->setEnabled(!searching_);
     static_cast<SearchProgressLine*>(progress_)->setRunning(searching_);
     progress_->setVisible(searching_);

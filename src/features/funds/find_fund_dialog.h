@@ -45,6 +45,9 @@ public:
     QCoro::Task<void> searchFundByIdentifier(QString identifier);
     QCoro::Task<void> sendJoinRequest();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
 

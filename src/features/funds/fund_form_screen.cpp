@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -237,6 +239,12 @@ QWidget* FundFormScreen::buildForm() {
     description_->setObjectName(QStringLiteral("description"));
     description_->setReadOnly(readOnly);
     description_->setMinimumHeight(96);
+    // Persian paragraphs, typed or loaded, start at the right: a plain text edit otherwise lays every
+    // paragraph out from the left (it takes no alignment from the layout direction).
+    QTextOption paragraphs = description_->document()->defaultTextOption();
+    paragraphs.setTextDirection(Qt::RightToLeft);
+    paragraphs.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    description_->document()->setDefaultTextOption(paragraphs);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = description_->toPlainText();
         if (text.size() > descriptionMaxLength)

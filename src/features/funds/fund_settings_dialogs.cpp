@@ -87,7 +87,11 @@ DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
     column->addWidget(new FormField(QStringLiteral("نام صندوق"), name, content));
     auto* button = new AsyncTextButton(QStringLiteral("حذف"));
     button->setObjectName(QStringLiteral("deleteButton"));
-    button->setStyleSheet(QStringLiteral("color: #FF5252"));
+    // Red while it can delete; disabled (no name typed) it is drawn as every disabled button.
+    QPalette colours = button->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::ButtonText, theme::color(0xFFFF5252));
+    button->setPalette(colours);
     return {content, name, button};
 }
 

@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace pelvora {
 
 namespace {
@@ -84,13 +87,34 @@ QPushButton* tileButton(const QString& label, bool bold, QWidget* parent) {
     return button;
 }
 
-// The logo box: the picture centred at the box's shorter side, with the fund's badge over its corner.
+// The logo box of fund and request tiles alike: the picture centred, as large as the box's shorter side
+// allows. It follows the box's own size: a tile laid out before it is shown is resized before its box is.
+class LogoBox : public QWidget {
+public:
+    LogoBox(QWidget* picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(picture, 0, Qt::AlignCenter);
+        picture->setFixedSize(minSide, minSide);
+    }
+    std::function<void()> onResized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int side = std::max(minSide, std::min(width(), height()) - 4);
+        picture_->setFixedSize(side, side);
+        if (onResized)
+            onResized();
+    }
+
+private:
+    static constexpr int minSide = 24;
+    QWidget* picture_;
+};
+
 QWidget* logoBox(QWidget* picture, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(picture, 0, Qt::AlignCenter);
-    return box;
+    return new LogoBox(picture, parent);
 }
 
 // A card with the tile's column: a free band, the logo, the name (1 : 4 : 6), a thin line and the buttons.
@@ -176,7 +200,9 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
                                           f->logoURL.reset();
                                       }
                                   });
-    logoBox_ = logoBox(logo_, card);
+    auto* box = new LogoBox(logo_, card);
+    box->onResized = [this] { placeBadge(); }; // over the logo's corner
+    logoBox_ = box;
     badge_ = new NotificationCountBadge(0, true, theme::colors::white, logoBox_);
     column->addWidget(logoBox_, 4);
 
@@ -241,8 +267,6 @@ void FundTile::follow() {
 
 void FundTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int side = std::max(24, std::min(logoBox_->width(), logoBox_->height()) - 4);
-    logo_->setFixedSize(side, side);
     placeBadge();
 }
 
@@ -270,7 +294,6 @@ RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidg
                                       f->logoURL.reset();
                                   }
                               });
-    logo->setFixedSize(56, 56);
     column->addWidget(logoBox(logo, card), 4);
     column->addWidget(makeNameLabel(fund ? fund->name : QString(), card), 6);
     column->addWidget(thinLine(card));

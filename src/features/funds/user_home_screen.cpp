@@ -73,6 +73,11 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
     refresh_->setObjectName(QStringLiteral("refreshButton"));
     refresh_->setToolTip(QStringLiteral("تازه‌سازی"));
     refresh_->setAutoRaise(true);
+    // Over the blue bar a hover only lightens the round button; the platform's raised panel was a white
+    // square.
+    refresh_->setStyleSheet(
+        QStringLiteral("QToolButton{border:none;border-radius:20px;background:transparent;"
+                       "padding:8px;}QToolButton:hover{background:rgba(255,255,255,40);}"));
     QIcon refreshIcon;
     refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, Qt::white), QIcon::Normal);
     refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, QColor(255, 255, 255, 97)),

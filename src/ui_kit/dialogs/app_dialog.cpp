@@ -37,7 +37,8 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
     setObjectName(QStringLiteral("appDialog"));
     setAttribute(Qt::WA_StyledBackground);
     const int radius = fullScreen_ ? 0 : theme::metrics::dialogCornerRadius;
-    setStyleSheet(QStringLiteral("#appDialog{background:white;border-radius:%1px;}").arg(radius));
+    // By class, not by name: the screens name their dialogs.
+    setStyleSheet(QStringLiteral("pelvora--AppDialog{background:white;border-radius:%1px;}").arg(radius));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,11 +1,14 @@
 #include "ui_kit/fields/file_picker.h"
 
+#include "ui_kit/navigation/route_outcome.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
+#include <any>
+#include <memory>
 
 namespace pelvora {
 
@@ -30,14 +33,25 @@ QCoro::Task<std::optional<PickedFile>> DialogImageFilePicker::pickImage(QWidget*
     QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("Upload Image"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The chosen path, or nothing when the dialog is cancelled or goes with its parent. Not deleted on close:
+    // that deletion came before a queued finish could reach this coroutine, which then never resumed.
+    auto chosen = std::make_shared<RouteOutcome>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [chosen, dialog](int result) {
+        const QStringList files = dialog ? dialog->selectedFiles() : QStringList();
+        if (result == QDialog::Accepted && !files.isEmpty())
+            chosen->complete(files.first());
+        else
+            chosen->complete(std::nullopt);
+    });
+    QObject::connect(dialog, &QObject::destroyed, [chosen] { chosen->complete(std::nullopt); });
     dialog->open();
-    auto finishing = qCoro(dialog.data(), &QFileDialog::finished);
-    const int result = co_await std::move(finishing);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    RouteOutcome::Awaiter finishing{chosen};
+    const std::optional<std::any> path = co_await finishing;
+    if (dialog)
+        dialog->deleteLater();
+    if (!path)
         co_return std::nullopt;
-    const QString path = dialog->selectedFiles().first();
-    co_return readPickedFile(path);
+    co_return readPickedFile(std::any_cast<QString>(*path));
 }
 
 } // namespace pelvora

@@ -2,12 +2,27 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace pelvora {
 
+namespace {
+
+// The back input of a desktop: Escape, Alt+Left and the Back key.
+bool isBackKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Left && modifiers == Qt::AltModifier) || event->key() == Qt::Key_Back;
+}
+
+} // namespace
+
 Navigator::Navigator(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigator"));
+    // The mouse's back button, wherever it is pressed in the window, and the back keys that reach the window
+    // with no widget of a route focused.
+    qApp->installEventFilter(this);
 }
 
 Navigator::~Navigator() {
@@ -47,6 +62,23 @@ void Navigator::pop(std::optional<std::any> result) {
     close(top(), std::move(result));
 }
 
+void Navigator::systemBack() {
+    Route* route = top();
+    if (!route)
+        return;
+    if (route->kind() == RouteKind::dialog) {
+        if (route->isDismissible())
+            close(route);
+        return;
+    }
+    // The first page is never left; its own back rule still runs (a tab goes back to the first one).
+    if (routes_.size() == 1) {
+        route->mayLeave();
+        return;
+    }
+    maybePop();
+}
+
 bool Navigator::maybePop() {
     Route* route = top();
     if (!route || !route->mayLeave())
@@ -82,15 +114,35 @@ void Navigator::resizeEvent(QResizeEvent* event) {
 }
 
 void Navigator::keyPressEvent(QKeyEvent* event) {
-    // Escape reaches here when no widget of the route took it.
-    Route* route = top();
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (route && route->kind() == RouteKind::dialog && route->isDismissible())
-            close(route);
+    // A back key reaches here when no widget of the route took it.
+    if (isBackKey(event)) {
         event->accept();
+        systemBack();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window() || !isVisible())
+        return false;
+    if (type == QEvent::KeyPress) {
+        // Only what reached the window itself: a focused widget of a route passes its keys through here.
+        if (widget != window() || !isBackKey(static_cast<QKeyEvent*>(event)))
+            return false;
+        systemBack();
+        return true;
+    }
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
+        return false;
+    // The press goes back; its release goes with it.
+    if (type == QEvent::MouseButtonPress)
+        systemBack();
+    return true;
 }
 
 void Navigator::updateVisibility() {

@@ -45,6 +45,10 @@ public:
     // The back action: removes the top route without a result only when it and its guards allow leaving.
     // Returns whether it was removed.
     bool maybePop();
+    // The system back of a desktop (Escape, Alt+Left, the Back key, the mouse's back button): closes a
+    // dismissible dialog, or runs the top page's back action; the first page is never removed, but its back
+    // rule runs.
+    void systemBack();
     // Removes every route above the first.
     void popToFirst();
     // Removes every route and pushes the page alone (fading in by default).
@@ -75,6 +79,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateVisibility();

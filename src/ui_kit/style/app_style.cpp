@@ -41,8 +41,11 @@ namespace pelvora {
 
 namespace {
 
-constexpr const char* textFontFiles[] = {":/fonts/Vazirmatn-FD-Regular.ttf",
-                                         ":/fonts/Vazirmatn-FD-Medium.ttf", ":/fonts/Vazirmatn-FD-Bold.ttf"};
+// The text font (Persian digits), then the same family with Latin digits for codes, addresses and names
+// written in Latin letters.
+constexpr const char* textFontFiles[] = {
+    ":/fonts/Vazirmatn-FD-Regular.ttf", ":/fonts/Vazirmatn-FD-Medium.ttf", ":/fonts/Vazirmatn-FD-Bold.ttf",
+    ":/fonts/Vazirmatn-Regular.ttf",    ":/fonts/Vazirmatn-Medium.ttf",    ":/fonts/Vazirmatn-Bold.ttf"};
 struct IconFontFile {
     IconStyle style;
     const char* path;
@@ -98,6 +101,9 @@ QString addFont(const QByteArray& data) {
     return families.isEmpty() ? QString() : families.first();
 }
 
+class FontLoader;
+FontLoader& fontLoader();
+
 // The kit's fonts, loaded once by one thread in stages:
 // - first fontconfig's own set-up, which reads the system's font configuration and is most of the cost,
 //   and the text font files taken from the resources; this needs no QApplication and overlaps its
@@ -131,6 +137,8 @@ public:
     void allowRegistering(bool icons = false) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
+            if (!registering_)
+                qAddPostRoutine(&finishBeforeTheApplication);
             registering_ = true;
             iconsWanted_ = iconsWanted_ || icons;
             startLocked();
@@ -143,7 +151,7 @@ public:
         allowRegistering(stage == Stage::icons);
         std::unique_lock<std::mutex> lock(mutex_);
         widenLocked();
-        changed_.wait(lock, [&] { return stage_ >= stage; });
+        changed_.wait(lock, [&] { return stage_ >= stage || abandoned_; });
     }
 
     // Waits for the style's own font only: the most used style is registered first.
@@ -151,12 +159,31 @@ public:
         allowRegistering(true);
         std::unique_lock<std::mutex> lock(mutex_);
         widenLocked();
-        changed_.wait(lock, [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0; });
+        changed_.wait(lock,
+                      [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0 || abandoned_; });
         const auto found = iconFamilies_.find(style);
         return found == iconFamilies_.end() ? QString() : found->second;
     }
 
 private:
+    // Run as the application ends, while it still exists: a registration in progress ends first, the rest
+    // are left (a short program, a test, may end while the fonts are still being registered).
+    static void finishBeforeTheApplication() {
+        FontLoader& loader = fontLoader();
+        {
+            const std::lock_guard<std::mutex> lock(loader.mutex_);
+            loader.abandoned_ = true;
+        }
+        loader.changed_.notify_all();
+        if (loader.thread_.joinable())
+            loader.thread_.join();
+    }
+
+    bool abandoned() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return abandoned_;
+    }
+
     void startLocked() {
         if (thread_.joinable())
             return;
@@ -213,8 +240,11 @@ private:
             if (!registering_)
                 return;
         }
-        for (const QByteArray& data : text)
+        for (const QByteArray& data : text) {
+            if (abandoned())
+                return;
             addFont(data);
+        }
         (void)QFontDatabase::families();
         reach(Stage::text);
         {
@@ -224,6 +254,8 @@ private:
                 return;
         }
         for (const IconFontFile& file : iconFontFiles) {
+            if (abandoned())
+                return;
             const QString family = addFont(resourceBytes(file.path));
             (void)QFontDatabase::families();
             {

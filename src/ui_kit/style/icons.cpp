@@ -57,6 +57,7 @@ constexpr auto table = std::to_array<IconGlyph>({
     {Icon::linkOff, "link_off", 0xE16F, IconStyle::regular},
     {Icon::lock, "lock", 0xE897, IconStyle::regular},
     {Icon::logout, "logout", 0xE9BA, IconStyle::regular},
+    {Icon::menu, "menu", 0xE5D2, IconStyle::regular},
     {Icon::moreHoriz, "more_horiz", 0xE5D3, IconStyle::regular},
     {Icon::moreVert, "more_vert", 0xE5D4, IconStyle::regular},
     {Icon::notifications, "notifications", 0xE7F4, IconStyle::regular},

@@ -61,6 +61,7 @@ enum class Icon {
     linkOff,
     lock,
     logout,
+    menu,
     moreHoriz,
     moreVert,
     notifications,

@@ -19,12 +19,17 @@
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/style/theme.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace pelvora;
@@ -368,6 +373,37 @@ private slots:
         dialog->findChild<QPushButton*>(QStringLiteral("licensesButton"))->click();
         KitWindow::settle();
         QVERIFY(qobject_cast<LicensesScreen*>(f.window.topContent()));
+    }
+
+    // The licences page: each name reads left to right inside the right-to-left list, and the English texts
+    // draw their digits as Latin ones.
+    void licencesReadLeftToRight() {
+        AccountFixture f;
+        auto* screen = new LicensesScreen;
+        f.window.navigator->pushRoute(screen);
+        KitWindow::settle();
+        auto* names = screen->findChild<QListWidget*>(QStringLiteral("licenseNames"));
+        QVERIFY(names);
+        QListWidgetItem* json = nullptr;
+        for (int i = 0; i < names->count(); ++i)
+            if (names->item(i)->text().contains(QStringLiteral("JSON")))
+                json = names->item(i);
+        QVERIFY(json);
+        QTextLayout layout(json->text(), names->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QString shown = json->text();
+        const qreal word = line.cursorToX(shown.indexOf(QStringLiteral("Modern")));
+        const qreal plus = line.cursorToX(shown.indexOf(QLatin1Char('+')));
+        QVERIFY2(word < plus, "\"Modern\" stands left of \"++\"");
+        auto* text = screen->findChild<QPlainTextEdit*>(QStringLiteral("licenseText"));
+        QVERIFY(text);
+        const QRawFont raw = QRawFont::fromFont(text->font());
+        QCOMPARE(raw.familyName(), theme::plainDigitsFontFamily);
     }
 
     void everyLicenceIsShipped() {

@@ -10,7 +10,9 @@
 #include "support/fakes/recording_opener.h"
 #include "support/harness/pending.h"
 #include "support/harness/spin_until.h"
+#include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/style/theme.h"
 #include "ui_kit/tiles/settings_tile.h"
 #include "ui_kit/tiles/toggle_switch.h"
 
@@ -318,6 +320,32 @@ private slots:
         KitWindow::settle();
         QCOMPARE(f.topName(), opened);
         QCOMPARE(f.window.navigator->depth(), 2);
+    }
+
+    // The about and support dialogs, opened from their tiles, paint their own white background over the
+    // dimmed settings list: every pixel of their edge beside the text, under the title, is white.
+    void dialogsPaintTheirBackground_data() {
+        QTest::addColumn<int>("tile");
+        QTest::newRow("support") << int(Tile::support);
+        QTest::newRow("about") << int(Tile::about);
+    }
+    void dialogsPaintTheirBackground() {
+        QFETCH(int, tile);
+        SettingsFixture f;
+        f.open();
+        emit f.tile(Tile(tile))->clicked();
+        KitWindow::settle();
+        auto* dialog = qobject_cast<AppDialog*>(f.window.topContent());
+        QVERIFY(dialog);
+        const QImage shown = f.window.window->grab().toImage();
+        const QRect box(dialog->mapTo(f.window.window.get(), QPoint(0, 0)), dialog->size());
+        const int top = box.top() + (dialog->titleBar() ? dialog->titleBar()->height() : 0);
+        const int inset = theme::metrics::dialogCornerRadius + 1;
+        for (int y = top + inset; y < box.bottom() - inset; y += 7) {
+            const QColor edge = shown.pixelColor(box.right() - 3, y); // the text's side, right to left
+            QVERIFY2(edge == QColor(Qt::white),
+                     qPrintable(QStringLiteral("%1 at y %2").arg(edge.name()).arg(y)));
+        }
     }
 };
 

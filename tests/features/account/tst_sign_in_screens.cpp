@@ -14,6 +14,7 @@
 #include "ui_kit/style/cross_fade_stack.h"
 #include "ui_kit/style/theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,6 +328,97 @@ private slots:
         screen->submitButton()->click();
         QVERIFY(spinUntil([&] { return f.atHome(); }));
         QCOMPARE(f.auth->calls.at(1).user->password, std::optional<QString>(QStringLiteral(" pass 12 ")));
+    }
+
+    // Enter in the password and in the recovery code submits the step as the button does.
+    void enterSubmitsTheLastSteps_data() {
+        QTest::addColumn<bool>("recovery");
+        QTest::newRow("password") << false;
+        QTest::newRow("recovery code") << true;
+    }
+    void enterSubmitsTheLastSteps() {
+        QFETCH(bool, recovery);
+        SignInFixture f;
+        f.auth->answers = {ScriptedAuthRepository::askPassword(), ScriptedAuthRepository::signedIn()};
+        VerificationScreen* screen = f.openVerification();
+        SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+        QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::password; }));
+        QLineEdit* last = screen->passwordEdit();
+        if (recovery) {
+            screen->forgotPasswordButton()->click();
+            QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::recovery; }));
+            last = screen->recoveryEdit();
+        }
+        // Empty: the check refuses and nothing is sent.
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        KitWindow::settle();
+        QCOMPARE(f.auth->calls.size(), 1);
+        SignInFixture::type(last, recovery ? QStringLiteral("654321") : QStringLiteral("secret"));
+        QTest::keyClick(last, Qt::Key_Return);
+        QVERIFY(spinUntil([&] { return f.atHome(); }));
+        QCOMPARE(f.auth->calls.size(), 2);
+        if (recovery)
+            QCOMPARE(f.auth->calls.at(1).email ? f.auth->calls.at(1).email->code : 0, qint64(654321));
+        else
+            QCOMPARE(f.auth->calls.at(1).user->password, std::optional<QString>(QStringLiteral("secret")));
+    }
+
+    // A focused empty field still shows what it is for, drawn in the box; typing replaces it.
+    void focusedEmptyFieldsShowTheirName_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("mobile") << "mobile";
+        QTest::newRow("verification code") << "verificationCode";
+        QTest::newRow("first name") << "firstName";
+        QTest::newRow("last name") << "lastName";
+        QTest::newRow("password") << "password";
+        QTest::newRow("recovery code") << "recoveryCode";
+    }
+    void focusedEmptyFieldsShowTheirName() {
+        QFETCH(QString, field);
+        SignInFixture f;
+        QApplication::setActiveWindow(f.window.window.get());
+        QLineEdit* edit = f.login->mobileEdit();
+        if (field != QLatin1String("mobile")) {
+            const bool named = field == QLatin1String("firstName") || field == QLatin1String("lastName");
+            f.auth->answers = {named ? ScriptedAuthRepository::noAccount()
+                                     : ScriptedAuthRepository::askPassword()};
+            VerificationScreen* screen = f.openVerification();
+            if (field != QLatin1String("verificationCode")) {
+                SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
+                QVERIFY(spinUntil([&] { return screen->step() != VerificationScreen::Step::verification; }));
+            }
+            if (field == QLatin1String("recoveryCode")) {
+                screen->forgotPasswordButton()->click();
+                QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::recovery; }));
+            }
+            KitWindow::settle();
+            edit = screen->findChild<QLineEdit*>(field);
+        }
+        QVERIFY(edit && edit->isVisible());
+        edit->clear();
+        edit->setFocus();
+        KitWindow::settle();
+        QVERIFY(edit->hasFocus());
+        // Dark pixels in the middle of the box, away from its border and icons; the caret alone gives a thin
+        // line at most.
+        const auto ink = [edit] {
+            const QImage shown = edit->grab().toImage();
+            int dark = 0;
+            for (int y = 6; y < shown.height() - 6; ++y)
+                for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x)
+                    dark += qGray(shown.pixel(x, y)) < 200 ? 1 : 0;
+            return dark;
+        };
+        const int withName = ink();
+        QVERIFY2(withName > 40, qPrintable(QString::number(withName)));
+        edit->setText(QStringLiteral("1"));
+        KitWindow::settle();
+        QVERIFY(!edit->findChild<QLabel*>(QStringLiteral("focusedPlaceholder"))->isVisible());
+        edit->clear();
+        edit->clearFocus();
+        KitWindow::settle();
+        QVERIFY(!edit->findChild<QLabel*>(QStringLiteral("focusedPlaceholder"))->isVisible());
     }
 
     void attemptEndedInEachStep_data() {

@@ -32,6 +32,8 @@ public:
     std::optional<DefaultFund> defaultFund;
     QHash<qint64, DeferredDepositPreference> deferred;
     int fetches = 0;
+    int logoUploads = 0;
+    std::optional<ApiException> logoUploadError;
 
     QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override { co_return {}; }
     QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64 id) override {
@@ -70,7 +72,12 @@ public:
             throw *variablesError;
     }
     QCoro::Task<void> deleteFundLogo(FundId) override { co_return; }
-    QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override { co_return; }
+    QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override {
+        ++logoUploads;
+        if (logoUploadError)
+            throw *logoUploadError;
+        co_return;
+    }
 
     std::optional<DefaultFund> getDefaultFund() const override { return defaultFund; }
     QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) override {

@@ -610,21 +610,19 @@ private slots:
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QCOMPARE(screen->tabRow() != nullptr, rowShown);
-        QCOMPARE(screen->accountsShown(), rowShown);
-        QCOMPARE(screen->memberTab() != nullptr, !rowShown);
+        // The accounts tab is a page saying it is not built yet: the dashboard opens on the members.
+        QVERIFY(!screen->accountsShown());
+        QVERIFY(screen->memberTab());
         QVERIFY(!screen->drawerButton()->isVisible());
         if (!rowShown)
             return;
         QCOMPARE(screen->tabRow()->chips().size(), 2);
-        QVERIFY(screen->tabRow()->chips()[0]->isChecked());
-        screen->tabRow()->chips()[0]->click(); // the selected chip: nothing happens
-        KitWindow::settle();
-        QVERIFY(screen->accountsShown());
-        QVERIFY(screen->tabRow()->chips()[0]->isChecked());
-        screen->tabRow()->chips()[1]->click();
+        QVERIFY(screen->tabRow()->chips()[1]->isChecked());
+        QVERIFY(!screen->tabRow()->chips()[0]->isChecked());
+        screen->tabRow()->chips()[1]->click(); // the selected chip: nothing happens
         KitWindow::settle();
         QVERIFY(!screen->accountsShown());
-        QVERIFY(screen->memberTab());
+        QVERIFY(screen->tabRow()->chips()[1]->isChecked());
         fake->statisticsCalls[0].second->resolve(statisticsWithDeposit(3));
         KitWindow::settle();
         QVERIFY(screen->printReady()->value());
@@ -633,6 +631,12 @@ private slots:
         QVERIFY(screen->accountsShown());
         QVERIFY(!screen->printReady()->value());
         QVERIFY(!screen->printButton()->isEnabled());
+        screen->tabRow()->chips()[1]->click();
+        KitWindow::settle();
+        QVERIFY(!screen->accountsShown());
+        QVERIFY(screen->memberTab());
+        screen->tabRow()->chips()[0]->click();
+        KitWindow::settle();
         // Losing the access to the accounts shows the members alone.
         screen->setClaim(claimWith({}));
         KitWindow::settle();

@@ -8,8 +8,13 @@
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
 
+#include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace pelvora;
@@ -234,6 +239,90 @@ private slots:
         QCOMPARE(form->dateField()->text(), QStringLiteral("—"));
         QCOMPARE(form->descriptionField()->toPlainText(), QStringLiteral("شرح"));
         QVERIFY(!form->formField("name")->labelText().endsWith(" *"));
+    }
+
+    // The logo opens the platform's file dialog; whether the user picks a picture, cancels or the upload
+    // fails, the form can be saved and left afterwards.
+    void logoDialogThenSaveAndLeave_data() {
+        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("uploads");
+        QTest::newRow("create, picked, saved") << FundFormMode::create << "pick" << true << 1;
+        QTest::newRow("create, cancelled, saved") << FundFormMode::create << "cancel" << true << 0;
+        QTest::newRow("create, upload fails, saved") << FundFormMode::create << "fail" << true << 1;
+        QTest::newRow("edit, picked, back") << FundFormMode::edit << "pick" << false << 1;
+        QTest::newRow("edit, cancelled, back") << FundFormMode::edit << "cancel" << false << 0;
+        QTest::newRow("edit, upload fails, saved") << FundFormMode::edit << "fail" << true << 1;
+    }
+    void logoDialogThenSaveAndLeave() {
+        QFETCH(FundFormMode, mode);
+        QFETCH(QString, answer);
+        QFETCH(bool, save);
+        QFETCH(int, uploads);
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("لوگو.png"));
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(picture));
+        if (answer == QLatin1String("fail"))
+            funds_->logoUploadError = ApiException(500, QStringLiteral("خطای سرور"));
+        funds_->stored->logoURL = QString(); // nothing to load first
+        FundFormScreen* form = open(mode);
+        form->textField("name")->setText(QStringLiteral("صندوق تازه"));
+        auto* logo = form->findChild<QWidget*>(QStringLiteral("logo"));
+        QVERIFY(logo);
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QFileDialog* dialog = nullptr;
+        QVERIFY(spinUntil([&] { return (dialog = logo->findChild<QFileDialog*>()) && dialog->isVisible(); }));
+        QVERIFY(!form->saveButton()->isEnabled());
+        if (answer == QLatin1String("cancel")) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(picture);
+            static_cast<QDialog*>(dialog)->accept(); // the dialog checks the file, as its open button does
+        }
+        QVERIFY(spinUntil([&] { return form->saveButton()->isEnabled(); }));
+        QCOMPARE(funds_->logoUploads, uploads);
+        QVERIFY(spinUntil([&] { return !logo->findChild<QFileDialog*>(); }));
+        if (save)
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        else
+            maybeCloseCurrentRoute(form);
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QCOMPARE(funds_->created.size() + funds_->updated.size(), save ? 1 : 0);
+    }
+
+    // The description's paragraphs start at the right, whatever their first letter, empty or in view mode.
+    void descriptionStartsAtTheRight_data() {
+        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << FundFormMode::create << "";
+        QTest::newRow("Persian") << FundFormMode::create << "صندوق خانوادگی";
+        QTest::newRow("a Latin word first") << FundFormMode::create << "Pelvora صندوق";
+        QTest::newRow("second paragraph empty") << FundFormMode::create << "صندوق\n";
+        QTest::newRow("view mode") << FundFormMode::view << "شرح";
+    }
+    void descriptionStartsAtTheRight() {
+        QFETCH(FundFormMode, mode);
+        QFETCH(QString, text);
+        funds_->stored->description = text;
+        FundFormScreen* form = open(mode);
+        QPlainTextEdit* description = form->descriptionField();
+        if (mode == FundFormMode::view)
+            QVERIFY(spinUntil([&] { return description->toPlainText() == text; }));
+        else
+            description->setPlainText(text);
+        KitWindow::settle();
+        const int middle = description->viewport()->width() / 2;
+        QTextCursor cursor(description->document());
+        for (int block = 0; block < description->document()->blockCount(); ++block) {
+            cursor.setPosition(description->document()->findBlockByNumber(block).position());
+            QVERIFY2(description->cursorRect(cursor).center().x() > middle,
+                     qPrintable(QStringLiteral("paragraph %1 starts at x %2")
+                                    .arg(block)
+                                    .arg(description->cursorRect(cursor).center().x())));
+        }
     }
 
     void staleFundFillsTheForm() {

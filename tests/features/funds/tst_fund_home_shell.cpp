@@ -17,7 +17,9 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
 #include <QtTest>
@@ -345,6 +347,54 @@ private slots:
         // The layers that stayed are the same pages as before.
         for (QWidget* w : shell->layerPages())
             QVERIFY(before.contains(w) || layers == 1);
+    }
+
+    // The keyboard and mouse back of a desktop run the same back rule, with nothing focused or from a field
+    // of the narrowed page: a member's deposits go back to the members, then to the dashboard, then the
+    // shell closes.
+    void systemBackRunsTheBackRule_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("focused");
+        for (const char* input : {"escape", "alt+left", "mouse back"}) {
+            QTest::addRow("%s, nothing focused", input) << input << false;
+            QTest::addRow("%s, a field focused", input) << input << true;
+        }
+    }
+    void systemBackRunsTheBackRule() {
+        QFETCH(QString, input);
+        QFETCH(bool, focused);
+        FundHomeShell* shell = openShell();
+        QApplication::setActiveWindow(kit_->window.get());
+        shell->chooseDrawerSection(DrawerMenuItem::members);
+        shell->openSectionForMember(memberRow(false), DrawerMenuItem::deposits);
+        QCOMPARE(shell->layerCount(), 2);
+        const auto back = [&] {
+            QWidget* top = shell->layerPages().last();
+            QWidget* target = kit_->window.get();
+            if (focused) {
+                auto* field = new QLineEdit(top);
+                field->show();
+                field->setFocus();
+                target = field;
+            } else if (QWidget* focus = QApplication::focusWidget()) {
+                focus->clearFocus();
+            }
+            if (input == QLatin1String("escape"))
+                QTest::keyClick(target, Qt::Key_Escape);
+            else if (input == QLatin1String("alt+left"))
+                QTest::keyClick(target, Qt::Key_Left, Qt::AltModifier);
+            else
+                QTest::mouseClick(focused ? target : top, Qt::BackButton);
+            KitWindow::settle();
+        };
+        back();
+        QCOMPARE(shell->currentSection(), DrawerMenuItem::members);
+        QCOMPARE(shell->layerCount(), 1);
+        back();
+        QCOMPARE(shell->currentSection(), DrawerMenuItem::dashboard);
+        QCOMPARE(kit_->navigator->depth(), 2);
+        back();
+        QVERIFY(spinUntil([&] { return kit_->navigator->depth() == 1; }));
     }
 
     void narrowedPagesGetTheirContext() {

@@ -318,9 +318,22 @@ private slots:
         KitWindow::settle();
         auto* dialog = topDialog<DeleteFundDialog>();
         QVERIFY(dialog);
+        // Red only while it can delete: disabled it is drawn as every disabled button.
+        const auto redPixels = [dialog] {
+            const QImage shown = dialog->deleteButton()->grab().toImage();
+            int red = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    red += c.red() > 200 && c.green() < 150 && c.blue() < 150 ? 1 : 0;
+                }
+            return red;
+        };
         QVERIFY(!dialog->deleteButton()->isEnabled());
+        QCOMPARE(redPixels(), 0);
         dialog->nameField()->setText(QStringLiteral("صندوق "));
         QVERIFY(dialog->deleteButton()->isEnabled());
+        QVERIFY(redPixels() > 10);
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
         QCOMPARE(topDialog<DeleteFundDialog>(), dialog);

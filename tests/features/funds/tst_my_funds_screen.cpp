@@ -7,6 +7,7 @@
 #include "features/funds/my_funds_screen.h"
 #include "home_test_fixture.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
@@ -15,6 +16,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/style/theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +115,7 @@ private slots:
     void findFundValidation();
     void findFundAndJoin();
     void findFundNotFound();
+    void logosOfOneRowMatch();
     void findFundKeepsItsTopWhileItsHeightFollows();
 };
 
@@ -655,17 +658,50 @@ void TestMyFundsScreen::findFundAndJoin() {
     QCOMPARE(f.kit.navigator->depth(), 1);
 }
 
+// A fund tile's logo and a request tile's in the same row are about one size, that of their boxes (the fund
+// tile was laid out before its box had a size and kept the smallest logo; its band holds the menu button,
+// so its box is a little lower).
+void TestMyFundsScreen::logosOfOneRowMatch() {
+    HomeFixture f;
+    f.setFunds({myFundJson(40, QStringLiteral("صندوق"))});
+    f.setJoinPage(joinPageReply({joinRowJson(71, 9, true)}));
+    MyFundsScreen* screen = openFunds(f);
+    KitWindow::settle();
+    QWidget* fund = screen->tile("F40");
+    QWidget* request = screen->tile("R71");
+    QVERIFY(fund && request);
+    QCOMPARE(fund->height(), request->height());
+    const auto logoSide = [](QWidget* tile) {
+        const auto logos = tile->findChildren<CachedRemoteImage*>();
+        return logos.isEmpty() ? 0 : logos.first()->width();
+    };
+    QVERIFY(logoSide(fund) > 24);
+    QVERIFY2(qAbs(logoSide(fund) - logoSide(request)) <= 8,
+             qPrintable(QStringLiteral("%1 against %2").arg(logoSide(fund)).arg(logoSide(request))));
+}
+
 void TestMyFundsScreen::findFundNotFound() {
     HomeFixture f;
     f.server.reply("GET", "/v1/fund/identifier/nothere123",
                    ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})"));
+    f.server.reply("GET", "/v1/fund/identifier/nothere1",
+                   ScriptedReply::json(404, R"({"message":"صندوقی با این شناسه پیدا نشد."})"));
     f.server.reply("GET", "/v1/fund/identifier/broken1234",
                    ScriptedReply::json(500, R"({"message":"خراب"})"));
     MyFundsScreen* screen = openFunds(f);
+    QApplication::setActiveWindow(f.kit.window.get());
     qobject_cast<ActionTile*>(screen->tile("AF"))->findButton()->click();
     KitWindow::settle();
     auto* dialog = f.kit.window->findChild<FindFundDialog*>();
-    dialog->identifierEdit()->setText(QStringLiteral("nothere123"));
+    // The field has the keyboard when the dialog opens, and again after a search.
+    QVERIFY(spinUntil([&] { return dialog->identifierEdit()->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nothere1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dialog->isSearching());
+    QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
+    QVERIFY(dialog->identifierEdit()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("23"));
+    QCOMPARE(dialog->identifierEdit()->text(), QStringLiteral("nothere123"));
     dialog->search();
     QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
     QCOMPARE(dialog->errorText(), std::optional<QString>(QStringLiteral("صندوقی با این شناسه پیدا نشد.")));

@@ -5,6 +5,7 @@
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
@@ -64,6 +65,7 @@ private slots:
     void tabsKeepTheirPages();
     void hiddenPagesFollowTheFirstFrame();
     void inboxRefresh();
+    void refreshButtonHover();
 };
 
 void TestUserHomeScreen::openDefaultFund_data() {
@@ -261,6 +263,26 @@ void TestUserHomeScreen::inboxRefresh() {
     QCOMPARE(home->pagePosition(), 1);
     // The funds tab was not reloaded.
     QCOMPARE(f.count("GET", "/v1/fund"), 1);
+}
+
+// Hovered, the refresh button of the blue bar lightens around its white icon; it is no white square.
+void TestUserHomeScreen::refreshButtonHover() {
+    HomeFixture f;
+    UserHomeScreen* home = openHome(f, false);
+    QApplication::setActiveWindow(f.kit.window.get());
+    QToolButton* refresh = home->refreshButton();
+    QTest::mouseMove(refresh, refresh->rect().center());
+    KitWindow::settle();
+    QVERIFY(refresh->underMouse());
+    const QRect box(refresh->mapTo(f.kit.window.get(), QPoint(0, 0)), refresh->size());
+    const QImage shown = f.kit.window->grab(box).toImage();
+    int white = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            white += c.red() > 235 && c.green() > 235 && c.blue() > 235 ? 1 : 0;
+        }
+    QVERIFY2(white * 4 < shown.width() * shown.height(), qPrintable(QString::number(white)));
 }
 
 QTEST_MAIN(TestUserHomeScreen)

@@ -61,8 +61,8 @@ private slots:
     void popToFirstKeepsTheFirst();
     void barrierTap_data();
     void barrierTap();
-    void escapeClosesOnlyDismissibleDialogs_data();
-    void escapeClosesOnlyDismissibleDialogs();
+    void systemBack_data();
+    void systemBack();
     void backGoesThroughTheGuards();
     void pageClosedWhileItsLoadIsInFlight();
     void guardedAwaitPassesFailuresOfMountedWidgets();
@@ -163,24 +163,67 @@ void NavigatorTest::barrierTap() {
         QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
 }
 
-void NavigatorTest::escapeClosesOnlyDismissibleDialogs_data() {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("dismissible");
+// Escape, Alt+Left, the Back key and the mouse's back button, sent to a focused field of the top route or,
+// with nothing focused, to the window: a dismissible dialog closes, a page goes back through its guards, and
+// the first page only runs its back rule.
+void NavigatorTest::systemBack_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("top");
     QTest::addColumn<int>("depthAfter");
-    QTest::newRow("dismissible dialog") << int(RouteKind::dialog) << true << 1;
-    QTest::newRow("non-dismissible dialog") << int(RouteKind::dialog) << false << 2;
-    QTest::newRow("page") << int(RouteKind::page) << true << 2;
+    QTest::addColumn<int>("guardRuns");
+    for (const char* input : {"escape", "alt+left", "back key", "mouse back"})
+        for (bool focused : {true, false}) {
+            const char* where = focused ? "field focused" : "nothing focused";
+            QTest::addRow("%s, %s, dismissible dialog", input, where)
+                << input << focused << "dialog" << 1 << 0;
+            QTest::addRow("%s, %s, busy dialog", input, where) << input << focused << "busy dialog" << 2 << 0;
+            QTest::addRow("%s, %s, page", input, where) << input << focused << "page" << 1 << 1;
+            QTest::addRow("%s, %s, refusing page", input, where) << input << focused << "refusing" << 2 << 1;
+            QTest::addRow("%s, %s, first page", input, where) << input << focused << "first" << 1 << 1;
+        }
 }
 
-void NavigatorTest::escapeClosesOnlyDismissibleDialogs() {
-    QFETCH(int, kind);
-    QFETCH(bool, dismissible);
+void NavigatorTest::systemBack() {
+    QFETCH(QString, input);
+    QFETCH(bool, focused);
+    QFETCH(QString, top);
     QFETCH(int, depthAfter);
+    QFETCH(int, guardRuns);
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    w.navigator->pushRoute(page("top"), {RouteKind(kind), false, dismissible, {}});
-    QTest::keyClick(w.topContent(), Qt::Key_Escape);
+    QApplication::setActiveWindow(w.window.get());
+    int runs = 0;
+    auto* content = new QWidget;
+    auto* field = new QLineEdit(content);
+    if (top != QLatin1String("first"))
+        w.navigator->pushRoute(page("home"));
+    const bool dialog = top.endsWith(QLatin1String("dialog"));
+    Route* route = w.navigator->pushRoute(
+        content,
+        {dialog ? RouteKind::dialog : RouteKind::page, false, top != QLatin1String("busy dialog"), {}});
+    route->setLeaveGuard([&runs, top] {
+        ++runs;
+        return top != QLatin1String("refusing");
+    });
+    KitWindow::settle();
+    if (focused) {
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+    } else {
+        QApplication::focusWidget() ? QApplication::focusWidget()->clearFocus() : void();
+        QVERIFY(!QApplication::focusWidget());
+    }
+    QWidget* target = focused ? static_cast<QWidget*>(field) : w.window.get();
+    if (input == QLatin1String("escape"))
+        QTest::keyClick(target, Qt::Key_Escape);
+    else if (input == QLatin1String("alt+left"))
+        QTest::keyClick(target, Qt::Key_Left, Qt::AltModifier);
+    else if (input == QLatin1String("back key"))
+        QTest::keyClick(target, Qt::Key_Back);
+    else
+        QTest::mouseClick(focused ? static_cast<QWidget*>(field) : content, Qt::BackButton);
     QCOMPARE(w.navigator->depth(), depthAfter);
+    QCOMPARE(runs, guardRuns);
 }
 
 void NavigatorTest::backGoesThroughTheGuards() {

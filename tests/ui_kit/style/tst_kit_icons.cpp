@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTest>
 
@@ -15,6 +16,8 @@ private slots:
     void initTestCase() { loadKitFonts(); }
     void everyIconHasAGlyphInItsStyle();
     void textFontIsEmbedded();
+    void textFamiliesInEachWeight_data();
+    void textFamiliesInEachWeight();
     void iconsAreDrawn();
 };
 
@@ -37,6 +40,37 @@ void KitIconsTest::textFontIsEmbedded() {
     QCOMPARE(raw.familyName(), theme::fontFamily);
     QVERIFY(raw.supportsCharacter(QChar(0x067E))); // پ
     QVERIFY(raw.supportsCharacter(QChar(0x06F4))); // ۴
+}
+
+// The text font and its Latin-digit twin, each in the three weights the screens use: none falls back to a
+// system font, and only the twin draws "4" unlike "۴".
+void KitIconsTest::textFamiliesInEachWeight_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("latinDigits");
+    for (const auto& [family, latin] :
+         {std::pair{theme::fontFamily, false}, std::pair{theme::plainDigitsFontFamily, true}})
+        for (const auto& [name, weight] :
+             {std::pair{"regular", QFont::Normal}, std::pair{"medium", QFont::Medium},
+              std::pair{"bold", QFont::Bold}})
+            QTest::addRow("%s, %s", qPrintable(family), name) << family << int(weight) << latin;
+}
+
+void KitIconsTest::textFamiliesInEachWeight() {
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(bool, latinDigits);
+    QFont font(family);
+    font.setPixelSize(20);
+    font.setWeight(QFont::Weight(weight));
+    const QRawFont raw = QRawFont::fromFont(font);
+    QCOMPARE(raw.familyName(), family);
+    QCOMPARE(int(raw.weight()), weight);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("4۴"));
+    QCOMPARE(glyphs.size(), 2);
+    QVERIFY(glyphs[0] != 0 && glyphs[1] != 0);
+    const bool alike = raw.pathForGlyph(glyphs[0]) == raw.pathForGlyph(glyphs[1]);
+    QCOMPARE(alike, !latinDigits);
 }
 
 void KitIconsTest::iconsAreDrawn() {

@@ -32,7 +32,7 @@ DashboardScreen::DashboardScreen(TokenFundClaim claim, std::shared_ptr<MyFund> f
       images_(images), printReady_(new PrintReady) {
     setObjectName(QStringLiteral("dashboardScreen"));
     printReady_->setParent(this);
-    accountsShown_ = seesAccounts(claim_);
+    accountsShown_ = dashboardAccountsTabBuilt && seesAccounts(claim_);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("dashboardAppBar"));

@@ -56,10 +56,12 @@ void NotificationCountBadge::paintEvent(QPaintEvent*) {
 DrawerButtonWithBadge::DrawerButtonWithBadge(std::shared_ptr<MyFund> fund, QWidget* parent)
     : QToolButton(parent), fund_(std::move(fund)) {
     setObjectName(QStringLiteral("drawerButton"));
-    setIcon(makeIcon(Icon::moreHoriz, 24, theme::color(theme::colors::white)));
+    setIcon(makeIcon(Icon::menu, 24, theme::color(theme::colors::white)));
     setIconSize({24, 24});
     setAutoRaise(true);
     setFixedSize(48, 48);
+    setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
+                                 "QToolButton:hover{background:rgba(255,255,255,40);}"));
     badge_ = new NotificationCountBadge(0, true, std::nullopt, this);
     if (fund_)
         connect(fund_.get(), &Fund::changed, this, &DrawerButtonWithBadge::refresh);
