@@ -513,7 +513,7 @@ void TestMyFundsScreen::shellChangesFlowBack() {
     QCOMPARE(shell->objectName(), QStringLiteral("fundDrawerScreen"));
     // The shell works on the tile's own fund.
     const std::shared_ptr<MyFund> fund = screen->funds().last();
-    QVERIFY(shell->findChild<QLabel*>(QStringLiteral("notAvailableTitle"))->text() == fund->name);
+    QVERIFY(shell->findChild<QLabel*>(QStringLiteral("pageTitle"))->text() == fund->name);
     if (left) {
         fund->status = fundstatus::deleted;
     } else {
