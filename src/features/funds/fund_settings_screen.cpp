@@ -319,7 +319,7 @@ QCoro::Task<void> FundSettingsScreen::openDeferredDepositDialog() {
     auto asking = showDialog<DeferredDepositDialog>(this, [setPreference, fundId, access, current] {
         return new DeferredDepositDialog(setPreference, fundId, access, current);
     });
-    auto guardedAsking = guarded(this, std::move(asking));
+    auto guardedAsking = guardedRoute(this, std::move(asking));
     std::optional<DeferredDepositPreference> chosen = co_await std::move(guardedAsking);
     if (!chosen)
         co_return;
@@ -344,7 +344,7 @@ QCoro::Task<void> FundSettingsScreen::confirmRemoval(bool leaving) {
             return new LeaveFundDialog(leave, fundId);
         return new DeleteFundDialog(remove, fundId);
     });
-    auto guardedAsking = guarded(this, std::move(asking));
+    auto guardedAsking = guardedRoute(this, std::move(asking));
     std::optional<FundRemovalOutcome> outcome = co_await std::move(guardedAsking);
     if (!outcome)
         co_return;
@@ -374,7 +374,7 @@ QCoro::Task<void> FundSettingsScreen::finishRemoval(FundRemovalOutcome outcome) 
 
 QCoro::Task<void> FundSettingsScreen::openImport() {
     auto opened = Navigator::of(this)->push<bool>(makeImportPage(fund_->id, fund_->name));
-    auto guardedOpened = guarded(this, std::move(opened));
+    auto guardedOpened = guardedRoute(this, std::move(opened));
     std::optional<bool> imported = co_await std::move(guardedOpened);
     if (!imported || !*imported)
         co_return;

@@ -376,7 +376,7 @@ QCoro::Task<void> MyFundsScreen::createFund() {
 QCoro::Task<void> MyFundsScreen::findFund() {
     const MyFundsServices services = services_;
     auto asking = showDialog<FindFundDialog>(this, [services] { return FindFundDialog::create(services); });
-    auto guardedAsking = guarded(this, std::move(asking));
+    auto guardedAsking = guardedRoute(this, std::move(asking));
     const std::optional<FundRequestItem> item = co_await std::move(guardedAsking);
     if (!item)
         co_return;

@@ -56,28 +56,6 @@ template <typename T> QCoro::Task<std::optional<T>> guarded(QPointer<QWidget> wi
     }
 }
 
-// The same for a task that gives an optional value (a route or a dialog: empty when dismissed): its value
-// only while the widget is mounted, empty when it was dismissed or the widget is gone.
-//
-//   auto asking = showAppDialog<Choice>(this, [] { return new ChoiceDialog; });
-//   auto guardedAsking = guarded(this, std::move(asking));
-//   std::optional<Choice> chosen = co_await std::move(guardedAsking);
-template <typename T>
-QCoro::Task<std::optional<T>> guarded(QPointer<QWidget> widget, QCoro::Task<std::optional<T>> task) {
-    try {
-        std::optional<T> value = co_await std::move(task);
-        if (!isMounted(widget))
-            co_return std::nullopt;
-        co_return value;
-    } catch (...) {
-        if (!isMounted(widget)) {
-            detail::dropFailureOfGoneWidget();
-            co_return std::nullopt;
-        }
-        throw;
-    }
-}
-
 // The same for a task without a value: true when it ended and the widget is still mounted.
 inline QCoro::Task<bool> guarded(QPointer<QWidget> widget, QCoro::Task<void> task) {
     try {
@@ -90,6 +68,22 @@ inline QCoro::Task<bool> guarded(QPointer<QWidget> widget, QCoro::Task<void> tas
         }
         throw;
     }
+}
+
+// The guarded await of a route or dialog (whose task is empty when it was dismissed): its value only while
+// the widget is mounted, empty when it was dismissed or the widget is gone. A separate name, so that a task
+// whose empty value means something (an API call) is never flattened by accident.
+//
+//   auto asking = showDialog<ChoiceDialog>(this, [] { return new ChoiceDialog; });
+//   auto guardedAsking = guardedRoute(this, std::move(asking));
+//   std::optional<ChoiceDialog::Result> chosen = co_await std::move(guardedAsking);
+template <typename T>
+QCoro::Task<std::optional<T>> guardedRoute(QPointer<QWidget> widget, QCoro::Task<std::optional<T>> route) {
+    auto awaiting = guarded(std::move(widget), std::move(route));
+    std::optional<std::optional<T>> value = co_await std::move(awaiting);
+    if (!value)
+        co_return std::nullopt;
+    co_return std::optional<T>(std::move(*value));
 }
 
 // `setStateIfMounted`: runs the update only while the widget is mounted; returns whether it ran.
