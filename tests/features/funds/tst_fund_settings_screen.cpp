@@ -356,27 +356,18 @@ private slots:
     // touches the deleted screen, nothing is shown or reported, and the program-wide cache still takes the
     // answer (a loaded copy is kept, a refused switch is put back).
     void lifetime_data() {
-        QTest::addColumn<Waiting>("waiting");
-        QTest::addColumn<ScreenEnd>("end");
-        QTest::addColumn<bool>("succeeds");
-        const std::pair<Waiting, const char*> actions[] = {
-            {Waiting::memberSettings, "member settings"},
-            {Waiting::profileSwitch, "profile switch"},
-            {Waiting::smsSwitch, "sms switch"},
-            {Waiting::autoEntry, "auto entry"},
-            {Waiting::fundForm, "fund form"},
-            {Waiting::deferredDialog, "deferred dialog"},
-            {Waiting::leaveDialog, "leave dialog"},
-            {Waiting::leaveDialogNotFound, "leave dialog, 404"},
-            {Waiting::deleteDialog, "delete dialog"},
-            {Waiting::importPage, "import page"},
-        };
-        for (const auto& [waiting, name] : actions)
-            for (ScreenEnd end : {ScreenEnd::closed, ScreenEnd::replaced})
-                for (bool succeeds : {true, false})
-                    QTest::addRow("%s, %s, %s", name, end == ScreenEnd::closed ? "closed" : "replaced",
-                                  succeeds ? "done" : "failed")
-                        << waiting << end << succeeds;
+        addLifetimeRows<Waiting>("waiting", {
+                                                {Waiting::memberSettings, "member settings"},
+                                                {Waiting::profileSwitch, "profile switch"},
+                                                {Waiting::smsSwitch, "sms switch"},
+                                                {Waiting::autoEntry, "auto entry"},
+                                                {Waiting::fundForm, "fund form"},
+                                                {Waiting::deferredDialog, "deferred dialog"},
+                                                {Waiting::leaveDialog, "leave dialog"},
+                                                {Waiting::leaveDialogNotFound, "leave dialog, 404"},
+                                                {Waiting::deleteDialog, "delete dialog"},
+                                                {Waiting::importPage, "import page"},
+                                            });
     }
     void lifetime() {
         QFETCH(Waiting, waiting);
@@ -473,10 +464,7 @@ private slots:
             }
             kit_->navigator->close(Route::of(opened), result);
         }
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(1);
-            KitWindow::settle();
-        }
+        settleAfterWait();
 
         QVERIFY(reporter->reports.isEmpty());
         QVERIFY(!kit_->messages()->current());

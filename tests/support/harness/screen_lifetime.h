@@ -5,7 +5,11 @@
 #include "ui_kit/navigation/route.h"
 
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
+
+#include <initializer_list>
+#include <utility>
 
 namespace pelvora::test {
 
@@ -22,6 +26,29 @@ inline bool endScreen(KitWindow& kit, QWidget* screen, ScreenEnd how) {
         kit.navigator->replaceAll(new QWidget);
     KitWindow::settle();
     return watched.isNull();
+}
+
+// The rows of a lifetime table: every action with both ends and its wait ending well or badly, in the columns
+// `column` (the action), "end" and "succeeds".
+template <typename Action>
+void addLifetimeRows(const char* column, std::initializer_list<std::pair<Action, const char*>> actions) {
+    QTest::addColumn<Action>(column);
+    QTest::addColumn<ScreenEnd>("end");
+    QTest::addColumn<bool>("succeeds");
+    for (const auto& [action, name] : actions)
+        for (ScreenEnd end : {ScreenEnd::closed, ScreenEnd::replaced})
+            for (bool succeeds : {true, false})
+                QTest::addRow("%s, %s, %s", name, end == ScreenEnd::closed ? "closed" : "replaced",
+                              succeeds ? "done" : "failed")
+                    << action << end << succeeds;
+}
+
+// Runs what an ended wait queued: resumptions from the event loop, deferred messages and deletions.
+inline void settleAfterWait() {
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(1);
+        KitWindow::settle();
+    }
 }
 
 } // namespace pelvora::test
