@@ -115,46 +115,51 @@ struct HeldServices {
             co_await std::move(held);
         }
     }
+    // The callables only forward: a coroutine lambda's captures die with the lambda, which the tab owns.
     MyFundsServices services() const {
         const HeldServices self = *this;
         MyFundsServices s;
         s.getDefaultFund = [] { return std::optional<DefaultFund>(); };
-        s.setDefaultFund = [self](std::optional<DefaultFund>) -> QCoro::Task<void> {
-            auto waiting = self.wait(FundsWaiting::autoEntry);
-            co_await std::move(waiting);
+        s.setDefaultFund = [self](std::optional<DefaultFund>) {
+            return waitThenDone(self, FundsWaiting::autoEntry);
         };
-        s.fetchMyFunds = [self]() -> QCoro::Task<MyFundsServices::FundList> {
-            auto waiting = self.wait(FundsWaiting::fundList);
-            co_await std::move(waiting);
-            co_return MyFundsServices::FundList{self.fund};
-        };
-        s.fetchMyJoinRequests = [self](RequestCursor) -> QCoro::Task<RequestPage> {
-            auto waiting = self.wait(FundsWaiting::joinRequests);
-            co_await std::move(waiting);
-            RequestPage page;
-            page.items = {joinItem(70, 7)};
-            page.items.first().createdBy = 0; // an invitation to the user
-            co_return page;
-        };
-        s.acceptInvitation = [self](qint64 fundId) -> QCoro::Task<Member> {
-            auto waiting = self.wait(FundsWaiting::accept);
-            co_await std::move(waiting);
-            Member member;
-            member.id = 9;
-            member.fundID = fundId;
-            co_return member;
-        };
-        s.declineInvitation = [self](qint64) -> QCoro::Task<void> {
-            auto waiting = self.wait(FundsWaiting::decline);
-            co_await std::move(waiting);
-        };
-        s.deleteRequest = [](qint64, qint64) -> QCoro::Task<void> { co_return; };
-        s.findFundByIdentifier = [](QString) -> QCoro::Task<std::shared_ptr<Fund>> {
-            co_return std::make_shared<Fund>();
-        };
-        s.requestToJoinFund = [](QString) -> QCoro::Task<FundRequest> { co_return FundRequest(); };
+        s.fetchMyFunds = [self] { return fundList(self); };
+        s.fetchMyJoinRequests = [self](RequestCursor) { return joinPage(self); };
+        s.acceptInvitation = [self](qint64 fundId) { return accepted(self, fundId); };
+        s.declineInvitation = [self](qint64) { return waitThenDone(self, FundsWaiting::decline); };
+        s.deleteRequest = [self](qint64, qint64) { return waitThenDone(self, FundsWaiting::decline); };
+        s.findFundByIdentifier = [](QString) { return noFund(); };
+        s.requestToJoinFund = [](QString) { return noRequest(); };
         return s;
     }
+
+    static QCoro::Task<void> waitThenDone(HeldServices self, FundsWaiting call) {
+        auto waiting = self.wait(call);
+        co_await std::move(waiting);
+    }
+    static QCoro::Task<MyFundsServices::FundList> fundList(HeldServices self) {
+        auto waiting = self.wait(FundsWaiting::fundList);
+        co_await std::move(waiting);
+        co_return MyFundsServices::FundList{self.fund};
+    }
+    static QCoro::Task<RequestPage> joinPage(HeldServices self) {
+        auto waiting = self.wait(FundsWaiting::joinRequests);
+        co_await std::move(waiting);
+        RequestPage page;
+        page.items = {joinItem(70, 7)};
+        page.items.first().createdBy = 0; // an invitation to the user
+        co_return page;
+    }
+    static QCoro::Task<Member> accepted(HeldServices self, qint64 fundId) {
+        auto waiting = self.wait(FundsWaiting::accept);
+        co_await std::move(waiting);
+        Member member;
+        member.id = 9;
+        member.fundID = fundId;
+        co_return member;
+    }
+    static QCoro::Task<std::shared_ptr<Fund>> noFund() { co_return std::make_shared<Fund>(); }
+    static QCoro::Task<FundRequest> noRequest() { co_return FundRequest(); }
 };
 
 } // namespace
