@@ -11,6 +11,7 @@
 #include "features/funds/fund_drawer.h"
 #include "features/funds/fund_form_screen.h"
 #include "features/funds/fund_home_shell.h"
+#include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings_screen.h"
 #include "features/funds/member_settings_cache.h"
 #include "support/harness/api_client_set.h"
@@ -67,6 +68,7 @@ class TestFundShellIntegration : public QObject {
         put(std::make_shared<LeaveFundUseCase>(members_, funds_));
         put(device_->logout);
         put<MemberRepository>(members_); // the dashboard, the shell's first page
+        registerFundRoutes(DiContainer::instance());
     }
 
 private slots:
@@ -110,7 +112,7 @@ private slots:
         KitWindow::settle();
         auto* settings = qobject_cast<FundSettingsScreen*>(kit.topContent());
         QVERIFY(settings);
-        ToggleSwitch* sms = settings->tile(QStringLiteral("dueDateSmsTile"))->toggle();
+        ToggleSwitch* sms = settings->tile(FundSettingsTile::dueDateSms)->toggle();
         QVERIFY(spinUntil([&] { return sms->isEnabled(); }, 10000));
         QCOMPARE(sms->isChecked(), smsBefore);
         QTest::mouseClick(sms, Qt::LeftButton);

@@ -20,10 +20,6 @@ QList<FundAccountRef> readRefs(const Json& body) {
     return parseFundAccountRefs(requiredArray(replyData(body), "fundAccounts"));
 }
 
-FundAccountDetails readDetails(const Json& body) {
-    return parseFundAccountDetails(requiredObject(replyData(body), "fundAccount"));
-}
-
 // Every reference with the id leaves the fund's entry.
 void removeRef(FundAccountApi::Lists& lists, FundId fundId, qint64 id) {
     if (QList<FundAccountRef>* refs = lists.find(fundId.value()))
@@ -76,7 +72,8 @@ QCoro::Task<QList<FundAccount>> FundAccountApi::fetchFundAccountStatistics(FundI
 QCoro::Task<FundAccountDetails> FundAccountApi::fetchFundAccount(FundId fundId, qint64 id) {
     const auto lists = lists_;
     auto request = client_->get(urls_.url(accountsPath(fundId) / id));
-    auto read = staleFallback<FundAccountDetails>(std::move(request), readDetails);
+    auto read = staleFallback<FundAccountDetails>(std::move(request),
+                                                  readReplyObject("fundAccount", parseFundAccountDetails));
     std::optional<FundAccountDetails> account;
     try {
         account = co_await std::move(read);

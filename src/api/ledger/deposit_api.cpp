@@ -12,18 +12,6 @@ ApiPath depositsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "deposit";
 }
 
-DepositPage readPage(const Json& body) {
-    return parseDepositPage(body);
-}
-
-DepositStatistics readStatistics(const Json& body) {
-    return parseDepositStatistics(replyData(body));
-}
-
-DepositDetails readDetails(const Json& body) {
-    return parseDepositDetails(requiredObject(replyData(body), "deposit"));
-}
-
 } // namespace
 
 DepositApi::DepositApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
@@ -44,19 +32,20 @@ QUrl DepositApi::depositUrl(FundId fundId, qint64 depositId) const {
 QCoro::Task<DepositPage> DepositApi::fetchDepositPage(FundId fundId, DepositFilter filter,
                                                       DepositCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
-    auto read = staleFallback<DepositPage>(std::move(request), readPage);
+    auto read = staleFallback<DepositPage>(std::move(request), readReplyBody<DepositPage>(parseDepositPage));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<DepositStatistics> DepositApi::fetchDepositStatistics(FundId fundId, DepositFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
-    auto read = staleFallback<DepositStatistics>(std::move(request), readStatistics);
+    auto read = staleFallback<DepositStatistics>(std::move(request), readReplyData(parseDepositStatistics));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<DepositDetails> DepositApi::fetchDeposit(FundId fundId, qint64 depositId) {
     auto request = client_->get(depositUrl(fundId, depositId));
-    auto read = staleFallback<DepositDetails>(std::move(request), readDetails);
+    auto read =
+        staleFallback<DepositDetails>(std::move(request), readReplyObject("deposit", parseDepositDetails));
     co_return co_await std::move(read);
 }
 

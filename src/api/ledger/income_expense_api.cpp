@@ -12,18 +12,6 @@ ApiPath entriesPath(FundId fundId) {
     return ApiPath("fund") / fundId / "incomeexpense";
 }
 
-IncomeExpensePage readPage(const Json& body) {
-    return parseIncomeExpensePage(body);
-}
-
-IncomeExpenseStatistics readStatistics(const Json& body) {
-    return parseIncomeExpenseStatistics(replyData(body));
-}
-
-IncomeExpenseDetails readDetails(const Json& body) {
-    return parseIncomeExpenseDetails(requiredObject(replyData(body), "incomeExpense"));
-}
-
 } // namespace
 
 IncomeExpenseApi::IncomeExpenseApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
@@ -46,20 +34,23 @@ QCoro::Task<IncomeExpensePage> IncomeExpenseApi::fetchIncomeExpensePage(FundId f
                                                                         IncomeExpenseFilter filter,
                                                                         IncomeExpenseCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
-    auto read = staleFallback<IncomeExpensePage>(std::move(request), readPage);
+    auto read = staleFallback<IncomeExpensePage>(std::move(request),
+                                                 readReplyBody<IncomeExpensePage>(parseIncomeExpensePage));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<IncomeExpenseStatistics>
 IncomeExpenseApi::fetchIncomeExpenseStatistics(FundId fundId, IncomeExpenseFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
-    auto read = staleFallback<IncomeExpenseStatistics>(std::move(request), readStatistics);
+    auto read = staleFallback<IncomeExpenseStatistics>(std::move(request),
+                                                       readReplyData(parseIncomeExpenseStatistics));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<IncomeExpenseDetails> IncomeExpenseApi::fetchIncomeExpense(FundId fundId, qint64 entryId) {
     auto request = client_->get(entryUrl(fundId, entryId));
-    auto read = staleFallback<IncomeExpenseDetails>(std::move(request), readDetails);
+    auto read = staleFallback<IncomeExpenseDetails>(
+        std::move(request), readReplyObject("incomeExpense", parseIncomeExpenseDetails));
     co_return co_await std::move(read);
 }
 

@@ -12,18 +12,6 @@ ApiPath transfersPath(FundId fundId) {
     return ApiPath("fund") / fundId / "transfer";
 }
 
-TransferPage readPage(const Json& body) {
-    return parseTransferPage(body);
-}
-
-TransferStatistics readStatistics(const Json& body) {
-    return parseTransferStatistics(replyData(body));
-}
-
-TransferDetails readDetails(const Json& body) {
-    return parseTransferDetails(requiredObject(replyData(body), "transfer"));
-}
-
 } // namespace
 
 TransferApi::TransferApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs)
@@ -44,19 +32,21 @@ QUrl TransferApi::transferUrl(FundId fundId, qint64 transferId) const {
 QCoro::Task<TransferPage> TransferApi::fetchTransferPage(FundId fundId, TransferFilter filter,
                                                          TransferCursor cursor) {
     auto request = client_->get(pageUrl(fundId, filter, cursor));
-    auto read = staleFallback<TransferPage>(std::move(request), readPage);
+    auto read =
+        staleFallback<TransferPage>(std::move(request), readReplyBody<TransferPage>(parseTransferPage));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<TransferStatistics> TransferApi::fetchTransferStatistics(FundId fundId, TransferFilter filter) {
     auto request = client_->get(statisticsUrl(fundId, filter));
-    auto read = staleFallback<TransferStatistics>(std::move(request), readStatistics);
+    auto read = staleFallback<TransferStatistics>(std::move(request), readReplyData(parseTransferStatistics));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<TransferDetails> TransferApi::fetchTransfer(FundId fundId, qint64 transferId) {
     auto request = client_->get(transferUrl(fundId, transferId));
-    auto read = staleFallback<TransferDetails>(std::move(request), readDetails);
+    auto read =
+        staleFallback<TransferDetails>(std::move(request), readReplyObject("transfer", parseTransferDetails));
     co_return co_await std::move(read);
 }
 

@@ -13,14 +13,6 @@ ApiPath notificationsPath(FundId fundId) {
     return ApiPath("fund") / fundId / "notification";
 }
 
-NotificationStatistics readStatistics(const Json& body) {
-    return parseNotificationStatistics(requiredObject(replyData(body), "statistics"));
-}
-
-NotificationDetails readDetails(const Json& body) {
-    return parseNotificationDetails(requiredObject(replyData(body), "notification"));
-}
-
 NotificationContent readContent(const Json& body) {
     return parseNotificationContent(requiredObject(replyData(body), "notification"));
 }
@@ -39,13 +31,15 @@ QCoro::Task<NotificationPage> NotificationApi::fetchNotificationPage(FundId fund
 
 QCoro::Task<NotificationStatistics> NotificationApi::fetchNotificationStatistics(FundId fundId) {
     auto request = client_->get(urls_.url(notificationsPath(fundId) / "statistics"));
-    auto read = staleFallback<NotificationStatistics>(std::move(request), readStatistics);
+    auto read = staleFallback<NotificationStatistics>(
+        std::move(request), readReplyObject("statistics", parseNotificationStatistics));
     co_return co_await std::move(read);
 }
 
 QCoro::Task<NotificationDetails> NotificationApi::fetchNotification(FundId fundId, qint64 notificationId) {
     auto request = client_->get(urls_.url(notificationsPath(fundId) / notificationId));
-    auto read = staleFallback<NotificationDetails>(std::move(request), readDetails);
+    auto read = staleFallback<NotificationDetails>(std::move(request),
+                                                   readReplyObject("notification", parseNotificationDetails));
     co_return co_await std::move(read);
 }
 

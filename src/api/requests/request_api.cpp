@@ -20,10 +20,6 @@ ApiPath myJoinRequestsPath() {
     return ApiPath("fund") / "request" / "join";
 }
 
-RequestStatistics readStatistics(const Json& body) {
-    return parseRequestStatistics(requiredObject(replyData(body), "statistics"));
-}
-
 FundRequest readRequest(const Json& body) {
     return parseFundRequest(requiredObject(replyData(body), "request"));
 }
@@ -72,7 +68,8 @@ QCoro::Task<RequestPage> RequestApi::fetchRequestPage(FundId fundId, RequestFilt
 
 QCoro::Task<RequestStatistics> RequestApi::fetchRequestStatistics(FundId fundId, RequestFilter filter) {
     auto request = client_->get(urls_.statisticsUrl(requestsPath(fundId), toJson(filter)));
-    auto read = staleFallback<RequestStatistics>(std::move(request), readStatistics);
+    auto read = staleFallback<RequestStatistics>(std::move(request),
+                                                 readReplyObject("statistics", parseRequestStatistics));
     co_return co_await std::move(read);
 }
 

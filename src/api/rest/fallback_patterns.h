@@ -7,8 +7,8 @@
 // - A repository (FundApi, UserApi, ...) is a container singleton that outlives its calls, so its
 //   coroutines may use `this` and its members after a suspension. Anything else that a coroutine needs after
 //   a suspension it holds itself: parameters by value, shared objects by shared_ptr.
-// - A widget can be gone when its coroutine resumes: it captures QPointer self(this) and returns at once
-//   after every co_await when `!self` or its page has left the navigator (the guarded await of the UI kit).
+// - A widget can be gone when its coroutine resumes: it awaits every call through the UI kit's guarded()
+//   and returns at once when that says the widget or its page has gone.
 // - An awaited call is created on its own line, named for what it is, and then awaited:
 //       auto reply = client_->get(url);
 //       const ApiResponse response = co_await std::move(reply);
@@ -36,6 +36,18 @@ namespace pelvora {
 
 // Reads a whole reply body (the JSON object holding `data`) into a call's result.
 template <class T> using BodyReader = std::function<T(const Json& body)>;
+
+// The readers of the common reply shapes over a record's parser: its `data` (statistics), or one object of
+// its `data` (a record's details), or the whole body (a list page; T named, as page parsers are overloaded).
+template <class T> BodyReader<T> readReplyBody(T (*parse)(const Json&)) {
+    return parse;
+}
+template <class T> BodyReader<T> readReplyData(T (*parse)(const Json&)) {
+    return [parse](const Json& body) { return parse(replyData(body)); };
+}
+template <class T> BodyReader<T> readReplyObject(const char* key, T (*parse)(const Json&)) {
+    return [key, parse](const Json& body) { return parse(requiredObject(replyData(body), key)); };
+}
 
 // The stale fallback: the fresh result; or, when the GET failed with a cached reply, a plain ApiException
 // copy whose `cached` holds the result read from that reply (a cached body that cannot be read raises its

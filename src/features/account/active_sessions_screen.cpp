@@ -10,6 +10,7 @@
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace pelvora {
 
 namespace {
@@ -35,6 +38,13 @@ constexpr int kCardGap = 12;
 struct SessionAlreadyEnded {
     QString message;
 };
+struct SessionEnded {};
+using EndSessionResult = std::variant<SessionEnded, SessionAlreadyEnded>;
+
+// The one way the sign-out dialog closes with a value: the type its opener waits for.
+void closeEndSessionDialog(const QWidget* dialog, EndSessionResult result) {
+    closeCurrentRouteWith(dialog, std::any(std::move(result)));
+}
 
 QLabel* plainLine(const QString& text, int pixelSize, QRgb color, bool bold = false) {
     auto* label = new QLabel(text);
@@ -171,7 +181,6 @@ QList<SessionCard*> ActiveSessionsScreen::cards() const {
 QCoro::Task<void> ActiveSessionsScreen::endSession(QPointer<SessionCard> card) {
     if (!card)
         co_return;
-    QPointer<ActiveSessionsScreen> self(this);
     const QString id = card->session().id;
     std::shared_ptr<EndUserSessionUseCase> end = endSession_;
     const std::function<QWidget*()> builder = [end, id]() -> QWidget* {
@@ -196,30 +205,26 @@ QCoro::Task<void> ActiveSessionsScreen::endSession(QPointer<SessionCard> card) {
                 if (error.statusCode != 404)
                     throw;
                 if (dialogRef)
-                    closeCurrentRouteWith(dialogRef, SessionAlreadyEnded{error.message});
+                    closeEndSessionDialog(dialogRef, SessionAlreadyEnded{error.message});
                 co_return;
             }
             if (dialogRef)
-                closeCurrentRouteWith(dialogRef, true);
+                closeEndSessionDialog(dialogRef, SessionEnded{});
         });
         return dialog;
     };
-    auto asking = showAppDialog<std::any>(this, builder);
-    std::optional<std::any> result = co_await std::move(asking);
-    if (!result || !isMounted(self))
+    auto asking = showAppDialog<EndSessionResult>(this, builder);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<EndSessionResult> result = co_await std::move(guardedAsking);
+    if (!result)
         co_return;
     if (card) {
         card->setProperty("removed", true);
         card->hide();
         card->deleteLater();
     }
-    if (const auto* ended = std::any_cast<SessionAlreadyEnded>(&*result)) {
-        const QString message = ended->message;
-        QTimer::singleShot(0, QCoreApplication::instance(), [self, message] {
-            if (isMounted(self))
-                showErrorSnackBar(self, message);
-        });
-    }
+    if (const auto* ended = std::get_if<SessionAlreadyEnded>(&*result))
+        showErrorAfterRouteCloses(this, ended->message);
 }
 
 } // namespace pelvora

@@ -27,6 +27,8 @@ namespace pelvora {
 
 LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
     : QWidget(parent), sendSms_(DiContainer::instance().get<SendSmsLoginCodeUseCase>()),
+      login_(DiContainer::instance().get<LoginUseCase>()),
+      sendEmail_(DiContainer::instance().get<SendEmailLoginCodeUseCase>()),
       countdownTickMs_(countdownTickMs) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* outer = new QVBoxLayout(this);
@@ -66,28 +68,26 @@ LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
 }
 
 QCoro::Task<void> LoginScreen::submitMobileNumber() {
-    QPointer<LoginScreen> self(this);
     const qint64 mobile = fieldMobileNumber(mobile_->text());
     std::shared_ptr<SendSmsLoginCodeUseCase> sendSms = sendSms_;
     auto sending = (*sendSms)(mobile);
     auto guardedSend = guarded(this, std::move(sending));
     std::optional<std::optional<QStringList>> numbers = co_await std::move(guardedSend);
-    if (!numbers || !isMounted(self))
+    if (!numbers)
         co_return;
-    Navigator* navigator = Navigator::of(self);
+    Navigator* navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    auto* verification = new VerificationScreen(DiContainer::instance().get<LoginUseCase>(),
-                                                DiContainer::instance().get<SendEmailLoginCodeUseCase>(),
-                                                mobile, *numbers, self->countdownTickMs_);
-    auto opened = navigator->push<std::any>(verification, RouteOptions{RouteKind::page, true, true, {}});
-    std::optional<std::any> result = co_await std::move(opened);
-    if (!result || !isMounted(self))
+    auto* verification = new VerificationScreen(login_, sendEmail_, mobile, *numbers, countdownTickMs_);
+    auto opened = pushScreen(navigator, verification, RouteOptions{RouteKind::page, true, true, {}});
+    auto guardedOpened = guardedRoute(this, std::move(opened));
+    std::optional<VerificationScreen::Result> result = co_await std::move(guardedOpened);
+    if (!result)
         co_return;
-    if (const bool* expired = std::any_cast<bool>(&*result); expired && *expired)
-        clearTextField(self->mobile_);
-    else if (const auto* ended = std::any_cast<SignInAttemptEnded>(&*result))
-        showErrorSnackBar(self, ended->message);
+    if (std::holds_alternative<SignInCodeExpired>(*result))
+        clearTextField(mobile_);
+    else if (const auto* ended = std::get_if<SignInAttemptEnded>(&*result))
+        showErrorSnackBar(this, ended->message);
 }
 
 void registerLoginScreenFactory(DiContainer& container) {

@@ -33,6 +33,8 @@ private:
     QCoro::Task<void> submitMobileNumber();
 
     std::shared_ptr<SendSmsLoginCodeUseCase> sendSms_;
+    std::shared_ptr<LoginUseCase> login_;
+    std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail_;
     FormValidator form_;
     QLineEdit* mobile_ = nullptr;
     AsyncButton* submit_ = nullptr;

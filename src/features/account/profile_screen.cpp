@@ -95,22 +95,22 @@ void ProfileScreen::fill(const User& user) {
 }
 
 QCoro::Task<User> ProfileScreen::load() {
-    QPointer<ProfileScreen> self(this);
     if (dataReady_)
         setDataReady(false);
     std::shared_ptr<FetchProfileUseCase> fetch = fetchProfile_;
     try {
         auto fetching = (*fetch)();
-        User user = co_await std::move(fetching);
-        if (isMounted(self)) {
-            self->fill(user);
-            self->setDataReady(true);
-        }
-        co_return user;
+        auto guardedFetch = guarded(this, std::move(fetching));
+        std::optional<User> user = co_await std::move(guardedFetch);
+        if (!user)
+            co_return User();
+        fill(*user);
+        setDataReady(true);
+        co_return User(*user);
     } catch (const ApiException& error) {
-        if (const User* stored = std::any_cast<User>(&error.cached); stored && isMounted(self)) {
-            self->fill(*stored);
-            self->setDataReady(true);
+        if (const User* stored = std::any_cast<User>(&error.cached)) {
+            fill(*stored);
+            setDataReady(true);
         }
         throw;
     }

@@ -8,6 +8,7 @@
 #include "features/account/sign_in_page.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/cross_fade_stack.h"
@@ -25,6 +26,21 @@
 namespace pelvora {
 
 namespace {
+
+bool isSignedIn(const std::optional<User>& user) {
+    return user && user->id != 0;
+}
+
+// A sign-in that succeeds leads to the user home even when the screen closed meanwhile; `always` for the last
+// step, whose success signs in whatever it returns.
+QCoro::Task<std::optional<User>> homeAfterSignIn(QCoro::Task<std::optional<User>> signingIn,
+                                                 QPointer<Navigator> navigator, QPointer<QWidget> screen,
+                                                 bool always) {
+    std::optional<User> user = co_await std::move(signingIn);
+    if ((always || isSignedIn(user)) && !isMounted(screen))
+        showUserHome(navigator);
+    co_return std::optional<User>(std::move(user));
+}
 
 const QString kConfirmLabel = QStringLiteral("تاییـد");
 const QString kSignInLabel = QStringLiteral("ورود");
@@ -256,7 +272,7 @@ void VerificationScreen::tick() {
         return;
     timer_.stop();
     fadeVisible(countdown_, false);
-    closeCurrentRouteWith(this, true);
+    closeWithResult(this, Result(SignInCodeExpired{}));
 }
 
 void VerificationScreen::setStep(Step step) {
@@ -355,38 +371,34 @@ QCoro::Task<void> VerificationScreen::submitVerificationStep() {
 
 void VerificationScreen::endAttempt(const ApiException& error) {
     timer_.stop();
-    closeCurrentRouteWith(this, SignInAttemptEnded{error.message});
+    closeWithResult(this, Result(SignInAttemptEnded{error.message}));
 }
 
 QCoro::Task<void> VerificationScreen::submitSmsCode() {
     sms_.code = fieldInt(codeEdit_->text());
-    QPointer<VerificationScreen> self(this);
     if (!navigator_)
         navigator_ = Navigator::of(this);
-    QPointer<Navigator> navigator = navigator_;
     std::shared_ptr<LoginUseCase> login = login_;
     std::optional<User> user;
     try {
         auto signingIn = (*login)(sms_, std::nullopt, std::nullopt);
-        user = co_await std::move(signingIn);
+        auto homeWhenClosed = homeAfterSignIn(std::move(signingIn), navigator_, this, false);
+        auto guardedSignIn = guarded(this, std::move(homeWhenClosed));
+        std::optional<std::optional<User>> answer = co_await std::move(guardedSignIn);
+        if (!answer)
+            co_return;
+        user = std::move(*answer);
     } catch (const ApiException& error) {
-        if (!self || !endsSignInAttempt(error))
+        if (!endsSignInAttempt(error))
             throw;
-        self->endAttempt(error);
+        endAttempt(error);
         co_return;
     }
-    if (self)
-        self->timer_.stop();
-    if (user && user->id != 0) {
-        // Signed in: home even if this screen closed meanwhile.
-        if (isMounted(self))
-            finishSignIn(self);
-        else
-            showUserHome(navigator);
+    timer_.stop();
+    if (isSignedIn(user)) {
+        finishSignIn(this);
         co_return;
     }
-    if (!isMounted(self))
-        co_return;
     countdown_->hide();
     if (user) {
         passwordHint_->setText(user->passwordHint.value_or(QString()));
@@ -399,42 +411,41 @@ QCoro::Task<void> VerificationScreen::submitSmsCode() {
 
 QCoro::Task<void> VerificationScreen::submitFinalStep(std::optional<User> user,
                                                       std::optional<qint64> emailCode) {
-    QPointer<VerificationScreen> self(this);
     if (!navigator_)
         navigator_ = Navigator::of(this);
-    QPointer<Navigator> navigator = navigator_;
     std::shared_ptr<LoginUseCase> login = login_;
     const SmsLoginCode sms = sms_;
     try {
         auto signingIn = (*login)(sms, std::move(user), emailCode);
-        co_await std::move(signingIn);
+        auto homeWhenClosed = homeAfterSignIn(std::move(signingIn), navigator_, this, true);
+        auto guardedSignIn = guarded(this, std::move(homeWhenClosed));
+        if (!co_await std::move(guardedSignIn))
+            co_return;
     } catch (const ApiException& error) {
-        if (!self || !endsSignInAttempt(error))
+        if (!endsSignInAttempt(error))
             throw;
-        self->endAttempt(error);
+        endAttempt(error);
         co_return;
     }
-    if (isMounted(self))
-        finishSignIn(self);
-    else
-        showUserHome(navigator);
+    finishSignIn(this);
 }
 
 QCoro::Task<void> VerificationScreen::requestRecoveryCode() {
-    QPointer<VerificationScreen> self(this);
     std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail = sendEmail_;
     QString email;
     try {
         auto sending = (*sendEmail)(sms_);
-        email = co_await std::move(sending);
+        auto guardedSending = guarded(this, std::move(sending));
+        std::optional<QString> sent = co_await std::move(guardedSending);
+        if (!sent)
+            co_return;
+        email = *sent;
     } catch (const ApiException& error) {
-        if (!self || !endsSignInAttempt(error))
+        if (!endsSignInAttempt(error))
             throw;
-        self->endAttempt(error);
+        endAttempt(error);
         co_return;
     }
-    if (!isMounted(self))
-        co_return;
     clearTextField(recoveryEdit_);
     recoveryMessage_->setText(QStringLiteral("کد بازیابی به %1 ارسال شد.").arg(email));
     recoveryMessage_->show();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include <qcoro/qcorotask.h>
 
@@ -32,6 +33,8 @@ class Navigator;
 struct SignInAttemptEnded {
     QString message;
 };
+// What it closes with when the countdown ran out.
+struct SignInCodeExpired {};
 
 // The SMS code and the steps the sign-in reply asks for: registration, the two-step password and the
 // recovery code e-mailed when the password is forgotten. Counts 03:00 down to 00:00 while the code is
@@ -39,6 +42,7 @@ struct SignInAttemptEnded {
 class VerificationScreen : public QWidget {
     Q_OBJECT
 public:
+    using Result = std::variant<SignInCodeExpired, SignInAttemptEnded>;
     enum class Step { verification, registration, password, recovery };
     static constexpr int countdownSeconds = 180;
 

@@ -9,6 +9,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/busy_painting.h"
@@ -168,43 +169,38 @@ void FindFundDialog::search() {
 }
 
 QCoro::Task<void> FindFundDialog::searchFundByIdentifier(QString identifier) {
-    QPointer<FindFundDialog> self(this);
     try {
         auto finding = services_.findFundByIdentifier(identifier);
-        std::shared_ptr<Fund> fund = co_await std::move(finding);
-        if (!self)
+        auto guardedFinding = guarded(this, std::move(finding));
+        std::optional<std::shared_ptr<Fund>> fund = co_await std::move(guardedFinding);
+        if (!fund)
             co_return;
-        fund->identifier = identifier;
-        found_ = std::move(fund);
+        (*fund)->identifier = identifier;
+        found_ = std::move(*fund);
     } catch (const ApiException& error) {
-        if (!self)
-            co_return;
         if (error.statusCode == notFound)
             errorText_ = error.message;
         else
             reportApiError(error, this);
     } catch (...) {
-        if (self) {
-            searching_ = false;
-            rebuild();
-        }
+        searching_ = false;
+        rebuild();
         throw;
     }
     searching_ = false;
-    if (isMounted(this))
-        rebuild();
+    rebuild();
 }
 
 QCoro::Task<void> FindFundDialog::sendJoinRequest() {
-    QPointer<FindFundDialog> self(this);
     const std::shared_ptr<Fund> fund = found_;
     if (!fund)
         co_return;
     auto sending = services_.requestToJoinFund(fund->identifier.value_or(QString()));
-    const FundRequest request = co_await std::move(sending);
-    if (!self || !isMounted(this))
+    auto guardedSending = guarded(this, std::move(sending));
+    const std::optional<FundRequest> request = co_await std::move(guardedSending);
+    if (!request)
         co_return;
-    closeCurrentRouteWith(this, std::any(fundRequestItemFromRequest(request, {.fund = fund})));
+    closeWithResult(this, fundRequestItemFromRequest(*request, {.fund = fund}));
 }
 
 // The field takes the keyboard when the dialog opens.

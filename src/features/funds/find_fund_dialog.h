@@ -28,6 +28,7 @@ class FormField;
 class FindFundDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result = FundRequestItem;
     static AppDialog* create(MyFundsServices services);
     explicit FindFundDialog(MyFundsServices services, QWidget* parent = nullptr);
 

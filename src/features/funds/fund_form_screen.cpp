@@ -4,7 +4,6 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/format_error.h"
 #include "core/l10n/validators.h"
-#include "features/funds/section_placeholder_page.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/responsive_grid.h"
@@ -14,6 +13,7 @@
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/theme.h"
 
 #include <QHBoxLayout>
@@ -339,7 +339,6 @@ void FundFormScreen::addAuditLines(const Fund& fund) {
 }
 
 QCoro::Task<std::shared_ptr<Fund>> FundFormScreen::loadFundForm() {
-    QPointer<QWidget> self(this);
     if (mode_ == FundFormMode::edit && dataReady_) {
         dataReady_ = false;
         updateButton();
@@ -348,20 +347,21 @@ QCoro::Task<std::shared_ptr<Fund>> FundFormScreen::loadFundForm() {
     const qint64 id = fundId_.value_or(0);
     try {
         auto fetching = getFund(id);
-        std::shared_ptr<Fund> fund = co_await std::move(fetching);
-        if (isMounted(self) && fund)
-            fillFundForm(*fund);
-        co_return fund;
+        auto guardedFetch = guarded(this, std::move(fetching));
+        std::optional<std::shared_ptr<Fund>> fund = co_await std::move(guardedFetch);
+        if (!fund)
+            co_return std::shared_ptr<Fund>();
+        if (*fund)
+            fillFundForm(**fund);
+        co_return std::shared_ptr<Fund>(*fund);
     } catch (const ApiException& e) {
-        if (isMounted(self))
-            if (const auto* cached = std::any_cast<std::shared_ptr<Fund>>(&e.cached); cached && *cached)
-                fillFundForm(**cached);
+        if (const auto* cached = std::any_cast<std::shared_ptr<Fund>>(&e.cached); cached && *cached)
+            fillFundForm(**cached);
         throw;
     }
 }
 
 QCoro::Task<void> FundFormScreen::saveFundForm() {
-    QPointer<QWidget> self(this);
     std::shared_ptr<Fund> body;
     try {
         body = fundFormBody(fundId_, texts(), logoBytes_);
@@ -375,19 +375,17 @@ QCoro::Task<void> FundFormScreen::saveFundForm() {
     const SaveFundUseCase save = useCases_.saveFund;
     try {
         auto saving = save(body);
-        const bool shown = co_await guarded(self, std::move(saving));
-        if (!shown)
+        auto guardedSaving = guarded(this, std::move(saving));
+        if (!co_await std::move(guardedSaving))
             co_return;
     } catch (...) {
-        if (isMounted(self)) {
-            saving_ = false;
-            updateButton();
-        }
+        saving_ = false;
+        updateButton();
         throw;
     }
     saving_ = false;
     updateButton();
-    closeCurrentRouteWith(this, std::any(body));
+    closeWithResult(this, Result(body));
 }
 
 bool FundFormScreen::closeFundForm() {
@@ -399,7 +397,7 @@ bool FundFormScreen::closeFundForm() {
     QPointer<FundFormScreen> self(this);
     QTimer::singleShot(0, this, [self, result] {
         if (isMounted(self))
-            closeCurrentRouteWith(self, std::any(result));
+            closeWithResult(self.data(), Result(result));
     });
     return false;
 }

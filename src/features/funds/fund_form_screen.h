@@ -40,6 +40,8 @@ struct FundFormUseCases {
 class FundFormScreen : public QWidget {
     Q_OBJECT
 public:
+    // The saved fund, or the fund with only its new logo (an empty name); null: closed without a change.
+    using Result = std::shared_ptr<Fund>;
     FundFormScreen(FundFormUseCases useCases, std::optional<qint64> fundId, bool readOnly,
                    QWidget* parent = nullptr);
     ~FundFormScreen() override;

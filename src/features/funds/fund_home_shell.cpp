@@ -5,8 +5,7 @@
 #include "core/platform/update_checker.h"
 #include "features/funds/fund_changes.h"
 #include "features/funds/fund_drawer.h"
-#include "features/funds/fund_form_screen.h"
-#include "features/funds/fund_settings_screen.h"
+#include "features/funds/fund_routes.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -132,10 +131,9 @@ void FundHomeShell::onFundClaims(const std::optional<FundClaims>& claims) {
 }
 
 QCoro::Task<void> FundHomeShell::leaveLostFund() {
-    QPointer<QWidget> self(this);
     auto forgetting = forgetFundList_();
-    const bool shown = co_await guarded(self, std::move(forgetting));
-    if (!shown)
+    auto guardedForgetting = guarded(this, std::move(forgetting));
+    if (!co_await std::move(guardedForgetting))
         co_return;
     // goToUserHome: the user home alone, not opening the default fund.
     Navigator* navigator = Navigator::of(this);
@@ -434,14 +432,13 @@ QCoro::Task<void> FundHomeShell::openFundFormFromShell() {
     if (!claim_)
         co_return;
     closeDrawer();
-    QPointer<QWidget> self(this);
     const bool readOnly = claim_->permissions.fundAccounts != AccessLevel::readWrite;
-    auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), fund_->id, readOnly);
-    auto opened = Navigator::of(this)->push<std::shared_ptr<Fund>>(form);
-    std::optional<std::shared_ptr<Fund>> returned = co_await std::move(opened);
-    if (!isMounted(self))
+    auto opened = openFundForm(Navigator::of(this), fund_->id, readOnly);
+    auto guardedOpened = guarded(this, std::move(opened));
+    std::optional<ChangedFund> returned = co_await std::move(guardedOpened);
+    if (!returned)
         co_return;
-    if (returned && *returned)
+    if (*returned)
         takeFundResult(**returned);
     rebuild();
 }
@@ -450,18 +447,16 @@ QCoro::Task<void> FundHomeShell::openFundSettingsFromShell() {
     if (!claim_)
         co_return;
     closeDrawer();
-    QPointer<QWidget> self(this);
-    auto* settings = new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund_);
-    auto opened = Navigator::of(this)->push<std::shared_ptr<Fund>>(settings);
-    std::optional<std::shared_ptr<Fund>> returned = co_await std::move(opened);
-    if (!isMounted(self))
+    auto opened = openFundSettings(Navigator::of(this), fund_);
+    auto guardedOpened = guarded(this, std::move(opened));
+    std::optional<ChangedFund> returned = co_await std::move(guardedOpened);
+    if (!returned)
         co_return;
-    if (returned && *returned) {
+    if (*returned) {
         if (isRemovedFund(**returned)) {
             fund_->status = fundstatus::deleted;
             fund_->notifyChanged();
-            if (Route* route = Route::of(this))
-                route->navigator()->close(route, std::any(fund_));
+            closeWithResult(this, Result(fund_));
             co_return;
         }
         takeFundResult(**returned);

@@ -32,6 +32,7 @@ class FundDrawer;
 class FundHomeShell : public QWidget, public DrawerHost {
     Q_OBJECT
 public:
+    using Result = std::shared_ptr<MyFund>;
     static constexpr int fixedDrawerFrom = 1153;
     static inline const QString keyFromTile = QStringLiteral("fundDrawerScreen");
     static inline const QString keyAtStart = QStringLiteral("immediateFundDrawerScreen");

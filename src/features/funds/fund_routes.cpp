@@ -5,22 +5,12 @@
 #include "features/funds/fund_home_shell.h"
 #include "features/funds/fund_settings_screen.h"
 
-#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/style/app_style.h"
-#include "ui_kit/style/theme.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <any>
+#include "ui_kit/navigation/screen_title_bar.h"
 
 namespace pelvora {
 
 namespace {
-
-const QString notAvailable = QStringLiteral("این بخش هنوز در دسترس نیست.");
 
 QCoro::Task<ChangedFund> pushNotAvailable(Navigator* navigator, QString subject, QString key) {
     if (!navigator)
@@ -78,7 +68,7 @@ void registerFundRoutes(DiContainer& container) {
             auto* shell =
                 new FundHomeShell(*c.get<WatchFundClaimsUseCase>(), *c.get<ForgetCachedFundListUseCase>(),
                                   fund, fundHomeRouteKey(entry));
-            auto opened = navigator->push<std::shared_ptr<MyFund>>(shell);
+            auto opened = pushScreen(navigator, shell);
             (void)co_await std::move(opened);
         };
         routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId,
@@ -86,7 +76,7 @@ void registerFundRoutes(DiContainer& container) {
             if (!navigator)
                 co_return ChangedFund();
             auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), fundId, readOnly);
-            auto opened = navigator->push<ChangedFund>(form);
+            auto opened = pushScreen(navigator, form);
             std::optional<ChangedFund> result = co_await std::move(opened);
             co_return result ? *result : ChangedFund();
         };
@@ -95,41 +85,12 @@ void registerFundRoutes(DiContainer& container) {
             if (!navigator)
                 co_return ChangedFund();
             auto* settings = new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund);
-            auto opened = navigator->push<ChangedFund>(settings);
+            auto opened = pushScreen(navigator, settings);
             std::optional<ChangedFund> result = co_await std::move(opened);
             co_return result ? *result : ChangedFund();
         };
         return routes;
     });
-}
-
-QWidget* makeNotAvailablePage(const QString& subject, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("notAvailablePage"));
-    page->setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    auto* title = new QLabel(subject, page);
-    title->setObjectName(QStringLiteral("notAvailableTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    QFont font = theme::text::body.font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::Bold);
-    title->setFont(font);
-    auto* text = new QLabel(notAvailable, page);
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(theme::text::emptyMessage.font());
-    auto* back = new QPushButton(kit_texts::back, page);
-    back->setObjectName(QStringLiteral("notAvailableBack"));
-    setButtonKind(back, ButtonKind::back);
-    QObject::connect(back, &QPushButton::clicked, page, [page] { maybeCloseCurrentRoute(page); });
-    column->addWidget(title);
-    column->addWidget(text);
-    column->addWidget(back, 0, Qt::AlignLeading);
-    column->addStretch(1);
-    return page;
 }
 
 } // namespace pelvora

@@ -51,7 +51,4 @@ struct FundRoutes {
 // Registers the fund home shell, the fund form and the fund settings screen as the FundRoutes.
 void registerFundRoutes(DiContainer& container);
 
-// A plain page titled with the subject, saying that it is not available yet (object name "notAvailablePage").
-QWidget* makeNotAvailablePage(const QString& subject, QWidget* parent = nullptr);
-
 } // namespace pelvora

@@ -52,16 +52,18 @@ AppDialogSetup leaveSetup(AsyncTextButton* leave) {
 
 // A removal call: done closes with an empty outcome, a 404 with the error; other failures stay with the
 // button, which reports them.
-QCoro::Task<void> removeThenClose(QPointer<QWidget> dialog, QCoro::Task<void> removal) {
+template <typename Dialog>
+QCoro::Task<void> removeThenClose(QPointer<Dialog> dialog, QCoro::Task<void> removal) {
     try {
-        const bool shown = co_await guarded(dialog, std::move(removal));
+        auto guardedRemoval = guarded(dialog.data(), std::move(removal));
+        const bool shown = co_await std::move(guardedRemoval);
         if (shown)
-            closeCurrentRouteWith(dialog, std::any(FundRemovalOutcome{}));
+            closeWithResult(dialog.data(), FundRemovalOutcome{});
     } catch (const ApiException& e) {
         if (e.statusCode != 404)
             throw;
         if (isMounted(dialog))
-            closeCurrentRouteWith(dialog, std::any(FundRemovalOutcome{e}));
+            closeWithResult(dialog.data(), FundRemovalOutcome{e});
     }
 }
 
@@ -113,7 +115,7 @@ LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, Asyn
                                  QWidget* parent)
     : AppDialog(leaveSetup(leave), parent), leave_(leave) {
     leave_->setObjectName(QStringLiteral("leaveButton"));
-    QPointer<QWidget> self(this);
+    QPointer<LeaveFundDialog> self(this);
     leave_->setAction([self, leaveFund, fundId]() -> QCoro::Task<void> {
         const LeaveFundUseCase leaving = leaveFund;
         auto removal = leaving(FundId(fundId));
@@ -147,7 +149,7 @@ DeleteFundDialog::DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, 
 QCoro::Task<void> DeleteFundDialog::deleteFundWithName() {
     const DeleteFundUseCase deleting = deleteFund_;
     auto removal = deleting(fundId_, name_->text());
-    return removeThenClose(QPointer<QWidget>(this), std::move(removal));
+    return removeThenClose(QPointer<DeleteFundDialog>(this), std::move(removal));
 }
 
 QList<DeferredDepositPreference> DeferredDepositDialog::optionOrder() {
@@ -229,19 +231,19 @@ QRadioButton* DeferredDepositDialog::option(DeferredDepositPreference choice) co
 
 QCoro::Task<void>
 DeferredDepositDialog::applyDeferredDepositChoice(std::optional<DeferredDepositPreference> choice) {
-    QPointer<QWidget> self(this);
     if (!choice) {
         closeCurrentRoute(this);
         co_return;
     }
     const SetDeferredDepositPreferenceUseCase store = setPreference_;
     auto storing = store(FundId(fundId_), *choice);
-    const bool shown = co_await guarded(self, std::move(storing));
+    auto guardedStoring = guarded(this, std::move(storing));
+    const bool shown = co_await std::move(guardedStoring);
     if (!shown)
         co_return;
     if (QRadioButton* selected = option(*choice))
         selected->setChecked(true);
-    closeCurrentRouteWith(this, std::any(*choice));
+    closeWithResult(this, *choice);
 }
 
 } // namespace pelvora

@@ -26,6 +26,7 @@ struct FundRemovalOutcome {
 class LeaveFundDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = FundRemovalOutcome;
     LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, QWidget* parent = nullptr);
     AsyncTextButton* leaveButton() const { return leave_; }
 
@@ -39,6 +40,7 @@ private:
 class DeleteFundDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = FundRemovalOutcome;
     DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, QWidget* parent = nullptr);
     QLineEdit* nameField() const { return name_; }
     AsyncTextButton* deleteButton() const { return delete_; }
@@ -66,6 +68,7 @@ private:
 class DeferredDepositDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = DeferredDepositPreference;
     // The options' order in the dialog.
     static QList<DeferredDepositPreference> optionOrder();
     static QString optionLabel(DeferredDepositPreference choice);

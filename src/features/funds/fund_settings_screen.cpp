@@ -2,16 +2,16 @@
 
 #include "core/base/di_container.h"
 #include "core/session/logout.h"
-#include "features/funds/fund_form_screen.h"
+#include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings_dialogs.h"
 #include "features/funds/member_settings_cache.h"
-#include "features/funds/section_placeholder_page.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/tiles/settings_tile.h"
 #include "ui_kit/tiles/toggle_switch.h"
 
@@ -29,6 +29,35 @@ constexpr QRgb teal = 0xFF009688;
 
 bool membersAccess(const FundPermissions& p) {
     return p.members != AccessLevel::none;
+}
+
+bool switchValue(const MemberSettings& settings, bool profileAccess) {
+    return profileAccess ? settings.memberProfileAccess == 1 : settings.s == QLatin1String("1");
+}
+
+void setSwitchValue(MemberSettings& settings, bool profileAccess, bool value) {
+    if (profileAccess)
+        settings.memberProfileAccess = value ? 1 : 0;
+    else
+        settings.s = value ? QStringLiteral("1") : QString();
+}
+
+// The program-wide cache takes the member settings even when the screen that asked is gone.
+QCoro::Task<void> fetchIntoCache(GetMemberSettingsUseCase fetch, qint64 fundId) {
+    auto fetching = fetch(FundId(fundId));
+    MemberSettings settings = co_await std::move(fetching);
+    MemberSettingsCache::instance().put(fundId, std::move(settings));
+}
+
+// Sends a switch; a refused change is put back in the cache, with or without the screen.
+QCoro::Task<void> sendSwitch(QCoro::Task<void> sending, qint64 fundId, bool profileAccess, bool value) {
+    try {
+        co_await std::move(sending);
+    } catch (const ApiException&) {
+        if (MemberSettings* again = MemberSettingsCache::instance().find(fundId))
+            setSwitchValue(*again, profileAccess, !value);
+        throw;
+    }
 }
 
 // The first-generation import screen takes this place once it is built; it closes with true after an import.
@@ -69,61 +98,71 @@ FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::share
     column->addWidget(list_, 1);
     column->addWidget(new FormBottomBar(nullptr, this));
 
-    const FundPermissions& p = fund_->member.permissions;
-    const auto add = [this](const QString& name, SettingsTile::Setup setup) {
-        auto* tile = list_->addTile(new SettingsTile(std::move(setup)));
-        tile->setObjectName(name);
-        return tile;
+    struct Entry {
+        FundSettingsTile id;
+        SettingsTile::Setup setup;
+        bool groupStart = false;
     };
-    const bool editable = p.fundAccounts == AccessLevel::readWrite;
-    add(QStringLiteral("fundDetailsTile"),
-        {editable ? QStringLiteral("ویرایش صندوق") : QStringLiteral("درباره صندوق"),
-         editable ? Icon::editOutlined : Icon::info});
-    add(QStringLiteral("profileAccessTile"),
-        {QStringLiteral("دسترسی اعضا به ویرایش پروفایل خود"), Icon::group, loadingText, true});
-    list_->addGroup();
-    add(QStringLiteral("deferredDepositTile"), {QStringLiteral("نمایش تعداد سپرده معوق عضو"), Icon::payments,
-                                                DeferredDepositDialog::optionLabel(deferredChoice_)});
-    add(QStringLiteral("dueDateSmsTile"),
-        {QStringLiteral("دریافت پیامک سررسید اقساط"), Icon::sms, loadingText, true});
-    add(QStringLiteral("autoEntryTile"), {QStringLiteral("ورود خودکار"), Icon::input,
-                                          QStringLiteral("ورود خودکار به صندوق پس از اجرای برنامه"), true});
-    list_->addGroup();
-    add(QStringLiteral("leaveFundTile"),
-        {QStringLiteral("ترک صندوق"), Icon::exitToApp, {}, false, QColor::fromRgba(orange)});
-    add(QStringLiteral("deleteFundTile"),
-        {QStringLiteral("حذف صندوق"), Icon::deleteIcon, {}, false, QColor::fromRgba(red)});
-    list_->addGroup();
-    add(QStringLiteral("importTile"),
-        {QStringLiteral("انتقال اطلاعات پلورا ۱"), Icon::cloudUpload, {}, false, QColor::fromRgba(teal)});
+    const bool editable = fund_->member.permissions.fundAccounts == AccessLevel::readWrite;
+    const Entry entries[] = {
+        {FundSettingsTile::fundDetails,
+         {editable ? QStringLiteral("ویرایش صندوق") : QStringLiteral("درباره صندوق"),
+          editable ? Icon::editOutlined : Icon::info}},
+        {FundSettingsTile::profileAccess,
+         {QStringLiteral("دسترسی اعضا به ویرایش پروفایل خود"), Icon::group, loadingText, true}},
+        {FundSettingsTile::deferredDeposit,
+         {QStringLiteral("نمایش تعداد سپرده معوق عضو"), Icon::payments,
+          DeferredDepositDialog::optionLabel(deferredChoice_)},
+         true},
+        {FundSettingsTile::dueDateSms,
+         {QStringLiteral("دریافت پیامک سررسید اقساط"), Icon::sms, loadingText, true}},
+        {FundSettingsTile::autoEntry,
+         {QStringLiteral("ورود خودکار"), Icon::input,
+          QStringLiteral("ورود خودکار به صندوق پس از اجرای برنامه"), true}},
+        {FundSettingsTile::leaveFund,
+         {QStringLiteral("ترک صندوق"), Icon::exitToApp, {}, false, QColor::fromRgba(orange)},
+         true},
+        {FundSettingsTile::deleteFund,
+         {QStringLiteral("حذف صندوق"), Icon::deleteIcon, {}, false, QColor::fromRgba(red)}},
+        {FundSettingsTile::import,
+         {QStringLiteral("انتقال اطلاعات پلورا ۱"), Icon::cloudUpload, {}, false, QColor::fromRgba(teal)},
+         true},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.groupStart)
+            list_->addGroup();
+        tiles_[static_cast<std::size_t>(entry.id)] = list_->addTile(new SettingsTile(entry.setup));
+    }
 
     const auto run = [this](const char* label, auto start) {
         return [this, label, start] { runGuarded(this, (this->*start)(), QString::fromLatin1(label)); };
     };
-    connect(tile(QStringLiteral("fundDetailsTile")), &SettingsTile::clicked, this,
+    connect(tile(FundSettingsTile::fundDetails), &SettingsTile::clicked, this,
             run("openFundForm", &FundSettingsScreen::openFundForm));
-    connect(tile(QStringLiteral("deferredDepositTile")), &SettingsTile::clicked, this,
+    connect(tile(FundSettingsTile::deferredDeposit), &SettingsTile::clicked, this,
             run("openDeferredDepositDialog", &FundSettingsScreen::openDeferredDepositDialog));
-    connect(tile(QStringLiteral("leaveFundTile")), &SettingsTile::clicked, this,
+    connect(tile(FundSettingsTile::leaveFund), &SettingsTile::clicked, this,
             run("confirmLeaveFund", &FundSettingsScreen::confirmLeaveFund));
-    connect(tile(QStringLiteral("deleteFundTile")), &SettingsTile::clicked, this,
+    connect(tile(FundSettingsTile::deleteFund), &SettingsTile::clicked, this,
             run("confirmDeleteFund", &FundSettingsScreen::confirmDeleteFund));
-    connect(tile(QStringLiteral("importTile")), &SettingsTile::clicked, this,
+    connect(tile(FundSettingsTile::import), &SettingsTile::clicked, this,
             run("openImport", &FundSettingsScreen::openImport));
     // A tap on a switch entry toggles it like its switch.
-    const auto switchEntry = [this](const QString& name,
+    const auto switchEntry = [this](FundSettingsTile id, const char* label,
                                     QCoro::Task<void> (FundSettingsScreen::*toggle)(std::optional<bool>)) {
-        SettingsTile* entry = tile(name);
-        connect(entry, &SettingsTile::clicked, this, [this, name, toggle] {
-            if (tile(name)->toggle()->isEnabled())
+        SettingsTile* entry = tile(id);
+        const QString name = QString::fromLatin1(label);
+        connect(entry, &SettingsTile::clicked, this, [this, entry, name, toggle] {
+            if (entry->toggle()->isEnabled())
                 runGuarded(this, (this->*toggle)(std::nullopt), name);
         });
         connect(entry->toggle(), &ToggleSwitch::flipRequested, this,
                 [this, name, toggle](bool wanted) { runGuarded(this, (this->*toggle)(wanted), name); });
     };
-    switchEntry(QStringLiteral("profileAccessTile"), &FundSettingsScreen::toggleMemberProfileAccess);
-    switchEntry(QStringLiteral("dueDateSmsTile"), &FundSettingsScreen::toggleDueDateSms);
-    switchEntry(QStringLiteral("autoEntryTile"), &FundSettingsScreen::toggleAutoEntry);
+    switchEntry(FundSettingsTile::profileAccess, "toggleMemberProfileAccess",
+                &FundSettingsScreen::toggleMemberProfileAccess);
+    switchEntry(FundSettingsTile::dueDateSms, "toggleDueDateSms", &FundSettingsScreen::toggleDueDateSms);
+    switchEntry(FundSettingsTile::autoEntry, "toggleAutoEntry", &FundSettingsScreen::toggleAutoEntry);
 
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] {
@@ -143,13 +182,12 @@ FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::share
 
 FundSettingsScreen::~FundSettingsScreen() = default;
 
-SettingsTile* FundSettingsScreen::tile(const QString& name) const {
-    return list_->findChild<SettingsTile*>(name);
+SettingsTile* FundSettingsScreen::tile(FundSettingsTile id) const {
+    return tiles_[static_cast<std::size_t>(id)];
 }
 
-bool FundSettingsScreen::isTileShown(const QString& name) const {
-    const SettingsTile* t = tile(name);
-    return t && !t->isHidden();
+bool FundSettingsScreen::isTileShown(FundSettingsTile id) const {
+    return !tile(id)->isHidden();
 }
 
 void FundSettingsScreen::rebuild() {
@@ -157,8 +195,8 @@ void FundSettingsScreen::rebuild() {
     const MemberSettings* settings = MemberSettingsCache::instance().find(fund_->id);
     const QString waiting = loadError_ ? loadError_->message : loadingText;
 
-    SettingsTile* profile = tile(QStringLiteral("profileAccessTile"));
-    SettingsTile* sms = tile(QStringLiteral("dueDateSmsTile"));
+    SettingsTile* profile = tile(FundSettingsTile::profileAccess);
+    SettingsTile* sms = tile(FundSettingsTile::dueDateSms);
     if (!settings) {
         profile->setSubtitle(waiting);
         profile->setTileEnabled(false);
@@ -186,21 +224,17 @@ void FundSettingsScreen::rebuild() {
                                                           "غیرفعال است نیز دریافت خواهید کرد.")
                                  : QStringLiteral("هیچ پیامکی دریافت نخواهید کرد."));
     }
-    tile(QStringLiteral("deferredDepositTile"))
-        ->setSubtitle(DeferredDepositDialog::optionLabel(deferredChoice_));
-    tile(QStringLiteral("autoEntryTile"))->toggle()->setChecked(autoEntry_);
+    tile(FundSettingsTile::deferredDeposit)->setSubtitle(DeferredDepositDialog::optionLabel(deferredChoice_));
+    tile(FundSettingsTile::autoEntry)->toggle()->setChecked(autoEntry_);
 
     list_->setTileShown(profile, p.all);
-    list_->setTileShown(tile(QStringLiteral("deleteFundTile")), p.all);
+    list_->setTileShown(tile(FundSettingsTile::deleteFund), p.all);
     const bool importShown = p.all && settings && settings->importCount &&
                              *settings->importCount != SettingsImportStatus::imported;
-    list_->setTileShown(tile(QStringLiteral("importTile")), importShown);
+    list_->setTileShown(tile(FundSettingsTile::import), importShown);
 }
 
 QCoro::Task<void> FundSettingsScreen::loadMemberSettingsWithRetry() {
-    QPointer<QWidget> self(this);
-    if (!isMounted(self))
-        co_return;
     MemberSettingsCache& cache = MemberSettingsCache::instance();
     const qint64 fundId = fund_->id;
     if (cache.find(fundId) || loadError_) {
@@ -208,168 +242,141 @@ QCoro::Task<void> FundSettingsScreen::loadMemberSettingsWithRetry() {
         loadError_.reset();
         rebuild();
     }
-    const GetMemberSettingsUseCase fetch = useCases_.getMemberSettings;
     try {
-        auto fetching = fetch(FundId(fundId));
-        MemberSettings settings = co_await std::move(fetching);
-        cache.put(fundId, std::move(settings));
-    } catch (const ApiException& e) {
-        if (!isMounted(self))
+        auto fetching = fetchIntoCache(useCases_.getMemberSettings, fundId);
+        auto guardedFetch = guarded(this, std::move(fetching));
+        if (!co_await std::move(guardedFetch))
             co_return;
-        loadError_ = e;
+    } catch (const ApiException& e) {
+        loadError_ = e; // guarded: thrown only while the screen is mounted
         retry_.start(retryMs_);
     }
-    if (isMounted(self))
-        rebuild();
+    rebuild();
 }
 
 QCoro::Task<void> FundSettingsScreen::toggleMemberProfileAccess(std::optional<bool> on) {
-    QPointer<QWidget> self(this);
-    const qint64 fundId = fund_->id;
-    MemberSettings* settings = MemberSettingsCache::instance().find(fundId);
-    if (!settings || sendingProfileAccess_)
-        co_return;
-    const bool value = on.value_or(settings->memberProfileAccess != 1);
-    settings->memberProfileAccess = value ? 1 : 0;
-    sendingProfileAccess_ = true;
-    rebuild();
-    const SetFundVariablesUseCase send = useCases_.setFundVariables;
-    try {
-        auto sending = send(FundId(fundId), value);
-        co_await std::move(sending);
-    } catch (const ApiException& e) {
-        if (MemberSettings* again = MemberSettingsCache::instance().find(fundId))
-            again->memberProfileAccess = value ? 0 : 1;
-        reportApiError(e, self);
-    }
-    if (isMounted(self)) {
-        sendingProfileAccess_ = false;
-        rebuild();
-    }
+    return flipServerSwitch(ServerSwitch::profileAccess, on);
 }
 
 QCoro::Task<void> FundSettingsScreen::toggleDueDateSms(std::optional<bool> on) {
-    QPointer<QWidget> self(this);
+    return flipServerSwitch(ServerSwitch::dueDateSms, on);
+}
+
+bool& FundSettingsScreen::sending(ServerSwitch which) {
+    return which == ServerSwitch::profileAccess ? sendingProfileAccess_ : sendingSms_;
+}
+
+QCoro::Task<void> FundSettingsScreen::flipServerSwitch(ServerSwitch which, std::optional<bool> on) {
+    const bool profileAccess = which == ServerSwitch::profileAccess;
     const qint64 fundId = fund_->id;
     MemberSettings* settings = MemberSettingsCache::instance().find(fundId);
-    if (!settings || sendingSms_)
+    if (!settings || sending(which))
         co_return;
-    const bool value = on.value_or(settings->s != QLatin1String("1"));
-    settings->s = value ? QStringLiteral("1") : QString();
-    sendingSms_ = true;
+    const bool value = on.value_or(!switchValue(*settings, profileAccess));
+    setSwitchValue(*settings, profileAccess, value);
+    sending(which) = true;
     rebuild();
-    const SetMemberSettingsUseCase send = useCases_.setMemberSettings;
     try {
-        auto sending = send(FundId(fundId), value);
-        co_await std::move(sending);
+        auto sendingValue = profileAccess ? useCases_.setFundVariables(FundId(fundId), value)
+                                          : useCases_.setMemberSettings(FundId(fundId), value);
+        auto sendingSwitch = sendSwitch(std::move(sendingValue), fundId, profileAccess, value);
+        auto guardedSending = guarded(this, std::move(sendingSwitch));
+        if (!co_await std::move(guardedSending))
+            co_return;
     } catch (const ApiException& e) {
-        if (MemberSettings* again = MemberSettingsCache::instance().find(fundId))
-            again->s = value ? QString() : QStringLiteral("1");
-        reportApiError(e, self);
+        reportApiError(e, this);
     }
-    if (isMounted(self)) {
-        sendingSms_ = false;
-        rebuild();
-    }
+    sending(which) = false;
+    rebuild();
 }
 
 QCoro::Task<void> FundSettingsScreen::toggleAutoEntry(std::optional<bool> on) {
-    QPointer<QWidget> self(this);
     const bool value = on.value_or(!autoEntry_);
     const SetDefaultFundUseCase store = useCases_.setDefaultFund;
     auto storing =
         store(value ? std::optional<DefaultFund>(DefaultFund{fund_->id, fund_->name}) : std::nullopt);
-    const bool shown = co_await guarded(self, std::move(storing));
-    if (!shown)
+    auto guardedStoring = guarded(this, std::move(storing));
+    if (!co_await std::move(guardedStoring))
         co_return;
     autoEntry_ = value;
     rebuild();
 }
 
 QCoro::Task<void> FundSettingsScreen::openFundForm() {
-    QPointer<QWidget> self(this);
     const bool readOnly = fund_->member.permissions.fundAccounts != AccessLevel::readWrite;
-    auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), fund_->id, readOnly);
-    auto opened = Navigator::of(this)->push<std::shared_ptr<Fund>>(form);
-    std::optional<std::shared_ptr<Fund>> returned = co_await std::move(opened);
-    if (!isMounted(self))
-        co_return;
+    auto opened = pelvora::openFundForm(Navigator::of(this), fund_->id, readOnly);
+    auto guardedOpened = guarded(this, std::move(opened));
+    std::optional<ChangedFund> returned = co_await std::move(guardedOpened);
     if (returned && *returned)
         lastReturned_ = *returned;
 }
 
 QCoro::Task<void> FundSettingsScreen::openDeferredDepositDialog() {
-    QPointer<QWidget> self(this);
     const auto setPreference = useCases_.setDeferredDeposit;
     const qint64 fundId = fund_->id;
     const bool access = membersAccess(fund_->member.permissions);
     const DeferredDepositPreference current = deferredChoice_;
-    auto asking = showAppDialog<DeferredDepositPreference>(this, [setPreference, fundId, access, current] {
+    auto asking = showDialog<DeferredDepositDialog>(this, [setPreference, fundId, access, current] {
         return new DeferredDepositDialog(setPreference, fundId, access, current);
     });
-    std::optional<DeferredDepositPreference> chosen = co_await std::move(asking);
-    if (!isMounted(self) || !chosen)
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<DeferredDepositPreference> chosen = co_await std::move(guardedAsking);
+    if (!chosen)
         co_return;
     deferredChoice_ = *chosen;
     rebuild();
 }
 
 QCoro::Task<void> FundSettingsScreen::confirmLeaveFund() {
-    const auto leave = useCases_.leaveFund;
-    const qint64 fundId = fund_->id;
-    auto asking = showAppDialog<FundRemovalOutcome>(
-        this, [leave, fundId] { return new LeaveFundDialog(leave, fundId); });
-    std::optional<FundRemovalOutcome> outcome = co_await std::move(asking);
-    auto finishing = finishRemoval(outcome ? std::optional<std::any>(*outcome) : std::nullopt);
-    co_await std::move(finishing);
+    return confirmRemoval(true);
 }
 
 QCoro::Task<void> FundSettingsScreen::confirmDeleteFund() {
+    return confirmRemoval(false);
+}
+
+QCoro::Task<void> FundSettingsScreen::confirmRemoval(bool leaving) {
+    const auto leave = useCases_.leaveFund;
     const auto remove = useCases_.deleteFund;
     const qint64 fundId = fund_->id;
-    auto asking = showAppDialog<FundRemovalOutcome>(
-        this, [remove, fundId] { return new DeleteFundDialog(remove, fundId); });
-    std::optional<FundRemovalOutcome> outcome = co_await std::move(asking);
-    auto finishing = finishRemoval(outcome ? std::optional<std::any>(*outcome) : std::nullopt);
+    auto asking = showDialog<LeaveFundDialog>(this, [leaving, leave, remove, fundId]() -> QWidget* {
+        if (leaving)
+            return new LeaveFundDialog(leave, fundId);
+        return new DeleteFundDialog(remove, fundId);
+    });
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<FundRemovalOutcome> outcome = co_await std::move(guardedAsking);
+    if (!outcome)
+        co_return;
+    auto finishing = finishRemoval(std::move(*outcome));
     co_await std::move(finishing);
 }
 
-QCoro::Task<void> FundSettingsScreen::finishRemoval(std::optional<std::any> result) {
-    QPointer<QWidget> self(this);
-    if (!result || !isMounted(self))
-        co_return;
-    const auto* outcome = std::any_cast<FundRemovalOutcome>(&*result);
-    if (!outcome)
-        co_return;
-    if (outcome->notFound) {
+QCoro::Task<void> FundSettingsScreen::finishRemoval(FundRemovalOutcome outcome) {
+    if (outcome.notFound) {
         // Gone already: the stored default fund no longer names a fund of the user.
         const std::optional<DefaultFund> stored = useCases_.getDefaultFund();
         if (stored && stored->id == fund_->id) {
             const SetDefaultFundUseCase store = useCases_.setDefaultFund;
             auto clearing = store(std::nullopt);
-            const bool shown = co_await guarded(self, std::move(clearing));
-            if (!shown)
+            auto guardedClearing = guarded(this, std::move(clearing));
+            if (!co_await std::move(guardedClearing))
                 co_return;
         }
-        const QString message = outcome->notFound->message;
-        QPointer<QWidget> window = self->window();
-        QTimer::singleShot(0, window, [window, message] {
-            if (window)
-                showErrorSnackBar(window, message);
-        });
+        showErrorAfterRouteCloses(this, outcome.notFound->message);
     }
     auto removed = std::make_shared<Fund>();
     removed->id = fund_->id;
     removed->name = fund_->name;
     removed->status = fundstatus::deleted;
-    closeCurrentRouteWith(this, std::any(removed));
+    closeWithResult(this, Result(removed));
 }
 
 QCoro::Task<void> FundSettingsScreen::openImport() {
-    QPointer<QWidget> self(this);
     auto opened = Navigator::of(this)->push<bool>(makeImportPage(fund_->id, fund_->name));
-    std::optional<bool> imported = co_await std::move(opened);
-    if (!isMounted(self) || !imported || !*imported)
+    auto guardedOpened = guardedRoute(this, std::move(opened));
+    std::optional<bool> imported = co_await std::move(guardedOpened);
+    if (!imported || !*imported)
         co_return;
     if (MemberSettings* settings = MemberSettingsCache::instance().find(fund_->id))
         settings->importCount = SettingsImportStatus::imported;
@@ -380,10 +387,10 @@ bool FundSettingsScreen::closeSettings() {
     if (!lastReturned_)
         return true;
     QPointer<FundSettingsScreen> self(this);
-    const std::shared_ptr<Fund> result = lastReturned_;
+    const Result result = lastReturned_;
     QTimer::singleShot(0, this, [self, result] {
         if (isMounted(self))
-            closeCurrentRouteWith(self, std::any(result));
+            closeWithResult(self.data(), result);
     });
     return false;
 }

@@ -3,10 +3,13 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_use_cases.h"
 #include "core/net/api_exception.h"
+#include "features/funds/fund_settings_dialogs.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,24 +31,35 @@ struct FundSettingsUseCases {
     static FundSettingsUseCases fromContainer();
 };
 
+// The entries of the fund settings screen, in their order on the screen.
+enum class FundSettingsTile {
+    fundDetails,
+    profileAccess,
+    deferredDeposit,
+    dueDateSms,
+    autoEntry,
+    leaveFund,
+    deleteFund,
+    import,
+};
+
 // The settings of one fund for the signed-in member. The member settings come from the program-wide cache,
 // fetched once per fund (retried every `retryMs` after a failure while the screen is shown); the two server
 // switches change the cached copy at once and put it back when the call fails. The route closes with a
-// std::shared_ptr<Fund>: the fund the fund form last returned, a fund whose status is "حذف شده" after leaving
-// or deleting it, or without a value.
+// Result: the fund the fund form last returned, a fund whose status is "حذف شده" after leaving or deleting
+// it, or without a value.
 class FundSettingsScreen : public QWidget {
     Q_OBJECT
 public:
+    using Result = std::shared_ptr<Fund>;
     static constexpr int defaultRetryMs = 5000;
 
     FundSettingsScreen(FundSettingsUseCases useCases, std::shared_ptr<MyFund> fund,
                        int retryMs = defaultRetryMs, QWidget* parent = nullptr);
     ~FundSettingsScreen() override;
 
-    // Tiles by object name: "fundDetailsTile", "profileAccessTile", "deferredDepositTile", "dueDateSmsTile",
-    // "autoEntryTile", "leaveFundTile", "deleteFundTile", "importTile".
-    SettingsTile* tile(const QString& name) const;
-    bool isTileShown(const QString& name) const;
+    SettingsTile* tile(FundSettingsTile id) const;
+    bool isTileShown(FundSettingsTile id) const;
     DeferredDepositPreference deferredDepositChoice() const { return deferredChoice_; }
     bool autoEntry() const { return autoEntry_; }
     const std::optional<ApiException>& lastLoadError() const { return loadError_; }
@@ -66,7 +80,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QCoro::Task<void> finishRemoval(std::optional<std::any> outcome);
+    // The two switches stored on the server in the member settings.
+    enum class ServerSwitch { profileAccess, dueDateSms };
+    QCoro::Task<void> flipServerSwitch(ServerSwitch which, std::optional<bool> on);
+    bool& sending(ServerSwitch which);
+    QCoro::Task<void> confirmRemoval(bool leaving);
+    QCoro::Task<void> finishRemoval(FundRemovalOutcome outcome);
     void rebuild();
     bool closeSettings();
 
@@ -81,6 +100,7 @@ private:
     bool sendingSms_ = false;
     QTimer retry_;
     SettingsList* list_ = nullptr;
+    std::array<SettingsTile*, 8> tiles_{};
 };
 
 } // namespace pelvora

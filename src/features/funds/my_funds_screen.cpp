@@ -9,6 +9,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QScrollArea>
@@ -19,6 +20,28 @@
 #include <algorithm>
 
 namespace pelvora {
+
+namespace {
+
+struct AcceptedInvitation {
+    Member member;
+    bool memberRead = true;
+};
+
+// The server took the answer but may send no readable member: the tile then gets a member of id 0 and the
+// fund list is read again.
+QCoro::Task<AcceptedInvitation> acceptReadingMember(QCoro::Task<Member> accepting, qint64 fundId) {
+    try {
+        Member member = co_await std::move(accepting);
+        co_return AcceptedInvitation{std::move(member), true};
+    } catch (const ParseError&) {
+        Member unknown;
+        unknown.fundID = fundId;
+        co_return AcceptedInvitation{unknown, false};
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -101,7 +124,6 @@ void MyFundsScreen::showEvent(QShowEvent* event) {
 }
 
 QCoro::Task<MyFundsScreen::FundList> MyFundsScreen::loadFundList() {
-    QPointer<MyFundsScreen> self(this);
     if (onLoading_)
         onLoading_(false);
     funds_.clear();
@@ -114,29 +136,27 @@ QCoro::Task<MyFundsScreen::FundList> MyFundsScreen::loadFundList() {
     }
     auto fetching = services_.fetchMyFunds();
     try {
-        FundList list = co_await std::move(fetching);
-        if (!self)
-            co_return list;
-        funds_ = list;
-        refreshOpenFundFromList(list, true);
+        auto guardedFetch = guarded(this, std::move(fetching));
+        std::optional<FundList> list = co_await std::move(guardedFetch);
+        if (!list)
+            co_return FundList();
+        funds_ = *list;
+        refreshOpenFundFromList(*list, true);
         if (onLoading_)
             onLoading_(true);
-        co_return list;
+        co_return FundList(*list);
     } catch (const ApiException& e) {
-        if (self) {
-            if (const FundList* cached = std::any_cast<FundList>(&e.cached)) {
-                funds_ = *cached;
-                refreshOpenFundFromList(*cached, false);
-                if (onLoading_)
-                    onLoading_(true);
-            }
+        if (const FundList* cached = std::any_cast<FundList>(&e.cached)) {
+            funds_ = *cached;
+            refreshOpenFundFromList(*cached, false);
+            if (onLoading_)
+                onLoading_(true);
         }
         throw;
     }
 }
 
 QCoro::Task<void> MyFundsScreen::loadJoinRequestPage(RequestCursor cursor) {
-    QPointer<MyFundsScreen> self(this);
     const bool first = isFirstJoinRequestPage(cursor);
     loadingRequests_ = true;
     if (requestError_)
@@ -151,14 +171,13 @@ QCoro::Task<void> MyFundsScreen::loadJoinRequestPage(RequestCursor cursor) {
     };
     auto fetching = services_.fetchMyJoinRequests(std::move(cursor));
     try {
-        const RequestPage page = co_await std::move(fetching);
-        if (!self)
+        auto guardedFetch = guarded(this, std::move(fetching));
+        const std::optional<RequestPage> page = co_await std::move(guardedFetch);
+        if (!page)
             co_return;
-        take(page);
+        take(*page);
         reloadRequests_ = false;
     } catch (const ApiException& e) {
-        if (!self)
-            co_return;
         if (const RequestPage* cached = std::any_cast<RequestPage>(&e.cached)) {
             take(*cached);
         } else {
@@ -167,15 +186,12 @@ QCoro::Task<void> MyFundsScreen::loadJoinRequestPage(RequestCursor cursor) {
         }
         reloadRequests_ = true;
     } catch (...) {
-        if (self) {
-            loadingRequests_ = false;
-            rebuild();
-        }
+        loadingRequests_ = false;
+        rebuild();
         throw;
     }
     loadingRequests_ = false;
-    if (isMounted(this))
-        rebuild();
+    rebuild();
 }
 
 void MyFundsScreen::putJoinRequestItem(const FundRequestItem& item) {
@@ -216,7 +232,6 @@ bool MyFundsScreen::isDefaultFund(qint64 id) const {
 }
 
 QCoro::Task<void> MyFundsScreen::acceptInvitation(qint64 requestId) {
-    QPointer<MyFundsScreen> self(this);
     JoinRequestEntry* e = entry(requestId);
     if (!e || e->accepting || e->rejecting)
         co_return;
@@ -227,38 +242,27 @@ QCoro::Task<void> MyFundsScreen::acceptInvitation(qint64 requestId) {
     std::optional<Member> member;
     bool reloadFunds = false;
     try {
-        auto accepting = services_.acceptInvitation(item.fundID);
-        member = co_await std::move(accepting);
-    } catch (const ParseError&) {
-        // The server took the answer but sent no readable member: the tile gets a member of id 0 and the
-        // fund list is read again.
-        Member unknown;
-        unknown.fundID = item.fundID;
-        member = unknown;
-        reloadFunds = true;
-    } catch (const ApiException& error) {
-        if (!self)
+        auto asking = services_.acceptInvitation(item.fundID);
+        auto accepting = acceptReadingMember(std::move(asking), item.fundID);
+        auto guardedAccept = guarded(this, std::move(accepting));
+        std::optional<AcceptedInvitation> accepted = co_await std::move(guardedAccept);
+        if (!accepted)
             co_return;
+        member = accepted->member;
+        reloadFunds = !accepted->memberRead;
+    } catch (const ApiException& error) {
         if (error.statusCode == invitationGone || error.statusCode == invitationOver) {
             removeRequest(requestId);
-            const QString message = error.message;
-            QTimer::singleShot(0, this, [this, message] {
-                if (isMounted(this))
-                    showErrorSnackBar(this, message);
-            });
+            showErrorAfterRouteCloses(this, error.message);
         } else {
             reportApiError(error, this);
         }
     } catch (...) {
-        if (self) {
-            if (JoinRequestEntry* still = entry(requestId))
-                still->accepting = false;
-            rebuild();
-        }
+        if (JoinRequestEntry* still = entry(requestId))
+            still->accepting = false;
+        rebuild();
         throw;
     }
-    if (!self)
-        co_return;
     if (member) {
         removeRequest(requestId);
         FundData data;
@@ -274,12 +278,11 @@ QCoro::Task<void> MyFundsScreen::acceptInvitation(qint64 requestId) {
     if (JoinRequestEntry* still = entry(requestId))
         still->accepting = false;
     rebuild();
-    if (reloadFunds && isMounted(this))
+    if (reloadFunds)
         loader_->reload();
 }
 
 QCoro::Task<void> MyFundsScreen::rejectOrCancelRequest(qint64 requestId) {
-    QPointer<MyFundsScreen> self(this);
     JoinRequestEntry* e = entry(requestId);
     if (!e || e->accepting || e->rejecting)
         co_return;
@@ -287,26 +290,18 @@ QCoro::Task<void> MyFundsScreen::rejectOrCancelRequest(qint64 requestId) {
     const FundRequestItem item = e->item;
     rebuild();
     try {
-        if (isJoinInvitation(item)) {
-            auto declining = services_.declineInvitation(item.fundID);
-            co_await std::move(declining);
-        } else {
-            auto cancelling = services_.deleteRequest(item.fundID, item.id);
-            co_await std::move(cancelling);
-        }
-        if (!self)
+        auto answering = isJoinInvitation(item) ? services_.declineInvitation(item.fundID)
+                                                  : services_.deleteRequest(item.fundID, item.id);
+        auto guardedAnswer = guarded(this, std::move(answering));
+        if (!co_await std::move(guardedAnswer))
             co_return;
         removeRequest(requestId);
     } catch (const ApiException& error) {
-        if (!self)
-            co_return;
         reportApiError(error, this);
     } catch (...) {
-        if (self) {
-            if (JoinRequestEntry* still = entry(requestId))
-                still->rejecting = false;
-            rebuild();
-        }
+        if (JoinRequestEntry* still = entry(requestId))
+            still->rejecting = false;
+        rebuild();
         throw;
     }
     if (JoinRequestEntry* still = entry(requestId))
@@ -315,16 +310,14 @@ QCoro::Task<void> MyFundsScreen::rejectOrCancelRequest(qint64 requestId) {
 }
 
 QCoro::Task<void> MyFundsScreen::onFundMenuChoice(std::shared_ptr<MyFund> fund, FundMenuChoice choice) {
-    QPointer<MyFundsScreen> self(this);
     switch (choice) {
-    case FundMenuChoice::checkedAutoEntry: {
-        auto storing = services_.setDefaultFund(DefaultFund{fund->id, fund->name});
-        co_await std::move(storing);
-        co_return;
-    }
+    case FundMenuChoice::checkedAutoEntry:
     case FundMenuChoice::uncheckedAutoEntry: {
-        auto removing = services_.setDefaultFund(std::nullopt);
-        co_await std::move(removing);
+        auto storing = services_.setDefaultFund(choice == FundMenuChoice::checkedAutoEntry
+                                                    ? std::optional(DefaultFund{fund->id, fund->name})
+                                                    : std::nullopt);
+        auto guardedStoring = guarded(this, std::move(storing));
+        co_await std::move(guardedStoring);
         co_return;
     }
     case FundMenuChoice::moreSettings:
@@ -333,21 +326,21 @@ QCoro::Task<void> MyFundsScreen::onFundMenuChoice(std::shared_ptr<MyFund> fund, 
     if (!isMounted(this))
         co_return;
     auto opening = openFundSettings(Navigator::of(this), fund);
-    const ChangedFund returned = co_await std::move(opening);
-    if (!self || !isMounted(this) || !returned)
+    auto guardedOpening = guarded(this, std::move(opening));
+    const std::optional<ChangedFund> returned = co_await std::move(guardedOpening);
+    if (!returned || !*returned)
         co_return;
-    if (returned->status == fundstatus::deleted)
+    if ((*returned)->status == fundstatus::deleted)
         removeFund(fund->id);
     else
-        takeNameAndLogo(*fund, *returned);
+        takeNameAndLogo(*fund, **returned);
     rebuild();
 }
 
 QCoro::Task<void> MyFundsScreen::enterFund(std::shared_ptr<MyFund> fund) {
-    QPointer<MyFundsScreen> self(this);
     auto opening = openFundHome(Navigator::of(this), fund, FundHomeEntry::fromTile);
-    co_await std::move(opening);
-    if (!self || !isMounted(this))
+    auto guardedOpening = guarded(this, std::move(opening));
+    if (!co_await std::move(guardedOpening))
         co_return;
     if (fund->status == fundstatus::deleted)
         removeFund(fund->id);
@@ -355,43 +348,42 @@ QCoro::Task<void> MyFundsScreen::enterFund(std::shared_ptr<MyFund> fund) {
 }
 
 QCoro::Task<void> MyFundsScreen::showFundDetails(std::shared_ptr<MyFund> fund) {
-    QPointer<MyFundsScreen> self(this);
     auto opening = openFundForm(Navigator::of(this), fund->id, !mayEditFund(*fund));
-    const ChangedFund returned = co_await std::move(opening);
-    if (!self || !isMounted(this) || !returned)
+    auto guardedOpening = guarded(this, std::move(opening));
+    const std::optional<ChangedFund> returned = co_await std::move(guardedOpening);
+    if (!returned || !*returned)
         co_return;
-    takeNameAndLogo(*fund, *returned);
+    takeNameAndLogo(*fund, **returned);
     rebuild();
 }
 
 QCoro::Task<void> MyFundsScreen::createFund() {
-    QPointer<MyFundsScreen> self(this);
     auto opening = openFundForm(Navigator::of(this), std::nullopt, false);
-    const ChangedFund returned = co_await std::move(opening);
-    if (!self || !isMounted(this) || !returned)
+    auto guardedOpening = guarded(this, std::move(opening));
+    const std::optional<ChangedFund> returned = co_await std::move(guardedOpening);
+    if (!returned || !*returned)
         co_return;
+    const Fund& created = **returned;
     FundData data;
-    data.id = returned->id;
-    data.name = returned->name;
-    data.logoBytes = returned->logoBytes;
+    data.id = created.id;
+    data.name = created.name;
+    data.logoBytes = created.logoBytes;
     data.status = fundstatus::active;
     funds_.append(std::make_shared<MyFund>(data, makeFundCreatorMember()));
     rebuild();
 }
 
 QCoro::Task<void> MyFundsScreen::findFund() {
-    QPointer<MyFundsScreen> self(this);
     const MyFundsServices services = services_;
-    auto asking = showAppDialog<FundRequestItem>(
-        this, [services] { return static_cast<QWidget*>(FindFundDialog::create(services)); });
-    const std::optional<FundRequestItem> item = co_await std::move(asking);
-    if (!self || !isMounted(this) || !item)
+    auto asking = showDialog<FindFundDialog>(this, [services] { return FindFundDialog::create(services); });
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    const std::optional<FundRequestItem> item = co_await std::move(guardedAsking);
+    if (!item)
         co_return;
     putJoinRequestItem(*item);
 }
 
 QCoro::Task<void> MyFundsScreen::openDefaultFundOnStart() {
-    QPointer<MyFundsScreen> self(this);
     if (!isMounted(this))
         co_return;
     const std::optional<DefaultFund> stored = services_.getDefaultFund();
@@ -406,8 +398,8 @@ QCoro::Task<void> MyFundsScreen::openDefaultFundOnStart() {
     openedAtStart_ = std::make_shared<MyFund>(data, member);
     const std::shared_ptr<MyFund> opened = openedAtStart_;
     auto opening = openFundHome(Navigator::of(this), opened, FundHomeEntry::atStart);
-    co_await std::move(opening);
-    if (!self)
+    auto guardedOpening = guarded(this, std::move(opening));
+    if (!co_await std::move(guardedOpening))
         co_return;
     const auto listed =
         std::find_if(funds_.begin(), funds_.end(), [&](const auto& f) { return f->id == opened->id; });

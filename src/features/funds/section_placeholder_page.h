@@ -6,15 +6,6 @@
 
 namespace pelvora {
 
-// "این بخش هنوز در دسترس نیست."
-extern const QString notAvailableYetText;
-
-// The primary title bar of the fund screens: the leading widget (may be null) and the title in white.
-QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent);
-
-// A plain page with a title bar (the back button, the title) saying the part is not available yet.
-QWidget* makeNotAvailablePage(const QString& title);
-
 // The page of a section whose screen is not built yet: the section's title bar (with the drawer button under
 // the modal drawer) over the text saying so. It answers 1 to the back action and ignores refreshes.
 class SectionPlaceholderPage : public QWidget, public SectionPageState {

@@ -2,7 +2,7 @@
 
 #include "core/base/di_container.h"
 #include "features/account/settings/settings_screen.h"
-#include "features/funds/fund_routes.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 
 namespace pelvora {
 
@@ -17,15 +17,14 @@ void registerSettingsTab(DiContainer& container) {
 QWidget* makeSettingsTabPage(QWidget* parent) {
     if (auto factory = DiContainer::instance().tryGet<SettingsTabFactory>(); factory && factory->create)
         return factory->create(parent);
-    QWidget* page = makeNotAvailablePage(QStringLiteral("تنظیمات عمومی"), parent);
-    page->findChild<QWidget*>(QStringLiteral("notAvailableBack"))->hide();
+    QWidget* page = makeNotAvailablePage(QStringLiteral("تنظیمات عمومی"), false, parent);
     page->setObjectName(QStringLiteral("settingsScreen"));
     return page;
 }
 
 QWidget* makeInboxTabPage(QWidget* parent, const std::function<void(bool)>& onLoading) {
-    QWidget* page = makeNotAvailablePage(QStringLiteral("اطلاعیه‌های سامانه"), parent);
-    page->findChild<QWidget*>(QStringLiteral("notAvailableBack"))->hide();
+    QWidget* page =
+        makeNotAvailablePage(QStringLiteral("اطلاعیه‌های سامانه"), false, parent);
     page->setObjectName(QStringLiteral("notificationsScreen"));
     // The placeholder's content is shown at once.
     if (onLoading)

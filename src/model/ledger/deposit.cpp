@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "model/common/record_json.h"
+#include "model/common/report_text.h"
 #include "model/lists/column_titles.h"
 #include "model/lists/list_filter_json.h"
 
@@ -28,10 +29,6 @@ void readDepositInto(Deposit& d, const Json& o, AuditNames names) {
     d.trackingCode = optional<QString>(o, "trackingCode");
     d.description = optional<QString>(o, "description");
     d.audit = parseAuditFields(o, names);
-}
-
-std::optional<ReportValue> textOrNothing(const std::optional<QString>& text) {
-    return text ? std::optional<ReportValue>(*text) : std::nullopt;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "model/common/record_json.h"
+#include "model/common/report_text.h"
 #include "model/lists/column_titles.h"
 
 namespace pelvora {
@@ -18,10 +19,6 @@ void readIncomeExpenseInto(IncomeExpense& e, const Json& o, AuditNames names) {
     e.trackingCode = optional<QString>(o, "trackingCode");
     e.description = optional<QString>(o, "description");
     e.audit = parseAuditFields(o, names);
-}
-
-std::optional<ReportValue> textOrNothing(const std::optional<QString>& text) {
-    return text ? std::optional<ReportValue>(*text) : std::nullopt;
 }
 
 std::optional<ReportValue> borrowerName(const std::optional<IncomeExpenseLoanRef>& loan) {

@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "model/common/record_json.h"
+#include "model/common/report_text.h"
 #include "model/lists/column_titles.h"
 
 namespace pelvora {
@@ -17,10 +18,6 @@ void readTransferInto(Transfer& t, const Json& o, AuditNames names) {
     t.trackingCode = optional<QString>(o, "trackingCode");
     t.description = optional<QString>(o, "description");
     t.audit = parseAuditFields(o, names);
-}
-
-std::optional<ReportValue> textOrNothing(const std::optional<QString>& text) {
-    return text ? std::optional<ReportValue>(*text) : std::nullopt;
 }
 
 } // namespace

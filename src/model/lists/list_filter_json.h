@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/json_kit.h"
+#include "core/l10n/date_text.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,10 @@ Json rangeJson(const std::optional<T>& from, const std::optional<T>& to, ToValue
     return range;
 }
 Json moneyRangeJson(const std::optional<qint64>& from, const std::optional<qint64>& to);
+// A range of Jalali dates (any range with optional `from` and `to`), each end as its JSON date.
+template <class Range> Json dateRangeJson(const Range& range) {
+    return rangeJson(range.from, range.to, [](const JalaliDate& d) { return jalaliToJson(d); });
+}
 
 // A filter on a member: {"id": member, "leaderID": leader or null}.
 Json memberFilterJson(qint64 memberId, const std::optional<qint64>& leaderId);

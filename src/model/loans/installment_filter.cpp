@@ -8,10 +8,6 @@ namespace pelvora {
 
 namespace {
 
-Json dateRangeJson(const DateRange& r) {
-    return rangeJson(r.from, r.to, [](const JalaliDate& d) { return jalaliToJson(d); });
-}
-
 bool hasLoanTest(const InstallmentFilter& f) {
     return f.loan && !isInstallmentLoanFilterEmpty(*f.loan);
 }

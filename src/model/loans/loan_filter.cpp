@@ -9,10 +9,6 @@ namespace pelvora {
 
 namespace {
 
-Json dateRangeJson(const DateRange& r) {
-    return rangeJson(r.from, r.to, [](const JalaliDate& d) { return jalaliToJson(d); });
-}
-
 Json loanMemberJson(const LoanMemberFilter& f) {
     Json o = Json::object();
     o["id"] = f.member.id;

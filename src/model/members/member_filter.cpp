@@ -9,10 +9,6 @@ namespace {
 
 constexpr AccessLevel allGroups[] = {AccessLevel::readWrite, AccessLevel::read, AccessLevel::none};
 
-Json dateRangeJson(const FilterRange<JalaliDate>& range) {
-    return rangeJson(range.from, range.to, [](const JalaliDate& d) { return jalaliToJson(d); });
-}
-
 bool profileEmpty(const MemberProfileFilter& p) {
     return !p.firstName && !p.lastName && !p.nationalNumber && !p.bankAccountNumber && !p.bankCardNumber &&
            !p.bankSheba;

@@ -113,4 +113,17 @@ QCoro::Task<std::optional<T>> showAppDialog(const QWidget* context, const std::f
     return Navigator::awaitResult<T>(route->outcome());
 }
 
+// The typed form: the dialog names its `Result` and closes with closeWithResult; the builder returns the
+// dialog (or the AppDialog around it).
+//
+//   auto asking = showDialog<LeaveDialog>(this, [id] { return new LeaveDialog(id); });
+//   std::optional<LeaveDialog::Result> left = co_await std::move(asking);
+template <typename Dialog, typename Builder>
+QCoro::Task<std::optional<typename Dialog::Result>> showDialog(const QWidget* context, Builder builder,
+                                                               bool dismissible = true,
+                                                               std::function<void()> onOpened = {}) {
+    const std::function<QWidget*()> build = [builder]() -> QWidget* { return builder(); };
+    return showAppDialog<typename Dialog::Result>(context, build, dismissible, std::move(onOpened));
+}
+
 } // namespace pelvora

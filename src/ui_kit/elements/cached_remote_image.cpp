@@ -5,6 +5,7 @@
 #include "core/net/api_exception.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/style/theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -52,37 +53,39 @@ void CachedRemoteImage::setSource(std::optional<QString> url, std::optional<QByt
 QCoro::Task<void> CachedRemoteImage::load(QString url) {
     if (!client_)
         co_return;
-    QPointer<CachedRemoteImage> self(this);
     std::shared_ptr<CachedFileClient> client = client_;
     auto reading = client->readCachedFileBytes(url);
-    std::optional<QByteArray> cached = co_await std::move(reading);
-    if (!self)
+    auto guardedReading = guarded(this, std::move(reading));
+    std::optional<std::optional<QByteArray>> cached = co_await std::move(guardedReading);
+    if (!cached)
         co_return;
-    self->cached_ = cached;
-    if (cached)
-        self->rebuild();
+    cached_ = *cached;
+    if (cached_)
+        rebuild();
     try {
         auto fetching = client->fetchCachedFileBytes(url);
-        std::optional<QByteArray> fresh = co_await std::move(fetching);
-        if (!self)
+        auto guardedFetching = guarded(this, std::move(fetching));
+        std::optional<std::optional<QByteArray>> fetched = co_await std::move(guardedFetching);
+        if (!fetched)
             co_return;
+        const std::optional<QByteArray>& fresh = *fetched;
         if (fresh) {
-            self->fresh_ = fresh;
-            self->rebuild();
-            if (self->listener_)
-                self->listener_(fresh);
+            fresh_ = fresh;
+            rebuild();
+            if (listener_)
+                listener_(fresh);
             co_return;
         }
-        if (self->cached_) {
-            self->fresh_ = QByteArray(); // the server no longer has the file
-            self->rebuild();
+        if (cached_) {
+            fresh_ = QByteArray(); // the server no longer has the file
+            rebuild();
         }
-        if (self->listener_)
-            self->listener_(std::nullopt);
+        if (listener_)
+            listener_(std::nullopt);
     } catch (const ApiException&) {
         // Offline or refused: the cached picture stays. Transfer failures are ApiExceptions too.
-        if (self && self->listener_)
-            self->listener_(self->cached_);
+        if (listener_)
+            listener_(cached_);
     }
 }
 

@@ -10,6 +10,7 @@ inline const QString signInAgain = QStringLiteral("ورود دوباره");
 inline const QString close = QStringLiteral("بستن");
 inline const QString cancel = QStringLiteral("انصراف");
 inline const QString back = QStringLiteral("بازگشت");
+inline const QString notAvailableYet = QStringLiteral("این بخش هنوز در دسترس نیست.");
 inline const QString copied = QStringLiteral("کپی شد.");
 inline const QString staleData = QStringLiteral(
     "اطلاعاتی که مشاهده می‌کنید ممکن است به‌روز نباشد.");

@@ -2,9 +2,12 @@
 
 #include "ui_kit/style/theme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -97,6 +100,16 @@ void showSuccessSnackBar(const QWidget* context, const QString& message) {
 
 void showInfoSnackBar(const QWidget* context, const QString& message, int durationMs) {
     showAppSnackBar(context, message, theme::colors::info, durationMs);
+}
+
+void showErrorAfterRouteCloses(const QWidget* context, const QString& message) {
+    if (!context)
+        return;
+    QPointer<QWidget> window(context->window());
+    QTimer::singleShot(0, QCoreApplication::instance(), [window, message] {
+        if (window)
+            showErrorSnackBar(window, message);
+    });
 }
 
 } // namespace pelvora

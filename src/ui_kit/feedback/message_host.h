@@ -54,5 +54,8 @@ void showAppSnackBar(const QWidget* context, const QString& message, QRgb color,
 void showErrorSnackBar(const QWidget* context, const QString& message);
 void showSuccessSnackBar(const QWidget* context, const QString& message);
 void showInfoSnackBar(const QWidget* context, const QString& message, int durationMs = 4000);
+// A red message for a route that is closing now (the context's own, or the dialog it awaited): shown on the
+// context's window from the event loop, once the route has gone, while the window exists.
+void showErrorAfterRouteCloses(const QWidget* context, const QString& message);
 
 } // namespace pelvora

@@ -94,4 +94,21 @@ void closeCurrentRouteWith(const QWidget* widget, std::any result);
 // The back action of a page: closes the widget's route if it is the top one and allows leaving.
 bool maybeCloseCurrentRoute(const QWidget* widget);
 
+// Typed results. A screen or dialog that closes with a value names it `Result` and closes through
+// closeWithResult; its opener waits through pushScreen (or showDialog), which read that same type, so the two
+// ends cannot disagree.
+//
+//   class FundForm : public QWidget { public: using Result = std::shared_ptr<Fund>; … };
+//   closeWithResult(this, FundForm::Result(saved));                        // inside the form
+//   auto opened = pushScreen(navigator, new FundForm(…));                  // the opener
+//   std::optional<FundForm::Result> saved = co_await std::move(opened);
+template <typename Screen> void closeWithResult(const Screen* screen, typename Screen::Result result) {
+    closeCurrentRouteWith(screen, std::any(std::move(result)));
+}
+template <typename Screen>
+QCoro::Task<std::optional<typename Screen::Result>> pushScreen(Navigator* navigator, Screen* screen,
+                                                               RouteOptions options = {}) {
+    return navigator->push<typename Screen::Result>(screen, std::move(options));
+}
+
 } // namespace pelvora

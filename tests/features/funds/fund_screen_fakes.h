@@ -30,6 +30,7 @@ public:
     std::optional<ApiException> variablesError;
     std::shared_ptr<Pending<bool>> holdVariables;
     std::optional<DefaultFund> defaultFund;
+    std::shared_ptr<Pending<bool>> holdDefaultFund;
     QHash<qint64, DeferredDepositPreference> deferred;
     int fetches = 0;
     int logoUploads = 0;
@@ -82,7 +83,10 @@ public:
     std::optional<DefaultFund> getDefaultFund() const override { return defaultFund; }
     QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) override {
         defaultFund = std::move(fund);
-        co_return;
+        if (holdDefaultFund) {
+            auto waiting = holdDefaultFund->wait();
+            co_await std::move(waiting);
+        }
     }
     DeferredDepositPreference getDeferredDepositPreference(FundId fundId) const override {
         return deferred.value(fundId.value(), DeferredDepositPreference::off);
@@ -101,6 +105,7 @@ class FakeMemberRepository : public MemberRepository {
 public:
     MemberSettings settings;
     std::optional<ApiException> settingsError;
+    std::shared_ptr<Pending<bool>> holdSettings;
     int settingsFetches = 0;
     QList<MemberSettings> sentSettings;
     std::optional<ApiException> setSettingsError;
@@ -110,6 +115,10 @@ public:
 
     QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override {
         ++settingsFetches;
+        if (holdSettings) {
+            auto waiting = holdSettings->wait();
+            co_await std::move(waiting);
+        }
         if (settingsError)
             throw *settingsError;
         co_return settings;

@@ -5,6 +5,7 @@
 #include "core/session/secure_session_store.h"
 #include "features/funds/fund_drawer.h"
 #include "features/funds/fund_home_shell.h"
+#include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings_screen.h"
 #include "fund_screen_fakes.h"
 #include "support/fakes/memory_response_cache.h"
@@ -576,6 +577,7 @@ private slots:
         auto funds = std::make_shared<FakeFundRepository>();
         auto members = std::make_shared<FakeMemberRepository>();
         registerFundScreenUseCases(funds, members);
+        registerFundRoutes(DiContainer::instance());
         FundHomeShell* shell = openShell();
         fund_->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
         QTest::mouseClick(shell->drawer()->entryWidget("drawerEntry:settings"), Qt::LeftButton);
@@ -607,6 +609,7 @@ private slots:
     void fundFormLogoResult() {
         auto funds = std::make_shared<FakeFundRepository>();
         registerFundScreenUseCases(funds, std::make_shared<FakeMemberRepository>());
+        registerFundRoutes(DiContainer::instance());
         FundHomeShell* shell = openShell();
         fund_->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
         QTest::mouseClick(shell->drawer()->findChild<QWidget*>(QStringLiteral("fundName"))->parentWidget(),

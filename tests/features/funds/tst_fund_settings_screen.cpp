@@ -13,8 +13,10 @@
 #include "support/harness/jwt_builder.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/tiles/settings_tile.h"
 #include "ui_kit/tiles/toggle_switch.h"
 
@@ -44,6 +46,20 @@ FundPermissions sections(AccessLevel f, AccessLevel m) {
     p.members = m;
     return makeFundPermissions(false, p);
 }
+
+// What the screen waits for when it goes.
+enum class Waiting {
+    memberSettings,
+    profileSwitch,
+    smsSwitch,
+    autoEntry,
+    fundForm,
+    deferredDialog,
+    leaveDialog,
+    leaveDialogNotFound,
+    deleteDialog,
+    importPage,
+};
 
 } // namespace
 
@@ -118,13 +134,14 @@ private slots:
         FundSettingsScreen* screen = open(permissions);
         QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kFundId) != nullptr; }));
         KitWindow::settle();
-        QCOMPARE(screen->tile("fundDetailsTile")->title(), firstTitle);
-        QCOMPARE(screen->isTileShown("profileAccessTile"), allSections);
-        QCOMPARE(screen->isTileShown("deleteFundTile"), allSections);
-        QCOMPARE(screen->isTileShown("importTile"), importShown);
-        for (const char* always :
-             {"fundDetailsTile", "deferredDepositTile", "dueDateSmsTile", "autoEntryTile", "leaveFundTile"})
-            QVERIFY2(screen->isTileShown(always), always);
+        QCOMPARE(screen->tile(FundSettingsTile::fundDetails)->title(), firstTitle);
+        QCOMPARE(screen->isTileShown(FundSettingsTile::profileAccess), allSections);
+        QCOMPARE(screen->isTileShown(FundSettingsTile::deleteFund), allSections);
+        QCOMPARE(screen->isTileShown(FundSettingsTile::import), importShown);
+        for (FundSettingsTile always :
+             {FundSettingsTile::fundDetails, FundSettingsTile::deferredDeposit, FundSettingsTile::dueDateSms,
+              FundSettingsTile::autoEntry, FundSettingsTile::leaveFund})
+            QVERIFY(screen->isTileShown(always));
     }
 
     void deferredDepositChoice_data() {
@@ -148,7 +165,7 @@ private slots:
                                              : DeferredDepositPreference::off);
         FundSettingsScreen* screen =
             open(sections(AccessLevel::read, membersAccess ? AccessLevel::read : AccessLevel::none));
-        QTest::mouseClick(screen->tile("deferredDepositTile"), Qt::LeftButton);
+        QTest::mouseClick(screen->tile(FundSettingsTile::deferredDeposit), Qt::LeftButton);
         KitWindow::settle();
         auto* dialog = topDialog<DeferredDepositDialog>();
         QVERIFY(dialog);
@@ -165,7 +182,7 @@ private slots:
         QVERIFY(spinUntil(
             [&] { return screen->deferredDepositChoice() == choice && kit_->topContent() == screen; }));
         QCOMPARE(static_cast<int>(funds_->deferred.value(kFundId)), stored);
-        QCOMPARE(screen->tile("deferredDepositTile")->subtitle(), subtitle);
+        QCOMPARE(screen->tile(FundSettingsTile::deferredDeposit)->subtitle(), subtitle);
     }
 
     void offlineSmsSwitchReverts() {
@@ -173,19 +190,20 @@ private slots:
         members_->holdSetSettings = std::make_shared<Pending<bool>>();
         members_->setSettingsError = ConnectionException(QStringLiteral("اتصال به اینترنت برقرار نیست."));
         FundSettingsScreen* screen = open(makeFundPermissions(true));
-        QVERIFY(spinUntil([&] { return screen->tile("dueDateSmsTile")->toggle()->isEnabled(); }));
-        ToggleSwitch* toggle = screen->tile("dueDateSmsTile")->toggle();
+        QVERIFY(spinUntil([&] { return screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
+        ToggleSwitch* toggle = screen->tile(FundSettingsTile::dueDateSms)->toggle();
         QVERIFY(!toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(spinUntil([&] { return members_->holdSetSettings->isAwaited(); }));
         QVERIFY(toggle->isChecked());
         QVERIFY(!toggle->isEnabled());
-        QCOMPARE(screen->tile("dueDateSmsTile")->subtitle(), QStringLiteral("در حال ارسال اطلاعات…"));
+        QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(),
+                 QStringLiteral("در حال ارسال اطلاعات…"));
         QCOMPARE(members_->sentSettings.last().s, QStringLiteral("1"));
         members_->holdSetSettings->resolve(true);
         QVERIFY(spinUntil([&] { return toggle->isEnabled(); }));
         QVERIFY(!toggle->isChecked());
-        QCOMPARE(screen->tile("dueDateSmsTile")->subtitle(),
+        QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(),
                  QStringLiteral("هیچ پیامکی دریافت نخواهید کرد."));
         QCOMPARE(MemberSettingsCache::instance().find(kFundId)->s, QString());
         QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
@@ -194,23 +212,25 @@ private slots:
 
     void profileAccessSwitchKeepsAnAcceptedChange() {
         FundSettingsScreen* screen = open(makeFundPermissions(true));
-        QVERIFY(spinUntil([&] { return screen->tile("profileAccessTile")->toggle()->isEnabled(); }));
-        QVERIFY(screen->tile("profileAccessTile")->toggle()->isChecked());
+        QVERIFY(
+            spinUntil([&] { return screen->tile(FundSettingsTile::profileAccess)->toggle()->isEnabled(); }));
+        QVERIFY(screen->tile(FundSettingsTile::profileAccess)->toggle()->isChecked());
         // A tap on the entry flips it like its switch.
-        QTest::mouseClick(screen->tile("profileAccessTile"), Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseClick(screen->tile(FundSettingsTile::profileAccess), Qt::LeftButton, {}, QPoint(40, 20));
         QVERIFY(spinUntil([&] {
-            return !funds_->variables.isEmpty() && screen->tile("profileAccessTile")->toggle()->isEnabled();
+            return !funds_->variables.isEmpty() &&
+                   screen->tile(FundSettingsTile::profileAccess)->toggle()->isEnabled();
         }));
         QCOMPARE(funds_->variables.last(), (QPair<qint64, bool>{kFundId, false}));
-        QVERIFY(!screen->tile("profileAccessTile")->toggle()->isChecked());
+        QVERIFY(!screen->tile(FundSettingsTile::profileAccess)->toggle()->isChecked());
         QCOMPARE(
-            screen->tile("profileAccessTile")->subtitle(),
+            screen->tile(FundSettingsTile::profileAccess)->subtitle(),
             QStringLiteral("اعضا نمی‌توانند مشخصات خود را ویرایش کنند."));
     }
 
     void reopeningUsesTheCache() {
         FundSettingsScreen* first = open(makeFundPermissions(true));
-        QVERIFY(spinUntil([&] { return first->tile("dueDateSmsTile")->toggle()->isEnabled(); }));
+        QVERIFY(spinUntil([&] { return first->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
         runTask(first->toggleDueDateSms(true));
         maybeCloseCurrentRoute(first);
         KitWindow::settle();
@@ -218,21 +238,21 @@ private slots:
         FundSettingsScreen* second = open(makeFundPermissions(true));
         KitWindow::settle();
         QCOMPARE(members_->settingsFetches, 1);
-        QVERIFY(second->tile("dueDateSmsTile")->toggle()->isChecked());
-        QVERIFY(second->tile("dueDateSmsTile")->toggle()->isEnabled());
+        QVERIFY(second->tile(FundSettingsTile::dueDateSms)->toggle()->isChecked());
+        QVERIFY(second->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled());
     }
 
     void failedLoadIsRetriedWhileShown() {
         members_->settingsError = ApiException(500, QStringLiteral("خطای سرور"));
         FundSettingsScreen* screen = open(makeFundPermissions(true), 30);
         QVERIFY(spinUntil([&] { return screen->lastLoadError().has_value(); }));
-        QCOMPARE(screen->tile("dueDateSmsTile")->subtitle(), QStringLiteral("خطای سرور"));
-        QCOMPARE(screen->tile("profileAccessTile")->subtitle(), QStringLiteral("خطای سرور"));
-        QVERIFY(!screen->tile("dueDateSmsTile")->toggle()->isEnabled());
+        QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(), QStringLiteral("خطای سرور"));
+        QCOMPARE(screen->tile(FundSettingsTile::profileAccess)->subtitle(), QStringLiteral("خطای سرور"));
+        QVERIFY(!screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled());
         QVERIFY(screen->retryTimer().isActive());
         QCOMPARE(screen->retryTimer().interval(), 30);
         members_->settingsError.reset();
-        QVERIFY(spinUntil([&] { return screen->tile("dueDateSmsTile")->toggle()->isEnabled(); }));
+        QVERIFY(spinUntil([&] { return screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
         QVERIFY(!screen->lastLoadError());
         QVERIFY(members_->settingsFetches >= 2);
     }
@@ -265,7 +285,7 @@ private slots:
     void autoEntryStoresTheDefaultFund() {
         FundSettingsScreen* screen = open(makeFundPermissions(true));
         QVERIFY(!screen->autoEntry());
-        QTest::mouseClick(screen->tile("autoEntryTile"), Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseClick(screen->tile(FundSettingsTile::autoEntry), Qt::LeftButton, {}, QPoint(40, 20));
         QVERIFY(spinUntil([&] { return screen->autoEntry(); }));
         QCOMPARE(funds_->defaultFund,
                  (std::optional<DefaultFund>(DefaultFund{kFundId, QStringLiteral("صندوق دوستان")})));
@@ -290,7 +310,7 @@ private slots:
                                                                       : QStringLiteral("خطای سرور"));
         funds_->defaultFund = DefaultFund{kFundId, QStringLiteral("صندوق دوستان")};
         FundSettingsScreen* screen = open(sections({}, {}));
-        QTest::mouseClick(screen->tile("leaveFundTile"), Qt::LeftButton);
+        QTest::mouseClick(screen->tile(FundSettingsTile::leaveFund), Qt::LeftButton);
         KitWindow::settle();
         auto* dialog = topDialog<LeaveFundDialog>();
         QVERIFY(dialog);
@@ -314,7 +334,7 @@ private slots:
     void deletingNeedsTheName() {
         funds_->deleteError = ApiException(400, QStringLiteral("نام صندوق درست نیست."));
         FundSettingsScreen* screen = open(makeFundPermissions(true));
-        QTest::mouseClick(screen->tile("deleteFundTile"), Qt::LeftButton);
+        QTest::mouseClick(screen->tile(FundSettingsTile::deleteFund), Qt::LeftButton);
         KitWindow::settle();
         auto* dialog = topDialog<DeleteFundDialog>();
         QVERIFY(dialog);
@@ -345,9 +365,143 @@ private slots:
         QCOMPARE(closedWith()->status, fundstatus::deleted);
     }
 
+    // Each awaited action with the screen gone while it waits, then the wait ending well or badly: nothing
+    // touches the deleted screen, nothing is shown or reported, and the program-wide cache still takes the
+    // answer (a loaded copy is kept, a refused switch is put back).
+    void lifetime_data() {
+        addLifetimeRows<Waiting>("waiting", {
+                                                {Waiting::memberSettings, "member settings"},
+                                                {Waiting::profileSwitch, "profile switch"},
+                                                {Waiting::smsSwitch, "sms switch"},
+                                                {Waiting::autoEntry, "auto entry"},
+                                                {Waiting::fundForm, "fund form"},
+                                                {Waiting::deferredDialog, "deferred dialog"},
+                                                {Waiting::leaveDialog, "leave dialog"},
+                                                {Waiting::leaveDialogNotFound, "leave dialog, 404"},
+                                                {Waiting::deleteDialog, "delete dialog"},
+                                                {Waiting::importPage, "import page"},
+                                            });
+    }
+    void lifetime() {
+        QFETCH(Waiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        DiContainer::instance().registerSingleton<CrashReporter>(
+            [reporter](DiContainer&) { return reporter; });
+        members_->settings.memberProfileAccess = 1;
+        members_->settings.s = QString();
+        funds_->defaultFund = DefaultFund{kFundId, QStringLiteral("صندوق دوستان")};
+        std::shared_ptr<Pending<bool>> call = std::make_shared<Pending<bool>>();
+        switch (waiting) {
+        case Waiting::memberSettings:
+            members_->holdSettings = call;
+            break;
+        case Waiting::profileSwitch:
+            funds_->holdVariables = call;
+            break;
+        case Waiting::smsSwitch:
+            members_->holdSetSettings = call;
+            break;
+        case Waiting::autoEntry:
+            funds_->holdDefaultFund = call;
+            break;
+        default:
+            call.reset(); // a route the screen opened
+        }
+        FundSettingsScreen* screen = open(makeFundPermissions(true));
+        if (waiting != Waiting::memberSettings)
+            QVERIFY(
+                spinUntil([&] { return screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
+        switch (waiting) {
+        case Waiting::memberSettings:
+            break;
+        case Waiting::profileSwitch:
+            runGuarded(screen, screen->toggleMemberProfileAccess(), QStringLiteral("profile"));
+            break;
+        case Waiting::smsSwitch:
+            runGuarded(screen, screen->toggleDueDateSms(), QStringLiteral("sms"));
+            break;
+        case Waiting::autoEntry:
+            runGuarded(screen, screen->toggleAutoEntry(), QStringLiteral("autoEntry"));
+            break;
+        case Waiting::fundForm:
+            runGuarded(screen, screen->openFundForm(), QStringLiteral("form"));
+            break;
+        case Waiting::deferredDialog:
+            runGuarded(screen, screen->openDeferredDepositDialog(), QStringLiteral("deferred"));
+            break;
+        case Waiting::leaveDialog:
+        case Waiting::leaveDialogNotFound:
+            runGuarded(screen, screen->confirmLeaveFund(), QStringLiteral("leave"));
+            break;
+        case Waiting::deleteDialog:
+            runGuarded(screen, screen->confirmDeleteFund(), QStringLiteral("delete"));
+            break;
+        case Waiting::importPage:
+            runGuarded(screen, screen->openImport(), QStringLiteral("import"));
+            break;
+        }
+        if (call)
+            QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+        else
+            QVERIFY(spinUntil([&] { return kit_->topContent() != screen; }));
+        QWidget* opened = call ? nullptr : kit_->topContent();
+        QPointer<QWidget> openedRoute = opened ? Route::of(opened) : nullptr;
+
+        QVERIFY(endScreen(*kit_, screen, end));
+        if (call) {
+            if (succeeds)
+                call->resolve(true);
+            else
+                call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        } else if (openedRoute && Route::of(opened)->isMounted()) {
+            std::optional<std::any> result;
+            if (succeeds) {
+                switch (waiting) {
+                case Waiting::fundForm:
+                    result = std::any(std::make_shared<Fund>());
+                    break;
+                case Waiting::deferredDialog:
+                    result = std::any(DeferredDepositPreference::includeCurrentMonth);
+                    break;
+                case Waiting::leaveDialogNotFound:
+                    result = std::any(FundRemovalOutcome{ApiException(404, QStringLiteral("یافت نشد"))});
+                    break;
+                case Waiting::importPage:
+                    result = std::any(true);
+                    break;
+                default:
+                    result = std::any(FundRemovalOutcome{});
+                }
+            }
+            kit_->navigator->close(Route::of(opened), result);
+        }
+        settleAfterWait();
+
+        QVERIFY(reporter->reports.isEmpty());
+        QVERIFY(!kit_->messages()->current());
+        const MemberSettings* cached = MemberSettingsCache::instance().find(kFundId);
+        switch (waiting) {
+        case Waiting::memberSettings:
+            QCOMPARE(cached != nullptr, succeeds);
+            break;
+        case Waiting::profileSwitch:
+            QVERIFY(cached);
+            QCOMPARE(cached->memberProfileAccess, std::optional<qint64>(succeeds ? 0 : 1));
+            break;
+        case Waiting::smsSwitch:
+            QVERIFY(cached);
+            QCOMPARE(cached->s, succeeds ? QStringLiteral("1") : QString());
+            break;
+        default:
+            break;
+        }
+    }
+
     void backReturnsTheLastFormResult() {
         FundSettingsScreen* screen = open(makeFundPermissions(true));
-        QTest::mouseClick(screen->tile("fundDetailsTile"), Qt::LeftButton);
+        QTest::mouseClick(screen->tile(FundSettingsTile::fundDetails), Qt::LeftButton);
         KitWindow::settle();
         QWidget* form = kit_->topContent();
         QCOMPARE(form->objectName(), QStringLiteral("fundFormScreen"));

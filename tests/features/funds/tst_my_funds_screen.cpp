@@ -6,11 +6,15 @@
 #include "features/funds/fund_tiles.h"
 #include "features/funds/my_funds_screen.h"
 #include "home_test_fixture.h"
+#include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/pending.h"
+#include "support/harness/screen_lifetime.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/forms/form_field.h"
 
 #include "ui_kit/lists/chrome/count_badges.h"
@@ -85,6 +89,81 @@ QString shownMessage(const HomeFixture& f) {
     return message ? message->text : QString();
 }
 
+// What the funds tab waits for when it goes.
+enum class FundsWaiting {
+    fundList,
+    joinRequests,
+    accept,
+    decline,
+    autoEntry,
+    settings,
+    fundHome,
+    fundForm,
+    newFund,
+    findFund,
+};
+
+// Services whose calls wait for the test while their hold is set, and answer at once otherwise.
+struct HeldServices {
+    // Set while the next call of `waiting` is to wait.
+    std::shared_ptr<std::shared_ptr<Pending<bool>>> hold = std::make_shared<std::shared_ptr<Pending<bool>>>();
+    FundsWaiting waiting = FundsWaiting::fundList;
+    std::shared_ptr<MyFund> fund;
+
+    QCoro::Task<void> wait(FundsWaiting call) const {
+        const std::shared_ptr<Pending<bool>> pending = *hold;
+        if (pending && waiting == call) {
+            auto held = pending->wait();
+            co_await std::move(held);
+        }
+    }
+    // The callables only forward: a coroutine lambda's captures die with the lambda, which the tab owns.
+    MyFundsServices services() const {
+        const HeldServices self = *this;
+        MyFundsServices s;
+        s.getDefaultFund = [] { return std::optional<DefaultFund>(); };
+        s.setDefaultFund = [self](std::optional<DefaultFund>) {
+            return waitThenDone(self, FundsWaiting::autoEntry);
+        };
+        s.fetchMyFunds = [self] { return fundList(self); };
+        s.fetchMyJoinRequests = [self](RequestCursor) { return joinPage(self); };
+        s.acceptInvitation = [self](qint64 fundId) { return accepted(self, fundId); };
+        s.declineInvitation = [self](qint64) { return waitThenDone(self, FundsWaiting::decline); };
+        s.deleteRequest = [self](qint64, qint64) { return waitThenDone(self, FundsWaiting::decline); };
+        s.findFundByIdentifier = [](QString) { return noFund(); };
+        s.requestToJoinFund = [](QString) { return noRequest(); };
+        return s;
+    }
+
+    static QCoro::Task<void> waitThenDone(HeldServices self, FundsWaiting call) {
+        auto waiting = self.wait(call);
+        co_await std::move(waiting);
+    }
+    static QCoro::Task<MyFundsServices::FundList> fundList(HeldServices self) {
+        auto waiting = self.wait(FundsWaiting::fundList);
+        co_await std::move(waiting);
+        co_return MyFundsServices::FundList{self.fund};
+    }
+    static QCoro::Task<RequestPage> joinPage(HeldServices self) {
+        auto waiting = self.wait(FundsWaiting::joinRequests);
+        co_await std::move(waiting);
+        RequestPage page;
+        page.items = {joinItem(70, 7)};
+        page.items.first().createdBy = 0; // an invitation to the user
+        co_return page;
+    }
+    static QCoro::Task<Member> accepted(HeldServices self, qint64 fundId) {
+        auto waiting = self.wait(FundsWaiting::accept);
+        co_await std::move(waiting);
+        Member member;
+        member.id = 9;
+        member.fundID = fundId;
+        co_return member;
+    }
+    static QCoro::Task<std::shared_ptr<Fund>> noFund() { co_return std::make_shared<Fund>(); }
+    static QCoro::Task<FundRequest> noRequest() { co_return FundRequest(); }
+};
+
 } // namespace
 
 class TestMyFundsScreen : public QObject {
@@ -117,6 +196,8 @@ private slots:
     void findFundNotFound();
     void logosOfOneRowMatch();
     void findFundKeepsItsTopWhileItsHeightFollows();
+    void lifetime_data();
+    void lifetime();
 };
 
 void TestMyFundsScreen::tileSlots_data() {
@@ -516,7 +597,7 @@ void TestMyFundsScreen::shellChangesFlowBack() {
     QCOMPARE(shell->objectName(), QStringLiteral("fundDrawerScreen"));
     // The shell works on the tile's own fund.
     const std::shared_ptr<MyFund> fund = screen->funds().last();
-    QVERIFY(shell->findChild<QLabel*>(QStringLiteral("notAvailableTitle"))->text() == fund->name);
+    QVERIFY(shell->findChild<QLabel*>(QStringLiteral("pageTitle"))->text() == fund->name);
     if (left) {
         fund->status = fundstatus::deleted;
     } else {
@@ -754,6 +835,112 @@ void TestMyFundsScreen::findFundKeepsItsTopWhileItsHeightFollows() {
     }
     theme::motion::setAnimationScale(0);
     QVERIFY(spinUntil([&] { return !dialog->isSearching(); }, 5000));
+}
+
+// Each awaited action with the tab gone while it waits (its route closed, or every route replaced), then the
+// wait ending well or badly: nothing touches the deleted tab, nothing is shown or reported.
+void TestMyFundsScreen::lifetime_data() {
+    addLifetimeRows<FundsWaiting>("waiting", {
+                                                 {FundsWaiting::fundList, "fund list"},
+                                                 {FundsWaiting::joinRequests, "join requests"},
+                                                 {FundsWaiting::accept, "accept"},
+                                                 {FundsWaiting::decline, "decline"},
+                                                 {FundsWaiting::autoEntry, "auto entry"},
+                                                 {FundsWaiting::settings, "settings"},
+                                                 {FundsWaiting::fundHome, "fund home"},
+                                                 {FundsWaiting::fundForm, "fund form"},
+                                                 {FundsWaiting::newFund, "new fund"},
+                                                 {FundsWaiting::findFund, "find fund"},
+                                             });
+}
+
+void TestMyFundsScreen::lifetime() {
+    QFETCH(FundsWaiting, waiting);
+    QFETCH(ScreenEnd, end);
+    QFETCH(bool, succeeds);
+    KitWindow kit;
+    auto reporter = std::make_shared<RecordingCrashReporter>();
+    DiContainer::instance().registerSingleton<CrashReporter>([reporter](DiContainer&) { return reporter; });
+    FundData data;
+    data.id = 3;
+    data.name = QStringLiteral("صندوق دوستان");
+    data.status = fundstatus::active;
+    HeldServices held;
+    held.fund = std::make_shared<MyFund>(data, makeFundCreatorMember());
+    held.waiting = waiting;
+    const bool call = waiting <= FundsWaiting::autoEntry;
+    const bool atOpening = waiting == FundsWaiting::fundList || waiting == FundsWaiting::joinRequests;
+    if (call && atOpening)
+        *held.hold = std::make_shared<Pending<bool>>();
+    kit.navigator->pushRoute(new QWidget);
+    auto* screen = new MyFundsScreen(held.services(), false, {});
+    kit.navigator->pushRoute(screen);
+    KitWindow::settle();
+    if (call && !atOpening) {
+        QVERIFY(spinUntil([&] { return settled(screen); }));
+        *held.hold = std::make_shared<Pending<bool>>();
+    }
+    const std::shared_ptr<MyFund> fund = held.fund;
+    switch (waiting) {
+    case FundsWaiting::fundList:
+    case FundsWaiting::joinRequests:
+        break;
+    case FundsWaiting::accept:
+        runGuarded(screen, screen->acceptInvitation(70), QStringLiteral("accept"));
+        break;
+    case FundsWaiting::decline:
+        runGuarded(screen, screen->rejectOrCancelRequest(70), QStringLiteral("decline"));
+        break;
+    case FundsWaiting::autoEntry:
+        runGuarded(screen, screen->onFundMenuChoice(fund, FundMenuChoice::checkedAutoEntry),
+                   QStringLiteral("autoEntry"));
+        break;
+    case FundsWaiting::settings:
+        runGuarded(screen, screen->onFundMenuChoice(fund, FundMenuChoice::moreSettings),
+                   QStringLiteral("settings"));
+        break;
+    case FundsWaiting::fundHome:
+        runGuarded(screen, screen->enterFund(fund), QStringLiteral("home"));
+        break;
+    case FundsWaiting::fundForm:
+        runGuarded(screen, screen->showFundDetails(fund), QStringLiteral("form"));
+        break;
+    case FundsWaiting::newFund:
+        runGuarded(screen, screen->createFund(), QStringLiteral("new"));
+        break;
+    case FundsWaiting::findFund:
+        runGuarded(screen, screen->findFund(), QStringLiteral("find"));
+        break;
+    }
+    const std::shared_ptr<Pending<bool>> pending = *held.hold;
+    if (call)
+        QVERIFY(spinUntil([&] { return pending->isAwaited(); }));
+    else
+        QVERIFY(spinUntil([&] { return kit.topContent() != screen; }));
+    QWidget* opened = call ? nullptr : kit.topContent();
+
+    QVERIFY(endScreen(kit, screen, end));
+    if (call) {
+        if (succeeds)
+            pending->resolve(true);
+        else
+            pending->reject(ApiException(500, QStringLiteral("خطای سرور")));
+    } else if (end == ScreenEnd::closed) {
+        std::optional<std::any> result;
+        if (succeeds) {
+            auto changed = std::make_shared<Fund>();
+            changed->id = 3;
+            changed->status = fundstatus::deleted;
+            if (waiting == FundsWaiting::findFund)
+                result = std::any(FundRequestItem());
+            else
+                result = std::any(changed);
+        }
+        kit.navigator->close(Route::of(opened), result);
+    }
+    settleAfterWait();
+    QVERIFY(reporter->reports.isEmpty());
+    QVERIFY(!kit.messages()->current());
 }
 
 QTEST_MAIN(TestMyFundsScreen)

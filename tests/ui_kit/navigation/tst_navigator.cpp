@@ -1,7 +1,9 @@
 #include "core/net/api_exception.h"
+#include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
 #include "support/harness/run_task.h"
+#include "support/harness/spin_until.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route_contracts.h"
@@ -12,9 +14,12 @@
 #include <QPointer>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace pelvora;
 using pelvora::test::KitWindow;
 using pelvora::test::Pending;
+using pelvora::test::RecordingCrashReporter;
 
 namespace {
 
@@ -66,6 +71,9 @@ private slots:
     void backGoesThroughTheGuards();
     void pageClosedWhileItsLoadIsInFlight();
     void guardedAwaitPassesFailuresOfMountedWidgets();
+    void guardedAwaitOfAGoneWidget_data();
+    void guardedAwaitOfAGoneWidget();
+    void guardedRouteFlattensOnlyRoutes();
     void onOpenedRunsOnceAfterOpening();
     void tabStaysInsideTheTopRoute();
 };
@@ -278,6 +286,63 @@ void NavigatorTest::guardedAwaitPassesFailuresOfMountedWidgets() {
     w.navigator->pop();
     late.reject(ApiException(500, QStringLiteral("خطا")));
     QCOMPARE(test::runTask(std::move(guardedLate)), std::nullopt);
+}
+
+// Whatever ends the task of a widget that has gone, the guarded await returns empty without throwing; only a
+// failure that is not an ApiException reaches the crash reporter.
+void NavigatorTest::guardedAwaitOfAGoneWidget_data() {
+    QTest::addColumn<int>("ending"); // 0: value, 1: ApiException, 2: other failure
+    QTest::addColumn<int>("reports");
+    QTest::newRow("value") << 0 << 0;
+    QTest::newRow("api failure") << 1 << 0;
+    QTest::newRow("other failure") << 2 << 1;
+}
+
+void NavigatorTest::guardedAwaitOfAGoneWidget() {
+    QFETCH(int, ending);
+    QFETCH(int, reports);
+    KitWindow w;
+    auto reporter = std::make_shared<RecordingCrashReporter>();
+    DiContainer::instance().registerSingleton<CrashReporter>([reporter](DiContainer&) { return reporter; });
+    w.navigator->pushRoute(page("home"));
+    auto* gone = page("gone");
+    w.navigator->pushRoute(gone);
+    Pending<int> late;
+    auto lateCall = late.wait();
+    auto guardedLate = guarded(gone, std::move(lateCall));
+    w.navigator->pop();
+    KitWindow::settle();
+    if (ending == 0)
+        late.resolve(1);
+    else if (ending == 1)
+        late.reject(ApiException(500, QStringLiteral("خطا")));
+    else
+        late.reject(std::logic_error("broken"));
+    QCOMPARE(test::runTask(std::move(guardedLate)), std::nullopt);
+    QVERIFY(test::spinUntil([&] { return reporter->reports.size() == reports; }));
+    KitWindow::settle();
+    QCOMPARE(reporter->reports.size(), reports);
+}
+
+// A route's empty result (dismissed) and a gone widget both read as empty; a value passes while mounted.
+void NavigatorTest::guardedRouteFlattensOnlyRoutes() {
+    KitWindow w;
+    auto* home = page("home");
+    w.navigator->pushRoute(home);
+    auto first = w.navigator->push<int>(page("dialog"));
+    auto guardedFirst = guardedRoute(home, std::move(first));
+    w.navigator->pop(std::any(7));
+    QCOMPARE(test::runTask(std::move(guardedFirst)), std::optional<int>(7));
+    auto second = w.navigator->push<int>(page("dialog"));
+    auto guardedSecond = guardedRoute(home, std::move(second));
+    w.navigator->pop();
+    QCOMPARE(test::runTask(std::move(guardedSecond)), std::nullopt);
+    auto* under = page("under");
+    w.navigator->pushRoute(under);
+    auto third = w.navigator->push<int>(page("dialog"));
+    auto guardedThird = guardedRoute(under, std::move(third));
+    w.navigator->replaceAll(page("other"));
+    QCOMPARE(test::runTask(std::move(guardedThird)), std::nullopt);
 }
 
 void NavigatorTest::onOpenedRunsOnceAfterOpening() {

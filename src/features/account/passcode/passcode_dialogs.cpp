@@ -76,14 +76,14 @@ QWidget* PasscodeCheckDialog::build(std::shared_ptr<VerifyPasscodeUseCase> verif
 QCoro::Task<void> PasscodeCheckDialog::checkPasscode() {
     if (!isMounted(this) || !form_.validate())
         co_return;
-    QPointer<QWidget> self(this);
     const QString code = code_->text();
     auto verify = verify_;
     auto checking = (*verify)(code);
-    const bool right = co_await std::move(checking);
-    if (!isMounted(self))
+    auto guardedChecking = guarded(this, std::move(checking));
+    const std::optional<bool> right = co_await std::move(guardedChecking);
+    if (!right)
         co_return;
-    if (right)
+    if (*right)
         closeCurrentRouteWith(this, std::any(code));
     else
         showErrorSnackBar(this, kWrongCode);
@@ -164,12 +164,11 @@ void PasscodeSetupDialog::update() {
 }
 
 QCoro::Task<void> PasscodeSetupDialog::confirmPasscodeSetup() {
-    QPointer<QWidget> self(this);
     const QString reminder = reminder_->text();
     auto store = store_;
     auto storing = (*store)(code_->text(), reminder);
-    co_await std::move(storing);
-    if (isMounted(self))
+    auto guardedStoring = guarded(this, std::move(storing));
+    if (co_await std::move(guardedStoring))
         closeCurrentRouteWith(this, std::any(reminder));
 }
 

@@ -27,6 +27,19 @@ namespace {
 
 const QString kWrongCode = QStringLiteral("کد ورود نادرست است.");
 
+// Whether the code was right; the attempts count it (a failure, or a reset) even when the screen has gone.
+QCoro::Task<bool> countAttempt(QCoro::Task<bool> checking, std::shared_ptr<PasscodeAttempts> attempts) {
+    const bool right = co_await std::move(checking);
+    if (!right) {
+        auto recording = attempts->recordFailure();
+        co_await std::move(recording);
+        co_return false;
+    }
+    auto resetting = attempts->reset();
+    co_await std::move(resetting);
+    co_return true;
+}
+
 std::shared_ptr<PasscodeAttempts> resolveAttempts() {
     auto& container = DiContainer::instance();
     if (auto attempts = container.tryGet<PasscodeAttempts>())
@@ -137,7 +150,6 @@ void PasscodeLockScreen::refreshWait() {
 QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> text) {
     if (!isMounted(this) || !form_.validate())
         co_return;
-    QPointer<QWidget> self(this);
     refreshWait();
     if (attempts_->secondsToWait() > 0) {
         showErrorSnackBar(this, wait_->text());
@@ -147,27 +159,26 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
     auto attempts = attempts_; // lives on after this screen
     auto verify = DiContainer::instance().get<VerifyPasscodeUseCase>();
     auto checking = (*verify)(code);
-    const bool right = co_await std::move(checking);
-    if (!right) {
-        auto recording = attempts->recordFailure();
-        co_await std::move(recording);
-        if (!isMounted(self))
-            co_return;
+    auto counting = countAttempt(std::move(checking), attempts);
+    auto guardedCounting = guarded(this, std::move(counting));
+    const std::optional<bool> right = co_await std::move(guardedCounting);
+    if (!right)
+        co_return;
+    if (!*right) {
         showErrorSnackBar(this, kWrongCode);
         refreshWait();
         co_return;
     }
-    auto resetting = attempts->reset();
-    co_await std::move(resetting);
     auto sessionCheck = DiContainer::instance().get<SessionCheckUseCase>();
     auto asking = (*sessionCheck)();
-    const bool signedIn = co_await std::move(asking);
-    if (!isMounted(self))
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<bool> signedIn = co_await std::move(guardedAsking);
+    if (!signedIn)
         co_return;
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    if (signedIn) {
+    if (*signedIn) {
         auto home = DiContainer::instance().get<UserHomeScreenFactory>();
         navigator->replaceAll(home->create(true));
     } else {

@@ -25,8 +25,9 @@ QCoro::Task<void> setUpPasscode(QPointer<QWidget> screen, LocalSettingsSnapshot*
     auto store = DiContainer::instance().get<StorePasscodeUseCase>();
     auto builder = [store, current]() { return PasscodeSetupDialog::build(store, current); };
     auto opened = showAppDialog<QString>(screen, builder);
-    std::optional<QString> reminder = co_await std::move(opened);
-    if (!reminder || !isMounted(screen))
+    auto guardedOpened = guardedRoute(screen, std::move(opened));
+    std::optional<QString> reminder = co_await std::move(guardedOpened);
+    if (!reminder)
         co_return;
     snapshot->hasPasscode = true;
     snapshot->passcodeHint = *reminder;
@@ -42,8 +43,8 @@ QWidget* passcodeRemovalDialog() {
         QPointer<QWidget> button(remove);
         auto store = DiContainer::instance().get<StorePasscodeUseCase>();
         auto removing = (*store)(std::nullopt, std::nullopt);
-        co_await std::move(removing);
-        if (isMounted(button))
+        auto guardedRemoving = guarded(button, std::move(removing));
+        if (co_await std::move(guardedRemoving))
             closeCurrentRouteWith(button, std::any(true));
     });
     AppDialogSetup setup;
@@ -67,16 +68,18 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnaps
     const std::optional<QString> hint = snapshot->passcodeHint;
     auto checkBuilder = [verify, hint]() { return PasscodeCheckDialog::build(verify, hint); };
     auto checking = showAppDialog<QString>(screen, checkBuilder);
-    std::optional<QString> code = co_await std::move(checking);
-    if (!code || !isMounted(screen))
+    auto guardedChecking = guardedRoute(screen, std::move(checking));
+    std::optional<QString> code = co_await std::move(guardedChecking);
+    if (!code)
         co_return;
     QList<MenuEntry> entries{
         MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChange, {}},
         MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemove, {}}};
     auto choosing = showMenuDialog(screen, kTitle, entries);
-    std::optional<std::any> chosen = co_await std::move(choosing);
+    auto guardedChoosing = guardedRoute(screen, std::move(choosing));
+    std::optional<std::any> chosen = co_await std::move(guardedChoosing);
     const auto* item = chosen ? std::any_cast<MenuDialogItem>(&*chosen) : nullptr;
-    if (!item || !isMounted(screen)) {
+    if (!item) {
         code->fill(QChar(0));
         co_return;
     }
@@ -88,8 +91,9 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnaps
     }
     code->fill(QChar(0));
     auto confirming = showAppDialog<bool>(screen, [] { return passcodeRemovalDialog(); });
-    std::optional<bool> removed = co_await std::move(confirming);
-    if (!removed || !*removed || !isMounted(screen))
+    auto guardedConfirming = guardedRoute(screen, std::move(confirming));
+    std::optional<bool> removed = co_await std::move(guardedConfirming);
+    if (!removed || !*removed)
         co_return;
     snapshot->hasPasscode = false;
     snapshot->passcodeHint.reset();

@@ -67,19 +67,17 @@ QCoro::Task<void> CurrencyDialog::selectCurrency(Currency tapped) {
         closeCurrentRoute(this);
         co_return;
     }
-    QPointer<QWidget> self(this);
     writing_ = true;
     auto setCurrency = setCurrency_;
     auto writing = (*setCurrency)(tapped);
     try {
-        co_await std::move(writing);
+        auto guardedWriting = guarded(this, std::move(writing));
+        if (!co_await std::move(guardedWriting))
+            co_return;
     } catch (...) {
-        if (self)
-            writing_ = false;
+        writing_ = false;
         throw;
     }
-    if (!isMounted(self))
-        co_return;
     writing_ = false;
     selected_ = tapped;
     mark();

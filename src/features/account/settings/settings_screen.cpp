@@ -200,7 +200,6 @@ void SettingsScreen::reloadUser() {
 QCoro::Task<void> SettingsScreen::loadUserSettings() {
     if (!isMounted(this))
         co_return;
-    QPointer<QWidget> self(this);
     if (user_ || loadError_) {
         user_.reset();
         loadError_.reset();
@@ -210,21 +209,19 @@ QCoro::Task<void> SettingsScreen::loadUserSettings() {
     std::exception_ptr other;
     try {
         auto fetching = (*getUser)();
-        User loaded = co_await std::move(fetching);
-        if (!isMounted(self))
+        auto guardedFetch = guarded(this, std::move(fetching));
+        std::optional<User> loaded = co_await std::move(guardedFetch);
+        if (!loaded)
             co_return;
-        user_ = std::move(loaded);
+        user_ = std::move(*loaded);
         loadError_.reset();
     } catch (const ApiException& error) {
-        if (!isMounted(self))
-            co_return;
         loadError_ = error;
         retry_.start();
     } catch (...) {
         other = std::current_exception();
     }
-    if (isMounted(self))
-        rebuild();
+    rebuild();
     if (other)
         std::rethrow_exception(other);
 }
@@ -232,7 +229,6 @@ QCoro::Task<void> SettingsScreen::loadUserSettings() {
 QCoro::Task<void> SettingsScreen::toggleInviteSetting(std::optional<bool> wanted) {
     if (!user_ || sending_)
         co_return;
-    QPointer<QWidget> self(this);
     const bool value = wanted.value_or(!inviteAllowed(*user_));
     user_->settings = UserSettings{value};
     sending_ = true;
@@ -241,18 +237,16 @@ QCoro::Task<void> SettingsScreen::toggleInviteSetting(std::optional<bool> wanted
     std::exception_ptr other;
     try {
         auto sending = (*setInvite)(value);
-        co_await std::move(sending);
+        auto guardedSending = guarded(this, std::move(sending));
+        if (!co_await std::move(guardedSending))
+            co_return;
     } catch (const ApiException& error) {
-        if (isMounted(self)) {
-            if (user_)
-                user_->settings = UserSettings{!value};
-            reportApiError(error, this);
-        }
+        if (user_)
+            user_->settings = UserSettings{!value};
+        reportApiError(error, this);
     } catch (...) {
         other = std::current_exception();
     }
-    if (!isMounted(self))
-        co_return;
     sending_ = false;
     rebuild();
     if (other)
@@ -260,25 +254,24 @@ QCoro::Task<void> SettingsScreen::toggleInviteSetting(std::optional<bool> wanted
 }
 
 QCoro::Task<void> SettingsScreen::toggleSaveSort(std::optional<bool> wanted) {
-    QPointer<QWidget> self(this);
     const bool value = wanted.value_or(!snapshot_.saveSort);
     auto setSaveSort = useCase<SetSaveSortUseCase>();
     auto writing = (*setSaveSort)(value);
-    co_await std::move(writing);
-    if (!isMounted(self))
+    auto guardedWriting = guarded(this, std::move(writing));
+    if (!co_await std::move(guardedWriting))
         co_return;
     snapshot_.saveSort = value;
     rebuild();
 }
 
 QCoro::Task<void> SettingsScreen::chooseCurrency() {
-    QPointer<QWidget> self(this);
     auto setCurrency = useCase<SetCurrencyUseCase>();
     const Currency current = snapshot_.currency;
     auto builder = [setCurrency, current]() { return CurrencyDialog::build(setCurrency, current); };
     auto opened = showAppDialog<Currency>(this, builder);
-    std::optional<Currency> chosen = co_await std::move(opened);
-    if (!chosen || !isMounted(self))
+    auto guardedOpened = guardedRoute(this, std::move(opened));
+    std::optional<Currency> chosen = co_await std::move(guardedOpened);
+    if (!chosen)
         co_return;
     snapshot_.currency = *chosen;
     rebuild();
@@ -326,7 +319,6 @@ QCoro::Task<void> SettingsScreen::signOut(QPointer<Navigator> navigator) {
 QCoro::Task<void> SettingsScreen::checkForUpdateFromSettings() {
     if (!updates_ || checking_)
         co_return;
-    QPointer<QWidget> self(this);
     checking_ = true;
     rebuild();
     auto updates = updates_;
@@ -334,28 +326,27 @@ QCoro::Task<void> SettingsScreen::checkForUpdateFromSettings() {
     std::exception_ptr unexpected;
     try {
         auto checking = updates->checkForUpdate(false);
-        std::optional<QString> address = co_await std::move(checking);
-        if (isMounted(self)) {
-            if (!address) {
-                showSuccessSnackBar(
-                    this,
-                    QStringLiteral(
-                        "شما از آخرین نسخه برنامه استفاده می‌کنید."));
-            } else {
-                // Without an address in the manifest the site's download page is opened.
-                const bool opened = *address == kNoAddress ? openExternalLink(sitePageUrl(kDownloadPath))
-                                                           : updates->openDownloadAddress(*address);
-                if (!opened)
-                    showErrorSnackBar(this, QStringLiteral("خطا در بازکردن لینک دانلود"));
-            }
+        auto guardedChecking = guarded(this, std::move(checking));
+        std::optional<std::optional<QString>> answer = co_await std::move(guardedChecking);
+        if (!answer)
+            co_return;
+        const std::optional<QString>& address = *answer;
+        if (!address) {
+            showSuccessSnackBar(
+                this, QStringLiteral(
+                          "شما از آخرین نسخه برنامه استفاده می‌کنید."));
+        } else {
+            // Without an address in the manifest the site's download page is opened.
+            const bool opened = *address == kNoAddress ? openExternalLink(sitePageUrl(kDownloadPath))
+                                                       : updates->openDownloadAddress(*address);
+            if (!opened)
+                showErrorSnackBar(this, QStringLiteral("خطا در بازکردن لینک دانلود"));
         }
     } catch (const ApiException& error) {
         failureText = error.message;
     } catch (...) {
         unexpected = std::current_exception();
     }
-    if (!isMounted(self))
-        co_return;
     if (failureText)
         showErrorSnackBar(this, *failureText);
     checking_ = false;

@@ -129,30 +129,30 @@ void PasswordCheckDialog::showForm() {
 }
 
 QCoro::Task<void> PasswordCheckDialog::confirmTwoStepPassword() {
-    QPointer<QWidget> self(this);
     const QString password = password_->text();
     auto check = useCases_.check;
     auto checking = (*check)(password);
-    co_await std::move(checking);
-    if (isMounted(self))
-        closeCurrentRouteWith(this, std::any(password));
+    auto guardedChecking = guarded(this, std::move(checking));
+    if (!co_await std::move(guardedChecking))
+        co_return;
+    closeCurrentRouteWith(this, std::any(password));
 }
 
 QCoro::Task<void> PasswordCheckDialog::requestPasswordRecoveryCode() {
-    QPointer<QWidget> self(this);
     auto send = useCases_.sendRecoveryCode;
     std::optional<QString> address;
     std::optional<ApiException> steering;
     try {
         auto sending = (*send)();
-        address = co_await std::move(sending);
+        auto guardedSending = guarded(this, std::move(sending));
+        address = co_await std::move(guardedSending);
+        if (!address)
+            co_return;
     } catch (const ApiException& error) {
         if (!namesEmail(error) && !namesPassword(error))
             throw;
         steering = error;
     }
-    if (!isMounted(self))
-        co_return;
     if (steering) {
         closeCurrentRouteWith(this, std::any(*steering));
         co_return;
@@ -163,20 +163,19 @@ QCoro::Task<void> PasswordCheckDialog::requestPasswordRecoveryCode() {
 }
 
 QCoro::Task<void> PasswordCheckDialog::recoverWithEmailCode() {
-    QPointer<QWidget> self(this);
     auto remove = useCases_.removeWithCode;
     const qint64 code = recoveryCode_->text().toLongLong();
     std::optional<ApiException> failure;
     std::exception_ptr raised;
     try {
         auto removing = (*remove)(code);
-        co_await std::move(removing);
+        auto guardedRemoving = guarded(this, std::move(removing));
+        if (!co_await std::move(guardedRemoving))
+            co_return;
     } catch (const ApiException& error) {
         failure = error;
         raised = std::current_exception();
     }
-    if (!isMounted(self))
-        co_return;
     if (!failure) {
         closeCurrentRouteWith(this, std::any(QString()));
         co_return;

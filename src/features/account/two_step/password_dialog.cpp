@@ -90,20 +90,19 @@ void PasswordDialog::update() {
 }
 
 QCoro::Task<void> PasswordDialog::saveTwoStepPassword() {
-    QPointer<QWidget> self(this);
     auto change = change_;
     const QString reminder = reminder_->text();
     std::optional<ApiException> steering;
     try {
         auto saving = (*change)(current_, password_->text(), reminder);
-        co_await std::move(saving);
+        auto guardedSaving = guarded(this, std::move(saving));
+        if (!co_await std::move(guardedSaving))
+            co_return;
     } catch (const ApiException& error) {
         if (!namesEmail(error) && !(error.statusCode == 403 && namesPassword(error)))
             throw;
         steering = error;
     }
-    if (!isMounted(self))
-        co_return;
     if (steering)
         closeCurrentRouteWith(this, std::any(*steering));
     else

@@ -133,7 +133,6 @@ void RecoveryEmailDialog::startSending(std::optional<QString> address) {
 QCoro::Task<void> RecoveryEmailDialog::sendEmailVerificationCode(std::optional<QString> address) {
     if (!isMounted(this) || !addressForm_.validate())
         co_return;
-    QPointer<QWidget> self(this);
     busy_ = true;
     codeSent_ = false;
     update();
@@ -143,15 +142,15 @@ QCoro::Task<void> RecoveryEmailDialog::sendEmailVerificationCode(std::optional<Q
     std::optional<ApiException> failure;
     try {
         auto adding = (*add)(sentTo, password_);
-        co_await std::move(adding);
+        auto guardedAdding = guarded(this, std::move(adding));
+        if (!co_await std::move(guardedAdding))
+            co_return;
     } catch (const ApiException& error) {
         failure = error;
         other = std::current_exception();
     } catch (...) {
         other = std::current_exception();
     }
-    if (!isMounted(self))
-        co_return;
     busy_ = false;
     if (!other) {
         codeSent_ = true;
@@ -169,20 +168,19 @@ QCoro::Task<void> RecoveryEmailDialog::sendEmailVerificationCode(std::optional<Q
 }
 
 QCoro::Task<void> RecoveryEmailDialog::submitEmailVerificationCode() {
-    QPointer<QWidget> self(this);
     auto confirm = useCases_.confirm;
     const QString address = email_->text();
     std::optional<ApiException> failure;
     std::exception_ptr raised;
     try {
         auto confirming = (*confirm)(password_, code_->text().toLongLong());
-        co_await std::move(confirming);
+        auto guardedConfirming = guarded(this, std::move(confirming));
+        if (!co_await std::move(guardedConfirming))
+            co_return;
     } catch (const ApiException& error) {
         failure = error;
         raised = std::current_exception();
     }
-    if (!isMounted(self))
-        co_return;
     if (!failure) {
         closeCurrentRouteWith(this, std::any(address));
         co_return;

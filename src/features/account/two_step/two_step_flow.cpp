@@ -38,7 +38,8 @@ struct HeldPassword {
 // One run of the flow over the host; every step asks whether the host is still mounted.
 class TwoStepRun {
 public:
-    explicit TwoStepRun(TwoStepHost* host) : host_(host), widget_(host->hostWidget()) {}
+    TwoStepRun(TwoStepHost* host, TwoStepUseCases useCases)
+        : host_(host), widget_(host->hostWidget()), useCases_(std::move(useCases)) {}
 
     QCoro::Task<void> start();
 
@@ -57,6 +58,7 @@ private:
 
     TwoStepHost* host_;
     QPointer<QWidget> widget_;
+    TwoStepUseCases useCases_;
     HeldPassword password_;
 };
 
@@ -98,13 +100,12 @@ QCoro::Task<void> TwoStepRun::start() {
 }
 
 QCoro::Task<void> TwoStepRun::askTwoStepPassword(std::optional<QString> hint) {
-    auto& container = DiContainer::instance();
-    PasswordCheckDialog::UseCases useCases{container.get<CheckPasswordUseCase>(),
-                                           container.get<SendPasswordRecoveryCodeUseCase>(),
-                                           container.get<RemovePasswordWithCodeUseCase>()};
+    PasswordCheckDialog::UseCases useCases{useCases_.checkPassword, useCases_.sendRecoveryCode,
+                                           useCases_.removePasswordWithCode};
     auto builder = [useCases, hint]() { return PasswordCheckDialog::build(useCases, hint); };
     auto opened = showAppDialog<std::any>(widget_, builder);
-    std::optional<std::any> result = co_await std::move(opened);
+    auto guardedOpened = guardedRoute(widget_, std::move(opened));
+    std::optional<std::any> result = co_await std::move(guardedOpened);
     std::optional<QString> typed = settle<QString>(result);
     if (!typed)
         co_return;
@@ -141,9 +142,10 @@ QCoro::Task<void> TwoStepRun::showTwoStepOptions() {
     entries.append(MenuDialogItem{Icon::email, theme::colors::secondaryText, {}, {}, kChangeEmail, {}});
     entries.append(MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemoveEmail, {}});
     auto choosing = showMenuDialog(widget_, kMenuTitle, entries);
-    std::optional<std::any> chosen = co_await std::move(choosing);
+    auto guardedChoosing = guardedRoute(widget_, std::move(choosing));
+    std::optional<std::any> chosen = co_await std::move(guardedChoosing);
     const auto* item = chosen ? std::any_cast<MenuDialogItem>(&*chosen) : nullptr;
-    if (!item || !alive())
+    if (!item)
         co_return;
     const QString title = item->title;
     if (title == kSetPassword || title == kChangePassword) {
@@ -162,11 +164,12 @@ QCoro::Task<void> TwoStepRun::showTwoStepOptions() {
 }
 
 QCoro::Task<void> TwoStepRun::editTwoStepPassword() {
-    auto change = DiContainer::instance().get<ChangePasswordUseCase>();
+    auto change = useCases_.changePassword;
     const std::optional<QString> current = password_.value;
     auto builder = [change, current]() { return PasswordDialog::build(change, current); };
     auto opened = showAppDialog<std::any>(widget_, builder);
-    std::optional<std::any> result = co_await std::move(opened);
+    auto guardedOpened = guardedRoute(widget_, std::move(opened));
+    std::optional<std::any> result = co_await std::move(guardedOpened);
     std::optional<QString> reminder = settle<QString>(result);
     if (!reminder)
         co_return;
@@ -178,11 +181,12 @@ QCoro::Task<void> TwoStepRun::editTwoStepPassword() {
 }
 
 QCoro::Task<void> TwoStepRun::removeTwoStepPassword() {
-    auto change = DiContainer::instance().get<ChangePasswordUseCase>();
+    auto change = useCases_.changePassword;
     const QString typed = password_.value.value_or(QString());
     auto builder = [change, typed]() { return passwordRemovalDialog(change, typed); };
     auto opened = showAppDialog<std::any>(widget_, builder);
-    std::optional<std::any> result = co_await std::move(opened);
+    auto guardedOpened = guardedRoute(widget_, std::move(opened));
+    std::optional<std::any> result = co_await std::move(guardedOpened);
     std::optional<bool> removed = settle<bool>(result);
     if (!removed || !*removed)
         co_return;
@@ -198,16 +202,15 @@ QCoro::Task<void> TwoStepRun::editRecoveryEmail() {
     User* loaded = user();
     if (!loaded)
         co_return;
-    auto& container = DiContainer::instance();
-    RecoveryEmailDialog::UseCases useCases{container.get<AddRecoveryEmailUseCase>(),
-                                           container.get<ConfirmRecoveryEmailUseCase>()};
+    RecoveryEmailDialog::UseCases useCases{useCases_.addRecoveryEmail, useCases_.confirmRecoveryEmail};
     const std::optional<QString> current = loaded->email;
     const std::optional<QString> password = password_.value;
     auto builder = [useCases, current, password]() {
         return RecoveryEmailDialog::build(useCases, current, password);
     };
     auto opened = showAppDialog<std::any>(widget_, builder);
-    std::optional<std::any> result = co_await std::move(opened);
+    auto guardedOpened = guardedRoute(widget_, std::move(opened));
+    std::optional<std::any> result = co_await std::move(guardedOpened);
     std::optional<QString> address = settle<QString>(result);
     if (!address)
         co_return;
@@ -222,11 +225,12 @@ QCoro::Task<void> TwoStepRun::editRecoveryEmail() {
 }
 
 QCoro::Task<void> TwoStepRun::confirmRecoveryEmailRemoval() {
-    auto remove = DiContainer::instance().get<RemoveRecoveryEmailUseCase>();
+    auto remove = useCases_.removeRecoveryEmail;
     const std::optional<QString> password = password_.value;
     auto builder = [remove, password]() { return recoveryEmailRemovalDialog(remove, password); };
     auto opened = showAppDialog<std::any>(widget_, builder);
-    std::optional<std::any> result = co_await std::move(opened);
+    auto guardedOpened = guardedRoute(widget_, std::move(opened));
+    std::optional<std::any> result = co_await std::move(guardedOpened);
     std::optional<bool> removed = settle<bool>(result);
     if (!removed || !*removed)
         co_return;
@@ -269,8 +273,16 @@ QStringList twoStepMenuTitles(const User& user) {
     return titles;
 }
 
-QCoro::Task<void> openTwoStepSettings(TwoStepHost* host) {
-    auto run = std::make_unique<TwoStepRun>(host);
+TwoStepUseCases TwoStepUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {c.get<CheckPasswordUseCase>(),          c.get<SendPasswordRecoveryCodeUseCase>(),
+            c.get<RemovePasswordWithCodeUseCase>(), c.get<ChangePasswordUseCase>(),
+            c.get<AddRecoveryEmailUseCase>(),       c.get<ConfirmRecoveryEmailUseCase>(),
+            c.get<RemoveRecoveryEmailUseCase>()};
+}
+
+QCoro::Task<void> openTwoStepSettings(TwoStepHost* host, TwoStepUseCases useCases) {
+    auto run = std::make_unique<TwoStepRun>(host, std::move(useCases));
     auto running = run->start();
     co_await std::move(running);
 }
@@ -285,12 +297,12 @@ QWidget* passwordRemovalDialog(std::shared_ptr<ChangePasswordUseCase> change, QS
         std::optional<ApiException> failure;
         try {
             auto removing = (*change)(held->value, std::nullopt, std::nullopt);
-            co_await std::move(removing);
+            auto guardedRemoving = guarded(button, std::move(removing));
+            if (!co_await std::move(guardedRemoving))
+                co_return;
         } catch (const ApiException& error) {
             failure = error;
         }
-        if (!isMounted(button))
-            co_return;
         // Only a reply without error, or a 404 (nothing left to remove), means the password is gone; any
         // other answer closes with the error so that the screen reloads what the server holds.
         if (!failure || failure->statusCode == 404)
@@ -314,14 +326,14 @@ QWidget* recoveryEmailRemovalDialog(std::shared_ptr<RemoveRecoveryEmailUseCase> 
         std::optional<ApiException> steering;
         try {
             auto removing = (*remove)(held->value);
-            co_await std::move(removing);
+            auto guardedRemoving = guarded(self, std::move(removing));
+            if (!co_await std::move(guardedRemoving))
+                co_return;
         } catch (const ApiException& error) {
             if (!namesPassword(error))
                 throw;
             steering = error;
         }
-        if (!isMounted(self))
-            co_return;
         if (steering)
             closeCurrentRouteWith(self, std::any(*steering));
         else

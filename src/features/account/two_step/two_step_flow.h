@@ -23,6 +23,18 @@ public:
     virtual void reloadUser() = 0; // `loadUserSettings`
 };
 
+// The use cases of the flow's dialogs.
+struct TwoStepUseCases {
+    std::shared_ptr<CheckPasswordUseCase> checkPassword;
+    std::shared_ptr<SendPasswordRecoveryCodeUseCase> sendRecoveryCode;
+    std::shared_ptr<RemovePasswordWithCodeUseCase> removePasswordWithCode;
+    std::shared_ptr<ChangePasswordUseCase> changePassword;
+    std::shared_ptr<AddRecoveryEmailUseCase> addRecoveryEmail;
+    std::shared_ptr<ConfirmRecoveryEmailUseCase> confirmRecoveryEmail;
+    std::shared_ptr<RemoveRecoveryEmailUseCase> removeRecoveryEmail;
+    static TwoStepUseCases fromContainer();
+};
+
 // The first step of `openTwoStepSettings` for an account state.
 enum class TwoStepFirstStep { recoveryEmail, passwordCheck, options };
 TwoStepFirstStep twoStepFirstStep(const User& user);
@@ -30,9 +42,10 @@ TwoStepFirstStep twoStepFirstStep(const User& user);
 QStringList twoStepMenuTitles(const User& user);
 
 // `openTwoStepSettings`, the tap on the tile "احراز هویت دو مرحله‌ای" (only once the user
-// is loaded). The dialogs' use cases are resolved from the container. The password typed into the check
-// dialog is held only for the following menu and dialogs, and overwritten when the flow ends.
-QCoro::Task<void> openTwoStepSettings(TwoStepHost* host);
+// is loaded). The password typed into the check dialog is held only for the following menu and dialogs, and
+// overwritten when the flow ends.
+QCoro::Task<void> openTwoStepSettings(TwoStepHost* host,
+                                      TwoStepUseCases useCases = TwoStepUseCases::fromContainer());
 
 // The confirmation that removes the password with the typed one. Closes with true after a reply without
 // error or a 404; with the ApiException of any other failure.

@@ -7,6 +7,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/route.h"
 
 #include <QPointer>
@@ -89,9 +90,11 @@ QCoro::Task<void> DashboardMemberPane::loadDashboardMembers(bool reset) {
     };
     try {
         auto stream = members->watchMemberAbstracts(FundId(fundId_), listener);
-        co_await std::move(stream);
+        auto guardedStream = guarded(this, std::move(stream));
+        if (!co_await std::move(guardedStream))
+            co_return;
     } catch (const ApiException& e) {
-        if (!self || !isMounted(self) || self->generation_ != generation)
+        if (generation_ != generation)
             co_return;
         if (!loaded_)
             error_ = keepApiException(e);
@@ -99,7 +102,7 @@ QCoro::Task<void> DashboardMemberPane::loadDashboardMembers(bool reset) {
         showFailure();
         co_return;
     }
-    if (!self || self->generation_ != generation)
+    if (generation_ != generation)
         co_return;
     complete_ = true;
     strip_->setRunning(false);

@@ -11,6 +11,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/feedback/stale_data_banner.h"
+#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/style/theme.h"
@@ -144,7 +145,6 @@ QCoro::Task<void> DashboardMemberTab::loadMemberStatisticsForDashboard(MemberAbs
             uncover();
         co_return;
     }
-    QPointer<DashboardMemberTab> self(this);
     if (printReady_)
         printReady_->set(false);
     selected_ = member;
@@ -155,17 +155,17 @@ QCoro::Task<void> DashboardMemberTab::loadMemberStatisticsForDashboard(MemberAbs
     const int request = ++request_;
     const qint64 memberId = member.id;
     // Only the newest request of the member still selected may change the tab.
-    const auto current = [self, request, memberId] {
-        return self && isMounted(self) && self->request_ == request && self->selected_ &&
-               self->selected_->id == memberId;
+    const auto current = [this, request, memberId] {
+        return request_ == request && selected_ && selected_->id == memberId;
     };
     const std::shared_ptr<MemberRepository> members = members_;
     try {
         auto fetching = members->fetchMemberStatistics(FundId(fundId_), memberId);
-        MemberStatistics statistics = co_await std::move(fetching);
-        if (!current())
+        auto guardedFetch = guarded(this, std::move(fetching));
+        std::optional<MemberStatistics> statistics = co_await std::move(guardedFetch);
+        if (!statistics || !current())
             co_return;
-        statistics_ = std::move(statistics);
+        statistics_ = std::move(*statistics);
         loading_ = false;
         rebuild();
         uncover();

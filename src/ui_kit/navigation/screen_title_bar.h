@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace pelvora {
+
+// The primary title bar of a screen (object name "pageTitleBar"): the leading widget (may be null: a back or
+// drawer button) and the title ("pageTitle") in white on the primary colour.
+QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent);
+
+// The white back button of a title bar (object name "backButton"): the back action of the page holding it.
+QWidget* makeTitleBarBackButton(QWidget* page);
+
+// A page whose screen is not built yet: the title bar (with the back button unless `withBack` is false) over
+// "این بخش هنوز در دسترس نیست." (object name "notAvailablePage").
+QWidget* makeNotAvailablePage(const QString& title, bool withBack = true, QWidget* parent = nullptr);
+
+// The sentence of makeNotAvailablePage alone, centred ("notAvailableText").
+QWidget* makeNotAvailableText(QWidget* parent);
+
+} // namespace pelvora
