@@ -1,9 +1,14 @@
-// A loopback GET of a 300 KB body through ApiClient: headers, send, head wait, body read, cache write.
+// A loopback GET of a 300 KB body through ApiClient: headers, send, head wait, body read. Beside the bare
+// request, the same GET read by its reader with the write to the real cache database handed off to the
+// database's worker: the two should cost the same on the calling thread.
 #include "api/account/user_local_data.h"
+#include "api/rest/fallback_patterns.h"
 #include "core/client/api_client.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/session/logout.h"
 #include "core/session/secure_session_store.h"
+#include "core/storage/app_database.h"
+#include "core/storage/db_response_cache.h"
 #include "support/fakes/fake_connectivity_monitor.h"
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
@@ -11,32 +16,67 @@
 #include "support/servers/loopback_server.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 using namespace pelvora;
 using namespace pelvora::test;
 
-static void BM_ApiClientGet300KB(benchmark::State& state) {
+namespace {
+
+const QByteArray kBody = R"({"data":")" + QByteArray(300 * 1024, 'x') + R"("})";
+
+// withCache: a DbResponseCache over a fresh database, and the body read as a call reads it.
+void getLoop(benchmark::State& state, bool withCache) {
     LoopbackServer server;
-    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, QByteArray(300 * 1024, 'x')));
+    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, kBody));
     auto tokens = std::make_shared<MemoryTokenBackend>();
     tokens->stored = SecureSessionStore::scramble(QStringLiteral("a.b.c"));
     auto session = std::make_shared<SecureSessionStore>(tokens, nullptr);
-    auto cache = std::make_shared<MemoryResponseCache>();
+    QTemporaryDir dir;
+    auto database = std::make_shared<AppDatabase>(dir.path());
+    std::shared_ptr<ResponseCache> cache;
+    if (withCache)
+        cache = std::make_shared<DbResponseCache>(database);
     auto logout = std::make_shared<Logout>(
-        session, std::make_shared<UserLocalData>(std::make_shared<MemoryPreferences>()), cache);
+        session, std::make_shared<UserLocalData>(std::make_shared<MemoryPreferences>()),
+        std::make_shared<MemoryResponseCache>());
     ApiClient client(logout, session, cache, std::make_shared<FakeConnectivityMonitor>(), nullptr, "2.0.0",
                      {}, nullptr, server.url("/v1"));
     const QUrl url = server.url("/v1/fund/1/deposit?cursor=%7B%7D");
+    const BodyReader<qsizetype> read = [](const Json& body) {
+        return required<QString>(body, "data").size();
+    };
     for (auto _ : state) {
         // Identity: the loopback server would otherwise spend the time brotli-compressing the body.
-        const auto response = runTask(client.get(url, {{"Accept-Encoding", "identity"}}));
-        benchmark::DoNotOptimize(response.body.size());
+        auto response = runTask(client.get(url, {{"Accept-Encoding", "identity"}}));
+        if (withCache)
+            benchmark::DoNotOptimize(runTask(readFreshReply<qsizetype>(std::move(response), read)));
+        else
+            benchmark::DoNotOptimize(read(parseReplyBody(response.body)));
+        state.PauseTiming();
+        // The worker's writes are not the caller's time, but they must not pile up.
+        if (withCache)
+            runTask(cache->readCachedResponse(QStringLiteral("/v1/fund/1/deposit"), QString()));
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * 300 * 1024);
+    state.SetBytesProcessed(state.iterations() * kBody.size());
+}
+
+} // namespace
+
+// The floor: the request and the reader's parse, without a cache.
+static void BM_ApiClientGet300KB(benchmark::State& state) {
+    getLoop(state, false);
 }
 BENCHMARK(BM_ApiClientGet300KB)->Unit(benchmark::kMillisecond);
+
+// The same with its cache write to the database.
+static void BM_ApiClientGet300KBCached(benchmark::State& state) {
+    getLoop(state, true);
+}
+BENCHMARK(BM_ApiClientGet300KBCached)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
