@@ -183,7 +183,7 @@ private slots:
         QTest::newRow("refused port") << "refused" << api_messages::connectFailed << true;
         QTest::newRow("no head in time") << "slow" << api_messages::timedOut << false;
         QTest::newRow("body stalls") << "stall" << api_messages::timedOut << false;
-        QTest::newRow("untrusted certificate") << "tls" << api_messages::connectFailed << true;
+        QTest::newRow("untrusted certificate") << "tls" << api_messages::untrustedServer << true;
     }
     void transportFailures() {
         QFETCH(QString, kind);
