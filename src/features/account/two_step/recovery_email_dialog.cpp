@@ -8,6 +8,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
@@ -37,7 +38,7 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
 
     email_ = new QLineEdit;
     email_->setObjectName(QStringLiteral("email"));
-    email_->setMaxLength(126);
+    setTypedLengthLimit(email_, 126);
     email_->setLayoutDirection(Qt::LeftToRight);
     email_->setAlignment(Qt::AlignRight);
     QFont f = email_->font();
