@@ -1,7 +1,9 @@
 #include "features/account/two_step/recovery_email_dialog.h"
 
+#include "core/l10n/money_input.h"
 #include "core/l10n/validators.h"
 #include "features/account/account_dialog.h"
+#include "features/account/input_formatting.h"
 #include "features/account/passcode/secret_line_edit.h"
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
@@ -68,9 +70,8 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     codeLayout->setContentsMargins(0, 8, 0, 0);
     code_ = new QLineEdit;
     code_->setObjectName(QStringLiteral("verificationCode"));
-    code_->setMaxLength(6);
     code_->setLayoutDirection(Qt::LeftToRight);
-    keepDigitsWhileTyping(code_);
+    attachInputFormatter(code_, std::make_shared<const TypedNumberFormatter>(6));
     auto* codeField = new FormField(QStringLiteral("کد تایید"), code_);
     codeField->setValidator([this]() { return two_step::validateVerificationCode(code_->text()); });
     submitForm_.add(codeField);
