@@ -8,6 +8,7 @@
 #include "features/account/sign_in_page.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/forms/field_letter_spacing.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
@@ -34,10 +35,9 @@ int stepIndex(VerificationScreen::Step step) {
     return static_cast<int>(step);
 }
 
+// Never on the Persian placeholder.
 void setLetterSpacing(QLineEdit* field, double spacing) {
-    QFont font = field->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    field->setFont(font);
+    setFieldLetterSpacing(field, spacing);
 }
 
 // Code, password and e-mail fields show Latin digits.

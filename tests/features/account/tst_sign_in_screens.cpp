@@ -180,6 +180,24 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
+    // Persian placeholders are never letter-spaced; the digits typed into the same fields are.
+    void placeholdersKeepTheirJoining() {
+        SignInFixture f;
+        VerificationScreen* screen = f.openVerification();
+        QVERIFY(screen);
+        for (QLineEdit* edit : {screen->codeEdit(), screen->recoveryEdit(), screen->passwordEdit()}) {
+            QVERIFY(edit->text().isEmpty());
+            QVERIFY(!edit->placeholderText().isEmpty());
+            QCOMPARE(edit->font().letterSpacing(), 0.0);
+        }
+        screen->recoveryEdit()->setText(QStringLiteral("12"));
+        QCOMPARE(screen->recoveryEdit()->font().letterSpacing(), 8.0);
+        screen->passwordEdit()->setText(QStringLiteral("secret"));
+        QCOMPARE(screen->passwordEdit()->font().letterSpacing(), 2.0);
+        screen->passwordEdit()->setText(QStringLiteral("رمز"));
+        QCOMPARE(screen->passwordEdit()->font().letterSpacing(), 0.0);
+    }
+
     void smsNumberCountWord_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("word");
