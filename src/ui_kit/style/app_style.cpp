@@ -113,10 +113,14 @@ class FontLoader {
 public:
     enum class Stage { none, text, icons };
 
-    ~FontLoader() {
+    ~FontLoader() { stop(); }
+
+    // Ends the worker and waits for it: a load still waiting for the application ends there. Also run as
+    // the application ends, so that the thread never outlives the font database it fills.
+    void stop() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            abandoned_ = true; // a load still waiting for the application ends there
+            abandoned_ = true;
         }
         changed_.notify_all();
         if (thread_.joinable())
@@ -128,7 +132,9 @@ public:
         startLocked();
     }
 
-    void allowRegistering(bool icons = false) {
+    void allowRegistering(bool icons = false);
+
+    void allowRegisteringNow(bool icons) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             registering_ = true;
@@ -143,7 +149,7 @@ public:
         allowRegistering(stage == Stage::icons);
         std::unique_lock<std::mutex> lock(mutex_);
         widenLocked();
-        changed_.wait(lock, [&] { return stage_ >= stage; });
+        changed_.wait(lock, [&] { return stage_ >= stage || abandoned_; });
     }
 
     // Waits for the style's own font only: the most used style is registered first.
@@ -151,14 +157,15 @@ public:
         allowRegistering(true);
         std::unique_lock<std::mutex> lock(mutex_);
         widenLocked();
-        changed_.wait(lock, [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0; });
+        changed_.wait(lock,
+                      [&] { return stage_ == Stage::icons || iconFamilies_.count(style) > 0 || abandoned_; });
         const auto found = iconFamilies_.find(style);
         return found == iconFamilies_.end() ? QString() : found->second;
     }
 
 private:
     void startLocked() {
-        if (thread_.joinable())
+        if (thread_.joinable() || abandoned_)
             return;
         thread_ = std::thread([this] { run(); });
         keepOffThisProcessor();
@@ -252,6 +259,20 @@ private:
 FontLoader& fontLoader() {
     static FontLoader loader;
     return loader;
+}
+
+void stopFontLoader() {
+    fontLoader().stop();
+}
+
+void FontLoader::allowRegistering(bool icons) {
+    // Registering needs the application: its end stops the worker first.
+    static bool stopsWithTheApplication = false;
+    if (!stopsWithTheApplication && QCoreApplication::instance()) {
+        stopsWithTheApplication = true;
+        qAddPostRoutine(stopFontLoader);
+    }
+    allowRegisteringNow(icons);
 }
 
 enum class AppStyleStep { none, started, finished };
