@@ -121,6 +121,26 @@ TextEditValue LatinDigitsInputFormatter::formatEdit(const TextEditValue&, const 
 
 namespace {
 
+// The characters of the value that `map` keeps, as it maps them; the selection moves with the dropped ones.
+template <class Map> TextEditValue keptCharacters(const TextEditValue& next, Map map) {
+    TextEditValue kept;
+    const bool hasSelection = selectionFits(next.selection, next.text.size());
+    for (qsizetype i = 0; i <= next.text.size(); ++i) {
+        if (hasSelection && i == next.selection.base)
+            kept.selection.base = int(kept.text.size());
+        if (hasSelection && i == next.selection.extent)
+            kept.selection.extent = int(kept.text.size());
+        if (i == next.text.size())
+            break;
+        if (const std::optional<QChar> ch = map(next.text[i]))
+            kept.text.append(*ch);
+    }
+    kept.selection.affinity = next.selection.affinity;
+    if (kept.text == next.text)
+        kept.composing = next.composing;
+    return kept;
+}
+
 // The value held to maxLength characters, its selection clamped.
 TextEditValue heldTo(TextEditValue value, int maxLength) {
     if (value.text.size() <= maxLength)
@@ -155,45 +175,21 @@ TextEditValue TypedNumberFormatter::formatEdit(const TextEditValue& previous,
 }
 
 TextEditValue TypedCodeFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
-    TextEditValue kept;
-    const bool hasSelection = selectionFits(next.selection, next.text.size());
-    for (qsizetype i = 0; i <= next.text.size(); ++i) {
-        if (hasSelection && i == next.selection.base)
-            kept.selection.base = int(kept.text.size());
-        if (hasSelection && i == next.selection.extent)
-            kept.selection.extent = int(kept.text.size());
-        if (i == next.text.size())
-            break;
-        const QChar ch = next.text[i];
+    TextEditValue kept = keptCharacters(next, [](QChar ch) -> std::optional<QChar> {
         if (ch.isSpace() || ch.category() == QChar::Other_Format)
-            continue;
+            return std::nullopt;
         const int value = digitValueOf(ch.unicode());
-        kept.text.append(value >= 0 ? QChar(u'0' + value) : ch);
-    }
-    kept.selection.affinity = next.selection.affinity;
-    if (kept.text == next.text)
-        kept.composing = next.composing;
+        return value >= 0 ? QChar(u'0' + value) : ch;
+    });
     return heldTo(std::move(kept), maxLength_);
 }
 
 TextEditValue DigitsInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
     // 1. Digits only, the selection moving with the dropped characters.
-    TextEditValue kept;
-    const bool hasSelection = selectionFits(next.selection, next.text.size());
-    for (qsizetype i = 0; i <= next.text.size(); ++i) {
-        if (hasSelection && i == next.selection.base)
-            kept.selection.base = int(kept.text.size());
-        if (hasSelection && i == next.selection.extent)
-            kept.selection.extent = int(kept.text.size());
-        if (i == next.text.size())
-            break;
-        const int value = digitValueOf(next.text[i].unicode());
-        if (value >= 0)
-            kept.text.append(QChar(u'0' + value));
-    }
-    kept.selection.affinity = next.selection.affinity;
-    if (kept.text == next.text)
-        kept.composing = next.composing;
+    TextEditValue kept = keptCharacters(next, [](QChar ch) -> std::optional<QChar> {
+        const int value = digitValueOf(ch.unicode());
+        return value >= 0 ? std::optional<QChar>(QChar(u'0' + value)) : std::nullopt;
+    });
     if (!minimum_)
         return kept;
 

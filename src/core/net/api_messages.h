@@ -13,10 +13,8 @@ inline const QString connectFailed = QStringLiteral("خطای اتصال به س
 inline const QString untrustedServer =
     QStringLiteral("گواهی امنیتی سرور معتبر نیست؛ برای امنیت اطلاعات شما اتصال برقرار نشد.");
 // A successful reply that cannot be read (a captive portal's page, a body of the wrong shape): the cached
-// copy is shown instead.
-inline const QString unreadableReply = QStringLiteral(
-    "پاسخ سرور خوانا نبود؛ آخرین اطلاعات ذخیره‌شده نمایش "
-    "داده می‌شود.");
+// copy is shown instead, under the stale-data banner, which adds that it may be out of date.
+inline const QString unreadableReply = QStringLiteral("پاسخ سرور خوانا نبود.");
 inline const QString unauthorized = QStringLiteral("هویت احراز نشد؛ لطفا دوباره وارد شوید.");
 inline const QString maintenance = QStringLiteral(
     "سرور در حال به‌روزرسانی است؛ لطفا بعدا تلاش کنید.");
