@@ -1,11 +1,12 @@
-// The client's GET path on a loopback server, each next to its floor in the same run:
-// - a GET of a 300 KB body through ApiClient: headers, send, head wait, body read, cache write;
-// - a deposit page as a screen reads it: a GET of 1,000 rows with the response written into the SQLite cache,
-//   then read into list items (DepositApi::fetchDepositPage), beside the same GET with an in-memory cache and
-//   a bare JSON parse of the body (both negotiate the same content encoding with the server, so its cost is
-//   on both sides).
+// A loopback GET of a 300 KB body through ApiClient: headers, send, head wait, body read. Beside the bare
+// request, the same GET read by its reader with the write to the real cache database handed off to the
+// database's worker: the two should cost the same on the calling thread. And a deposit page as a screen reads
+// it: a GET of 1,000 rows with the response written into the SQLite cache, then read into list items
+// (DepositApi::fetchDepositPage), beside the same GET with an in-memory cache and a bare JSON parse of the
+// body.
 #include "api/account/user_local_data.h"
 #include "api/ledger/deposit_api.h"
+#include "api/rest/fallback_patterns.h"
 #include "core/client/api_client.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/session/logout.h"
@@ -21,6 +22,7 @@
 #include "support/servers/loopback_server.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,45 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
+
+const QByteArray kBody = R"({"data":")" + QByteArray(300 * 1024, 'x') + R"("})";
+
+// withCache: a DbResponseCache over a fresh database, and the body read as a call reads it.
+void getLoop(benchmark::State& state, bool withCache) {
+    LoopbackServer server;
+    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, kBody));
+    auto tokens = std::make_shared<MemoryTokenBackend>();
+    tokens->stored = SecureSessionStore::scramble(QStringLiteral("a.b.c"));
+    auto session = std::make_shared<SecureSessionStore>(tokens, nullptr);
+    QTemporaryDir dir;
+    auto database = std::make_shared<AppDatabase>(dir.path());
+    std::shared_ptr<ResponseCache> cache;
+    if (withCache)
+        cache = std::make_shared<DbResponseCache>(database);
+    auto logout = std::make_shared<Logout>(
+        session, std::make_shared<UserLocalData>(std::make_shared<MemoryPreferences>()),
+        std::make_shared<MemoryResponseCache>());
+    ApiClient client(logout, session, cache, std::make_shared<FakeConnectivityMonitor>(), nullptr, "2.0.0",
+                     {}, nullptr, server.url("/v1"));
+    const QUrl url = server.url("/v1/fund/1/deposit?cursor=%7B%7D");
+    const BodyReader<qsizetype> read = [](const Json& body) {
+        return required<QString>(body, "data").size();
+    };
+    for (auto _ : state) {
+        // Identity: the loopback server would otherwise spend the time brotli-compressing the body.
+        auto response = runTask(client.get(url, {{"Accept-Encoding", "identity"}}));
+        if (withCache)
+            benchmark::DoNotOptimize(runTask(readFreshReply<qsizetype>(std::move(response), read)));
+        else
+            benchmark::DoNotOptimize(read(parseReplyBody(response.body)));
+        state.PauseTiming();
+        // The worker's writes are not the caller's time, but they must not pile up.
+        if (withCache)
+            runTask(cache->readCachedResponse(QStringLiteral("/v1/fund/1/deposit"), QString()));
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kBody.size());
+}
 
 // localStore: what signing out clears (may be null).
 std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::shared_ptr<ResponseCache> cache,
@@ -41,21 +82,6 @@ std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::sha
     return std::make_shared<ApiClient>(logout, session, cache, std::make_shared<FakeConnectivityMonitor>(),
                                        nullptr, "2.0.0", ApiTiming{}, nullptr, server.url("/v1"));
 }
-
-void BM_ApiClientGet300KB(benchmark::State& state) {
-    LoopbackServer server;
-    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, QByteArray(300 * 1024, 'x')));
-    const auto cache = std::make_shared<MemoryResponseCache>();
-    const auto client = signedInClient(server, cache, cache, std::make_shared<MemoryPreferences>());
-    const QUrl url = server.url("/v1/fund/1/deposit?cursor=%7B%7D");
-    for (auto _ : state) {
-        // Identity: the loopback server would otherwise spend the time brotli-compressing the body.
-        const auto response = runTask(client->get(url, {{"Accept-Encoding", "identity"}}));
-        benchmark::DoNotOptimize(response.body.size());
-    }
-    state.SetBytesProcessed(state.iterations() * 300 * 1024);
-}
-BENCHMARK(BM_ApiClientGet300KB)->Unit(benchmark::kMillisecond);
 
 struct DepositServer {
     LoopbackServer server;
@@ -94,6 +120,18 @@ void BM_GetAndBareParse_Floor(benchmark::State& state) {
 BENCHMARK(BM_GetAndBareParse_Floor)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The floor: the request and the reader's parse, without a cache.
+static void BM_ApiClientGet300KB(benchmark::State& state) {
+    getLoop(state, false);
+}
+BENCHMARK(BM_ApiClientGet300KB)->Unit(benchmark::kMillisecond);
+
+// The same with its cache write to the database.
+static void BM_ApiClientGet300KBCached(benchmark::State& state) {
+    getLoop(state, true);
+}
+BENCHMARK(BM_ApiClientGet300KBCached)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

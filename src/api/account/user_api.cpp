@@ -33,8 +33,9 @@ QCoro::Task<void> UserApi::updateProfile(UserProfile profile) {
 QCoro::Task<User> UserApi::fetchUserSettings() {
     auto client = client_;
     auto request = client->get(urls_.url(kSettings));
-    const ApiResponse response = co_await std::move(request);
-    co_return readUserReply(parseReplyBody(response.body));
+    ApiResponse response = co_await std::move(request);
+    auto fresh = readFreshReply<User>(std::move(response), readUserReply);
+    co_return co_await std::move(fresh);
 }
 
 QCoro::Task<void> UserApi::updateUserSettings(bool invite) {

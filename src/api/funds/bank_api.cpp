@@ -2,6 +2,7 @@
 
 #include "api/rest/api_reply.h"
 #include "api/rest/api_url.h"
+#include "api/rest/fallback_patterns.h"
 #include "core/base/crash_reporter.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
@@ -27,9 +28,11 @@ QCoro::Task<QString> fetchBanks(std::shared_ptr<BankApi::State> s, bool quiet) {
     QString text;
     try {
         auto reply = s->client->get(s->urls.url(ApiPath("bank")));
-        const ApiResponse response = co_await std::move(reply);
-        const Json body = parseReplyBody(response.body);
-        text = QString::fromUtf8(toJsonBytes(requiredArray(replyData(body), "banks")));
+        ApiResponse response = co_await std::move(reply);
+        auto fresh = readFreshReply<QString>(std::move(response), [](const Json& body) {
+            return QString::fromUtf8(toJsonBytes(requiredArray(replyData(body), "banks")));
+        });
+        text = co_await std::move(fresh);
     } catch (const ApiException&) {
         s->loading = false;
         if (quiet)

@@ -100,8 +100,9 @@ QCoro::Task<void> FundApi::deleteFund(qint64 id, QString name) {
 
 QCoro::Task<std::shared_ptr<Fund>> FundApi::findFundByIdentifier(QString identifier) {
     auto reply = client_->get(urls_.url((fundPath / "identifier").text(identifier)));
-    const ApiResponse response = co_await std::move(reply);
-    co_return readFund(parseReplyBody(response.body));
+    ApiResponse response = co_await std::move(reply);
+    auto fresh = readFreshReply<std::shared_ptr<Fund>>(std::move(response), readFund);
+    co_return co_await std::move(fresh);
 }
 
 QCoro::Task<void> FundApi::setFundVariables(FundId fundId, bool memberProfileAccess) {

@@ -118,8 +118,9 @@ QCoro::Task<LoanSummary> LoanApi::fetchLoanSummary(FundId fundId, qint64 loanId)
 QCoro::Task<MemberLoanPage> LoanApi::fetchMemberLoanPage(FundId fundId, qint64 memberId,
                                                          MemberLoanFilter filter, MemberLoanCursor cursor) {
     auto request = client_->get(memberLoanPageUrl(fundId, memberId, filter, cursor));
-    const ApiResponse response = co_await std::move(request);
-    co_return parseMemberLoanPage(parseReplyBody(response.body));
+    ApiResponse response = co_await std::move(request);
+    auto fresh = readFreshReply<MemberLoanPage>(std::move(response), parseMemberLoanPage);
+    co_return co_await std::move(fresh);
 }
 
 QCoro::Task<LoanListItem> LoanApi::createLoan(FundId fundId, LoanListItem loan,

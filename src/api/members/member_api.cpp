@@ -145,9 +145,11 @@ QCoro::Task<MemberReport> MemberApi::fetchMemberReport(FundId fundId, qint64 mem
         return parseMemberReport(requiredObject(replyData(body), "report"), date);
     };
     auto request = client_->get(urls_.url(memberPath(fundId, memberId) / "report"));
-    std::optional<ApiResponse> response;
     try {
-        response = co_await std::move(request);
+        ApiResponse response = co_await std::move(request);
+        auto fresh = readFreshReply<MemberReport>(
+            std::move(response), [read](const Json& body) { return read(body, std::nullopt); });
+        co_return co_await std::move(fresh);
     } catch (const ApiException& e) {
         const auto* cached = std::any_cast<CachedResponse>(&e.cached);
         if (!cached)
@@ -156,7 +158,6 @@ QCoro::Task<MemberReport> MemberApi::fetchMemberReport(FundId fundId, qint64 mem
         MemberReport stale = read(decodeCachedBody(cached->bodyBytes), cached->updatedAt);
         throw copyApiException(e, std::nullopt, std::any(std::move(stale)));
     }
-    co_return read(parseReplyBody(response->body), std::nullopt);
 }
 
 QCoro::Task<void> MemberApi::createMember(std::shared_ptr<Member> member, MemberProfile profile,
@@ -248,9 +249,11 @@ QCoro::Task<void> MemberApi::leaveFund(FundId fundId) {
 
 QCoro::Task<MemberSettings> MemberApi::fetchMemberSettings(FundId fundId) {
     auto reading = client_->get(urls_.url(membersPath(fundId) / "settings"));
-    const ApiResponse response = co_await std::move(reading);
-    const Json body = parseReplyBody(response.body);
-    co_return parseMemberSettings(requiredObject(requiredObject(replyData(body), "member"), "settings"));
+    ApiResponse response = co_await std::move(reading);
+    auto fresh = readFreshReply<MemberSettings>(std::move(response), [](const Json& body) {
+        return parseMemberSettings(requiredObject(requiredObject(replyData(body), "member"), "settings"));
+    });
+    co_return co_await std::move(fresh);
 }
 
 QCoro::Task<void> MemberApi::setMemberSettings(FundId fundId, MemberSettings settings) {

@@ -76,15 +76,16 @@ QCoro::Task<void> RecipientApi::storeCount(qint64 count) {
 }
 
 QCoro::Task<void> RecipientApi::refreshUnreadSystemNotificationCount() {
-    std::optional<ApiResponse> response;
+    qint64 count = 0;
     try {
         auto request = client_->get(urls_.url(inboxPath() / "unread"));
-        response = co_await std::move(request);
+        ApiResponse response = co_await std::move(request);
+        auto fresh = readFreshReply<qint64>(
+            std::move(response), [](const Json& body) { return required<qint64>(replyData(body), "count"); });
+        count = co_await std::move(fresh);
     } catch (const ApiException&) {
         co_return; // quietly: the stored count stays
     }
-    const Json body = parseReplyBody(response->body);
-    const qint64 count = required<qint64>(replyData(body), "count");
     auto storing = storeCount(count);
     co_await std::move(storing);
 }
@@ -97,16 +98,18 @@ QCoro::Task<void> RecipientApi::incrementUnreadSystemNotificationCount() {
 QCoro::Task<QList<RecipientRow>> RecipientApi::fetchNotificationRecipients(FundId fundId,
                                                                            qint64 notificationId) {
     auto request = client_->get(urls_.url(deliveriesPath(fundId, notificationId)));
-    const ApiResponse response = co_await std::move(request);
-    const Json body = parseReplyBody(response.body);
-    co_return parseRecipientRows(replyData(body));
+    ApiResponse response = co_await std::move(request);
+    auto fresh = readFreshReply<QList<RecipientRow>>(
+        std::move(response), [](const Json& body) { return parseRecipientRows(replyData(body)); });
+    co_return co_await std::move(fresh);
 }
 
 QCoro::Task<RecipientNotification>
 RecipientApi::fetchNotificationRecipient(FundId fundId, qint64 notificationId, qint64 recipientId) {
     auto request = client_->get(urls_.url(deliveriesPath(fundId, notificationId) / recipientId));
-    const ApiResponse response = co_await std::move(request);
-    co_return readRecipient(parseReplyBody(response.body));
+    ApiResponse response = co_await std::move(request);
+    auto fresh = readFreshReply<RecipientNotification>(std::move(response), readRecipient);
+    co_return co_await std::move(fresh);
 }
 
 QCoro::Task<void> RecipientApi::addNotificationRecipients(FundId fundId, qint64 notificationId,

@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <any>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,13 +50,36 @@ template <class T> BodyReader<T> readReplyObject(const char* key, T (*parse)(con
     return [key, parse](const Json& body) { return parse(requiredObject(replyData(body), key)); };
 }
 
+// Reads a fresh reply body with the call's reader. Read, it replaces the cached copy of its URL; a body that
+// the reader cannot read (ParseError) leaves the copy, and the call fails with a ConnectionException carrying
+// it (the ParseError when there is no copy).
+template <class T> QCoro::Task<T> readFreshReply(ApiResponse response, BodyReader<T> read) {
+    std::optional<T> value;
+    std::exception_ptr unreadable;
+    try {
+        value.emplace(read(parseReplyBody(response.body)));
+    } catch (const ParseError&) {
+        unreadable = std::current_exception();
+    }
+    if (unreadable) {
+        if (!response.freshCopy)
+            std::rethrow_exception(unreadable);
+        auto refusal = response.freshCopy->refuse(unreadable);
+        co_await std::move(refusal);
+    }
+    if (response.freshCopy)
+        response.freshCopy->keep(response.body);
+    co_return std::move(*value);
+}
+
 // The stale fallback: the fresh result; or, when the GET failed with a cached reply, a plain ApiException
 // copy whose `cached` holds the result read from that reply (a cached body that cannot be read raises its
 // ParseError instead). Other failures pass unchanged.
 template <class T> QCoro::Task<T> staleFallback(QCoro::Task<ApiResponse> request, BodyReader<T> read) {
     try {
         ApiResponse response = co_await std::move(request);
-        co_return read(parseReplyBody(response.body));
+        auto fresh = readFreshReply<T>(std::move(response), read);
+        co_return co_await std::move(fresh);
     } catch (const ApiException& e) {
         const auto* cached = std::any_cast<CachedResponse>(&e.cached);
         if (!cached)
@@ -99,7 +123,8 @@ QCoro::Task<void> cachedFirstStream(std::shared_ptr<ApiClient> client, std::shar
     }
     auto freshRead = client->get(url, std::move(headers));
     ApiResponse response = co_await std::move(freshRead);
-    listener(read(parseReplyBody(response.body)));
+    auto fresh = readFreshReply<T>(std::move(response), std::move(read));
+    listener(co_await std::move(fresh));
 }
 
 // The in-memory lists of a memory-first read, by key. Shared with the quiet reads that run on unawaited.
@@ -129,7 +154,8 @@ QCoro::Task<QList<T>> memoryServerRead(std::shared_ptr<ApiClient> client,
                                        BodyReader<QList<T>> read) {
     auto freshRead = client->get(url);
     ApiResponse response = co_await std::move(freshRead);
-    QList<T> list = read(parseReplyBody(response.body));
+    auto fresh = readFreshReply<QList<T>>(std::move(response), std::move(read));
+    QList<T> list = co_await std::move(fresh);
     if (auto alive = lists.lock())
         alive->put(key, list);
     co_return list;

@@ -7,6 +7,7 @@
 #include "core/net/api_exception.h"
 #include "core/net/api_messages.h"
 #include "core/net/connectivity_monitor.h"
+#include "core/net/fire_and_forget.h"
 #include "core/net/network_access.h"
 #include "core/net/remote_url_policy.h"
 #include "core/net/request_log.h"
@@ -15,6 +16,7 @@
 #include "core/session/session_store.h"
 #include "core/storage/response_cache.h"
 
+#include <QByteArrayList>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -120,8 +122,11 @@ QByteArray utf8Body(QByteArray body, const std::optional<QByteArray>& contentTyp
     return QString(decoder.decode(body)).toUtf8();
 }
 
-// Watches one reply: takes its body as it arrives and aborts it when the body outgrows the cap, when the
-// whole exchange outlasts its limit, or when an upload's body stops moving.
+// What Qt's network thread may read ahead of the guard: it pauses the socket beyond it.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
+
+// Watches one reply: takes its body as it arrives and aborts it when the body outgrows the cap (or its
+// declared length does), when the whole exchange outlasts its limit, or when an upload's body stops moving.
 class TransferGuard : public QObject {
 public:
     enum class Abort { none, tooLarge, deadline, uploadStalled };
@@ -129,7 +134,9 @@ public:
     // overallTimeoutMs and uploadIdleMs: negative for none.
     TransferGuard(QNetworkReply* reply, qint64 maxBodyBytes, int overallTimeoutMs, int uploadIdleMs)
         : reply_(reply), maxBodyBytes_(maxBodyBytes) {
+        reply->setReadBufferSize(kReadAheadBytes);
         connect(reply, &QNetworkReply::readyRead, this, &TransferGuard::take);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &TransferGuard::checkDeclaredLength);
         if (overallTimeoutMs >= 0) {
             deadline_.setSingleShot(true);
             connect(&deadline_, &QTimer::timeout, this, [this] { abort(Abort::deadline); });
@@ -156,7 +163,13 @@ public:
     QByteArray takeBody() {
         take();
         deadline_.stop();
-        return std::move(body_);
+        if (pieces_.size() == 1)
+            return std::exchange(pieces_, {}).front();
+        QByteArray body;
+        body.reserve(received_);
+        for (const QByteArray& piece : std::exchange(pieces_, {}))
+            body += piece;
+        return body;
     }
     void stop() {
         deadline_.stop();
@@ -164,18 +177,34 @@ public:
     }
 
 private:
+    void checkDeclaredLength() {
+        bool known = false;
+        const qint64 declared = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!known || declared < 0)
+            return;
+        if (declared > maxBodyBytes_)
+            abort(Abort::tooLarge);
+    }
     void take() {
         if (aborted_ != Abort::none)
             return;
-        body_ += reply_->readAll();
-        if (body_.size() > maxBodyBytes_)
+        const qint64 available = reply_->bytesAvailable();
+        if (received_ + available > maxBodyBytes_) {
             abort(Abort::tooLarge);
+            return;
+        }
+        // In pieces, joined once at the end: a refused body never costs more than the cap.
+        QByteArray piece = reply_->readAll();
+        received_ += piece.size();
+        if (!piece.isEmpty())
+            pieces_.append(std::move(piece));
     }
     void abort(Abort reason) {
         if (aborted_ != Abort::none)
             return;
         aborted_ = reason;
-        body_.clear();
+        pieces_.clear();
+        received_ = 0;
         stop();
         reply_->abort();
     }
@@ -184,7 +213,8 @@ private:
     qint64 maxBodyBytes_;
     QTimer deadline_;
     QTimer uploadIdle_;
-    QByteArray body_;
+    QByteArrayList pieces_;
+    qint64 received_ = 0;
     Abort aborted_ = Abort::none;
 };
 
@@ -432,7 +462,7 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         throw e;
     }
     const int status = statusAttribute.toInt();
-    ApiResponse response{status, reply->rawHeaderPairs(), {}};
+    ApiResponse response{status, reply->rawHeaderPairs(), {}, nullptr};
     logLine.setStatus(status);
 
     // 5. Unauthorized: resend a plain request up to four times, then sign out.
@@ -457,10 +487,24 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         throw UnauthorizedException();
     }
 
-    // 6. A refreshed token, whatever the status.
+    // 6. A refreshed token: only from a successful reply of the API's origin, and only one that reads as a
+    // token.
     if (const auto jwt = response.header("jwt"); jwt && ctx->sessionStore) {
-        auto tokenSave = ctx->sessionStore->saveJwt(QString::fromUtf8(*jwt));
-        co_await std::move(tokenSave);
+        const QString refreshed = QString::fromUtf8(*jwt);
+        const char* refusal = nullptr;
+        if (status < 200 || status > 299)
+            refusal = "a failure status";
+        else if (!isSameOrigin(request.url, ctx->apiBase))
+            refusal = "another origin";
+        else if (!decodeJwtPayload(refreshed))
+            refusal = "a value that is not a token";
+        if (refusal) {
+            qCWarning(lcNet).noquote()
+                << "refreshed token refused, from" << refusal << "at" << reportableUrl(request.url);
+        } else {
+            auto tokenSave = ctx->sessionStore->saveJwt(refreshed);
+            co_await std::move(tokenSave);
+        }
     }
 
     // The body (bounded by the inactivity limit, the overall limit and the size cap).
@@ -542,26 +586,65 @@ ApiClient::ApiClient(std::shared_ptr<Logout> logout, std::shared_ptr<SessionStor
 
 ApiClient::~ApiClient() = default;
 
+namespace {
+
+QCoro::Task<void> keepCopy(Context ctx, QUrl url, QByteArray body) {
+    const auto [path, query] = cacheKeyOf(url);
+    std::optional<ReportedError> failure;
+    try {
+        auto cacheWrite = ctx->responseCache->putCachedResponse(path, query, std::move(body));
+        co_await std::move(cacheWrite);
+    } catch (...) {
+        failure = ReportedError::fromCurrentException();
+    }
+    // The response stands even when it could not be cached.
+    if (failure) {
+        auto reporting = report(ctx, *failure, url);
+        co_await std::move(reporting);
+    }
+}
+
+class CacheSlot : public FreshGetCopy {
+public:
+    CacheSlot(Context ctx, QUrl url) : ctx_(std::move(ctx)), url_(std::move(url)) {}
+
+    void keep(const QByteArray& body) const override {
+        fireAndForget(keepCopy(ctx_, url_, body), QStringLiteral("response cache write"),
+                      ctx_->crashReporter);
+    }
+
+    QCoro::Task<void> refuse(std::exception_ptr unreadable) const override {
+        const Context ctx = ctx_;
+        const QUrl url = url_;
+        std::optional<ReportedError> reported;
+        try {
+            std::rethrow_exception(unreadable);
+        } catch (...) {
+            reported = ReportedError::fromCurrentException();
+        }
+        auto reporting = report(ctx, *reported, url);
+        co_await std::move(reporting);
+        auto cacheRead = cachedResponseForRequest(ctx, ApiRequest{"GET", url, {}, {}});
+        std::any cached = co_await std::move(cacheRead);
+        if (!cached.has_value())
+            std::rethrow_exception(unreadable);
+        throw ConnectionException(api_messages::unreadableReply, std::move(cached));
+    }
+
+private:
+    Context ctx_;
+    QUrl url_;
+};
+
+} // namespace
+
 QCoro::Task<ApiResponse> ApiClient::get(QUrl url, RawHeaders extraHeaders) {
     auto ctx = d->ctx;
     auto sending = sendApiRequest(ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}}, 1);
-    auto response = co_await std::move(sending);
-    // Only a JSON body may replace the cached copy (a captive portal's page must not).
-    if (ctx->responseCache && isJsonDocument(response.body)) {
-        const auto [path, query] = cacheKeyOf(url);
-        std::optional<ReportedError> failure;
-        try {
-            auto cacheWrite = ctx->responseCache->putCachedResponse(path, query, response.body);
-            co_await std::move(cacheWrite);
-        } catch (...) {
-            failure = ReportedError::fromCurrentException();
-        }
-        // The response stands even when it could not be cached.
-        if (failure) {
-            auto reporting = report(ctx, *failure, url);
-            co_await std::move(reporting);
-        }
-    }
+    ApiResponse response = co_await std::move(sending);
+    // The body replaces the cached copy only once the call's reader has read it.
+    if (ctx->responseCache)
+        response.freshCopy = std::make_shared<CacheSlot>(ctx, std::move(url));
     co_return response;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,19 @@ class SessionStore;
 
 using RawHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// The cached copy of a successful GET's URL, and what the call's reader makes of the fresh body: a body
+// that the reader has read replaces the copy; one that it cannot read leaves it.
+class FreshGetCopy {
+public:
+    virtual ~FreshGetCopy() = default;
+    // The reader has read the body: it replaces the cached copy (written off the UI thread).
+    virtual void keep(const QByteArray& body) const = 0;
+    // The reader cannot read the body (unreadable holds its ParseError): the cached copy stays, the failure
+    // is reported, and the task fails with a ConnectionException carrying the copy, or with the ParseError
+    // itself when there is none.
+    virtual QCoro::Task<void> refuse(std::exception_ptr unreadable) const = 0;
+};
+
 // A plain request: every GET, POST, PUT, PATCH and DELETE, the raw JPEG POST included.
 struct ApiRequest {
     QByteArray method; // "GET", "POST", ...
@@ -40,6 +54,8 @@ struct ApiResponse {
     int statusCode = 0;
     RawHeaders headers;
     QByteArray body; // UTF-8, whatever charset the Content-Type header names
+    // A successful GET with a response cache: decides about the cached copy once the body is read.
+    std::shared_ptr<const FreshGetCopy> freshCopy;
     // First value of a header, names compared without regard to case.
     std::optional<QByteArray> header(const QByteArray& name) const;
 };

@@ -119,8 +119,10 @@ TextEditValue LatinDigitsInputFormatter::formatEdit(const TextEditValue&, const 
     return out;
 }
 
-TextEditValue DigitsInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
-    // 1. Digits only, the selection moving with the dropped characters.
+namespace {
+
+// The characters of the value that `map` keeps, as it maps them; the selection moves with the dropped ones.
+template <class Map> TextEditValue keptCharacters(const TextEditValue& next, Map map) {
     TextEditValue kept;
     const bool hasSelection = selectionFits(next.selection, next.text.size());
     for (qsizetype i = 0; i <= next.text.size(); ++i) {
@@ -130,13 +132,64 @@ TextEditValue DigitsInputFormatter::formatEdit(const TextEditValue&, const TextE
             kept.selection.extent = int(kept.text.size());
         if (i == next.text.size())
             break;
-        const int value = digitValueOf(next.text[i].unicode());
-        if (value >= 0)
-            kept.text.append(QChar(u'0' + value));
+        if (const std::optional<QChar> ch = map(next.text[i]))
+            kept.text.append(*ch);
     }
     kept.selection.affinity = next.selection.affinity;
     if (kept.text == next.text)
         kept.composing = next.composing;
+    return kept;
+}
+
+// The value held to maxLength characters, its selection clamped.
+TextEditValue heldTo(TextEditValue value, int maxLength) {
+    if (value.text.size() <= maxLength)
+        return value;
+    value.text.truncate(maxLength);
+    value.composing = TextRange{};
+    if (value.selection.isValid()) {
+        value.selection.base = std::min(value.selection.base, maxLength);
+        value.selection.extent = std::min(value.selection.extent, maxLength);
+    }
+    return value;
+}
+
+} // namespace
+
+TextEditValue TypedNumberFormatter::formatEdit(const TextEditValue& previous,
+                                               const TextEditValue& next) const {
+    TextEditValue digits = DigitsInputFormatter().formatEdit(previous, next);
+    if (kind_ == Kind::mobile) {
+        const QString& t = digits.text;
+        qsizetype national = -1;
+        if (t.size() == 12 && t.startsWith(QLatin1String("989")))
+            national = 2;
+        else if (t.size() == 14 && t.startsWith(QLatin1String("00989")))
+            national = 4;
+        if (national >= 0) {
+            const QString local = QLatin1Char('0') + t.mid(national);
+            digits = TextEditValue::withCaret(local, int(local.size()));
+        }
+    }
+    return heldTo(std::move(digits), maxLength_);
+}
+
+TextEditValue TypedCodeFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
+    TextEditValue kept = keptCharacters(next, [](QChar ch) -> std::optional<QChar> {
+        if (ch.isSpace() || ch.category() == QChar::Other_Format)
+            return std::nullopt;
+        const int value = digitValueOf(ch.unicode());
+        return value >= 0 ? QChar(u'0' + value) : ch;
+    });
+    return heldTo(std::move(kept), maxLength_);
+}
+
+TextEditValue DigitsInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
+    // 1. Digits only, the selection moving with the dropped characters.
+    TextEditValue kept = keptCharacters(next, [](QChar ch) -> std::optional<QChar> {
+        const int value = digitValueOf(ch.unicode());
+        return value >= 0 ? std::optional<QChar>(QChar(u'0' + value)) : std::nullopt;
+    });
     if (!minimum_)
         return kept;
 

@@ -58,4 +58,33 @@ private:
     std::optional<qint64> maximum_;
 };
 
+// A number as people type or paste it: the digits of the three sets mapped to ASCII and everything else
+// (blanks, separators, bidi marks, "+") dropped first, then held to maxLength digits, so that a pasted
+// "+98 912 000 0000" keeps all its digits. For a mobile number, the international form (98 or 0098, then 9
+// and nine digits) becomes the local one (0 first).
+class TypedNumberFormatter : public TextInputFormatter {
+public:
+    enum class Kind { digits, mobile };
+    explicit TypedNumberFormatter(int maxLength, Kind kind = Kind::digits)
+        : maxLength_(maxLength), kind_(kind) {}
+
+    TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
+
+private:
+    int maxLength_;
+    Kind kind_;
+};
+
+// A code of Latin letters and digits as people type or paste it: Persian and Arabic-Indic digits mapped to
+// ASCII, blanks and invisible format marks dropped, then held to maxLength characters.
+class TypedCodeFormatter : public TextInputFormatter {
+public:
+    explicit TypedCodeFormatter(int maxLength) : maxLength_(maxLength) {}
+
+    TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
+
+private:
+    int maxLength_;
+};
+
 } // namespace pelvora

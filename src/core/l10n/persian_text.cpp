@@ -16,6 +16,30 @@ int digitValueOf(char32_t ch) {
     return -1;
 }
 
+bool isVisiblyEmpty(const QString& text) {
+    for (const char32_t ch : QStringView(text).toUcs4()) {
+        if (QChar::isSpace(ch))
+            continue;
+        if (QChar::category(ch) == QChar::Other_Format)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString withoutBidiControls(const QString& text) {
+    QString out = text;
+    out.removeIf([](QChar ch) {
+        const char16_t u = ch.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
+    return out;
+}
+
+QString isolatedText(const QString& text) {
+    return QChar(0x2068) + withoutBidiControls(text) + QChar(0x2069);
+}
+
 QString latinDigitOf(char32_t ch) {
     const int value = digitValueOf(ch);
     return value < 0 ? QString() : QString(QChar(u'0' + value));

@@ -28,6 +28,18 @@ QString groupInFours(const QString& text);
 // A stored mobile number (98 first) in its local form: the first "98" of its decimal text replaced by "0".
 QString localPhoneText(qint64 number);
 
+// True when nothing of the text shows: empty, or only white space and invisible format marks (U+200C, U+200E,
+// U+200F, U+061C, the bidi controls, U+FEFF, ...). Required texts treat such a text as empty.
+bool isVisiblyEmpty(const QString& text);
+
+// The text without explicit bidi embeddings, overrides and isolates (U+202A..U+202E, U+2066..U+2069), which
+// could reorder what follows them.
+QString withoutBidiControls(const QString& text);
+
+// Text from elsewhere (the server) as a label shows it: without bidi controls, isolated (U+2068 ... U+2069)
+// so that it neither reorders nor takes its direction from the text around it.
+QString isolatedText(const QString& text);
+
 // The text with every U+200C removed (for comparing server texts with constants).
 QString withoutZwnj(const QString& text);
 

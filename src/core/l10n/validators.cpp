@@ -11,7 +11,7 @@ namespace pelvora {
 namespace {
 
 bool isBlank(const std::optional<QString>& text) {
-    return !text || text->isEmpty();
+    return !text || isVisiblyEmpty(*text);
 }
 
 // Twice the sorting weight of a UTF-16 code unit, so that the half steps stay integers.

@@ -10,6 +10,11 @@ inline const QString timedOut = QStringLiteral("ارتباط با سرور بر�
 inline const QString checkConnection =
     QStringLiteral("خطای اتصال به سرور؛ لطفا از اتصال دستگاه خود به اینترنت اطمینان حاصل کنید.");
 inline const QString connectFailed = QStringLiteral("خطای اتصال به سرور");
+inline const QString untrustedServer =
+    QStringLiteral("گواهی امنیتی سرور معتبر نیست؛ برای امنیت اطلاعات شما اتصال برقرار نشد.");
+// A successful reply that cannot be read (a captive portal's page, a body of the wrong shape): the cached
+// copy is shown instead, under the stale-data banner, which adds that it may be out of date.
+inline const QString unreadableReply = QStringLiteral("پاسخ سرور خوانا نبود.");
 inline const QString unauthorized = QStringLiteral("هویت احراز نشد؛ لطفا دوباره وارد شوید.");
 inline const QString maintenance = QStringLiteral(
     "سرور در حال به‌روزرسانی است؛ لطفا بعدا تلاش کنید.");

@@ -13,7 +13,7 @@ namespace {
 using E = QNetworkReply::NetworkError;
 
 // Qt reports no operating-system error numbers; each error stands for the row of the number it implies.
-constexpr std::array<std::pair<E, TransportFailure>, 8> kFailureTable{{
+constexpr std::array<std::pair<E, TransportFailure>, 9> kFailureTable{{
     {E::TimeoutError, TransportFailure::timedOut},
     {E::OperationCanceledError, TransportFailure::timedOut}, // our own abort or the transfer time-out
     {E::TemporaryNetworkFailureError, TransportFailure::socketQuiet}, // 101, 103, 121
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<E, TransportFailure>, 8> kFailureTable{{
     {E::HostNotFoundError, TransportFailure::socketOther},
     {E::RemoteHostClosedError, TransportFailure::socketOther},
     {E::UnknownNetworkError, TransportFailure::socketOther},
+    {E::SslHandshakeFailedError, TransportFailure::untrustedServer},
 }};
 } // namespace
 
@@ -43,6 +44,8 @@ QString apiFailureMessage(TransportFailure failure) {
     case TransportFailure::socketQuiet:
     case TransportFailure::socketOther:
         return api_messages::checkConnection;
+    case TransportFailure::untrustedServer:
+        return api_messages::untrustedServer;
     case TransportFailure::connectionRefused:
     case TransportFailure::other:
         return api_messages::connectFailed;

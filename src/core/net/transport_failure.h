@@ -12,6 +12,7 @@ enum class TransportFailure {
     socketQuiet,       // the network went away under the request: not reported
     connectionRefused, // nothing listens on the port
     socketOther,       // another socket failure (host not found, closed by the peer, unknown)
+    untrustedServer,   // the TLS handshake failed: the server's certificate is not trusted
     other              // TLS, protocol and every other failure
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
@@ -114,10 +115,24 @@ struct LoadResult {
     QString writeBlocked;
 };
 
+// Removes the temporary copies that a write cut short (a kill, a power loss) left beside the file: QSaveFile
+// names them after the file and six characters ("preferences.json.AbC123").
+void removeStaleTemporaries(const QString& dir) {
+    static const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QLatin1String(JsonFilePreferences::fileName)) +
+        QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder(dir);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary.match(name).hasMatch() && !QFile::remove(folder.filePath(name)))
+            qWarning() << "preferences: cannot remove the stale temporary file" << name;
+    }
+}
+
 LoadResult loadFile(const QString& dir, const QString& path) {
     LoadResult result;
     if (!ensurePrivateFolder(dir))
         qWarning() << "preferences: cannot create the data folder" << dir;
+    removeStaleTemporaries(dir);
     if (!QFileInfo::exists(path))
         return result;
     // Tightened before anything is copied from it, so a copy kept aside is owner-only too.

@@ -92,10 +92,18 @@ QVariant column(sqlite3_stmt* stmt, int index) {
 
 } // namespace
 
-AppDatabase::AppDatabase(QString dataDir) : dataDir_(std::move(dataDir)) {}
+AppDatabase::AppDatabase(QString dataDir) : dataDir_(std::move(dataDir)) {
+    worker_.setMaxThreadCount(1);
+}
 
 AppDatabase::~AppDatabase() {
+    worker_.waitForDone();
     closeNow();
+}
+
+bool AppDatabase::isOpen() const {
+    const std::lock_guard lock(mutex_);
+    return db_ != nullptr;
 }
 
 QString AppDatabase::filePath() const {
@@ -103,6 +111,7 @@ QString AppDatabase::filePath() const {
 }
 
 sqlite3* AppDatabase::connection() {
+    const std::lock_guard lock(mutex_);
     if (!db_)
         open();
     return db_;
@@ -127,7 +136,8 @@ void AppDatabase::open() {
     sqlite3_busy_timeout(db, 2000);
     sqlite3_extended_result_codes(db, 1);
     char* error = nullptr;
-    for (const char* sql : {"PRAGMA foreign_keys = ON", kSchema}) {
+    for (const char* sql :
+         {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
             const std::string message = std::string("database: setup: ") + (error ? error : "failed");
             sqlite3_free(error);
@@ -139,6 +149,7 @@ void AppDatabase::open() {
 }
 
 std::vector<AppDatabase::Row> AppDatabase::execute(const char* sql, const std::vector<QVariant>& params) {
+    const std::lock_guard lock(mutex_);
     sqlite3* db = connection();
     Statement st;
     if (sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr) != SQLITE_OK)
@@ -166,6 +177,7 @@ std::vector<AppDatabase::Row> AppDatabase::execute(const char* sql, const std::v
 }
 
 void AppDatabase::transaction(const std::function<void()>& work) {
+    const std::lock_guard lock(mutex_);
     execute("BEGIN IMMEDIATE");
     try {
         work();
@@ -183,6 +195,7 @@ QCoro::Task<void> AppDatabase::close() {
 }
 
 void AppDatabase::closeNow() {
+    const std::lock_guard lock(mutex_);
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -2,12 +2,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 struct sqlite3;
@@ -22,8 +29,9 @@ public:
 
 // The local SQLite database "pelvora2.db" in a data folder. Opened by its first statement; on opening it
 // makes the folder owner-only (0700) and the file owner-only (0600, also a looser file from before), turns
-// foreign keys on and creates get_response_table when missing. Every value is a bound parameter.
-// Statements run one after another on the calling (UI) thread.
+// foreign keys on, uses write-ahead logging with synchronous=NORMAL (a crash may lose the last commits, never
+// corrupt the file) and creates get_response_table when missing. Every value is a bound parameter.
+// Statements and transactions run one at a time, from any thread.
 class AppDatabase {
 public:
     static constexpr const char* kFileName = "pelvora2.db";
@@ -34,7 +42,7 @@ public:
     AppDatabase& operator=(const AppDatabase&) = delete;
 
     QString filePath() const;
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const;
 
     // One result row: QByteArray for BLOB and TEXT (UTF-8), qint64 for INTEGER, double, or null.
     using Row = std::vector<QVariant>;
@@ -45,6 +53,24 @@ public:
     // Runs `work` inside BEGIN IMMEDIATE ... COMMIT; rolls back and rethrows when it throws.
     void transaction(const std::function<void()>& work);
 
+    // Runs work(*this) on the database's one worker thread, after all work asked for before it; its failure
+    // is raised again in the awaiting coroutine. The destructor waits for the work in hand.
+    template <class T, class Work> QCoro::Task<T> onWorker(Work work) {
+        auto future = QtConcurrent::run(&worker_, [this, work = std::move(work)]() {
+            std::pair<std::optional<T>, std::exception_ptr> outcome;
+            try {
+                outcome.first.emplace(work(*this));
+            } catch (...) {
+                outcome.second = std::current_exception();
+            }
+            return outcome;
+        });
+        auto outcome = co_await std::move(future);
+        if (outcome.second)
+            std::rethrow_exception(outcome.second);
+        co_return std::move(*outcome.first);
+    }
+
     // Closes the connection; a later statement opens it again.
     QCoro::Task<void> close();
 
@@ -54,6 +80,8 @@ private:
     void closeNow();
 
     QString dataDir_;
+    mutable std::recursive_mutex mutex_;
+    QThreadPool worker_;
     sqlite3* db_ = nullptr;
 };
 

@@ -7,9 +7,12 @@ namespace pelvora {
 DbLocalStore::DbLocalStore(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
 
 QCoro::Task<void> DbLocalStore::clearResponseCache() {
-    AppDatabase& db = *database_;
-    db.transaction([&db] { db.execute("DELETE FROM get_response_table"); });
-    co_return;
+    // After every cache write asked for before it: nothing of the signed-out user comes back.
+    auto clearing = database_->onWorker<bool>([](AppDatabase& db) {
+        db.transaction([&db] { db.execute("DELETE FROM get_response_table"); });
+        return true;
+    });
+    co_await std::move(clearing);
 }
 
 } // namespace pelvora

@@ -18,6 +18,8 @@ JalaliDate cacheTimestampToJalali(qint64 msecsSinceEpoch);
 
 // ResponseCache over get_response_table. Bodies are stored gzip-compressed; a body that does not
 // decompress reads as absent and its row is deleted. Database failures propagate as DatabaseError.
+// Compression and statements run on the database's worker thread, in the order they were asked for, so a
+// read sees every write asked for before it; the calling thread only waits for the answer.
 class DbResponseCache : public ResponseCache {
 public:
     explicit DbResponseCache(std::shared_ptr<AppDatabase> database);

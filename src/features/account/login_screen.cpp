@@ -41,9 +41,10 @@ LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
     mobile_ = new QLineEdit(page);
     mobile_->setObjectName(QStringLiteral("mobile"));
     styleSignInField(mobile_, QStringLiteral("تلفن همراه"));
-    mobile_->setMaxLength(11);
     mobile_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    attachInputFormatter(mobile_, std::make_shared<const DigitsInputFormatter>());
+    // The formatter holds the number to 11 digits once it has dropped blanks and marks.
+    attachInputFormatter(
+        mobile_, std::make_shared<const TypedNumberFormatter>(11, TypedNumberFormatter::Kind::mobile));
     auto* field = new FormField(QString(), mobile_, page);
     field->setLabelShown(false);
     field->setValidator([this] { return validateMobile(mobile_->text()); });

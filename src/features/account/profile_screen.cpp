@@ -10,6 +10,7 @@
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -67,10 +68,10 @@ QWidget* ProfileScreen::buildForm() {
     };
     firstName_ = new QLineEdit;
     firstName_->setObjectName(QStringLiteral("firstName"));
-    firstName_->setMaxLength(31);
+    setTypedLengthLimit(firstName_, 31);
     lastName_ = new QLineEdit;
     lastName_->setObjectName(QStringLiteral("lastName"));
-    lastName_->setMaxLength(31);
+    setTypedLengthLimit(lastName_, 31);
     mobile_ = new QLineEdit;
     mobile_->setObjectName(QStringLiteral("mobile"));
     mobile_->setReadOnly(true);

@@ -1,6 +1,7 @@
 #include "features/account/sign_in_forms.h"
 
 #include "core/base/di_container.h"
+#include "core/l10n/persian_text.h"
 #include "core/net/api_exception.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/navigation/navigator.h"
@@ -51,13 +52,13 @@ bool validateScreenForm(const QWidget* screen, FormValidator& form) {
 }
 
 std::optional<QString> validateFirstName(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty())
+    if (!text || isVisiblyEmpty(*text))
         return QStringLiteral("نام را وارد کنید.");
     return std::nullopt;
 }
 
 std::optional<QString> validateLastName(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty())
+    if (!text || isVisiblyEmpty(*text))
         return QStringLiteral("نام خانوادگی را وارد کنید.");
     return std::nullopt;
 }

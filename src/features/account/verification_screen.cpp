@@ -9,6 +9,8 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/guarded.h"
+#include "ui_kit/forms/field_letter_spacing.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/cross_fade_stack.h"
@@ -49,10 +51,9 @@ int stepIndex(VerificationScreen::Step step) {
     return static_cast<int>(step);
 }
 
+// Never on the Persian placeholder.
 void setLetterSpacing(QLineEdit* field, double spacing) {
-    QFont font = field->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    field->setFont(font);
+    setFieldLetterSpacing(field, spacing);
 }
 
 // Code, password and e-mail fields show Latin digits.
@@ -156,7 +157,9 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
                                   std::optional<QString> (*validator)(const std::optional<QString>&)) {
         auto* edit = new QLineEdit;
         styleSignInField(edit, placeholder);
-        edit->setMaxLength(maxLength);
+        // 0: a code whose formatter holds its length, after dropping blanks and marks.
+        if (maxLength > 0)
+            setTypedLengthLimit(edit, maxLength);
         auto* field = new FormField(QString(), edit);
         field->setLabelShown(false);
         field->setValidator([edit, validator] { return validator(edit->text()); });
@@ -172,17 +175,17 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
         steps_[stepIndex(step)] = panel;
         return layout;
     };
-    const auto digitsOnly = std::make_shared<const DigitsInputFormatter>();
+    const auto sixDigits = std::make_shared<const TypedNumberFormatter>(6);
 
     QVBoxLayout* verification = makeStep(Step::verification);
     codeEdit_ =
-        makeField(Step::verification, verification, QStringLiteral("کد تایید"), 6, &validateVerificationCode);
+        makeField(Step::verification, verification, QStringLiteral("کد تایید"), 0, &validateVerificationCode);
     codeEdit_->setObjectName(QStringLiteral("verificationCode"));
     codeEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
     codeEdit_->setLayoutDirection(Qt::LeftToRight);
     usePlainDigitsFont(codeEdit_);
     setLetterSpacing(codeEdit_, 8);
-    attachInputFormatter(codeEdit_, digitsOnly);
+    attachInputFormatter(codeEdit_, sixDigits);
     connect(codeEdit_, &QLineEdit::textChanged, this, &VerificationScreen::autoSubmitSmsCode);
     if (const std::optional<QString> hint = smsHintText(smsNumbers)) {
         smsHintRow_ = new QWidget;
@@ -240,13 +243,13 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
 
     QVBoxLayout* recovery = makeStep(Step::recovery);
     recoveryEdit_ =
-        makeField(Step::recovery, recovery, QStringLiteral("کد بازیابی"), 6, &validateRecoveryCode);
+        makeField(Step::recovery, recovery, QStringLiteral("کد بازیابی"), 0, &validateRecoveryCode);
     recoveryEdit_->setObjectName(QStringLiteral("recoveryCode"));
     recoveryEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
     recoveryEdit_->setLayoutDirection(Qt::LeftToRight);
     usePlainDigitsFont(recoveryEdit_);
     setLetterSpacing(recoveryEdit_, 8);
-    attachInputFormatter(recoveryEdit_, digitsOnly);
+    attachInputFormatter(recoveryEdit_, sixDigits);
     recoveryMessage_ = helpLine(this);
     recoveryMessage_->setObjectName(QStringLiteral("recoveryMessage"));
     recovery->addWidget(recoveryMessage_);

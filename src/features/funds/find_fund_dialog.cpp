@@ -1,6 +1,8 @@
 #include "features/funds/find_fund_dialog.h"
 
+#include "core/l10n/money_input.h"
 #include "core/net/api_exception.h"
+#include "features/account/input_formatting.h"
 #include "model/funds/fund_validators.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -88,7 +90,8 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
 
     edit_ = new QLineEdit;
     edit_->setObjectName(QStringLiteral("fundIdentifier"));
-    edit_->setMaxLength(identifierMaxLength);
+    // Persian digits and invisible marks are mapped and dropped before the length is held.
+    attachInputFormatter(edit_, std::make_shared<const TypedCodeFormatter>(identifierMaxLength));
     edit_->setLayoutDirection(Qt::LeftToRight);
     QFont font = theme::text::body.font();
     font.setFamily(theme::plainDigitsFontFamily);

@@ -1,6 +1,7 @@
 #include "features/funds/fund_form_body.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/persian_text.h"
 
 #include <QRegularExpression>
 
@@ -46,7 +47,7 @@ std::shared_ptr<Fund> fundFormClosingResult(FundFormMode mode, const FundFormLog
 }
 
 std::optional<QString> validateFundName(const QString& text) {
-    if (text.trimmed().isEmpty())
+    if (isVisiblyEmpty(text))
         return QStringLiteral("نام صندوق را وارد کنید.");
     return std::nullopt;
 }

@@ -11,6 +11,8 @@
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/server_text.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"
@@ -23,8 +25,13 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace pelvora {
 
@@ -122,7 +129,7 @@ QString FundFormScreen::title() const {
 QLineEdit* FundFormScreen::addLine(const QString& key, const QString& label, int maxLength, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(key);
-    edit->setMaxLength(maxLength);
+    setTypedLengthLimit(edit, maxLength);
     edit->setReadOnly(mode_ == FundFormMode::view);
     auto* field = new FormField(label, edit, parent);
     field->setEditable(mode_ != FundFormMode::view);
@@ -245,12 +252,27 @@ QWidget* FundFormScreen::buildForm() {
     paragraphs.setTextDirection(Qt::RightToLeft);
     paragraphs.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     description_->document()->setDefaultTextOption(paragraphs);
+    // The limit is for what the user types: a longer loaded description stays whole until it is edited.
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+        if (fillingDescription_)
+            return;
         const QString text = description_->toPlainText();
-        if (text.size() > descriptionMaxLength)
-            description_->setPlainText(text.left(descriptionMaxLength));
+        const qsizetype limit = std::max<qsizetype>(descriptionMaxLength, descriptionLength_);
+        if (text.size() > limit) {
+            const QSignalBlocker blocker(description_);
+            description_->setPlainText(text.left(limit));
+            description_->document()->setModified(true);
+            description_->moveCursor(QTextCursor::End);
+        }
+        descriptionLength_ = description_->toPlainText().size();
     });
     auto* descriptionField = new FormField(QStringLiteral("توضیحات"), description_, gridHolder);
+    descriptionField->setValidator([this]() -> std::optional<QString> {
+        if (description_->document()->isModified() &&
+            description_->toPlainText().size() > descriptionMaxLength)
+            return QStringLiteral("حداکثر %1 کاراکتر").arg(descriptionMaxLength);
+        return std::nullopt;
+    });
     descriptionField->setEditable(!readOnly);
     fields_.insert(QStringLiteral("description"), descriptionField);
     grid_->addWidget(descriptionField, 2);
@@ -298,16 +320,19 @@ void FundFormScreen::updateButton() {
 
 void FundFormScreen::fillFundForm(const Fund& fund) {
     const bool readOnly = mode_ == FundFormMode::view;
-    edits_[QStringLiteral("name")]->setText(shownText(fund.name, readOnly));
-    edits_[QStringLiteral("identifier")]->setText(shownText(fund.identifier, readOnly));
-    edits_[QStringLiteral("email")]->setText(shownText(fund.email, readOnly));
+    setServerText(edits_[QStringLiteral("name")], shownText(fund.name, readOnly));
+    setServerText(edits_[QStringLiteral("identifier")], shownText(fund.identifier, readOnly));
+    setServerText(edits_[QStringLiteral("email")], shownText(fund.email, readOnly));
     date_->setText(fund.establishmentDate ? jalaliDateText(*fund.establishmentDate, false)
                                           : (readOnly ? emptyValue : QString()));
-    edits_[QStringLiteral("landline")]->setText(shownText(fund.landline, readOnly));
-    edits_[QStringLiteral("fax")]->setText(shownText(fund.fax, readOnly));
-    edits_[QStringLiteral("address")]->setText(shownText(fund.address, readOnly));
-    edits_[QStringLiteral("postalCode")]->setText(shownText(fund.postalCode, readOnly));
-    description_->setPlainText(shownText(fund.description, readOnly));
+    setServerText(edits_[QStringLiteral("landline")], shownText(fund.landline, readOnly));
+    setServerText(edits_[QStringLiteral("fax")], shownText(fund.fax, readOnly));
+    setServerText(edits_[QStringLiteral("address")], shownText(fund.address, readOnly));
+    setServerText(edits_[QStringLiteral("postalCode")], shownText(fund.postalCode, readOnly));
+    fillingDescription_ = true;
+    setServerText(description_, shownText(fund.description, readOnly));
+    fillingDescription_ = false;
+    descriptionLength_ = description_->toPlainText().size();
     logo_->setInitialUrl(fund.logoURL);
     addAuditLines(fund);
     if (mode_ == FundFormMode::edit && isMounted(this)) {

@@ -93,6 +93,9 @@ private:
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, FormField*> fields_;
     QPlainTextEdit* description_ = nullptr;
+    // The description's length after the last change, and whether the program is setting it.
+    qsizetype descriptionLength_ = 0;
+    bool fillingDescription_ = false;
     JalaliDateField* date_ = nullptr;
     ImageUploadField* logo_ = nullptr;
     AsyncButton* save_ = nullptr;

@@ -3,6 +3,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
@@ -82,7 +83,7 @@ DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
                  content));
     auto* name = new QLineEdit(content);
     name->setObjectName(QStringLiteral("fundNameField"));
-    name->setMaxLength(63);
+    setTypedLengthLimit(name, 63);
     QFont plain = name->font();
     plain.setFamily(theme::plainDigitsFontFamily);
     name->setFont(plain);

@@ -1,5 +1,7 @@
 #include "model/funds/fund_validators.h"
 
+#include "core/l10n/persian_text.h"
+
 namespace pelvora {
 
 namespace {
@@ -24,7 +26,7 @@ std::optional<QString> validateFundIdentifier(const std::optional<QString>& text
 }
 
 std::optional<QString> validateFundName(const std::optional<QString>& text) {
-    if (text && !text->trimmed().isEmpty())
+    if (text && !isVisiblyEmpty(*text))
         return std::nullopt;
     return QStringLiteral("نام صندوق را وارد کنید.");
 }

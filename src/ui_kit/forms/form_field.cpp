@@ -1,5 +1,6 @@
 #include "ui_kit/forms/form_field.h"
 
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/style/theme.h"
 
 #include <QLabel>
@@ -56,6 +57,11 @@ void FormField::updateLabel() {
 }
 
 bool FormField::validate() {
+    const auto* line = qobject_cast<const QLineEdit*>(editor_);
+    if (const std::optional<QString> tooLong = line ? typedLengthError(line) : std::nullopt) {
+        setError(tooLong);
+        return false;
+    }
     setError(validator_ ? validator_() : std::nullopt);
     return !error_;
 }

@@ -13,7 +13,8 @@ class QLineEdit;
 namespace pelvora {
 
 // The frame of one form field: the label above (with " *" when the field is required and editable), the
-// editor, and the error text under it (shown only while there is one).
+// editor, and the error text under it (shown only while there is one). A line edit over its typed length
+// limit (typed_length_limit.h) is invalid before the validator is asked.
 class FormField : public QWidget {
     Q_OBJECT
 public:

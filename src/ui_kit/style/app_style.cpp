@@ -119,10 +119,14 @@ class FontLoader {
 public:
     enum class Stage { none, text, icons };
 
-    ~FontLoader() {
+    ~FontLoader() { stop(); }
+
+    // Ends the worker and waits for it: a load still waiting for the application ends there. Also run as
+    // the application ends, so that the thread never outlives the font database it fills.
+    void stop() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            abandoned_ = true; // a load still waiting for the application ends there
+            abandoned_ = true;
         }
         changed_.notify_all();
         if (thread_.joinable())
@@ -134,7 +138,9 @@ public:
         startLocked();
     }
 
-    void allowRegistering(bool icons = false) {
+    void allowRegistering(bool icons = false);
+
+    void allowRegisteringNow(bool icons) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (!registering_)
@@ -185,7 +191,7 @@ private:
     }
 
     void startLocked() {
-        if (thread_.joinable())
+        if (thread_.joinable() || abandoned_)
             return;
         thread_ = std::thread([this] { run(); });
         keepOffThisProcessor();
@@ -284,6 +290,20 @@ private:
 FontLoader& fontLoader() {
     static FontLoader loader;
     return loader;
+}
+
+void stopFontLoader() {
+    fontLoader().stop();
+}
+
+void FontLoader::allowRegistering(bool icons) {
+    // Registering needs the application: its end stops the worker first.
+    static bool stopsWithTheApplication = false;
+    if (!stopsWithTheApplication && QCoreApplication::instance()) {
+        stopsWithTheApplication = true;
+        qAddPostRoutine(stopFontLoader);
+    }
+    allowRegisteringNow(icons);
 }
 
 enum class AppStyleStep { none, started, finished };

@@ -245,8 +245,15 @@ void TestNotificationApi::refreshStoresTheServerCount() {
     runTask(f.recipients->refreshUnreadSystemNotificationCount());
     QCOMPARE(f.recipients->readUnreadSystemNotificationCount(), 7);
     QCOMPARE(f.countChanges.size(), 1);
-    // A reply without an integer count is not an ApiException: it reaches the caller.
+    // A reply without an integer count leaves the good cached reply, as a failed connection would: quietly.
     f.server.reply("GET", unreadPath, ScriptedReply::json(200, R"({"data":{"count":"7"}})"));
+    runTask(f.recipients->refreshUnreadSystemNotificationCount());
+    QCOMPARE(f.recipients->readUnreadSystemNotificationCount(), 7);
+    QCOMPARE(f.countChanges.size(), 1);
+    QCOMPARE(f.cache->rows.value({QString::fromLatin1(unreadPath), QString()}),
+             QByteArray(R"({"data":{"count":7}})"));
+    // With no cached reply to fall back on, it is not an ApiException: it reaches the caller.
+    f.cache->rows.clear();
     exactThrow<ParseError>(f.recipients->refreshUnreadSystemNotificationCount());
     QCOMPARE(f.recipients->readUnreadSystemNotificationCount(), 7);
     QCOMPARE(f.countChanges.size(), 1);

@@ -1,4 +1,5 @@
 #include "api/account/user_local_data.h"
+#include "api/rest/fallback_patterns.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
 #include "core/net/api_messages.h"
@@ -102,6 +103,18 @@ struct Fixture {
     std::unique_ptr<ApiClient> client;
 };
 
+// A GET read as a call reads it: the count of `data.items`, which must be an array.
+int readItemCount(const Json& body) {
+    return static_cast<int>(requiredArray(replyData(body), "items").size());
+}
+
+// A GET whose body is read as any JSON object (and so replaces the cached copy).
+ApiResponse getRead(ApiClient& client, const QUrl& url) {
+    ApiResponse response = runTask(client.get(url));
+    runTask(readFreshReply<bool>(response, [](const Json&) { return true; }));
+    return response;
+}
+
 const CachedResponse* cachedOf(const ApiException& e) {
     return std::any_cast<CachedResponse>(&e.cached);
 }
@@ -170,7 +183,7 @@ private slots:
         QTest::newRow("refused port") << "refused" << api_messages::connectFailed << true;
         QTest::newRow("no head in time") << "slow" << api_messages::timedOut << false;
         QTest::newRow("body stalls") << "stall" << api_messages::timedOut << false;
-        QTest::newRow("untrusted certificate") << "tls" << api_messages::connectFailed << true;
+        QTest::newRow("untrusted certificate") << "tls" << api_messages::untrustedServer << true;
     }
     void transportFailures() {
         QFETCH(QString, kind);
@@ -283,16 +296,53 @@ private slots:
         QCOMPARE(request.multipartFiles, 1);
     }
 
-    void refreshedTokenIsStoredWhateverTheStatus() {
+    // A refreshed token comes only from a successful reply of the API's origin and only when it reads as a
+    // token; any other is refused (logged without its value) and the stored one stays.
+    void refreshedTokenOnlyFromATrustedReply_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("otherOrigin");
+        QTest::addColumn<QByteArray>("jwt");
+        QTest::addColumn<bool>("taken");
+        const QByteArray fresh = kFreshToken.toUtf8();
+        QTest::newRow("200") << 200 << false << fresh << true;
+        QTest::newRow("201") << 201 << false << fresh << true;
+        QTest::newRow("500") << 500 << false << fresh << false;
+        QTest::newRow("403") << 403 << false << fresh << false;
+        QTest::newRow("302") << 302 << false << fresh << false;
+        QTest::newRow("another origin") << 200 << true << fresh << false;
+        QTest::newRow("not a token") << 200 << false << QByteArray("junk!!not-a-token") << false;
+        QTest::newRow("two parts") << 200 << false << fresh.left(fresh.lastIndexOf('.')) << false;
+        QTest::newRow("payload not JSON")
+            << 200 << false << QByteArray("eyJhbGciOi.bm90IGpzb24.c2ln") << false;
+    }
+    void refreshedTokenOnlyFromATrustedReply() {
+        QFETCH(int, status);
+        QFETCH(bool, otherOrigin);
+        QFETCH(QByteArray, jwt);
+        QFETCH(bool, taken);
         Fixture f;
-        ScriptedReply forbidden = ScriptedReply::json(403, R"({"message":"دسترسی ندارید"})");
-        forbidden.headers.append({"JWT", kFreshToken.toUtf8()});
-        f.server.reply("POST", "/v1/fund", forbidden);
-        const auto e = expectThrow<ApiException>(f.client->post(f.url("/v1/fund"), QByteArray("{}")));
-        QCOMPARE(e.statusCode, 403);
-        QCOMPARE(e.message, QStringLiteral("دسترسی ندارید"));
-        QCOMPARE(runTask(f.session->readJwt()), std::optional<QString>(kFreshToken));
-        QCOMPARE(f.tokens->stored, std::optional<QByteArray>(SecureSessionStore::scramble(kFreshToken)));
+        LoopbackServer other;
+        ScriptedReply reply = ScriptedReply::json(status, R"({"message":"نه"})");
+        reply.headers.append({"JWT", jwt});
+        (otherOrigin ? other : f.server).reply("POST", "/v1/fund", reply);
+        f.server.reply("GET", "/v1/me", ScriptedReply::json(200, "{}"));
+        NetLogCapture log;
+        auto call =
+            f.client->post((otherOrigin ? other.url("/v1/fund") : f.url("/v1/fund")), QByteArray("{}"));
+        if (status < 300)
+            runTask(std::move(call));
+        else
+            QCOMPARE(expectThrow<ApiException>(std::move(call)).statusCode, status);
+        const QString expected = taken ? kFreshToken : kToken;
+        QCOMPARE(runTask(f.session->readJwt()), std::optional<QString>(expected));
+        QCOMPARE(f.tokens->stored, std::optional<QByteArray>(SecureSessionStore::scramble(expected)));
+        runTask(f.client->get(f.url("/v1/me")));
+        QCOMPARE(f.server.requests().back().header("Authorization"),
+                 std::optional<QByteArray>("Bearer " + expected.toUtf8()));
+        const QString lines = log.lines().join('\n');
+        QCOMPARE(lines.contains("refreshed token refused"), !taken);
+        if (!jwt.isEmpty())
+            QVERIFY(!lines.contains(QString::fromUtf8(jwt)));
     }
 
     void failedGetAndTheCache_data() {
@@ -396,7 +446,7 @@ private slots:
         ok.headers.append({"jwt", kFreshToken.toUtf8()});
         f.server.reply("GET", "/v1/a%20b/c", ok);
         const QUrl url = f.url("/v1/a%20b/c?filter=%7B%22x%22%3A1%7D&q=%D8%A7");
-        const auto response = runTask(f.client->get(url));
+        const auto response = getRead(*f.client, url);
         QCOMPARE(response.body, QByteArray(R"({"n":1})"));
         const auto sent = f.server.requests().front();
         const auto key = cacheKeyOf(url);
@@ -414,14 +464,14 @@ private slots:
         QCOMPARE(cacheKeyOf(QUrl("https://h.example")), std::make_pair(QStringLiteral("/"), QString()));
 
         Fixture f;
-        f.server.reply("GET", "/v1/fund", ScriptedReply::json(200, "[1]"));
+        f.server.reply("GET", "/v1/fund", ScriptedReply::json(200, "{}"));
         QUrl viaName = f.url("/v1/fund?x=1");
         viaName.setHost("localhost");
-        runTask(f.client->get(viaName));
+        getRead(*f.client, viaName);
         f.connectivity->setConnected(false);
         const auto e = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund?x=1")));
         QVERIFY(cachedOf(e));
-        QCOMPARE(cachedOf(e)->bodyBytes, QByteArray("[1]"));
+        QCOMPARE(cachedOf(e)->bodyBytes, QByteArray("{}"));
     }
 
     void headers_data() {
@@ -714,40 +764,66 @@ private slots:
         QVERIFY(!accepted.isEmpty());
     }
 
-    // Only a JSON body replaces the cached copy; the offline read then still has the old one.
-    void successfulGetCachesOnlyJson_data() {
+    // A fresh body replaces the cached copy only once the call's reader has read it; otherwise the copy stays
+    // and is what the call shows, under a message of its own.
+    void freshReplyReplacesTheCopyOnlyOnceRead_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<bool>("cached");
-        QTest::newRow("JSON") << QByteArray(R"({"funds":[]})") << QByteArray("application/json") << true;
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("the reader's shape")
+            << QByteArray(R"({"data":{"items":[1,2,3]}})") << QByteArray("application/json") << true;
         QTest::newRow("captive portal page") << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>")
                                              << QByteArray("text/html") << false;
+        QTest::newRow("items an object")
+            << QByteArray(R"({"data":{"items":{"0":1}}})") << QByteArray("application/json") << false;
+        QTest::newRow("nextCursor where data is")
+            << QByteArray(R"({"data":7,"nextCursor":3})") << QByteArray("application/json") << false;
+        QTest::newRow("bare array") << QByteArray("[1,2,3]") << QByteArray("application/json") << false;
         QTest::newRow("cut-off JSON")
-            << QByteArray(R"({"funds":[)") << QByteArray("application/json") << false;
+            << QByteArray(R"({"data":{"items":[)") << QByteArray("application/json") << false;
         QTest::newRow("empty") << QByteArray() << QByteArray("application/json") << false;
         QTest::newRow("nested too deep")
             << QByteArray(100000, '[') + QByteArray(100000, ']') << QByteArray("application/json") << false;
     }
-    void successfulGetCachesOnlyJson() {
+    void freshReplyReplacesTheCopyOnlyOnceRead() {
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, contentType);
-        QFETCH(bool, cached);
+        QFETCH(bool, readable);
         Fixture f;
         ApiTiming t = f.timing;
         t.headTimeoutMs = 10000; // the large bodies of a loaded machine
         f.rebuild(t);
         f.server.reply("GET", "/v1/fund", ScriptedReply{200, {}, body, contentType});
-        f.cache->rows.insert({"/v1/fund", ""}, R"({"funds":[1]})");
-        const auto response = runTask(f.client->get(f.url("/v1/fund")));
-        QCOMPARE(response.statusCode, 200);
-        QCOMPARE(response.body, body);
-        const QByteArray expected = cached ? body : QByteArray(R"({"funds":[1]})");
-        QCOMPARE(f.cache->rows.value({"/v1/fund", ""}), expected);
+        const QByteArray good = R"({"data":{"items":[1]}})";
+        f.cache->rows.insert({"/v1/fund", ""}, good);
+        auto call = staleFallback<int>(f.client->get(f.url("/v1/fund")), readItemCount);
+        if (readable) {
+            QCOMPARE(runTask(std::move(call)), 3);
+            QCOMPARE(f.cache->rows.value({"/v1/fund", ""}), body);
+            QVERIFY(f.reporter->reports.isEmpty());
+            return;
+        }
+        const auto e = expectThrow<ApiException>(std::move(call));
+        QCOMPARE(e.statusCode, 0);
+        QCOMPARE(e.message, api_messages::unreadableReply);
+        QVERIFY(std::any_cast<int>(&e.cached));
+        QCOMPARE(std::any_cast<int>(e.cached), 1);
+        QCOMPARE(f.cache->rows.value({"/v1/fund", ""}), good);
+        QCOMPARE(f.reporter->reports.size(), 1);
+        QCOMPARE(f.reporter->reports.first().hint, reportableUrl(f.url("/v1/fund")));
+
+        // Offline afterwards, the good copy is still there.
         f.connectivity->setConnected(false);
         const auto offline = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund")));
         QVERIFY(cachedOf(offline));
-        QCOMPARE(cachedOf(offline)->bodyBytes, expected);
-        QVERIFY(f.reporter->reports.isEmpty());
+        QCOMPARE(cachedOf(offline)->bodyBytes, good);
+
+        // Without a copy the reader's own failure stands, and nothing is cached.
+        f.connectivity->setConnected(true);
+        f.cache->rows.clear();
+        auto uncached = staleFallback<int>(f.client->get(f.url("/v1/fund")), readItemCount);
+        expectThrow<ParseError>(std::move(uncached));
+        QVERIFY(f.cache->rows.isEmpty());
     }
 
     // A body over the cap and a body that never ends: a reported connection failure, nothing cached.
@@ -813,7 +889,7 @@ private slots:
         QFETCH(QByteArray, wire);
         Fixture f;
         f.server.reply("GET", "/v1/fund/1", ScriptedReply{200, {}, wire, contentType});
-        const auto response = runTask(f.client->get(f.url("/v1/fund/1")));
+        const auto response = getRead(*f.client, f.url("/v1/fund/1"));
         const QString expected = contentType.contains("ISO-8859-1")
                                      ? QStringLiteral("{\"name\":\"café\"}")
                                      : QStringLiteral("{\"name\":\"صندوق café\"}");
@@ -839,7 +915,7 @@ private slots:
         f.client = std::make_unique<ApiClient>(f.logout, f.session, failing, f.connectivity, f.tee, "2.3.1",
                                                f.timing, nullptr, f.url("/v1"));
         f.server.reply("GET", "/v1/fund", ScriptedReply::json(200, R"({"n":1})"));
-        const auto response = runTask(f.client->get(f.url("/v1/fund?" + QString::fromLatin1(kSecretQuery))));
+        const auto response = getRead(*f.client, f.url("/v1/fund?" + QString::fromLatin1(kSecretQuery)));
         QCOMPARE(response.statusCode, 200);
         QCOMPARE(response.body, QByteArray(R"({"n":1})"));
         QCOMPARE(f.reporter->reports.size(), 1);

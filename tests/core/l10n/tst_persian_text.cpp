@@ -99,6 +99,41 @@ private slots:
         QCOMPARE(pelvora::localPhoneText(number), expected);
     }
 
+    void isVisiblyEmpty_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks") << QStringLiteral(" \t\u00A0") << true;
+        QTest::newRow("RLM, ZWNJ, LRM") << QStringLiteral("\u200F\u200C\u200E") << true;
+        QTest::newRow("ALM, BOM, overrides, isolates")
+            << QStringLiteral("\u061C\uFEFF\u202E\u202A\u2066\u2069 ") << true;
+        QTest::newRow("a letter among marks") << QStringLiteral("\u200F\u0627\u200C") << false;
+        QTest::newRow("a digit") << QStringLiteral("\u06F0") << false;
+        QTest::newRow("a letter beyond the BMP") << QString::fromUcs4(U"\U0001D400") << false;
+    }
+    void isVisiblyEmpty() {
+        QFETCH(QString, text);
+        QFETCH(bool, empty);
+        QCOMPARE(pelvora::isVisiblyEmpty(text), empty);
+    }
+
+    void bidiControls_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("without");
+        QTest::newRow("override") << QStringLiteral("abc\u202Edef") << QStringLiteral("abcdef");
+        QTest::newRow("embeddings and pop")
+            << QStringLiteral("\u202Ax\u202By\u202Cz\u202D") << QStringLiteral("xyz");
+        QTest::newRow("isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069") << QStringLiteral("abc");
+        QTest::newRow("marks and ZWNJ stay")
+            << QStringLiteral("\u200Fمی\u200Cشود\u200E") << QStringLiteral("\u200Fمی\u200Cشود\u200E");
+    }
+    void bidiControls() {
+        QFETCH(QString, text);
+        QFETCH(QString, without);
+        QCOMPARE(pelvora::withoutBidiControls(text), without);
+        QCOMPARE(pelvora::isolatedText(text), QChar(0x2068) + without + QChar(0x2069));
+    }
+
     void withoutZwnj() {
         QCOMPARE(pelvora::withoutZwnj(QStringLiteral("می\u200Cشود")), QStringLiteral("میشود"));
     }

@@ -32,7 +32,9 @@ private slots:
         QTest::newRow("host not found") << E::HostNotFoundError << socket << check << true;
         QTest::newRow("closed by the peer") << E::RemoteHostClosedError << socket << check << true;
         QTest::newRow("unknown network") << E::UnknownNetworkError << socket << check << true;
-        QTest::newRow("TLS") << E::SslHandshakeFailedError << other << failed << true;
+        QTest::newRow("untrusted certificate")
+            << E::SslHandshakeFailedError << TransportFailure::untrustedServer
+            << api_messages::untrustedServer << true;
         QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << other << failed << true;
         QTest::newRow("protocol") << E::ProtocolFailure << other << failed << true;
     }

@@ -186,9 +186,17 @@ private slots:
         writeAll(path + QStringLiteral(".aB3dEf"), QByteArray());
         writeAll(path + QStringLiteral(".Zx9yW1"),
                  JsonFilePreferences::serialize({{"n", qint64(2)}}).left(20));
+        // Files of other names stay.
+        writeAll(path + QStringLiteral(".aB3dEf7"), "x");
+        writeAll(dir.filePath(QStringLiteral("other.json.aB3dEf")), "x");
         {
             auto prefs = load(dir.path());
             QCOMPARE(prefs->getInt(QStringLiteral("n")), std::optional<qint64>(1));
+            // The temporaries are gone at start.
+            QVERIFY(!QFile::exists(path + QStringLiteral(".aB3dEf")));
+            QVERIFY(!QFile::exists(path + QStringLiteral(".Zx9yW1")));
+            QVERIFY(QFile::exists(path + QStringLiteral(".aB3dEf7")));
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("other.json.aB3dEf"))));
             test::runTask(prefs->setInt(QStringLiteral("n"), 3));
         }
         auto prefs = load(dir.path());

@@ -94,6 +94,22 @@ private slots:
     }
 
     // Persian digits typed become ASCII; a field that is not only digits fails before anything is checked.
+    // The Persian placeholder is never letter-spaced; the hidden code is.
+    void placeholderKeepsItsJoining() {
+        AccountScreenFixture f;
+        f.storePasscode(QStringLiteral("2468"));
+        f.signIn();
+        auto* lock = new PasscodeLockScreen;
+        f.window.navigator->pushRoute(lock);
+        QVERIFY(lock->codeEdit()->text().isEmpty());
+        QVERIFY(!lock->codeEdit()->placeholderText().isEmpty());
+        QCOMPARE(lock->codeEdit()->font().letterSpacing(), 0.0);
+        lock->codeEdit()->setText(QStringLiteral("24"));
+        QCOMPARE(lock->codeEdit()->font().letterSpacing(), 2.0);
+        lock->codeEdit()->clear();
+        QCOMPARE(lock->codeEdit()->font().letterSpacing(), 0.0);
+    }
+
     void fieldRules_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");

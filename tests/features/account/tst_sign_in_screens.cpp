@@ -15,6 +15,7 @@
 #include "ui_kit/style/theme.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,60 @@ private slots:
         f.login->mobileEdit()->setFocus();
         QTest::keyClicks(f.login->mobileEdit(), QStringLiteral("091212345678"));
         QCOMPARE(f.login->mobileEdit()->text(), kTypedMobile);
+    }
+
+    // A paste is normalised (digits of every set, blanks, separators and marks dropped) before the field's
+    // length holds, so that the whole number arrives.
+    void pastedNumbersArriveWhole_data() {
+        QTest::addColumn<QString>("field"); // "mobile" or "code"
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        const QString mobile = QStringLiteral("09120000000");
+        QTest::newRow("international with blanks")
+            << "mobile" << QStringLiteral("+98 912 000 0000") << mobile;
+        QTest::newRow("international with 00") << "mobile" << QStringLiteral("0098 912 000 0000") << mobile;
+        QTest::newRow("Persian digits, blanks and an RLM")
+            << "mobile" << QStringLiteral("\u200F۰۹۱۲ ۰۰۰ ۰۰۰۰") << mobile;
+        QTest::newRow("dashes and marks")
+            << "mobile" << QStringLiteral("\u200E0912-000-0000\u200F") << mobile;
+        QTest::newRow("code with two marks in front")
+            << "code" << QStringLiteral("\u200F\u200E123456") << QStringLiteral("123456");
+        QTest::newRow("code of Arabic-Indic digits and blanks")
+            << "code" << QStringLiteral("١٢٣ ٤٥٦") << QStringLiteral("123456");
+    }
+    void pastedNumbersArriveWhole() {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        SignInFixture f;
+        QLineEdit* edit = f.login->mobileEdit();
+        if (field == "code") {
+            VerificationScreen* screen = f.openVerification();
+            QVERIFY(screen);
+            edit = screen->codeEdit();
+        }
+        edit->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // Persian placeholders are never letter-spaced; the digits typed into the same fields are.
+    void placeholdersKeepTheirJoining() {
+        SignInFixture f;
+        VerificationScreen* screen = f.openVerification();
+        QVERIFY(screen);
+        for (QLineEdit* edit : {screen->codeEdit(), screen->recoveryEdit(), screen->passwordEdit()}) {
+            QVERIFY(edit->text().isEmpty());
+            QVERIFY(!edit->placeholderText().isEmpty());
+            QCOMPARE(edit->font().letterSpacing(), 0.0);
+        }
+        screen->recoveryEdit()->setText(QStringLiteral("12"));
+        QCOMPARE(screen->recoveryEdit()->font().letterSpacing(), 8.0);
+        screen->passwordEdit()->setText(QStringLiteral("secret"));
+        QCOMPARE(screen->passwordEdit()->font().letterSpacing(), 2.0);
+        screen->passwordEdit()->setText(QStringLiteral("رمز"));
+        QCOMPARE(screen->passwordEdit()->font().letterSpacing(), 0.0);
     }
 
     void smsNumberCountWord_data() {

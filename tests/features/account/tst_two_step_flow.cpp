@@ -15,6 +15,7 @@
 #include "ui_kit/style/theme.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -317,6 +318,33 @@ private slots:
 
     // A user with neither confirms an address and is led on to the menu, whose first entry sets a password;
     // the password set there turns the tile on.
+    // The new password is held to 50 characters, pasted too; while a field is empty a line says why the
+    // button is off.
+    void passwordDialogCapsAndExplains() {
+        AccountScreenFixture f;
+        f.window.navigator->pushRoute(new QWidget);
+        auto& c = DiContainer::instance();
+        auto showing = showAppDialog<std::any>(f.window.navigator, [&c] {
+            return PasswordDialog::build(c.get<ChangePasswordUseCase>(), std::nullopt);
+        });
+        KitWindow::settle();
+        auto* dialog = f.window.topContent()->findChild<PasswordDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->missingFieldsLine()->isVisible());
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        dialog->passwordEdit()->setFocus();
+        QApplication::clipboard()->setText(QString(32767, QLatin1Char('p')));
+        QTest::keySequence(dialog->passwordEdit(), QKeySequence::Paste);
+        QCOMPARE(dialog->passwordEdit()->text(), QString(50, QLatin1Char('p')));
+        dialog->repeatEdit()->setText(QString(50, QLatin1Char('p')));
+        QVERIFY(dialog->missingFieldsLine()->isVisible());
+        dialog->reminderEdit()->setText(QStringLiteral("یادآور"));
+        QVERIFY(!dialog->missingFieldsLine()->isVisible());
+        QVERIFY(dialog->confirmButton()->isEnabled());
+        f.window.navigator->pop();
+        runTask(std::move(showing));
+    }
+
     void newAddressLeadsToSettingAPassword() {
         AccountScreenFixture f;
         OpenedFlow opened = openFlowFrom(f, account(false, false));

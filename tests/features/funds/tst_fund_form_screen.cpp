@@ -196,6 +196,9 @@ private slots:
         QTest::newRow("identifier with a blank") << "صندوق"
                                                  << "abcd 1234"
                                                  << "" << ok << "فقط حروف و اعداد انگلیسی" << ok;
+        QTest::newRow("name of invisible marks") << QStringLiteral("\u200F\u200C\u200E") << ""
+                                                 << ""
+                                                 << "نام صندوق را وارد کنید." << ok << ok;
         QTest::newRow("name of blanks") << "   "
                                         << ""
                                         << "x@"
@@ -225,6 +228,58 @@ private slots:
         } else {
             QCOMPARE(funds_->created.size(), 1);
         }
+    }
+
+    // Values loaded longer than their fields' limits are shown whole and saved unchanged; the limits hold for
+    // what the user types, and an edited over-long value is refused with a message.
+    void loadedValuesAreNeverShortened() {
+        const QString longName = QStringLiteral("صندوق خانوادگی ") + QString(96, QChar(0x0628));
+        QCOMPARE(longName.size(), 111);
+        const QString longAddress = QString(200, QChar(0x062F));
+        const QString longDescription = QString(3000, QChar(0x0634));
+        funds_->stored->name = longName;
+        funds_->stored->address = longAddress;
+        funds_->stored->description = longDescription;
+        FundFormScreen* form = open(FundFormMode::edit);
+        QCOMPARE(form->textField("name")->text(), longName);
+        QCOMPARE(form->descriptionField()->toPlainText(), longDescription);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QCOMPARE(funds_->updated.size(), 1);
+        const std::shared_ptr<Fund> sent = funds_->updated.first();
+        QCOMPARE(sent->name.toUtf8(), longName.toUtf8());
+        QCOMPARE(sent->address.value_or(QString()).toUtf8(), longAddress.toUtf8());
+        QCOMPARE(sent->description.value_or(QString()).toUtf8(), longDescription.toUtf8());
+    }
+    void editedOverLongValueIsRefused() {
+        funds_->stored->name = QString(111, QChar(0x0628));
+        FundFormScreen* form = open(FundFormMode::edit);
+        QLineEdit* name = form->textField("name");
+        name->setFocus();
+        name->end(false);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QCOMPARE(name->text().size(), 110);
+        QTest::keyClicks(name, QStringLiteral("ab"));
+        QCOMPARE(name->text().size(), 110); // no longer than before the edit
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        KitWindow::settle();
+        QCOMPARE(form->formField("name")->errorText().value_or(QString()),
+                 QStringLiteral("حداکثر 63 کاراکتر"));
+        QVERIFY(funds_->updated.isEmpty());
+    }
+    void typingStopsAtTheLimit() {
+        FundFormScreen* form = open(FundFormMode::create);
+        QLineEdit* name = form->textField("name");
+        name->setFocus();
+        QTest::keyClicks(name, QString(70, QLatin1Char('n')));
+        QCOMPARE(name->text(), QString(63, QLatin1Char('n')));
+        QVERIFY(form->formField("name")->validate());
+    }
+    // A name with a right-to-left override from the server shows in its own order.
+    void serverTextLosesItsOverrides() {
+        funds_->stored->name = QStringLiteral("abc\u202Edef");
+        FundFormScreen* form = open(FundFormMode::view);
+        QVERIFY(spinUntil([&] { return form->textField("name")->text() == QStringLiteral("abcdef"); }));
     }
 
     void viewModeShowsDashesAndNoSave() {

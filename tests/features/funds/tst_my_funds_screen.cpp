@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -698,7 +699,15 @@ void TestMyFundsScreen::findFundValidation() {
     KitWindow::settle();
     auto* dialog = f.kit.window->findChild<FindFundDialog*>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->identifierEdit()->maxLength(), 31);
+    // Pasted, Persian digits and invisible marks are mapped and dropped before the 31 characters hold.
+    dialog->identifierEdit()->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("\u200Fabcd ۱۲۳۴\u200E"));
+    QTest::keySequence(dialog->identifierEdit(), QKeySequence::Paste);
+    QCOMPARE(dialog->identifierEdit()->text(), QStringLiteral("abcd1234"));
+    dialog->identifierEdit()->clear();
+    QApplication::clipboard()->setText(QString(40, QLatin1Char('a')));
+    QTest::keySequence(dialog->identifierEdit(), QKeySequence::Paste);
+    QCOMPARE(dialog->identifierEdit()->text(), QString(31, QLatin1Char('a')));
     dialog->identifierEdit()->setText(typed);
     // The join button searches while no fund is found.
     dialog->joinButton()->click();

@@ -75,7 +75,37 @@ LoopbackServer::LoopbackServer(Transport transport) : transport_(transport) {
         res.status = reply.status;
         for (const auto& [key, value] : reply.headers)
             res.set_header(text(key), text(value));
-        if (reply.trickleMs > 0) {
+        if (reply.generatedBytes > 0) {
+            const auto total = static_cast<size_t>(reply.generatedBytes);
+            auto piece = std::make_shared<std::string>(1024 * 1024, ' ');
+            auto provide = [this, total, piece](size_t offset, httplib::DataSink& sink) {
+                {
+                    std::lock_guard lock(mutex_);
+                    if (stopping_)
+                        return false;
+                }
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const size_t n = std::min(piece->size(), total - offset);
+                (*piece)[0] = offset == 0 ? '[' : ' ';
+                return sink.write(piece->data(), n);
+            };
+            if (reply.declareLength)
+                res.set_content_provider(total, text(reply.contentType),
+                                         [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                             return provide(offset, sink);
+                                         });
+            else
+                res.set_chunked_content_provider(
+                    text(reply.contentType),
+                    [provide, sent = std::make_shared<size_t>(0)](size_t, httplib::DataSink& sink) mutable {
+                        const size_t before = *sent;
+                        *sent += 1024 * 1024;
+                        return provide(before, sink);
+                    });
+        } else if (reply.trickleMs > 0) {
             auto body = std::make_shared<std::string>(text(reply.body));
             res.set_content_provider(
                 body->size(), text(reply.contentType),

@@ -6,6 +6,7 @@
 #include "features/account/passcode/secret_line_edit.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/message_host.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -118,7 +119,7 @@ PasscodeSetupDialog::PasscodeSetupDialog(std::shared_ptr<StorePasscodeUseCase> s
     layout->addSpacing(8);
     reminder_ = new QLineEdit;
     reminder_->setObjectName(QStringLiteral("reminder"));
-    reminder_->setMaxLength(63);
+    setTypedLengthLimit(reminder_, 63);
     layout->addWidget(new FormField(QStringLiteral("یادآور"), reminder_));
     layout->addWidget(fieldHelpLine(
         QStringLiteral("یادداشتی بنویسید تا در صورت فراموشی کد ورود، یادآور آن برای شما باشد.")));

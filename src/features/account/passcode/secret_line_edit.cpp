@@ -1,6 +1,7 @@
 #include "features/account/passcode/secret_line_edit.h"
 
 #include "core/l10n/persian_text.h"
+#include "ui_kit/forms/field_letter_spacing.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -41,9 +42,8 @@ void SecretLineEdit::setObscured(bool obscured) {
         return;
     obscured_ = obscured;
     setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    QFont f = font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, obscured ? 2 : 0);
-    setFont(f);
+    // Never on the Persian placeholder.
+    setFieldLetterSpacing(this, obscured ? 2 : 0);
     if (flip_) {
         flip_->setIcon(makeIcon(obscured ? Icon::visibility : Icon::visibilityOff, 20,
                                 theme::color(theme::colors::secondaryText)));

@@ -1,6 +1,8 @@
 #include "features/account/two_step/password_check_dialog.h"
 
+#include "core/l10n/money_input.h"
 #include "features/account/account_dialog.h"
+#include "features/account/input_formatting.h"
 #include "features/account/passcode/secret_line_edit.h"
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
@@ -57,9 +59,8 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     recoveryLayout->setContentsMargins(0, 0, 0, 0);
     recoveryCode_ = new QLineEdit;
     recoveryCode_->setObjectName(QStringLiteral("recoveryCode"));
-    recoveryCode_->setMaxLength(6);
     recoveryCode_->setLayoutDirection(Qt::LeftToRight);
-    keepDigitsWhileTyping(recoveryCode_);
+    attachInputFormatter(recoveryCode_, std::make_shared<const TypedNumberFormatter>(6));
     auto* codeField = new FormField(QStringLiteral("کد بازیابی"), recoveryCode_);
     codeField->setValidator([this]() { return validateRecoveryCode(recoveryCode_->text()); });
     recoveryForm_.add(codeField);

@@ -5,6 +5,7 @@
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -41,10 +42,14 @@ PasswordDialog::PasswordDialog(std::shared_ptr<ChangePasswordUseCase> change, st
     layout->addSpacing(8);
     reminder_ = new QLineEdit;
     reminder_->setObjectName(QStringLiteral("reminder"));
-    reminder_->setMaxLength(63);
+    setTypedLengthLimit(reminder_, 63);
     layout->addWidget(new FormField(QStringLiteral("یادآور"), reminder_));
     layout->addWidget(fieldHelpLine(
         QStringLiteral("یادداشتی بنویسید تا در صورت فراموشی رمز عبور، یادآور آن برای شما باشد.")));
+
+    missing_ = fieldHelpLine(QStringLiteral("برای فعال شدن دکمه، رمز عبور، تکرار آن و یادآور را وارد کنید."));
+    missing_->setObjectName(QStringLiteral("missingFields"));
+    layout->addWidget(missing_);
 
     confirm_ = new AsyncTextButton(changing ? QStringLiteral("تغییر") : QStringLiteral("تاییـد"));
     confirm_->setObjectName(QStringLiteral("confirmButton"));
@@ -81,6 +86,7 @@ bool PasswordDialog::fieldsComplete() const {
 }
 
 void PasswordDialog::update() {
+    missing_->setVisible(!fieldsComplete());
     if (confirm_->isBusy())
         return;
     if (fieldsComplete())

@@ -1,13 +1,16 @@
 #include "features/account/two_step/recovery_email_dialog.h"
 
+#include "core/l10n/money_input.h"
 #include "core/l10n/validators.h"
 #include "features/account/account_dialog.h"
+#include "features/account/input_formatting.h"
 #include "features/account/passcode/secret_line_edit.h"
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
@@ -37,7 +40,7 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
 
     email_ = new QLineEdit;
     email_->setObjectName(QStringLiteral("email"));
-    email_->setMaxLength(126);
+    setTypedLengthLimit(email_, 126);
     email_->setLayoutDirection(Qt::LeftToRight);
     email_->setAlignment(Qt::AlignRight);
     QFont f = email_->font();
@@ -67,9 +70,8 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     codeLayout->setContentsMargins(0, 8, 0, 0);
     code_ = new QLineEdit;
     code_->setObjectName(QStringLiteral("verificationCode"));
-    code_->setMaxLength(6);
     code_->setLayoutDirection(Qt::LeftToRight);
-    keepDigitsWhileTyping(code_);
+    attachInputFormatter(code_, std::make_shared<const TypedNumberFormatter>(6));
     auto* codeField = new FormField(QStringLiteral("کد تایید"), code_);
     codeField->setValidator([this]() { return two_step::validateVerificationCode(code_->text()); });
     submitForm_.add(codeField);

@@ -1,0 +1,96 @@
+#include "core/client/api_client.h"
+#include "core/net/api_exception.h"
+#include "core/net/api_messages.h"
+#include "support/harness/api_client_set.h"
+#include "support/harness/expect_throw.h"
+#include "support/harness/run_task.h"
+#include "support/servers/loopback_server.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Freed buffers held back by the address sanitizer would count as the client's memory.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=8";
+}
+#endif
+
+namespace {
+
+// The peak resident memory of this process since the last reset, in bytes.
+qint64 peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+
+void resetPeakResident() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+constexpr qint64 kMiB = 1024 * 1024;
+// A type that the server sends as it is (it would gzip a JSON stream for a client that accepts it).
+const QByteArray kUncompressed = "application/octet-stream";
+
+} // namespace
+
+// A reply body far over the cap is refused before it costs more than a small multiple of the cap.
+class TestReplyMemory : public QObject {
+    Q_OBJECT
+private slots:
+    void oversizedBodiesStayBounded_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("3 GB with its length") << 3LL * 1024 * kMiB << true;
+        QTest::newRow("3 GB streamed without a length") << 3LL * 1024 * kMiB << false;
+        QTest::newRow("300 MiB streamed without a length") << 300 * kMiB << false;
+    }
+    void oversizedBodiesStayBounded() {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, declared);
+        LoopbackServer server;
+        ScriptedReply reply;
+        reply.generatedBytes = bytes;
+        reply.declareLength = declared;
+        reply.contentType = kUncompressed;
+        server.reply("GET", "/v1/fund", reply);
+        ApiClientSet set(server.url("/v1"), 30000);
+        resetPeakResident();
+        const auto e = expectThrow<ConnectionException>(set.client->get(server.url("/v1/fund")));
+        QCOMPARE(e.message, api_messages::connectFailed);
+        QCOMPARE(set.reporter->reports.size(), 1);
+        QCOMPARE(set.reporter->reports.first().error.type, QStringLiteral("ResponseTooLarge"));
+        const qint64 peak = peakResidentBytes();
+        QVERIFY(peak > 0);
+        qInfo("peak %lld MiB", peak / kMiB);
+        QVERIFY2(peak < 256 * kMiB, qPrintable(QStringLiteral("peak %1 MiB").arg(peak / kMiB)));
+    }
+
+    // A body just under the cap still arrives whole.
+    void bodyUnderTheCapArrives() {
+        LoopbackServer server;
+        ScriptedReply reply;
+        reply.generatedBytes = 8 * kMiB;
+        reply.declareLength = false;
+        reply.contentType = kUncompressed;
+        server.reply("GET", "/v1/fund", reply);
+        ApiClientSet set(server.url("/v1"), 30000);
+        const ApiResponse response = runTask(set.client->get(server.url("/v1/fund")));
+        QCOMPARE(response.body.size(), 8 * kMiB);
+        QCOMPARE(response.body.front(), '[');
+        QVERIFY(set.reporter->reports.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReplyMemory)
+#include "tst_reply_memory.moc"
