@@ -1,6 +1,7 @@
 #include "ui_kit/lists/paged_list_model.h"
 
 #include "core/net/fire_and_forget.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -57,6 +58,10 @@ std::shared_ptr<const ApiException> PagedListModelBase::capture(const ApiExcepti
     if (const auto* connection = dynamic_cast<const ConnectionException*>(&e))
         return std::make_shared<ConnectionException>(*connection);
     return std::make_shared<ApiException>(e);
+}
+
+std::shared_ptr<const ApiException> PagedListModelBase::unexpectedFailure() {
+    return std::make_shared<ApiException>(0, kit_texts::unexpectedError);
 }
 
 void PagedListModelBase::failLoad(std::shared_ptr<const ApiException> e) {

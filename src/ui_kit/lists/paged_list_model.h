@@ -2,6 +2,7 @@
 
 #include "core/net/api_exception.h"
 #include "model/lists/list_page.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/style/icons.h"
 
 #include <QAbstractListModel>
@@ -104,6 +105,8 @@ protected:
     void beginLoad(bool initialLoad);
     // The exception with its own type kept (an UnauthorizedException offers the sign-in page).
     static std::shared_ptr<const ApiException> capture(const ApiException& e);
+    // The failure shown for one that is not an ApiException: the generic message.
+    static std::shared_ptr<const ApiException> unexpectedFailure();
     void failLoad(std::shared_ptr<const ApiException> e);
     void endLoadFromCache(std::shared_ptr<const ApiException> e);
     void finishLoad();
@@ -117,16 +120,31 @@ protected:
 };
 
 // A paged list of T with cursor Cursor. The loader gives one page per cursor; a page with no next cursor is
-// the last. An ApiException whose `cached` holds a ListPage<T, Cursor> is a page from the response cache.
+// the last. An ApiException whose cached page the reader finds (by default a ListPage<T, Cursor> in
+// `cached`; cachedPageOf<P>() for a call that caches a page type derived from it) is a page from the
+// response cache.
+// Any other failure is reported to the crash reporter and ends like a failed request, with a retry.
 template <class T, class Cursor> class PagedListModel : public PagedListModelBase {
 public:
     using Page = ListPage<T, Cursor>;
     using PageLoader = std::function<QCoro::Task<Page>(Cursor)>;
     using RowBuilder = std::function<ListRowContent(const T&)>;
+    // Reads the cached page out of a failure; none when it holds none.
+    using CachedPageReader = std::function<std::optional<Page>(const ApiException&)>;
 
-    PagedListModel(Cursor initialCursor, PageLoader loader, RowBuilder rowBuilder, QObject* parent = nullptr)
+    PagedListModel(Cursor initialCursor, PageLoader loader, RowBuilder rowBuilder,
+                   CachedPageReader cachedPage = cachedPageOf<Page>(), QObject* parent = nullptr)
         : PagedListModelBase(parent), nextCursor_(std::move(initialCursor)), loader_(std::move(loader)),
-          rowBuilder_(std::move(rowBuilder)) {}
+          rowBuilder_(std::move(rowBuilder)), cachedPage_(std::move(cachedPage)) {}
+
+    // The reader of a call that caches a P (a ListPage<T, Cursor> or a type derived from it).
+    template <class P> static CachedPageReader cachedPageOf() {
+        return [](const ApiException& e) -> std::optional<Page> {
+            if (const auto* page = std::any_cast<P>(&e.cached))
+                return Page(*page);
+            return std::nullopt;
+        };
+    }
 
     const QList<T>& items() const { return items_; }
     const std::optional<Cursor>& nextCursor() const { return nextCursor_; }
@@ -167,20 +185,17 @@ public:
         } catch (const ApiException& e) {
             failure = capture(e);
         } catch (...) {
-            // Not a failed request: passed on after the tick, the list stays stopped.
-            auto other = std::current_exception();
-            if (self)
-                finishLoad();
-            std::rethrow_exception(other);
+            // A wrong-shaped reply or a fault of the loader: reported, then shown as a failed page.
+            reportToCrashReporter(ReportedError::fromCurrentException(), QStringLiteral("paged list: page"));
+            failure = unexpectedFailure();
         }
         if (!self)
             co_return;
         if (page) {
             append(std::move(*page));
             loading_ = false;
-        } else if (auto* cached = std::any_cast<Page>(&failure->cached)) {
-            Page stale = *cached;
-            append(std::move(stale));
+        } else if (std::optional<Page> stale = cachedPage_ ? cachedPage_(*failure) : std::nullopt) {
+            append(std::move(*stale));
             loading_ = false;
             endLoadFromCache(std::move(failure));
         } else {
@@ -204,6 +219,7 @@ private:
     std::optional<Cursor> nextCursor_;
     PageLoader loader_;
     RowBuilder rowBuilder_;
+    CachedPageReader cachedPage_;
 };
 
 } // namespace pelvora

@@ -78,6 +78,8 @@ private slots:
     void tappableDetailValueRunsItsAction();
     void cellsLineUp_data();
     void cellsLineUp();
+    void cachedDerivedPageShowsStaleRows_data();
+    void cachedDerivedPageShowsStaleRows();
 };
 
 void PagedListTest::firstPageViews_data() {
@@ -376,6 +378,51 @@ void PagedListTest::cellsLineUp() {
     QCOMPARE(cells.last().left(), 56 + 24 * trailing);
     for (int i = 1; i < count; ++i)
         QCOMPARE(cells[i].right() + 1, cells[i - 1].left()); // no gaps, no overlaps
+}
+
+namespace {
+
+// A page with a flag beside its rows, as the member calls cache it.
+struct FlaggedPage : test::IntPage {
+    bool canEditProfiles = true;
+};
+
+} // namespace
+
+void PagedListTest::cachedDerivedPageShowsStaleRows_data() {
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<PagedListView>("shown");
+    QTest::newRow("read as its own type") << true << PagedListView::rows;
+    QTest::newRow("read as the plain page") << false << PagedListView::firstLoadError;
+}
+
+void PagedListTest::cachedDerivedPageShowsStaleRows() {
+    QFETCH(bool, reader);
+    QFETCH(PagedListView, shown);
+    KitWindow window({1280, 800});
+    ScriptedPageLoader script;
+    PagedListOptions options;
+    options.placeholderRow = ScriptedPageLoader::row(0);
+    auto* model = new IntListModel(0, script.loader(), &ScriptedPageLoader::row,
+                                   reader ? IntListModel::cachedPageOf<FlaggedPage>()
+                                          : IntListModel::cachedPageOf<test::IntPage>());
+    auto* list = new PagedList(model, options);
+    window.navigator->pushRoute(list);
+    KitWindow::settle();
+    FlaggedPage cached;
+    cached.items = {4, 5, 6};
+    cached.nextCursor = 3;
+    script.last().reject(ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."), std::any(cached)));
+    KitWindow::settle();
+    KitWindow::settle();
+    QCOMPARE(list->shown(), shown);
+    QCOMPARE(model->rowCount(), reader ? 3 : 0);
+    QCOMPARE(list->banner() && !list->banner()->isDismissed(), reader);
+    if (reader) {
+        QCOMPARE(model->items(), (QList<int>{4, 5, 6}));
+        QVERIFY(model->staleError());
+        QVERIFY(list->banner()->isVisible());
+    }
 }
 
 QTEST_MAIN(PagedListTest)
