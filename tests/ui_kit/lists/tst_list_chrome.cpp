@@ -1,4 +1,5 @@
 #include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
@@ -60,6 +61,9 @@ private slots:
     void narrowStatisticsShares();
     void statisticsStates();
     void addersChangeOnlyALoadedRecord();
+    void olderStatisticsLoadDoesNotOverwriteNewer_data();
+    void olderStatisticsLoadDoesNotOverwriteNewer();
+    void loadingValuesShowTheDots();
     void fabSmallButtonsActOnlyWhenOpen();
     void builtChipsSelectTheirOwnFilter();
     void menuEntriesActOnAClickAnywhere();
@@ -202,6 +206,61 @@ void ListChromeTest::addersChangeOnlyALoadedRecord() {
     QCOMPARE(state.statistics()->count, 4);
     QCOMPARE(state.statistics()->totals[0], std::optional<qint64>(150));
     QCOMPARE(state.statistics()->totals[1], std::nullopt);
+}
+
+void ListChromeTest::olderStatisticsLoadDoesNotOverwriteNewer_data() {
+    QTest::addColumn<bool>("olderEndsFirst");
+    QTest::addColumn<bool>("olderFails");
+    QTest::newRow("older ends last") << false << false;
+    QTest::newRow("older ends first") << true << false;
+    QTest::newRow("older fails last") << false << true;
+}
+
+void ListChromeTest::olderStatisticsLoadDoesNotOverwriteNewer() {
+    QFETCH(bool, olderEndsFirst);
+    QFETCH(bool, olderFails);
+    ListStatisticsHeaderState state({QStringLiteral("جمع")}, {});
+    test::Pending<ListStatistics> older;
+    test::Pending<ListStatistics> newer;
+    auto first = state.load([&older] { return older.wait(); }, &readCached);
+    auto second = state.load([&newer] { return newer.wait(); }, &readCached);
+    auto endOlder = [&] {
+        if (olderFails)
+            older.reject(ConnectionException(QStringLiteral("خطا")));
+        else
+            older.resolve({99, {990}});
+        KitWindow::settle();
+    };
+    if (olderEndsFirst) {
+        endOlder();
+        QCOMPARE(state.countText(), std::nullopt); // the newer load still runs
+    }
+    newer.resolve({5, {50}});
+    KitWindow::settle();
+    state.addToStatisticsCount(1);
+    state.addToStatisticsTotal(0, 10);
+    if (!olderEndsFirst)
+        endOlder();
+    QCOMPARE(state.countText(), std::optional<QString>(QStringLiteral("6")));
+    QCOMPARE(state.statistics()->totals[0], std::optional<qint64>(60));
+    QCOMPARE(state.errorText(), std::nullopt);
+}
+
+void ListChromeTest::loadingValuesShowTheDots() {
+    KitWindow w({800, 600});
+    auto* bar = new ListStatisticsBar;
+    ListStatisticsHeaderState state({QStringLiteral("جمع")}, {});
+    QObject::connect(&state, &ListStatisticsHeaderState::changed, bar, [&state, bar] { state.apply(bar); });
+    test::Pending<ListStatistics> reply;
+    auto loading = state.load([&reply] { return reply.wait(); }, &readCached);
+    w.navigator->pushRoute(bar);
+    KitWindow::settle();
+    QVERIFY(bar->showsLoadingDots());
+    QCOMPARE(bar->loadingDotsRunning(), theme::motion::scaled(1000) > 0);
+    reply.resolve({3, {30}});
+    KitWindow::settle();
+    QVERIFY(!bar->showsLoadingDots());
+    QVERIFY(!bar->loadingDotsRunning());
 }
 
 void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {

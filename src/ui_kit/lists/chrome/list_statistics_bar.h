@@ -12,6 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QVariantAnimation;
+
 namespace pelvora {
 
 // One total of the bar: its label and its text (none: still loading, drawn as dots).
@@ -37,11 +39,23 @@ public:
     QList<QRect> totalRects() const;
     QRect countRect() const;
     int rowCount() const { return wide_ ? 1 : 2; }
+    // Whether a value is still loading: its place shows the loading dots (white, size 14), which swell
+    // while the bar is shown.
+    bool showsLoadingDots() const;
+    bool loadingDotsRunning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void updateDots();
+    // Draws a value, or the loading dots where it is none.
+    void paintValue(QPainter& painter, const QRect& rect, int align, const std::optional<QString>& value);
+
+    QVariantAnimation* dots_;
+    double dotsT_ = 0;
     bool wide_ = true;
     int startExtra_ = 0;
     QList<std::optional<StatisticsItem>> totals_;
@@ -86,6 +100,7 @@ private:
     AmountText amountText_;
     std::optional<ListStatistics> statistics_;
     std::optional<QString> errorText_;
+    int generation_ = 0;
 };
 
 } // namespace pelvora
