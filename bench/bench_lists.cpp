@@ -66,7 +66,8 @@ ListRowContent benchRow(const BenchRow& row) {
 // Pages are made before the timed part; the loader hands them over already complete.
 std::unique_ptr<BenchModel> loadedModel(const std::vector<BenchPage>& pages) {
     auto model = std::make_unique<BenchModel>(
-        0, [&pages](int cursor) { return readyPage(pages[size_t(cursor)]); }, &benchRow);
+        0, [&pages](int cursor) { return readyPage(pages[size_t(cursor)]); },
+        [](const BenchRow& row, bool) { return benchRow(row); });
     while (model->hasNextCursor()) {
         auto loading = model->loadNextPage(model->itemCount() == 0);
         (void)loading;
@@ -155,7 +156,8 @@ void paintViewport(benchmark::State& state, QListView& view) {
 void BM_PaintViewportOfRows(benchmark::State& state) {
     std::vector<BenchPage> pages{makePage(pageCount - 1)}; // one page, no next cursor
     auto model = std::make_unique<BenchModel>(
-        0, [&pages](int) { return readyPage(pages[0]); }, &benchRow);
+        0, [&pages](int) { return readyPage(pages[0]); },
+        [](const BenchRow& row, bool) { return benchRow(row); });
     auto first = model->loadNextPage(true);
     (void)first;
     QListView view;
@@ -172,7 +174,7 @@ void BM_PaintViewportOfStrings_Baseline(benchmark::State& state) {
     const BenchPage page = makePage(pageCount - 1);
     QStringList texts;
     for (const auto& row : page.items)
-        texts << benchRow(row).cells.join(QStringLiteral("    "));
+        texts << benchRow(row).cellTexts().join(QStringLiteral("    "));
     QStringListModel model(texts);
     QListView view;
     view.setModel(&model);

@@ -150,7 +150,7 @@ public:
         options.floatingButton = new FabGroup({QStringLiteral("واریز"), 0xFF4CAF50, Icon::add, {}},
                                               {QStringLiteral("برداشت"), 0xFFFF5252, Icon::sharpRemove, {}});
         auto* model = new DemoModel(
-            0, [mode](int cursor) { return demoPage(mode, cursor); }, &demoRow);
+            0, [mode](int cursor) { return demoPage(mode, cursor); }, [](int n, bool) { return demoRow(n); });
         list_ = new PagedList(model, options, this);
         list_->rowDelegate()->setExpanded(QStringLiteral("1"), true);
         column->addWidget(list_, 1);

@@ -206,6 +206,7 @@ void PagedList::setWide(bool wide) {
     if (delegate_->isWide() == wide)
         return;
     delegate_->setWide(wide);
+    model_->setWide(wide);
     list_->doItemsLayout();
     if (options_.tableHeader)
         options_.tableHeader->setVisible(wide);

@@ -13,6 +13,22 @@ PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading) {
     return loading ? PagedListView::firstLoad : PagedListView::empty;
 }
 
+QStringList ListRowContent::cellTexts() const {
+    QStringList texts;
+    texts.reserve(cells.size());
+    for (const RowCell& cell : cells)
+        texts << cell.text;
+    return texts;
+}
+
+void PagedListModelBase::setWide(bool wide) {
+    if (wide_ == wide)
+        return;
+    wide_ = wide;
+    if (itemCount() > 0)
+        emit dataChanged(index(0), index(itemCount() - 1));
+}
+
 bool PagedListModelBase::canFetchMore(const QModelIndex& parent) const {
     return !parent.isValid() && started_ && hasNextCursor() && !loading_ && !fetchingAll_;
 }
@@ -40,7 +56,7 @@ QVariant PagedListModelBase::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= itemCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return rowContent(index.row()).cells.join(QStringLiteral(" · "));
+        return rowContent(index.row()).cellTexts().join(QStringLiteral(" · "));
     return {};
 }
 

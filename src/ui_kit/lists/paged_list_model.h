@@ -4,6 +4,7 @@
 #include "model/lists/list_page.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -31,12 +32,45 @@ enum class PagedListView { rows, firstLoad, empty, firstLoadError };
 //   empty      set    any     -> firstLoadError (skeleton and the full error view)
 PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading);
 
-// The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
+// A coloured capsule after a cell's text (a deposit's months, a loan's state).
+struct RowPill {
+    QString text;
+    QRgb textColor = 0xFFFFFFFF;
+    QRgb background = 0xFF9E9E9E;
+    int pixelSize = 13;
+};
+
+// One value of a row: a table cell (wide) or a line (narrow), in its own text style, in up to two lines
+// with an ellipsis after the last, followed by its pills. A narrow line is led by its icon and label.
+struct RowCell {
+    RowCell() = default;
+    RowCell(QString text) : text(std::move(text)) {} // NOLINT: a plain cell is its text
+    RowCell(QString text, theme::TextStyle style) : text(std::move(text)), style(style) {}
+
+    QString text;
+    theme::TextStyle style = theme::text::body;
+    int maxLines = 1; // 1 or 2
+    std::optional<Icon> icon;
+    QString label;
+    QList<RowPill> pills;
+};
+
+// One line of a row's details. The value is plain text, a link (onTap), an icon with its text, or a text
+// copied on a tap ("کپی شد."), with the copy icon before it.
 struct ListRowDetail {
     QString label;
     std::optional<QString> value;     // none shows "—"
     std::function<void()> onTap = {}; // when given, the value is drawn as a link and a click on it runs this
+    std::optional<Icon> icon = {};    // drawn before the value
+    QRgb iconColor = 0xFF666666;
+    bool copyOnTap = false; // a click copies the value (none: nothing to copy, no tap)
+    bool tappable() const { return onTap || (copyOnTap && value && !value->isEmpty()); }
 };
+
+// The choice mark at a row's start: a radio button of a picker, or the check of the selected row.
+enum class RowMark { none, radio, radioChecked, checked };
+
+// The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
 // The leading view, 48 by 48 at the row's start, is one of: a picture clipped to a circle (the given bytes,
 // else the address through the shared picture cache) over its placeholder, a grey circle holding the leading
 // icon in the leading colour (a member's gender tint); a short
@@ -53,9 +87,14 @@ struct ListRowContent {
     bool hasLeading() const { return leading || leadingText || leadingPictureUrl || leadingPicture; }
     // A row with an address or bytes (even empty ones) shows a picture, or its placeholder without one.
     bool hasPicture() const { return leadingPictureUrl || leadingPicture; }
-    QStringList cells;
+    QList<RowCell> cells;
     QList<ListRowDetail> details;
     bool hasActions = false;
+    std::optional<QRgb> tint; // the card's background instead of white (a withdrawn member's row)
+    RowMark mark = RowMark::none;
+    bool unread = false; // the unread badge at the row's end
+    // The cells' texts, for the accessible text and the plain views.
+    QStringList cellTexts() const;
 };
 
 // The cursor-paged rows of one list: the state and the loading rules, without widgets. Loads run one at a
@@ -74,6 +113,9 @@ public:
     virtual bool hasNextCursor() const = 0;
     virtual int itemCount() const = 0;
     virtual ListRowContent rowContent(int row) const = 0;
+    // The layout the rows are built for; a change rebuilds every row.
+    bool isWide() const { return wide_; }
+    void setWide(bool wide);
 
     // Automatic loading: only with a next cursor, while no load runs and no fetch-all runs.
     bool canFetchMore(const QModelIndex& parent = {}) const override;
@@ -112,6 +154,7 @@ protected:
     void finishLoad();
 
     bool loading_ = true;
+    bool wide_ = true;
     bool started_ = false;
     bool fetchingAll_ = false;
     bool progressTick_ = false;
@@ -128,7 +171,8 @@ template <class T, class Cursor> class PagedListModel : public PagedListModelBas
 public:
     using Page = ListPage<T, Cursor>;
     using PageLoader = std::function<QCoro::Task<Page>(Cursor)>;
-    using RowBuilder = std::function<ListRowContent(const T&)>;
+    // Builds a row for the layout in force (wide: table cells; narrow: lines led by icons and labels).
+    using RowBuilder = std::function<ListRowContent(const T&, bool wide)>;
     // Reads the cached page out of a failure; none when it holds none.
     using CachedPageReader = std::function<std::optional<Page>(const ApiException&)>;
 
@@ -150,7 +194,7 @@ public:
     const std::optional<Cursor>& nextCursor() const { return nextCursor_; }
     bool hasNextCursor() const override { return nextCursor_.has_value(); }
     int itemCount() const override { return int(items_.size()); }
-    ListRowContent rowContent(int row) const override { return rowBuilder_(items_.at(row)); }
+    ListRowContent rowContent(int row) const override { return rowBuilder_(items_.at(row), wide_); }
 
     void replaceAt(int index, T item) {
         items_[index] = std::move(item);

@@ -264,7 +264,7 @@ void PagedListTest::headerOnlyWhenWide() {
 void PagedListTest::rowTaps() {
     ScriptedPageLoader script;
     KitWindow window;
-    auto* model = new IntListModel(0, script.loader(), [](int n) {
+    auto* model = new IntListModel(0, script.loader(), [](int n, bool) {
         ListRowContent row = ScriptedPageLoader::row(n);
         if (n == 1)
             row.details.clear();
@@ -299,7 +299,7 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
     ScriptedPageLoader script;
     KitWindow window;
     int taps = 0;
-    const auto content = [&taps](int n) {
+    const auto content = [&taps](int n, bool) {
         ListRowContent row = ScriptedPageLoader::row(n);
         row.details = {{QStringLiteral("تلفن"), QStringLiteral("۰۹۱۲"), [&taps] { ++taps; }},
                        {QStringLiteral("شرح"), QStringLiteral("وام")}};
@@ -317,8 +317,9 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
     QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
     KitWindow::settle();
     const QRect open = view->visualRect(model->index(0));
-    const QList<ListRowDetail> details = content(0).details;
-    const QRect table = ExpandableListRow::detailsTableRect(open, content(0), list->rowDelegate()->isWide());
+    const QList<ListRowDetail> details = content(0, true).details;
+    const QRect table =
+        ExpandableListRow::detailsTableRect(open, content(0, true), list->rowDelegate()->isWide());
     const QList<QRect> values = DetailsTable::valueRects(table, details);
     QCOMPARE(values.size(), 2);
     QVERIFY(open.contains(values[0]) && open.contains(values[1]));
@@ -403,7 +404,7 @@ void PagedListTest::cachedDerivedPageShowsStaleRows() {
     ScriptedPageLoader script;
     PagedListOptions options;
     options.placeholderRow = ScriptedPageLoader::row(0);
-    auto* model = new IntListModel(0, script.loader(), &ScriptedPageLoader::row,
+    auto* model = new IntListModel(0, script.loader(), ScriptedPageLoader::builder(),
                                    reader ? IntListModel::cachedPageOf<FlaggedPage>()
                                           : IntListModel::cachedPageOf<test::IntPage>());
     auto* list = new PagedList(model, options);
