@@ -142,6 +142,8 @@ signals:
     void fetchAllInterrupted();
     // A row left the data; views animate its content out.
     void rowRemovedWithContent(int row, const pelvora::ListRowContent& content);
+    // A row was placed by insertAt() (not by a page): views animate it in.
+    void rowPlaced(int row);
 
 protected:
     void beginLoad(bool initialLoad);
@@ -206,6 +208,8 @@ public:
         endInsertRows();
         if (items_.size() == 1)
             emit stateChanged();
+        else
+            emit rowPlaced(index);
     }
     // The row leaves the data at once; views draw its content shrinking away.
     void removeAt(int index) {

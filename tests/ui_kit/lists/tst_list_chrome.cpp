@@ -150,8 +150,7 @@ void ListChromeTest::wideFrom848() {
 }
 
 void ListChromeTest::headerAndStatisticsLineUp() {
-    ListTableHeader header({{Icon::person, QStringLiteral("نام")}, {std::nullopt, QStringLiteral("مبلغ")}},
-                           2);
+    ListTableHeader header({{Icon::person, QStringLiteral("نام")}, {std::nullopt, QStringLiteral("مبلغ")}});
     header.resize(1000, 56);
     ListStatisticsBar bar;
     bar.setValues({std::nullopt, StatisticsItem{QStringLiteral("مبلغ"), QStringLiteral("۱۰")}},

@@ -3,12 +3,12 @@
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/style/list_theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QListView>
 #include <QPainter>
 #include <QTest>
 

@@ -102,6 +102,11 @@ void ListStatisticsBar::setValues(QList<std::optional<StatisticsItem>> totals, s
     update();
 }
 
+void ListStatisticsBar::setColumnSpan(std::optional<ColumnSpan> span) {
+    span_ = span;
+    update();
+}
+
 void ListStatisticsBar::setStartExtra(int startExtra) {
     startExtra_ = startExtra;
     update();
@@ -113,8 +118,9 @@ QSize ListStatisticsBar::sizeHint() const {
 
 QList<QRect> ListStatisticsBar::totalRects() const {
     if (wide_) {
-        const QRect strip = rect().adjusted(0, l::columnsVertical, 0, -l::columnsVertical);
-        return tableCellRects(strip, {int(totals_.size()), 2, startExtra_});
+        const QRect strip =
+            columnStrip(rect().adjusted(0, l::columnsVertical, 0, -l::columnsVertical), span_);
+        return tableCellRects(strip, {int(totals_.size()), 1, startExtra_});
     }
     // Narrow: every present total a share of 2, the count a share of 1, right to left.
     QList<QRect> cells;
@@ -137,8 +143,11 @@ QList<QRect> ListStatisticsBar::totalRects() const {
 }
 
 QRect ListStatisticsBar::countRect() const {
-    if (wide_)
-        return {2, 0, 104 - 2, height()};
+    if (wide_) {
+        // From the bar's left edge to where the rows' columns begin.
+        const QRect strip = columnStrip(rect(), span_);
+        return {2, 0, strip.left() + l::columnsLeft + l::trailingIcon - 2, height()};
+    }
     const QRect area = rect().adjusted(8, 8, -8, -8);
     int present = 0;
     for (const auto& total : totals_)
@@ -159,7 +168,8 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
             painter.setPen(theme::color(theme::colors::white));
             painter.translate(width() - 4, height() / 2.0);
             painter.rotate(90);
-            painter.drawText(QRect(-height() / 2, -16, height(), 16), Qt::AlignCenter, list_texts::total);
+            // Turned a quarter clockwise, the label's y runs right to left: 0..16 lies inside the bar.
+            painter.drawText(QRect(-height() / 2, 0, height(), 16), Qt::AlignCenter, list_texts::total);
             painter.restore();
         }
         painter.setFont(sized(16));

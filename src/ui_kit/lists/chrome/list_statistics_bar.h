@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_exception.h"
+#include "ui_kit/lists/table_cells.h"
 
 #include <QList>
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     // A none entry of totals keeps its cell empty (wide) and is left out (narrow).
     void setValues(QList<std::optional<StatisticsItem>> totals, std::optional<QString> count);
     void setStartExtra(int startExtra);
+    // Lines the wide columns up with the rows above it (their span in this bar's coordinates); the count
+    // takes the trailing room of the rows' more button and arrow.
+    void setColumnSpan(std::optional<ColumnSpan> span);
     QSize sizeHint() const override;
     // The cells of the totals, right to left, and of the count.
     QList<QRect> totalRects() const;
@@ -58,6 +62,7 @@ private:
     double dotsT_ = 0;
     bool wide_ = true;
     int startExtra_ = 0;
+    std::optional<ColumnSpan> span_;
     QList<std::optional<StatisticsItem>> totals_;
     std::optional<QString> count_;
 };
