@@ -20,6 +20,8 @@ QLabel* line(const QString& text, int size, bool bold, QRgb color) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // Right to left also for a text of digits alone, whose first strong character Qt would read as none.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setFont(theme::TextStyle{size, bold ? QFont::Bold : QFont::Normal}.font());
     label->setStyleSheet(QStringLiteral("color: %1").arg(theme::color(color).name(QColor::HexArgb)));
     return label;
