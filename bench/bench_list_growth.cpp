@@ -7,6 +7,7 @@
 // Printed: the median time of the step, the row-builder calls it made, the bare list's time and the ratio.
 // The append and the opening should not grow with the rows loaded; the bare list's do.
 
+#include "bench_list_rows.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/lists/paged_rows_view.h"
@@ -30,13 +31,7 @@ using namespace pelvora;
 
 namespace {
 
-struct BenchRow {
-    qint64 id = 0;
-    QString name;
-    qint64 amount = 0;
-};
-using BenchModel = PagedListModel<BenchRow, int>;
-using BenchPage = ListPage<BenchRow, int>;
+using namespace pelvora::bench;
 
 long builderCalls = 0;
 
@@ -44,14 +39,9 @@ QString textOf(qint64 n) {
     return QStringLiteral("عضو شماره %1    %2").arg(n).arg(n * 1000);
 }
 
-ListRowContent benchRow(const BenchRow& row, bool) {
+ListRowContent countedRow(const BenchRow& row, bool) {
     ++builderCalls;
-    ListRowContent content;
-    content.key = QString::number(row.id);
-    content.cells = {row.name, QString::number(row.id), QString::number(row.amount)};
-    content.details = {{QStringLiteral("شرح"), std::nullopt}};
-    content.hasActions = true;
-    return content;
+    return benchRow(row);
 }
 
 // Pages by cursor: the cursor is the first row's number; the page size the next request asks for.
@@ -63,16 +53,12 @@ struct PageSource {
         const int end = std::min(last, first + pageSize);
         p.items.reserve(end - first);
         for (int n = first; n < end; ++n)
-            p.items.append({n, QStringLiteral("عضو شماره %1").arg(n), qint64(n) * 1000});
+            p.items.append(benchItem(n));
         if (end < last)
             p.nextCursor = end;
         return p;
     }
 };
-
-QCoro::Task<BenchPage> readyPage(BenchPage page) {
-    co_return page;
-}
 
 void loadNext(BenchModel& model) {
     auto loading = model.loadNextPage(false);
@@ -88,10 +74,11 @@ struct KitList {
 
     // rows loaded at once; with fetchTotal, the first page of 50 of that many instead
     explicit KitList(int rows, int fetchTotal = 0) {
+        // The loaded rows come as one first page with a next cursor; later pages hold 50.
         source.pageSize = fetchTotal > 0 ? 50 : std::max(rows, 1);
-        source.last = fetchTotal > 0 ? fetchTotal : rows;
+        source.last = fetchTotal > 0 ? fetchTotal : rows + 1000000;
         model = std::make_unique<BenchModel>(
-            0, [this](int cursor) { return readyPage(source.page(cursor)); }, &benchRow);
+            0, [this](int cursor) { return readyPage(source.page(cursor)); }, &countedRow);
         view = std::make_unique<PagedRowsView>();
         delegate = new ExpandableListRow(view.get());
         view->setRowDelegate(delegate);
@@ -108,9 +95,6 @@ struct KitList {
         view->viewport()->repaint();
     }
     void appendPage() {
-        source.last = model->itemCount() + 50;
-        if (!model->nextCursor())
-            return;
         loadNext(*model);
         settle();
     }

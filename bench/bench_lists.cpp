@@ -6,6 +6,7 @@
 // - resident memory per row with 100,000 rows loaded into a shown list (no widget per row: a few hundred
 //   bytes, not kilobytes).
 
+#include "bench_list_rows.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/style/app_style.h"
@@ -27,13 +28,7 @@ using namespace pelvora;
 
 namespace {
 
-struct BenchRow {
-    qint64 id = 0;
-    QString name;
-    qint64 amount = 0;
-};
-using BenchModel = PagedListModel<BenchRow, int>;
-using BenchPage = ListPage<BenchRow, int>;
+using namespace pelvora::bench;
 
 constexpr int pageSize = 1000;
 constexpr int pageCount = 100;
@@ -43,24 +38,11 @@ BenchPage makePage(int cursor) {
     page.items.reserve(pageSize);
     for (int i = 0; i < pageSize; ++i) {
         const qint64 n = qint64(cursor) * pageSize + i;
-        page.items.append({n, QStringLiteral("عضو شماره %1").arg(n), n * 1000});
+        page.items.append(benchItem(n));
     }
     if (cursor + 1 < pageCount)
         page.nextCursor = cursor + 1;
     return page;
-}
-
-QCoro::Task<BenchPage> readyPage(BenchPage page) {
-    co_return page;
-}
-
-ListRowContent benchRow(const BenchRow& row) {
-    ListRowContent content;
-    content.key = QString::number(row.id);
-    content.cells = {row.name, QString::number(row.id), QString::number(row.amount)};
-    content.details = {{QStringLiteral("شرح"), std::nullopt}};
-    content.hasActions = true;
-    return content;
 }
 
 // Pages are made before the timed part; the loader hands them over already complete.

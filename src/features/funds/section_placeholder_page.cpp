@@ -2,6 +2,7 @@
 
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -57,7 +58,8 @@ QWidget* makeNotAvailablePage(const QString& title) {
     page->setAutoFillBackground(true);
     auto* back = new QToolButton(page);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(makeIcon(Icon::arrowCircleLeft, 24, theme::color(theme::colors::white)));
+    back->setIcon(
+        makeIcon(Icon::arrowCircleLeft, 24, theme::color(theme::colors::white), backArrowTransform()));
     back->setIconSize({24, 24});
     back->setAutoRaise(true);
     back->setFixedSize(48, 48);

@@ -9,6 +9,7 @@
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/navigation/route.h"
+#include "ui_kit/style/app_style.h"
 #include "ui_kit/style/list_theme.h"
 
 #include <QEasingCurve>
@@ -109,7 +110,7 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
     bottom->setContentsMargins(0, options_.hideButtons ? 8 : 0, 0, 8);
     bottomLoading_ = new LoadingIndicator(bottomRow_);
     bottomRetry_ = new QPushButton(kit_texts::retry, bottomRow_);
-    bottomRetry_->setFlat(true);
+    setButtonKind(bottomRetry_, ButtonKind::text);
     bottom->addWidget(bottomLoading_, 0, Qt::AlignCenter);
     bottom->addWidget(bottomRetry_, 0, Qt::AlignCenter);
     bottomRow_->setMinimumHeight(l::bottomRowHeight + 8);
@@ -245,7 +246,7 @@ void PagedList::buildPage(PagedListView view) {
 
     QWidget* page = nullptr;
     auto* retryReload = new QPushButton(kit_texts::retry);
-    retryReload->setFlat(true);
+    setButtonKind(retryReload, ButtonKind::text);
     connect(retryReload, &QPushButton::clicked, this, [this] {
         if (options_.onReload)
             options_.onReload(true);

@@ -65,6 +65,10 @@ private slots:
     void olderStatisticsLoadDoesNotOverwriteNewer();
     void loadingValuesShowTheDots();
     void fabSmallButtonsActOnlyWhenOpen();
+    void fabClosesOnAPressOutside();
+    void addButtonRunsItsAction();
+    void sortButtonOnlyWithSorts_data();
+    void sortButtonOnlyWithSorts();
     void builtChipsSelectTheirOwnFilter();
     void menuEntriesActOnAClickAnywhere();
     void labelKeepsTwoLines();
@@ -278,6 +282,59 @@ void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
     group.mainButton()->click();
     QVERIFY(closeFabGroup(&group));
     QVERIFY(!closeFabGroup(&group));
+}
+
+void ListChromeTest::fabClosesOnAPressOutside() {
+    KitWindow w;
+    auto* page = new QWidget;
+    auto* elsewhere = new QPushButton(QStringLiteral("جای دیگر"), page);
+    elsewhere->setGeometry(300, 100, 120, 40);
+    int primary = 0;
+    auto* group = new FabGroup({QStringLiteral("واریز"), 0xFF4CAF50, Icon::add, [&] { ++primary; }},
+                               {QStringLiteral("برداشت"), 0xFFFF5252, Icon::sharpRemove, {}}, page);
+    group->move(20, 200);
+    w.navigator->pushRoute(page);
+    KitWindow::settle();
+    group->mainButton()->click();
+    QVERIFY(group->isOpen());
+    QTest::mouseClick(group->primaryButton(), Qt::LeftButton); // inside: the small button acts
+    QCOMPARE(primary, 1);
+    QVERIFY(!group->isOpen());
+    group->mainButton()->click();
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    QVERIFY(!group->isOpen());
+    QTest::mouseClick(elsewhere, Qt::LeftButton); // closed: pressing elsewhere changes nothing
+    QVERIFY(!group->isOpen());
+    QCOMPARE(primary, 1);
+}
+
+void ListChromeTest::addButtonRunsItsAction() {
+    int added = 0;
+    AddButton button([&added] { ++added; }, QStringLiteral("افزودن"));
+    QCOMPARE(button.size(), QSize(theme::lists::fabSide, theme::lists::fabSide));
+    button.click();
+    QCOMPARE(added, 1);
+}
+
+void ListChromeTest::sortButtonOnlyWithSorts_data() {
+    QTest::addColumn<bool>("sorts");
+    QTest::newRow("with sorts") << true;
+    QTest::newRow("without sorts") << false;
+}
+
+void ListChromeTest::sortButtonOnlyWithSorts() {
+    QFETCH(bool, sorts);
+    ListAppBarSetup setup;
+    setup.title = QStringLiteral("نوبت‌های وام");
+    if (sorts)
+        setup.sortItems = {{0, QStringLiteral("جدیدترین")}, {1, QStringLiteral("قدیمی‌ترین")}};
+    ListAppBar bar(setup);
+    QCOMPARE(bar.sortMenu() != nullptr, sorts);
+    int menus = 0;
+    for (auto* button : bar.findChildren<QToolButton*>())
+        menus += button->menu() != nullptr;
+    QCOMPARE(menus, sorts ? 1 : 0);
+    bar.setCurrentSort(1); // nothing to mark without sorts
 }
 
 void ListChromeTest::builtChipsSelectTheirOwnFilter() {

@@ -62,30 +62,41 @@ void StatisticsPanel::mouseReleaseEvent(QMouseEvent* event) {
         onTap_();
 }
 
+AmountStatisticsPanel::AmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
+                                             const QString& title, const QString& total,
+                                             const AmountPanelLine& second, const AmountPanelLine& third,
+                                             QWidget* parent)
+    : StatisticsPanel(new IconView(icon, 32, theme::colors::white), color, l::panelBorder, std::move(onTap),
+                      {line(title, 16, true, theme::colors::text),
+                       line(total, 16, false, theme::colors::text),
+                       line(second.label + QStringLiteral(": ") + second.amount, 13, false, l::panelGrey),
+                       line(third.label + QStringLiteral(": ") + third.amount, 13, false, l::panelGrey)},
+                      parent) {}
+
+CountStatisticsPanel::CountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
+                                           const QString& title, qint64 total, qint64 normal,
+                                           qint64 emergency, QWidget* parent)
+    : StatisticsPanel(
+          header, theme::colors::white, borderColor, std::move(onTap),
+          {line(title, 16, true, theme::colors::text),
+           line(QString::number(total), 16, false, theme::colors::text),
+           line(list_texts::normal + QStringLiteral(": ") + QString::number(normal), 13, false, l::panelGrey),
+           line(list_texts::emergency + QStringLiteral(": ") + QString::number(emergency), 13, false,
+                l::panelGrey)},
+          parent) {}
+
 StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
                                            const QString& title, const QString& total,
                                            const AmountPanelLine& second, const AmountPanelLine& third,
                                            QWidget* parent) {
-    auto* header = new IconView(icon, 32, theme::colors::white);
-    return new StatisticsPanel(
-        header, color, l::panelBorder, std::move(onTap),
-        {line(title, 16, true, theme::colors::text), line(total, 16, false, theme::colors::text),
-         line(second.label + QStringLiteral(": ") + second.amount, 13, false, l::panelGrey),
-         line(third.label + QStringLiteral(": ") + third.amount, 13, false, l::panelGrey)},
-        parent);
+    return new AmountStatisticsPanel(icon, color, std::move(onTap), title, total, second, third, parent);
 }
 
 StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
                                           QWidget* parent) {
-    return new StatisticsPanel(
-        header, theme::colors::white, borderColor, std::move(onTap),
-        {line(title, 16, true, theme::colors::text),
-         line(QString::number(total), 16, false, theme::colors::text),
-         line(list_texts::normal + QStringLiteral(": ") + QString::number(normal), 13, false, l::panelGrey),
-         line(list_texts::emergency + QStringLiteral(": ") + QString::number(emergency), 13, false,
-              l::panelGrey)},
-        parent);
+    return new CountStatisticsPanel(header, borderColor, std::move(onTap), title, total, normal, emergency,
+                                    parent);
 }
 
 UnreadBadge::UnreadBadge(QWidget* parent) : QLabel(list_texts::unread, parent) {
