@@ -135,13 +135,16 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
     painter.setFont(font);
     painter.setPen(cell.style.qcolor());
     int widest = 0;
-    for (int i = 0; i < parts.size() && i < lines; ++i) {
-        const QRect line(x - room, rect.top() + i * l::cellLineHeight, room, l::cellLineHeight);
+    // In a table cell, a text that needs fewer lines than the cell holds is centred on them; a narrow line
+    // keeps it beside its icon and label.
+    const int shownLines = std::min(int(parts.size()), lines);
+    const int top = rect.top() + (narrow ? 0 : (lines - shownLines) * l::cellLineHeight / 2);
+    for (int i = 0; i < shownLines; ++i) {
+        const QRect line(x - room, top + i * l::cellLineHeight, room, l::cellLineHeight);
         painter.drawText(
             line, int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), parts[i]);
         widest = std::max(widest, metrics.horizontalAdvance(parts[i]));
     }
-    // A cell that fills two lines centres a one-line text on them.
     x -= (cell.text.isEmpty() ? 0 : widest + 4);
     for (const RowPill& pill : cell.pills) {
         const int width = pillWidth(pill);
@@ -222,7 +225,9 @@ QRect ExpandableListRow::unreadBadgeRect(const QRect& rect, const ListRowContent
     const QFontMetrics metrics(unreadBadgeFont());
     const int width = metrics.horizontalAdvance(list_texts::unread) + 2 * l::pillPadding;
     const int height = std::max(l::pillHeight, metrics.height() + 2);
-    const int left = rect.left() + l::rowInset + (row.hasActions ? l::iconButton : 0);
+    // wide: beyond the more button and the arrow; narrow: beside the more button, above the arrow
+    const int left = rect.left() + l::rowInset + (row.hasActions ? l::iconButton : 0) +
+                     (wide && !row.details.isEmpty() ? l::trailingIcon + 4 : 0);
     return {left, rect.top() + (wide ? (collapsedHeight(row, wide) - height) / 2 : 6), width, height};
 }
 
