@@ -6,6 +6,7 @@
 // - resident memory per row with 100,000 rows loaded into a shown list (no widget per row: a few hundred
 //   bytes, not kilobytes).
 
+#include "bench_list_rows.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/style/app_style.h"
@@ -27,13 +28,7 @@ using namespace pelvora;
 
 namespace {
 
-struct BenchRow {
-    qint64 id = 0;
-    QString name;
-    qint64 amount = 0;
-};
-using BenchModel = PagedListModel<BenchRow, int>;
-using BenchPage = ListPage<BenchRow, int>;
+using namespace pelvora::bench;
 
 constexpr int pageSize = 1000;
 constexpr int pageCount = 100;
@@ -43,30 +38,18 @@ BenchPage makePage(int cursor) {
     page.items.reserve(pageSize);
     for (int i = 0; i < pageSize; ++i) {
         const qint64 n = qint64(cursor) * pageSize + i;
-        page.items.append({n, QStringLiteral("عضو شماره %1").arg(n), n * 1000});
+        page.items.append(benchItem(n));
     }
     if (cursor + 1 < pageCount)
         page.nextCursor = cursor + 1;
     return page;
 }
 
-QCoro::Task<BenchPage> readyPage(BenchPage page) {
-    co_return page;
-}
-
-ListRowContent benchRow(const BenchRow& row) {
-    ListRowContent content;
-    content.key = QString::number(row.id);
-    content.cells = {row.name, QString::number(row.id), QString::number(row.amount)};
-    content.details = {{QStringLiteral("شرح"), std::nullopt}};
-    content.hasActions = true;
-    return content;
-}
-
 // Pages are made before the timed part; the loader hands them over already complete.
 std::unique_ptr<BenchModel> loadedModel(const std::vector<BenchPage>& pages) {
     auto model = std::make_unique<BenchModel>(
-        0, [&pages](int cursor) { return readyPage(pages[size_t(cursor)]); }, &benchRow);
+        0, [&pages](int cursor) { return readyPage(pages[size_t(cursor)]); },
+        [](const BenchRow& row, bool) { return benchRow(row); });
     while (model->hasNextCursor()) {
         auto loading = model->loadNextPage(model->itemCount() == 0);
         (void)loading;
@@ -162,7 +145,8 @@ void paintViewport(benchmark::State& state, QListView& view) {
 void BM_PaintViewportOfRows(benchmark::State& state) {
     std::vector<BenchPage> pages{makePage(pageCount - 1)}; // one page, no next cursor
     auto model = std::make_unique<BenchModel>(
-        0, [&pages](int) { return readyPage(pages[0]); }, &benchRow);
+        0, [&pages](int) { return readyPage(pages[0]); },
+        [](const BenchRow& row, bool) { return benchRow(row); });
     auto first = model->loadNextPage(true);
     (void)first;
     QListView view;
@@ -179,7 +163,7 @@ void BM_PaintViewportOfStrings_Baseline(benchmark::State& state) {
     const BenchPage page = makePage(pageCount - 1);
     QStringList texts;
     for (const auto& row : page.items)
-        texts << benchRow(row).cells.join(QStringLiteral("    "));
+        texts << benchRow(row).cellTexts().join(QStringLiteral("    "));
     QStringListModel model(texts);
     QListView view;
     view.setModel(&model);

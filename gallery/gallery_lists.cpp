@@ -1,5 +1,6 @@
 #include "gallery_lists.h"
 
+#include "core/l10n/money.h"
 #include "core/net/api_exception.h"
 #include "core/net/fire_and_forget.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -10,6 +11,8 @@
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/list_layout.h"
+#include "ui_kit/lists/list_screen_frame.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/lists/panels/statistics_panels.h"
 #include "ui_kit/navigation/navigator.h"
@@ -17,7 +20,6 @@
 #include <QBuffer>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
@@ -150,7 +152,7 @@ public:
         options.floatingButton = new FabGroup({QStringLiteral("واریز"), 0xFF4CAF50, Icon::add, {}},
                                               {QStringLiteral("برداشت"), 0xFFFF5252, Icon::sharpRemove, {}});
         auto* model = new DemoModel(
-            0, [mode](int cursor) { return demoPage(mode, cursor); }, &demoRow);
+            0, [mode](int cursor) { return demoPage(mode, cursor); }, [](int n, bool) { return demoRow(n); });
         list_ = new PagedList(model, options, this);
         list_->rowDelegate()->setExpanded(QStringLiteral("1"), true);
         column->addWidget(list_, 1);
@@ -233,6 +235,96 @@ QWidget* chipsPage() {
     return page;
 }
 
+// Rows of the ledger and picker shapes: a bold amount in green or red, a member name in up to two lines, a
+// date with the months pill, the withdrawn member's tinted card, typed details (bank icon, copy on tap, a
+// link), unread rows and, in the picker, radio marks.
+ListRowContent shapedRow(int n, bool wide, bool picker) {
+    ListRowContent row;
+    row.key = QStringLiteral("DT%1").arg(n);
+    const bool deposit = n % 3 != 2;
+    const qint64 rials = (n + 1) * 1250000;
+    theme::TextStyle amount = theme::text::body;
+    amount.pixelSize = 16;
+    amount.weight = QFont::Bold;
+    amount.color = deposit ? 0xFF4CAF50 : 0xFFF44336;
+    RowCell money(formatMoney(Currency::rial, deposit ? rials : -rials), amount);
+    money.icon = Icon::payments;
+    theme::TextStyle grey = theme::text::body;
+    grey.color = 0xFF666666;
+    RowCell member(
+        n % 4 == 1
+            ? QStringLiteral(
+                  "سیده فاطمه‌زهرا میرحسینی طباطبایی نژاد اصفهانی")
+            : names[n % names.size()],
+        grey);
+    member.maxLines = 2;
+    member.icon = Icon::person;
+    member.label = deposit ? QStringLiteral("واریز کننده") : QStringLiteral("برداشت کننده");
+    RowCell date(QStringLiteral("۱۴۰۳/۰%1/۱۵").arg(n % 9 + 1));
+    date.icon = Icon::calendarToday;
+    date.label = deposit ? QStringLiteral("تاریخ واریز") : QStringLiteral("تاریخ برداشت");
+    if (n % 2 == 0)
+        date.pills = {{QStringLiteral("بابت فروردین تا خرداد ۱۴۰۳"), 0xFFFFFFFF, 0xFF9E9E9E, 13}};
+    row.cells = {money, member, date};
+    row.tint = n % 5 == 3 ? std::optional<QRgb>(0xFFFFFCDC) : std::nullopt;
+    row.details = {
+        {QStringLiteral("حساب"), QStringLiteral("بانک ملت - جاری"), {}, Icon::accountBalance, 0xFF0277BD},
+        {QStringLiteral("شماره عضویت"), QStringLiteral("%1").arg(100 + n)},
+        {QStringLiteral("کد پیگیری"), QStringLiteral("88%1").arg(1000 + n), {}, {}, 0xFF666666, true},
+        {QStringLiteral("وام"), QStringLiteral("وام شماره %1").arg(n + 1), [] {}}};
+    if (picker) {
+        row.mark = n == 1 ? RowMark::radioChecked : RowMark::radio;
+        row.hasActions = false;
+        row.details.clear();
+    } else {
+        row.hasActions = true;
+        row.unread = n % 4 == 0;
+    }
+    return row;
+}
+
+QCoro::Task<DemoPage> shapedPage(int cursor) {
+    DemoPage page;
+    for (int i = 0; i < 12; ++i)
+        page.items << cursor * 12 + i;
+    co_return page;
+}
+
+QWidget* rowShapesScreen(bool picker) {
+    ListAppBarSetup bar;
+    bar.title = picker ? QStringLiteral("انتخاب وام")
+                       : QStringLiteral("واریزها و برداشت‌های سپرده");
+    if (!picker)
+        bar.sortItems = {{0, QStringLiteral("جدیدترین")}, {1, QStringLiteral("قدیمی‌ترین")}};
+    ListScreenFrame::Parts parts;
+    parts.appBar = new ListAppBar(bar);
+    if (!picker) {
+        parts.statisticsBar = new ListStatisticsBar;
+        parts.statisticsBar->setValues(
+            {StatisticsItem{list_texts::total, formatMoney(Currency::rial, 81250000)}}, QStringLiteral("12"));
+    }
+    parts.makeList = [picker](bool) {
+        PagedListOptions options;
+        options.placeholderRow = shapedRow(0, true, picker);
+        if (!picker) {
+            options.tableHeader =
+                new ListTableHeader({{Icon::payments, QStringLiteral("مبلغ")},
+                                     {Icon::person, QStringLiteral("واریز / برداشت کننده")},
+                                     {Icon::calendarToday, QStringLiteral("تاریخ واریز / برداشت")}});
+            options.floatingButton = new AddButton({}, QStringLiteral("ثبت واریز"));
+        }
+        auto* model = new DemoModel(
+            0, [](int cursor) { return shapedPage(cursor); },
+            [picker](int n, bool wide) { return shapedRow(n, wide, picker); });
+        auto* list = new PagedList(model, options);
+        list->rowDelegate()->setExpanded(QStringLiteral("DT0"), !picker);
+        return list;
+    };
+    auto* frame = new ListScreenFrame(parts);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
 void push(Navigator* nav, Mode mode) {
     nav->pushRoute(new DemoListScreen(mode));
 }
@@ -252,6 +344,10 @@ QList<GalleryState> listGalleryStates() {
          [](Navigator* n) { push(n, Mode::laterError); }},
         {"list-fetch-all", QStringLiteral("فهرست، دریافت همه"),
          [](Navigator* n) { push(n, Mode::fetchAll); }},
+        {"list-row-shapes", QStringLiteral("فهرست، شکل ردیف‌ها"),
+         [](Navigator* n) { n->pushRoute(rowShapesScreen(false)); }},
+        {"list-picker-rows", QStringLiteral("فهرست، ردیف‌های انتخاب"),
+         [](Navigator* n) { n->pushRoute(rowShapesScreen(true)); }},
         {"list-chips", QStringLiteral("تراشه‌های صافی"),
          [](Navigator* n) { n->pushRoute(chipsPage()); }},
         {"list-panels", QStringLiteral("کارت‌های آمار"),

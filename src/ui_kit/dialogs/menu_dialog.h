@@ -67,4 +67,54 @@ private:
 QCoro::Task<std::optional<std::any>> showMenuDialog(const QWidget* context, const QString& title,
                                                     QList<MenuEntry> entries);
 
+// A menu whose entries answer values of one type R: a chosen entry without an action closes the menu with
+// its value; an entry with an action closes it with the action's value (none keeps the menu open, as for
+// MenuDialogItem). The menu's look is the item's; its own action is not used.
+template <class R> struct TypedMenuItem {
+    MenuDialogItem item;
+    std::optional<R> value;
+    std::function<QCoro::Task<std::optional<R>>()> action = {};
+};
+template <class R> using TypedMenuEntry = std::optional<TypedMenuItem<R>>;
+
+namespace menu_detail {
+template <class R>
+QCoro::Task<std::optional<std::any>> runTyped(std::function<QCoro::Task<std::optional<R>>()> action) {
+    auto running = action();
+    std::optional<R> result = co_await std::move(running);
+    if (!result)
+        co_return std::nullopt;
+    co_return std::any(std::move(*result));
+}
+} // namespace menu_detail
+
+// Shows the typed menu and waits: the chosen value, or none when dismissed.
+template <class R>
+QCoro::Task<std::optional<R>> chooseFromMenu(const QWidget* context, QString title,
+                                             QList<TypedMenuEntry<R>> entries) {
+    QList<MenuEntry> shown;
+    for (const TypedMenuEntry<R>& entry : entries) {
+        if (!entry) {
+            shown << std::nullopt;
+            continue;
+        }
+        MenuDialogItem item = entry->item;
+        item.action = {};
+        if (entry->action)
+            item.action = [action = entry->action] { return menu_detail::runTyped<R>(action); };
+        shown << item;
+    }
+    auto choosing = showMenuDialog(context, title, shown);
+    std::optional<std::any> chosen = co_await std::move(choosing);
+    if (!chosen)
+        co_return std::nullopt;
+    if (const R* value = std::any_cast<R>(&*chosen))
+        co_return *value;
+    if (const auto* item = std::any_cast<MenuDialogItem>(&*chosen))
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i] && !shown[i]->action && *shown[i] == *item)
+                co_return entries[i]->value;
+    co_return std::nullopt;
+}
+
 } // namespace pelvora

@@ -28,6 +28,21 @@ QString countText(double value, bool grouped) {
 double dotScale(double t, int index) {
     return (std::sin(2 * std::numbers::pi * (t - 0.2 * index)) + 1) / 2;
 }
+
+void paintLoadingDots(QPainter& painter, const QRectF& box, const QColor& color, double t, bool rightToLeft) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const double full = 0.5 * box.height();
+    const double slot = box.width() / 3.0;
+    for (int i = 0; i < 3; ++i) {
+        const double cx = rightToLeft ? box.right() - slot * (i + 0.5) : box.left() + slot * (i + 0.5);
+        const double d = full * dotScale(t, i);
+        painter.drawEllipse(QPointF(cx, box.center().y()), d / 2, d / 2);
+    }
+    painter.restore();
+}
 } // namespace animated
 
 CountingValue::CountingValue(qint64 target, const theme::TextStyle& style, QWidget* parent)
@@ -171,17 +186,7 @@ void LoadingDotsIndicator::hideEvent(QHideEvent* event) {
 
 void LoadingDotsIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    const double full = 0.5 * size_;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (int i = 0; i < 3; ++i) {
-        const double slot = width() / 3.0;
-        const double cx = rtl ? width() - slot * (i + 0.5) : slot * (i + 0.5);
-        const double d = full * animated::dotScale(t_, i);
-        painter.drawEllipse(QPointF(cx, height() / 2.0), d / 2, d / 2);
-    }
+    animated::paintLoadingDots(painter, QRectF(rect()), color_, t_, layoutDirection() == Qt::RightToLeft);
 }
 
 } // namespace pelvora

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace pelvora {
@@ -23,6 +24,9 @@ QString moneyText(double value, Currency currency, bool counting);
 QString countText(double value, bool grouped);
 // The scale of dot i (0..2) at the point t (0..1) of the cycle.
 double dotScale(double t, int index);
+// The three loading dots at the point t of their cycle, in a box twice the dot size wide and one high; the
+// first dot at the box's start.
+void paintLoadingDots(QPainter& painter, const QRectF& box, const QColor& color, double t, bool rightToLeft);
 } // namespace animated
 
 // A value that counts linearly over 300 ms from what it shows to its target (from 0 on creation).

@@ -141,10 +141,13 @@ QColor roleColor(const QString& title) {
     return QColor::fromRgba(0xFF709A73);
 }
 
+RoleBadge::RoleBadge(QWidget* view, const QString& title, QWidget* parent)
+    : Ribbon(view, title, roleColor(title), RibbonLocation::topStart, parent) {}
+
 QWidget* makeRoleBadge(const std::optional<QString>& title, QWidget* view) {
     if (!title)
         return view;
-    return new Ribbon(view, *title, roleColor(*title));
+    return new RoleBadge(view, *title);
 }
 
 } // namespace pelvora

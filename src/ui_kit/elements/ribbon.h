@@ -66,6 +66,13 @@ std::optional<QString> roleTitle(const FundPermissions& permissions);
 // The ribbon colour of a role title.
 QColor roleColor(const QString& title);
 
+// A member's picture with its role ribbon ("مدیر کل", "مدیر", "ناظر") in the role's colour.
+class RoleBadge : public Ribbon {
+    Q_OBJECT
+public:
+    RoleBadge(QWidget* view, const QString& title, QWidget* parent = nullptr);
+};
+
 // A member's picture with its role ribbon; the picture alone without a title.
 QWidget* makeRoleBadge(const std::optional<QString>& title, QWidget* view);
 

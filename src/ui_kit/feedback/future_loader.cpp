@@ -113,4 +113,9 @@ void FutureLoaderBase::showFailure(const ApiException& error) {
         setView(errorView, State::failed);
 }
 
+void FutureLoaderBase::showUnexpectedFailure(ReportedError failure) {
+    reportToCrashReporter(std::move(failure), QStringLiteral("FutureLoader"));
+    showFailure(ApiException(0, kit_texts::unexpectedError));
+}
+
 } // namespace pelvora

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/base/crash_reporter.h"
 #include "core/net/api_exception.h"
+#include "ui_kit/feedback/guarded_runner.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +36,8 @@ protected:
     void showValue(QWidget* view);
     void showStale(const ApiException& error, QWidget* view);
     void showFailure(const ApiException& error);
+    // Reports a failure that is not an ApiException and shows the generic message with the retry button.
+    void showUnexpectedFailure(ReportedError failure);
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -54,7 +58,8 @@ private:
 // Loads one value once, when first shown, and shows: while loading, the placeholder under a LoadingVeil (when
 // given) with the loading view (or a LoadingIndicator) centred over it; the built value; on an ApiException
 // that carries a cached value of type T, that value under StaleDataBanner; on any other ApiException an
-// ErrorRetryView (over the veiled placeholder when there is one). Other failures go to the crash reporter.
+// ErrorRetryView (over the veiled placeholder when there is one). Any other failure goes to the crash
+// reporter and shows the same view with the generic message.
 //
 // The loader's lambda may be a coroutine: the loader keeps a copy of it while the load runs.
 template <typename T> class FutureLoader : public FutureLoaderBase {
@@ -85,6 +90,13 @@ protected:
                 showStale(e, builder(*cached));
             else
                 showFailure(e);
+        } catch (...) {
+            // A wrong-shaped reply or a fault of the builder: reported, then retried like a failed request.
+            ReportedError failure = ReportedError::fromCurrentException();
+            if (self && isCurrent(generation))
+                showUnexpectedFailure(std::move(failure));
+            else
+                reportToCrashReporter(std::move(failure), QStringLiteral("FutureLoader"));
         }
     }
 

@@ -62,6 +62,12 @@ QCoro::Task<void> runToEnd(QPointer<QWidget> owner, QCoro::Task<void> task, QStr
 
 } // namespace
 
+void reportToCrashReporter(ReportedError error, QString label) {
+    // sendReport catches everything itself.
+    auto sending = sendReport(std::move(error), std::move(label));
+    (void)sending;
+}
+
 void runGuarded(const QWidget* owner, QCoro::Task<void> task, QString label) {
     auto running =
         runToEnd(QPointer<QWidget>(const_cast<QWidget*>(owner)), std::move(task), std::move(label));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/crash_reporter.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -21,5 +23,9 @@ void runGuarded(const QWidget* owner, QCoro::Task<void> task, QString label);
 
 // The handling of a failure caught outside a task (inside a catch block): what runGuarded does with it.
 void handleCaughtFailure(const QWidget* owner, const QString& label);
+
+// Sends a failure that is not an ApiException to the crash reporter, with the label as hint, and shows
+// nothing: for a caller that shows the failure itself (a loader's error view).
+void reportToCrashReporter(ReportedError error, QString label);
 
 } // namespace pelvora

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pelvora {
 
 namespace {
@@ -63,6 +65,8 @@ QPointer<Route> showProgressDialog(const QWidget* context, const QString& text,
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
+    // A wrapped label asks for little width: it keeps its text on one line up to the dialog's widest.
+    label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(text) + 2, 420));
     column->addWidget(label);
     if (subtitle) {
         column->addSpacing(8);

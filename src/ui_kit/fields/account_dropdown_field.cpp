@@ -93,8 +93,10 @@ QCoro::Task<void> AccountDropdownField::load() {
         self->rebuildItems();
     } catch (const ApiException& error) {
         if (self) {
-            self->status_ = error.message;
+            // The failure is the field's error text; the box itself stays empty.
+            self->status_ = QString();
             self->rebuildItems();
+            self->field_->setError(error.message);
         }
     }
 }

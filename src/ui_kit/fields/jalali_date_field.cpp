@@ -32,7 +32,12 @@ JalaliDateField::JalaliDateField(Options options, QWidget* parent)
         clearTextField(edit_);
         updateState();
     });
-    connect(edit_, &QLineEdit::textChanged, this, [this] { updateState(); });
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        updateState();
+        emit textChanged(text);
+    });
+    // A date is digits: kept at the field's right edge, whatever its first strong character.
+    edit_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     updateState();
 }
 

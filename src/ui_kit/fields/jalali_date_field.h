@@ -43,6 +43,10 @@ public:
     void applyPickedDate(const JalaliDate& date);
     QCoro::Task<void> openPicker();
 
+signals:
+    // The text changed: picked, cleared or set by the form.
+    void textChanged(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

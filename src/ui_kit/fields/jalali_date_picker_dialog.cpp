@@ -119,7 +119,9 @@ void JalaliDatePicker::setBusy(bool busy) {
             wheel->setEnabled(!busy);
 }
 
-AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
+namespace {
+
+AppDialogSetup datePickerSetup(JalaliDatePickerOptions options) {
     auto confirmAction = options.confirmAction;
     const bool monthMode = options.monthMode;
     const QString confirmLabel = options.confirmLabel;
@@ -155,7 +157,20 @@ AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
     }
     setup.secondaryAction = cancel;
     setup.leadingAction = today;
-    return new AppDialog(std::move(setup));
+    return setup;
+}
+
+} // namespace
+
+JalaliDatePickerDialog::JalaliDatePickerDialog(JalaliDatePickerOptions options)
+    : AppDialog(datePickerSetup(std::move(options))) {}
+
+JalaliDatePicker* JalaliDatePickerDialog::picker() const {
+    return findChild<JalaliDatePicker*>();
+}
+
+AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
+    return new JalaliDatePickerDialog(std::move(options));
 }
 
 QCoro::Task<std::optional<JalaliDate>> pickJalaliDate(const QWidget* context,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/jalali_date.h"
+#include "ui_kit/dialogs/app_dialog.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +16,6 @@ class QPushButton;
 
 namespace pelvora {
 
-class AppDialog;
 class AsyncTextButton;
 class WheelNumberPicker;
 class WheelRow;
@@ -76,6 +76,12 @@ private:
 
 // The dialog around the picker: the confirm button (an asynchronous text button with a confirm action),
 // "انصراف" and "امروز" (or "ماه جاری").
+class JalaliDatePickerDialog : public AppDialog {
+    Q_OBJECT
+public:
+    explicit JalaliDatePickerDialog(JalaliDatePickerOptions options);
+    JalaliDatePicker* picker() const;
+};
 AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options);
 
 // Opens the dialog on the context's navigator and waits for the date it closes with.

@@ -135,7 +135,9 @@ bool MonthRangePicker::confirm() {
     return true;
 }
 
-AppDialog* monthRangePickerDialog(const MonthRange& initial) {
+namespace {
+
+AppDialogSetup monthRangePickerSetup(const MonthRange& initial) {
     AppDialogSetup setup;
     setup.title = picker_texts::monthRangeLabel;
     auto* picker = new MonthRangePicker(initial);
@@ -151,7 +153,20 @@ AppDialog* monthRangePickerDialog(const MonthRange& initial) {
     setup.primaryAction = confirm;
     setup.secondaryAction = cancel;
     setup.leadingAction = now;
-    return new AppDialog(std::move(setup));
+    return setup;
+}
+
+} // namespace
+
+MonthRangePickerDialog::MonthRangePickerDialog(const MonthRange& initial)
+    : AppDialog(monthRangePickerSetup(initial)) {}
+
+MonthRangePicker* MonthRangePickerDialog::picker() const {
+    return findChild<MonthRangePicker*>();
+}
+
+AppDialog* monthRangePickerDialog(const MonthRange& initial) {
+    return new MonthRangePickerDialog(initial);
 }
 
 QCoro::Task<std::optional<MonthRange>> pickMonthRange(const QWidget* context, MonthRange initial) {

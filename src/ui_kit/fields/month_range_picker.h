@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/jalali_date.h"
+#include "ui_kit/dialogs/app_dialog.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,6 @@ class QLineEdit;
 
 namespace pelvora {
 
-class AppDialog;
 class FormField;
 class WheelNumberPicker;
 
@@ -65,6 +65,12 @@ private:
     int jumping_ = 0;
 };
 
+class MonthRangePickerDialog : public AppDialog {
+    Q_OBJECT
+public:
+    explicit MonthRangePickerDialog(const MonthRange& initial);
+    MonthRangePicker* picker() const;
+};
 AppDialog* monthRangePickerDialog(const MonthRange& initial);
 QCoro::Task<std::optional<MonthRange>> pickMonthRange(const QWidget* context, MonthRange initial);
 

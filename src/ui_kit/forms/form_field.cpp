@@ -31,6 +31,13 @@ FormField::FormField(const QString& label, QWidget* editor, QWidget* parent)
     column->addWidget(editor);
     column->addWidget(errorView_);
     updateLabel();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        connect(line, &QLineEdit::textChanged, this, &FormField::valueEdited);
+}
+
+void FormField::valueEdited() {
+    if (validatesOnChange_)
+        validate();
 }
 
 void FormField::setRequired(bool required) {

@@ -28,6 +28,8 @@ public:
     void setLabelShown(bool shown);
     void setEditable(bool editable);
     void setValidator(Validator validator) { validator_ = std::move(validator); }
+    // Validates at every change of the value (a text editor's text), not only when the form saves.
+    void setValidatesOnChange(bool on) { validatesOnChange_ = on; }
 
     // Runs the validator, shows or clears the error, and answers whether the value is valid.
     bool validate();
@@ -36,6 +38,10 @@ public:
     QString labelText() const;
     std::optional<QString> errorText() const { return error_; }
     QWidget* editor() const { return editor_; }
+
+protected:
+    // The value changed: validates when asked to.
+    void valueEdited();
 
 private:
     void updateLabel();
@@ -48,6 +54,7 @@ private:
     std::optional<QString> error_;
     bool required_ = false;
     bool editable_ = true;
+    bool validatesOnChange_ = false;
 };
 
 // The form key: validates every field of a form at once before saving and puts the focus on the first

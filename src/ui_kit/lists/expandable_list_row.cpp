@@ -1,5 +1,8 @@
 #include "ui_kit/lists/expandable_list_row.h"
 
+#include "ui_kit/elements/elided_lines.h"
+#include "ui_kit/feedback/clipboard_copy.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/row_leading.h"
 #include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/list_theme.h"
@@ -35,14 +38,29 @@ ListRowContent contentOf(const QModelIndex& index) {
     return model->rowContent(index.row());
 }
 
+int cellLines(const RowCell& cell) {
+    return std::clamp(cell.maxLines, 1, 2);
+}
+
 int collapsedHeight(const ListRowContent& row, bool wide) {
     const int leading = row.hasLeading() ? l::leadingSide : 0;
-    if (wide)
-        return 2 * l::rowInset + std::max({leading, l::iconButton, l::cellLineHeight});
-    int column = int(row.cells.size()) * l::cellLineHeight + (row.hasLeading() ? l::leadingSide + 4 : 0);
+    if (wide) {
+        int cells = l::cellLineHeight;
+        for (const RowCell& cell : row.cells)
+            cells = std::max(cells, cellLines(cell) * l::cellLineHeight);
+        return 2 * l::rowInset + std::max({leading, l::iconButton, cells});
+    }
+    int column = row.hasLeading() ? l::leadingSide + 4 : 0;
+    for (const RowCell& cell : row.cells)
+        column += cellLines(cell) * l::cellLineHeight;
     if (row.hasActions && !row.details.isEmpty())
         column = std::max(column, l::iconButton + l::rowIcon); // more button above the arrow
     return 2 * l::rowInset + std::max(column, l::iconButton);
+}
+
+// The width the choice mark takes at the row's start.
+int markWidth(const ListRowContent& row) {
+    return row.mark == RowMark::none ? 0 : l::iconButton;
 }
 
 QRect arrowRect(const QRect& rect, const ListRowContent& row, bool wide, int collapsed) {
@@ -64,6 +82,88 @@ void drawText(QPainter& painter, const QRect& rect, const QString& text, const t
     painter.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 
+QFont pillFont(const RowPill& pill) {
+    QFont font(theme::fontFamily);
+    font.setPixelSize(pill.pixelSize);
+    return font;
+}
+
+int pillWidth(const RowPill& pill) {
+    return QFontMetrics(pillFont(pill)).horizontalAdvance(pill.text) + 2 * l::pillPadding;
+}
+
+void paintPill(QPainter& painter, const QRect& rect, const RowPill& pill) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(pill.background));
+    painter.drawRoundedRect(QRectF(rect), rect.height() / 2.0, rect.height() / 2.0);
+    painter.setFont(pillFont(pill));
+    painter.setPen(QColor::fromRgba(pill.textColor));
+    painter.drawText(rect, int(Qt::AlignCenter | Qt::TextSingleLine), pill.text);
+    painter.restore();
+}
+
+// One cell in its rect, right to left: in narrow lines its icon and label first; the text in its style, in
+// up to two lines; then its pills.
+void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool narrow) {
+    int x = rect.right() + 1;
+    const int lines = cellLines(cell);
+    const QRect firstLine(rect.left(), rect.top(), rect.width(), l::cellLineHeight);
+    if (narrow && cell.icon) {
+        const int side = l::lineIcon;
+        paintIcon(painter, QRectF(x - side, firstLine.center().y() - side / 2.0, side, side), *cell.icon,
+                  theme::color(l::lineIconColor));
+        x -= side + 4;
+    }
+    if (narrow && !cell.label.isEmpty()) {
+        const QFontMetrics labels(theme::text::subtitle.font());
+        const int width = std::min(labels.horizontalAdvance(cell.label) + 1, std::max(0, x - rect.left()));
+        drawText(painter, QRect(x - width, firstLine.top(), width, l::cellLineHeight), cell.label,
+                 theme::text::subtitle, Qt::AlignRight | Qt::AlignAbsolute);
+        x -= width + 6;
+    }
+    int pills = 0;
+    for (const RowPill& pill : cell.pills)
+        pills += pillWidth(pill) + 4;
+    const QFont font = cell.style.font();
+    const QFontMetrics metrics(font);
+    const int room = std::max(0, x - rect.left() - pills);
+    const QString shown = lines > 1 ? elidedLines(cell.text, font, room, lines)
+                                    : metrics.elidedText(cell.text, Qt::ElideRight, room);
+    const QStringList parts = shown.split(QLatin1Char('\n'));
+    painter.setFont(font);
+    painter.setPen(cell.style.qcolor());
+    int widest = 0;
+    // In a table cell, a text that needs fewer lines than the cell holds is centred on them; a narrow line
+    // keeps it beside its icon and label.
+    const int shownLines = std::min(int(parts.size()), lines);
+    const int top = rect.top() + (narrow ? 0 : (lines - shownLines) * l::cellLineHeight / 2);
+    for (int i = 0; i < shownLines; ++i) {
+        const QRect line(x - room, top + i * l::cellLineHeight, room, l::cellLineHeight);
+        painter.drawText(
+            line, int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), parts[i]);
+        widest = std::max(widest, metrics.horizontalAdvance(parts[i]));
+    }
+    x -= (cell.text.isEmpty() ? 0 : widest + 4);
+    for (const RowPill& pill : cell.pills) {
+        const int width = pillWidth(pill);
+        const int height = l::pillHeight;
+        paintPill(painter, QRect(x - width, firstLine.center().y() - height / 2, width, height), pill);
+        x -= width + 4;
+    }
+}
+
+void paintMark(QPainter& painter, const QRect& box, RowMark mark) {
+    if (mark == RowMark::none)
+        return;
+    const Icon icon = mark == RowMark::radio          ? Icon::radioButtonUnchecked
+                      : mark == RowMark::radioChecked ? Icon::radioButtonChecked
+                                                      : Icon::check;
+    const QRgb color = mark == RowMark::radio ? l::moreButton : theme::colors::primary;
+    paintIcon(painter, QRectF(box).adjusted(8, 8, -8, -8), icon, theme::color(color));
+}
+
 } // namespace
 
 ExpandableListRow::ExpandableListRow(QObject* parent)
@@ -82,7 +182,8 @@ QRect ExpandableListRow::leadingRect(const QRect& rect, const ListRowContent& ro
     if (!row.hasLeading())
         return {};
     const int collapsed = collapsedHeight(row, wide);
-    const int right = rect.right() + 1 - (wide ? l::wideRowRightInset : l::narrowLeadingRightInset);
+    const int right =
+        rect.right() + 1 - markWidth(row) - (wide ? l::wideRowRightInset : l::narrowLeadingRightInset);
     const int top = wide ? rect.top() + (collapsed - l::leadingSide) / 2 : rect.top() + l::rowInset;
     return {right - l::leadingSide, top, l::leadingSide, l::leadingSide};
 }
@@ -110,6 +211,36 @@ QSize ExpandableListRow::sizeHint(const QStyleOptionViewItem& option, const QMod
     return {option.rect.width(), rowHeight(row, wide_, openness(row.key))};
 }
 
+QRect ExpandableListRow::markRect(const QRect& rect, const ListRowContent& row, bool wide) {
+    if (row.mark == RowMark::none)
+        return {};
+    const int collapsed = collapsedHeight(row, wide);
+    return {rect.right() + 1 - l::rowInset / 2 - l::iconButton, rect.top() + (collapsed - l::iconButton) / 2,
+            l::iconButton, l::iconButton};
+}
+
+QRect ExpandableListRow::unreadBadgeRect(const QRect& rect, const ListRowContent& row, bool wide) {
+    if (!row.unread)
+        return {};
+    const QFontMetrics metrics(unreadBadgeFont());
+    const int width = metrics.horizontalAdvance(list_texts::unread) + 2 * l::pillPadding;
+    const int height = std::max(l::pillHeight, metrics.height() + 2);
+    // wide: beyond the more button and the arrow; narrow: beside the more button, above the arrow
+    const int left = rect.left() + l::rowInset + (row.hasActions ? l::iconButton : 0) +
+                     (wide && !row.details.isEmpty() ? l::trailingIcon + 4 : 0);
+    return {left, rect.top() + (wide ? (collapsedHeight(row, wide) - height) / 2 : 6), width, height};
+}
+
+QFont ExpandableListRow::unreadBadgeFont() {
+    QFont font(theme::fontFamily);
+    font.setPixelSize(11);
+    return font;
+}
+
+void ExpandableListRow::paintUnreadBadge(QPainter& painter, const QRect& rect) {
+    paintPill(painter, rect, {list_texts::unread, theme::colors::white, l::unreadBadge, 11});
+}
+
 QRect ExpandableListRow::moreButtonRect(const QRect& rect, const ListRowContent& row, bool wide) {
     const int collapsed = collapsedHeight(row, wide);
     if (wide)
@@ -125,22 +256,28 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
     painter.setLayoutDirection(Qt::RightToLeft);
     const int collapsed = collapsedHeight(row, wide);
     const QRect top(rect.left(), rect.top(), rect.width(), collapsed);
-    painter.fillRect(top, theme::color(theme::colors::white));
+    painter.fillRect(top, theme::color(row.tint.value_or(theme::colors::white)));
+    if (row.mark != RowMark::none)
+        paintMark(painter, markRect(rect, row, wide), row.mark);
 
     const int right =
-        top.right() + 1 -
+        top.right() + 1 - markWidth(row) -
         (wide ? l::wideRowRightInset : (row.hasLeading() ? l::narrowLeadingRightInset : l::rowInset));
     if (wide) {
-        int startExtra = 0;
+        int startExtra = markWidth(row);
         if (row.hasLeading()) {
             paintRowLeading(painter, leadingRect(rect, row, wide), row, picture);
-            startExtra = l::leadingSide + l::leadingGapWide;
+            startExtra += l::leadingSide + l::leadingGapWide;
         }
         const QRect strip(top.left(), top.top() + l::rowInset, top.width(), collapsed - 2 * l::rowInset);
         const auto cells = tableCellRects(strip, {int(row.cells.size()), 1, startExtra});
-        for (int i = 0; i < cells.size(); ++i)
-            drawText(painter, cells[i].adjusted(4, 0, -4, 0), row.cells[i], theme::text::body,
-                     (Qt::AlignRight | Qt::AlignAbsolute));
+        for (int i = 0; i < cells.size(); ++i) {
+            const int lines = cellLines(row.cells[i]) * l::cellLineHeight;
+            QRect cell = cells[i].adjusted(4, 0, -4, 0);
+            cell.setTop(cell.top() + (cell.height() - lines) / 2);
+            cell.setHeight(lines);
+            paintCell(painter, cell, row.cells[i], false);
+        }
     } else {
         const int left =
             top.left() + l::rowInset + (row.hasActions || !row.details.isEmpty() ? l::iconButton : 0);
@@ -149,11 +286,18 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
             paintRowLeading(painter, leadingRect(rect, row, wide), row, picture);
             y += l::leadingSide + 4;
         }
-        for (int i = 0; i < row.cells.size(); ++i, y += l::cellLineHeight)
-            drawText(painter, QRect(left, y, right - left, l::cellLineHeight), row.cells[i],
-                     i == 0 ? theme::text::body : theme::text::subtitle,
-                     (Qt::AlignRight | Qt::AlignAbsolute));
+        for (int i = 0; i < row.cells.size(); ++i) {
+            RowCell cell = row.cells[i];
+            if (i > 0 && cell.style.pixelSize == theme::text::body.pixelSize &&
+                cell.style.color == theme::text::body.color && cell.style.weight == theme::text::body.weight)
+                cell.style = theme::text::subtitle; // plain later lines are secondary
+            const int height = cellLines(cell) * l::cellLineHeight;
+            paintCell(painter, QRect(left, y, right - left, height), cell, true);
+            y += height;
+        }
     }
+    if (row.unread)
+        paintUnreadBadge(painter, unreadBadgeRect(rect, row, wide));
     if (row.hasActions)
         paintIcon(painter, QRectF(moreButtonRect(rect, row, wide)).adjusted(8, 8, -8, -8), Icon::moreHoriz,
                   theme::color(l::moreButton));
@@ -205,7 +349,8 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!top.contains(at)) {
         // inside the open details: a click (not a long press) on a tappable value runs its action
         if (!held)
-            DetailsTable::tapValue(detailsTableRect(rect, row, wide_), row.details, at);
+            DetailsTable::tapValue(detailsTableRect(rect, row, wide_), row.details, at,
+                                   qobject_cast<const QWidget*>(parent()));
         return true;
     }
     if (row.hasActions && (held || moreButtonRect(rect, row, wide_).contains(at))) {
@@ -265,10 +410,11 @@ int DetailsTable::height(const QList<ListRowDetail>& rows) {
 namespace {
 
 int labelColumnWidth(const QRect& rect, const QList<ListRowDetail>& rows) {
-    const QFontMetrics labels(theme::text::detailLabel.font());
+    // Whole pixels rounded up: a label cut to its truncated width loses its last letters to the ellipsis.
+    const QFontMetricsF labels(theme::text::detailLabel.font());
     int width = 0;
     for (const auto& row : rows)
-        width = std::max(width, labels.horizontalAdvance(row.label));
+        width = std::max(width, int(std::ceil(labels.horizontalAdvance(row.label))) + 1);
     return std::min(width, rect.width() / 2);
 }
 
@@ -284,13 +430,17 @@ QList<QRect> DetailsTable::valueRects(const QRect& rect, const QList<ListRowDeta
     return cells;
 }
 
-bool DetailsTable::tapValue(const QRect& rect, const QList<ListRowDetail>& rows, const QPoint& at) {
+bool DetailsTable::tapValue(const QRect& rect, const QList<ListRowDetail>& rows, const QPoint& at,
+                            const QWidget* screen) {
     const QList<QRect> cells = valueRects(rect, rows);
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].onTap && cells[i].contains(at)) {
+        if (!rows[i].tappable() || !cells[i].contains(at))
+            continue;
+        if (rows[i].onTap)
             rows[i].onTap();
-            return true;
-        }
+        else
+            copyTextToClipboard(*rows[i].value, screen);
+        return true;
     }
     return false;
 }
@@ -304,8 +454,18 @@ void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListR
         const ListRowDetail& row = rows[i];
         const QRect label(rect.right() + 1 - labelWidth, cells[i].top(), labelWidth, l::detailsRowHeight);
         drawText(painter, label, row.label, theme::text::detailLabel, (Qt::AlignRight | Qt::AlignAbsolute));
+        QRect value = cells[i];
+        const std::optional<Icon> icon = row.icon                          ? row.icon
+                                         : row.copyOnTap && row.tappable() ? std::optional(Icon::contentCopy)
+                                                                           : std::nullopt;
+        if (icon) {
+            const int side = l::lineIcon;
+            paintIcon(painter, QRectF(value.right() + 1 - side, value.center().y() - side / 2.0, side, side),
+                      *icon, theme::color(row.copyOnTap && !row.icon ? l::lineIconColor : row.iconColor));
+            value.setRight(value.right() - side - 4);
+        }
         if (!row.onTap) {
-            drawText(painter, cells[i], valueText(row.value), theme::text::detailValue,
+            drawText(painter, value, valueText(row.value), theme::text::detailValue,
                      (Qt::AlignRight | Qt::AlignAbsolute));
             continue;
         }
@@ -315,9 +475,9 @@ void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListR
         painter.setFont(font);
         painter.setPen(link.qcolor());
         const QString shown =
-            painter.fontMetrics().elidedText(valueText(row.value), Qt::ElideRight, cells[i].width());
+            painter.fontMetrics().elidedText(valueText(row.value), Qt::ElideRight, value.width());
         painter.drawText(
-            cells[i], int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+            value, int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         painter.restore();
     }
 }

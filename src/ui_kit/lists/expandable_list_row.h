@@ -47,6 +47,11 @@ public:
     void setPictureCache(RemoteImageCache* cache);
     // Where the more button of a row lies in its rect.
     static QRect moreButtonRect(const QRect& rect, const ListRowContent& row, bool wide);
+    // Where the choice mark and the unread badge of a row lie in its rect (empty without them).
+    static QRect markRect(const QRect& rect, const ListRowContent& row, bool wide);
+    static QRect unreadBadgeRect(const QRect& rect, const ListRowContent& row, bool wide);
+    static QFont unreadBadgeFont();
+    static void paintUnreadBadge(QPainter& painter, const QRect& rect);
     // Where the details table of a row lies in its rect (under the collapsed row).
     static QRect detailsTableRect(const QRect& rect, const ListRowContent& row, bool wide);
 
@@ -71,15 +76,18 @@ private:
 };
 
 // The key/value table of the details: labels at their natural width, a gap of 8, values filling the rest;
-// a missing value reads "—"; a value with a tap action is drawn as a link.
+// a missing value reads "—"; a value with a tap action is drawn as a link, one copied on a tap after the
+// copy icon, one with an icon after it.
 struct DetailsTable {
     static QString valueText(const std::optional<QString>& value);
     static int height(const QList<ListRowDetail>& rows);
     static void paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows);
     // The value cell of each row, laid out in rect.
     static QList<QRect> valueRects(const QRect& rect, const QList<ListRowDetail>& rows);
-    // Runs the tap action of the value at `at`, if any; answers whether one ran.
-    static bool tapValue(const QRect& rect, const QList<ListRowDetail>& rows, const QPoint& at);
+    // Runs the tap action of the value at `at` (or copies it, telling it on the screen), if any; answers
+    // whether one ran.
+    static bool tapValue(const QRect& rect, const QList<ListRowDetail>& rows, const QPoint& at,
+                         const QWidget* screen = nullptr);
 };
 
 } // namespace pelvora

@@ -6,6 +6,7 @@
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/route.h"
+#include "ui_kit/style/app_style.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -106,7 +107,7 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         auto* progress = new FetchAllProgress(model, total);
         dialog = progress;
         auto* cancel = new QPushButton(kit_texts::cancel);
-        cancel->setFlat(true);
+        setButtonKind(cancel, ButtonKind::text);
         QObject::connect(cancel, &QPushButton::clicked, progress,
                          [progress] { closeCurrentRoute(progress); });
         AppDialogSetup setup;

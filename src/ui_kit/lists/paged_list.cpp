@@ -7,14 +7,15 @@
 #include "ui_kit/feedback/stale_data_banner.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/list_texts.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/navigation/route.h"
+#include "ui_kit/style/app_style.h"
 #include "ui_kit/style/list_theme.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -59,32 +60,6 @@ private:
     bool wide_;
 };
 
-// A removed row drawn shrinking to nothing over the rows.
-class LeavingRow : public QWidget {
-public:
-    LeavingRow(ListRowContent row, bool wide, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), wide_(wide) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setProgress(double shown) {
-        shown_ = shown;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setOpacity(shown_);
-        painter.setClipRect(0, 0, width(), int(height() * shown_));
-        ExpandableListRow::paintRow(painter, rect(), row_, wide_, 0);
-    }
-
-private:
-    ListRowContent row_;
-    bool wide_;
-    double shown_ = 1;
-};
-
 QWidget* emptyView(QWidget* parent) {
     auto* view = new QWidget(parent);
     auto* column = new QVBoxLayout(view);
@@ -117,20 +92,17 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
     const int inset = options_.hideButtons ? 0 : l::listInset;
     rowsColumn->setContentsMargins(inset, inset, inset, 0);
     rowsColumn->setSpacing(0);
-    list_ = new QListView(rowsPage_);
+    list_ = new PagedRowsView(rowsPage_);
     list_->setObjectName(QStringLiteral("pagedRows"));
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(
         theme::isDesktopLayout() || options_.hideButtons ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setUniformItemSizes(false);
-    list_->setMouseTracking(true);
     delegate_ = new ExpandableListRow(list_);
-    list_->setItemDelegate(delegate_);
+    list_->setRowDelegate(delegate_);
+    model_->setWide(delegate_->isWide());
     list_->setModel(model_);
     rowsColumn->addWidget(list_, 1);
+    list_->viewport()->installEventFilter(this);
 
     bottomRow_ = new QWidget(rowsPage_);
     bottomRow_->setObjectName(QStringLiteral("bottomRow"));
@@ -138,14 +110,11 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
     bottom->setContentsMargins(0, options_.hideButtons ? 8 : 0, 0, 8);
     bottomLoading_ = new LoadingIndicator(bottomRow_);
     bottomRetry_ = new QPushButton(kit_texts::retry, bottomRow_);
-    bottomRetry_->setFlat(true);
+    setButtonKind(bottomRetry_, ButtonKind::text);
     bottom->addWidget(bottomLoading_, 0, Qt::AlignCenter);
     bottom->addWidget(bottomRetry_, 0, Qt::AlignCenter);
     bottomRow_->setMinimumHeight(l::bottomRowHeight + 8);
     rowsColumn->addWidget(bottomRow_);
-    buttonRoom_ = new QWidget(rowsPage_);
-    buttonRoom_->setFixedHeight(l::buttonRoom);
-    rowsColumn->addWidget(buttonRoom_);
     connect(bottomRetry_, &QPushButton::clicked, this, [this] {
         if (dynamic_cast<const UnauthorizedException*>(model_->error()))
             openLoginAfterUnauthorized(this);
@@ -186,11 +155,10 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
     connect(model_, &PagedListModelBase::stateChanged, this, &PagedList::rebuild);
     connect(model_, &PagedListModelBase::pageFailed, this,
             [this](const ApiException& error) { reportApiError(error, this); });
-    connect(
-        model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-        [this](const QModelIndex&, int first, int) { leaving_ = list_->visualRect(model_->index(first)); });
-    connect(model_, &PagedListModelBase::rowRemovedWithContent, this,
-            [this](int, const ListRowContent& row) { animateOut(leaving_, row); });
+    connect(list_, &PagedRowsView::leavingFinished, this, [this] {
+        if (isMounted(this))
+            rebuild(); // the empty view once the last row has gone, only while the list is shown
+    });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &PagedList::scheduleFillCheck);
 
     buildPage(model_->view());
@@ -206,11 +174,41 @@ void PagedList::setWide(bool wide) {
     if (delegate_->isWide() == wide)
         return;
     delegate_->setWide(wide);
+    model_->setWide(wide);
     list_->doItemsLayout();
     if (options_.tableHeader)
         options_.tableHeader->setVisible(wide);
     if (shown_ == PagedListView::firstLoad || shown_ == PagedListView::firstLoadError)
         buildPage(shown_);
+}
+
+bool PagedList::isWide() const {
+    return delegate_->isWide();
+}
+
+ColumnSpan PagedList::columnSpanIn(const QWidget* target) const {
+    const QWidget* viewport = list_->viewport();
+    if (!target)
+        return {};
+    if (!viewport->isVisible())
+        // not shown (the skeleton or the empty view): the rows page's inset and a scroll bar as shown
+        return {mapTo(window(), QPoint(0, 0)).x() - target->mapTo(window(), QPoint(0, 0)).x() + l::listInset +
+                    (list_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                         ? list_->verticalScrollBar()->sizeHint().width()
+                         : 0),
+                width() - 2 * l::listInset -
+                    (list_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                         ? list_->verticalScrollBar()->sizeHint().width()
+                         : 0)};
+    const int left = viewport->mapTo(window(), QPoint(0, 0)).x() - target->mapTo(window(), QPoint(0, 0)).x();
+    return {left, viewport->width()};
+}
+
+bool PagedList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
+        emit columnsMoved();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PagedList::retry() {
@@ -223,7 +221,7 @@ void PagedList::retry() {
 
 void PagedList::rebuild() {
     PagedListView view = model_->view();
-    if (view == PagedListView::empty && ghosts_ > 0)
+    if (view == PagedListView::empty && list_->leavingCount() > 0)
         view = PagedListView::rows; // the last row is still leaving
     if (view != shown_)
         buildPage(view);
@@ -248,7 +246,7 @@ void PagedList::buildPage(PagedListView view) {
 
     QWidget* page = nullptr;
     auto* retryReload = new QPushButton(kit_texts::retry);
-    retryReload->setFlat(true);
+    setButtonKind(retryReload, ButtonKind::text);
     connect(retryReload, &QPushButton::clicked, this, [this] {
         if (options_.onReload)
             options_.onReload(true);
@@ -309,7 +307,8 @@ void PagedList::updateBottomRow() {
         bottomRetry_->setText(dynamic_cast<const UnauthorizedException*>(model_->error())
                                   ? kit_texts::signInAgain
                                   : kit_texts::retry);
-    buttonRoom_->setVisible(!options_.hideButtons && !failed && !busy);
+    // Room for the floating buttons at the end of the rows, scrolled with them.
+    list_->setRoomBelow(!options_.hideButtons && !failed && !busy ? l::buttonRoom : 0);
 }
 
 void PagedList::onScrolled(int position) {
@@ -384,32 +383,6 @@ void PagedList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeOverlays();
     scheduleFillCheck();
-}
-
-void PagedList::animateOut(const QRect& rect, const ListRowContent& row) {
-    ++ghosts_;
-    auto* leaving = new LeavingRow(row, delegate_->isWide(), list_->viewport());
-    leaving->setGeometry(rect);
-    leaving->show();
-    auto finish = [this, leaving] {
-        leaving->deleteLater();
-        --ghosts_;
-        if (isMounted(this))
-            rebuild(); // the empty view once the last row has gone, only while the list is shown
-    };
-    const int duration = theme::motion::scaled(l::rowExpansion);
-    if (duration <= 0) {
-        finish();
-        return;
-    }
-    auto* animation = new QVariantAnimation(leaving);
-    animation->setDuration(duration);
-    animation->setStartValue(1.0);
-    animation->setEndValue(0.0);
-    connect(animation, &QVariantAnimation::valueChanged, leaving,
-            [leaving](const QVariant& value) { leaving->setProgress(value.toDouble()); });
-    connect(animation, &QVariantAnimation::finished, this, finish);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace pelvora

@@ -3,6 +3,7 @@
 #include "ui_kit/feedback/stale_data_banner.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/lists/paged_list_scroll.h"
+#include "ui_kit/lists/table_cells.h"
 
 #include <QPointer>
 #include <QRect>
@@ -10,7 +11,6 @@
 
 #include <functional>
 
-class QListView;
 class QPushButton;
 class QToolButton;
 class QVariantAnimation;
@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace pelvora {
 
 class ExpandableListRow;
+class PagedRowsView;
 
 struct PagedListOptions {
     // The retry buttons: true asks the owner for a fresh list, false to refresh what it shows beside it.
@@ -44,7 +45,7 @@ public:
 
     PagedListModelBase* model() const { return model_; }
     ExpandableListRow* rowDelegate() const { return delegate_; }
-    QListView* listView() const { return list_; }
+    PagedRowsView* listView() const { return list_; }
     // What is shown: the model's view, except that a list whose last row is still leaving shows the rows.
     PagedListView shown() const { return shown_; }
     QWidget* page() const { return page_; }
@@ -52,15 +53,22 @@ public:
     QWidget* bottomRow() const { return bottomRow_; }
     QPushButton* bottomRetry() const { return bottomRetry_; }
     QToolButton* topButton() const { return topButton_; }
-    int ghostCount() const { return ghosts_; }
 
     void setWide(bool wide);
+    bool isWide() const;
+    // The span of the rows (the viewport: inside the list's inset and scroll bar) in target's coordinates,
+    // for the header and the statistics bar; columnsMoved() tells when it may have changed.
+    ColumnSpan columnSpanIn(const QWidget* target) const;
     // The retry of the error views: unless a fetch-all runs, onReload(false) when there are no rows, then
     // the page again.
     void retry();
 
+signals:
+    void columnsMoved();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -72,16 +80,14 @@ private:
     void placeOverlays();
     void showTopButton(bool shown);
     void setTopShown(double shown);
-    void animateOut(const QRect& rect, const ListRowContent& row);
 
     PagedListModelBase* model_;
     PagedListOptions options_;
     ExpandableListRow* delegate_;
-    QListView* list_;
+    PagedRowsView* list_;
     QWidget* rowsPage_;
     QWidget* bottomRow_;
     QWidget* bottomLoading_;
-    QWidget* buttonRoom_;
     QPushButton* bottomRetry_;
     QToolButton* topButton_ = nullptr;
     QVariantAnimation* topAnimation_ = nullptr;
@@ -91,8 +97,6 @@ private:
     QPointer<StaleDataBanner> banner_;
     PagedListView shown_ = PagedListView::firstLoad;
     PagedListScroll scroll_;
-    QRect leaving_;
-    int ghosts_ = 0;
     bool fillCheckQueued_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ui_kit/lists/paged_list_model.h"
 
 #include "core/net/fire_and_forget.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -10,6 +11,22 @@ PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading) {
     if (hasError)
         return PagedListView::firstLoadError;
     return loading ? PagedListView::firstLoad : PagedListView::empty;
+}
+
+QStringList ListRowContent::cellTexts() const {
+    QStringList texts;
+    texts.reserve(cells.size());
+    for (const RowCell& cell : cells)
+        texts << cell.text;
+    return texts;
+}
+
+void PagedListModelBase::setWide(bool wide) {
+    if (wide_ == wide)
+        return;
+    wide_ = wide;
+    if (itemCount() > 0)
+        emit dataChanged(index(0), index(itemCount() - 1));
 }
 
 bool PagedListModelBase::canFetchMore(const QModelIndex& parent) const {
@@ -39,7 +56,7 @@ QVariant PagedListModelBase::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= itemCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return rowContent(index.row()).cells.join(QStringLiteral(" · "));
+        return rowContent(index.row()).cellTexts().join(QStringLiteral(" · "));
     return {};
 }
 
@@ -57,6 +74,10 @@ std::shared_ptr<const ApiException> PagedListModelBase::capture(const ApiExcepti
     if (const auto* connection = dynamic_cast<const ConnectionException*>(&e))
         return std::make_shared<ConnectionException>(*connection);
     return std::make_shared<ApiException>(e);
+}
+
+std::shared_ptr<const ApiException> PagedListModelBase::unexpectedFailure() {
+    return std::make_shared<ApiException>(0, kit_texts::unexpectedError);
 }
 
 void PagedListModelBase::failLoad(std::shared_ptr<const ApiException> e) {

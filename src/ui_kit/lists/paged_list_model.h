@@ -2,7 +2,9 @@
 
 #include "core/net/api_exception.h"
 #include "model/lists/list_page.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -30,12 +32,45 @@ enum class PagedListView { rows, firstLoad, empty, firstLoadError };
 //   empty      set    any     -> firstLoadError (skeleton and the full error view)
 PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading);
 
-// The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
+// A coloured capsule after a cell's text (a deposit's months, a loan's state).
+struct RowPill {
+    QString text;
+    QRgb textColor = 0xFFFFFFFF;
+    QRgb background = 0xFF9E9E9E;
+    int pixelSize = 13;
+};
+
+// One value of a row: a table cell (wide) or a line (narrow), in its own text style, in up to two lines
+// with an ellipsis after the last, followed by its pills. A narrow line is led by its icon and label.
+struct RowCell {
+    RowCell() = default;
+    RowCell(QString text) : text(std::move(text)) {} // NOLINT: a plain cell is its text
+    RowCell(QString text, theme::TextStyle style) : text(std::move(text)), style(style) {}
+
+    QString text;
+    theme::TextStyle style = theme::text::body;
+    int maxLines = 1; // 1 or 2
+    std::optional<Icon> icon;
+    QString label;
+    QList<RowPill> pills;
+};
+
+// One line of a row's details. The value is plain text, a link (onTap), an icon with its text, or a text
+// copied on a tap ("کپی شد."), with the copy icon before it.
 struct ListRowDetail {
     QString label;
     std::optional<QString> value;     // none shows "—"
     std::function<void()> onTap = {}; // when given, the value is drawn as a link and a click on it runs this
+    std::optional<Icon> icon = {};    // drawn before the value
+    QRgb iconColor = 0xFF666666;
+    bool copyOnTap = false; // a click copies the value (none: nothing to copy, no tap)
+    bool tappable() const { return onTap || (copyOnTap && value && !value->isEmpty()); }
 };
+
+// The choice mark at a row's start: a radio button of a picker, or the check of the selected row.
+enum class RowMark { none, radio, radioChecked, checked };
+
+// The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
 // The leading view, 48 by 48 at the row's start, is one of: a picture clipped to a circle (the given bytes,
 // else the address through the shared picture cache) over its placeholder, a grey circle holding the leading
 // icon in the leading colour (a member's gender tint); a short
@@ -52,9 +87,14 @@ struct ListRowContent {
     bool hasLeading() const { return leading || leadingText || leadingPictureUrl || leadingPicture; }
     // A row with an address or bytes (even empty ones) shows a picture, or its placeholder without one.
     bool hasPicture() const { return leadingPictureUrl || leadingPicture; }
-    QStringList cells;
+    QList<RowCell> cells;
     QList<ListRowDetail> details;
     bool hasActions = false;
+    std::optional<QRgb> tint; // the card's background instead of white (a withdrawn member's row)
+    RowMark mark = RowMark::none;
+    bool unread = false; // the unread badge at the row's end
+    // The cells' texts, for the accessible text and the plain views.
+    QStringList cellTexts() const;
 };
 
 // The cursor-paged rows of one list: the state and the loading rules, without widgets. Loads run one at a
@@ -73,6 +113,9 @@ public:
     virtual bool hasNextCursor() const = 0;
     virtual int itemCount() const = 0;
     virtual ListRowContent rowContent(int row) const = 0;
+    // The layout the rows are built for; a change rebuilds every row.
+    bool isWide() const { return wide_; }
+    void setWide(bool wide);
 
     // Automatic loading: only with a next cursor, while no load runs and no fetch-all runs.
     bool canFetchMore(const QModelIndex& parent = {}) const override;
@@ -99,16 +142,21 @@ signals:
     void fetchAllInterrupted();
     // A row left the data; views animate its content out.
     void rowRemovedWithContent(int row, const pelvora::ListRowContent& content);
+    // A row was placed by insertAt() (not by a page): views animate it in.
+    void rowPlaced(int row);
 
 protected:
     void beginLoad(bool initialLoad);
     // The exception with its own type kept (an UnauthorizedException offers the sign-in page).
     static std::shared_ptr<const ApiException> capture(const ApiException& e);
+    // The failure shown for one that is not an ApiException: the generic message.
+    static std::shared_ptr<const ApiException> unexpectedFailure();
     void failLoad(std::shared_ptr<const ApiException> e);
     void endLoadFromCache(std::shared_ptr<const ApiException> e);
     void finishLoad();
 
     bool loading_ = true;
+    bool wide_ = true;
     bool started_ = false;
     bool fetchingAll_ = false;
     bool progressTick_ = false;
@@ -117,22 +165,38 @@ protected:
 };
 
 // A paged list of T with cursor Cursor. The loader gives one page per cursor; a page with no next cursor is
-// the last. An ApiException whose `cached` holds a ListPage<T, Cursor> is a page from the response cache.
+// the last. An ApiException whose cached page the reader finds (by default a ListPage<T, Cursor> in
+// `cached`; cachedPageOf<P>() for a call that caches a page type derived from it) is a page from the
+// response cache.
+// Any other failure is reported to the crash reporter and ends like a failed request, with a retry.
 template <class T, class Cursor> class PagedListModel : public PagedListModelBase {
 public:
     using Page = ListPage<T, Cursor>;
     using PageLoader = std::function<QCoro::Task<Page>(Cursor)>;
-    using RowBuilder = std::function<ListRowContent(const T&)>;
+    // Builds a row for the layout in force (wide: table cells; narrow: lines led by icons and labels).
+    using RowBuilder = std::function<ListRowContent(const T&, bool wide)>;
+    // Reads the cached page out of a failure; none when it holds none.
+    using CachedPageReader = std::function<std::optional<Page>(const ApiException&)>;
 
-    PagedListModel(Cursor initialCursor, PageLoader loader, RowBuilder rowBuilder, QObject* parent = nullptr)
+    PagedListModel(Cursor initialCursor, PageLoader loader, RowBuilder rowBuilder,
+                   CachedPageReader cachedPage = cachedPageOf<Page>(), QObject* parent = nullptr)
         : PagedListModelBase(parent), nextCursor_(std::move(initialCursor)), loader_(std::move(loader)),
-          rowBuilder_(std::move(rowBuilder)) {}
+          rowBuilder_(std::move(rowBuilder)), cachedPage_(std::move(cachedPage)) {}
+
+    // The reader of a call that caches a P (a ListPage<T, Cursor> or a type derived from it).
+    template <class P> static CachedPageReader cachedPageOf() {
+        return [](const ApiException& e) -> std::optional<Page> {
+            if (const auto* page = std::any_cast<P>(&e.cached))
+                return Page(*page);
+            return std::nullopt;
+        };
+    }
 
     const QList<T>& items() const { return items_; }
     const std::optional<Cursor>& nextCursor() const { return nextCursor_; }
     bool hasNextCursor() const override { return nextCursor_.has_value(); }
     int itemCount() const override { return int(items_.size()); }
-    ListRowContent rowContent(int row) const override { return rowBuilder_(items_.at(row)); }
+    ListRowContent rowContent(int row) const override { return rowBuilder_(items_.at(row), wide_); }
 
     void replaceAt(int index, T item) {
         items_[index] = std::move(item);
@@ -144,6 +208,8 @@ public:
         endInsertRows();
         if (items_.size() == 1)
             emit stateChanged();
+        else
+            emit rowPlaced(index);
     }
     // The row leaves the data at once; views draw its content shrinking away.
     void removeAt(int index) {
@@ -167,20 +233,17 @@ public:
         } catch (const ApiException& e) {
             failure = capture(e);
         } catch (...) {
-            // Not a failed request: passed on after the tick, the list stays stopped.
-            auto other = std::current_exception();
-            if (self)
-                finishLoad();
-            std::rethrow_exception(other);
+            // A wrong-shaped reply or a fault of the loader: reported, then shown as a failed page.
+            reportToCrashReporter(ReportedError::fromCurrentException(), QStringLiteral("paged list: page"));
+            failure = unexpectedFailure();
         }
         if (!self)
             co_return;
         if (page) {
             append(std::move(*page));
             loading_ = false;
-        } else if (auto* cached = std::any_cast<Page>(&failure->cached)) {
-            Page stale = *cached;
-            append(std::move(stale));
+        } else if (std::optional<Page> stale = cachedPage_ ? cachedPage_(*failure) : std::nullopt) {
+            append(std::move(*stale));
             loading_ = false;
             endLoadFromCache(std::move(failure));
         } else {
@@ -204,6 +267,7 @@ private:
     std::optional<Cursor> nextCursor_;
     PageLoader loader_;
     RowBuilder rowBuilder_;
+    CachedPageReader cachedPage_;
 };
 
 } // namespace pelvora

@@ -25,4 +25,10 @@ QList<QRect> tableCellRects(const QRect& strip, const TableColumns& columns, Qt:
     return cells;
 }
 
+QRect columnStrip(const QRect& rect, const std::optional<ColumnSpan>& span) {
+    if (!span)
+        return rect;
+    return {span->left, rect.top(), span->width, rect.height()};
+}
+
 } // namespace pelvora

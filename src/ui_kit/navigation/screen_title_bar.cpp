@@ -2,6 +2,7 @@
 
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -37,7 +38,8 @@ QWidget* makeTitleBarBackButton(QWidget* page) {
     auto* back = new QToolButton(page);
     back->setObjectName(QStringLiteral("backButton"));
     back->setToolTip(kit_texts::back);
-    back->setIcon(makeIcon(Icon::arrowCircleLeft, 24, theme::color(theme::colors::white)));
+    back->setIcon(
+        makeIcon(Icon::arrowCircleLeft, 24, theme::color(theme::colors::white), backArrowTransform()));
     back->setIconSize({24, 24});
     back->setAutoRaise(true);
     back->setFixedSize(48, 48);

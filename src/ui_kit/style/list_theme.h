@@ -21,6 +21,8 @@ inline constexpr QRgb panelBorder = 0x1F000000;
 inline constexpr QRgb valueShadow = 0xCC000000;
 inline constexpr QRgb stripShadow = 0x88000000;
 inline constexpr QRgb rowDivider = 0x1F000000;
+inline constexpr QRgb lineIconColor = 0xFF666666;
+inline constexpr QRgb unreadBadge = 0xFFFF5252;
 
 inline constexpr int rowInset = 16;
 inline constexpr int wideRowRightInset = 22;
@@ -35,6 +37,9 @@ inline constexpr int cellLineHeight = 22;
 inline constexpr int detailsInset = 16;
 inline constexpr int detailsRowHeight = 25; // 13 at line height 1.9
 inline constexpr int detailsGap = 8;
+inline constexpr int lineIcon = 16; // the icon leading a narrow line
+inline constexpr int pillHeight = 20;
+inline constexpr int pillPadding = 8;
 
 // The column strip shared by the table header, the wide rows and the wide statistics bar.
 inline constexpr int columnsLeft = 56;  // plus trailingIcon for each trailing icon

@@ -47,8 +47,11 @@ struct ScriptedPageLoader {
         content.hasActions = true;
         return content;
     }
+    static IntListModel::RowBuilder builder() {
+        return [](int value, bool) { return row(value); };
+    }
     std::unique_ptr<IntListModel> makeModel(int initialCursor = 0) const {
-        return std::make_unique<IntListModel>(initialCursor, loader(), &ScriptedPageLoader::row);
+        return std::make_unique<IntListModel>(initialCursor, loader(), builder());
     }
 };
 

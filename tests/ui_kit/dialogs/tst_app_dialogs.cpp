@@ -50,6 +50,8 @@ class AppDialogsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    void typedMenuAnswersItsValues_data();
+    void typedMenuAnswersItsValues();
     void titleBarPresence_data();
     void titleBarPresence();
     void contentInsets_data();
@@ -182,6 +184,43 @@ void AppDialogsTest::closeButtonDismisses() {
     w.topContent()->findChild<QToolButton*>(QStringLiteral("dialogCloseButton"))->click();
     QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
     QCOMPARE(w.navigator->depth(), 0);
+}
+
+namespace {
+enum class RowChoice { open, remove, share };
+}
+
+void AppDialogsTest::typedMenuAnswersItsValues_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("answer"); // -1: none
+    QTest::newRow("plain entry") << 0 << int(RowChoice::open);
+    QTest::newRow("second plain entry") << 2 << int(RowChoice::remove);
+    QTest::newRow("entry with an action") << 3 << int(RowChoice::share);
+    QTest::newRow("dismissed") << -1 << -1;
+}
+
+void AppDialogsTest::typedMenuAnswersItsValues() {
+    QFETCH(int, entry);
+    QFETCH(int, answer);
+    KitWindow w;
+    QList<TypedMenuEntry<RowChoice>> entries = {
+        TypedMenuItem<RowChoice>{item(QStringLiteral("ویرایش")), RowChoice::open}, std::nullopt,
+        TypedMenuItem<RowChoice>{item(QStringLiteral("حذف")), RowChoice::remove},
+        TypedMenuItem<RowChoice>{
+            item(QStringLiteral("اشتراک‌گذاری")), std::nullopt,
+            []() -> QCoro::Task<std::optional<RowChoice>> { co_return RowChoice::share; }}};
+    auto chosen = chooseFromMenu<RowChoice>(w.navigator, QStringLiteral("منو"), entries);
+    auto* menu = qobject_cast<MenuDialog*>(w.topContent());
+    QVERIFY(menu);
+    if (entry >= 0)
+        menu->activate(entry);
+    else
+        w.navigator->pop();
+    KitWindow::settle();
+    const std::optional<RowChoice> result = test::runTask(std::move(chosen));
+    QCOMPARE(result.has_value(), answer >= 0);
+    if (result)
+        QCOMPARE(int(*result), answer);
 }
 
 void AppDialogsTest::menuItemWithoutActionIsTheResult() {

@@ -1,4 +1,5 @@
 #include "core/base/di_container.h"
+#include "core/base/json_kit.h"
 #include "core/net/api_exception.h"
 #include "core/net/fire_and_forget.h"
 #include "support/fakes/recording_crash_reporter.h"
@@ -320,7 +321,7 @@ void AsyncFeedbackTest::textButtonLabelInTwoLines() {
 
 void AsyncFeedbackTest::loaderStates_data() {
     QTest::addColumn<int>("outcome"); // 0 value, 1 error with a cached value, 2 error with a raw cached
-                                      // reply, 3 error without cache, 4 unauthorized
+                                      // reply, 3 error without cache, 4 unauthorized, 5 wrong-shaped reply
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("button");
     QTest::newRow("value") << 0 << int(FutureLoaderBase::State::shown) << QString();
@@ -328,6 +329,7 @@ void AsyncFeedbackTest::loaderStates_data() {
     QTest::newRow("cached of another type") << 2 << int(FutureLoaderBase::State::failed) << kit_texts::retry;
     QTest::newRow("no cache") << 3 << int(FutureLoaderBase::State::failed) << kit_texts::retry;
     QTest::newRow("401") << 4 << int(FutureLoaderBase::State::failed) << kit_texts::signInAgain;
+    QTest::newRow("wrong-shaped reply") << 5 << int(FutureLoaderBase::State::failed) << kit_texts::retry;
 }
 
 void AsyncFeedbackTest::loaderStates() {
@@ -335,6 +337,8 @@ void AsyncFeedbackTest::loaderStates() {
     QFETCH(int, state);
     QFETCH(QString, button);
     KitWindow w;
+    auto reporter = std::make_shared<test::RecordingCrashReporter>();
+    setGlobalCrashReporter(reporter);
     std::list<Pending<QString>> sources; // one per load
     int loads = 0;
     auto* loader = new FutureLoader<QString>(
@@ -361,11 +365,22 @@ void AsyncFeedbackTest::loaderStates() {
     case 3:
         source.reject(ApiException(503, QStringLiteral("خطا")));
         break;
-    default:
+    case 4:
         source.reject(UnauthorizedException());
+        break;
+    default:
+        source.reject(ParseError("expected an object"));
     }
     KitWindow::settle();
+    setGlobalCrashReporter(nullptr);
     QCOMPARE(int(loader->state()), state);
+    QCOMPARE(reporter->reports.size(), outcome == 5 ? 1 : 0);
+    if (outcome == 5) {
+        QCOMPARE(reporter->reports[0].error.description, QStringLiteral("expected an object"));
+        auto* error = qobject_cast<ErrorRetryView*>(loader->currentView());
+        QVERIFY(error);
+        QCOMPARE(error->messageLabel()->text(), kit_texts::unexpectedError);
+    }
     if (outcome == 1)
         QVERIFY(loader->currentView()->findChild<QLabel*>() != nullptr);
     if (button.isEmpty())

@@ -5,6 +5,7 @@
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/forms/form_field.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/style/theme.h"
 
@@ -197,7 +198,7 @@ void AccountFieldsTest::fieldStates_data() {
     QTest::newRow("remembered id gone")
         << 3 << star << true << std::optional<qint64>() << 1 << message << QString();
     QTest::newRow("load failure") << 4 << star << false << std::optional<qint64>() << 0 << message
-                                  << QStringLiteral("اتصال به سرور برقرار نشد.");
+                                  << QString();
 }
 
 void AccountFieldsTest::fieldStates() {
@@ -223,6 +224,9 @@ void AccountFieldsTest::fieldStates() {
     QCOMPARE(heard.calls, calls);
     if (calls)
         QCOMPARE(heard.last, selected);
+    if (kind == 4) // the failure under the field, not as the box's item
+        QCOMPARE(field.formField()->errorText(),
+                 std::optional<QString>(QStringLiteral("اتصال به سرور برقرار نشد.")));
     QCOMPARE(field.validate(), error);
     QCOMPARE(field.comboBox()->currentText(), shown);
     if (kind == 2) {

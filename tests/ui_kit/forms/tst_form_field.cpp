@@ -1,15 +1,34 @@
+#include "core/l10n/money.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include "ui_kit/forms/number_fields.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextLayout>
 
 using namespace pelvora;
+
+namespace {
+
+// Types the text one character at a time, as a keyboard of any digit set does.
+void typeText(QWidget* editor, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &release);
+    }
+}
+
+} // namespace
 
 class FormFieldTest : public QObject {
     Q_OBJECT
@@ -23,6 +42,11 @@ private slots:
     void typedLengthLimit();
     void serverTextKeepsItsOrder_data();
     void serverTextKeepsItsOrder();
+    void moneyFieldRoundTrips_data();
+    void moneyFieldRoundTrips();
+    void moneyFieldRequiredAndValidatedOnChange();
+    void digitsFieldKeepsAWholeNumberFromOne_data();
+    void digitsFieldKeepsAWholeNumberFromOne();
 };
 
 void FormFieldTest::requiredMark_data() {
@@ -170,6 +194,87 @@ void FormFieldTest::serverTextKeepsItsOrder() {
     QLineEdit field;
     setServerText(&field, text);
     QCOMPARE(field.text(), QStringLiteral("abcdef"));
+void FormFieldTest::moneyFieldRoundTrips_data() {
+    QTest::addColumn<int>("currency");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("rials");
+    const QStringList digitSets = {QStringLiteral("1205"), QStringLiteral("۱۲۰۵"),
+                                   QStringLiteral("١٢٠٥")}; // ASCII, Persian, Arabic-Indic
+    const QStringList names = {QStringLiteral("ascii"), QStringLiteral("persian"), QStringLiteral("arabic")};
+    for (int i = 0; i < 3; ++i) {
+        QTest::addRow("rial, %s", qPrintable(names[i]))
+            << int(Currency::rial) << digitSets[i] << qint64(1205);
+        QTest::addRow("toman, %s", qPrintable(names[i]))
+            << int(Currency::toman) << digitSets[i] << qint64(12050);
+    }
+}
+
+void FormFieldTest::moneyFieldRoundTrips() {
+    QFETCH(int, currency);
+    QFETCH(QString, typed);
+    QFETCH(qint64, rials);
+    MoneyField field(QStringLiteral("مبلغ"), Currency(currency), false);
+    field.show();
+    QList<std::optional<qint64>> changes;
+    connect(&field, &MoneyField::valueChanged, this, [&changes](std::optional<qint64> v) { changes << v; });
+    field.lineEdit()->setFocus();
+    typeText(field.lineEdit(), typed);
+    QCOMPARE(field.amount(), std::optional<qint64>(rials));
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last(), std::optional<qint64>(rials));
+    QCOMPARE(field.lineEdit()->text(), formatMoney(Currency(currency), rials));
+    // written back and read again: the same rials (the toman tenth included)
+    for (qint64 amount : {qint64(12345), qint64(99999999999), qint64(10)}) {
+        field.setAmount(amount);
+        QCOMPARE(field.amount(), std::optional<qint64>(amount));
+    }
+    field.setAmount(std::nullopt);
+    QCOMPARE(field.amount(), std::nullopt);
+    QVERIFY(field.lineEdit()->alignment() & Qt::AlignAbsolute);
+}
+
+void FormFieldTest::moneyFieldRequiredAndValidatedOnChange() {
+    MoneyField field(QStringLiteral("مبلغ"), Currency::rial, false);
+    field.setRequiredMessage(QStringLiteral("مبلغ را وارد کنید."));
+    QCOMPARE(field.labelText(), QStringLiteral("مبلغ *"));
+    field.show();
+    field.lineEdit()->setFocus();
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("0")); // zero not allowed: the field stays empty
+    QCOMPARE(field.amount(), std::nullopt);
+    QVERIFY(!field.errorText()); // no check until the form saves ...
+    QVERIFY(!field.validate());
+    QCOMPARE(field.errorText(), std::optional<QString>(QStringLiteral("مبلغ را وارد کنید.")));
+    field.setValidatesOnChange(true); // ... or, where asked, at every change
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("5"));
+    QVERIFY(!field.errorText());
+    field.lineEdit()->selectAll();
+    QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(field.errorText(), std::optional<QString>(QStringLiteral("مبلغ را وارد کنید.")));
+}
+
+void FormFieldTest::digitsFieldKeepsAWholeNumberFromOne_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<qint64>>("value");
+    QTest::newRow("leading zeros") << QStringLiteral("007") << std::optional<qint64>(7);
+    QTest::newRow("persian digits") << QStringLiteral("۱۲") << std::optional<qint64>(12);
+    QTest::newRow("zero") << QStringLiteral("0") << std::optional<qint64>();
+    QTest::newRow("letters dropped") << QStringLiteral("3a4") << std::optional<qint64>(34);
+}
+
+void FormFieldTest::digitsFieldKeepsAWholeNumberFromOne() {
+    QFETCH(QString, typed);
+    QFETCH(std::optional<qint64>, value);
+    DigitsField field(QStringLiteral("تعداد اقساط"));
+    field.show();
+    std::optional<qint64> last = -1;
+    connect(&field, &DigitsField::valueChanged, this, [&last](std::optional<qint64> v) { last = v; });
+    field.lineEdit()->setFocus();
+    typeText(field.lineEdit(), typed);
+    QCOMPARE(field.value(), value);
+    if (value)
+        QCOMPARE(last, value);
+    field.setValue(25);
+    QCOMPARE(field.value(), std::optional<qint64>(25));
 }
 
 QTEST_MAIN(FormFieldTest)

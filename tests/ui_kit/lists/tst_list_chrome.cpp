@@ -1,4 +1,5 @@
 #include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
@@ -60,7 +61,14 @@ private slots:
     void narrowStatisticsShares();
     void statisticsStates();
     void addersChangeOnlyALoadedRecord();
+    void olderStatisticsLoadDoesNotOverwriteNewer_data();
+    void olderStatisticsLoadDoesNotOverwriteNewer();
+    void loadingValuesShowTheDots();
     void fabSmallButtonsActOnlyWhenOpen();
+    void fabClosesOnAPressOutside();
+    void addButtonRunsItsAction();
+    void sortButtonOnlyWithSorts_data();
+    void sortButtonOnlyWithSorts();
     void builtChipsSelectTheirOwnFilter();
     void menuEntriesActOnAClickAnywhere();
     void labelKeepsTwoLines();
@@ -146,8 +154,7 @@ void ListChromeTest::wideFrom848() {
 }
 
 void ListChromeTest::headerAndStatisticsLineUp() {
-    ListTableHeader header({{Icon::person, QStringLiteral("نام")}, {std::nullopt, QStringLiteral("مبلغ")}},
-                           2);
+    ListTableHeader header({{Icon::person, QStringLiteral("نام")}, {std::nullopt, QStringLiteral("مبلغ")}});
     header.resize(1000, 56);
     ListStatisticsBar bar;
     bar.setValues({std::nullopt, StatisticsItem{QStringLiteral("مبلغ"), QStringLiteral("۱۰")}},
@@ -204,6 +211,61 @@ void ListChromeTest::addersChangeOnlyALoadedRecord() {
     QCOMPARE(state.statistics()->totals[1], std::nullopt);
 }
 
+void ListChromeTest::olderStatisticsLoadDoesNotOverwriteNewer_data() {
+    QTest::addColumn<bool>("olderEndsFirst");
+    QTest::addColumn<bool>("olderFails");
+    QTest::newRow("older ends last") << false << false;
+    QTest::newRow("older ends first") << true << false;
+    QTest::newRow("older fails last") << false << true;
+}
+
+void ListChromeTest::olderStatisticsLoadDoesNotOverwriteNewer() {
+    QFETCH(bool, olderEndsFirst);
+    QFETCH(bool, olderFails);
+    ListStatisticsHeaderState state({QStringLiteral("جمع")}, {});
+    test::Pending<ListStatistics> older;
+    test::Pending<ListStatistics> newer;
+    auto first = state.load([&older] { return older.wait(); }, &readCached);
+    auto second = state.load([&newer] { return newer.wait(); }, &readCached);
+    auto endOlder = [&] {
+        if (olderFails)
+            older.reject(ConnectionException(QStringLiteral("خطا")));
+        else
+            older.resolve({99, {990}});
+        KitWindow::settle();
+    };
+    if (olderEndsFirst) {
+        endOlder();
+        QCOMPARE(state.countText(), std::nullopt); // the newer load still runs
+    }
+    newer.resolve({5, {50}});
+    KitWindow::settle();
+    state.addToStatisticsCount(1);
+    state.addToStatisticsTotal(0, 10);
+    if (!olderEndsFirst)
+        endOlder();
+    QCOMPARE(state.countText(), std::optional<QString>(QStringLiteral("6")));
+    QCOMPARE(state.statistics()->totals[0], std::optional<qint64>(60));
+    QCOMPARE(state.errorText(), std::nullopt);
+}
+
+void ListChromeTest::loadingValuesShowTheDots() {
+    KitWindow w({800, 600});
+    auto* bar = new ListStatisticsBar;
+    ListStatisticsHeaderState state({QStringLiteral("جمع")}, {});
+    QObject::connect(&state, &ListStatisticsHeaderState::changed, bar, [&state, bar] { state.apply(bar); });
+    test::Pending<ListStatistics> reply;
+    auto loading = state.load([&reply] { return reply.wait(); }, &readCached);
+    w.navigator->pushRoute(bar);
+    KitWindow::settle();
+    QVERIFY(bar->showsLoadingDots());
+    QCOMPARE(bar->loadingDotsRunning(), theme::motion::scaled(1000) > 0);
+    reply.resolve({3, {30}});
+    KitWindow::settle();
+    QVERIFY(!bar->showsLoadingDots());
+    QVERIFY(!bar->loadingDotsRunning());
+}
+
 void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
     int primary = 0;
     int secondary = 0;
@@ -220,6 +282,59 @@ void ListChromeTest::fabSmallButtonsActOnlyWhenOpen() {
     group.mainButton()->click();
     QVERIFY(closeFabGroup(&group));
     QVERIFY(!closeFabGroup(&group));
+}
+
+void ListChromeTest::fabClosesOnAPressOutside() {
+    KitWindow w;
+    auto* page = new QWidget;
+    auto* elsewhere = new QPushButton(QStringLiteral("جای دیگر"), page);
+    elsewhere->setGeometry(300, 100, 120, 40);
+    int primary = 0;
+    auto* group = new FabGroup({QStringLiteral("واریز"), 0xFF4CAF50, Icon::add, [&] { ++primary; }},
+                               {QStringLiteral("برداشت"), 0xFFFF5252, Icon::sharpRemove, {}}, page);
+    group->move(20, 200);
+    w.navigator->pushRoute(page);
+    KitWindow::settle();
+    group->mainButton()->click();
+    QVERIFY(group->isOpen());
+    QTest::mouseClick(group->primaryButton(), Qt::LeftButton); // inside: the small button acts
+    QCOMPARE(primary, 1);
+    QVERIFY(!group->isOpen());
+    group->mainButton()->click();
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    QVERIFY(!group->isOpen());
+    QTest::mouseClick(elsewhere, Qt::LeftButton); // closed: pressing elsewhere changes nothing
+    QVERIFY(!group->isOpen());
+    QCOMPARE(primary, 1);
+}
+
+void ListChromeTest::addButtonRunsItsAction() {
+    int added = 0;
+    AddButton button([&added] { ++added; }, QStringLiteral("افزودن"));
+    QCOMPARE(button.size(), QSize(theme::lists::fabSide, theme::lists::fabSide));
+    button.click();
+    QCOMPARE(added, 1);
+}
+
+void ListChromeTest::sortButtonOnlyWithSorts_data() {
+    QTest::addColumn<bool>("sorts");
+    QTest::newRow("with sorts") << true;
+    QTest::newRow("without sorts") << false;
+}
+
+void ListChromeTest::sortButtonOnlyWithSorts() {
+    QFETCH(bool, sorts);
+    ListAppBarSetup setup;
+    setup.title = QStringLiteral("نوبت‌های وام");
+    if (sorts)
+        setup.sortItems = {{0, QStringLiteral("جدیدترین")}, {1, QStringLiteral("قدیمی‌ترین")}};
+    ListAppBar bar(setup);
+    QCOMPARE(bar.sortMenu() != nullptr, sorts);
+    int menus = 0;
+    for (auto* button : bar.findChildren<QToolButton*>())
+        menus += button->menu() != nullptr;
+    QCOMPARE(menus, sorts ? 1 : 0);
+    bar.setCurrentSort(1); // nothing to mark without sorts
 }
 
 void ListChromeTest::builtChipsSelectTheirOwnFilter() {

@@ -7,12 +7,14 @@
 #include "ui_kit/feedback/stale_data_banner.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/theme.h"
 
+#include <QPointer>
+
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -78,6 +80,10 @@ private slots:
     void tappableDetailValueRunsItsAction();
     void cellsLineUp_data();
     void cellsLineUp();
+    void removedAndInsertedRowsAnimateInPlace_data();
+    void removedAndInsertedRowsAnimateInPlace();
+    void cachedDerivedPageShowsStaleRows_data();
+    void cachedDerivedPageShowsStaleRows();
 };
 
 void PagedListTest::firstPageViews_data() {
@@ -204,7 +210,7 @@ void PagedListTest::removeLastShowsEmptyOnlyWhileMounted() {
         f.model->removeAt(0);
         KitWindow::settle();
         QCOMPARE(f.list->shown(), PagedListView::empty);
-        QCOMPARE(f.list->ghostCount(), 0);
+        QCOMPARE(f.list->listView()->leavingCount(), 0);
     }
     {
         Fixture f;
@@ -224,7 +230,7 @@ void PagedListTest::removeLastShowsEmptyOnlyWhileMounted() {
 void PagedListTest::openRowSurvivesScrolling() {
     Fixture f;
     f.answer(0, 100, std::nullopt);
-    QListView* view = f.list->listView();
+    auto* view = f.list->listView();
     const QRect first = view->visualRect(f.model->index(0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center() + QPoint(100, 0));
     QVERIFY(f.list->rowDelegate()->isExpanded(QStringLiteral("0")));
@@ -262,7 +268,7 @@ void PagedListTest::headerOnlyWhenWide() {
 void PagedListTest::rowTaps() {
     ScriptedPageLoader script;
     KitWindow window;
-    auto* model = new IntListModel(0, script.loader(), [](int n) {
+    auto* model = new IntListModel(0, script.loader(), [](int n, bool) {
         ListRowContent row = ScriptedPageLoader::row(n);
         if (n == 1)
             row.details.clear();
@@ -279,7 +285,7 @@ void PagedListTest::rowTaps() {
             [&](int row) { actions << row; });
     connect(list->rowDelegate(), &ExpandableListRow::expansionChanged, this,
             [&](int row, bool open) { changes << qMakePair(row, open); });
-    QListView* view = list->listView();
+    auto* view = list->listView();
     const QRect first = view->visualRect(model->index(0));
     const QRect more = ExpandableListRow::moreButtonRect(first, ScriptedPageLoader::row(0), true);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, more.center());
@@ -297,7 +303,7 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
     ScriptedPageLoader script;
     KitWindow window;
     int taps = 0;
-    const auto content = [&taps](int n) {
+    const auto content = [&taps](int n, bool) {
         ListRowContent row = ScriptedPageLoader::row(n);
         row.details = {{QStringLiteral("تلفن"), QStringLiteral("۰۹۱۲"), [&taps] { ++taps; }},
                        {QStringLiteral("شرح"), QStringLiteral("وام")}};
@@ -309,14 +315,15 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
     KitWindow::settle();
     script.last().resolve(ScriptedPageLoader::page(0, 2, std::nullopt));
     KitWindow::settle();
-    QListView* view = list->listView();
+    auto* view = list->listView();
     const QRect closed = view->visualRect(model->index(0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, closed.center() + QPoint(100, 0));
     QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
     KitWindow::settle();
     const QRect open = view->visualRect(model->index(0));
-    const QList<ListRowDetail> details = content(0).details;
-    const QRect table = ExpandableListRow::detailsTableRect(open, content(0), list->rowDelegate()->isWide());
+    const QList<ListRowDetail> details = content(0, true).details;
+    const QRect table =
+        ExpandableListRow::detailsTableRect(open, content(0, true), list->rowDelegate()->isWide());
     const QList<QRect> values = DetailsTable::valueRects(table, details);
     QCOMPARE(values.size(), 2);
     QVERIFY(open.contains(values[0]) && open.contains(values[1]));
@@ -376,6 +383,96 @@ void PagedListTest::cellsLineUp() {
     QCOMPARE(cells.last().left(), 56 + 24 * trailing);
     for (int i = 1; i < count; ++i)
         QCOMPARE(cells[i].right() + 1, cells[i - 1].left()); // no gaps, no overlaps
+}
+
+void PagedListTest::removedAndInsertedRowsAnimateInPlace_data() {
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<bool>("openFirst");
+    QTest::newRow("removal") << false << false;
+    QTest::newRow("removal of an open row") << false << true;
+    QTest::newRow("insertion") << true << false;
+}
+
+// The rows under a removed row move up while it shrinks (drawn as it was shown, open or not), and make room
+// while an inserted row grows: no jump at the start.
+void PagedListTest::removedAndInsertedRowsAnimateInPlace() {
+    QFETCH(bool, insert);
+    QFETCH(bool, openFirst);
+    Fixture f;
+    f.answer(0, 5, std::nullopt);
+    auto* view = f.list->listView();
+    if (openFirst) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(f.model->index(1)).center());
+        KitWindow::settle();
+    }
+    const int rowTop1 = view->visualRect(f.model->index(1)).top();
+    const int rowTop2 = view->visualRect(f.model->index(2)).top();
+    const int removedHeight = view->visualRect(f.model->index(1)).height();
+    theme::motion::setAnimationScale(1.0);
+    if (insert)
+        f.model->insertAt(1, 100);
+    else
+        f.model->removeAt(1);
+    theme::motion::setAnimationScale(0.0);
+    if (insert) {
+        QCOMPARE(view->visualRect(f.model->index(1)).height(), 0);
+        QCOMPARE(view->visualRect(f.model->index(2)).top(), rowTop1); // the old second row has not moved
+        QTRY_COMPARE(view->visualRect(f.model->index(2)).top(), rowTop2);
+        return;
+    }
+    QCOMPARE(view->leavingCount(), 1);
+    QCOMPARE(view->leavingRect(0).top(), rowTop1);
+    QCOMPARE(view->leavingRect(0).height(), removedHeight);       // the open row leaves open
+    QCOMPARE(view->visualRect(f.model->index(1)).top(), rowTop2); // the next row starts where it was
+    QCOMPARE(view->indexAt(QPoint(10, rowTop2 + 2)), f.model->index(1));
+    QTRY_COMPARE(view->leavingCount(), 0);
+    QCOMPARE(view->visualRect(f.model->index(1)).top(), rowTop1);
+    QCOMPARE(f.list->shown(), PagedListView::rows);
+}
+
+namespace {
+
+// A page with a flag beside its rows, as the member calls cache it.
+struct FlaggedPage : test::IntPage {
+    bool canEditProfiles = true;
+};
+
+} // namespace
+
+void PagedListTest::cachedDerivedPageShowsStaleRows_data() {
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<PagedListView>("shown");
+    QTest::newRow("read as its own type") << true << PagedListView::rows;
+    QTest::newRow("read as the plain page") << false << PagedListView::firstLoadError;
+}
+
+void PagedListTest::cachedDerivedPageShowsStaleRows() {
+    QFETCH(bool, reader);
+    QFETCH(PagedListView, shown);
+    KitWindow window({1280, 800});
+    ScriptedPageLoader script;
+    PagedListOptions options;
+    options.placeholderRow = ScriptedPageLoader::row(0);
+    auto* model = new IntListModel(0, script.loader(), ScriptedPageLoader::builder(),
+                                   reader ? IntListModel::cachedPageOf<FlaggedPage>()
+                                          : IntListModel::cachedPageOf<test::IntPage>());
+    auto* list = new PagedList(model, options);
+    window.navigator->pushRoute(list);
+    KitWindow::settle();
+    FlaggedPage cached;
+    cached.items = {4, 5, 6};
+    cached.nextCursor = 3;
+    script.last().reject(ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."), std::any(cached)));
+    KitWindow::settle();
+    KitWindow::settle();
+    QCOMPARE(list->shown(), shown);
+    QCOMPARE(model->rowCount(), reader ? 3 : 0);
+    QCOMPARE(list->banner() && !list->banner()->isDismissed(), reader);
+    if (reader) {
+        QCOMPARE(model->items(), (QList<int>{4, 5, 6}));
+        QVERIFY(model->staleError());
+        QVERIFY(list->banner()->isVisible());
+    }
 }
 
 QTEST_MAIN(PagedListTest)

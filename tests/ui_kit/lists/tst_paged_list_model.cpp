@@ -1,6 +1,10 @@
+#include "core/base/json_kit.h"
 #include "core/net/api_exception.h"
+#include "core/net/fire_and_forget.h"
+#include "support/fakes/recording_crash_reporter.h"
 #include "support/fakes/scripted_page_loader.h"
 #include "support/harness/kit_window.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/lists/paged_list_scroll.h"
 
@@ -36,6 +40,8 @@ private slots:
     void failedLaterPageStopsUntilRetry();
     void failedFirstPageRetriesTheFirstCursor();
     void cachedLaterPageKeepsLoading();
+    void wrongShapedPageEndsInRetry_data();
+    void wrongShapedPageEndsInRetry();
     void loadThreshold_data();
     void loadThreshold();
     void topButton();
@@ -188,6 +194,44 @@ void PagedListModelTest::cachedLaterPageKeepsLoading() {
     QCOMPARE(model->rowCount(), 10);
     QCOMPARE(*model->nextCursor(), 2);
     QVERIFY(model->canFetchMore());
+}
+
+void PagedListModelTest::wrongShapedPageEndsInRetry_data() {
+    QTest::addColumn<bool>("laterPage");
+    QTest::addColumn<PagedListView>("view");
+    QTest::newRow("first page") << false << PagedListView::firstLoadError;
+    QTest::newRow("later page") << true << PagedListView::rows;
+}
+
+void PagedListModelTest::wrongShapedPageEndsInRetry() {
+    QFETCH(bool, laterPage);
+    QFETCH(PagedListView, view);
+    auto reporter = std::make_shared<test::RecordingCrashReporter>();
+    setGlobalCrashReporter(reporter);
+    ScriptedPageLoader script;
+    auto model = script.makeModel();
+    QSignalSpy failed(model.get(), &PagedListModelBase::pageFailed);
+    model->start();
+    if (laterPage) {
+        script.last().resolve(ScriptedPageLoader::page(0, 5, 1));
+        KitWindow::settle();
+        model->fetchMore();
+    }
+    script.last().reject(ParseError("expected an array at items"));
+    KitWindow::settle();
+    setGlobalCrashReporter(nullptr);
+    QCOMPARE(reporter->reports.size(), 1);
+    QCOMPARE(reporter->reports[0].error.description, QStringLiteral("expected an array at items"));
+    QCOMPARE(model->view(), view);
+    QVERIFY(model->error());
+    QCOMPARE(model->error()->message, kit_texts::unexpectedError);
+    QCOMPARE(failed.count(), laterPage ? 1 : 0);
+    model->retry();
+    QCOMPARE(script.calls(), laterPage ? 3 : 2);
+    script.last().resolve(ScriptedPageLoader::page(laterPage ? 5 : 0, 2, std::nullopt));
+    KitWindow::settle();
+    QVERIFY(!model->error());
+    QCOMPARE(model->rowCount(), laterPage ? 7 : 2);
 }
 
 void PagedListModelTest::loadThreshold_data() {

@@ -2,7 +2,9 @@
 
 #include "ui_kit/style/list_theme.h"
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QEvent>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -64,6 +66,10 @@ QSize FabGroup::sizeHint() const {
 
 void FabGroup::toggle() {
     open_ = !open_;
+    if (open_)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     animateTo(open_ ? 1 : 0);
 }
 
@@ -71,8 +77,31 @@ bool FabGroup::close() {
     if (!open_)
         return false;
     open_ = false;
+    qApp->removeEventFilter(this);
     animateTo(0);
     return true;
+}
+
+bool FabGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (open_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) &&
+        watched->isWidgetType()) {
+        auto* pressed = static_cast<QWidget*>(watched);
+        if (pressed != this && !isAncestorOf(pressed) && pressed->window() == window())
+            close();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+AddButton::AddButton(std::function<void()> action, const QString& label, QWidget* parent)
+    : QToolButton(parent) {
+    setObjectName(QStringLiteral("addButton"));
+    setFixedSize(l::fabSide, l::fabSide);
+    setToolTip(label);
+    paintButton(this, l::fabClosed, Icon::add, l::fabIcon, 0);
+    connect(this, &QToolButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
 }
 
 bool closeFabGroup(FabGroup* group) {

@@ -3,11 +3,11 @@
 #include "ui_kit/style/icons.h"
 
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
 
-class QToolButton;
 class QVariantAnimation;
 
 namespace pelvora {
@@ -36,6 +36,10 @@ public:
     QToolButton* secondaryButton() const { return secondary_; }
     QSize sizeHint() const override;
 
+protected:
+    // While open: a press anywhere outside the group closes it (and goes on to what was pressed).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setProgress(double progress);
     void animateTo(double target);
@@ -49,6 +53,13 @@ private:
     QVariantAnimation* animation_;
     bool open_ = false;
     double progress_ = 0;
+};
+
+// The single floating button of a list with one kind of new entry: the teal round plus.
+class AddButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit AddButton(std::function<void()> action, const QString& label = {}, QWidget* parent = nullptr);
 };
 
 // closeFabGroup: as FabGroup::close, for a group that may be gone.

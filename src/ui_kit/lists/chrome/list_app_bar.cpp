@@ -3,6 +3,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_texts.h"
+#include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/list_theme.h"
 
@@ -56,7 +57,8 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
     if (setup_.showDrawerButton) {
         row->addWidget(new DrawerButtonWithBadge(setup_.fund, this));
     } else {
-        auto* back = barButton(Icon::arrowCircleLeft, QString(), this);
+        // Back points to where the reading came from: to the right, right to left.
+        auto* back = barButton(Icon::arrowCircleLeft, QString(), this, backArrowTransform());
         connect(back, &QToolButton::clicked, this, &ListAppBar::backRequested);
         row->addWidget(back);
     }
@@ -75,21 +77,23 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
     row->addWidget(search_);
     row->addSpacing(theme::metrics::mediumGap);
 
-    auto* sort = barButton(Icon::sort, list_texts::sort, this, {0, Qt::Horizontal});
-    sortMenu_ = new QMenu(sort);
-    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): owned by the menu, its Qt parent
-    auto* group = new QActionGroup(sortMenu_);
-    for (const SortMenuItem& item : setup_.sortItems) {
-        auto* action = new MenuEntryAction(item.label, true, sortMenu_);
-        sortMenu_->addAction(action);
-        action->setChecked(item.value == setup_.currentSort);
-        action->setData(item.value);
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, value = item.value] { chooseSort(value); });
+    if (!setup_.sortItems.isEmpty()) { // a list without sorts (the loan turns) has no sort button
+        auto* sort = barButton(Icon::sort, list_texts::sort, this, {0, Qt::Horizontal});
+        sortMenu_ = new QMenu(sort);
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): owned by the menu, its Qt parent
+        auto* group = new QActionGroup(sortMenu_);
+        for (const SortMenuItem& item : setup_.sortItems) {
+            auto* action = new MenuEntryAction(item.label, true, sortMenu_);
+            sortMenu_->addAction(action);
+            action->setChecked(item.value == setup_.currentSort);
+            action->setData(item.value);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, value = item.value] { chooseSort(value); });
+        }
+        sort->setMenu(sortMenu_);
+        sort->setPopupMode(QToolButton::InstantPopup);
+        row->addWidget(sort);
     }
-    sort->setMenu(sortMenu_);
-    sort->setPopupMode(QToolButton::InstantPopup);
-    row->addWidget(sort);
 
     if (setup_.onExport) {
         if (theme::isDesktopLayout())
@@ -124,6 +128,8 @@ void ListAppBar::styleSearch() {
 
 void ListAppBar::setCurrentSort(int value) {
     setup_.currentSort = value;
+    if (!sortMenu_)
+        return;
     for (QAction* action : sortMenu_->actions())
         action->setChecked(action->data().toInt() == value);
 }

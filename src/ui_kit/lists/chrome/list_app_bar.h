@@ -51,7 +51,7 @@ public:
     void setFilterIsEmpty(bool empty);
     void setCurrentSort(int value);
     QToolButton* searchButton() const { return search_; }
-    QMenu* sortMenu() const { return sortMenu_; }
+    QMenu* sortMenu() const { return sortMenu_; } // none without sort items
     QMenu* exportMenu() const { return exportMenu_; }
     // A tap on a sort entry, as the menu does it.
     void chooseSort(int value);
@@ -64,7 +64,7 @@ private:
 
     ListAppBarSetup setup_;
     QToolButton* search_;
-    QMenu* sortMenu_;
+    QMenu* sortMenu_ = nullptr; // none without sort items
     QMenu* exportMenu_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 
+#include "ui_kit/elements/animated_values.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/list_theme.h"
 
 #include <QPainter>
 #include <QPointer>
+#include <QVariantAnimation>
 
 namespace pelvora {
 
@@ -13,7 +15,7 @@ namespace l = theme::lists;
 
 namespace {
 
-const QString loadingDots = QStringLiteral("•••");
+constexpr int dotSize = 14;
 
 void shadowedText(QPainter& painter, const QRect& rect, int align, const QString& text) {
     painter.setPen(theme::color(l::valueShadow));
@@ -30,9 +32,61 @@ QFont sized(int pixels) {
 
 } // namespace
 
-ListStatisticsBar::ListStatisticsBar(QWidget* parent) : QWidget(parent) {
+ListStatisticsBar::ListStatisticsBar(QWidget* parent) : QWidget(parent), dots_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("listStatisticsBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    dots_->setStartValue(0.0);
+    dots_->setEndValue(1.0);
+    dots_->setDuration(1000);
+    dots_->setLoopCount(-1);
+    connect(dots_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        dotsT_ = v.toDouble();
+        update();
+    });
+}
+
+bool ListStatisticsBar::showsLoadingDots() const {
+    if (!count_)
+        return true;
+    for (const auto& total : totals_)
+        if (total && !total->value)
+            return true;
+    return false;
+}
+
+bool ListStatisticsBar::loadingDotsRunning() const {
+    return dots_->state() == QAbstractAnimation::Running;
+}
+
+void ListStatisticsBar::updateDots() {
+    const bool run = isVisible() && showsLoadingDots() && theme::motion::scaled(1000) > 0;
+    if (run && !loadingDotsRunning())
+        dots_->start();
+    else if (!run)
+        dots_->stop();
+}
+
+void ListStatisticsBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateDots();
+}
+
+void ListStatisticsBar::hideEvent(QHideEvent* event) {
+    dots_->stop();
+    QWidget::hideEvent(event);
+}
+
+void ListStatisticsBar::paintValue(QPainter& painter, const QRect& rect, int align,
+                                   const std::optional<QString>& value) {
+    if (value) {
+        shadowedText(painter, rect, align, *value);
+        return;
+    }
+    QRectF box(0, 0, 2 * dotSize, dotSize);
+    box.moveCenter(QRectF(rect).center());
+    if (align & Qt::AlignRight)
+        box.moveRight(rect.right() + 1);
+    animated::paintLoadingDots(painter, box, theme::color(theme::colors::white), dotsT_, true);
 }
 
 void ListStatisticsBar::setWide(bool wide) {
@@ -44,6 +98,12 @@ void ListStatisticsBar::setWide(bool wide) {
 void ListStatisticsBar::setValues(QList<std::optional<StatisticsItem>> totals, std::optional<QString> count) {
     totals_ = std::move(totals);
     count_ = std::move(count);
+    updateDots();
+    update();
+}
+
+void ListStatisticsBar::setColumnSpan(std::optional<ColumnSpan> span) {
+    span_ = span;
     update();
 }
 
@@ -58,8 +118,9 @@ QSize ListStatisticsBar::sizeHint() const {
 
 QList<QRect> ListStatisticsBar::totalRects() const {
     if (wide_) {
-        const QRect strip = rect().adjusted(0, l::columnsVertical, 0, -l::columnsVertical);
-        return tableCellRects(strip, {int(totals_.size()), 2, startExtra_});
+        const QRect strip =
+            columnStrip(rect().adjusted(0, l::columnsVertical, 0, -l::columnsVertical), span_);
+        return tableCellRects(strip, {int(totals_.size()), 1, startExtra_});
     }
     // Narrow: every present total a share of 2, the count a share of 1, right to left.
     QList<QRect> cells;
@@ -82,8 +143,11 @@ QList<QRect> ListStatisticsBar::totalRects() const {
 }
 
 QRect ListStatisticsBar::countRect() const {
-    if (wide_)
-        return {2, 0, 104 - 2, height()};
+    if (wide_) {
+        // From the bar's left edge to where the rows' columns begin.
+        const QRect strip = columnStrip(rect(), span_);
+        return {2, 0, strip.left() + l::columnsLeft + l::trailingIcon - 2, height()};
+    }
     const QRect area = rect().adjusted(8, 8, -8, -8);
     int present = 0;
     for (const auto& total : totals_)
@@ -96,7 +160,6 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), theme::color(theme::colors::primary));
     const auto cells = totalRects();
-    const QString count = count_.value_or(loadingDots);
     if (wide_) {
         const int align = int((Qt::AlignRight | Qt::AlignAbsolute) | Qt::AlignVCenter | Qt::TextWordWrap);
         if (!totals_.isEmpty()) {
@@ -105,13 +168,14 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
             painter.setPen(theme::color(theme::colors::white));
             painter.translate(width() - 4, height() / 2.0);
             painter.rotate(90);
-            painter.drawText(QRect(-height() / 2, -16, height(), 16), Qt::AlignCenter, list_texts::total);
+            // Turned a quarter clockwise, the label's y runs right to left: 0..16 lies inside the bar.
+            painter.drawText(QRect(-height() / 2, 0, height(), 16), Qt::AlignCenter, list_texts::total);
             painter.restore();
         }
         painter.setFont(sized(16));
         for (int i = 0; i < cells.size(); ++i)
             if (totals_[i])
-                shadowedText(painter, cells[i], align, totals_[i]->value.value_or(loadingDots));
+                paintValue(painter, cells[i], align, totals_[i]->value);
         const QRect countCell = countRect();
         painter.save();
         painter.setFont(sized(13));
@@ -121,23 +185,23 @@ void ListStatisticsBar::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(-height() / 2, -8, height(), 16), Qt::AlignCenter, list_texts::count);
         painter.restore();
         painter.setFont(sized(16));
-        shadowedText(painter, countCell.adjusted(16 + 3, 0, 0, 0),
-                     int((Qt::AlignRight | Qt::AlignAbsolute) | Qt::AlignVCenter), count);
+        paintValue(painter, countCell.adjusted(16 + 3, 0, 0, 0),
+                   int((Qt::AlignRight | Qt::AlignAbsolute) | Qt::AlignVCenter), count_);
         return;
     }
-    auto paintPair = [&](const QRect& cell, const QString& label, const QString& value) {
+    auto paintPair = [&](const QRect& cell, const QString& label, const std::optional<QString>& value) {
         const QRect top(cell.left(), cell.top(), cell.width(), cell.height() / 2);
         const QRect bottom(cell.left(), top.bottom() + 1, cell.width(), cell.height() - top.height());
         painter.setFont(sized(12));
         painter.setPen(theme::color(theme::colors::white));
         painter.drawText(top, Qt::AlignCenter, label);
         painter.setFont(sized(14));
-        shadowedText(painter, bottom, Qt::AlignCenter, value);
+        paintValue(painter, bottom, Qt::AlignCenter, value);
     };
     for (int i = 0; i < cells.size(); ++i)
         if (totals_[i])
-            paintPair(cells[i], totals_[i]->label, totals_[i]->value.value_or(loadingDots));
-    paintPair(countRect(), list_texts::count, count);
+            paintPair(cells[i], totals_[i]->label, totals_[i]->value);
+    paintPair(countRect(), list_texts::count, count_);
 }
 
 ListStatisticsHeaderState::ListStatisticsHeaderState(QStringList totalLabels, AmountText amountText,
@@ -146,6 +210,8 @@ ListStatisticsHeaderState::ListStatisticsHeaderState(QStringList totalLabels, Am
 
 QCoro::Task<void> ListStatisticsHeaderState::load(Loader loader, CachedReader cached) {
     QPointer<ListStatisticsHeaderState> self(this);
+    // A later load (a reload while this one runs) wins: this one's outcome is then dropped.
+    const int generation = ++generation_;
     statistics_.reset();
     errorText_.reset();
     emit changed();
@@ -158,7 +224,7 @@ QCoro::Task<void> ListStatisticsHeaderState::load(Loader loader, CachedReader ca
         loaded = cached ? cached(e) : std::nullopt;
         failed = !loaded;
     }
-    if (!self)
+    if (!self || generation != generation_)
         co_return;
     statistics_ = loaded;
     if (failed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_exception.h"
+#include "ui_kit/lists/table_cells.h"
 
 #include <QList>
 #include <QObject>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+
+class QVariantAnimation;
 
 namespace pelvora {
 
@@ -32,18 +35,34 @@ public:
     // A none entry of totals keeps its cell empty (wide) and is left out (narrow).
     void setValues(QList<std::optional<StatisticsItem>> totals, std::optional<QString> count);
     void setStartExtra(int startExtra);
+    // Lines the wide columns up with the rows above it (their span in this bar's coordinates); the count
+    // takes the trailing room of the rows' more button and arrow.
+    void setColumnSpan(std::optional<ColumnSpan> span);
     QSize sizeHint() const override;
     // The cells of the totals, right to left, and of the count.
     QList<QRect> totalRects() const;
     QRect countRect() const;
     int rowCount() const { return wide_ ? 1 : 2; }
+    // Whether a value is still loading: its place shows the loading dots (white, size 14), which swell
+    // while the bar is shown.
+    bool showsLoadingDots() const;
+    bool loadingDotsRunning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void updateDots();
+    // Draws a value, or the loading dots where it is none.
+    void paintValue(QPainter& painter, const QRect& rect, int align, const std::optional<QString>& value);
+
+    QVariantAnimation* dots_;
+    double dotsT_ = 0;
     bool wide_ = true;
     int startExtra_ = 0;
+    std::optional<ColumnSpan> span_;
     QList<std::optional<StatisticsItem>> totals_;
     std::optional<QString> count_;
 };
@@ -86,6 +105,7 @@ private:
     AmountText amountText_;
     std::optional<ListStatistics> statistics_;
     std::optional<QString> errorText_;
+    int generation_ = 0;
 };
 
 } // namespace pelvora

@@ -18,8 +18,13 @@ ListTableHeader::ListTableHeader(QList<TableHeaderColumn> columns, int trailingI
 }
 
 QList<QRect> ListTableHeader::cellRects() const {
-    const QRect strip = rect().adjusted(0, l::columnsVertical, 0, -l::columnsVertical);
+    const QRect strip = columnStrip(rect().adjusted(0, l::columnsVertical, 0, -l::columnsVertical), span_);
     return tableCellRects(strip, {int(columns_.size()), trailingIconCount_, startExtra_});
+}
+
+void ListTableHeader::setColumnSpan(std::optional<ColumnSpan> span) {
+    span_ = span;
+    update();
 }
 
 void ListTableHeader::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/icons.h"
 
 #include <QList>
@@ -24,6 +25,8 @@ public:
                     QWidget* parent = nullptr);
     QSize sizeHint() const override { return {400, 56}; }
     QList<QRect> cellRects() const;
+    // Lines the columns up with the rows under it (their span in this header's coordinates).
+    void setColumnSpan(std::optional<ColumnSpan> span);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +35,7 @@ private:
     QList<TableHeaderColumn> columns_;
     int trailingIconCount_;
     int startExtra_;
+    std::optional<ColumnSpan> span_;
 };
 
 } // namespace pelvora

@@ -20,6 +20,8 @@ QLabel* line(const QString& text, int size, bool bold, QRgb color) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // Right to left also for a text of digits alone, whose first strong character Qt would read as none.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setFont(theme::TextStyle{size, bold ? QFont::Bold : QFont::Normal}.font());
     label->setStyleSheet(QStringLiteral("color: %1").arg(theme::color(color).name(QColor::HexArgb)));
     return label;
@@ -60,30 +62,41 @@ void StatisticsPanel::mouseReleaseEvent(QMouseEvent* event) {
         onTap_();
 }
 
+AmountStatisticsPanel::AmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
+                                             const QString& title, const QString& total,
+                                             const AmountPanelLine& second, const AmountPanelLine& third,
+                                             QWidget* parent)
+    : StatisticsPanel(new IconView(icon, 32, theme::colors::white), color, l::panelBorder, std::move(onTap),
+                      {line(title, 16, true, theme::colors::text),
+                       line(total, 16, false, theme::colors::text),
+                       line(second.label + QStringLiteral(": ") + second.amount, 13, false, l::panelGrey),
+                       line(third.label + QStringLiteral(": ") + third.amount, 13, false, l::panelGrey)},
+                      parent) {}
+
+CountStatisticsPanel::CountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
+                                           const QString& title, qint64 total, qint64 normal,
+                                           qint64 emergency, QWidget* parent)
+    : StatisticsPanel(
+          header, theme::colors::white, borderColor, std::move(onTap),
+          {line(title, 16, true, theme::colors::text),
+           line(QString::number(total), 16, false, theme::colors::text),
+           line(list_texts::normal + QStringLiteral(": ") + QString::number(normal), 13, false, l::panelGrey),
+           line(list_texts::emergency + QStringLiteral(": ") + QString::number(emergency), 13, false,
+                l::panelGrey)},
+          parent) {}
+
 StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
                                            const QString& title, const QString& total,
                                            const AmountPanelLine& second, const AmountPanelLine& third,
                                            QWidget* parent) {
-    auto* header = new IconView(icon, 32, theme::colors::white);
-    return new StatisticsPanel(
-        header, color, l::panelBorder, std::move(onTap),
-        {line(title, 16, true, theme::colors::text), line(total, 16, false, theme::colors::text),
-         line(second.label + QStringLiteral(": ") + second.amount, 13, false, l::panelGrey),
-         line(third.label + QStringLiteral(": ") + third.amount, 13, false, l::panelGrey)},
-        parent);
+    return new AmountStatisticsPanel(icon, color, std::move(onTap), title, total, second, third, parent);
 }
 
 StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
                                           QWidget* parent) {
-    return new StatisticsPanel(
-        header, theme::colors::white, borderColor, std::move(onTap),
-        {line(title, 16, true, theme::colors::text),
-         line(QString::number(total), 16, false, theme::colors::text),
-         line(list_texts::normal + QStringLiteral(": ") + QString::number(normal), 13, false, l::panelGrey),
-         line(list_texts::emergency + QStringLiteral(": ") + QString::number(emergency), 13, false,
-              l::panelGrey)},
-        parent);
+    return new CountStatisticsPanel(header, borderColor, std::move(onTap), title, total, normal, emergency,
+                                    parent);
 }
 
 UnreadBadge::UnreadBadge(QWidget* parent) : QLabel(list_texts::unread, parent) {

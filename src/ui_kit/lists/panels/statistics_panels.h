@@ -32,11 +32,25 @@ struct AmountPanelLine {
 
 // The amount card: the icon in the given colour with a 12 % black border; the title bold 16 and the total
 // at 16, then the second and third lines in grey.
+class AmountStatisticsPanel : public StatisticsPanel {
+    Q_OBJECT
+public:
+    AmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap, const QString& title,
+                          const QString& total, const AmountPanelLine& second, const AmountPanelLine& third,
+                          QWidget* parent = nullptr);
+};
+// The count card: a white circle with the given border; the title and total, then "عادی" and "اضطراری".
+class CountStatisticsPanel : public StatisticsPanel {
+    Q_OBJECT
+public:
+    CountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap, const QString& title,
+                         qint64 total, qint64 normal, qint64 emergency, QWidget* parent = nullptr);
+};
+
 StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<void()> onTap,
                                            const QString& title, const QString& total,
                                            const AmountPanelLine& second, const AmountPanelLine& third,
                                            QWidget* parent = nullptr);
-// The count card: a white circle with the given border; the title and total, then "عادی" and "اضطراری".
 StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
                                           QWidget* parent = nullptr);

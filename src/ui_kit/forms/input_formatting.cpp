@@ -1,4 +1,4 @@
-#include "features/account/input_formatting.h"
+#include "ui_kit/forms/input_formatting.h"
 
 #include <QLineEdit>
 
