@@ -2,7 +2,6 @@
 
 #include "core/l10n/money_input.h"
 #include "core/net/api_exception.h"
-#include "features/account/input_formatting.h"
 #include "model/funds/fund_validators.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -11,6 +10,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"

@@ -2,11 +2,11 @@
 
 #include "core/l10n/money_input.h"
 #include "features/account/account_dialog.h"
-#include "features/account/input_formatting.h"
 #include "features/account/passcode/secret_line_edit.h"
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/cross_fade_stack.h"
