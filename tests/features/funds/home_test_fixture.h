@@ -12,6 +12,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -114,6 +115,12 @@ struct HomeFixture : ApiFixture {
         setFunds({});
         setJoinPage(joinPageReply({}));
         setUnread(0);
+    }
+    // Calls still on their way end, with the client's "closed" failure, while the APIs they run in are alive.
+    ~HomeFixture() {
+        client->closeApiClient();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
     }
 
     void setFunds(const QList<QByteArray>& list) {
