@@ -25,7 +25,7 @@ namespace pelvora {
 
 namespace {
 
-const QString kWrongCode = QStringLiteral("کد ورود نادرست است.");
+const QString kWrongPasscode = QStringLiteral("کد ورود نادرست است.");
 
 std::shared_ptr<PasscodeAttempts> resolveAttempts() {
     auto& container = DiContainer::instance();
@@ -153,7 +153,7 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
         co_await std::move(recording);
         if (!isMounted(self))
             co_return;
-        showErrorSnackBar(this, kWrongCode);
+        showErrorSnackBar(this, kWrongPasscode);
         refreshWait();
         co_return;
     }
