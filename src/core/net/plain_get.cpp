@@ -16,7 +16,7 @@ namespace pelvora {
 
 namespace {
 
-struct ReplyDeleter {
+struct PlainReplyDeleter {
     void operator()(QNetworkReply* reply) const {
         if (reply->isRunning())
             reply->abort();
@@ -37,7 +37,7 @@ QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     RequestLogLine logLine("GET", url);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.get(request));
+    std::unique_ptr<QNetworkReply, PlainReplyDeleter> reply(network.get(request));
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);

@@ -33,7 +33,7 @@ namespace {
 
 constexpr int entryHeight = 48;
 constexpr int entryInset = 16;
-constexpr int nameLines = 4;
+constexpr int fundNameLines = 4;
 constexpr QRgb requestRibbonColor = 0xFF888888;
 constexpr QRgb emptySlotText = 0x10000000;
 
@@ -66,7 +66,7 @@ QLabel* makeNameLabel(const QString& text, QWidget* parent) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(theme::text::body.font());
-    label->setMaximumHeight(nameLines * label->fontMetrics().lineSpacing() + 2);
+    label->setMaximumHeight(fundNameLines * label->fontMetrics().lineSpacing() + 2);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     return label;
 }

@@ -11,7 +11,7 @@ namespace pelvora {
 
 namespace {
 
-const QString separator = QStringLiteral(" ـ ");
+const QString segmentSeparator = QStringLiteral(" ـ ");
 
 void addText(QStringList& segments, const char16_t* label, const std::optional<QString>& text) {
     if (text)
@@ -70,7 +70,7 @@ std::optional<QString> describeMemberFilter(const MemberFilter& filter, Currency
         segments.append(QStringLiteral("شبا IR") + *profile.bankSheba);
     if (segments.isEmpty())
         return std::nullopt;
-    return segments.join(separator);
+    return segments.join(segmentSeparator);
 }
 
 } // namespace pelvora

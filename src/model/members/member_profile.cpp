@@ -8,7 +8,7 @@ namespace pelvora {
 
 namespace {
 
-bool sameDate(const std::optional<JalaliDate>& a, const std::optional<JalaliDate>& b) {
+bool sameDateAndTime(const std::optional<JalaliDate>& a, const std::optional<JalaliDate>& b) {
     if (a.has_value() != b.has_value())
         return false;
     return !a || (*a == *b && a->time().has_value() == b->time().has_value());
@@ -48,7 +48,7 @@ bool sameMemberProfile(const MemberProfile& a, const MemberProfile& b) {
     const PersonalDetails& y = b.personal;
     return a.firstName == b.firstName && a.lastName == b.lastName && x.gender == y.gender &&
            x.fatherName == y.fatherName && x.nationalNumber == y.nationalNumber &&
-           sameDate(x.birthDate, y.birthDate) && x.landline == y.landline && x.address == y.address &&
+           sameDateAndTime(x.birthDate, y.birthDate) && x.landline == y.landline && x.address == y.address &&
            x.postalCode == y.postalCode && x.bankID == y.bankID &&
            x.bankAccountNumber == y.bankAccountNumber && x.bankCardNumber == y.bankCardNumber &&
            x.bankSheba == y.bankSheba;

@@ -25,7 +25,7 @@ namespace pelvora {
 
 namespace {
 
-const QString kWrongCode = QStringLiteral("کد ورود نادرست است.");
+const QString kWrongPasscode = QStringLiteral("کد ورود نادرست است.");
 
 // Whether the code was right; the attempts count it (a failure, or a reset) even when the screen has gone.
 QCoro::Task<bool> countAttempt(QCoro::Task<bool> checking, std::shared_ptr<PasscodeAttempts> attempts) {
@@ -165,7 +165,7 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
     if (!right)
         co_return;
     if (!*right) {
-        showErrorSnackBar(this, kWrongCode);
+        showErrorSnackBar(this, kWrongPasscode);
         refreshWait();
         co_return;
     }
