@@ -419,6 +419,7 @@ QList<GalleryState> galleryStates() {
     states += fundShellGalleryStates();
     states += dashboardGalleryStates();
     states += startupGalleryStates();
+    states += importGalleryStates();
     return states;
 }
 

@@ -4,6 +4,7 @@
 #include "core/session/logout.h"
 #include "features/funds/fund_form_screen.h"
 #include "features/funds/fund_settings_dialogs.h"
+#include "features/funds/import_page_factory.h"
 #include "features/funds/member_settings_cache.h"
 #include "features/funds/section_placeholder_page.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
@@ -31,10 +32,10 @@ bool membersAccess(const FundPermissions& p) {
     return p.members != AccessLevel::none;
 }
 
-// The first-generation import screen takes this place once it is built; it closes with true after an import.
+// The first-generation import page; it closes with true after an import.
 QWidget* makeImportPage(qint64 fundId, const QString& fundName) {
-    (void)fundId;
-    (void)fundName;
+    if (auto factory = DiContainer::instance().tryGet<ImportPageFactory>())
+        return factory->create(fundId, fundName);
     return makeNotAvailablePage(QStringLiteral("انتقال اطلاعات پلورا ۱"));
 }
 
