@@ -48,7 +48,6 @@ QString ImportConfirmDialog::textOf(const QString& fundName, const QString& acco
 ImportConfirmDialog::ImportConfirmDialog(const QString& fundName, const QString& accountTitle,
                                          const QString& fileName, QWidget* parent)
     : AppDialog(setupOf(textOf(fundName, accountTitle, fileName)), parent) {
-    setObjectName(QStringLiteral("importConfirmDialog"));
     if (QLabel* label = contentLabel()) {
         label->setObjectName(QStringLiteral("importConfirmText"));
         QFont font = label->font();
