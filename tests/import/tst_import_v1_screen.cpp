@@ -191,7 +191,8 @@ private slots:
         if (!withKey)
             QVERIFY(page->findChild<QLabel*>(QStringLiteral("importNotSetUpText"))
                         ->text()
-                        .startsWith(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی نشده "
+                        .startsWith(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی "
+                                                   "نشده "
                                                    "است")));
     }
 

@@ -27,7 +27,7 @@ AppDialogSetup setupOf(const QString& text) {
     setup.type = DialogType::danger;
     setup.title = QStringLiteral("بارگذاری فایل پشتیبان");
     setup.content = text;
-    setup.contentAlign = Qt::AlignRight;
+    setup.contentAlign = Qt::AlignRight | Qt::AlignAbsolute;
     setup.contentTextSize = 16;
     setup.primaryAction = upload;
     setup.secondaryAction = cancel;

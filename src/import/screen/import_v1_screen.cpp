@@ -39,11 +39,13 @@ const QStringList conditions = {
     QStringLiteral("امکان انتقال اطلاعات پلورا ۱ به ۲ برای هر صندوق فقط یکبار "
                    "امکان‌پذیر "
                    "است."),
-    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات انتقال‌یافته "
+    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات "
+                   "انتقال‌یافته "
                    "به "
                    "صورت "
                    "یکجا "
-                   "وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را حذف "
+                   "وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را "
+                   "حذف "
                    "یا "
                    "ویرایش "
                    "کنید."),
@@ -373,12 +375,14 @@ QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(titleBar(page));
-    QLabel* text = plainLabel(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی "
-                                             "نشده "
-                                             "است: "
-                                             "کلید فایل‌های پشتیبان "
-                                             "پلورا ۱ در تنظیمات برنامه وارد نشده است."),
-                              page);
+    QLabel* text = plainLabel(
+        QStringLiteral(
+            "انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی "
+            "نشده "
+            "است: "
+            "کلید فایل‌های پشتیبان "
+            "پلورا ۱ در تنظیمات برنامه وارد نشده است."),
+        page);
     text->setObjectName(QStringLiteral("importNotSetUpText"));
     text->setAlignment(Qt::AlignCenter);
     text->setFont(theme::text::emptyMessage.font());
