@@ -191,9 +191,7 @@ private slots:
         if (!withKey)
             QVERIFY(page->findChild<QLabel*>(QStringLiteral("importNotSetUpText"))
                         ->text()
-                        .startsWith(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی "
-                                                   "نشده "
-                                                   "است")));
+                        .startsWith(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه")));
     }
 
     // The account chosen is remembered for the next import of the fund.

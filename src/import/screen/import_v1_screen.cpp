@@ -35,35 +35,20 @@ constexpr QRgb teal = 0xFF009688;
 constexpr int cardWidth = 424;
 constexpr int cardPadding = 20;
 
+// clang-format off
 const QStringList conditions = {
-    QStringLiteral("امکان انتقال اطلاعات پلورا ۱ به ۲ برای هر صندوق فقط یکبار "
-                   "امکان‌پذیر "
-                   "است."),
-    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات "
-                   "انتقال‌یافته "
-                   "به "
-                   "صورت "
-                   "یکجا "
-                   "وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را "
-                   "حذف "
-                   "یا "
-                   "ویرایش "
-                   "کنید."),
-    QStringLiteral("در صورتی که شماره عضویت یک عضو از اطلاعات پلورا ۱، با شماره عضویت شما در پلورا ۲، برابر "
-                   "باشد، اطلاعات آن عضو جایگزین اطلاعات شما خواهد شد."),
-    QStringLiteral(
-        "در صورتی که نام یا نام خانوادگی یک عضو از ۳۱ حرف بیشتر باشد، ۳۱ حرف اول آن منتقل خواهد شد."),
+    QStringLiteral("امکان انتقال اطلاعات پلورا ۱ به ۲ برای هر صندوق فقط یکبار امکان‌پذیر است."),
+    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات انتقال‌یافته به صورت یکجا وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را حذف یا ویرایش کنید."),
+    QStringLiteral("در صورتی که شماره عضویت یک عضو از اطلاعات پلورا ۱، با شماره عضویت شما در پلورا ۲، برابر باشد، اطلاعات آن عضو جایگزین اطلاعات شما خواهد شد."),
+    QStringLiteral("در صورتی که نام یا نام خانوادگی یک عضو از ۳۱ حرف بیشتر باشد، ۳۱ حرف اول آن منتقل خواهد شد."),
     QStringLiteral("کد ملی در پلورا ۲ وجود ندارد و بنابراین منتقل نخواهد شد."),
-    QStringLiteral(
-        "تلفن همراه اعضا به دلیل نیاز به ثبت‌نام و تایید، منتقل "
-        "نخواهد "
-        "شد."),
+    QStringLiteral("تلفن همراه اعضا به دلیل نیاز به ثبت‌نام و تایید، منتقل نخواهد شد."),
     QStringLiteral("شناسه رکوردها تغییر خواهد کرد."),
-    QStringLiteral("در صورتی که یک وام از اطلاعات پلورا ۱، بیش از ۱۲۰ قسط داشته باشد، آن وام به صورت چند وام "
-                   "متوالی ثبت خواهد شد."),
+    QStringLiteral("در صورتی که یک وام از اطلاعات پلورا ۱، بیش از ۱۲۰ قسط داشته باشد، آن وام به صورت چند وام متوالی ثبت خواهد شد."),
     QStringLiteral("حجم فایل پشتیبان حداکثر می‌تواند \u200E4\u00A0MB باشد."),
     QStringLiteral("تمام اطلاعات انتقالی، برای حساب انتخابی زیر ثبت خواهد شد:"),
 };
+// clang-format on
 
 QWidget* titleBar(QWidget* page) {
     auto* bar = new QWidget(page);
@@ -375,14 +360,9 @@ QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(titleBar(page));
-    QLabel* text = plainLabel(
-        QStringLiteral(
-            "انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی "
-            "نشده "
-            "است: "
-            "کلید فایل‌های پشتیبان "
-            "پلورا ۱ در تنظیمات برنامه وارد نشده است."),
-        page);
+    // clang-format off
+    QLabel* text = plainLabel(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی نشده است: کلید فایل‌های پشتیبان پلورا ۱ در تنظیمات برنامه وارد نشده است."), page);
+    // clang-format on
     text->setObjectName(QStringLiteral("importNotSetUpText"));
     text->setAlignment(Qt::AlignCenter);
     text->setFont(theme::text::emptyMessage.font());
