@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "routes.h"
+#include "routes_import.h"
 
 using namespace pelvora::devserver;
 
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     registerLedgerRoutes(server, ctx);
     registerLoanRoutes(server, ctx);
     registerRequestRoutes(server, ctx);
+    registerImportRoutes(server, ctx);
 
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {

@@ -420,6 +420,7 @@ QList<GalleryState> galleryStates() {
     states += fundShellGalleryStates();
     states += dashboardGalleryStates();
     states += startupGalleryStates();
+    states += importGalleryStates();
     return states;
 }
 

@@ -1,8 +1,28 @@
 #include "app/feature_modules/feature_modules.h"
+#include "core/base/app_config.h"
+#include "core/base/crash_reporter.h"
+#include "core/base/di_container.h"
+#include "core/client/api_client.h"
+#include "features/funds/import_page_factory.h"
+#include "import/backup/backup_cipher.h"
+#include "import/backup/import_v1_service.h"
+#include "import/screen/import_v1_screen.h"
 
 namespace pelvora {
 
-// The first-generation backup import is not built: nothing to register yet.
-void registerImportModule(DiContainer&) {}
+// The key of first-generation backups comes only from its setting (PELVORA_BACKUP_KEY); without it the
+// service says it is not set up and the import page says so.
+void registerImportModule(DiContainer& c) {
+    c.registerSingleton<ImportV1Service>([](DiContainer& c) {
+        const AppConfig& config = AppConfig::instance();
+        auto repository = std::make_shared<ImportV1Api>(c.get<ApiClient>(), config.importBase);
+        return std::make_shared<ImportV1Service>(std::move(repository), c.tryGet<CrashReporter>(),
+                                                 backupKeyFromHex(config.backupKeyHex));
+    });
+    c.registerSingleton<ImportPageFactory>([](DiContainer&) {
+        return std::make_shared<ImportPageFactory>(ImportPageFactory{
+            [](qint64 fundId, const QString& fundName) { return makeImportV1Page(fundId, fundName); }});
+    });
+}
 
 } // namespace pelvora

@@ -4,6 +4,7 @@
 #include "core/session/logout.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings_dialogs.h"
+#include "features/funds/import_page_factory.h"
 #include "features/funds/member_settings_cache.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -60,10 +61,10 @@ QCoro::Task<void> sendSwitch(QCoro::Task<void> sending, qint64 fundId, bool prof
     }
 }
 
-// The first-generation import screen takes this place once it is built; it closes with true after an import.
+// The first-generation import page; it closes with true after an import.
 QWidget* makeImportPage(qint64 fundId, const QString& fundName) {
-    (void)fundId;
-    (void)fundName;
+    if (auto factory = DiContainer::instance().tryGet<ImportPageFactory>())
+        return factory->create(fundId, fundName);
     return makeNotAvailablePage(QStringLiteral("انتقال اطلاعات پلورا ۱"));
 }
 

@@ -194,6 +194,8 @@ void FormFieldTest::serverTextKeepsItsOrder() {
     QLineEdit field;
     setServerText(&field, text);
     QCOMPARE(field.text(), QStringLiteral("abcdef"));
+}
+
 void FormFieldTest::moneyFieldRoundTrips_data() {
     QTest::addColumn<int>("currency");
     QTest::addColumn<QString>("typed");

@@ -1,0 +1,97 @@
+// Gallery states of the first-generation import: the screen before and after its conditions are accepted, the
+// confirmation and the upload's progress.
+#include "gallery_states.h"
+
+#include "api/funds/fund_account_repository.h"
+#include "import/backup/import_v1_api.h"
+#include "import/backup/import_v1_service.h"
+#include "import/screen/backup_file_picker.h"
+#include "import/screen/import_confirm_dialog.h"
+#include "import/screen/import_v1_screen.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace pelvora::gallery {
+
+namespace {
+
+class DemoAccounts : public FundAccountRepository {
+public:
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64) override {
+        co_return QList<FundAccountRef>{{4, QStringLiteral("حساب قرض‌الحسنه ملت")},
+                                        {5, QStringLiteral("صندوق")}};
+    }
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64) override {
+        co_return QList<FundAccount>{};
+    }
+    QCoro::Task<FundAccountDetails> fetchFundAccount(qint64, qint64) override {
+        co_return FundAccountDetails{};
+    }
+    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
+    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
+    QCoro::Task<void> deleteFundAccount(qint64, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(qint64, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory, qint64) const override {
+        return std::nullopt;
+    }
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, qint64, qint64) override { co_return; }
+    void clearFundAccountLists() override {}
+};
+
+class NoPicker : public BackupFilePicker {
+public:
+    QCoro::Task<std::optional<PickedBackup>> pickBackup(QWidget*) override { co_return std::nullopt; }
+};
+
+const QString fundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
+
+ImportV1Screen* pushScreen(Navigator* nav, bool accepted) {
+    auto service = std::make_shared<ImportV1Service>(nullptr, nullptr, QByteArray(16, '\0'));
+    auto* screen = new ImportV1Screen(7, fundName, service, std::make_shared<NoPicker>(),
+                                      std::make_shared<DemoAccounts>());
+    nav->pushRoute(screen);
+    if (accepted) {
+        QPointer<ImportV1Screen> held(screen);
+        QTimer::singleShot(0, screen, [held] {
+            if (!held)
+                return;
+            QWidget* row = held->acceptRow();
+            const QPointF at(20, row->height() / 2.0);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(row, &release);
+        });
+    }
+    return screen;
+}
+
+} // namespace
+
+QList<GalleryState> importGalleryStates() {
+    return {
+        {QStringLiteral("import-v1-disabled"), QStringLiteral("انتقال اطلاعات پلورا ۱"),
+         [](Navigator* nav) { pushScreen(nav, false); }},
+        {QStringLiteral("import-v1-enabled"), QStringLiteral("انتقال اطلاعات پلورا ۱: شرایط پذیرفته"),
+         [](Navigator* nav) { pushScreen(nav, true); }},
+        {QStringLiteral("import-confirm"), QStringLiteral("تایید بارگذاری فایل پشتیبان"),
+         [](Navigator* nav) {
+             pushScreen(nav, true);
+             nav->pushRoute(new ImportConfirmDialog(fundName,
+                                                    QStringLiteral("حساب قرض‌الحسنه ملت"),
+                                                    QStringLiteral("pelvora-backup-1402.plv")),
+                            RouteOptions::overlay());
+         }},
+        {QStringLiteral("import-progress"), QStringLiteral("بارگذاری فایل پشتیبان"),
+         [](Navigator* nav) {
+             ImportV1Screen* screen = pushScreen(nav, true);
+             static auto upload = std::make_shared<ImportUpload>();
+             showUploadProgress(screen, upload);
+         }},
+    };
+}
+
+} // namespace pelvora::gallery

@@ -1,0 +1,117 @@
+#include "import/backup/backup_cipher.h"
+
+#include "import/backup/backup_failure.h"
+
+#include <QLibrary>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/opensslv.h>
+
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace pelvora {
+
+namespace {
+
+// libcrypto is opened at the first decryption, as the passcode digest does, so that the program's start
+// does not load it.
+struct Cipher {
+    decltype(&EVP_CIPHER_CTX_new) newContext = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) freeContext = nullptr;
+    decltype(&EVP_aes_128_cbc) aes128cbc = nullptr;
+    decltype(&EVP_DecryptInit_ex) init = nullptr;
+    decltype(&EVP_DecryptUpdate) update = nullptr;
+    decltype(&EVP_DecryptFinal_ex) final = nullptr;
+    decltype(&OPENSSL_cleanse) cleanse = nullptr;
+};
+
+template <typename F> bool resolve(QLibrary& library, const char* name, F& out) {
+    out = reinterpret_cast<F>(library.resolve(name));
+    return out != nullptr;
+}
+
+std::optional<Cipher> loadCipher() {
+    QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+    if (!library.load())
+        return std::nullopt;
+    Cipher c;
+    if (!resolve(library, "EVP_CIPHER_CTX_new", c.newContext) ||
+        !resolve(library, "EVP_CIPHER_CTX_free", c.freeContext) ||
+        !resolve(library, "EVP_aes_128_cbc", c.aes128cbc) ||
+        !resolve(library, "EVP_DecryptInit_ex", c.init) || !resolve(library, "EVP_DecryptUpdate", c.update) ||
+        !resolve(library, "EVP_DecryptFinal_ex", c.final) || !resolve(library, "OPENSSL_cleanse", c.cleanse))
+        return std::nullopt;
+    return c;
+}
+
+const Cipher& cipher() {
+    static std::mutex mutex;
+    static std::optional<Cipher> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!loaded)
+        loaded = loadCipher();
+    if (!loaded)
+        throw std::runtime_error("libcrypto could not be loaded");
+    return *loaded;
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<QByteArray> backupKeyFromHex(const QString& hex) {
+    const QString digits = hex.trimmed();
+    if (digits.size() != 32)
+        return std::nullopt;
+    QByteArray key(16, '\0');
+    for (int i = 0; i < 16; ++i) {
+        const int high = hexValue(digits[2 * i]);
+        const int low = hexValue(digits[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        key[i] = char(high * 16 + low);
+    }
+    return key;
+}
+
+QByteArray decryptBackup(const QByteArray& ciphertext, const QByteArray& iv, const QByteArray& key) {
+    constexpr qsizetype block = 16;
+    if (key.size() != block || iv.size() != block || ciphertext.isEmpty() || ciphertext.size() % block != 0 ||
+        ciphertext.size() > std::numeric_limits<int>::max() - block)
+        throw BackupFailure(backuptext::invalidFile);
+    const Cipher& c = cipher();
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(c.freeContext)> context(c.newContext(), c.freeContext);
+    if (!context)
+        throw std::bad_alloc();
+    QByteArray plain(ciphertext.size(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    int written = 0;
+    int last = 0;
+    const bool ok =
+        c.init(context.get(), c.aes128cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+               reinterpret_cast<const unsigned char*>(iv.constData())) == 1 &&
+        c.update(context.get(), out, &written, reinterpret_cast<const unsigned char*>(ciphertext.constData()),
+                 int(ciphertext.size())) == 1 &&
+        c.final(context.get(), out + written, &last) == 1;
+    if (!ok) {
+        c.cleanse(plain.data(), size_t(plain.size()));
+        throw BackupFailure(backuptext::invalidFile);
+    }
+    plain.truncate(written + last);
+    return plain;
+}
+
+} // namespace pelvora

@@ -1,0 +1,59 @@
+#include "import/screen/import_confirm_dialog.h"
+
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace pelvora {
+
+namespace {
+
+AppDialogSetup setupOf(const QString& text) {
+    auto* upload = new QPushButton(QStringLiteral("بارگذاری"));
+    upload->setObjectName(QStringLiteral("uploadButton"));
+    setButtonKind(upload, ButtonKind::text);
+    upload->setStyleSheet(QStringLiteral("color: #FF5252"));
+    QObject::connect(upload, &QPushButton::clicked, upload,
+                     [upload] { closeCurrentRouteWith(upload, true); });
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    setButtonKind(cancel, ButtonKind::text);
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
+
+    AppDialogSetup setup;
+    setup.type = DialogType::danger;
+    setup.title = QStringLiteral("بارگذاری فایل پشتیبان");
+    setup.content = text;
+    setup.contentAlign = Qt::AlignRight | Qt::AlignAbsolute;
+    setup.contentTextSize = 16;
+    setup.primaryAction = upload;
+    setup.secondaryAction = cancel;
+    return setup;
+}
+
+} // namespace
+
+QString ImportConfirmDialog::textOf(const QString& fundName, const QString& accountTitle,
+                                    const QString& fileName) {
+    // Built line by line: a name holding "{account}" or "{file}" stays as it is.
+    return QStringLiteral("نام صندوق: ") + fundName + QLatin1Char('\n') + QStringLiteral("حساب انتخابی: ") +
+           accountTitle + QLatin1Char('\n') + QStringLiteral("فایل انتخابی: ") + QChar(0x200E) + fileName +
+           QLatin1Char('\n') +
+           QStringLiteral("در صورت تایید، امکان لغو عملیات وجود نخواهد داشت؛ آیا اطمینان دارید؟");
+}
+
+ImportConfirmDialog::ImportConfirmDialog(const QString& fundName, const QString& accountTitle,
+                                         const QString& fileName, QWidget* parent)
+    : AppDialog(setupOf(textOf(fundName, accountTitle, fileName)), parent) {
+    if (QLabel* label = contentLabel()) {
+        label->setObjectName(QStringLiteral("importConfirmText"));
+        QFont font = label->font();
+        font.setFamily(theme::plainDigitsFontFamily);
+        label->setFont(font);
+    }
+}
+
+} // namespace pelvora

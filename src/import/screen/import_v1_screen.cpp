@@ -1,0 +1,375 @@
+#include "import/screen/import_v1_screen.h"
+
+#include "core/base/di_container.h"
+#include "import/backup/backup_failure.h"
+#include "import/backup/import_v1_service.h"
+#include "import/screen/backup_file_picker.h"
+#include "import/screen/import_confirm_dialog.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/dialogs/form_bottom_bar.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/feedback/progress_dialog.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/route.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace pelvora {
+
+namespace {
+
+const QString screenTitle = QStringLiteral("انتقال اطلاعات پلورا ۱");
+constexpr QRgb pageGrey = 0xFFEEEEEE;
+constexpr QRgb teal = 0xFF009688;
+constexpr int cardWidth = 424;
+constexpr int cardPadding = 20;
+
+// clang-format off
+const QStringList conditions = {
+    QStringLiteral("امکان انتقال اطلاعات پلورا ۱ به ۲ برای هر صندوق فقط یکبار امکان‌پذیر است."),
+    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات انتقال‌یافته به صورت یکجا وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را حذف یا ویرایش کنید."),
+    QStringLiteral("در صورتی که شماره عضویت یک عضو از اطلاعات پلورا ۱، با شماره عضویت شما در پلورا ۲، برابر باشد، اطلاعات آن عضو جایگزین اطلاعات شما خواهد شد."),
+    QStringLiteral("در صورتی که نام یا نام خانوادگی یک عضو از ۳۱ حرف بیشتر باشد، ۳۱ حرف اول آن منتقل خواهد شد."),
+    QStringLiteral("کد ملی در پلورا ۲ وجود ندارد و بنابراین منتقل نخواهد شد."),
+    QStringLiteral("تلفن همراه اعضا به دلیل نیاز به ثبت‌نام و تایید، منتقل نخواهد شد."),
+    QStringLiteral("شناسه رکوردها تغییر خواهد کرد."),
+    QStringLiteral("در صورتی که یک وام از اطلاعات پلورا ۱، بیش از ۱۲۰ قسط داشته باشد، آن وام به صورت چند وام متوالی ثبت خواهد شد."),
+    QStringLiteral("حجم فایل پشتیبان حداکثر می‌تواند \u200E4\u00A0MB باشد."),
+    QStringLiteral("تمام اطلاعات انتقالی، برای حساب انتخابی زیر ثبت خواهد شد:"),
+};
+// clang-format on
+
+QWidget* titleBar(QWidget* page) {
+    auto* bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("pageTitleBar"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, theme::color(theme::colors::primary));
+    bar->setPalette(palette);
+    bar->setFixedHeight(theme::metrics::titleBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 16, 0);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(makeIcon(Icon::arrowCircleLeft, 24, theme::color(theme::colors::white)));
+    back->setIconSize({24, 24});
+    back->setAutoRaise(true);
+    back->setFixedSize(48, 48);
+    QObject::connect(back, &QToolButton::clicked, page, [page] { maybeCloseCurrentRoute(page); });
+    row->addWidget(back);
+    auto* label = new QLabel(screenTitle, bar);
+    label->setObjectName(QStringLiteral("pageTitle"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(theme::text::dialogTitle.font());
+    label->setStyleSheet(QStringLiteral("color: white"));
+    row->addWidget(label, 1);
+    return bar;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// One condition: its number and ". " in bold, then the text, justified. Sized for the card's inner width, as
+// a wrapped label inside a scrolled page would otherwise be given the height of a guess.
+QLabel* conditionRow(int number, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("condition%1").arg(number));
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<b>%1. </b>%2").arg(number).arg(text.toHtmlEscaped()));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
+    QFont plain = theme::text::body.font();
+    plain.setFamily(theme::plainDigitsFontFamily);
+    label->setFont(plain);
+    const int width = cardWidth - 2 * cardPadding;
+    label->setFixedWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width));
+    return label;
+}
+
+// The raised upload button in teal; the kit's ring while it runs.
+class TealButton : public AsyncButton {
+public:
+    using AsyncButton::AsyncButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (isBusy()) {
+            AsyncButton::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter.fillPath(shape, theme::color(isEnabled() ? teal : theme::colors::divider));
+        painter.setPen(theme::color(isEnabled() ? theme::colors::white : theme::colors::disabled));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+void closeRoute(const QPointer<Route>& route) {
+    if (route && route->isMounted())
+        if (Navigator* navigator = route->navigator())
+            navigator->close(route);
+}
+
+} // namespace
+
+QPointer<Route> showUploadProgress(const QWidget* context, const std::shared_ptr<ImportUpload>& upload) {
+    QPointer<Route> route = showProgressDialog(context, QStringLiteral("در حال بارگذاری فایل پشتیبان…"),
+                                               QStringLiteral("ممکن است چند دقیقه طول بکشد."));
+    if (!route || !route->content())
+        return route;
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), route->content());
+    cancel->setObjectName(QStringLiteral("cancelUploadButton"));
+    setButtonKind(cancel, ButtonKind::text);
+    std::weak_ptr<ImportUpload> weak = upload;
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [weak, cancel] {
+        if (auto held = weak.lock())
+            held->cancel();
+        cancel->setEnabled(false);
+    });
+    QObject::connect(upload.get(), &ImportUpload::answerStarted, cancel, &QWidget::hide);
+    if (auto* column = qobject_cast<QBoxLayout*>(route->content()->layout())) {
+        column->addSpacing(16);
+        column->addWidget(cancel, 0, Qt::AlignHCenter);
+    }
+    return route;
+}
+
+ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<ImportV1Service> service,
+                               std::shared_ptr<BackupFilePicker> picker,
+                               std::shared_ptr<FundAccountRepository> accounts, QWidget* parent)
+    : QWidget(parent), fundId_(fundId), fundName_(std::move(fundName)), service_(std::move(service)),
+      picker_(std::move(picker)) {
+    setObjectName(QStringLiteral("importV1Screen"));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, theme::color(pageGrey));
+    setPalette(grey);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(titleBar(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("importScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    page->setAutoFillBackground(true);
+    page->setPalette(grey);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(12, 12, 12, 12);
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("importCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#importCard{background:white;border-radius:4px;}"));
+    card->setFixedWidth(cardWidth);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+    cardColumn->setSpacing(0);
+
+    QLabel* heading = plainLabel(QStringLiteral("با دقت بخوانید"), card);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont headingFont = theme::text::body.font();
+    headingFont.setPixelSize(16);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    heading->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(theme::colors::error).name()));
+    cardColumn->addWidget(heading);
+    cardColumn->addSpacing(16);
+    for (int i = 0; i < conditions.size(); ++i) {
+        cardColumn->addWidget(conditionRow(i + 1, conditions[i], card));
+        cardColumn->addSpacing(8);
+    }
+
+    AccountDropdownField::Options options;
+    options.label = QStringLiteral("حساب");
+    options.validationMessage = QStringLiteral("حساب") + QStringLiteral(" را انتخاب کنید.");
+    options.fundId = fundId_;
+    options.category = FundAccountCategory::transferPelvora1Data;
+    QPointer<ImportV1Screen> self(this);
+    options.listener = [self](std::optional<FundAccountRef> account) {
+        if (self)
+            self->setAccount(std::move(account));
+    };
+    accountField_ = new AccountDropdownField(options, std::move(accounts), card);
+    accountField_->setObjectName(QStringLiteral("fundAccount"));
+    cardColumn->addWidget(accountField_);
+    cardColumn->addSpacing(16);
+
+    acceptRow_ = new CheckboxRow(
+        QStringLiteral("شرایط بالا را می‌پذیرم."), false,
+        [self](bool accepted) {
+            if (self)
+                self->setAccepted(accepted);
+        },
+        card);
+    acceptRow_->setObjectName(QStringLiteral("acceptConditions"));
+    cardColumn->addWidget(acceptRow_);
+    cardColumn->addSpacing(8);
+
+    upload_ = new TealButton(QStringLiteral("بارگذاری فایل پشتیبان"));
+    upload_->setParent(card);
+    upload_->setObjectName(QStringLiteral("uploadBackupButton"));
+    upload_->setMinimumHeight(upload_->fontMetrics().height() + 28);
+    upload_->setAction([self]() -> QCoro::Task<void> {
+        if (!self)
+            return []() -> QCoro::Task<void> { co_return; }();
+        return self->pickAndImportBackup();
+    });
+    upload_->setOnBusyChanged([self](bool busy) {
+        if (self)
+            self->setBusy(busy);
+    });
+    cardColumn->addWidget(upload_);
+
+    pageColumn->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
+    pageColumn->addStretch(1);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+    column->addWidget(new FormBottomBar(nullptr, this));
+    updateControls();
+}
+
+void ImportV1Screen::setAccount(std::optional<FundAccountRef> account) {
+    account_ = std::move(account);
+    updateControls();
+}
+
+void ImportV1Screen::setAccepted(bool accepted) {
+    if (busy_ || !account_)
+        return;
+    accepted_ = accepted;
+    acceptRow_->setValue(accepted);
+    updateControls();
+}
+
+void ImportV1Screen::setBusy(bool busy) {
+    busy_ = busy;
+    updateControls();
+}
+
+void ImportV1Screen::updateControls() {
+    if (!accountField_ || !acceptRow_ || !upload_)
+        return; // still being built
+    accountField_->setEnabled(!busy_);
+    acceptRow_->setEnabled(account_.has_value() && !busy_);
+    if (!upload_->isBusy())
+        upload_->setEnabled(account_.has_value() && accepted_);
+}
+
+QCoro::Task<void> ImportV1Screen::pickAndImportBackup() {
+    QPointer<ImportV1Screen> self(this);
+    const std::shared_ptr<ImportV1Service> service = service_;
+    const std::shared_ptr<BackupFilePicker> picker = picker_;
+    const qint64 fundId = fundId_;
+    const QString fundName = fundName_;
+    const std::optional<FundAccountRef> account = account_;
+    if (!account)
+        co_return;
+
+    std::optional<PickedBackup> picked;
+    try {
+        auto picking = picker->pickBackup(this);
+        picked = co_await std::move(picking);
+    } catch (const BackupFailure& failure) {
+        if (isMounted(self))
+            showErrorSnackBar(self, failure.text());
+        co_return;
+    }
+    if (!picked || picked->bytes.isEmpty() || !isMounted(self))
+        co_return;
+
+    QPointer<Route> converting = showProgressDialog(self, QStringLiteral("در حال پردازش فایل…"));
+    QByteArray json;
+    std::optional<QString> failureText;
+    try {
+        auto conversion = service->convertBackupFile(std::move(picked->bytes));
+        json = co_await std::move(conversion);
+    } catch (const BackupFailure& failure) {
+        failureText = failure.text();
+    } catch (...) {
+        closeRoute(converting);
+        throw;
+    }
+    closeRoute(converting);
+    if (!isMounted(self))
+        co_return;
+    if (failureText) {
+        showErrorSnackBar(self, *failureText);
+        co_return;
+    }
+
+    const QString fileName = picked->fileName;
+    const QString accountTitle = account->title;
+    auto asking = showAppDialog<bool>(self, [fundName, accountTitle, fileName] {
+        return new ImportConfirmDialog(fundName, accountTitle, fileName);
+    });
+    const std::optional<bool> confirmed = co_await std::move(asking);
+    if (!isMounted(self) || !confirmed || !*confirmed)
+        co_return;
+
+    auto upload = std::make_shared<ImportUpload>();
+    QPointer<Route> sending = showUploadProgress(self, upload);
+    try {
+        auto uploading = service->uploadImportedData(account->id, fundId, std::move(json), upload);
+        co_await std::move(uploading);
+    } catch (const UploadCancelled&) {
+        closeRoute(sending);
+        co_return;
+    } catch (...) {
+        closeRoute(sending);
+        throw;
+    }
+    closeRoute(sending);
+    if (!isMounted(self))
+        co_return;
+    showSuccessSnackBar(self, QStringLiteral("انتقال اطلاعات با موفقیت انجام شد."));
+    closeCurrentRouteWith(self, std::any(true));
+}
+
+QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {
+    std::shared_ptr<ImportV1Service> service = DiContainer::instance().tryGet<ImportV1Service>();
+    if (service && service->isSetUp())
+        return new ImportV1Screen(fundId, fundName, std::move(service),
+                                  std::make_shared<DialogBackupFilePicker>());
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("importNotSetUpPage"));
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(titleBar(page));
+    // clang-format off
+    QLabel* text = plainLabel(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی نشده است: کلید فایل‌های پشتیبان پلورا ۱ در تنظیمات برنامه وارد نشده است."), page);
+    // clang-format on
+    text->setObjectName(QStringLiteral("importNotSetUpText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(theme::text::emptyMessage.font());
+    text->setContentsMargins(24, 0, 24, 0);
+    column->addWidget(text, 1);
+    column->addWidget(new FormBottomBar(nullptr, page));
+    return page;
+}
+
+} // namespace pelvora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/funds/fund_account_ref.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+class AccountDropdownField;
+class ImportUpload;
+class Route;
+class AsyncButton;
+class BackupFilePicker;
+class CheckboxRow;
+class FundAccountRepository;
+class ImportV1Service;
+
+// Taking a fund's data over from a first-generation backup: the conditions, the account every transferred
+// amount is booked on, their acceptance, then the file, its conversion, a confirmation and the upload. It
+// closes with true once the server accepted the upload.
+class ImportV1Screen : public QWidget {
+    Q_OBJECT
+public:
+    ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<ImportV1Service> service,
+                   std::shared_ptr<BackupFilePicker> picker,
+                   std::shared_ptr<FundAccountRepository> accounts = nullptr, // null: the program's
+                   QWidget* parent = nullptr);
+
+    AccountDropdownField* accountField() const { return accountField_; }
+    CheckboxRow* acceptRow() const { return acceptRow_; }
+    AsyncButton* uploadButton() const { return upload_; }
+    bool isBusy() const { return busy_; }
+
+    // The upload button's action.
+    QCoro::Task<void> pickAndImportBackup();
+
+private:
+    void setAccount(std::optional<FundAccountRef> account);
+    void setAccepted(bool accepted);
+    void setBusy(bool busy);
+    void updateControls();
+
+    qint64 fundId_;
+    QString fundName_;
+    std::shared_ptr<ImportV1Service> service_;
+    std::shared_ptr<BackupFilePicker> picker_;
+    std::optional<FundAccountRef> account_;
+    bool accepted_ = false;
+    bool busy_ = false;
+    AccountDropdownField* accountField_ = nullptr;
+    CheckboxRow* acceptRow_ = nullptr;
+    AsyncButton* upload_ = nullptr;
+};
+
+// The upload's progress dialog, with "انصراف" until the server's answer begins.
+QPointer<Route> showUploadProgress(const QWidget* context, const std::shared_ptr<ImportUpload>& upload);
+
+// The page the fund settings open for the import: the screen with the program's services, or, where the
+// backup key is not set, a page saying that the import is not set up on this computer.
+QWidget* makeImportV1Page(qint64 fundId, const QString& fundName);
+
+} // namespace pelvora

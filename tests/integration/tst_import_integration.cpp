@@ -1,0 +1,277 @@
+// The first-generation import against the development server: a made backup of the demo fund converted and
+// uploaded over real HTTP, its records then in the lists; refused files change nothing.
+
+#include "api/account/auth_api.h"
+#include "api/account/auth_use_cases.h"
+#include "api/funds/fund_account_api.h"
+#include "api/funds/fund_api.h"
+#include "api/funds/fund_use_cases.h"
+#include "api/ledger/deposit_api.h"
+#include "api/ledger/deposit_use_cases.h"
+#include "api/ledger/income_expense_api.h"
+#include "api/ledger/income_expense_use_cases.h"
+#include "api/loans/installments/installment_api.h"
+#include "api/loans/installments/installment_use_cases.h"
+#include "api/loans/loan_api.h"
+#include "api/loans/loan_use_cases.h"
+#include "api/members/member_api.h"
+#include "api/members/member_use_cases.h"
+#include "import/backup/backup_failure.h"
+#include "import/backup/import_v1_service.h"
+#include "import/v1_backup_fixture.h"
+#include "support/harness/api_test_fixture.h"
+#include "support/servers/dev_server_process.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace pelvora;
+using namespace pelvora::test;
+using pelvora::testing::utcMs;
+using pelvora::testing::v1Database;
+using pelvora::testing::v1Encrypt;
+using pelvora::testing::v1TestKey;
+
+namespace {
+
+const char kCode[] = "13579";
+const qint64 kDemoMobile = 989120000000;
+const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
+
+struct Device : ApiClientSet {
+    explicit Device(const QUrl& apiBase, const QUrl& origin) : ApiClientSet(apiBase, 20000) {
+        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+        funds = std::make_shared<FundApi>(client, prefs);
+        accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
+        members = std::make_shared<MemberApi>(client, cache, prefs);
+        deposits = std::make_shared<DepositApi>(client, prefs);
+        entries = std::make_shared<IncomeExpenseApi>(client, prefs);
+        loans = std::make_shared<LoanApi>(client, prefs);
+        installments = std::make_shared<InstallmentApi>(client, prefs);
+        service = std::make_shared<ImportV1Service>(std::make_shared<ImportV1Api>(client, origin), reporter,
+                                                    v1TestKey);
+    }
+    std::shared_ptr<AuthApi> auth;
+    std::shared_ptr<FundApi> funds;
+    std::shared_ptr<FundAccountApi> accounts;
+    std::shared_ptr<MemberApi> members;
+    std::shared_ptr<DepositApi> deposits;
+    std::shared_ptr<IncomeExpenseApi> entries;
+    std::shared_ptr<LoanApi> loans;
+    std::shared_ptr<InstallmentApi> installments;
+    std::shared_ptr<ImportV1Service> service;
+};
+
+template <class Page, class Cursor>
+auto allRows(const std::function<Page(const Cursor&)>& fetch, Cursor cursor) {
+    decltype(Page::items) rows;
+    for (int pages = 0; pages < 500; ++pages) {
+        Page page = fetch(cursor);
+        rows.append(page.items);
+        if (!page.nextCursor)
+            return rows;
+        cursor = *page.nextCursor;
+    }
+    throw std::runtime_error("the list did not end");
+}
+
+QString gregorianOf(const JalaliDate& date) {
+    const GregorianDate g = date.toGregorian();
+    return QStringLiteral("%1-%2-%3")
+        .arg(g.year())
+        .arg(g.month(), 2, 10, QLatin1Char('0'))
+        .arg(g.day(), 2, 10, QLatin1Char('0'));
+}
+
+std::string ms(const char* iso) {
+    return std::to_string(utcMs(iso));
+}
+
+// 3 members (901 to 903), 10 deposits, one loan of 130 installments and two incomes.
+std::string backupRows() {
+    std::string sql = "INSERT INTO member(member_id, membership_number, join_date, first_name, last_name, "
+                      "father_name) VALUES "
+                      "(1, 901, " +
+                      ms("2019-05-01T00:00:00Z") + ", 'پروین', 'اعتمادی', 'یوسف'), (2, 902, " +
+                      ms("2019-06-01T00:00:00Z") + ", 'سهراب', 'سپهری', NULL), (3, 903, " +
+                      ms("2019-07-01T00:00:00Z") + ", 'فروغ', 'فرخزاد', NULL);";
+    for (int n = 0; n < 10; ++n)
+        sql += "INSERT INTO \"transaction\"(member_id, amount, date, for_date) VALUES (" +
+               std::to_string(n < 6 ? 1 : 2) + ", " + std::to_string(100000 * (n + 1)) + ", " +
+               std::to_string(utcMs("2020-01-10T00:00:00Z") + n * 86400000LL * 31) + ", NULL);";
+    sql += "INSERT INTO loan VALUES (1, 1, 0, 40000, " + ms("2021-01-01T00:00:00Z") + ", 'وام مسکن');";
+    sql +=
+        "INSERT INTO installment(loan_id, amount, due_date, payment_date) WITH RECURSIVE c(k) AS (SELECT 0 "
+        "UNION ALL SELECT k + 1 FROM c WHERE k + 1 < 130) SELECT 1, 10000 + k, " +
+        ms("2021-02-01T00:00:00Z") + " + k * 86400000 * 30, CASE WHEN k < 3 THEN " +
+        ms("2021-02-01T00:00:00Z") + " + k * 86400000 * 30 END FROM c;";
+    sql += "INSERT INTO income_expense(title, amount, date) VALUES ('اجاره', 700000, " +
+           ms("2022-02-02T00:00:00Z") + "), ('هدیه', 300000, " + ms("2022-03-03T00:00:00Z") + ");";
+    return sql;
+}
+
+} // namespace
+
+class TestImportIntegration : public QObject {
+    Q_OBJECT
+
+private:
+    DevServerProcess server_;
+    std::unique_ptr<Device> demo_;
+    qint64 fundId_ = 0;
+    qint64 accountId_ = 0;
+
+    QList<MemberListItem> members() {
+        const FetchMemberPageUseCase fetch(demo_->members);
+        return allRows<MemberListPage, MemberCursor>(
+            [&](const MemberCursor& c) { return runTask(fetch(c, makeMemberFilter(false), fundId_)); },
+            firstMemberCursor(MemberSortItem::membershipNumber));
+    }
+    QList<DepositListItem> deposits() {
+        FetchDepositPageUseCase fetch(demo_->deposits);
+        return allRows<DepositPage, DepositCursor>(
+            [&](const DepositCursor& c) { return runTask(fetch(fundId_, DepositFilter{}, c)); },
+            firstDepositCursor(DepositSortItem::newest));
+    }
+    QList<LoanListItem> loans() {
+        FetchLoanPageUseCase fetch(demo_->loans);
+        return allRows<LoanPage, LoanCursor>(
+            [&](const LoanCursor& c) { return runTask(fetch(fundId_, makeLoanFilter(), c)); },
+            firstLoanCursor(LoanSortItem::lastLending));
+    }
+    QList<InstallmentListItem> installments() {
+        FetchInstallmentPageUseCase fetch(demo_->installments);
+        return allRows<InstallmentPage, InstallmentCursor>(
+            [&](const InstallmentCursor& c) { return runTask(fetch(fundId_, makeInstallmentFilter(), c)); },
+            firstInstallmentCursor(InstallmentSortItem::unpaidDueDate));
+    }
+    QList<IncomeExpenseListItem> entries() {
+        FetchIncomeExpensePageUseCase fetch(demo_->entries);
+        return allRows<IncomeExpensePage, IncomeExpenseCursor>(
+            [&](const IncomeExpenseCursor& c) {
+                return runTask(fetch(fundId_, makeIncomeExpenseFilter(), c));
+            },
+            firstIncomeExpenseCursor(IncomeExpenseSortItem::newest));
+    }
+    // How many records of each kind the fund has.
+    QList<qsizetype> counts() {
+        return {members().size(), deposits().size(), loans().size(), installments().size(), entries().size()};
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
+                 qPrintable(server_.errorString()));
+        const QUrl origin(QString::fromLatin1(server_.origin()));
+        demo_ = std::make_unique<Device>(QUrl(QString::fromLatin1(server_.origin() + "/v1")), origin);
+        QVERIFY(runTask(LoginUseCase(demo_->auth, nullptr)(
+            SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()}, std::nullopt, std::nullopt)));
+        for (const auto& f : runTask(FetchMyFundsUseCase(demo_->funds)()))
+            if (f->name == kSeededFundName)
+                fundId_ = f->id;
+        QVERIFY(fundId_ > 0);
+        const QList<FundAccountRef> accounts = runTask(demo_->accounts->fetchFundAccountRefs(fundId_));
+        QVERIFY(!accounts.isEmpty());
+        accountId_ = accounts.front().id;
+    }
+
+    void cleanupTestCase() {
+        demo_.reset();
+        QVERIFY(server_.stop().finished);
+    }
+
+    // Refused files show their text and send nothing.
+    void refusedFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        const QByteArray good = v1Encrypt(v1Database(backupRows()));
+        QTest::newRow("cut short") << good.chopped(1) << backuptext::invalidFile;
+        QTest::newRow("wrong key") << v1Encrypt(v1Database(backupRows()),
+                                                QByteArray::fromHex("ffeeddccbbaa99887766554433221100"))
+                                   << backuptext::invalidFile;
+        QTest::newRow("5 MiB + 1 byte")
+            << v1Encrypt(QByteArray(5 * 1024 * 1024 + 1, 'x')) << backuptext::tooLarge;
+    }
+    void refusedFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        const QList<qsizetype> before{members().size(), deposits().size(), loans().size()};
+        try {
+            (void)runTask(demo_->service->convertBackupFile(file));
+            QFAIL("converted");
+        } catch (const BackupFailure& failure) {
+            QCOMPARE(failure.text(), text);
+        }
+        QCOMPARE((QList<qsizetype>{members().size(), deposits().size(), loans().size()}), before);
+    }
+
+    void importShowsInTheLists() {
+        const QList<qsizetype> before = counts();
+        const QByteArray json =
+            runTask(demo_->service->convertBackupFile(v1Encrypt(v1Database(backupRows()))));
+        runTask(demo_->service->uploadImportedData(accountId_, fundId_, json));
+        QCOMPARE(counts(), (QList<qsizetype>{before[0] + 3, before[1] + 10, before[2] + 2, before[3] + 130,
+                                             before[4] + 3})); // the two incomes and the loan's fee
+
+        QMap<qint64, qint64> idOfNumber;
+        for (const MemberListItem& m : members())
+            if (m.membershipNumber >= 901 && m.membershipNumber <= 903) {
+                idOfNumber[m.membershipNumber] = m.id;
+                if (m.membershipNumber == 901) {
+                    QCOMPARE(m.profile->firstName, QStringLiteral("پروین"));
+                    QCOMPARE(gregorianOf(m.membershipDate), QStringLiteral("2019-05-01"));
+                }
+            }
+        QCOMPARE(idOfNumber.size(), 3);
+
+        QMap<qint64, QList<qint64>> amountsOf;
+        for (const DepositListItem& d : deposits())
+            if (d.memberID == idOfNumber[901] || d.memberID == idOfNumber[902]) {
+                amountsOf[d.memberID].append(d.amount);
+                QCOMPARE(d.fundAccountID, accountId_);
+                if (d.amount == 100000)
+                    QCOMPARE(gregorianOf(d.paymentDate), QStringLiteral("2020-01-10"));
+            }
+        std::sort(amountsOf[idOfNumber[901]].begin(), amountsOf[idOfNumber[901]].end());
+        std::sort(amountsOf[idOfNumber[902]].begin(), amountsOf[idOfNumber[902]].end());
+        QCOMPARE(amountsOf[idOfNumber[901]], (QList<qint64>{100000, 200000, 300000, 400000, 500000, 600000}));
+        QCOMPARE(amountsOf[idOfNumber[902]], (QList<qint64>{700000, 800000, 900000, 1000000}));
+
+        QList<LoanListItem> loaned;
+        for (const LoanListItem& l : loans())
+            if (l.memberID == idOfNumber[901])
+                loaned.append(l);
+        std::sort(loaned.begin(), loaned.end(),
+                  [](const LoanListItem& a, const LoanListItem& b) { return a.lendingDate < b.lendingDate; });
+        QCOMPARE(loaned.size(), 2);
+        qint64 first = 0;
+        for (int k = 0; k < 120; ++k)
+            first += 10000 + k;
+        qint64 second = 0;
+        for (int k = 120; k < 130; ++k)
+            second += 10000 + k;
+        QCOMPARE(loaned[0].amount, first);
+        QCOMPARE(loaned[0].installmentCount, 120);
+        QCOMPARE(gregorianOf(loaned[0].lendingDate), QStringLiteral("2021-01-01"));
+        QCOMPARE(loaned[0].description, std::optional<QString>(QStringLiteral("وام مسکن")));
+        QCOMPARE(loaned[1].amount, second);
+        QCOMPARE(loaned[1].installmentCount, 10);
+        // The second loan is lent on the due date of the 120th installment: 119 times 30 days after the
+        // first.
+        QCOMPARE(gregorianOf(loaned[1].lendingDate), QStringLiteral("2030-11-11"));
+
+        int paid = 0;
+        qint64 sum = 0;
+        for (const InstallmentListItem& i : installments())
+            if (i.loanID == loaned[0].id || i.loanID == loaned[1].id) {
+                sum += i.amount;
+                paid += i.paymentDate ? 1 : 0;
+            }
+        QCOMPARE(sum, first + second);
+        QCOMPARE(paid, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportIntegration)
+#include "tst_import_integration.moc"
