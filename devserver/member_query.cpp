@@ -159,7 +159,7 @@ bool leadsGroup(const ServerState& state, const Member& member) {
                        [&](const auto& entry) { return entry.second.leaderId == member.id; });
 }
 
-bool matchesMemberFilter(const ServerState&, const Member& member, const Json& filter) {
+bool matchesMemberFilter(const FundFigures& fundFigures, const Member& member, const Json& filter) {
     if (!filter.is_object())
         throw badFilter("filters");
     if (const auto groups = filter.find("hasPermissions"); groups != filter.end() && !groups->is_null()) {
@@ -207,10 +207,11 @@ bool matchesMemberFilter(const ServerState&, const Member& member, const Json& f
         if (!figures->is_object())
             throw badFilter("statistics");
         if (figures->contains("deposit") && !(*figures)["deposit"].is_null() &&
-            !inMoneyRange(member.deposit - member.withdrawal, (*figures)["deposit"], "deposit"))
+            !inMoneyRange(fundFigures.member(member.id).depositBalance(), (*figures)["deposit"], "deposit"))
             return false;
         if (figures->contains("loanBalance") && !(*figures)["loanBalance"].is_null() &&
-            !inMoneyRange(member.loanBalance, (*figures)["loanBalance"], "loanBalance"))
+            !inMoneyRange(fundFigures.member(member.id).loanBalance(), (*figures)["loanBalance"],
+                          "loanBalance"))
             return false;
     }
     return true;
@@ -231,17 +232,17 @@ bool matchesSummaryFilter(const ServerState& state, const Member& member, const 
     return true;
 }
 
-Json memberSortRow(const Member& member) {
+Json memberSortRow(const Member& member, const MemberFigures& figures) {
     const auto text = [&](const char* key) {
         const auto it = member.profile.find(key);
         return it != member.profile.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    Json out{{"id", member.id},
-             {"profile", Json{{"lastName", text("lastName")}, {"firstName", text("firstName")}}},
-             {"statistics",
-              Json{{"deposit", member.deposit - member.withdrawal}, {"loanBalance", member.loanBalance}}},
-             {"membershipNumber", member.membershipNumber},
-             {"membershipDate", member.membershipDate}};
+    Json out{
+        {"id", member.id},
+        {"profile", Json{{"lastName", text("lastName")}, {"firstName", text("firstName")}}},
+        {"statistics", Json{{"deposit", figures.depositBalance()}, {"loanBalance", figures.loanBalance()}}},
+        {"membershipNumber", member.membershipNumber},
+        {"membershipDate", member.membershipDate}};
     if (member.withdrawalDate)
         out["withdrawalDate"] = *member.withdrawalDate;
     return out;
