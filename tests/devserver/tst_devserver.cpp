@@ -1321,8 +1321,9 @@ private slots:
         QCOMPARE(reply.status, status);
         QCOMPARE(withdrawn(), status == 200);
         if (status != 200) {
-            QCOMPARE(reply.body["message"].get<std::string>(), std::string("تاریخ انصراف نمی‌تواند قبل از "
-                                                                           "تاریخ عضویت باشد!"));
+            QCOMPARE(reply.body["message"].get<std::string>(),
+                     std::string("تاریخ انصراف نمی‌تواند قبل از "
+                                 "تاریخ عضویت باشد!"));
             return;
         }
         QCOMPARE(sendJson("PUT", path + "/withdrawal", token, Json{{"member", {{"withdrawalDate", nullptr}}}})
@@ -1348,6 +1349,46 @@ private slots:
         QCOMPARE(send("GET", "/v1/fund/1/member/" + QByteArray::number(kept), token).status, 200);
         QCOMPARE(send("DELETE", "/v1/fund/1/member/" + QByteArray::number(deleted), token).status, 200);
         QCOMPARE(send("GET", "/v1/fund/1/member/" + QByteArray::number(deleted), token).status, 404);
+    }
+    // A loan save that is refused changes nothing: a schedule naming an installment the loan no longer has
+    // is 434 (the form was built from a schedule changed since), a fee on an unknown account is 422.
+    void refusedLoanSaveKeepsTheLoan_data() {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<int>("status");
+        QTest::newRow("installment gone")
+            << QByteArray(R"({"installments":[{"id":987654321,"amount":900000,"dueDate":"2099-01-10"}]})")
+            << 434;
+        QTest::newRow("fee account unknown")
+            << QByteArray(R"({"contribution":{"fundAccountID":987654321,"amount":1000}})") << 422;
+    }
+    void refusedLoanSaveKeepsTheLoan() {
+        QFETCH(QByteArray, change);
+        QFETCH(int, status);
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const qint64 account = twoAccounts(token).first;
+        Json loan{{"fundAccountID", account},
+                  {"installmentsFundAccountID", account},
+                  {"memberID", memberId},
+                  {"type", "عادی"},
+                  {"amount", 600000},
+                  {"lendingDate", "2099-01-01"},
+                  {"installments", {{{"amount", 600000}, {"dueDate", "2099-02-10"}}}}};
+        const Reply created = sendJson("POST", "/v1/fund/1/loan", token, Json{{"loan", loan}});
+        QCOMPARE(created.status, 201);
+        const QByteArray path =
+            "/v1/fund/1/loan/" + QByteArray::number(created.body["data"]["loan"]["id"].get<qint64>());
+        const Json before = figures(token, memberId);
+
+        Json edited = loan;
+        edited["amount"] = 900000;
+        edited["installments"] = {{{"amount", 900000}, {"dueDate", "2099-02-10"}}};
+        const Json changed = Json::parse(change.toStdString());
+        for (const auto& [key, value] : changed.items())
+            edited[key] = value;
+        QCOMPARE(sendJson("PUT", path, token, Json{{"loan", edited}}).status, status);
+        QCOMPARE(send("GET", path, token).body["data"]["loan"]["amount"].get<qint64>(), qint64(600000));
+        QCOMPARE(moved(before, figures(token, memberId)), Json::object());
     }
 };
 
