@@ -1,5 +1,6 @@
 #include "fund_figures.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "loan_book.h"
