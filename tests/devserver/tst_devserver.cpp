@@ -1213,8 +1213,8 @@ private slots:
         QCOMPARE(moved(before, figures(token, memberId)), Json::object());
     }
 
-    // A deposit for several members is one deposit per member: each member's figure moves by the amount,
-    // the list's total and the account's by the amount per member.
+    // A deposit for several members is one deposit per member: each member's figure and report show it, the
+    // list's total and the account's move by the amount per member.
     void depositForSeveralMembers() {
         const QByteArray token = signIn(kDemoMobile);
         const qint64 first = newPlainMember(token), second = newPlainMember(token);
@@ -1236,6 +1236,12 @@ private slots:
         QCOMPARE(figures(token, second)["row"]["deposit"].get<qint64>(), qint64(300000));
         QCOMPARE(figures(token, second)["row"]["lastDepositForDateTo"].get<std::string>(),
                  std::string("2024-05-21"));
+        const Json report = send("GET", "/v1/fund/1/member/" + QByteArray::number(second) + "/report", token)
+                                .body["data"]["report"];
+        QCOMPARE(report["lastDeposits"], (Json::array({{{"amount", 300000},
+                                                        {"paymentDate", "2024-05-01T08:30:00Z"},
+                                                        {"forDate", {"2024-04-20", "2024-05-21"}}}})));
+        QCOMPARE(report["lastOrdinaryLoans"], Json::array());
     }
 
     // A loan of three installments, two of them due in the past, with a fee on the second account: the
