@@ -75,6 +75,8 @@ httplib::Server::Handler authed(Context& ctx, AuthedHandler handler) {
         session->second.lastActivity = unixNow();
         Auth auth{session->second, user->second};
         guarded(res, [&] { handler(req, res, auth); });
+        if (req.method != "GET")
+            ctx.state.figures.invalidate(fundOfPath(req.path));
         // The handler may have ended the session (sign-out): then no new token.
         auto still = ctx.state.sessions.find(sessionId);
         if (res.status == 401 || still == ctx.state.sessions.end())

@@ -76,8 +76,10 @@ LoanFigures figuresOf(const ServerState& state, const Loan& loan) {
                 f.lastPaymentDate = i->paymentDate;
             continue;
         }
-        if (i->dueDate && *i->dueDate < today)
+        if (i->dueDate && *i->dueDate < today) {
             ++f.deferredCount;
+            f.arrears += i->amount;
+        }
         if (!f.next)
             f.next = i;
     }

@@ -30,7 +30,8 @@ struct LoanFigures {
     std::int64_t balance = 0; // amount less the paid installments, never below 0
     int installmentCount = 0;
     int paidCount = 0;
-    int deferredCount = 0; // unpaid and due before today
+    int deferredCount = 0;    // unpaid and due before today
+    std::int64_t arrears = 0; // the amount of those
     const Installment* next = nullptr;
     std::optional<std::string> lastDueDate;
     std::optional<std::string> lastPaymentDate;

@@ -159,7 +159,7 @@ bool leadsGroup(const ServerState& state, const Member& member) {
                        [&](const auto& entry) { return entry.second.leaderId == member.id; });
 }
 
-bool matchesMemberFilter(const ServerState&, const Member& member, const Json& filter) {
+bool matchesMemberFilter(const FundFigures& fundFigures, const Member& member, const Json& filter) {
     if (!filter.is_object())
         throw badFilter("filters");
     if (const auto groups = filter.find("hasPermissions"); groups != filter.end() && !groups->is_null()) {
@@ -207,10 +207,11 @@ bool matchesMemberFilter(const ServerState&, const Member& member, const Json& f
         if (!figures->is_object())
             throw badFilter("statistics");
         if (figures->contains("deposit") && !(*figures)["deposit"].is_null() &&
-            !inMoneyRange(member.deposit - member.withdrawal, (*figures)["deposit"], "deposit"))
+            !inMoneyRange(fundFigures.member(member.id).depositBalance(), (*figures)["deposit"], "deposit"))
             return false;
         if (figures->contains("loanBalance") && !(*figures)["loanBalance"].is_null() &&
-            !inMoneyRange(member.loanBalance, (*figures)["loanBalance"], "loanBalance"))
+            !inMoneyRange(fundFigures.member(member.id).loanBalance(), (*figures)["loanBalance"],
+                          "loanBalance"))
             return false;
     }
     return true;
@@ -231,17 +232,17 @@ bool matchesSummaryFilter(const ServerState& state, const Member& member, const 
     return true;
 }
 
-Json memberSortRow(const Member& member) {
+Json memberSortRow(const Member& member, const MemberFigures& figures) {
     const auto text = [&](const char* key) {
         const auto it = member.profile.find(key);
         return it != member.profile.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    Json out{{"id", member.id},
-             {"profile", Json{{"lastName", text("lastName")}, {"firstName", text("firstName")}}},
-             {"statistics",
-              Json{{"deposit", member.deposit - member.withdrawal}, {"loanBalance", member.loanBalance}}},
-             {"membershipNumber", member.membershipNumber},
-             {"membershipDate", member.membershipDate}};
+    Json out{
+        {"id", member.id},
+        {"profile", Json{{"lastName", text("lastName")}, {"firstName", text("firstName")}}},
+        {"statistics", Json{{"deposit", figures.depositBalance()}, {"loanBalance", figures.loanBalance()}}},
+        {"membershipNumber", member.membershipNumber},
+        {"membershipDate", member.membershipDate}};
     if (member.withdrawalDate)
         out["withdrawalDate"] = *member.withdrawalDate;
     return out;
@@ -250,44 +251,46 @@ Json memberSortRow(const Member& member) {
 Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize,
                 const std::function<Json(std::int64_t id)>& row) {
     const SortKey key = sortKeyOf(cursor);
-    std::vector<std::string> rowPath = key.path;
-    auto before = [&](const Json& a, const Json& b) { // a comes before b in the chosen order
-        const Json va = valueAt(a, rowPath), vb = valueAt(b, rowPath);
-        if (valueLess(va, vb))
-            return !key.desc;
-        if (valueLess(vb, va))
-            return key.desc;
-        const auto ia = a.value("id", std::int64_t{0}), ib = b.value("id", std::int64_t{0});
-        return key.desc ? ia > ib : ia < ib;
+    // Each row's sort value is taken once; the sort and the seek compare these.
+    struct Entry {
+        Json value;
+        std::int64_t id = 0;
     };
-    std::sort(rows.begin(), rows.end(), before);
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
+    for (const Json& r : rows)
+        entries.push_back(Entry{valueAt(r, key.path), r.value("id", std::int64_t{0})});
+    auto before = [&](const Entry& a, const Entry& b) { // a comes before b in the chosen order
+        if (valueLess(a.value, b.value))
+            return !key.desc;
+        if (valueLess(b.value, a.value))
+            return key.desc;
+        return key.desc ? a.id > b.id : a.id < b.id;
+    };
+    std::sort(entries.begin(), entries.end(), before);
 
-    auto first = rows.begin();
+    auto first = entries.begin();
     if (key.position.contains("id")) {
         if (!key.position["id"].is_number_integer())
             throw HttpError(400, "پارامتر cursor نامعتبر است.");
         // A row that stands where the last one handed out stood.
-        Json last{{"id", key.position["id"]}};
-        Json* at = &last;
-        for (std::size_t i = 0; i + 1 < rowPath.size(); ++i)
-            at = &((*at)[rowPath[i]] = Json::object());
-        (*at)[rowPath.back()] = key.position.value("v", Json());
-        first = std::upper_bound(rows.begin(), rows.end(), last,
-                                 [&](const Json& value, const Json& row) { return before(value, row); });
+        const Entry last{key.position.value("v", Json()), key.position["id"].get<std::int64_t>()};
+        first = std::upper_bound(entries.begin(), entries.end(), last,
+                                 [&](const Entry& value, const Entry& e) { return before(value, e); });
     }
     Json items = Json::array();
     auto it = first;
-    for (; it != rows.end() && items.size() < pageSize; ++it)
-        items.push_back(row((*it)["id"].get<std::int64_t>()));
+    for (; it != entries.end() && items.size() < pageSize; ++it)
+        items.push_back(row(it->id));
 
     Json next = nullptr;
-    if (it != rows.end() && !items.empty()) {
-        const Json& lastRow = *std::prev(it);
+    if (it != entries.end() && !items.empty()) {
+        const Entry& lastRow = *std::prev(it);
         next = cursor;
         Json* at = &next;
         for (std::size_t i = 0; i + 1 < key.path.size(); ++i)
             at = &(*at)[key.path[i]];
-        (*at)[key.path.back()] = Json{{"v", valueAt(lastRow, rowPath)}, {"id", lastRow.value("id", 0)}};
+        (*at)[key.path.back()] = Json{{"v", lastRow.value}, {"id", lastRow.id}};
     }
     return Json{{"items", items}, {"nextCursor", next}};
 }

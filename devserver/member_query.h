@@ -15,13 +15,13 @@ std::string memberGroup(const Member& member);
 bool leadsGroup(const ServerState& state, const Member& member);
 
 // Whether the member passes the list filter JSON (groups, id and leaderID, number, date ranges, withdrawn,
-// profile texts as LIKE patterns or exact values, figure ranges). 400 on a malformed filter.
-bool matchesMemberFilter(const ServerState& state, const Member& member, const Json& filter);
+// profile texts as LIKE patterns or exact values, ranges of its figures). 400 on a malformed filter.
+bool matchesMemberFilter(const FundFigures& figures, const Member& member, const Json& filter);
 // The summary filter: leaderID, leader, withdrawn, hasUser.
 bool matchesSummaryFilter(const ServerState& state, const Member& member, const Json& filter);
 
 // The fields of a member's list row that the list sorts by, as the row has them, with its id.
-Json memberSortRow(const Member& member);
+Json memberSortRow(const Member& member, const MemberFigures& figures);
 
 // One page of members in the cursor's order ({"profile":{"lastName":{…}}}, {"statistics":{"deposit":{…}}},
 // {"membershipNumber":{…}}, … with "desc"), ties broken by id: `rows` holds their sort rows, and only the

@@ -6,26 +6,6 @@ namespace pelvora::devserver {
 namespace {
 const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kAccountNotFound[] = "حساب یافت نشد.";
-const char* const kStatisticsKeys[] = {"deposit",
-                                       "withdrawal",
-                                       "contribution",
-                                       "otherIncome",
-                                       "expense",
-                                       "transferFrom",
-                                       "transferTo",
-                                       "ordinaryLoan",
-                                       "ordinaryLoanCount",
-                                       "ordinaryLoanTo",
-                                       "ordinaryLoanBalance",
-                                       "ordinaryLoanBalanceCount",
-                                       "ordinaryLoanArrears",
-                                       "emergencyLoan",
-                                       "emergencyLoanCount",
-                                       "emergencyLoanTo",
-                                       "emergencyLoanBalance",
-                                       "emergencyLoanBalanceCount",
-                                       "emergencyLoanArrears"};
-
 void readAccount(const Context& ctx, const Json& in, FundAccount& account) {
     std::string title = requireText(in, "title");
     if (title.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -59,13 +39,6 @@ FundAccount& accountIn(ServerState& state, std::int64_t fundId, std::int64_t id)
     return it->second;
 }
 
-// The ledger of this server is empty: every total is 0.
-Json emptyStatistics() {
-    Json out = Json::object();
-    for (const char* key : kStatisticsKeys)
-        out[key] = 0;
-    return out;
-}
 } // namespace
 
 void registerAccountRoutes(httplib::Server& server, Context& ctx) {
@@ -83,10 +56,11 @@ void registerAccountRoutes(httplib::Server& server, Context& ctx) {
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
                    Json list = Json::array();
                    for (FundAccount* account : accountsOf(ctx.state, access.fund.id)) {
                        Json row = ctx.state.accountJson(*account);
-                       row["statistics"] = emptyStatistics();
+                       row["statistics"] = figures.account(account->id).json();
                        list.push_back(row);
                    }
                    sendData(res, Json{{"fundAccounts", list}});

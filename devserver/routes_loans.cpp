@@ -107,6 +107,18 @@ std::optional<std::vector<ScheduleEntry>> readSchedule(const Json& in, std::int6
     return out;
 }
 
+// 434 when the schedule sent was built from installments that have changed since: it names one that is
+// gone or belongs to another loan.
+void checkScheduleCurrent(const ServerState& state, const Loan& loan,
+                          const std::vector<ScheduleEntry>& schedule) {
+    for (const ScheduleEntry& e : schedule) {
+        const auto it = e.id == 0 ? state.loans.installments.end() : state.loans.installments.find(e.id);
+        if (e.id != 0 && (it == state.loans.installments.end() || it->second.loanId != loan.id))
+            throw HttpError(434, "اقساط این وام در این فاصله تغییر کرده است.",
+                            Json{{"field", "installments"}});
+    }
+}
+
 // Replaces the loan's schedule: kept installments (by id) take the new amount and due date, new ones are
 // added, and unpaid ones left out are removed. Paid installments are never removed.
 void applySchedule(ServerState& state, const Loan& loan, const std::vector<ScheduleEntry>& schedule,
@@ -372,10 +384,19 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                    Loan updated = loan;
                    readLoan(ctx.state, access.fund.id, in, updated);
                    const auto schedule = readSchedule(in, updated.amount);
+                   if (schedule)
+                       checkScheduleCurrent(ctx.state, loan, *schedule);
                    touch(updated.audit, auth.user.id);
+                   const Loan original = loan;
                    loan = updated;
-                   if (in.contains("contribution") && in["contribution"].is_object())
-                       loan.contributionId = bookLoanFee(ctx.state, loan, in["contribution"], auth.user.id);
+                   try {
+                       if (in.contains("contribution") && in["contribution"].is_object())
+                           loan.contributionId =
+                               bookLoanFee(ctx.state, loan, in["contribution"], auth.user.id);
+                   } catch (...) {
+                       loan = original;
+                       throw;
+                   }
                    if (schedule)
                        applySchedule(ctx.state, loan, *schedule, auth.user.id);
                    Json out = Json::object();

@@ -3,6 +3,7 @@
 // deletion, leaving a fund and the caller's own member settings.
 #include <algorithm>
 
+#include "loan_book.h"
 #include "member_query.h"
 #include "routes.h"
 
@@ -78,14 +79,14 @@ void putLinks(const ServerState& state, const Member& member, Json& out) {
             out["leader"] = Json{{"profile", nameJson(leader->second)}};
 }
 
-Json rowJson(const ServerState& state, const Member& member) {
+Json rowJson(const ServerState& state, const Member& member, const MemberFigures& f) {
     Json out = baseJson(state, member);
     putLinks(state, member, out);
-    Json figures{{"deposit", member.deposit - member.withdrawal}};
-    if (member.lastDepositForDateTo)
-        figures["lastDepositForDateTo"] = *member.lastDepositForDateTo;
-    figures["loanBalance"] = member.loanBalance;
-    figures["deferredInstallmentCount"] = member.loanBalance > 0 ? 1 : 0;
+    Json figures{{"deposit", f.depositBalance()}};
+    if (f.lastDepositForDateTo)
+        figures["lastDepositForDateTo"] = *f.lastDepositForDateTo;
+    figures["loanBalance"] = f.loanBalance();
+    figures["deferredInstallmentCount"] = f.deferredInstallmentCount();
     out["statistics"] = figures;
     return out;
 }
@@ -138,13 +139,49 @@ Json abstractJson(const Member& member) {
     return out;
 }
 
-Json loanFigures(std::int64_t balance) {
-    return Json{{"count", balance > 0 ? 1 : 0},
-                {"amount", balance},
-                {"balance", balance},
-                {"contribution", 0},
-                {"arrears", 0},
-                {"deferredInstallmentCount", balance > 0 ? 1 : 0}};
+// The member report's deposits (or withdrawals, as positive amounts), newest first, from their ids.
+Json reportDeposits(const ServerState& state, const std::vector<std::int64_t>& ids) {
+    Json out = Json::array();
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        const DepositRecord& d = state.ledger.deposits.at(*id);
+        Json row{{"amount", d.amount < 0 ? -d.amount : d.amount}, {"paymentDate", d.paymentDate}};
+        if (d.forDate)
+            row["forDate"] = Json::array({d.forDate->first, d.forDate->second});
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The member's loans of the type, the latest lent first.
+Json reportLoans(const ServerState& state, const Member& member, const char* type) {
+    std::vector<const Loan*> loans;
+    for (const auto& [id, loan] : state.loans.loans)
+        if (loan.memberId == member.id && loan.type == type)
+            loans.push_back(&loan);
+    std::sort(loans.begin(), loans.end(), [](const Loan* a, const Loan* b) {
+        return a->lendingDate != b->lendingDate ? a->lendingDate > b->lendingDate : a->id > b->id;
+    });
+    Json out = Json::array();
+    for (const Loan* loan : loans) {
+        const LoanFigures lf = figuresOf(state, *loan);
+        Json row{{"amount", loan->amount},
+                 {"balance", lf.balance},
+                 {"installmentCount", lf.installmentCount},
+                 {"lendingDate", loan->lendingDate},
+                 {"paidInstallmentCount", lf.paidCount},
+                 {"deferredInstallmentCount", lf.deferredCount}};
+        if (lf.next) {
+            row["nextInstallmentAmount"] = lf.next->amount;
+            if (lf.next->dueDate)
+                row["nextInstallmentDueDate"] = *lf.next->dueDate;
+        }
+        if (lf.lastDueDate)
+            row["lastInstallmentDueDate"] = *lf.lastDueDate;
+        if (lf.lastPaymentDate)
+            row["lastInstallmentPaymentDate"] = *lf.lastPaymentDate;
+        out.push_back(row);
+    }
+    return out;
 }
 
 // The members a caller may list: all with read access to the members section, else the caller's group.
@@ -182,6 +219,24 @@ std::optional<std::string> optDate(const Json& obj, const std::string& key) {
     return value;
 }
 
+// A withdrawal date lies on or after the membership date (days compared).
+void checkWithdrawalDate(const Member& member) {
+    if (member.withdrawalDate && !member.membershipDate.empty() &&
+        member.withdrawalDate->substr(0, 10) < member.membershipDate.substr(0, 10))
+        throw HttpError(
+            422, "تاریخ انصراف نمی‌تواند قبل از تاریخ عضویت باشد!",
+            Json{{"field", "withdrawalDate"}});
+}
+
+// Whether any deposit, withdrawal, loan, loan fee or loan turn of the fund names the member.
+bool hasRecords(const ServerState& state, const Member& member) {
+    const MemberFigures& f = state.figures.of(state, member.fundId).member(member.id);
+    return !f.lastDeposits.empty() || !f.lastWithdrawals.empty() || f.ordinary.count > 0 ||
+           f.emergency.count > 0 || f.ordinary.contribution != 0 ||
+           std::any_of(state.loans.turns.begin(), state.loans.turns.end(),
+                       [&](const auto& turn) { return turn.second.memberId == member.id; });
+}
+
 // Reads a member body into `member` (a copy) and checks the invitation; the state is not touched.
 struct MemberWrite {
     Member member;
@@ -214,6 +269,7 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
     member.membershipNumber = *number;
     member.membershipDate = *membershipDate;
     member.withdrawalDate = optDate(in, "withdrawalDate");
+    checkWithdrawalDate(member);
     member.leaderId = leaderId;
     if (in.contains("permissions") && !in["permissions"].is_null()) {
         if (!in["permissions"].is_object())
@@ -368,12 +424,13 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Json filter = queryFilters(req);
             const Json cursor = parseCursor(req);
+            const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
             std::vector<Json> rows;
             for (const Member* member : visibleMembers(ctx, access))
-                if (matchesMemberFilter(ctx.state, *member, filter))
-                    rows.push_back(memberSortRow(*member));
+                if (matchesMemberFilter(figures, *member, filter))
+                    rows.push_back(memberSortRow(*member, figures.member(member->id)));
             Json data = memberPage(std::move(rows), cursor, kPageSize, [&](std::int64_t id) {
-                return rowJson(ctx.state, ctx.state.members.at(id));
+                return rowJson(ctx.state, ctx.state.members.at(id), figures.member(id));
             });
             if (req.get_header_value("Check-Profile-Access") == "t") {
                 const bool edits = access.canWrite("m") ||
@@ -388,12 +445,13 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
         authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Json filter = queryFilters(req);
+            const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
             std::int64_t count = 0, deposit = 0, loanBalance = 0;
             for (const Member* member : visibleMembers(ctx, access))
-                if (matchesMemberFilter(ctx.state, *member, filter)) {
+                if (matchesMemberFilter(figures, *member, filter)) {
                     ++count;
-                    deposit += member->deposit - member->withdrawal;
-                    loanBalance += member->loanBalance;
+                    deposit += figures.member(member->id).depositBalance();
+                    loanBalance += figures.member(member->id).loanBalance();
                 }
             sendData(res, Json{{"statistics",
                                 Json{{"count", count}, {"deposit", deposit}, {"loanBalance", loanBalance}}}});
@@ -507,6 +565,9 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                 throw forbidden();
             if (id == access.member.id)
                 throw HttpError(422, "عضویت خودتان را نمی‌توانید حذف کنید.");
+            if (hasRecords(ctx.state, ctx.state.members.at(id)))
+                throw HttpError(422, "این عضو واریز، برداشت یا وام دارد و حذف "
+                                     "نمی‌شود.");
             ctx.state.members.erase(id);
             for (auto& [otherId, other] : ctx.state.members)
                 if (other.leaderId == id)
@@ -518,12 +579,13 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                   Json figures{{"deposit", m.deposit}};
-                   if (m.lastDepositForDateTo)
-                       figures["lastDepositForDateTo"] = *m.lastDepositForDateTo;
-                   figures["withdrawal"] = m.withdrawal;
-                   figures["ordinaryLoan"] = loanFigures(m.loanBalance);
-                   figures["emergencyLoan"] = loanFigures(0);
+                   const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
+                   Json figures{{"deposit", f.deposit}};
+                   if (f.lastDepositForDateTo)
+                       figures["lastDepositForDateTo"] = *f.lastDepositForDateTo;
+                   figures["withdrawal"] = f.withdrawal;
+                   figures["ordinaryLoan"] = f.ordinary.json();
+                   figures["emergencyLoan"] = f.emergency.json();
                    sendData(res, Json{{"statistics", figures}});
                }));
 
@@ -531,26 +593,12 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
         one + "/report", authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-            Json deposits = Json::array();
-            if (m.deposit > 0 && m.lastDepositForDateTo)
-                deposits.push_back(Json{{"amount", m.deposit},
-                                        {"paymentDate", *m.lastDepositForDateTo},
-                                        {"forDate", Json::array({*m.lastDepositForDateTo})}});
-            Json withdrawals = Json::array();
-            if (m.withdrawal > 0)
-                withdrawals.push_back(Json{{"amount", m.withdrawal}, {"paymentDate", m.membershipDate}});
-            Json loans = Json::array();
-            if (m.loanBalance > 0)
-                loans.push_back(Json{{"amount", m.loanBalance},
-                                     {"balance", m.loanBalance},
-                                     {"installmentCount", 10},
-                                     {"lendingDate", m.membershipDate},
-                                     {"paidInstallmentCount", 0},
-                                     {"deferredInstallmentCount", 1}});
-            sendData(res, Json{{"report", Json{{"lastDeposits", deposits},
-                                               {"lastWithdrawals", withdrawals},
-                                               {"lastOrdinaryLoans", loans},
-                                               {"lastEmergencyLoans", Json::array()}}}});
+            const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
+            sendData(res, Json{{"report",
+                                Json{{"lastDeposits", reportDeposits(ctx.state, f.lastDeposits)},
+                                     {"lastWithdrawals", reportDeposits(ctx.state, f.lastWithdrawals)},
+                                     {"lastOrdinaryLoans", reportLoans(ctx.state, m, kOrdinaryLoan)},
+                                     {"lastEmergencyLoans", reportLoans(ctx.state, m, kEmergencyLoan)}}}});
         }));
 
     server.Put(one + "/profile",
@@ -610,7 +658,10 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                    const Json& in = requireObject(body, "member");
                    if (!in.contains("withdrawalDate"))
                        throw invalidField("withdrawalDate");
-                   member.withdrawalDate = optDate(in, "withdrawalDate");
+                   Member withdrawn = member;
+                   withdrawn.withdrawalDate = optDate(in, "withdrawalDate");
+                   checkWithdrawalDate(withdrawn);
+                   member.withdrawalDate = withdrawn.withdrawalDate;
                    stamp(member, auth.user.id);
                    sendData(res, Json::object());
                }));

@@ -121,7 +121,9 @@ void seedDemoFund(ServerState& state) {
                 continue;
             const bool doubled = i % 3 == 1 && m % 5 == 3;
             const auto span = std::make_pair(months[m - (doubled ? 1 : 0)], months[m]);
-            addDeposit(state, fundId, i % 4 == 3 ? savings : main, members[i], doubled ? 4000000 : 2000000,
+            // Monthly shares of one to five million, so that the members' deposit figures spread.
+            const std::int64_t share = static_cast<std::int64_t>(1 + i % 5) * 1000000;
+            addDeposit(state, fundId, i % 4 == 3 ? savings : main, members[i], doubled ? 2 * share : share,
                        months[m] + static_cast<std::int64_t>(2 + i % 7) * kDay, span, audit,
                        "DP" + std::to_string(1000 + m * 100 + i));
         }

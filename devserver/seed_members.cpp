@@ -29,11 +29,6 @@ Member& addMember(ServerState& state, std::int64_t fundId, std::int64_t number, 
     member.membershipDate = isoDate(now - (400 - number % 400) * kDay);
     member.profile = Json{{"firstName", firstName}, {"lastName", lastName}};
     member.audit = {isoInstant(now), createdBy, std::nullopt, std::nullopt};
-    // Figures that differ from member to member, some equal, to exercise the orders' ties.
-    member.deposit = (number % 17) * 5'000'000 + (number % 3) * 1'000'000;
-    member.withdrawal = number % 11 == 0 ? 2'000'000 : 0;
-    member.loanBalance = number % 4 == 0 ? (number % 9) * 3'000'000 : 0;
-    member.lastDepositForDateTo = isoDate(now - (number % 5) * 31 * kDay);
     return state.members[member.id] = member;
 }
 
@@ -41,12 +36,6 @@ void seedDemoFund(ServerState& state, std::int64_t now) {
     const std::int64_t fundId = state.demoFundId;
     const std::int64_t owner = state.funds.at(fundId).audit.createdBy;
     // The base seed has the owner (number 1) and one member with a user (number 2).
-    for (auto& [id, member] : state.members)
-        if (member.fundId == fundId) {
-            member.deposit = member.membershipNumber * 12'000'000;
-            member.lastDepositForDateTo = isoDate(now);
-        }
-
     std::vector<std::int64_t> leaders;
     for (std::int64_t number = 3; number <= 40; ++number) {
         const std::size_t i = static_cast<std::size_t>(number);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fund_figures.h"
 #include "json_util.h"
 #include "ledger_state.h"
 #include "loan_state.h"
@@ -77,12 +78,8 @@ struct Member {
     Json permissions = Json::object();
     Json profile = Json::object();
     Audit audit;
-    std::optional<std::int64_t> joinRequestId;       // the request inviting a user by mobile number
-    std::int64_t deposit = 0;                        // rials deposited in total
-    std::int64_t withdrawal = 0;                     // rials withdrawn in total
-    std::int64_t loanBalance = 0;                    // rials still owed on loans
-    std::optional<std::string> lastDepositForDateTo; // the last month paid for
-    std::string smsSetting;                          // "1": an SMS when an installment falls due
+    std::optional<std::int64_t> joinRequestId; // the request inviting a user by mobile number
+    std::string smsSetting;                    // "1": an SMS when an installment falls due
 };
 
 struct FundAccount {
@@ -134,6 +131,7 @@ public:
     LedgerState ledger;                           // deposits, withdrawals, income and expense, transfers
     LoanState loans;                              // loans, installments, loan turns
     RequestState requests;                        // requests, join requests, notifications
+    FigureBook figures; // members' and accounts' figures computed from the ledger and loans
 
     // Ids count from 1 per kind of record ("user", "fund", "member", "account").
     std::int64_t nextId(const std::string& kind);

@@ -318,6 +318,55 @@ private:
         return nullptr;
     }
 
+    // A new member of the demo fund without a user (membership date 2024-03-20): its id.
+    qint64 newPlainMember(const QByteArray& token) {
+        const Reply saved = sendJson("POST", "/v1/fund/1/member", token, memberBody(Json::object(), 0));
+        if (saved.status != 201)
+            qFatal("member save: status %d", saved.status);
+        return saved.body["data"]["member"]["id"].get<qint64>();
+    }
+
+    // The figures that the screens read: the member's list row and statistics, the member list's totals and
+    // every account's statistics, in one object.
+    Json figures(const QByteArray& token, qint64 memberId) {
+        const Json row = send("GET", "/v1/fund/1/member?filters=" + jsonQuery(Json{{"id", memberId}}), token)
+                             .body["data"]["items"];
+        const Reply statistics = send("GET", "/v1/fund/1/account/statistics", token);
+        Json accounts = Json::object();
+        for (const Json& account : statistics.body["data"]["fundAccounts"])
+            accounts[std::to_string(account["id"].get<qint64>())] = account["statistics"];
+        return Json{
+            {"row", row.size() == 1 ? row[0]["statistics"] : Json()},
+            {"member", send("GET", "/v1/fund/1/member/" + QByteArray::number(memberId) + "/statistics", token)
+                           .body["data"]["statistics"]},
+            {"list", send("GET", "/v1/fund/1/member/statistics", token).body["data"]["statistics"]},
+            {"accounts", accounts}};
+    }
+
+    // The first two accounts of the demo fund.
+    std::pair<qint64, qint64> twoAccounts(const QByteArray& token) {
+        const Json list = send("GET", "/v1/fund/1/account", token).body["data"]["fundAccounts"];
+        return {list[0]["id"].get<qint64>(), list[1]["id"].get<qint64>()};
+    }
+
+    // `after` less `before` at each numeric leaf, 0s dropped: what a write moved.
+    static Json moved(const Json& before, const Json& after) {
+        Json out = Json::object();
+        for (const auto& [key, value] : after.items()) {
+            const Json old = before.is_object() && before.contains(key) ? before[key] : Json();
+            if (value.is_object()) {
+                Json inner = moved(old, value);
+                if (!inner.empty())
+                    out[key] = inner;
+            } else if (value.is_number_integer()) {
+                const qint64 delta = value.get<qint64>() - (old.is_number_integer() ? old.get<qint64>() : 0);
+                if (delta != 0)
+                    out[key] = delta;
+            }
+        }
+        return out;
+    }
+
     qint64 nextMobile_ = 989360000001;
     qint64 nextNumber_ = 700;
 
@@ -836,6 +885,13 @@ private slots:
                                                 << QByteArray("statistics") << QByteArray("deposit");
         QTest::newRow("membership number")
             << QByteArray(R"({"membershipNumber":{}})") << QByteArray() << QByteArray("membershipNumber");
+        QTest::newRow("first name, last first") << QByteArray(R"({"profile":{"firstName":{}},"desc":true})")
+                                                << QByteArray("profile") << QByteArray("firstName");
+        QTest::newRow("loan balance, largest first")
+            << QByteArray(R"({"statistics":{"loanBalance":{}},"desc":true})") << QByteArray("statistics")
+            << QByteArray("loanBalance");
+        QTest::newRow("membership date")
+            << QByteArray(R"({"membershipDate":{}})") << QByteArray() << QByteArray("membershipDate");
     }
     void memberPaging() {
         QFETCH(QByteArray, cursor);
@@ -1083,6 +1139,262 @@ private slots:
         QVERIFY(row.is_object());
         QCOMPARE(row["content"]["i"].get<qint64>(), installmentId);
         QCOMPARE(row["content"]["a"].get<qint64>(), qint64(1700000));
+    }
+    // A ledger write moves the member's figures, the member list's totals and its account's statistics by its
+    // amount; an edit to twice the amount moves them twice as far, and a delete puts them back.
+    void ledgerWritesMoveFigures_data() {
+        QTest::addColumn<QByteArray>("resource");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QByteArray>("expected"); // what the write moves, {A} and {B} the two accounts
+        QTest::newRow("deposit") << QByteArray("deposit") << qint64(1000000)
+                                 << QByteArray(R"({"row":{"deposit":1000000},"member":{"deposit":1000000},
+                                    "list":{"deposit":1000000},"accounts":{"A":{"deposit":1000000}}})");
+        QTest::newRow("withdrawal") << QByteArray("deposit") << qint64(-400000)
+                                    << QByteArray(
+                                           R"({"row":{"deposit":-400000},"member":{"withdrawal":400000},
+                                       "list":{"deposit":-400000},"accounts":{"A":{"withdrawal":400000}}})");
+        QTest::newRow("income") << QByteArray("incomeexpense") << qint64(50000)
+                                << QByteArray(R"({"accounts":{"A":{"otherIncome":50000}}})");
+        QTest::newRow("expense") << QByteArray("incomeexpense") << qint64(-20000)
+                                 << QByteArray(R"({"accounts":{"A":{"expense":20000}}})");
+        QTest::newRow("transfer")
+            << QByteArray("transfer") << qint64(70000)
+            << QByteArray(R"({"accounts":{"A":{"transferFrom":70000},"B":{"transferTo":70000}}})");
+    }
+    void ledgerWritesMoveFigures() {
+        QFETCH(QByteArray, resource);
+        QFETCH(qint64, amount);
+        QFETCH(QByteArray, expected);
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const auto [a, b] = twoAccounts(token);
+        std::string text = expected.toStdString();
+        for (const auto& [name, id] :
+             {std::pair{std::string("\"A\""), a}, std::pair{std::string("\"B\""), b}})
+            if (const auto at = text.find(name); at != std::string::npos)
+                text.replace(at, name.size(), '"' + std::to_string(id) + '"');
+        const Json once = Json::parse(text);
+
+        const auto body = [&](qint64 value) {
+            if (resource == "deposit") {
+                Json d{{"fundAccountID", a},
+                       {"amount", value},
+                       {"paymentDate", "2024-05-01T08:30:00Z"},
+                       {"memberIDs", {memberId}},
+                       {"memberID", memberId}};
+                if (value > 0)
+                    d["forDate"] = {"2024-04-20", "2024-04-20"};
+                return Json{{"deposit", d}};
+            }
+            if (resource == "incomeexpense")
+                return Json{{"incomeExpense",
+                             {{"fundAccountID", a},
+                              {"title", "هزینه آزمایشی"},
+                              {"amount", value},
+                              {"date", "2024-05-01T08:30:00Z"}}}};
+            return Json{{"transfer",
+                         {{"fundAccountFromID", a},
+                          {"fundAccountToID", b},
+                          {"amount", value},
+                          {"date", "2024-05-01T08:30:00Z"}}}};
+        };
+        const QByteArray collection = "/v1/fund/1/" + resource;
+        const Json before = figures(token, memberId);
+        const Reply created = sendJson("POST", collection, token, body(amount));
+        QCOMPARE(created.status, 201);
+        QCOMPARE(moved(before, figures(token, memberId)), once);
+
+        const QByteArray one =
+            collection + "/" + QByteArray::number(created.body["data"].begin().value()["id"].get<qint64>());
+        QCOMPARE(sendJson("PUT", one, token, body(2 * amount)).status, 200);
+        QCOMPARE(moved(once, moved(before, figures(token, memberId))), once); // twice `once`, less `once`
+
+        QCOMPARE(send("DELETE", one, token).status, 200);
+        QCOMPARE(moved(before, figures(token, memberId)), Json::object());
+    }
+
+    // A deposit for several members is one deposit per member: each member's figure and report show it, the
+    // list's total and the account's move by the amount per member.
+    void depositForSeveralMembers() {
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 first = newPlainMember(token), second = newPlainMember(token);
+        const qint64 account = twoAccounts(token).first;
+        const Json before = figures(token, first);
+        const Reply created = sendJson("POST", "/v1/fund/1/deposit", token,
+                                       Json{{"deposit",
+                                             {{"fundAccountID", account},
+                                              {"amount", 300000},
+                                              {"paymentDate", "2024-05-01T08:30:00Z"},
+                                              {"forDate", {"2024-04-20", "2024-05-21"}},
+                                              {"memberIDs", {first, second}}}}});
+        QCOMPARE(created.status, 201);
+        QCOMPARE(created.body["data"]["depositIDs"].size(), std::size_t(2));
+        const Json change = moved(before, figures(token, first));
+        QCOMPARE(change["row"]["deposit"].get<qint64>(), qint64(300000));
+        QCOMPARE(change["list"]["deposit"].get<qint64>(), qint64(600000));
+        QCOMPARE(change["accounts"][std::to_string(account)]["deposit"].get<qint64>(), qint64(600000));
+        QCOMPARE(figures(token, second)["row"]["deposit"].get<qint64>(), qint64(300000));
+        QCOMPARE(figures(token, second)["row"]["lastDepositForDateTo"].get<std::string>(),
+                 std::string("2024-05-21"));
+        const Json report = send("GET", "/v1/fund/1/member/" + QByteArray::number(second) + "/report", token)
+                                .body["data"]["report"];
+        QCOMPARE(report["lastDeposits"], (Json::array({{{"amount", 300000},
+                                                        {"paymentDate", "2024-05-01T08:30:00Z"},
+                                                        {"forDate", {"2024-04-20", "2024-05-21"}}}})));
+        QCOMPARE(report["lastOrdinaryLoans"], Json::array());
+    }
+
+    // A loan of three installments, two of them due in the past, with a fee on the second account: the
+    // member owes the amount with two deferred installments; paying the next one moves the balance, the
+    // deferred count and the arrears, and books the repayment on the installments' account.
+    void loanAndPaymentMoveLoanFigures() {
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const auto [a, b] = twoAccounts(token);
+        const std::string accountA = std::to_string(a), accountB = std::to_string(b);
+        const Json before = figures(token, memberId);
+        const Reply created =
+            sendJson("POST", "/v1/fund/1/loan", token,
+                     Json{{"loan",
+                           {{"fundAccountID", a},
+                            {"installmentsFundAccountID", b},
+                            {"memberID", memberId},
+                            {"type", "عادی"},
+                            {"amount", 1200000},
+                            {"lendingDate", "2019-12-10T08:30:00Z"},
+                            {"contribution",
+                             {{"fundAccountID", b}, {"amount", 50000}, {"date", "2019-12-10T08:30:00Z"}}},
+                            {"installments",
+                             {{{"amount", 400000}, {"dueDate", "2020-01-10"}},
+                              {{"amount", 400000}, {"dueDate", "2020-02-10"}},
+                              {{"amount", 400000}, {"dueDate", "2099-01-10"}}}}}}});
+        QCOMPARE(created.status, 201);
+        Json change = moved(before, figures(token, memberId));
+        QCOMPARE(change["row"], (Json{{"loanBalance", 1200000}, {"deferredInstallmentCount", 2}}));
+        QCOMPARE(change["member"]["ordinaryLoan"], (Json{{"count", 1},
+                                                         {"amount", 1200000},
+                                                         {"balance", 1200000},
+                                                         {"contribution", 50000},
+                                                         {"arrears", 800000},
+                                                         {"deferredInstallmentCount", 2}}));
+        QCOMPARE(change["list"], (Json{{"loanBalance", 1200000}}));
+        QCOMPARE(change["accounts"][accountA], (Json{{"ordinaryLoan", 1200000},
+                                                     {"ordinaryLoanCount", 1},
+                                                     {"ordinaryLoanBalance", 1200000},
+                                                     {"ordinaryLoanBalanceCount", 1},
+                                                     {"ordinaryLoanArrears", 800000}}));
+        QCOMPARE(change["accounts"][accountB], (Json{{"contribution", 50000}}));
+
+        const QByteArray installment =
+            "/v1/fund/1/loan/installment/" +
+            QByteArray::number(created.body["data"]["loan"]["nextInstallmentID"].get<qint64>());
+        QCOMPARE(sendJson("PUT", installment + "/payment", token,
+                          Json{{"installment", {{"paymentDate", "2020-01-10T08:30:00Z"}}}})
+                     .status,
+                 200);
+        change = moved(before, figures(token, memberId));
+        QCOMPARE(change["row"], (Json{{"loanBalance", 800000}, {"deferredInstallmentCount", 1}}));
+        QCOMPARE(change["member"]["ordinaryLoan"]["arrears"].get<qint64>(), qint64(400000));
+        QCOMPARE(change["accounts"][accountA]["ordinaryLoanBalance"].get<qint64>(), qint64(800000));
+        QCOMPARE(change["accounts"][accountB], (Json{{"contribution", 50000}, {"ordinaryLoanTo", 400000}}));
+    }
+
+    // A withdrawal date may fall on the membership date (2024-03-20) but not before it; a withdrawn member
+    // shows in the withdrawn list, and a null date restores them.
+    void withdrawalAgainstMembershipDate_data() {
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a day before") << QByteArray("2024-03-19") << 422;
+        QTest::newRow("the membership day") << QByteArray("2024-03-20") << 200;
+        QTest::newRow("later, as an instant") << QByteArray("2024-06-01T08:30:00Z") << 200;
+    }
+    void withdrawalAgainstMembershipDate() {
+        QFETCH(QByteArray, date);
+        QFETCH(int, status);
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const QByteArray path = "/v1/fund/1/member/" + QByteArray::number(memberId);
+        const auto withdrawn = [&] {
+            const Json items =
+                send("GET",
+                     "/v1/fund/1/member?filters=" + jsonQuery(Json{{"id", memberId}, {"withdrawn", true}}),
+                     token)
+                    .body["data"]["items"];
+            return items.size() == 1;
+        };
+        const Reply reply = sendJson("PUT", path + "/withdrawal", token,
+                                     Json{{"member", {{"withdrawalDate", date.toStdString()}}}});
+        QCOMPARE(reply.status, status);
+        QCOMPARE(withdrawn(), status == 200);
+        if (status != 200) {
+            QCOMPARE(reply.body["message"].get<std::string>(),
+                     std::string("تاریخ انصراف نمی‌تواند قبل از "
+                                 "تاریخ عضویت باشد!"));
+            return;
+        }
+        QCOMPARE(sendJson("PUT", path + "/withdrawal", token, Json{{"member", {{"withdrawalDate", nullptr}}}})
+                     .status,
+                 200);
+        QVERIFY(!withdrawn());
+    }
+
+    // A member with a deposit is not deleted (its records would name nobody); one without records is.
+    void deleteKeepsMembersWithRecords() {
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 kept = newPlainMember(token), deleted = newPlainMember(token);
+        QCOMPARE(sendJson("POST", "/v1/fund/1/deposit", token,
+                          Json{{"deposit",
+                                {{"fundAccountID", twoAccounts(token).first},
+                                 {"amount", 10000},
+                                 {"paymentDate", "2024-05-01T08:30:00Z"},
+                                 {"memberIDs", {kept}}}}})
+                     .status,
+                 201);
+        const Reply refused = send("DELETE", "/v1/fund/1/member/" + QByteArray::number(kept), token);
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(send("GET", "/v1/fund/1/member/" + QByteArray::number(kept), token).status, 200);
+        QCOMPARE(send("DELETE", "/v1/fund/1/member/" + QByteArray::number(deleted), token).status, 200);
+        QCOMPARE(send("GET", "/v1/fund/1/member/" + QByteArray::number(deleted), token).status, 404);
+    }
+    // A loan save that is refused changes nothing: a schedule naming an installment the loan no longer has
+    // is 434 (the form was built from a schedule changed since), a fee on an unknown account is 422.
+    void refusedLoanSaveKeepsTheLoan_data() {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<int>("status");
+        QTest::newRow("installment gone")
+            << QByteArray(R"({"installments":[{"id":987654321,"amount":900000,"dueDate":"2099-01-10"}]})")
+            << 434;
+        QTest::newRow("fee account unknown")
+            << QByteArray(R"({"contribution":{"fundAccountID":987654321,"amount":1000}})") << 422;
+    }
+    void refusedLoanSaveKeepsTheLoan() {
+        QFETCH(QByteArray, change);
+        QFETCH(int, status);
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const qint64 account = twoAccounts(token).first;
+        Json loan{{"fundAccountID", account},
+                  {"installmentsFundAccountID", account},
+                  {"memberID", memberId},
+                  {"type", "عادی"},
+                  {"amount", 600000},
+                  {"lendingDate", "2099-01-01"},
+                  {"installments", {{{"amount", 600000}, {"dueDate", "2099-02-10"}}}}};
+        const Reply created = sendJson("POST", "/v1/fund/1/loan", token, Json{{"loan", loan}});
+        QCOMPARE(created.status, 201);
+        const QByteArray path =
+            "/v1/fund/1/loan/" + QByteArray::number(created.body["data"]["loan"]["id"].get<qint64>());
+        const Json before = figures(token, memberId);
+
+        Json edited = loan;
+        edited["amount"] = 900000;
+        edited["installments"] = {{{"amount", 900000}, {"dueDate", "2099-02-10"}}};
+        const Json changed = Json::parse(change.toStdString());
+        for (const auto& [key, value] : changed.items())
+            edited[key] = value;
+        QCOMPARE(sendJson("PUT", path, token, Json{{"loan", edited}}).status, status);
+        QCOMPARE(send("GET", path, token).body["data"]["loan"]["amount"].get<qint64>(), qint64(600000));
+        QCOMPARE(moved(before, figures(token, memberId)), Json::object());
     }
 };
 
