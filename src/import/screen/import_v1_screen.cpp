@@ -13,6 +13,7 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
@@ -51,30 +52,7 @@ const QStringList conditions = {
 // clang-format on
 
 QWidget* titleBar(QWidget* page) {
-    auto* bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("pageTitleBar"));
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, theme::color(theme::colors::primary));
-    bar->setPalette(palette);
-    bar->setFixedHeight(theme::metrics::titleBarHeight);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 0, 16, 0);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(makeIcon(Icon::arrowCircleLeft, 24, theme::color(theme::colors::white)));
-    back->setIconSize({24, 24});
-    back->setAutoRaise(true);
-    back->setFixedSize(48, 48);
-    QObject::connect(back, &QToolButton::clicked, page, [page] { maybeCloseCurrentRoute(page); });
-    row->addWidget(back);
-    auto* label = new QLabel(screenTitle, bar);
-    label->setObjectName(QStringLiteral("pageTitle"));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::text::dialogTitle.font());
-    label->setStyleSheet(QStringLiteral("color: white"));
-    row->addWidget(label, 1);
-    return bar;
+    return makeScreenTitleBar(screenTitle, makeTitleBarBackButton(page), page);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {

@@ -3,9 +3,9 @@
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 
+#include "ui_kit/forms/number_fields.h"
 #include <QApplication>
 #include <QClipboard>
-#include "ui_kit/forms/number_fields.h"
 
 #include <QApplication>
 #include <QKeyEvent>
