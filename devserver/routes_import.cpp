@@ -197,10 +197,6 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         d.fundAccountId = accountId;
         d.memberId = memberIds[static_cast<std::size_t>(d.memberId)];
         d.audit = ledgerAudit;
-        Member& member = state.members[d.memberId];
-        (d.amount >= 0 ? member.deposit : member.withdrawal) += d.amount >= 0 ? d.amount : -d.amount;
-        if (d.forDate && (!member.lastDepositForDateTo || *member.lastDepositForDateTo < d.forDate->second))
-            member.lastDepositForDateTo = d.forDate->second;
         state.ledger.deposits[d.id] = d;
     }
     std::vector<std::int64_t> loanIds;
@@ -231,8 +227,6 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         i.fundId = fundId;
         i.loanId = loanIds[static_cast<std::size_t>(i.loanId)];
         i.audit = loanAudit;
-        if (!i.paymentDate)
-            state.members[state.loans.loans[i.loanId].memberId].loanBalance += i.amount;
         state.loans.addInstallment(i);
     }
     for (IncomeExpenseRecord e : staged.incomes) {

@@ -21,24 +21,24 @@ namespace {
 
 class DemoAccounts : public FundAccountRepository {
 public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64) override {
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
         co_return QList<FundAccountRef>{{4, QStringLiteral("حساب قرض‌الحسنه ملت")},
                                         {5, QStringLiteral("صندوق")}};
     }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64) override {
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
         co_return QList<FundAccount>{};
     }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(qint64, qint64) override {
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
         co_return FundAccountDetails{};
     }
     QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
     QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(qint64, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(qint64, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, qint64) const override {
+    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
         return std::nullopt;
     }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, qint64, qint64) override { co_return; }
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
     void clearFundAccountLists() override {}
 };
 

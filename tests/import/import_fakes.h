@@ -19,24 +19,24 @@ public:
     QList<FundAccountRef> accounts;
     std::optional<qint64> remembered;
 
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(qint64) override {
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
         QList<FundAccountRef> list = accounts;
         co_return list;
     }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(qint64) override {
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
         co_return QList<FundAccount>{};
     }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(qint64, qint64) override {
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
         co_return FundAccountDetails{};
     }
     QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
     QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(qint64, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(qint64, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, qint64) const override {
+    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, FundId) const override {
         return category == FundAccountCategory::transferPelvora1Data ? remembered : std::nullopt;
     }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, qint64, qint64 id) override {
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId, qint64 id) override {
         if (category == FundAccountCategory::transferPelvora1Data)
             remembered = id;
         co_return;

@@ -125,32 +125,36 @@ private:
     QList<MemberListItem> members() {
         const FetchMemberPageUseCase fetch(demo_->members);
         return allRows<MemberListPage, MemberCursor>(
-            [&](const MemberCursor& c) { return runTask(fetch(c, makeMemberFilter(false), fundId_)); },
+            [&](const MemberCursor& c) {
+                return runTask(fetch(c, makeMemberFilter(false), FundId(fundId_)));
+            },
             firstMemberCursor(MemberSortItem::membershipNumber));
     }
     QList<DepositListItem> deposits() {
         FetchDepositPageUseCase fetch(demo_->deposits);
         return allRows<DepositPage, DepositCursor>(
-            [&](const DepositCursor& c) { return runTask(fetch(fundId_, DepositFilter{}, c)); },
+            [&](const DepositCursor& c) { return runTask(fetch(FundId(fundId_), DepositFilter{}, c)); },
             firstDepositCursor(DepositSortItem::newest));
     }
     QList<LoanListItem> loans() {
         FetchLoanPageUseCase fetch(demo_->loans);
         return allRows<LoanPage, LoanCursor>(
-            [&](const LoanCursor& c) { return runTask(fetch(fundId_, makeLoanFilter(), c)); },
+            [&](const LoanCursor& c) { return runTask(fetch(FundId(fundId_), makeLoanFilter(), c)); },
             firstLoanCursor(LoanSortItem::lastLending));
     }
     QList<InstallmentListItem> installments() {
         FetchInstallmentPageUseCase fetch(demo_->installments);
         return allRows<InstallmentPage, InstallmentCursor>(
-            [&](const InstallmentCursor& c) { return runTask(fetch(fundId_, makeInstallmentFilter(), c)); },
+            [&](const InstallmentCursor& c) {
+                return runTask(fetch(FundId(fundId_), makeInstallmentFilter(), c));
+            },
             firstInstallmentCursor(InstallmentSortItem::unpaidDueDate));
     }
     QList<IncomeExpenseListItem> entries() {
         FetchIncomeExpensePageUseCase fetch(demo_->entries);
         return allRows<IncomeExpensePage, IncomeExpenseCursor>(
             [&](const IncomeExpenseCursor& c) {
-                return runTask(fetch(fundId_, makeIncomeExpenseFilter(), c));
+                return runTask(fetch(FundId(fundId_), makeIncomeExpenseFilter(), c));
             },
             firstIncomeExpenseCursor(IncomeExpenseSortItem::newest));
     }
@@ -171,7 +175,8 @@ private slots:
             if (f->name == kSeededFundName)
                 fundId_ = f->id;
         QVERIFY(fundId_ > 0);
-        const QList<FundAccountRef> accounts = runTask(demo_->accounts->fetchFundAccountRefs(fundId_));
+        const QList<FundAccountRef> accounts =
+            runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
         QVERIFY(!accounts.isEmpty());
         accountId_ = accounts.front().id;
     }
