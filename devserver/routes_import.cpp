@@ -197,7 +197,7 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         d.fundAccountId = accountId;
         d.memberId = memberIds[static_cast<std::size_t>(d.memberId)];
         d.audit = ledgerAudit;
-        state.ledger.deposits[d.id] = d;
+        state.ledger.put(d);
     }
     std::vector<std::int64_t> loanIds;
     const LoanAudit loanAudit{now, userId, std::nullopt, std::nullopt};
@@ -216,7 +216,7 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
             fee->loanId = loan.id;
             fee->borrowerId = loan.memberId;
             fee->audit = ledgerAudit;
-            state.ledger.incomeExpenses[fee->id] = *fee;
+            state.ledger.put(*fee);
             loan.contributionId = fee->id;
         }
         state.loans.loans[loan.id] = loan;
@@ -234,7 +234,7 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         e.fundId = fundId;
         e.fundAccountId = accountId;
         e.audit = ledgerAudit;
-        state.ledger.incomeExpenses[e.id] = e;
+        state.ledger.put(e);
     }
 }
 

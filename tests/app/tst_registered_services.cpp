@@ -25,6 +25,7 @@
 #include "features/account/two_step/password_dialog.h"
 #include "features/account/user_home_screen_factory.h"
 #include "features/funds/fund_routes.h"
+#include "features/funds/import_page_factory.h"
 #include "features/funds/user_home_pages.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
@@ -99,6 +100,7 @@ const std::map<QString, Service>& services() {
         SERVICE(GetPasscodeHintUseCase),
         SERVICE(GetUserSessionsUseCase),
         SERVICE(GetUserSettingsUseCase),
+        SERVICE(ImportPageFactory),
         SERVICE(LeaveFundUseCase),
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
