@@ -3,7 +3,7 @@
 #include "core/base/crash_reporter.h"
 #include "core/base/di_container.h"
 #include "core/client/api_client.h"
-#include "features/funds/import_page_factory.h"
+#include "features/funds/fund_settings/import_page_factory.h"
 #include "import/backup/backup_cipher.h"
 #include "import/backup/import_v1_service.h"
 #include "import/screen/import_v1_screen.h"

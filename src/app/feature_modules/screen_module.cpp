@@ -3,8 +3,8 @@
 #include "core/platform/url_opener.h"
 #include "features/account/user_home_screen_factory.h"
 #include "features/funds/fund_routes.h"
-#include "features/funds/user_home_pages.h"
-#include "features/funds/user_home_screen.h"
+#include "features/funds/user_home/user_home_pages.h"
+#include "features/funds/user_home/user_home_screen.h"
 
 namespace pelvora {
 

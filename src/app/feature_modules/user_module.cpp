@@ -9,7 +9,7 @@
 #include "core/platform/push_messaging.h"
 #include "core/session/logout.h"
 #include "core/storage/local_store.h"
-#include "features/funds/member_settings_cache.h"
+#include "features/funds/fund_settings/member_settings_cache.h"
 
 namespace pelvora {
 

@@ -1,10 +1,10 @@
 #include "app/startup/first_screens.h"
 
 #include "core/base/di_container.h"
-#include "features/account/login_screen.h"
 #include "features/account/passcode/passcode_lock_screen.h"
+#include "features/account/sign_in/login_screen.h"
 #include "features/account/user_home_screen_factory.h"
-#include "features/funds/user_home_screen.h"
+#include "features/funds/user_home/user_home_screen.h"
 #include "ui_kit/feedback/report_api_error.h"
 
 namespace pelvora {

@@ -5,7 +5,7 @@
 #include "core/l10n/validators.h"
 #include "core/net/api_exception.h"
 #include "features/account/account_screen_frame.h"
-#include "features/account/sign_in_forms.h"
+#include "features/account/sign_in/sign_in_forms.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"

@@ -1,9 +1,9 @@
 #include "features/funds/fund_routes.h"
 
 #include "core/base/di_container.h"
-#include "features/funds/fund_form_screen.h"
-#include "features/funds/fund_home_shell.h"
-#include "features/funds/fund_settings_screen.h"
+#include "features/funds/fund_form/fund_form_screen.h"
+#include "features/funds/fund_settings/fund_settings_screen.h"
+#include "features/funds/shell/fund_home_shell.h"
 
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"

@@ -1,6 +1,6 @@
 // The fund form: what saving sends by mode and logo state, what the back action returns, the field checks,
 // view mode and the stale fund.
-#include "features/funds/fund_form_screen.h"
+#include "features/funds/fund_form/fund_form_screen.h"
 #include "fund_screen_fakes.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"

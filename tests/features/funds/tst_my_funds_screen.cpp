@@ -1,10 +1,10 @@
 // The funds tab: its tiles, the join requests and invitations, the default fund and the find-fund dialog,
 // over the real fund and request APIs against the scripted loopback server.
-#include "features/funds/find_fund_dialog.h"
 #include "features/funds/fund_routes.h"
-#include "features/funds/fund_tile_slots.h"
-#include "features/funds/fund_tiles.h"
-#include "features/funds/my_funds_screen.h"
+#include "features/funds/my_funds/find_fund_dialog.h"
+#include "features/funds/my_funds/fund_tile_slots.h"
+#include "features/funds/my_funds/fund_tiles.h"
+#include "features/funds/my_funds/my_funds_screen.h"
 #include "home_test_fixture.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/pending.h"

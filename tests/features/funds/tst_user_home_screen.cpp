@@ -1,6 +1,6 @@
 // The user home: opening the default fund, the two badges, back per tab, the tabs and their refresh.
-#include "features/funds/my_funds_screen.h"
-#include "features/funds/user_home_screen.h"
+#include "features/funds/my_funds/my_funds_screen.h"
+#include "features/funds/user_home/user_home_screen.h"
 #include "home_test_fixture.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/lists/chrome/count_badges.h"

@@ -155,7 +155,8 @@ void AccountFieldsTest::rememberedChoicePerCategory() {
         QCOMPARE(repo->writes, 0); // proposing is not choosing
         deposit.choose(9);
         QCOMPARE(first.last, std::optional<qint64>(9));
-        QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, FundId(fund)), std::optional<qint64>(9));
+        QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, FundId(fund)),
+                 std::optional<qint64>(9));
     }
     Heard later;
     AccountDropdownField nextDeposit(options(FundAccountCategory::deposit, later.listener()), repo);

@@ -2,7 +2,7 @@
 
 #include "core/session/session_store.h"
 #include "features/funds/dashboard/printable_page.h"
-#include "features/funds/section_page.h"
+#include "features/funds/shell/section_page.h"
 #include "model/funds/fund.h"
 
 #include <QPointer>

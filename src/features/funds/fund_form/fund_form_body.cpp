@@ -1,0 +1,47 @@
+#include "features/funds/fund_form/fund_form_body.h"
+
+#include "core/l10n/date_text.h"
+#include "core/l10n/persian_text.h"
+
+namespace pelvora {
+
+namespace {
+
+std::optional<QString> trimmedOrNone(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+} // namespace
+
+std::shared_ptr<Fund> fundFormBody(std::optional<qint64> fundId, const FundFormTexts& texts,
+                                   const FundFormLogo& logo) {
+    auto fund = std::make_shared<Fund>();
+    fund->id = fundId.value_or(0);
+    fund->name = texts.name.trimmed();
+    const bool changed = logoChanged(logo);
+    if (changed && logo)
+        fund->logoBytes = *logo;
+    if (fundId && !changed)
+        fund->logoURL = QString();
+    fund->identifier = trimmedOrNone(texts.identifier);
+    fund->email = trimmedOrNone(texts.email);
+    fund->landline = trimmedOrNone(texts.landline);
+    fund->fax = trimmedOrNone(texts.fax);
+    fund->address = trimmedOrNone(texts.address);
+    fund->postalCode = trimmedOrNone(texts.postalCode);
+    fund->description = trimmedOrNone(texts.description);
+    if (const auto date = trimmedOrNone(texts.establishmentDate))
+        fund->establishmentDate = parseJalaliDateText(*date);
+    return fund;
+}
+
+std::shared_ptr<Fund> fundFormClosingResult(FundFormMode mode, const FundFormLogo& logo) {
+    if (mode != FundFormMode::edit || !logoChanged(logo))
+        return nullptr;
+    auto fund = std::make_shared<Fund>();
+    fund->logoBytes = logo;
+    return fund;
+}
+
+} // namespace pelvora

@@ -1,0 +1,250 @@
+#include "features/funds/fund_settings/fund_settings_dialogs.h"
+
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+constexpr int dialogContentWidth = 384;
+const QString cancelText = QStringLiteral("انصراف");
+
+QPushButton* cancelButton() {
+    auto* cancel = new QPushButton(cancelText);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    setButtonKind(cancel, ButtonKind::text);
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
+    return cancel;
+}
+
+QLabel* sentence(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("dialogText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignJustify);
+    label->setFont(theme::text::dialogContent.font());
+    return label;
+}
+
+AppDialogSetup leaveSetup(AsyncTextButton* leave) {
+    AppDialogSetup setup;
+    setup.type = DialogType::warning;
+    setup.title = QStringLiteral("ترک صندوق");
+    setup.content = QStringLiteral(
+        "با ترک صندوق، دسترسی شما به صندوق قطع خواهد شد. پیوستن دوباره به صندوق تنها با تایید درخواست شما یا "
+        "دعوت از شما توسط مدیر صندوق امکان‌پذیر خواهد بود.");
+    setup.primaryAction = leave;
+    setup.secondaryAction = cancelButton();
+    return setup;
+}
+
+// A removal call: done closes with an empty outcome, a 404 with the error; other failures stay with the
+// button, which reports them.
+template <typename Dialog>
+QCoro::Task<void> removeThenClose(QPointer<Dialog> dialog, QCoro::Task<void> removal) {
+    try {
+        auto guardedRemoval = guarded(dialog.data(), std::move(removal));
+        const bool shown = co_await std::move(guardedRemoval);
+        if (shown)
+            closeWithResult(dialog.data(), FundRemovalOutcome{});
+    } catch (const ApiException& e) {
+        if (e.statusCode != 404)
+            throw;
+        if (isMounted(dialog))
+            closeWithResult(dialog.data(), FundRemovalOutcome{e});
+    }
+}
+
+} // namespace
+
+DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
+    auto* content = new QWidget;
+    content->setMaximumWidth(dialogContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(22, 18, 22, 8);
+    column->setSpacing(12);
+    column->addWidget(
+        sentence(QStringLiteral("با حذف صندوق، دسترسی شما و سایر اعضا به صندوق قطع خواهد شد. حذف صندوق "
+                                "برگشت‌پذیر نخواهد "
+                                "بود؛ در صورت اطمینان، نام صندوق را وارد کرده و دکمه حذف را انتخاب کنید."),
+                 content));
+    auto* name = new QLineEdit(content);
+    name->setObjectName(QStringLiteral("fundNameField"));
+    setTypedLengthLimit(name, 63);
+    QFont plain = name->font();
+    plain.setFamily(theme::plainDigitsFontFamily);
+    name->setFont(plain);
+    column->addWidget(new FormField(QStringLiteral("نام صندوق"), name, content));
+    auto* button = new AsyncTextButton(QStringLiteral("حذف"));
+    button->setObjectName(QStringLiteral("deleteButton"));
+    // Red while it can delete; disabled (no name typed) it is drawn as every disabled button.
+    QPalette colours = button->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::ButtonText, theme::color(0xFFFF5252));
+    button->setPalette(colours);
+    return {content, name, button};
+}
+
+AppDialogSetup DeleteFundDialog::setupOf(const Parts& parts) {
+    AppDialogSetup setup;
+    setup.type = DialogType::danger;
+    setup.title = QStringLiteral("حذف صندوق");
+    setup.content = parts.content;
+    setup.primaryAction = parts.button;
+    setup.secondaryAction = cancelButton();
+    setup.maxWidth = dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left();
+    return setup;
+}
+
+LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, QWidget* parent)
+    : LeaveFundDialog(leaveFund, fundId, new AsyncTextButton(QStringLiteral("ترک")), parent) {}
+
+LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, AsyncTextButton* leave,
+                                 QWidget* parent)
+    : AppDialog(leaveSetup(leave), parent), leave_(leave) {
+    leave_->setObjectName(QStringLiteral("leaveButton"));
+    QPointer<LeaveFundDialog> self(this);
+    leave_->setAction([self, leaveFund, fundId]() -> QCoro::Task<void> {
+        const LeaveFundUseCase leaving = leaveFund;
+        auto removal = leaving(FundId(fundId));
+        return removeThenClose(self, std::move(removal));
+    });
+}
+
+DeleteFundDialog::DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, QWidget* parent)
+    : DeleteFundDialog(std::move(deleteFund), fundId, makeParts(), parent) {}
+
+DeleteFundDialog::DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, const Parts& parts,
+                                   QWidget* parent)
+    : AppDialog(setupOf(parts), parent), deleteFund_(std::move(deleteFund)), fundId_(fundId),
+      name_(parts.name), delete_(parts.button) {
+    const auto update = [this] {
+        if (name_->text().isEmpty()) {
+            delete_->setAction({});
+            return;
+        }
+        QPointer<DeleteFundDialog> self(this);
+        delete_->setAction([self]() -> QCoro::Task<void> {
+            if (!self)
+                return []() -> QCoro::Task<void> { co_return; }();
+            return self->deleteFundWithName();
+        });
+    };
+    connect(name_, &QLineEdit::textChanged, this, update);
+    update();
+}
+
+QCoro::Task<void> DeleteFundDialog::deleteFundWithName() {
+    const DeleteFundUseCase deleting = deleteFund_;
+    auto removal = deleting(fundId_, name_->text());
+    return removeThenClose(QPointer<DeleteFundDialog>(this), std::move(removal));
+}
+
+QList<DeferredDepositPreference> DeferredDepositDialog::optionOrder() {
+    return {DeferredDepositPreference::off, DeferredDepositPreference::excludeCurrentMonth,
+            DeferredDepositPreference::includeCurrentMonth};
+}
+
+QString DeferredDepositDialog::optionLabel(DeferredDepositPreference choice) {
+    switch (choice) {
+    case DeferredDepositPreference::off:
+        return QStringLiteral("غیرفعال");
+    case DeferredDepositPreference::excludeCurrentMonth:
+        return QStringLiteral("بدون احتساب ماه جاری");
+    case DeferredDepositPreference::includeCurrentMonth:
+        return QStringLiteral("با احتساب ماه جاری");
+    }
+    return {};
+}
+
+QString DeferredDepositDialog::explanation(bool membersAccess) {
+    return QStringLiteral(
+               "تعداد سپرده معوق عضو، از آخرین ماهی که از طریق فیلد بابت ماه در واریزهای عضو ثبت شده "
+               "است محاسبه و در لیست %1 نمایش داده خواهد شد.")
+        .arg(membersAccess ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
+}
+
+namespace {
+
+QWidget* deferredContent(bool membersAccess, DeferredDepositPreference current) {
+    auto* content = new QWidget;
+    content->setMaximumWidth(dialogContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(22, 18, 22, 12);
+    column->setSpacing(8);
+    column->addWidget(sentence(DeferredDepositDialog::explanation(membersAccess), content));
+    for (DeferredDepositPreference choice : DeferredDepositDialog::optionOrder()) {
+        auto* option = new QRadioButton(DeferredDepositDialog::optionLabel(choice), content);
+        option->setObjectName(QStringLiteral("deferredOption%1").arg(static_cast<int>(choice)));
+        option->setChecked(choice == current);
+        option->setMinimumHeight(40);
+        column->addWidget(option);
+    }
+    return content;
+}
+
+AppDialogSetup deferredSetup(QWidget* content) {
+    AppDialogSetup setup;
+    setup.type = DialogType::none;
+    setup.title = QStringLiteral("نمایش تعداد سپرده معوق عضو");
+    setup.content = content;
+    setup.maxWidth = dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left();
+    return setup;
+}
+
+} // namespace
+
+DeferredDepositDialog::DeferredDepositDialog(SetDeferredDepositPreferenceUseCase setPreference, qint64 fundId,
+                                             bool membersAccess, DeferredDepositPreference current,
+                                             QWidget* parent)
+    : AppDialog(deferredSetup(deferredContent(membersAccess, current)), parent),
+      setPreference_(std::move(setPreference)), fundId_(fundId) {
+    const QList<DeferredDepositPreference> order = optionOrder();
+    for (DeferredDepositPreference choice : order)
+        options_.append(
+            findChild<QRadioButton*>(QStringLiteral("deferredOption%1").arg(static_cast<int>(choice))));
+    for (int i = 0; i < options_.size(); ++i) {
+        const DeferredDepositPreference choice = order[i];
+        connect(options_[i], &QRadioButton::clicked, this, [this, choice] {
+            runGuarded(this, applyDeferredDepositChoice(choice),
+                       QStringLiteral("applyDeferredDepositChoice"));
+        });
+    }
+}
+
+QRadioButton* DeferredDepositDialog::option(DeferredDepositPreference choice) const {
+    const int at = static_cast<int>(optionOrder().indexOf(choice));
+    return at >= 0 && at < options_.size() ? options_[at] : nullptr;
+}
+
+QCoro::Task<void>
+DeferredDepositDialog::applyDeferredDepositChoice(std::optional<DeferredDepositPreference> choice) {
+    if (!choice) {
+        closeCurrentRoute(this);
+        co_return;
+    }
+    const SetDeferredDepositPreferenceUseCase store = setPreference_;
+    auto storing = store(FundId(fundId_), *choice);
+    auto guardedStoring = guarded(this, std::move(storing));
+    const bool shown = co_await std::move(guardedStoring);
+    if (!shown)
+        co_return;
+    if (QRadioButton* selected = option(*choice))
+        selected->setChecked(true);
+    closeWithResult(this, *choice);
+}
+
+} // namespace pelvora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "features/funds/shell/section_page.h"
+#include "ui_kit/style/icons.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace pelvora {
+
+class CachedRemoteImage;
+class NotificationCountBadge;
+class RecipientRepository;
+class UpdateChecker;
+
+// One line of the fund's drawer.
+struct FundDrawerEntry {
+    enum class Kind { section, divider, settings, exit };
+    Kind kind = Kind::section;
+    DrawerMenuItem section = DrawerMenuItem::dashboard; // with Kind::section
+    QString label;
+    std::optional<Icon> icon;
+    friend bool operator==(const FundDrawerEntry&, const FundDrawerEntry&) = default;
+};
+
+// The drawer's lines for a member's permissions, top to bottom: the hidden sections left out and the
+// three renamed ones under their own names.
+QList<FundDrawerEntry> fundDrawerEntries(const FundPermissions& permissions);
+
+// The badge count of the exit entry: the unread inbox count plus 1 while a newer version exists; none at 0.
+std::optional<qint64> exitBadgeCount(qint64 unreadInbox, bool newerVersion);
+
+// The drawer of the fund home shell (object name "fundDrawer"): the header with the fund's logo, name, role
+// ribbon and today's date, then the entries in a scrolling list ("fundDrawerListView"). The entry of the
+// current section is drawn on a faint grey. Entries are named "drawerEntry:" + the section's text form,
+// "drawerEntry:settings" and "drawerEntry:exit".
+class FundDrawer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int standardWidth = 304;
+
+    // `recipients` and `updates` may be null (no exit badge from them).
+    FundDrawer(std::shared_ptr<MyFund> fund, std::shared_ptr<RecipientRepository> recipients,
+               std::shared_ptr<UpdateChecker> updates, QWidget* parent = nullptr);
+
+    // Rebuilds the entries for the claim's permissions and marks the current section.
+    void setClaim(const TokenFundClaim& claim, DrawerMenuItem current);
+    // The entries shown now.
+    const QList<FundDrawerEntry>& entries() const { return entries_; }
+    QWidget* entryWidget(const QString& objectName) const;
+    QString nameText() const;
+
+signals:
+    void sectionChosen(pelvora::DrawerMenuItem section);
+    void settingsChosen();
+    void exitChosen();
+    void headerTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildHeader();
+    void rebuildEntries();
+    void updateBadges();
+
+    std::shared_ptr<MyFund> fund_;
+    std::shared_ptr<RecipientRepository> recipients_;
+    std::shared_ptr<UpdateChecker> updates_;
+    std::optional<TokenFundClaim> claim_;
+    DrawerMenuItem current_ = DrawerMenuItem::dashboard;
+    QList<FundDrawerEntry> entries_;
+    QWidget* header_ = nullptr;
+    QVBoxLayout* headerLayout_ = nullptr;
+    QWidget* roleBadge_ = nullptr;
+    CachedRemoteImage* logo_ = nullptr;
+    QLabel* name_ = nullptr;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+    QPointer<NotificationCountBadge> notificationsBadge_;
+    QPointer<NotificationCountBadge> requestsBadge_;
+    QPointer<NotificationCountBadge> exitBadge_;
+};
+
+} // namespace pelvora

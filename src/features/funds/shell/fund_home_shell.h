@@ -1,0 +1,131 @@
+#pragma once
+
+#include "features/account/user_home_screen_factory.h"
+
+#include "api/account/session_use_cases.h"
+#include "api/funds/forget_cached_fund_list.h"
+#include "features/funds/shell/section_page.h"
+#include "ui_kit/lists/chrome/count_badges.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pelvora {
+
+class FundDrawer;
+
+// The home of one fund: the section drawer (fixed beside the page from a width of 1153, else modal over it)
+// and the current section's page, with up to three pages laid over one another when a section is narrowed
+// to one member, one loan-fee row or one loan. The fund object is shared with the caller, which reads its
+// name, logo, permissions and status when the shell closes:
+//
+//   auto shell = new FundHomeShell(watchClaims, forgetFundList, fund, QStringLiteral("fundDrawerScreen"));
+//   auto opened = navigator->push<std::shared_ptr<MyFund>>(shell);
+//   co_await std::move(opened);            // then: fund->status == fundstatus::deleted → remove the tile
+//
+// The route closes without a value on the back action, and with the fund itself after leaving or deleting.
+class FundHomeShell : public QWidget, public DrawerHost {
+    Q_OBJECT
+public:
+    using Result = std::shared_ptr<MyFund>;
+    static constexpr int fixedDrawerFrom = 1153;
+    static inline const QString keyFromTile = QStringLiteral("fundDrawerScreen");
+    static inline const QString keyAtStart = QStringLiteral("immediateFundDrawerScreen");
+
+    // Null factory: buildDefaultSectionPage.
+    FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFundListUseCase forgetFundList,
+                  std::shared_ptr<MyFund> fund, QString key = keyFromTile, SectionPageFactory factory = {},
+                  QWidget* parent = nullptr);
+    ~FundHomeShell() override;
+
+    const std::shared_ptr<MyFund>& fund() const { return fund_; }
+    const std::optional<TokenFundClaim>& claim() const { return claim_; }
+    DrawerMenuItem currentSection() const { return section_; }
+    const SectionContext& sectionContext() const { return context_; }
+    bool isFixedDrawer() const;
+    bool isDrawerOpen() const { return drawerOpen_; }
+    FundDrawer* drawer() const { return drawer_; }
+    // The built pages, bottom first; only the last takes input.
+    QList<QWidget*> layerPages() const;
+    int layerCount() const { return static_cast<int>(layers_.size()); }
+
+    // The first claim whose fund id is the fund's.
+    static std::optional<TokenFundClaim> findOwnFundClaim(const FundClaims& claims, qint64 fundId);
+    void onFundClaims(const std::optional<FundClaims>& claims);
+
+    // The callbacks handed to section pages.
+    void switchSection(DrawerMenuItem section);
+    void openSectionForMember(const MemberListItem& member, DrawerMenuItem section);
+    void openLoanOfFee(const IncomeExpenseListItem& row);
+    void openInstallmentsOfLoan(const LoanListItem& loan);
+    // A tap on a section entry of the drawer.
+    void chooseDrawerSection(DrawerMenuItem section);
+
+    // The back action: whether the shell's route may close.
+    bool fundHomeBack();
+
+    void openDrawer() override;
+    void closeDrawer();
+
+    QCoro::Task<void> openFundFormFromShell();
+    QCoro::Task<void> openFundSettingsFromShell();
+    // The exit entry: every route above the first one (the user home) closes.
+    void exitFund();
+
+signals:
+    void rebuilt();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct LayerPlan {
+        DrawerMenuItem section;
+        qint64 key;
+        SectionContext narrowedTo;
+    };
+    struct Layer {
+        DrawerMenuItem section;
+        qint64 key;
+        QPointer<QWidget> page;
+    };
+
+    QCoro::Task<void> leaveLostFund();
+    void clearSectionContext();
+    qint64 newKey() { return ++lastKey_; }
+    QList<LayerPlan> layerPlans() const;
+    void rebuild();
+    void placeChildren();
+    SectionPageState* stateOfKey(std::optional<qint64> key) const;
+    void takeFundResult(const Fund& returned);
+
+    WatchFundClaimsUseCase watchClaims_;
+    ForgetCachedFundListUseCase forgetFundList_;
+    std::shared_ptr<MyFund> fund_;
+    QString key_;
+    SectionPageFactory factory_;
+    std::shared_ptr<FundClaimStream> claimStream_;
+    std::optional<TokenFundClaim> claim_;
+    DrawerMenuItem section_ = DrawerMenuItem::dashboard;
+    SectionContext context_;
+    qint64 lastKey_ = 0;
+    qint64 firstKey_ = 0;
+    std::optional<qint64> secondKey_;
+    std::optional<qint64> thirdKey_;
+    bool drawerOpen_ = false;
+    bool leaving_ = false;
+    qint64 userId_ = 0;
+    QList<Layer> layers_;
+    QWidget* pageArea_;
+    QWidget* barrier_;
+    FundDrawer* drawer_;
+};
+
+} // namespace pelvora

@@ -1,0 +1,52 @@
+#include "features/funds/shell/section_page.h"
+
+#include "features/funds/dashboard/dashboard_screen.h"
+#include "features/funds/shell/section_placeholder_page.h"
+
+namespace pelvora {
+
+QString drawerMenuItemText(DrawerMenuItem item) {
+    static const char* const names[] = {"dashboard", "members",          "deposits",       "loanTurns",
+                                        "loans",     "installments",     "incomeExpenses", "transfers",
+                                        "requests",  "withdrawnMembers", "notifications"};
+    return QStringLiteral("DrawerMenuItem.") + QLatin1String(names[static_cast<int>(item)]);
+}
+
+QString sectionTitle(DrawerMenuItem item) {
+    switch (item) {
+    case DrawerMenuItem::dashboard:
+        return QStringLiteral("پیشخوان");
+    case DrawerMenuItem::members:
+        return QStringLiteral("اعضا");
+    case DrawerMenuItem::deposits:
+        return QStringLiteral("واریزها و برداشت‌های سپرده");
+    case DrawerMenuItem::loanTurns:
+        return QStringLiteral("نوبت‌های وام");
+    case DrawerMenuItem::loans:
+        return QStringLiteral("وام‌ها");
+    case DrawerMenuItem::installments:
+        return QStringLiteral("اقساط");
+    case DrawerMenuItem::incomeExpenses:
+        return QStringLiteral("درآمدها و هزینه‌ها");
+    case DrawerMenuItem::transfers:
+        return QStringLiteral("انتقال بین حساب‌ها");
+    case DrawerMenuItem::requests:
+        return QStringLiteral("درخواست‌ها");
+    case DrawerMenuItem::withdrawnMembers:
+        return QStringLiteral("اعضای انصرافی");
+    case DrawerMenuItem::notifications:
+        return QStringLiteral("اطلاعیه‌های صندوق");
+    }
+    return {};
+}
+
+QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
+    switch (request.section) {
+    case DrawerMenuItem::dashboard:
+        return new DashboardScreen(request.claim, request.fund, request.drawerFlag, request.switchSection);
+    default:
+        return new SectionPlaceholderPage(request, sectionTitle(request.section));
+    }
+}
+
+} // namespace pelvora

@@ -1,0 +1,274 @@
+#include "features/funds/user_home/user_home_screen.h"
+
+#include "api/requests/recipient_repository.h"
+#include "core/base/di_container.h"
+#include "core/net/fire_and_forget.h"
+#include "core/platform/update_checker.h"
+#include "features/funds/my_funds/my_funds_screen.h"
+#include "features/funds/user_home/user_home_pages.h"
+#include "ui_kit/navigation/route.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+QCoro::Task<void> silentUpdateCheck(std::shared_ptr<UpdateChecker> updates) {
+    auto checking = updates->checkForUpdate(true);
+    (void)co_await std::move(checking);
+}
+
+QString tabTitle(UserHomePage page) {
+    switch (page) {
+    case UserHomePage::myFunds:
+        return QStringLiteral("صندوق‌های من");
+    case UserHomePage::notifications:
+        return QStringLiteral("اطلاعیه‌های سامانه");
+    case UserHomePage::settings:
+        return QStringLiteral("تنظیمات عمومی");
+    }
+    return {};
+}
+
+} // namespace
+
+UserHomeServices UserHomeServices::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {MyFundsServices::fromContainer(), c.tryGet<RecipientRepository>(), c.tryGet<UpdateChecker>()};
+}
+
+UserHomeScreen::UserHomeScreen(bool openDefaultFund, QWidget* parent)
+    : UserHomeScreen(openDefaultFund, UserHomeServices::fromContainer(), parent) {}
+
+UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), openDefaultFund_(openDefaultFund) {
+    setObjectName(QStringLiteral("userHomeScreen"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("userHomeTitleBar"));
+    bar->setFixedHeight(theme::metrics::titleBarHeight);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#userHomeTitleBar{background:#0277BD;}"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 8, 0);
+    title_ = new QLabel(bar);
+    title_->setTextFormat(Qt::PlainText);
+    QFont titleFont = theme::text::dialogTitle.font();
+    titleFont.setPixelSize(20);
+    title_->setFont(titleFont);
+    title_->setStyleSheet(QStringLiteral("color:white;"));
+    refresh_ = new QToolButton(bar);
+    refresh_->setObjectName(QStringLiteral("refreshButton"));
+    refresh_->setToolTip(QStringLiteral("تازه‌سازی"));
+    refresh_->setAutoRaise(true);
+    // Over the blue bar a hover only lightens the round button; the platform's raised panel was a white
+    // square.
+    refresh_->setStyleSheet(
+        QStringLiteral("QToolButton{border:none;border-radius:20px;background:transparent;"
+                       "padding:8px;}QToolButton:hover{background:rgba(255,255,255,40);}"));
+    QIcon refreshIcon;
+    refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, Qt::white), QIcon::Normal);
+    refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, QColor(255, 255, 255, 97)),
+                          QIcon::Disabled);
+    refresh_->setIcon(refreshIcon);
+    refresh_->setIconSize({theme::metrics::titleBarIcon, theme::metrics::titleBarIcon});
+    barRow->addWidget(title_, 1);
+    barRow->addWidget(refresh_);
+    column->addWidget(bar);
+
+    // The funds tab is shown first; the other two are built right after the first frame (or when asked for
+    // earlier) and then kept side by side with it.
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(makeFundsPage());
+    for (int i = 0; i < 2; ++i) {
+        auto* pending = new QWidget(pages_);
+        pending->setObjectName(QStringLiteral("pendingPage"));
+        pages_->addWidget(pending);
+    }
+    column->addWidget(pages_, 1);
+
+    tabBar_ = new UserHomeTabBar(this);
+    column->addWidget(tabBar_);
+
+    connect(refresh_, &QToolButton::clicked, this, &UserHomeScreen::refresh);
+    connect(tabBar_, &UserHomeTabBar::tabChosen, this, &UserHomeScreen::switchUserHomeTab);
+    if (services_.recipients)
+        connect(services_.recipients.get(), &RecipientRepository::unreadCountChanged, this,
+                &UserHomeScreen::updateBadges);
+    if (services_.updates)
+        connect(services_.updates.get(), &UpdateChecker::changed, this, &UserHomeScreen::updateBadges);
+    updateBadges();
+    updateTitleBar();
+}
+
+UserHomeScreen::~UserHomeScreen() = default;
+
+QWidget* UserHomeScreen::makeFundsPage() {
+    const int generation = ++fundsGeneration_;
+    QPointer<UserHomeScreen> self(this);
+    auto onLoading = [self, generation](bool shown) {
+        if (!self || self->fundsGeneration_ != generation)
+            return;
+        self->fundsBusy_ = !shown;
+        self->updateTitleBar();
+    };
+    // Only while the funds tab has never been refreshed may it open the default fund.
+    auto* page = new MyFundsScreen(services_.funds, fundsRefreshToken_ ? false : openDefaultFund_, onLoading);
+    page->setProperty("pageKey", pageKey(UserHomePage::myFunds));
+    return page;
+}
+
+QWidget* UserHomeScreen::makeInboxPage() {
+    const int generation = ++inboxGeneration_;
+    QPointer<UserHomeScreen> self(this);
+    QWidget* page = makeInboxTabPage(nullptr, [self, generation](bool shown) {
+        if (!self || self->inboxGeneration_ != generation)
+            return;
+        self->inboxBusy_ = !shown;
+        self->updateTitleBar();
+    });
+    page->setProperty("pageKey", pageKey(UserHomePage::notifications));
+    return page;
+}
+
+QString UserHomeScreen::pageKey(UserHomePage page) const {
+    auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    switch (page) {
+    case UserHomePage::myFunds:
+        return QStringLiteral("myFundsScreen") +
+               (fundsRefreshToken_ ? flag(*fundsRefreshToken_) : QStringLiteral("null"));
+    case UserHomePage::notifications:
+        return QStringLiteral("notificationsScreen") + flag(inboxRefreshToken_);
+    case UserHomePage::settings:
+        return QStringLiteral("settingsScreen");
+    }
+    return {};
+}
+
+int UserHomeScreen::pagePosition() const {
+    return pages_->currentIndex();
+}
+
+MyFundsScreen* UserHomeScreen::myFunds() const {
+    return qobject_cast<MyFundsScreen*>(pages_->widget(static_cast<int>(UserHomePage::myFunds)));
+}
+
+QWidget* UserHomeScreen::page(UserHomePage page) const {
+    const_cast<UserHomeScreen*>(this)->buildHiddenPages();
+    return pages_->widget(static_cast<int>(page));
+}
+
+void UserHomeScreen::buildHiddenPages() {
+    if (hiddenPagesBuilt_)
+        return;
+    hiddenPagesBuilt_ = true;
+    replacePage(UserHomePage::notifications, makeInboxPage());
+    replacePage(UserHomePage::settings, makeSettingsTabPage(nullptr));
+}
+
+bool UserHomeScreen::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !hiddenPagesBuilt_ && !hiddenPagesQueued_) {
+        hiddenPagesQueued_ = true;
+        QTimer::singleShot(0, this, &UserHomeScreen::buildHiddenPages);
+    }
+    return handled;
+}
+
+void UserHomeScreen::switchUserHomeTab(UserHomePage page) {
+    buildHiddenPages();
+    current_ = page;
+    updateTitleBar();
+    tabBar_->setCurrent(page);
+    pages_->setCurrentIndex(static_cast<int>(page));
+}
+
+bool UserHomeScreen::userHomeBack() {
+    if (current_ == UserHomePage::myFunds)
+        return true;
+    switchUserHomeTab(UserHomePage::myFunds);
+    return false;
+}
+
+void UserHomeScreen::refresh() {
+    switch (current_) {
+    case UserHomePage::myFunds:
+        if (fundsBusy_)
+            return;
+        fundsBusy_ = true;
+        fundsRefreshToken_ = !fundsRefreshToken_.value_or(false);
+        updateTitleBar();
+        replacePage(UserHomePage::myFunds, makeFundsPage());
+        return;
+    case UserHomePage::notifications:
+        buildHiddenPages();
+        if (inboxBusy_)
+            return;
+        inboxBusy_ = true;
+        updateTitleBar();
+        if (services_.recipients)
+            fireAndForget(services_.recipients->refreshUnreadSystemNotificationCount(),
+                          QStringLiteral("refreshUnreadSystemNotificationCount"));
+        inboxRefreshToken_ = !inboxRefreshToken_;
+        replacePage(UserHomePage::notifications, makeInboxPage());
+        return;
+    case UserHomePage::settings:
+        return;
+    }
+}
+
+void UserHomeScreen::replacePage(UserHomePage page, QWidget* replacement) {
+    const int index = static_cast<int>(page);
+    QWidget* old = pages_->widget(index);
+    pages_->insertWidget(index, replacement);
+    pages_->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+    pages_->setCurrentIndex(static_cast<int>(current_));
+}
+
+void UserHomeScreen::updateTitleBar() {
+    title_->setText(tabTitle(current_));
+    refresh_->setVisible(current_ != UserHomePage::settings);
+    refresh_->setEnabled(current_ == UserHomePage::myFunds ? !fundsBusy_ : !inboxBusy_);
+}
+
+void UserHomeScreen::updateBadges() {
+    tabBar_->setUnreadCount(services_.recipients ? services_.recipients->readUnreadSystemNotificationCount()
+                                                 : 0);
+    tabBar_->setHasNewerVersion(services_.updates && services_.updates->hasNewerVersion());
+}
+
+void UserHomeScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    if (Route* route = Route::of(this)) {
+        QPointer<UserHomeScreen> self(this);
+        route->setLeaveGuard([self] { return !self || self->userHomeBack(); });
+    }
+    start();
+}
+
+void UserHomeScreen::start() {
+    if (services_.updates)
+        fireAndForget(silentUpdateCheck(services_.updates), QStringLiteral("silentUpdateCheck"));
+    if (services_.recipients)
+        fireAndForget(services_.recipients->refreshUnreadSystemNotificationCount(),
+                      QStringLiteral("refreshUnreadSystemNotificationCount"));
+}
+
+} // namespace pelvora

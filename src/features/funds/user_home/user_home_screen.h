@@ -1,0 +1,98 @@
+#pragma once
+
+#include "features/funds/my_funds/my_funds_services.h"
+#include "features/funds/user_home/user_home_tab_bar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace pelvora {
+
+class MyFundsScreen;
+class RecipientRepository;
+class UpdateChecker;
+
+// The services of the user home: the funds tab's, and the two badges' (either may be absent).
+struct UserHomeServices {
+    MyFundsServices funds;
+    std::shared_ptr<RecipientRepository> recipients;
+    std::shared_ptr<UpdateChecker> updates;
+
+    // The funds tab's use cases, RecipientRepository and UpdateChecker (optional) of DiContainer.
+    static UserHomeServices fromContainer();
+};
+
+// The signed-in user's home: the title bar with the refresh action, three pages kept side by side (the
+// user's funds, the inbox, the general settings; the last two are built just after the first frame) and the
+// bottom tab bar with its two badges. When first shown it runs the silent update check and refreshes the
+// unread-inbox count, both without waiting. With `openDefaultFund` (after sign-in, unlocking or at start; not
+// when the fund shell sends the user back) the funds tab opens the stored default fund, until the first
+// refresh of the funds tab.
+class UserHomeScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit UserHomeScreen(bool openDefaultFund, QWidget* parent = nullptr);
+    UserHomeScreen(bool openDefaultFund, UserHomeServices services, QWidget* parent = nullptr);
+    ~UserHomeScreen() override;
+
+    UserHomePage currentTab() const { return current_; }
+    // Which page is shown (its index).
+    int pagePosition() const;
+    void switchUserHomeTab(UserHomePage page);
+    // The back guard: true on the funds tab (the route may close); on another tab it shows the funds tab.
+    bool userHomeBack();
+    // The title bar's refresh action of the current tab (nothing on the settings tab).
+    void refresh();
+
+    bool fundsBusy() const { return fundsBusy_; }
+    bool inboxBusy() const { return inboxBusy_; }
+    // The page key: "myFundsScreen" or "notificationsScreen" followed by the refresh token, "settingsScreen".
+    QString pageKey(UserHomePage page) const;
+
+    MyFundsScreen* myFunds() const;
+    QWidget* page(UserHomePage page) const;
+    QLabel* titleLabel() const { return title_; }
+    QToolButton* refreshButton() const { return refresh_; }
+    UserHomeTabBar* tabBar() const { return tabBar_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Builds the inbox and settings pages in place of their stand-ins, once.
+    void buildHiddenPages();
+    QWidget* makeFundsPage();
+    QWidget* makeInboxPage();
+    void replacePage(UserHomePage page, QWidget* replacement);
+    void updateTitleBar();
+    void updateBadges();
+    void start();
+
+    UserHomeServices services_;
+    bool openDefaultFund_;
+    bool started_ = false;
+    bool hiddenPagesBuilt_ = false;
+    bool hiddenPagesQueued_ = false;
+    UserHomePage current_ = UserHomePage::myFunds;
+    bool fundsBusy_ = true;
+    bool inboxBusy_ = true;
+    std::optional<bool> fundsRefreshToken_;
+    bool inboxRefreshToken_ = false;
+    int fundsGeneration_ = 0;
+    int inboxGeneration_ = 0;
+
+    QLabel* title_;
+    QToolButton* refresh_;
+    QStackedWidget* pages_;
+    UserHomeTabBar* tabBar_;
+};
+
+} // namespace pelvora
