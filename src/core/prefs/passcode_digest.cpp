@@ -1,12 +1,12 @@
 #include "core/prefs/passcode_digest.h"
 
+#include "core/base/libcrypto.h"
+
 #include <QByteArray>
-#include <QLibrary>
 #include <QStringList>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -54,9 +54,7 @@ std::optional<Parsed> parse(const QString& stored) {
                   QByteArray::fromHex(hashHex.toLatin1())};
 }
 
-// libcrypto is opened at the first digest rather than at start: loading it with the program costs every
-// start a few milliseconds, and the lock code is the only user outside the TLS backend (which opens the
-// same library when it loads).
+// libcrypto's functions, resolved at the first digest.
 struct Crypto {
     decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
     decltype(&EVP_sha256) sha256 = nullptr;
@@ -65,24 +63,14 @@ struct Crypto {
     decltype(&CRYPTO_memcmp) equalBytes = nullptr;
 };
 
-template <typename F> void resolve(QLibrary& library, const char* name, F& out) {
-    out = reinterpret_cast<F>(library.resolve(name));
-    if (!out)
-        throw std::runtime_error(std::string("libcrypto lacks ") + name);
-}
-
 Crypto loadCrypto() {
-    // The version the headers describe, so that the symbols match the declarations above.
-    QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
-    if (!library.load())
-        throw std::runtime_error("libcrypto could not be loaded: " + library.errorString().toStdString());
     Crypto c;
-    resolve(library, "PKCS5_PBKDF2_HMAC", c.pbkdf2);
-    resolve(library, "EVP_sha256", c.sha256);
-    resolve(library, "RAND_bytes", c.randomBytes);
-    resolve(library, "OPENSSL_cleanse", c.cleanse);
-    resolve(library, "CRYPTO_memcmp", c.equalBytes);
-    return c; // the library stays loaded: QLibrary does not unload on destruction
+    resolveLibcrypto("PKCS5_PBKDF2_HMAC", c.pbkdf2);
+    resolveLibcrypto("EVP_sha256", c.sha256);
+    resolveLibcrypto("RAND_bytes", c.randomBytes);
+    resolveLibcrypto("OPENSSL_cleanse", c.cleanse);
+    resolveLibcrypto("CRYPTO_memcmp", c.equalBytes);
+    return c;
 }
 
 // Thread-safe; a failed load is tried again at the next call.

@@ -1,12 +1,10 @@
 #include "import/backup/backup_cipher.h"
 
+#include "core/base/libcrypto.h"
 #include "import/backup/backup_failure.h"
-
-#include <QLibrary>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 
 #include <limits>
 #include <memory>
@@ -17,8 +15,7 @@ namespace pelvora {
 
 namespace {
 
-// libcrypto is opened at the first decryption, as the passcode digest does, so that the program's start
-// does not load it.
+// libcrypto's functions, resolved at the first decryption.
 struct Cipher {
     decltype(&EVP_CIPHER_CTX_new) newContext = nullptr;
     decltype(&EVP_CIPHER_CTX_free) freeContext = nullptr;
@@ -29,22 +26,15 @@ struct Cipher {
     decltype(&OPENSSL_cleanse) cleanse = nullptr;
 };
 
-template <typename F> bool resolve(QLibrary& library, const char* name, F& out) {
-    out = reinterpret_cast<F>(library.resolve(name));
-    return out != nullptr;
-}
-
-std::optional<Cipher> loadCipher() {
-    QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
-    if (!library.load())
-        return std::nullopt;
+Cipher loadCipher() {
     Cipher c;
-    if (!resolve(library, "EVP_CIPHER_CTX_new", c.newContext) ||
-        !resolve(library, "EVP_CIPHER_CTX_free", c.freeContext) ||
-        !resolve(library, "EVP_aes_128_cbc", c.aes128cbc) ||
-        !resolve(library, "EVP_DecryptInit_ex", c.init) || !resolve(library, "EVP_DecryptUpdate", c.update) ||
-        !resolve(library, "EVP_DecryptFinal_ex", c.final) || !resolve(library, "OPENSSL_cleanse", c.cleanse))
-        return std::nullopt;
+    resolveLibcrypto("EVP_CIPHER_CTX_new", c.newContext);
+    resolveLibcrypto("EVP_CIPHER_CTX_free", c.freeContext);
+    resolveLibcrypto("EVP_aes_128_cbc", c.aes128cbc);
+    resolveLibcrypto("EVP_DecryptInit_ex", c.init);
+    resolveLibcrypto("EVP_DecryptUpdate", c.update);
+    resolveLibcrypto("EVP_DecryptFinal_ex", c.final);
+    resolveLibcrypto("OPENSSL_cleanse", c.cleanse);
     return c;
 }
 
@@ -54,8 +44,6 @@ const Cipher& cipher() {
     const std::lock_guard<std::mutex> lock(mutex);
     if (!loaded)
         loaded = loadCipher();
-    if (!loaded)
-        throw std::runtime_error("libcrypto could not be loaded");
     return *loaded;
 }
 
