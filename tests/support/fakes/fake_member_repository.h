@@ -59,18 +59,19 @@ public:
     QList<qint64> left;
     std::optional<ApiException> leaveError;
 
-    // The rows a filter selects, in order.
+    // Whether the filter selects the member; the rows it selects, in order.
+    static bool selects(const MemberFilter& filter, const MemberListItem& m) {
+        if (m.withdrawalDate.has_value() != filter.withdrawn)
+            return false;
+        if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
+            return false;
+        return memberMatchesFilter(m, filter);
+    }
     QList<MemberListItem> selected(const MemberFilter& filter) const {
         QList<MemberListItem> rows;
-        for (const MemberListItem& m : members) {
-            if (m.withdrawalDate.has_value() != filter.withdrawn)
-                continue;
-            if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
-                continue;
-            if (!memberMatchesFilter(m, filter))
-                continue;
-            rows << m;
-        }
+        for (const MemberListItem& m : members)
+            if (selects(filter, m))
+                rows << m;
         return rows;
     }
     static AccessLevel groupOf(const FundPermissions& p) {
@@ -91,13 +92,19 @@ public:
         }
         if (pageError)
             throw *pageError;
-        const QList<MemberListItem> rows = selected(filter);
         const int from = cursor.membershipNumber.is_object() && cursor.membershipNumber.contains("at")
                              ? cursor.membershipNumber["at"].get<int>()
                              : 0;
         MemberListPage page;
-        page.items = rows.mid(from, pageSize);
-        if (from + pageSize < rows.size()) {
+        int matching = 0; // the page's rows are copied, the others only counted
+        for (const MemberListItem& m : members) {
+            if (!selects(filter, m))
+                continue;
+            if (matching >= from && matching < from + pageSize)
+                page.items << m;
+            ++matching;
+        }
+        if (from + pageSize < matching) {
             MemberCursor next;
             next.membershipNumber = Json{{"at", from + pageSize}};
             page.nextCursor = next;
