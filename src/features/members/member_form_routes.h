@@ -1,0 +1,21 @@
+#pragma once
+
+#include "features/members/member_form_screen.h"
+#include "model/members/member_filter.h"
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvora {
+
+class Navigator;
+
+// Typed openers of the member form and the member search dialogs; the use cases come from the container.
+QCoro::Task<std::optional<MemberFormResult>> openMemberForm(Navigator* navigator, MemberFormArgs args);
+QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, TokenFundClaim claim,
+                                                          MemberFilter filter);
+QCoro::Task<std::optional<MemberFilter>> openWithdrawnMemberSearch(const QWidget* context,
+                                                                   TokenFundClaim claim, MemberFilter filter);
+
+} // namespace pelvora
