@@ -1,0 +1,215 @@
+#pragma once
+
+#include "api/lists/list_preferences.h"
+#include "api/members/member_repository.h"
+#include "core/net/api_exception.h"
+#include "core/prefs/memory_preferences.h"
+#include "support/harness/pending.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace pelvora::test {
+
+// The member repository in memory, shared by the screens' tests. The lists: `members` paged in their order
+// (the test puts them in the order of the sort it checks), `pageSize` at a time, filtered by the withdrawn
+// flag, the groups and the amount ranges; the cursor of a later page carries the next index. The statistics
+// are summed over the same rows unless `statistics` is set. Withdrawal, restore and delete change `members`.
+// Each call can be held (its Pending) or failed (its error). The settings and leave calls of the fund
+// screens. Calls not listed fail.
+class FakeMemberRepository : public MemberRepository {
+public:
+    FakeMemberRepository()
+        : prefs_(std::make_shared<ListPreferences>(std::make_shared<MemoryPreferences>())) {}
+
+    // The lists.
+    QList<MemberListItem> members;
+    int pageSize = 20;
+    bool canEditProfiles = false;
+    std::optional<ApiException> pageError; // every page fails with it (its `cached` as given)
+    std::shared_ptr<Pending<bool>> holdPage;
+    struct PageCall {
+        MemberFilter filter;
+        MemberCursor cursor;
+        bool checkProfileAccess = false;
+    };
+    QList<PageCall> pageCalls;
+    std::optional<MemberListStatistics> statistics; // none: summed over the rows
+    std::optional<ApiException> statisticsError;
+    std::shared_ptr<Pending<bool>> holdStatistics;
+    int statisticsCalls = 0;
+    QList<std::pair<qint64, std::optional<JalaliDate>>> withdrawals;
+    std::optional<ApiException> withdrawalError;
+    std::shared_ptr<Pending<bool>> holdWithdrawal;
+    QList<qint64> deleted;
+    std::optional<ApiException> deleteError;
+    std::shared_ptr<Pending<bool>> holdDelete;
+
+    // The settings and leaving.
+    MemberSettings settings;
+    std::optional<ApiException> settingsError;
+    std::shared_ptr<Pending<bool>> holdSettings;
+    int settingsFetches = 0;
+    QList<MemberSettings> sentSettings;
+    std::optional<ApiException> setSettingsError;
+    std::shared_ptr<Pending<bool>> holdSetSettings;
+    QList<qint64> left;
+    std::optional<ApiException> leaveError;
+
+    // The rows a filter selects, in order.
+    QList<MemberListItem> selected(const MemberFilter& filter) const {
+        QList<MemberListItem> rows;
+        for (const MemberListItem& m : members) {
+            if (m.withdrawalDate.has_value() != filter.withdrawn)
+                continue;
+            if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
+                continue;
+            if (!memberMatchesFilter(m, filter))
+                continue;
+            rows << m;
+        }
+        return rows;
+    }
+    static AccessLevel groupOf(const FundPermissions& p) {
+        const QList<AccessLevel> levels{p.fundAccounts, p.members,   p.deposits,
+                                        p.loans,        p.loanTurns, p.incomeExpenses,
+                                        p.transfers,    p.requests,  p.notifications};
+        if (p.all || levels.contains(AccessLevel::readWrite))
+            return AccessLevel::readWrite;
+        return levels.contains(AccessLevel::read) ? AccessLevel::read : AccessLevel::none;
+    }
+
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter filter, MemberCursor cursor,
+                                                bool checkProfileAccess) override {
+        pageCalls.append({filter, cursor, checkProfileAccess});
+        if (holdPage) {
+            auto waiting = holdPage->wait();
+            co_await std::move(waiting);
+        }
+        if (pageError)
+            throw *pageError;
+        const QList<MemberListItem> rows = selected(filter);
+        const int from = cursor.membershipNumber.is_object() && cursor.membershipNumber.contains("at")
+                             ? cursor.membershipNumber["at"].get<int>()
+                             : 0;
+        MemberListPage page;
+        page.items = rows.mid(from, pageSize);
+        if (from + pageSize < rows.size()) {
+            MemberCursor next;
+            next.membershipNumber = Json{{"at", from + pageSize}};
+            page.nextCursor = next;
+        }
+        page.canEditProfiles = checkProfileAccess && canEditProfiles;
+        co_return page;
+    }
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter filter) override {
+        ++statisticsCalls;
+        if (holdStatistics) {
+            auto waiting = holdStatistics->wait();
+            co_await std::move(waiting);
+        }
+        if (statisticsError)
+            throw *statisticsError;
+        if (statistics)
+            co_return *statistics;
+        MemberListStatistics sum{0, 0, 0};
+        for (const MemberListItem& m : selected(filter)) {
+            ++sum.count;
+            *sum.deposit += m.statistics ? m.statistics->deposit : 0;
+            *sum.loanBalance += m.statistics ? m.statistics->loanBalance : 0;
+        }
+        co_return sum;
+    }
+    QCoro::Task<void> setMemberWithdrawal(FundId, qint64 memberId, std::optional<JalaliDate> date) override {
+        withdrawals.append({memberId, date});
+        if (holdWithdrawal) {
+            auto waiting = holdWithdrawal->wait();
+            co_await std::move(waiting);
+        }
+        if (withdrawalError)
+            throw *withdrawalError;
+        for (MemberListItem& m : members)
+            if (m.id == memberId)
+                m.withdrawalDate = date;
+    }
+    QCoro::Task<void> deleteMember(FundId, qint64 memberId) override {
+        deleted.append(memberId);
+        if (holdDelete) {
+            auto waiting = holdDelete->wait();
+            co_await std::move(waiting);
+        }
+        if (deleteError)
+            throw *deleteError;
+        members.removeIf([memberId](const MemberListItem& m) { return m.id == memberId; });
+    }
+
+    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override {
+        ++settingsFetches;
+        if (holdSettings) {
+            auto waiting = holdSettings->wait();
+            co_await std::move(waiting);
+        }
+        if (settingsError)
+            throw *settingsError;
+        co_return settings;
+    }
+    QCoro::Task<void> setMemberSettings(FundId, MemberSettings sent) override {
+        sentSettings.append(sent);
+        if (holdSetSettings) {
+            auto waiting = holdSetSettings->wait();
+            co_await std::move(waiting);
+        }
+        if (setSettingsError)
+            throw *setSettingsError;
+    }
+    QCoro::Task<void> leaveFund(FundId fundId) override {
+        left.append(fundId.value());
+        if (leaveError)
+            throw *leaveError;
+        co_return;
+    }
+
+    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
+                                         StreamListener<QList<MemberBrief>>) override {
+        fail();
+    }
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
+    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
+                                   std::optional<MemberProfile>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
+    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
+    qint64 readNextMembershipNumber(FundId) const override { return 2; }
+    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
+    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
+    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override {
+        return std::make_shared<PrefsSortOrderStore<MemberList>>(prefs_);
+    }
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override {
+        return std::make_shared<PrefsColumnsStore<MemberList>>(prefs_);
+    }
+    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
+        return std::make_shared<PrefsSortOrderStore<WithdrawnMemberList>>(prefs_);
+    }
+    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
+        return std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(prefs_);
+    }
+
+private:
+    [[noreturn]] static void fail() { throw std::logic_error("not used by these screens"); }
+
+    std::shared_ptr<ListPreferences> prefs_;
+};
+
+} // namespace pelvora::test
