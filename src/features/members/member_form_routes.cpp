@@ -1,6 +1,5 @@
 #include "features/members/member_form_routes.h"
 
-#include "core/base/di_container.h"
 #include "features/members/member_search_dialogs.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/navigation/navigator.h"
@@ -12,9 +11,8 @@ QCoro::Task<std::optional<MemberFormResult>> openMemberForm(Navigator* navigator
     return pushScreen(navigator, form);
 }
 
-QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, TokenFundClaim claim,
-                                                          MemberFilter filter) {
-    const GetCurrencyUseCase currency = *DiContainer::instance().get<GetCurrencyUseCase>();
+QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, GetCurrencyUseCase currency,
+                                                          TokenFundClaim claim, MemberFilter filter) {
     return showDialog<MemberSearchDialog>(
         context, [currency, claim, filter] { return new MemberSearchDialog(currency, claim, filter); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/settings/settings_use_cases.h"
 #include "features/members/member_form_screen.h"
 #include "model/members/member_filter.h"
 
@@ -11,10 +12,10 @@ namespace pelvora {
 
 class Navigator;
 
-// Typed openers of the member form and the member search dialogs; the use cases come from the container.
+// Typed openers of the member form (its use cases from the container) and the member search dialogs.
 QCoro::Task<std::optional<MemberFormResult>> openMemberForm(Navigator* navigator, MemberFormArgs args);
-QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, TokenFundClaim claim,
-                                                          MemberFilter filter);
+QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, GetCurrencyUseCase currency,
+                                                          TokenFundClaim claim, MemberFilter filter);
 QCoro::Task<std::optional<MemberFilter>> openWithdrawnMemberSearch(const QWidget* context,
                                                                    TokenFundClaim claim, MemberFilter filter);
 

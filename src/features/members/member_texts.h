@@ -112,10 +112,12 @@ inline const QString moveUserTitle = QStringLiteral("انتقال کاربر");
 inline const QString moveUserText =
     QStringLiteral("دسترسی {mobile} از عضو قبلی قطع و به این عضو وصل خواهد شد. آیا اطمینان دارید؟");
 inline const QString withoutMobileTitle = QStringLiteral("عضو بدون شماره موبایل");
-inline const QString withoutMobileAddText = QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل (کاربر) "
-                                                           "اضافه کنید؟");
-inline const QString withoutMobileEditText = QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل "
-                                                            "(کاربر) ویرایش کنید؟");
+inline const QString withoutMobileAddText =
+    QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل (کاربر) "
+                   "اضافه کنید؟");
+inline const QString withoutMobileEditText =
+    QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل "
+                   "(کاربر) ویرایش کنید؟");
 
 // The search dialogs.
 inline const QString search = QStringLiteral("جست‌وجو");
