@@ -16,7 +16,8 @@ inline const QString memberAvatarObjectName = QStringLiteral("تصویر پرو�
 
 // A member save answered 412 with this text: no user is registered with the given mobile number.
 inline const QString mobileNotRegisteredText = QStringLiteral("ثبت‌نام نکرده است");
-// Status 412 and the server's message holding mobileNotRegisteredText (both compared without U+200C).
+// Status 412 and the server's message holding mobileNotRegisteredText, both compared without U+200C and
+// U+200F and with ي and ك read as ی and ک.
 bool isMobileNotRegistered(const ApiException& e);
 
 class MemberApi : public MemberRepository {

@@ -3,6 +3,9 @@
 #include "core/base/di_container.h"
 #include "core/l10n/persian_text.h"
 #include "core/platform/url_opener.h"
+#include "features/lists/list_action_dialog.h"
+#include "features/lists/list_base_texts.h"
+#include "features/members/member_form_routes.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/feedback/clipboard_copy.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -187,16 +190,25 @@ QCoro::Task<void> MemberListBase::openMemberFormAt(std::optional<int> index, boo
         renew(ListEvent::fullReload);
         co_return;
     }
-    const auto& picture = std::get<MemberProfile>(*result);
+    const auto* picture = std::get_if<MemberProfile>(&*result);
     const int at = memberId ? indexOfRow(*memberId) : -1;
-    if (at < 0)
+    if (!picture || at < 0)
         co_return;
     MemberListItem row = rows().at(at);
     if (!row.profile)
         row.profile = MemberProfile{};
-    row.profile->pickedAvatar = picture.pickedAvatar;
+    row.profile->pickedAvatar = picture->pickedAvatar;
     row.profile->avatarURL.reset();
     replaceRow(at, std::move(row));
+}
+
+QCoro::Task<void> MemberListBase::openSearch() {
+    auto asking = filter_.withdrawn ? openWithdrawnMemberSearch(this, claim(), filter_)
+                                    : openMemberSearch(this, services_.getCurrency, claim(), filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<MemberFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        setFilter(std::move(*chosen), ListEvent::searched);
 }
 
 } // namespace pelvora

@@ -54,6 +54,8 @@ protected:
     QCoro::Task<ListStatistics> loadStatistics() override;
     std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
     bool isFilterEmpty() const override { return isMemberFilterEmpty(filter_); }
+    // The member or withdrawn-member search dialog; its filter replaces the list's.
+    QCoro::Task<void> openSearch() override;
     typename Model::CachedPageReader cachedPageReader() const override {
         return Model::cachedPageOf<MemberListPage>();
     }

@@ -1,14 +1,17 @@
 #include "features/members/member_routes.h"
 
-#include "features/lists/list_action_dialog.h"
+#include "features/members/member_form_routes.h"
+#include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {
 
-// The member form is not built yet: its page says so, and nothing comes back.
 QCoro::Task<std::optional<MemberFormResult>> showMemberForm(const QWidget* context,
                                                             MemberFormRequest request) {
-    openNotAvailable(context, request.memberId ? QStringLiteral("عضو") : QStringLiteral("عضو جدید"));
-    co_return std::nullopt;
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        return []() -> QCoro::Task<std::optional<MemberFormResult>> { co_return std::nullopt; }();
+    MemberFormArgs args{request.claim, request.memberId, request.withdrawn, request.ownProfile, std::nullopt};
+    return openMemberForm(navigator, std::move(args));
 }
 
 } // namespace pelvora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/session_store.h"
+#include "features/members/member_save_flow.h"
 #include "model/members/member.h"
 #include "model/members/member_profile.h"
 
@@ -23,10 +24,9 @@ struct MemberFormRequest {
     bool withdrawn = false;
 };
 
-// What the member form returns: the join request of a save (its createdForUser names the user invited or
-// linked), or the profile of a form left after its picture changed (only its in-memory image, none after a
-// removal).
-using MemberFormResult = std::variant<MemberJoinRequest, MemberProfile>;
+// What the member form returns (MemberFormResult, member_save_flow.h): the join request of a save (its
+// createdForUser names the user invited or linked), the answered join request of an approval, or the profile
+// of a form left after its picture changed (only its in-memory image, none after a removal).
 
 // Pushes the member form and waits for its result; none when it was left without one.
 QCoro::Task<std::optional<MemberFormResult>> showMemberForm(const QWidget* context,

@@ -7,6 +7,7 @@
 #include "support/harness/pending.h"
 
 #include <QList>
+#include <QMap>
 
 #include <memory>
 #include <optional>
@@ -58,6 +59,10 @@ public:
     std::shared_ptr<Pending<bool>> holdSetSettings;
     QList<qint64> left;
     std::optional<ApiException> leaveError;
+    QMap<qint64, MemberDetails> details;
+    std::optional<ApiException> detailsError;
+    std::shared_ptr<Pending<bool>> holdDetails;
+    int detailsFetches = 0;
 
     // Whether the filter selects the member; the rows it selects, in order.
     static bool selects(const MemberFilter& filter, const MemberListItem& m) {
@@ -184,7 +189,19 @@ public:
         fail();
     }
     QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
+    // The member form: the details by id (a missing id fails with 404), held while holdDetails waits.
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64 memberId) override {
+        ++detailsFetches;
+        if (holdDetails) {
+            auto waiting = holdDetails->wait();
+            co_await std::move(waiting);
+        }
+        if (detailsError)
+            throw *detailsError;
+        if (!details.contains(memberId))
+            throw ApiException(404, QStringLiteral("عضو یافت نشد."));
+        co_return details.value(memberId);
+    }
     QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
     QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
     QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {

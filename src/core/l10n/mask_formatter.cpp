@@ -1,0 +1,52 @@
+#include "core/l10n/mask_formatter.h"
+
+#include "core/l10n/persian_text.h"
+
+namespace pelvora {
+
+namespace {
+
+// The masked text of the digits, and the position just after the n-th digit placed (0: the start).
+QString placeDigits(const QString& mask, const QString& digits, int caretDigits, int* caret) {
+    QString out;
+    int placed = 0;
+    if (caret)
+        *caret = 0;
+    for (const QChar m : mask) {
+        if (placed >= digits.size())
+            break;
+        if (m == QLatin1Char('#')) {
+            out.append(digits.at(placed));
+            ++placed;
+            if (caret && placed <= caretDigits)
+                *caret = static_cast<int>(out.size());
+        } else {
+            out.append(m);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString MaskFormatter::unmaskedDigits(const QString& text) {
+    return toLatinDigits(text);
+}
+
+QString MaskFormatter::maskText(const QString& text) const {
+    return placeDigits(mask_, toLatinDigits(text), 0, nullptr);
+}
+
+TextEditValue MaskFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
+    const QString digits = toLatinDigits(next.text);
+    const int extent = next.selection.isValid() ? std::min<int>(next.selection.extent, next.text.size())
+                                                : static_cast<int>(next.text.size());
+    const int caretDigits = static_cast<int>(toLatinDigits(next.text.left(extent)).size());
+    int caret = 0;
+    QString text = placeDigits(mask_, digits, caretDigits, &caret);
+    if (caretDigits >= digits.size())
+        caret = static_cast<int>(text.size());
+    return TextEditValue::withCaret(text, caret);
+}
+
+} // namespace pelvora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/l10n/text_edit_value.h"
+
+#include <QString>
+
+namespace pelvora {
+
+// A text-input mask in which "#" stands for one digit and every other character is inserted as written:
+// "#### #### #### ####" (a bank card), "IR########################" (an IBAN). Only digits (of the three
+// sets, mapped to ASCII) reach the "#" places, in order; the fixed characters before a filled place are
+// inserted with it, so a text without digits is empty. Digits beyond the last place are dropped.
+class MaskFormatter : public TextInputFormatter {
+public:
+    explicit MaskFormatter(QString mask) : mask_(std::move(mask)) {}
+
+    const QString& mask() const { return mask_; }
+    // The digits of a text put through the mask ("6037…" → "6037 99…").
+    QString maskText(const QString& text) const;
+    // The digits the mask holds (without its fixed characters); empty when none.
+    static QString unmaskedDigits(const QString& text);
+
+    TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
+
+private:
+    QString mask_;
+};
+
+namespace masks {
+inline const QString bankCard = QStringLiteral("#### #### #### ####");
+inline const QString iban = QStringLiteral("IR########################");
+} // namespace masks
+
+} // namespace pelvora

@@ -1,0 +1,244 @@
+#include "ui_kit/forms/form_page.h"
+
+#include "ui_kit/dialogs/form_bottom_bar.h"
+#include "ui_kit/elements/record_views.h"
+#include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/navigation/route.h"
+#include "ui_kit/navigation/screen_title_bar.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+FormMode formModeOf(bool hasId, bool readOnly) {
+    if (!hasId)
+        return FormMode::create;
+    return readOnly ? FormMode::view : FormMode::edit;
+}
+
+QString emptyMark(bool readOnly) {
+    return readOnly ? form_marks::empty : QString();
+}
+
+QString shownValue(const std::optional<QString>& value, bool readOnly) {
+    if (value && !value->isEmpty())
+        return *value;
+    return emptyMark(readOnly);
+}
+
+QString typedValue(const QString& text) {
+    return text == form_marks::empty ? QString() : text;
+}
+
+FormPage::FormPage(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+    setAutoFillBackground(true);
+    pageColumn_ = new QVBoxLayout(this);
+    pageColumn_->setContentsMargins(0, 0, 0, 0);
+    pageColumn_->setSpacing(0);
+    pageColumn_->addWidget(makeScreenTitleBar(options_.title, nullptr, this));
+
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("formScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    body_ = new QWidget(scroll_);
+    body_->setObjectName(QStringLiteral("formBody"));
+    auto* outer = new QVBoxLayout(body_);
+    outer->setContentsMargins(12, 16, 12, 16);
+    outer->setSpacing(16);
+    column_ = new QVBoxLayout;
+    column_->setSpacing(12);
+    outer->addLayout(column_);
+    auto* gridHolder = new QWidget(body_);
+    grid_ = new ResponsiveGrid(12, 1176, gridHolder);
+    outer->addWidget(gridHolder);
+    outer->addStretch(1);
+    scroll_->setWidget(body_);
+
+    if (!isReadOnly()) {
+        save_ = new AsyncButton(options_.saveLabel);
+        save_->setObjectName(QStringLiteral("saveButton"));
+        save_->setCanRun([this] { return checkForm(); });
+    }
+    bottomBar_ = new FormBottomBar(save_);
+}
+
+FormPage::~FormPage() = default;
+
+void FormPage::finishForm() {
+    pageColumn_->addWidget(scroll_, 1);
+    pageColumn_->addWidget(bottomBar_);
+    updateButton();
+}
+
+void FormPage::installLoader(FutureLoaderBase* loader) {
+    loader_ = loader;
+    loader_->setObjectName(QStringLiteral("formLoader"));
+    pageColumn_->addWidget(loader_, 1);
+    pageColumn_->addWidget(bottomBar_);
+    updateButton();
+}
+
+QWidget* FormPage::formPlaceholder() const {
+    return scroll_;
+}
+
+QWidget* FormPage::takeFormIntoView() {
+    // The form keeps its fields and their values: it moves into the shown view.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    scroll_->show();
+    return holder;
+}
+
+bool FormPage::canSave() const {
+    return (isNew() || loaded_) && uploaderStatus_ == UploaderStatus::idle;
+}
+
+QList<QWidget*> FormPage::auditLines() const {
+    QList<QWidget*> lines;
+    for (const QPointer<QWidget>& line : auditLines_)
+        if (line)
+            lines.append(line.data());
+    return lines;
+}
+
+void FormPage::setUploaderStatus(UploaderStatus status) {
+    uploaderStatus_ = status;
+    updateButton();
+}
+
+bool FormPage::validateForm() {
+    if (!isMounted(this))
+        return false;
+    return validator_.validate();
+}
+
+bool FormPage::checkForm() {
+    return validateForm();
+}
+
+bool FormPage::backAction() {
+    if (saving_ || uploaderStatus_ != UploaderStatus::idle)
+        return false;
+    return leaveForm();
+}
+
+void FormPage::closeAfterBack(std::function<void()> close) {
+    QPointer<FormPage> self(this);
+    QTimer::singleShot(0, this, [self, close = std::move(close)] {
+        if (isMounted(self))
+            close();
+    });
+}
+
+FormField* FormPage::addField(const QString& label, QWidget* editor, bool required,
+                              std::optional<bool> editable) {
+    auto* field = new FormField(label, editor, body_);
+    addField(field, required, editable);
+    return field;
+}
+
+void FormPage::addField(FormField* field, bool required, std::optional<bool> editable) {
+    const bool canEdit = editable.value_or(!isReadOnly());
+    field->setRequired(required);
+    field->setEditable(canEdit);
+    validator_.add(field);
+}
+
+QLineEdit* FormPage::makeLineEdit(const QString& objectName, int maxLength, bool editable) {
+    auto* edit = new QLineEdit(body_);
+    edit->setObjectName(objectName);
+    setTypedLengthLimit(edit, maxLength);
+    edit->setReadOnly(!editable);
+    return edit;
+}
+
+void FormPage::lockWhileSaving(QWidget* widget) {
+    lockedWhileSaving_.append(widget);
+    widget->setEnabled(!saving_);
+}
+
+void FormPage::setAuditStamps(const std::optional<FormAuditStamp>& created,
+                              const std::optional<FormAuditStamp>& edited) {
+    for (const QPointer<QWidget>& line : auditLines_)
+        delete line.data();
+    auditLines_.clear();
+    if (!created && !edited)
+        return;
+    QWidget* holder = grid_->parentWidget();
+    grid_->addSpacer();
+    if (created) {
+        auto* line = new AuditStampLine(created->when, created->who, element_texts::created, {}, holder);
+        line->setObjectName(QStringLiteral("creationTimestamp"));
+        grid_->addWidget(line, 2);
+        auditLines_.append(line);
+    }
+    if (edited) {
+        auto* line = new AuditStampLine(edited->when, edited->who, element_texts::edited, {}, holder);
+        line->setObjectName(QStringLiteral("modificationTimestamp"));
+        grid_->addWidget(line, 2);
+        auditLines_.append(line);
+    }
+}
+
+void FormPage::setLoaded(bool loaded) {
+    if (isReadOnly() || isNew())
+        return;
+    loaded_ = loaded;
+    updateButton();
+}
+
+void FormPage::setSaving(bool saving) {
+    saving_ = saving;
+    for (const QPointer<QWidget>& widget : lockedWhileSaving_)
+        if (widget)
+            widget->setEnabled(!saving);
+    updateButton();
+}
+
+void FormPage::updateButton() {
+    if (!save_)
+        return;
+    if (!canSave()) {
+        if (!save_->isBusy())
+            save_->setAction({});
+        return;
+    }
+    QPointer<FormPage> self(this);
+    save_->setAction([self]() -> QCoro::Task<void> {
+        if (!isMounted(self))
+            co_return;
+        const bool wasSaving = self->saving_;
+        self->setSaving(true);
+        try {
+            auto saving = self->save();
+            auto guardedSaving = guarded(self.data(), std::move(saving));
+            if (!co_await std::move(guardedSaving))
+                co_return;
+        } catch (...) {
+            if (isMounted(self))
+                self->setSaving(wasSaving);
+            throw;
+        }
+        if (isMounted(self))
+            self->setSaving(wasSaving);
+    });
+}
+
+void FormPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Route* route = Route::of(this)) {
+        QPointer<FormPage> self(this);
+        route->setLeaveGuard([self] { return !self || self->backAction(); });
+    }
+}
+
+} // namespace pelvora

@@ -1,0 +1,247 @@
+// The form page skeleton over a one-field test form: the save button by mode and loaded flag, the cached
+// fill under the stale banner, "—" and " *" by mode, validation only on the press, the back action while
+// busy, the audit lines and a close while the record loads.
+#include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/dialogs/form_bottom_bar.h"
+#include "ui_kit/elements/record_views.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/form_page.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+struct Note {
+    QString title;
+    std::optional<QString> remark;
+};
+
+class NoteForm : public FormPage {
+public:
+    using Result = QString;
+
+    NoteForm(FormMode mode, Pending<Note>* fetch, Pending<bool>* saving)
+        : FormPage({mode, QStringLiteral("یادداشت"), QStringLiteral("ثبت"), std::nullopt}), saving_(saving) {
+        title_ = makeLineEdit(QStringLiteral("title"), 31, !isReadOnly());
+        titleField_ = addField(QStringLiteral("عنوان"), title_, true);
+        titleField_->setValidator([this]() -> std::optional<QString> {
+            if (typedValue(title_->text()).trimmed().isEmpty())
+                return QStringLiteral("عنوان را وارد کنید.");
+            return std::nullopt;
+        });
+        grid()->addWidget(titleField_);
+        remark_ = makeLineEdit(QStringLiteral("remark"), 31, !isReadOnly());
+        grid()->addWidget(addField(QStringLiteral("توضیح"), remark_));
+        if (isNew())
+            finishForm();
+        else
+            finishLoadingForm<Note>([fetch] { return fetch->wait(); },
+                                    [this](const Note& note) { fill(note); });
+    }
+
+    void fill(const Note& note) {
+        ++fills;
+        title_->setText(note.title);
+        remark_->setText(shownValue(note.remark, isReadOnly()));
+        setAuditStamps(FormAuditStamp{JalaliDate(1402, 5, 9), UserName{QStringLiteral("علی"), {}}},
+                       std::nullopt);
+    }
+
+    QLineEdit* title_;
+    QLineEdit* remark_;
+    FormField* titleField_;
+    int fills = 0;
+    int saves = 0;
+    bool leaveAnswer = true;
+    int leaves = 0;
+
+protected:
+    QCoro::Task<void> save() override {
+        ++saves;
+        Pending<bool>* saving = saving_;
+        if (!saving)
+            co_return;
+        auto waiting = saving->wait();
+        co_await std::move(waiting);
+    }
+    bool leaveForm() override {
+        ++leaves;
+        return leaveAnswer;
+    }
+
+private:
+    Pending<bool>* saving_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormMode)
+Q_DECLARE_METATYPE(UploaderStatus)
+
+class TestFormPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KitWindow> kit_;
+    Pending<Note> fetch_;
+    Pending<bool> saving_;
+    QPointer<NoteForm> form_;
+
+    NoteForm* open(FormMode mode, bool slowSave = false) {
+        fetch_ = Pending<Note>();
+        saving_ = Pending<bool>();
+        kit_->navigator->pushRoute(new QWidget);
+        form_ = new NoteForm(mode, &fetch_, slowSave ? &saving_ : nullptr);
+        kit_->navigator->pushRoute(form_);
+        KitWindow::settle();
+        return form_;
+    }
+
+private slots:
+    void init() { kit_ = std::make_unique<KitWindow>(); }
+    void cleanup() { kit_.reset(); }
+
+    void modes_data() {
+        QTest::addColumn<FormMode>("mode");
+        QTest::addColumn<bool>("hasButton");
+        QTest::addColumn<bool>("enabledBeforeLoad");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("emptyRemark");
+        QTest::newRow("create") << FormMode::create << true << true << "عنوان *"
+                                << "";
+        QTest::newRow("edit") << FormMode::edit << true << false << "عنوان *"
+                              << "";
+        QTest::newRow("view") << FormMode::view << false << false << "عنوان"
+                              << "—";
+    }
+    void modes() {
+        QFETCH(FormMode, mode);
+        QFETCH(bool, hasButton);
+        QFETCH(bool, enabledBeforeLoad);
+        QFETCH(QString, label);
+        QFETCH(QString, emptyRemark);
+        NoteForm* form = open(mode);
+        QCOMPARE(form->saveButton() != nullptr, hasButton);
+        QCOMPARE(form->titleField_->labelText(), label);
+        if (hasButton)
+            QCOMPARE(form->saveButton()->isEnabled(), enabledBeforeLoad);
+        if (mode == FormMode::create)
+            return;
+        QVERIFY(fetch_.isAwaited());
+        fetch_.resolve({QStringLiteral("وام"), std::nullopt});
+        QVERIFY(spinUntil([form] { return form->fills == 1; }));
+        KitWindow::settle();
+        QCOMPARE(form->remark_->text(), emptyRemark);
+        QCOMPARE(form->isLoaded(), mode == FormMode::edit);
+        if (hasButton)
+            QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(form->loader()->state(), FutureLoaderBase::State::shown);
+        QVERIFY(form->title_->isVisible());
+        QCOMPARE(form->auditLines().size(), 1);
+    }
+
+    // A cached reply fills the form under the stale banner and lets it save; another failure does not.
+    void failedLoad_data() {
+        QTest::addColumn<bool>("withCache");
+        QTest::newRow("cached reply") << true;
+        QTest::newRow("no cache") << false;
+    }
+    void failedLoad() {
+        QFETCH(bool, withCache);
+        NoteForm* form = open(FormMode::edit);
+        std::any cached;
+        if (withCache)
+            cached = Note{QStringLiteral("قدیمی"), QStringLiteral("شرح")};
+        fetch_.reject(ConnectionException(QStringLiteral("اتصال برقرار نشد."), cached));
+        QVERIFY(spinUntil([form] { return form->loader()->state() != FutureLoaderBase::State::loading; }));
+        KitWindow::settle();
+        QCOMPARE(form->loader()->state(),
+                 withCache ? FutureLoaderBase::State::stale : FutureLoaderBase::State::failed);
+        QCOMPARE(form->isLoaded(), withCache);
+        QCOMPARE(form->saveButton()->isEnabled(), withCache);
+        QCOMPARE(form->title_->text(), withCache ? QStringLiteral("قدیمی") : QString());
+        if (!withCache)
+            return;
+        // A retry clears the flag until the next fill.
+        fetch_ = Pending<Note>();
+        form->loader()->reload();
+        KitWindow::settle();
+        QVERIFY(!form->isLoaded());
+        QVERIFY(!form->saveButton()->isEnabled());
+        fetch_.resolve({QStringLiteral("تازه"), std::nullopt});
+        QVERIFY(spinUntil([form] { return form->isLoaded(); }));
+        QCOMPARE(form->title_->text(), QStringLiteral("تازه"));
+    }
+
+    void validatesOnlyOnPress() {
+        NoteForm* form = open(FormMode::create);
+        QVERIFY(!form->titleField_->errorText());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        KitWindow::settle();
+        QCOMPARE(form->saves, 0);
+        QCOMPARE(form->titleField_->errorText().value_or(QString()), QStringLiteral("عنوان را وارد کنید."));
+        form->title_->setText(QStringLiteral("یادداشت"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        KitWindow::settle();
+        QCOMPARE(form->saves, 1);
+    }
+
+    void backWhileBusy_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<UploaderStatus>("uploader");
+        QTest::addColumn<bool>("leaveAsked");
+        QTest::newRow("idle") << false << UploaderStatus::idle << true;
+        QTest::newRow("saving") << true << UploaderStatus::idle << false;
+        QTest::newRow("picking") << false << UploaderStatus::picking << false;
+        QTest::newRow("uploading") << false << UploaderStatus::progressing << false;
+    }
+    void backWhileBusy() {
+        QFETCH(bool, saving);
+        QFETCH(UploaderStatus, uploader);
+        QFETCH(bool, leaveAsked);
+        NoteForm* form = open(FormMode::create, true);
+        form->title_->setText(QStringLiteral("یادداشت"));
+        if (saving) {
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+            QVERIFY(spinUntil([form] { return form->isSaving(); }));
+        }
+        form->setUploaderStatus(uploader);
+        QCOMPARE(form->saveButton()->isEnabled(), uploader == UploaderStatus::idle && !saving);
+        QCOMPARE(kit_->navigator->maybePop(), leaveAsked);
+        QCOMPARE(form->leaves, leaveAsked ? 1 : 0);
+        if (saving) {
+            saving_.resolve(true);
+            QVERIFY(spinUntil([form] { return !form->isSaving(); }));
+            QVERIFY(kit_->navigator->maybePop());
+        }
+    }
+
+    // Closing the page while its record loads: the late reply changes nothing.
+    void closedWhileLoading() {
+        NoteForm* form = open(FormMode::edit);
+        kit_->navigator->pop();
+        fetch_.resolve({QStringLiteral("دیر"), std::nullopt});
+        KitWindow::settle();
+        QVERIFY(!form_ || form_->fills == 0);
+        Q_UNUSED(form);
+    }
+
+    void marks() {
+        QCOMPARE(shownValue(std::nullopt, true), QStringLiteral("—"));
+        QCOMPARE(shownValue(QString(), false), QString());
+        QCOMPARE(shownValue(QStringLiteral("x"), true), QStringLiteral("x"));
+        QCOMPARE(typedValue(QStringLiteral("—")), QString());
+        QCOMPARE(formModeOf(false, true), FormMode::create);
+        QCOMPARE(formModeOf(true, true), FormMode::view);
+        QCOMPARE(formModeOf(true, false), FormMode::edit);
+    }
+};
+
+QTEST_MAIN(TestFormPage)
+#include "tst_form_page.moc"
