@@ -6,6 +6,7 @@
 #include "api/members/member_use_cases.h"
 #include "core/base/di_container.h"
 #include "core/net/api_exception.h"
+#include "support/fakes/fake_member_repository.h"
 #include "support/harness/pending.h"
 
 #include <QHash>
@@ -98,83 +99,6 @@ public:
     std::optional<int> deferredDepositCount(const MemberListItem&, std::optional<JalaliDate>) const override {
         return std::nullopt;
     }
-};
-
-// The member repository's settings and leave calls; every other call fails.
-class FakeMemberRepository : public MemberRepository {
-public:
-    MemberSettings settings;
-    std::optional<ApiException> settingsError;
-    std::shared_ptr<Pending<bool>> holdSettings;
-    int settingsFetches = 0;
-    QList<MemberSettings> sentSettings;
-    std::optional<ApiException> setSettingsError;
-    std::shared_ptr<Pending<bool>> holdSetSettings;
-    QList<qint64> left;
-    std::optional<ApiException> leaveError;
-
-    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override {
-        ++settingsFetches;
-        if (holdSettings) {
-            auto waiting = holdSettings->wait();
-            co_await std::move(waiting);
-        }
-        if (settingsError)
-            throw *settingsError;
-        co_return settings;
-    }
-    QCoro::Task<void> setMemberSettings(FundId, MemberSettings sent) override {
-        sentSettings.append(sent);
-        if (holdSetSettings) {
-            auto waiting = holdSetSettings->wait();
-            co_await std::move(waiting);
-        }
-        if (setSettingsError)
-            throw *setSettingsError;
-    }
-    QCoro::Task<void> leaveFund(FundId fundId) override {
-        left.append(fundId.value());
-        if (leaveError)
-            throw *leaveError;
-        co_return;
-    }
-
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override { fail(); }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { fail(); }
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
-    }
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
-    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { fail(); }
-    QCoro::Task<void> deleteMember(FundId, qint64) override { fail(); }
-    qint64 readNextMembershipNumber(FundId) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
-    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        return nullptr;
-    }
-    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        return nullptr;
-    }
-
-private:
-    [[noreturn]] static void fail() { throw std::logic_error("not used by the fund screens"); }
 };
 
 // Registers the fund form's and fund settings' use cases over the two fakes (those not registered yet).
