@@ -422,6 +422,7 @@ QList<GalleryState> galleryStates() {
     states += startupGalleryStates();
     states += importGalleryStates();
     states += memberGalleryStates();
+    states += pickerGalleryStates();
     return states;
 }
 

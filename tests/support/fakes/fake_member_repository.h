@@ -6,10 +6,13 @@
 #include "core/prefs/memory_preferences.h"
 #include "support/harness/pending.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QMap>
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -25,6 +28,20 @@ class FakeMemberRepository : public MemberRepository {
 public:
     FakeMemberRepository()
         : prefs_(std::make_shared<ListPreferences>(std::make_shared<MemoryPreferences>())) {}
+
+    // The member-summary stream (the pickers): every call is recorded with its own Pending fresh list,
+    // gives `cachedSummary` first when set, then waits until the test resolves or rejects that fresh list.
+    using ListPending = Pending<QList<MemberBrief>>;
+    struct SummaryCall {
+        FundId fundId;
+        MemberSummaryFilter filter;
+        std::shared_ptr<ListPending> fresh;
+        bool listenerCancelled = false; // the listener answered false
+        bool ended = false;             // the stream ran to its end (or failed)
+    };
+
+    std::optional<QList<MemberBrief>> cachedSummary;
+    QList<std::shared_ptr<SummaryCall>> summaryCalls;
 
     // The lists.
     QList<MemberListItem> members;
@@ -184,10 +201,53 @@ public:
         co_return;
     }
 
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
+    // The last summary call still waiting for its fresh list (null when none waits).
+    std::shared_ptr<SummaryCall> waitingSummary() const {
+        for (auto it = summaryCalls.rbegin(); it != summaryCalls.rend(); ++it)
+            if ((*it)->fresh->isAwaited())
+                return *it;
+        return nullptr;
     }
+    // Settles every summary stream still waiting with an empty list, so that no suspended call outlives the
+    // test.
+    void drain() {
+        for (int round = 0; round < 10; ++round) {
+            bool waiting = false;
+            for (const auto& call : summaryCalls)
+                if (call->fresh->isAwaited()) {
+                    call->fresh->resolve({});
+                    waiting = true;
+                }
+            if (!waiting)
+                return;
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+
+    QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
+                                         StreamListener<QList<MemberBrief>> listener) override {
+        auto call =
+            std::make_shared<SummaryCall>(SummaryCall{fundId, filter, std::make_shared<ListPending>()});
+        summaryCalls.append(call);
+        if (cachedSummary && !listener(*cachedSummary)) {
+            call->listenerCancelled = true;
+            call->ended = true;
+            co_return;
+        }
+        try {
+            auto waiting = call->fresh->wait();
+            QList<MemberBrief> fresh = co_await std::move(waiting);
+            call->listenerCancelled = !listener(std::move(fresh));
+        } catch (...) {
+            call->ended = true;
+            throw;
+        }
+        call->ended = true;
+    }
+
     QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
     // The member form: the details by id (a missing id fails with 404), held while holdDetails waits.
     QCoro::Task<MemberDetails> fetchMember(FundId, qint64 memberId) override {
