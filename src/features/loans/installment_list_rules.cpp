@@ -46,28 +46,28 @@ QString deleteInstallmentQuestion(const QString& formattedAmount, const Installm
 InstallmentListUpdate afterInstallmentPayment(const InstallmentListItem& row,
                                               const InstallmentFilter& filter) {
     if (installmentMatchesFilter(row, filter, false))
-        return {InstallmentListAction::fullReload, 0, 0};
+        return {InstallmentListAction::fullReload, {}};
     return afterInstallmentDelete(row);
 }
 
 InstallmentListUpdate afterInstallmentDelete(const InstallmentListItem& row) {
-    return {InstallmentListAction::remove, -1, -row.amount};
+    return {InstallmentListAction::remove, {-1, {-row.amount}}};
 }
 
 InstallmentListUpdate afterInstallmentEdit(const InstallmentListItem& old, const InstallmentListItem& edited,
                                            const InstallmentFilter& filter) {
     if (!installmentMatchesFilter(edited, filter, false))
-        return {InstallmentListAction::remove, -1, -old.amount};
+        return {InstallmentListAction::remove, {-1, {-old.amount}}};
     if (installmentSameDate(edited.dueDate, old.dueDate) &&
         installmentSameDate(edited.paymentDate, old.paymentDate) && !edited.changedOtherInstallments)
-        return {InstallmentListAction::replace, 0, edited.amount - old.amount};
-    return {InstallmentListAction::fullReload, 0, 0};
+        return {InstallmentListAction::replace, {0, {edited.amount - old.amount}}};
+    return {InstallmentListAction::fullReload, {}};
 }
 
 InstallmentListUpdate afterInstallmentAdded(const InstallmentListItem& added,
                                             const InstallmentFilter& filter) {
     if (installmentMatchesFilter(added, filter, true))
-        return {InstallmentListAction::fullReload, 0, 0};
+        return {InstallmentListAction::fullReload, {}};
     return {};
 }
 

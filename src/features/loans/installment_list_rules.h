@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/fund_permissions.h"
+#include "model/lists/list_placement.h"
 #include "model/loans/installment.h"
 #include "model/loans/installment_filter.h"
 
@@ -49,8 +50,7 @@ enum class InstallmentListAction {
 
 struct InstallmentListUpdate {
     InstallmentListAction action = InstallmentListAction::nothing;
-    qint64 countDelta = 0;
-    qint64 amountDelta = 0;
+    StatisticsDelta statistics; // the count and the one total "جمع"
     friend bool operator==(const InstallmentListUpdate&, const InstallmentListUpdate&) = default;
 };
 

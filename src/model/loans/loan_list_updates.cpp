@@ -156,33 +156,34 @@ int newLoanIndex(const QList<LoanListItem>& rows, const LoanListItem& r, LoanSor
     return -1;
 }
 
-EditedLoanUpdate placeEditedLoan(const QList<LoanListItem>& rows, int from, const LoanListItem& edited,
-                                 const LoanFilter& filter, LoanSortItem sort, bool allLoaded) {
+ChangedRowOutcome placeEditedLoan(const QList<LoanListItem>& rows, int from, const LoanListItem& edited,
+                                  const LoanFilter& filter, LoanSortItem sort, bool allLoaded) {
     const LoanListItem& old = rows[from];
-    EditedLoanUpdate out;
+    ChangedRowOutcome out;
     if (!loanMatchesFilter(edited, filter, false)) {
-        out.placement = {MovedRowPlacement::Kind::removeOnly, from, -1};
+        out.placement = {RowPlacement::Kind::remove, from, std::nullopt};
         out.statistics = deletedLoanDelta(old);
         return out;
     }
-    out.placement = placeMovedRow(from, movedLoanIndex(rows, from, edited, sort, allLoaded));
-    out.statistics = {0, edited.amount - old.amount, edited.balance - old.balance};
+    out.placement = placementFor(from, movedLoanIndex(rows, from, edited, sort, allLoaded));
+    out.statistics = {0, {edited.amount - old.amount, edited.balance - old.balance}};
     return out;
 }
 
-NewLoanUpdate placeNewLoan(const QList<LoanListItem>& rows, const LoanListItem& added,
+NewRowOutcome placeNewLoan(const QList<LoanListItem>& rows, const LoanListItem& added,
                            const LoanFilter& filter, LoanSortItem sort, bool allLoaded) {
-    NewLoanUpdate out;
+    NewRowOutcome out;
     if (!loanMatchesFilter(added, filter, true))
         return out;
-    out.matches = true;
-    out.insertAt = newLoanIndex(rows, added, sort, allLoaded);
-    out.statistics = {1, added.amount, added.balance};
+    const int at = newLoanIndex(rows, added, sort, allLoaded);
+    if (at >= 0)
+        out.insertAt = at;
+    out.statistics = {1, {added.amount, added.balance}};
     return out;
 }
 
-LoanStatisticsDelta deletedLoanDelta(const LoanListItem& row) {
-    return {-1, -row.amount, -row.balance};
+StatisticsDelta deletedLoanDelta(const LoanListItem& row) {
+    return {-1, {-row.amount, -row.balance}};
 }
 
 } // namespace pelvora

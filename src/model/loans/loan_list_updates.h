@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/lists/list_placement.h"
 #include "model/lists/list_sort_items.h"
-#include "model/lists/moved_row_placement.h"
 #include "model/loans/loan.h"
 #include "model/loans/loan_filter.h"
 
@@ -41,13 +41,7 @@ struct AddedInstallment {
 LoanListItem applyAddedInstallment(const LoanListItem& row, const AddedInstallment& installment,
                                    const JalaliDate& today);
 
-// What the list's statistics gain (negative: lose).
-struct LoanStatisticsDelta {
-    qint64 count = 0;
-    qint64 amount = 0;
-    qint64 balance = 0;
-    friend bool operator==(const LoanStatisticsDelta&, const LoanStatisticsDelta&) = default;
-};
+// The statistics of the loans list move by StatisticsDelta with the totals {amount sum, balance sum}.
 
 // The index of a moved row R (old value at `from`) in the list's order, searched among the loaded rows
 // (which still hold the old value at `from`); −1 when its place lies beyond them. `allLoaded`: the last
@@ -65,24 +59,15 @@ int newLoanIndex(const QList<LoanListItem>& rows, const LoanListItem& added, Loa
 
 // An edited row (from the form, a payment, a settlement or an added installment): placed when it still
 // passes the filter (without its member part), else removed.
-struct EditedLoanUpdate {
-    MovedRowPlacement placement;
-    LoanStatisticsDelta statistics;
-};
-EditedLoanUpdate placeEditedLoan(const QList<LoanListItem>& rows, int from, const LoanListItem& edited,
-                                 const LoanFilter& filter, LoanSortItem sort, bool allLoaded);
+ChangedRowOutcome placeEditedLoan(const QList<LoanListItem>& rows, int from, const LoanListItem& edited,
+                                  const LoanFilter& filter, LoanSortItem sort, bool allLoaded);
 
-// A new loan: inserted at `insertAt` (−1: not among the loaded rows) and counted when it passes the filter
+// A new loan: inserted at `insertAt` (none: not among the loaded rows) and counted when it passes the filter
 // with its member part; nothing otherwise.
-struct NewLoanUpdate {
-    bool matches = false;
-    int insertAt = -1;
-    LoanStatisticsDelta statistics;
-};
-NewLoanUpdate placeNewLoan(const QList<LoanListItem>& rows, const LoanListItem& added,
+NewRowOutcome placeNewLoan(const QList<LoanListItem>& rows, const LoanListItem& added,
                            const LoanFilter& filter, LoanSortItem sort, bool allLoaded);
 
 // A deleted loan: count − 1, amount − its amount, balance − its balance.
-LoanStatisticsDelta deletedLoanDelta(const LoanListItem& row);
+StatisticsDelta deletedLoanDelta(const LoanListItem& row);
 
 } // namespace pelvora

@@ -46,39 +46,35 @@ int turnPlaceFrom(const QList<LoanTurnListItem>& rows, int start, const LoanTurn
     });
 }
 
-MovedRowPlacement placeTurn(const QList<LoanTurnListItem>& rows, int from, int start, const LoanTurn& turn,
-                            bool allLoaded) {
-    return placeMovedRow(from, turnPlaceFrom(rows, start, turn, allLoaded));
+RowPlacement placeTurn(const QList<LoanTurnListItem>& rows, int from, int start, const LoanTurn& turn,
+                       bool allLoaded) {
+    return placementFor(from, turnPlaceFrom(rows, start, turn, allLoaded));
 }
 
-TurnListUpdate afterTurnStatusChange(const QList<LoanTurnListItem>& rows, int from,
-                                     const LoanTurnListItem& turn, const LoanTurnFilter& filter,
-                                     bool allLoaded) {
-    TurnListUpdate out;
+ChangedRowOutcome afterTurnStatusChange(const QList<LoanTurnListItem>& rows, int from,
+                                        const LoanTurnListItem& turn, const LoanTurnFilter& filter,
+                                        bool allLoaded) {
+    ChangedRowOutcome out;
     if (!loanTurnMatchesFilter(turn, filter, false)) {
-        out.kind = TurnListUpdate::Kind::remove;
-        out.placement = {MovedRowPlacement::Kind::removeOnly, from, -1};
-        out.countDelta = -1;
+        out.placement = {RowPlacement::Kind::remove, from, std::nullopt};
+        out.statistics = {-1, {}};
         return out;
     }
-    out.kind = TurnListUpdate::Kind::place;
     out.placement = placeTurn(rows, from, from + 1, turn, allLoaded);
     return out;
 }
 
-TurnListUpdate afterTurnEdit(const QList<LoanTurnListItem>& rows, int from, const LoanTurnListItem& edited,
-                             const LoanTurnFilter& filter, bool allLoaded) {
+ChangedRowOutcome afterTurnEdit(const QList<LoanTurnListItem>& rows, int from, const LoanTurnListItem& edited,
+                                const LoanTurnFilter& filter, bool allLoaded) {
     const LoanTurnListItem& old = rows[from];
-    TurnListUpdate out;
+    ChangedRowOutcome out;
     if (!loanTurnMatchesFilter(edited, filter, false)) {
-        out.kind = TurnListUpdate::Kind::remove;
-        out.placement = {MovedRowPlacement::Kind::removeOnly, from, -1};
-        out.countDelta = -1;
+        out.placement = {RowPlacement::Kind::remove, from, std::nullopt};
+        out.statistics = {-1, {}};
         return out;
     }
-    out.kind = TurnListUpdate::Kind::place;
     if (edited.status == old.status && edited.date == old.date && edited.dateOrder == old.dateOrder) {
-        out.placement = {MovedRowPlacement::Kind::replaceInPlace, from, -1};
+        out.placement = {RowPlacement::Kind::replace, from, std::nullopt};
         return out;
     }
     const bool movedLater = turnDayKey(old) < turnDayKey(edited);
@@ -88,16 +84,17 @@ TurnListUpdate afterTurnEdit(const QList<LoanTurnListItem>& rows, int from, cons
     return out;
 }
 
-TurnListUpdate afterTurnAdded(const QList<LoanTurnListItem>& rows, const LoanTurnListItem& added,
-                              const LoanTurnFilter& filter, bool allLoaded) {
-    TurnListUpdate out;
+NewRowOutcome afterTurnAdded(const QList<LoanTurnListItem>& rows, const LoanTurnListItem& added,
+                             const LoanTurnFilter& filter, bool allLoaded) {
+    NewRowOutcome out;
     if (!loanTurnMatchesFilter(added, filter, true))
         return out;
-    out.kind = TurnListUpdate::Kind::insert;
-    out.countDelta = 1;
-    out.insertAt = firstTurnRowFrom(rows, 0, allLoaded, [&](const LoanTurnListItem& row) {
+    out.statistics = {1, {}};
+    const int at = firstTurnRowFrom(rows, 0, allLoaded, [&](const LoanTurnListItem& row) {
         return !turnPending(row) || turnDayKey(added) < turnDayKey(row);
     });
+    if (at >= 0)
+        out.insertAt = at;
     return out;
 }
 

@@ -135,20 +135,20 @@ void TestInstallmentRules::localUpdates_data() {
     otherLoan.loanID = 77;
     InstallmentFilter unpaidChip;
     unpaidChip.paid = {false};
-    const InstallmentListUpdate reload{Action::fullReload, 0, 0};
+    const InstallmentListUpdate reload{Action::fullReload, {}};
     QTest::newRow("paid, still matching: reload") << "pay" << unpaid << paid << InstallmentFilter{} << reload;
     QTest::newRow("paid with the unpaid chip: reload (the server drops it)")
         << "pay" << unpaid << paid << unpaidChip << reload;
     QTest::newRow("paid outside the payment range: removed")
-        << "pay" << unpaid << paid << march << InstallmentListUpdate{Action::remove, -1, -500};
+        << "pay" << unpaid << paid << march << InstallmentListUpdate{Action::remove, {-1, {-500}}};
     QTest::newRow("payment removed under a payment range: removed")
-        << "pay" << paid << unpaid << march << InstallmentListUpdate{Action::remove, -1, -500};
+        << "pay" << paid << unpaid << march << InstallmentListUpdate{Action::remove, {-1, {-500}}};
     QTest::newRow("deleted") << "delete" << paid << paid << InstallmentFilter{}
-                             << InstallmentListUpdate{Action::remove, -1, -500};
+                             << InstallmentListUpdate{Action::remove, {-1, {-500}}};
     InstallmentListItem raised = unpaid;
     raised.amount = 800;
     QTest::newRow("edited amount only: replaced") << "edit" << unpaid << raised << InstallmentFilter{}
-                                                  << InstallmentListUpdate{Action::replace, 0, 300};
+                                                  << InstallmentListUpdate{Action::replace, {0, {300}}};
     InstallmentListItem moved = raised;
     moved.changedOtherInstallments = true;
     QTest::newRow("edited, others changed: reload")
@@ -160,9 +160,9 @@ void TestInstallmentRules::localUpdates_data() {
     InstallmentFilter small;
     small.amount = MoneyRange{std::nullopt, 600};
     QTest::newRow("edited out of the amount range: removed at the old amount")
-        << "edit" << unpaid << raised << small << InstallmentListUpdate{Action::remove, -1, -500};
+        << "edit" << unpaid << raised << small << InstallmentListUpdate{Action::remove, {-1, {-500}}};
     QTest::newRow("edited, the loan not tested")
-        << "edit" << unpaid << raised << otherLoan << InstallmentListUpdate{Action::replace, 0, 300};
+        << "edit" << unpaid << raised << otherLoan << InstallmentListUpdate{Action::replace, {0, {300}}};
     QTest::newRow("added to this loan: reload") << "add" << unpaid << unpaid << InstallmentFilter{} << reload;
     QTest::newRow("added to another loan: nothing")
         << "add" << unpaid << unpaid << otherLoan << InstallmentListUpdate{};

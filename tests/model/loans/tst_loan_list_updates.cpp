@@ -36,17 +36,18 @@ QString ids(const QList<LoanListItem>& rows) {
 }
 
 // The rows after the placement was applied.
-QList<LoanListItem> applied(QList<LoanListItem> rows, const MovedRowPlacement& p, const LoanListItem& value) {
+QList<LoanListItem> applied(QList<LoanListItem> rows, const RowPlacement& p, const LoanListItem& value) {
     switch (p.kind) {
-    case MovedRowPlacement::Kind::replaceInPlace:
-        rows[p.from] = value;
+    case RowPlacement::Kind::replace:
+        rows[p.index] = value;
         break;
-    case MovedRowPlacement::Kind::move:
-        rows.removeAt(p.from);
-        rows.insert(p.insertAt, value);
+    case RowPlacement::Kind::move:
+        rows.removeAt(p.index);
+        if (p.insertAt)
+            rows.insert(*p.insertAt, value);
         break;
-    case MovedRowPlacement::Kind::removeOnly:
-        rows.removeAt(p.from);
+    case RowPlacement::Kind::remove:
+        rows.removeAt(p.index);
         break;
     }
     return rows;
@@ -253,10 +254,10 @@ void TestLoanListUpdates::movedRow() {
     QFETCH(LoanListItem, edited);
     QFETCH(bool, allLoaded);
     QFETCH(QString, expected);
-    const EditedLoanUpdate u = placeEditedLoan(rows, from, edited, LoanFilter{}, sort, allLoaded);
+    const ChangedRowOutcome u = placeEditedLoan(rows, from, edited, LoanFilter{}, sort, allLoaded);
     QCOMPARE(ids(applied(rows, u.placement, edited)), expected);
-    QCOMPARE(u.statistics, (LoanStatisticsDelta{0, edited.amount - rows[from].amount,
-                                                edited.balance - rows[from].balance}));
+    QCOMPARE(u.statistics,
+             (StatisticsDelta{0, {edited.amount - rows[from].amount, edited.balance - rows[from].balance}}));
 }
 
 void TestLoanListUpdates::newRow_data() {
@@ -285,10 +286,9 @@ void TestLoanListUpdates::newRow() {
     const QList<LoanListItem> rows{loanRow(5, day(1403, 5, 1), 0, day(1403, 5, 2)),
                                    loanRow(4, day(1403, 4, 1), 50, day(1403, 4, 2)),
                                    loanRow(3, day(1403, 3, 1))};
-    const NewLoanUpdate u = placeNewLoan(rows, added, LoanFilter{}, sort, allLoaded);
-    QVERIFY(u.matches);
-    QCOMPARE(u.insertAt, index);
-    QCOMPARE(u.statistics, (LoanStatisticsDelta{1, added.amount, added.balance}));
+    const NewRowOutcome u = placeNewLoan(rows, added, LoanFilter{}, sort, allLoaded);
+    QCOMPARE(u.insertAt.value_or(-1), index);
+    QCOMPARE(u.statistics, (StatisticsDelta{1, {added.amount, added.balance}}));
 }
 
 void TestLoanListUpdates::editedOutsideTheFilter() {
@@ -296,19 +296,17 @@ void TestLoanListUpdates::editedOutsideTheFilter() {
     LoanFilter settledOnly;
     settledOnly.balance = MoneyRange{0, 0};
     const LoanListItem paidOff = loanRow(4, day(1403, 4, 1), 30);
-    const EditedLoanUpdate u =
+    const ChangedRowOutcome u =
         placeEditedLoan(rows, 1, paidOff, settledOnly, LoanSortItem::lastLending, true);
-    QCOMPARE(u.placement.kind, MovedRowPlacement::Kind::removeOnly);
-    QCOMPARE(u.statistics, (LoanStatisticsDelta{-1, -100, -100}));
+    QCOMPARE(u.placement.kind, RowPlacement::Kind::remove);
+    QCOMPARE(u.statistics, (StatisticsDelta{-1, {-100, -100}}));
     // A new loan of another member under a member filter is neither inserted nor counted.
     LoanFilter own;
     own.member = LoanMemberFilter{makeMemberBrief(7, {}), std::nullopt};
     LoanListItem other = loanRow(6, day(1403, 6, 1));
     other.memberID = 8;
-    const NewLoanUpdate n = placeNewLoan(rows, other, own, LoanSortItem::lastLending, true);
-    QVERIFY(!n.matches);
-    QCOMPARE(n.statistics, LoanStatisticsDelta{});
-    QCOMPARE(deletedLoanDelta(rows[0]), (LoanStatisticsDelta{-1, -100, -100}));
+    QCOMPARE(placeNewLoan(rows, other, own, LoanSortItem::lastLending, true), NewRowOutcome{});
+    QCOMPARE(deletedLoanDelta(rows[0]), (StatisticsDelta{-1, {-100, -100}}));
 }
 
 QTEST_GUILESS_MAIN(TestLoanListUpdates)

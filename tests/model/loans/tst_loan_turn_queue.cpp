@@ -9,8 +9,6 @@ using namespace pelvora;
 
 namespace {
 
-using Kind = TurnListUpdate::Kind;
-
 LoanTurnListItem turn(qint64 id, int month, int day, const QString& status = loanwords::turnWaiting,
                       qint64 order = LoanTurn::dayOrder) {
     LoanTurnListItem t;
@@ -29,25 +27,19 @@ QString ids(const QList<LoanTurnListItem>& rows) {
     return out.join(' ');
 }
 
-QList<LoanTurnListItem> applied(QList<LoanTurnListItem> rows, const TurnListUpdate& u,
+QList<LoanTurnListItem> applied(QList<LoanTurnListItem> rows, const RowPlacement& p,
                                 const LoanTurnListItem& value) {
-    if (u.kind == Kind::insert) {
-        if (u.insertAt >= 0)
-            rows.insert(u.insertAt, value);
-        return rows;
-    }
-    if (u.kind != Kind::place && u.kind != Kind::remove)
-        return rows;
-    switch (u.placement.kind) {
-    case MovedRowPlacement::Kind::replaceInPlace:
-        rows[u.placement.from] = value;
+    switch (p.kind) {
+    case RowPlacement::Kind::replace:
+        rows[p.index] = value;
         break;
-    case MovedRowPlacement::Kind::move:
-        rows.removeAt(u.placement.from);
-        rows.insert(u.placement.insertAt, value);
+    case RowPlacement::Kind::move:
+        rows.removeAt(p.index);
+        if (p.insertAt)
+            rows.insert(*p.insertAt, value);
         break;
-    case MovedRowPlacement::Kind::removeOnly:
-        rows.removeAt(u.placement.from);
+    case RowPlacement::Kind::remove:
+        rows.removeAt(p.index);
         break;
     }
     return rows;
@@ -131,30 +123,30 @@ void TestLoanTurnQueue::statusChange() {
     changed.status = status;
     if (loanId)
         changed.loanID = loanId;
-    const TurnListUpdate u = afterTurnStatusChange(rows, from, changed, filter, allLoaded);
-    QCOMPARE(ids(applied(rows, u, changed)), expected);
-    QCOMPARE(u.countDelta, countDelta);
+    const ChangedRowOutcome u = afterTurnStatusChange(rows, from, changed, filter, allLoaded);
+    QCOMPARE(ids(applied(rows, u.placement, changed)), expected);
+    QCOMPARE(u.statistics.count, countDelta);
 }
 
 void TestLoanTurnQueue::edited_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<LoanTurnListItem>("edited");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("kind"); // MovedRowPlacement::Kind
+    QTest::addColumn<int>("kind"); // RowPlacement::Kind
     QTest::newRow("amount only: in place")
-        << 1 << turn(2, 3, 5) << "1 2 3 4 5" << int(MovedRowPlacement::Kind::replaceInPlace);
+        << 1 << turn(2, 3, 5) << "1 2 3 4 5" << int(RowPlacement::Kind::replace);
     QTest::newRow("pending to a later month: down the pending block")
         << 0 << turn(1, 4, 30, loanwords::turnWaiting, LoanTurn::monthOrder) << "2 1 3 4 5"
-        << int(MovedRowPlacement::Kind::move);
+        << int(RowPlacement::Kind::move);
     QTest::newRow("pending to an earlier day: from the top")
-        << 2 << turn(3, 1, 1) << "3 1 2 4 5" << int(MovedRowPlacement::Kind::move);
+        << 2 << turn(3, 1, 1) << "3 1 2 4 5" << int(RowPlacement::Kind::move);
     QTest::newRow("cancelled made pending: from the top")
-        << 4 << turn(5, 2, 20) << "1 5 2 3 4" << int(MovedRowPlacement::Kind::move);
+        << 4 << turn(5, 2, 20) << "1 5 2 3 4" << int(RowPlacement::Kind::move);
     QTest::newRow("past turn moved later: from the top of the past")
-        << 4 << turn(5, 4, 20, loanwords::turnCancelled) << "1 2 3 5 4" << int(MovedRowPlacement::Kind::move);
+        << 4 << turn(5, 4, 20, loanwords::turnCancelled) << "1 2 3 5 4" << int(RowPlacement::Kind::move);
     QTest::newRow("same day as a month: still before the next day")
         << 0 << turn(1, 2, 10, loanwords::turnWaiting, LoanTurn::monthOrder) << "1 2 3 4 5"
-        << int(MovedRowPlacement::Kind::replaceInPlace);
+        << int(RowPlacement::Kind::replace);
 }
 
 void TestLoanTurnQueue::edited() {
@@ -163,9 +155,9 @@ void TestLoanTurnQueue::edited() {
     QFETCH(QString, expected);
     QFETCH(int, kind);
     const QList<LoanTurnListItem> rows = queue();
-    const TurnListUpdate u = afterTurnEdit(rows, from, edited, LoanTurnFilter{}, true);
+    const ChangedRowOutcome u = afterTurnEdit(rows, from, edited, LoanTurnFilter{}, true);
     QCOMPARE(int(u.placement.kind), kind);
-    QCOMPARE(ids(applied(rows, u, edited)), expected);
+    QCOMPARE(ids(applied(rows, u.placement, edited)), expected);
 }
 
 void TestLoanTurnQueue::added_data() {
@@ -182,19 +174,18 @@ void TestLoanTurnQueue::added() {
     QFETCH(LoanTurnListItem, added);
     QFETCH(bool, allLoaded);
     QFETCH(int, insertAt);
-    const TurnListUpdate u = afterTurnAdded(queue(), added, LoanTurnFilter{}, allLoaded);
-    QCOMPARE(u.kind, Kind::insert);
-    QCOMPARE(u.insertAt, insertAt);
-    QCOMPARE(u.countDelta, qint64(1));
+    const NewRowOutcome u = afterTurnAdded(queue(), added, LoanTurnFilter{}, allLoaded);
+    QCOMPARE(u.insertAt, std::optional<int>(insertAt));
+    QCOMPARE(u.statistics, (StatisticsDelta{1, {}}));
     // Only pending rows loaded and more pages: a turn behind them is counted but not inserted.
     const QList<LoanTurnListItem> pendingOnly = queue().mid(0, 3);
-    const TurnListUpdate behind = afterTurnAdded(pendingOnly, turn(9, 6, 1), LoanTurnFilter{}, false);
-    QCOMPARE(behind.insertAt, -1);
-    QCOMPARE(behind.countDelta, qint64(1));
+    const NewRowOutcome behind = afterTurnAdded(pendingOnly, turn(9, 6, 1), LoanTurnFilter{}, false);
+    QVERIFY(!behind.insertAt);
+    QCOMPARE(behind.statistics.count, qint64(1));
     // Another member's turn under a member filter changes nothing.
     LoanTurnFilter own;
     own.member = LoanTurnMemberFilter{makeMemberBrief(7, {}), std::nullopt};
-    QCOMPARE(afterTurnAdded(queue(), added, own, true), TurnListUpdate{});
+    QCOMPARE(afterTurnAdded(queue(), added, own, true), NewRowOutcome{});
 }
 
 QTEST_GUILESS_MAIN(TestLoanTurnQueue)
