@@ -2,6 +2,8 @@
 #include "loan_book.h"
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
 
 namespace pelvora::devserver {
 
@@ -63,7 +65,7 @@ int installmentNumber(const ServerState& state, const Installment& installment) 
 
 LoanFigures figuresOf(const ServerState& state, const Loan& loan) {
     LoanFigures f;
-    const std::string today = isoDate(unixNow());
+    const std::string today = tehranDay(isoInstant(unixNow()));
     std::int64_t paid = 0;
     for (const Installment* i : scheduleOf(state, loan.id)) {
         ++f.installmentCount;
@@ -76,7 +78,7 @@ LoanFigures figuresOf(const ServerState& state, const Loan& loan) {
                 f.lastPaymentDate = i->paymentDate;
             continue;
         }
-        if (i->dueDate && *i->dueDate < today) {
+        if (i->dueDate && tehranDay(*i->dueDate) < today) {
             ++f.deferredCount;
             f.arrears += i->amount;
         }
@@ -281,9 +283,53 @@ bool inDateRange(const Json& range, const std::optional<std::string>& date) {
         throw HttpError(400, "بازه نامعتبر است.");
     if (!date)
         return false;
-    if (range[0].is_string() && *date < range[0].get<std::string>())
+    const auto isPlain = [](const std::string& text) { return text.size() == 10; };
+    // -1, 0 or 1: the date against one end, by day when the end is a plain date.
+    const auto compare = [&](const std::string& end) {
+        if (isPlain(end)) {
+            const std::string day = tehranDay(*date);
+            return day < end ? -1 : day > end ? 1 : 0;
+        }
+        const std::int64_t a = tehranMoment(*date), b = tehranMoment(end);
+        return a < b ? -1 : a > b ? 1 : 0;
+    };
+    if (range[0].is_string() && compare(range[0].get<std::string>()) < 0)
         return false;
-    return !(range[1].is_string() && *date > range[1].get<std::string>());
+    return !(range[1].is_string() && compare(range[1].get<std::string>()) > 0);
+}
+
+std::int64_t tehranMoment(const std::string& text) {
+    constexpr std::int64_t offset = 3 * 3600 + 30 * 60;
+    if (!isApiDate(text))
+        return 0;
+    std::tm tm{};
+    tm.tm_year = std::stoi(text.substr(0, 4)) - 1900;
+    tm.tm_mon = std::stoi(text.substr(5, 2)) - 1;
+    tm.tm_mday = std::stoi(text.substr(8, 2));
+    if (text.size() == 10)
+        return static_cast<std::int64_t>(timegm(&tm)) - offset;
+    tm.tm_hour = std::stoi(text.substr(11, 2));
+    tm.tm_min = std::stoi(text.substr(14, 2));
+    tm.tm_sec = std::stoi(text.substr(17, 2));
+    std::int64_t moment = static_cast<std::int64_t>(timegm(&tm));
+    std::size_t zone = 19;
+    while (zone < text.size() && (text[zone] == '.' || std::isdigit(static_cast<unsigned char>(text[zone]))))
+        ++zone;
+    if (zone < text.size() && (text[zone] == '+' || text[zone] == '-')) {
+        const std::string z = text.substr(zone + 1);
+        const int hours = std::stoi(z.substr(0, 2));
+        const int minutes = std::stoi(z.substr(z.size() - 2));
+        const std::int64_t shift = hours * 3600 + minutes * 60;
+        moment += text[zone] == '+' ? -shift : shift;
+    }
+    return moment;
+}
+
+std::string tehranDay(const std::string& text) {
+    constexpr std::int64_t offset = 3 * 3600 + 30 * 60;
+    if (text.size() == 10)
+        return text;
+    return isoDate(tehranMoment(text) + offset);
 }
 
 std::size_t pageOffset(const Json& cursor, const std::string& key) {

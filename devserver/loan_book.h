@@ -55,7 +55,14 @@ void putLoanAudit(Json& out, const ServerState& state, const LoanAudit& audit, b
 // The filters of the loan area, as the client sends them.
 bool matchesMemberFilter(const ServerState& state, const Json& filter, std::int64_t memberId);
 bool inNumberRange(const Json& range, std::int64_t value);
+// Ends included. A plain-date end ("2024-10-21") takes the whole Tehran day; an instant end the instant.
 bool inDateRange(const Json& range, const std::optional<std::string>& date);
+
+// An API date as a moment: an instant as it is, a plain date at 00:00 in Tehran (UTC+03:30, no daylight
+// saving). Zero for a text that is not an API date.
+std::int64_t tehranMoment(const std::string& apiDate);
+// The Tehran day of an API date, "2024-10-21".
+std::string tehranDay(const std::string& apiDate);
 
 // The offset of a page: the cursor's position object under `key` holds it ("o"), 0 without one.
 std::size_t pageOffset(const Json& cursor, const std::string& key);

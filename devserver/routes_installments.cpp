@@ -111,8 +111,10 @@ void sortInstallments(const ServerState& state, std::vector<const Installment*>&
 // The installment's own fields from a body's "installment".
 void readInstallment(const Json& in, Installment& i) {
     const auto amount = optInt(in, "amount");
-    if (!amount || *amount <= 0)
+    if (!amount)
         throw HttpError(422, "مبلغ قسط را وارد کنید.", Json{{"field", "amount"}});
+    if (*amount < 0)
+        throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "amount"}});
     const auto dueDate = optString(in, "dueDate");
     const auto paymentDate = optString(in, "paymentDate");
     if ((dueDate && !isApiDate(*dueDate)) || (paymentDate && !isApiDate(*paymentDate)))
@@ -229,7 +231,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                         id ? ctx.state.loans.installments.find(*id) : ctx.state.loans.installments.end();
                     if (it == ctx.state.loans.installments.end() || it->second.loanId != i.loanId || !delta)
                         throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
-                    if (it->second.amount + *delta <= 0)
+                    if (it->second.amount + *delta < 0)
                         throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "others"}});
                     changes.emplace_back(&it->second, *delta);
                 }

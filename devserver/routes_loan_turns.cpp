@@ -2,6 +2,7 @@
 #include "loan_book.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace pelvora::devserver {
 
@@ -56,16 +57,16 @@ std::vector<const LoanTurn*> selectTurns(const ServerState& state, const FundAcc
         if (t.fundId == access.fund.id && (all || inCallersGroup(state, access, t.memberId)) &&
             turnMatches(state, t, filter))
             out.push_back(&t);
-    // The queue: by date, then by dateOrder (a day before its whole month), then by id.
-    std::sort(out.begin(), out.end(), [](const LoanTurn* a, const LoanTurn* b) {
-        const std::string da = a->date.substr(0, 7), db = b->date.substr(0, 7); // the month decides first
-        if (da != db)
-            return da < db;
-        if ((a->dateOrder < 0) != (b->dateOrder < 0))
-            return a->dateOrder < 0;
-        if (a->date != b->date)
-            return a->date < b->date;
-        return a->dateOrder != b->dateOrder ? a->dateOrder < b->dateOrder : a->id < b->id;
+    // The queue: pending turns first, by (date, dateOrder, id); then every other turn, latest first by the
+    // same key.
+    const auto key = [](const LoanTurn* t) {
+        return std::make_tuple(tehranMoment(t->date), t->dateOrder, t->id);
+    };
+    std::sort(out.begin(), out.end(), [&key](const LoanTurn* a, const LoanTurn* b) {
+        const bool pa = a->status == kTurnWaiting, pb = b->status == kTurnWaiting;
+        if (pa != pb)
+            return pa;
+        return pa ? key(a) < key(b) : key(b) < key(a);
     });
     return out;
 }

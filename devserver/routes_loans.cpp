@@ -93,7 +93,7 @@ std::optional<std::vector<ScheduleEntry>> readSchedule(const Json& in, std::int6
         ScheduleEntry e;
         e.id = optInt(item, "id").value_or(0);
         const auto amount = optInt(item, "amount");
-        if (!amount || *amount <= 0)
+        if (!amount || *amount < 0)
             throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "installments"}});
         e.amount = *amount;
         e.dueDate = optString(item, "dueDate");
@@ -231,24 +231,34 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
             const bool desc = cursor.contains("desc") && cursor["desc"] == true;
             if (key == "lendingDate") {
                 std::sort(loans.begin(), loans.end(), [desc](const Loan* a, const Loan* b) {
-                    if (a->lendingDate != b->lendingDate)
-                        return desc ? a->lendingDate > b->lendingDate : a->lendingDate < b->lendingDate;
+                    const std::int64_t da = tehranMoment(a->lendingDate), db = tehranMoment(b->lendingDate);
+                    if (da != db)
+                        return desc ? da > db : da < db;
                     return desc ? a->id > b->id : a->id < b->id;
                 });
             } else {
-                // Settled loans first, the latest settlement first; then the others, newest first.
-                std::vector<std::pair<std::string, const Loan*>> keyed;
+                // Settled loans by settlement, the latest first; then the owing ones with a payment, the
+                // latest payment first; then those without a payment; ties by id, the largest first.
+                struct Keyed {
+                    int block;
+                    std::int64_t payment;
+                    const Loan* loan;
+                };
+                std::vector<Keyed> keyed;
                 for (const Loan* loan : loans) {
                     const LoanFigures f = figuresOf(ctx.state, *loan);
-                    keyed.emplace_back(f.balance == 0 ? f.lastPaymentDate.value_or("") : "", loan);
+                    const int block = f.balance == 0 ? 0 : f.lastPaymentDate ? 1 : 2;
+                    keyed.push_back({block, f.lastPaymentDate ? tehranMoment(*f.lastPaymentDate) : 0, loan});
                 }
-                std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-                    if (a.first != b.first)
-                        return a.first > b.first;
-                    return a.second->lendingDate > b.second->lendingDate;
+                std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                    if (a.block != b.block)
+                        return a.block < b.block;
+                    if (a.payment != b.payment)
+                        return a.payment > b.payment;
+                    return a.loan->id > b.loan->id;
                 });
                 for (std::size_t i = 0; i < keyed.size(); ++i)
-                    loans[i] = keyed[i].second;
+                    loans[i] = keyed[i].loan;
             }
             sendData(res, offsetPage(loans, cursor, key,
                                      [&](const Loan& loan) { return loanRowJson(ctx.state, loan); }));
@@ -389,13 +399,19 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                    touch(updated.audit, auth.user.id);
                    const Loan original = loan;
                    loan = updated;
+                   const bool feeSent = in.contains("contribution") && in["contribution"].is_object();
                    try {
-                       if (in.contains("contribution") && in["contribution"].is_object())
+                       if (feeSent)
                            loan.contributionId =
                                bookLoanFee(ctx.state, loan, in["contribution"], auth.user.id);
                    } catch (...) {
                        loan = original;
                        throw;
+                   }
+                   // A loan sent without its fee's id and without a new fee has lost its fee (set to 0).
+                   if (!feeSent && !optInt(in, "contributionID") && original.contributionId) {
+                       dropLoanFee(ctx.state, *original.contributionId);
+                       loan.contributionId.reset();
                    }
                    if (schedule)
                        applySchedule(ctx.state, loan, *schedule, auth.user.id);

@@ -370,6 +370,26 @@ private:
     qint64 nextMobile_ = 989360000001;
     qint64 nextNumber_ = 700;
 
+    // A loan of the demo fund for a new member: its id; the installments are {amount, dueDate} pairs.
+    qint64 newLoan(const QByteArray& token, qint64 memberId, qint64 amount, const Json& installments,
+                   const Json& contribution = nullptr) {
+        const qint64 account = twoAccounts(token).first;
+        Json loan{{"fundAccountID", account}, {"installmentsFundAccountID", account},
+                  {"memberID", memberId},     {"type", "عادی"},
+                  {"amount", amount},         {"lendingDate", "2024-03-20T08:30:00Z"}};
+        if (!contribution.is_null())
+            loan["contribution"] = contribution;
+        loan["installments"] = installments;
+        const Reply created = sendJson("POST", "/v1/fund/1/loan", token, Json{{"loan", loan}});
+        if (created.status != 201)
+            qFatal("loan save: status %d", created.status);
+        return created.body["data"]["loan"]["id"].get<qint64>();
+    }
+
+    Json loanDetails(const QByteArray& token, qint64 loanId) {
+        return send("GET", "/v1/fund/1/loan/" + QByteArray::number(loanId), token).body["data"]["loan"];
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
@@ -1395,6 +1415,182 @@ private slots:
         QCOMPARE(sendJson("PUT", path, token, Json{{"loan", edited}}).status, status);
         QCOMPARE(send("GET", path, token).body["data"]["loan"]["amount"].get<qint64>(), qint64(600000));
         QCOMPARE(moved(before, figures(token, memberId)), Json::object());
+    }
+
+    // A raise carried over the following installments may take one of them to exactly 0; the loan's balance
+    // follows payments and their removal, and the installment's "nextInstallments" are the later ones.
+    void installmentChangesCarryOver() {
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const qint64 loanId = newLoan(token, memberId, 2'300'000,
+                                      {{{"amount", 1'000'000}, {"dueDate", "2099-01-01"}},
+                                       {{"amount", 300'000}, {"dueDate", "2099-02-01"}},
+                                       {{"amount", 1'000'000}, {"dueDate", "2099-03-01"}}});
+        const Json schedule = loanDetails(token, loanId)["installments"];
+        const QByteArray first =
+            "/v1/fund/1/loan/installment/" + QByteArray::number(schedule[0]["id"].get<qint64>());
+        const Json next = send("GET", first, token).body["data"]["nextInstallments"];
+        QCOMPARE(next.size(), std::size_t(2));
+        QCOMPARE(next[0]["amount"].get<qint64>(), qint64(300'000));
+        const Reply raised = sendJson(
+            "PUT", first, token,
+            Json{{"installment", {{"loanID", loanId}, {"amount", 1'500'000}, {"dueDate", "2099-01-01"}}},
+                 {"others",
+                  {{{"id", next[0]["id"]}, {"amount", -300'000}},
+                   {{"id", next[1]["id"]}, {"amount", -200'000}}}}});
+        QCOMPARE(raised.status, 200);
+        Json amounts = Json::array();
+        const Json afterRaise = loanDetails(token, loanId);
+        for (const Json& i : afterRaise["installments"])
+            amounts.push_back(i["amount"]);
+        QCOMPARE(amounts, (Json{1'500'000, 0, 800'000}));
+        // Below 0 is refused and changes nothing.
+        QCOMPARE(sendJson("PUT", first, token,
+                          Json{{"installment", {{"loanID", loanId}, {"amount", 1'500'000}}},
+                               {"others", {{{"id", next[1]["id"]}, {"amount", -900'000}}}}})
+                     .status,
+                 422);
+        QCOMPARE(loanDetails(token, loanId)["installments"][2]["amount"].get<qint64>(), qint64(800'000));
+        // Paid, the balance drops; unpaid again, it comes back.
+        QCOMPARE(sendJson("PUT", first + "/payment", token,
+                          Json{{"installment", {{"paymentDate", "2024-04-01T08:30:00Z"}}}})
+                     .status,
+                 200);
+        QCOMPARE(loanDetails(token, loanId)["balance"].get<qint64>(), qint64(800'000));
+        QCOMPARE(sendJson("PUT", first + "/payment", token, Json{{"installment", {{"paymentDate", nullptr}}}})
+                     .status,
+                 200);
+        QCOMPARE(loanDetails(token, loanId)["balance"].get<qint64>(), qint64(2'300'000));
+    }
+
+    // An edit that sends neither the fee's id nor a new fee removes the fee from the ledger; one that keeps
+    // the id keeps it. Settling a loan whose installments fall short adds the closing installment.
+    void loanFeeDroppedAndSettlement() {
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const qint64 account = twoAccounts(token).first;
+        const qint64 loanId =
+            newLoan(token, memberId, 900'000,
+                    {{{"amount", 300'000}, {"dueDate", "2099-01-01"}},
+                     {{"amount", 600'000}, {"dueDate", "2099-02-01"}}},
+                    Json{{"fundAccountID", account}, {"amount", 40'000}, {"date", "2024-03-20T08:30:00Z"}});
+        Json loan = loanDetails(token, loanId);
+        // The second installment deleted: the schedule falls short of the amount.
+        QCOMPARE(send("DELETE",
+                      "/v1/fund/1/loan/installment/" +
+                          QByteArray::number(loan["installments"][1]["id"].get<qint64>()),
+                      token)
+                     .status,
+                 200);
+        QVERIFY(loan.contains("contribution"));
+        const QByteArray path = "/v1/fund/1/loan/" + QByteArray::number(loanId);
+        Json sent{{"fundAccountID", account},
+                  {"installmentsFundAccountID", account},
+                  {"memberID", memberId},
+                  {"type", "عادی"},
+                  {"amount", 900'000},
+                  {"contributionID", loan["contributionID"]},
+                  {"lendingDate", "2024-03-20T08:30:00Z"},
+                  {"installments", nullptr}};
+        QCOMPARE(sendJson("PUT", path, token, Json{{"loan", sent}}).status, 200);
+        QVERIFY(loanDetails(token, loanId).contains("contribution"));
+        const Json before = figures(token, memberId);
+        sent.erase("contributionID");
+        QCOMPARE(sendJson("PUT", path, token, Json{{"loan", sent}}).status, 200);
+        loan = loanDetails(token, loanId);
+        QVERIFY(!loan.contains("contribution") && !loan.contains("contributionID"));
+        QCOMPARE(
+            moved(before, figures(token, memberId))["member"]["ordinaryLoan"]["contribution"].get<qint64>(),
+            qint64(-40'000));
+
+        const Reply settled = sendJson("PUT", path + "/settlement", token,
+                                       Json{{"installment", {{"paymentDate", "2024-05-01T08:30:00Z"}}}});
+        QCOMPARE(settled.body["data"]["installmentCreated"], Json(true));
+        loan = loanDetails(token, loanId);
+        QCOMPARE(loan["balance"].get<qint64>(), qint64(0));
+        QCOMPARE(loan["installmentCount"].get<qint64>(), qint64(2));
+        // The closing installment is due on the settlement day, so it stands first.
+        QCOMPARE(loan["installments"][0]["amount"].get<qint64>(), qint64(600'000));
+        QCOMPARE(loan["installments"][0]["paid"], Json(true));
+        QCOMPARE(sendJson("PUT", path + "/settlement", token,
+                          Json{{"installment", {{"paymentDate", "2024-05-02T08:30:00Z"}}}})
+                     .body["data"]["installmentCreated"],
+                 Json(false));
+    }
+
+    // The queue: pending turns first, earliest first (a day before the whole month it lies in); then the
+    // others, latest first. A month range takes a whole-month turn on the month's last day. A second pending
+    // turn of a member is a duplicate under the precondition (412) and accepted without it.
+    void loanTurnQueueAndDuplicates() {
+        const QByteArray token = signIn(kDemoMobile);
+        const qint64 memberId = newPlainMember(token);
+        const auto post = [&](const std::string& date, qint64 order, const char* query) {
+            return sendJson("POST", QByteArray("/v1/fund/1/loan/turn") + query, token,
+                            Json{{"loanTurn",
+                                  {{"memberID", memberId},
+                                   {"status", "در انتظار"},
+                                   {"date", date},
+                                   {"dateOrder", order}}}});
+        };
+        const Reply month = post("2099-10-21T08:30:00Z", 1073741824, "?precondition=nonduplicate");
+        QCOMPARE(month.status, 201);
+        const Reply twin = post("2099-10-05", -1073741824, "?precondition=nonduplicate");
+        QCOMPARE(twin.status, 412);
+        QVERIFY(!twin.body["message"].get<std::string>().empty());
+        const Reply day = post("2099-10-05", -1073741824, "");
+        QCOMPARE(day.status, 201);
+        const qint64 monthId = month.body["data"]["loanTurn"]["id"].get<qint64>();
+        const qint64 dayId = day.body["data"]["loanTurn"]["id"].get<qint64>();
+
+        const Json filter{{"member", {{"id", memberId}, {"leaderID", nullptr}}},
+                          {"date", {"2099-09-23", "2099-10-21"}}};
+        const auto listed = [&] {
+            Json ids = Json::array();
+            const Reply page = send("GET",
+                                    "/v1/fund/1/loan/turn?filters=" + jsonQuery(filter) +
+                                        "&cursor=" + jsonQuery(Json{{"number", Json::object()}}),
+                                    token);
+            for (const Json& t : page.body["data"]["items"])
+                ids.push_back(t["id"]);
+            return ids;
+        };
+        QCOMPARE(listed(), (Json{dayId, monthId}));
+        // Cancelled, the day turn goes behind every pending one.
+        QCOMPARE(sendJson("PUT", "/v1/fund/1/loan/turn/" + QByteArray::number(dayId) + "/status", token,
+                          Json{{"loanTurn", {{"loanID", nullptr}}}})
+                     .status,
+                 200);
+        QCOMPARE(listed(), (Json{monthId, dayId}));
+        const Json all =
+            send("GET", "/v1/fund/1/loan/turn?cursor=" + jsonQuery(Json{{"number", Json::object()}}), token)
+                .body["data"]["items"];
+        bool pastSeen = false;
+        for (const Json& t : all) {
+            const bool pending = t["status"] == "در انتظار";
+            QVERIFY2(!(pending && pastSeen), t.dump().c_str());
+            pastSeen = pastSeen || !pending;
+        }
+    }
+
+    // The settlement order: settled loans by settlement, then owing loans with a payment by payment, then
+    // the rest; ties by id, the largest first.
+    void loansBySettlement() {
+        const QByteArray token = signIn(kDemoMobile);
+        const Json items =
+            send("GET", "/v1/fund/1/loan?cursor=" + jsonQuery(Json{{"lastSettlement", Json::object()}}),
+                 token)
+                .body["data"]["items"];
+        QVERIFY(items.size() > 2);
+        const auto block = [](const Json& row) {
+            return row["balance"] == 0 ? 0 : row.contains("lastInstallmentPaymentDate") ? 1 : 2;
+        };
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const Json &a = items[i - 1], &b = items[i];
+            QVERIFY2(block(a) <= block(b), b.dump().c_str());
+            if (block(a) == block(b) && block(a) < 2)
+                QVERIFY(a["lastInstallmentPaymentDate"].get<std::string>() >=
+                        b["lastInstallmentPaymentDate"].get<std::string>());
+        }
     }
 };
 
