@@ -290,9 +290,9 @@ void menuState(Navigator* nav, bool running) {
     share.color = 0xFF9C27B0;
     share.rotation = 90;
     share.title = QStringLiteral("اشتراک‌گذاری گزارش");
-    share.action = [running]() -> QCoro::Task<std::optional<std::any>> {
+    share.action = [running]() -> QCoro::Task<bool> {
         co_await QCoro::sleepFor(running ? 1h : 2s);
-        co_return std::nullopt;
+        co_return false;
     };
     auto* menu = new MenuDialog(QStringLiteral("کد ورود به برنامه"), {change, remove, std::nullopt, share});
     showGalleryDialog(nav->top()->content(), menu);

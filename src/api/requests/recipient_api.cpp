@@ -3,8 +3,11 @@
 #include "api/rest/api_reply.h"
 #include "api/rest/fallback_patterns.h"
 #include "core/client/api_client.h"
+#include "core/session/logout.h"
 #include "model/funds/fund_preferences.h"
 #include "model/lists/list_filter_json.h"
+
+#include <QPointer>
 
 namespace pelvora {
 
@@ -75,7 +78,19 @@ QCoro::Task<void> RecipientApi::storeCount(qint64 count) {
     emit unreadCountChanged();
 }
 
+void RecipientApi::watchSignOut(Logout& logout) {
+    QPointer<RecipientApi> self(this);
+    logout.addMemoryClearer([self] {
+        if (!self)
+            return;
+        ++self->signOuts_;
+        emit self->unreadCountChanged();
+    });
+}
+
 QCoro::Task<void> RecipientApi::refreshUnreadSystemNotificationCount() {
+    QPointer<RecipientApi> self(this);
+    const quint64 signOuts = signOuts_;
     qint64 count = 0;
     try {
         auto request = client_->get(urls_.url(inboxPath() / "unread"));
@@ -86,6 +101,8 @@ QCoro::Task<void> RecipientApi::refreshUnreadSystemNotificationCount() {
     } catch (const ApiException&) {
         co_return; // quietly: the stored count stays
     }
+    if (!self || signOuts_ != signOuts)
+        co_return; // the user signed out meanwhile: the count was theirs
     auto storing = storeCount(count);
     co_await std::move(storing);
 }

@@ -8,12 +8,17 @@
 namespace pelvora {
 
 class ApiClient;
+class Logout;
 class Preferences;
 
 class RecipientApi : public RecipientRepository {
     Q_OBJECT
 public:
     RecipientApi(std::shared_ptr<ApiClient> client, std::shared_ptr<Preferences> prefs);
+
+    // Follows the sign-outs of the logout: after each, unreadCountChanged() tells the badges that the count
+    // (removed with the user's choices) reads 0, and a count refresh still on its way stores nothing.
+    void watchSignOut(Logout& logout);
 
     QCoro::Task<InboxPage> fetchInboxPage(InboxCursor cursor) override;
     QCoro::Task<RecipientNotification> fetchInboxNotification(qint64 notificationId, bool wasUnread) override;
@@ -39,6 +44,7 @@ private:
     std::shared_ptr<ApiClient> client_;
     ApiUrls urls_;
     std::shared_ptr<Preferences> prefs_;
+    quint64 signOuts_ = 0;
 };
 
 } // namespace pelvora

@@ -42,8 +42,11 @@ struct SessionEnded {};
 using EndSessionResult = std::variant<SessionEnded, SessionAlreadyEnded>;
 
 // The one way the sign-out dialog closes with a value: the type its opener waits for.
+struct EndSessionDialog {
+    using Result = EndSessionResult;
+};
 void closeEndSessionDialog(const QWidget* dialog, EndSessionResult result) {
-    closeCurrentRouteWith(dialog, std::any(std::move(result)));
+    closeWithResultOf<EndSessionDialog>(dialog, std::move(result));
 }
 
 QLabel* plainLine(const QString& text, int pixelSize, QRgb color, bool bold = false) {
@@ -213,7 +216,7 @@ QCoro::Task<void> ActiveSessionsScreen::endSession(QPointer<SessionCard> card) {
         });
         return dialog;
     };
-    auto asking = showAppDialog<EndSessionResult>(this, builder);
+    auto asking = showDialog<EndSessionDialog>(this, builder);
     auto guardedAsking = guardedRoute(this, std::move(asking));
     std::optional<EndSessionResult> result = co_await std::move(guardedAsking);
     if (!result)

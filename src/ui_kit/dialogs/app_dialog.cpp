@@ -146,8 +146,10 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
             button->setFont(font);
         };
         // In reading order; the row is laid out right to left.
-        if (setup.leadingAction)
+        if (setup.leadingAction) {
+            bold(setup.leadingAction);
             row->addWidget(setup.leadingAction);
+        }
         row->addStretch(1);
         if (setup.secondaryAction) {
             bold(setup.secondaryAction);

@@ -96,7 +96,9 @@ AppDialogSetup menuSetup(const QString& title, QWidget* list) {
 QWidget* makeList() {
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("menuList"));
-    list->setFixedWidth(theme::metrics::menuContentWidth);
+    // At least the menu's width, and as wide as the dialog, so that a row's tint and progress line reach both
+    // edges (the dialog is wider by the room it keeps for a scroll bar).
+    list->setMinimumWidth(theme::metrics::menuContentWidth);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -134,29 +136,30 @@ void MenuDialog::activate(int entry) {
         return;
     const MenuDialogItem& item = *entries_[entry];
     if (!item.action) {
-        closeCurrentRouteWith(this, std::any(item));
+        closeWithResult(this, entry);
         return;
     }
-    runGuarded(this, runItem(item), item.title);
+    runGuarded(this, runItem(entry), item.title);
 }
 
-QCoro::Task<void> MenuDialog::runItem(MenuDialogItem item) {
+QCoro::Task<void> MenuDialog::runItem(int entry) {
     QPointer<MenuDialog> self(this);
+    const MenuDialogItem item = *entries_[entry];
     running_ = item;
     refreshRows();
-    std::optional<std::any> result;
+    bool chosen = false;
     std::exception_ptr other;
     try {
         auto acting = item.action();
-        result = co_await std::move(acting);
+        chosen = co_await std::move(acting);
     } catch (const ApiException& e) {
         reportApiError(e, self);
     } catch (...) {
         other = std::current_exception();
     }
     if (isMounted(self)) {
-        if (result)
-            closeCurrentRouteWith(self, std::move(*result));
+        if (chosen)
+            closeWithResult(self.data(), entry);
         self->running_.reset();
         self->refreshRows();
     }
@@ -170,12 +173,10 @@ void MenuDialog::refreshRows() {
             row->setState(running_.has_value(), running_ && *running_ == *entries_[i]);
 }
 
-QCoro::Task<std::optional<std::any>> showMenuDialog(const QWidget* context, const QString& title,
-                                                    QList<MenuEntry> entries) {
-    auto builder = [title, entries = std::move(entries)]() -> QWidget* {
-        return new MenuDialog(title, entries);
-    };
-    return showAppDialog<std::any>(context, builder);
+QCoro::Task<std::optional<int>> showMenuDialog(const QWidget* context, const QString& title,
+                                               QList<MenuEntry> entries) {
+    auto builder = [title, entries = std::move(entries)] { return new MenuDialog(title, entries); };
+    return showDialog<MenuDialog>(context, builder);
 }
 
 } // namespace pelvora

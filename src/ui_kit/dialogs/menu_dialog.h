@@ -5,8 +5,8 @@
 
 #include <QAbstractButton>
 
-#include <any>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -15,10 +15,11 @@ namespace pelvora {
 
 class BusyClock;
 
-// One action of a MenuDialog. Without an action, tapping it closes the dialog with the item itself; with one,
-// the action runs in place and a result other than none closes the dialog with that result.
+// One entry of a MenuDialog. Without an action, tapping it closes the dialog with the entry's index; with
+// one, the action runs in place and closes the dialog with the entry's index when it answers true (false
+// keeps the menu open). A value the action produces is kept by whoever made the action (chooseFromMenu does).
 struct MenuDialogItem {
-    using Action = std::function<QCoro::Task<std::optional<std::any>>()>;
+    using Action = std::function<QCoro::Task<bool>()>;
 
     Icon icon = Icon::add;
     QRgb color = 0xFF666666;
@@ -43,6 +44,9 @@ using MenuEntry = std::optional<MenuDialogItem>;
 class MenuDialog : public AppDialog {
     Q_OBJECT
 public:
+    // The index of the chosen entry in the list the dialog was made with.
+    using Result = int;
+
     MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* parent = nullptr);
 
     const std::optional<MenuDialogItem>& runningItem() const { return running_; }
@@ -54,7 +58,7 @@ public:
 
 private:
     MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* list, QWidget* parent);
-    QCoro::Task<void> runItem(MenuDialogItem item);
+    QCoro::Task<void> runItem(int entry);
     void refreshRows();
 
     QList<MenuEntry> entries_;
@@ -62,10 +66,10 @@ private:
     std::optional<MenuDialogItem> running_;
 };
 
-// Shows a MenuDialog and waits: a chosen MenuDialogItem (an item without action) or an action's result, in
-// std::any; empty when dismissed.
-QCoro::Task<std::optional<std::any>> showMenuDialog(const QWidget* context, const QString& title,
-                                                    QList<MenuEntry> entries);
+// Shows a MenuDialog and waits: the index of the chosen entry (tapped without an action, or whose action
+// answered true); empty when dismissed.
+QCoro::Task<std::optional<int>> showMenuDialog(const QWidget* context, const QString& title,
+                                               QList<MenuEntry> entries);
 
 // A menu whose entries answer values of one type R: a chosen entry without an action closes the menu with
 // its value; an entry with an action closes it with the action's value (none keeps the menu open, as for
@@ -79,12 +83,14 @@ template <class R> using TypedMenuEntry = std::optional<TypedMenuItem<R>>;
 
 namespace menu_detail {
 template <class R>
-QCoro::Task<std::optional<std::any>> runTyped(std::function<QCoro::Task<std::optional<R>>()> action) {
+QCoro::Task<bool> runTyped(std::function<QCoro::Task<std::optional<R>>()> action,
+                           std::shared_ptr<std::optional<R>> answer) {
     auto running = action();
     std::optional<R> result = co_await std::move(running);
     if (!result)
-        co_return std::nullopt;
-    co_return std::any(std::move(*result));
+        co_return false;
+    *answer = std::move(result);
+    co_return true;
 }
 } // namespace menu_detail
 
@@ -92,6 +98,7 @@ QCoro::Task<std::optional<std::any>> runTyped(std::function<QCoro::Task<std::opt
 template <class R>
 QCoro::Task<std::optional<R>> chooseFromMenu(const QWidget* context, QString title,
                                              QList<TypedMenuEntry<R>> entries) {
+    auto answer = std::make_shared<std::optional<R>>();
     QList<MenuEntry> shown;
     for (const TypedMenuEntry<R>& entry : entries) {
         if (!entry) {
@@ -101,20 +108,18 @@ QCoro::Task<std::optional<R>> chooseFromMenu(const QWidget* context, QString tit
         MenuDialogItem item = entry->item;
         item.action = {};
         if (entry->action)
-            item.action = [action = entry->action] { return menu_detail::runTyped<R>(action); };
+            item.action = [action = entry->action, answer] {
+                return menu_detail::runTyped<R>(action, answer);
+            };
         shown << item;
     }
     auto choosing = showMenuDialog(context, title, shown);
-    std::optional<std::any> chosen = co_await std::move(choosing);
-    if (!chosen)
+    const std::optional<int> chosen = co_await std::move(choosing);
+    if (!chosen || *chosen < 0 || *chosen >= entries.size() || !entries[*chosen])
         co_return std::nullopt;
-    if (const R* value = std::any_cast<R>(&*chosen))
-        co_return *value;
-    if (const auto* item = std::any_cast<MenuDialogItem>(&*chosen))
-        for (int i = 0; i < shown.size(); ++i)
-            if (shown[i] && !shown[i]->action && *shown[i] == *item)
-                co_return entries[i]->value;
-    co_return std::nullopt;
+    if (entries[*chosen]->action)
+        co_return *answer;
+    co_return entries[*chosen]->value;
 }
 
 } // namespace pelvora

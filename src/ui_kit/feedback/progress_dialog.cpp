@@ -65,8 +65,12 @@ QPointer<Route> showProgressDialog(const QWidget* context, const QString& text,
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    // A wrapped label asks for little width: it keeps its text on one line up to the dialog's widest.
-    label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(text) + 2, 420));
+    // A wrapped label asks for little width: each keeps its text on one line up to the dialog's widest.
+    const auto oneLine = [](QLabel* wrapped) {
+        wrapped->setMinimumWidth(
+            std::min(wrapped->fontMetrics().horizontalAdvance(wrapped->text()) + 2, 420));
+    };
+    oneLine(label);
     column->addWidget(label);
     if (subtitle) {
         column->addSpacing(8);
@@ -78,6 +82,7 @@ QPointer<Route> showProgressDialog(const QWidget* context, const QString& text,
         sub->setFont(theme::text::subtitle.font());
         sub->setStyleSheet(
             QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
+        oneLine(sub);
         column->addWidget(sub);
     }
     return navigator->pushRoute(panel, {RouteKind::dialog, true, false, {}});

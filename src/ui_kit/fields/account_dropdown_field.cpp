@@ -4,6 +4,7 @@
 #include "core/base/di_container.h"
 #include "core/net/api_exception.h"
 #include "ui_kit/elements/badges.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/style/icons.h"
@@ -47,6 +48,15 @@ AccountDropdownField::AccountDropdownField(Options options, std::shared_ptr<Fund
         const qint64 id = combo_->itemData(index).toLongLong();
         if (id >= 1)
             choose(id);
+    });
+    if (!options_.images)
+        options_.images = &RemoteImageCache::shared();
+    // A bank logo that arrives after the items were drawn: they are drawn again with it.
+    connect(options_.images, &RemoteImageCache::ready, this, [this] {
+        for (int i = 0; i < combo_->count(); ++i)
+            if (const std::optional<FundAccountRef> account = accountOf(combo_->itemData(i).toLongLong());
+                account && account->bankID)
+                combo_->setItemIcon(i, logoOf(*account));
     });
     rebuildItems();
     runGuarded(this, load(), QStringLiteral("account field"));
@@ -145,6 +155,15 @@ std::optional<QString> AccountDropdownField::validate() {
     return std::nullopt;
 }
 
+QIcon AccountDropdownField::logoOf(const FundAccountRef& account) const {
+    // The bank logo as the item's icon: the account's own icon, drawn into a pixmap.
+    AccountBankIcon icon(account, options_.banks, options_.images);
+    QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
+    logo.fill(Qt::transparent);
+    icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);
+    return QIcon(logo);
+}
+
 void AccountDropdownField::rebuildItems() {
     const QSignalBlocker quiet(combo_);
     combo_->clear();
@@ -156,12 +175,7 @@ void AccountDropdownField::rebuildItems() {
             model->item(0)->setEnabled(false);
     } else {
         for (const FundAccountRef& account : accounts_) {
-            // The bank logo as the item's icon: the account's own icon, drawn into a pixmap.
-            AccountBankIcon icon(account);
-            QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
-            logo.fill(Qt::transparent);
-            icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);
-            combo_->addItem(QIcon(logo), account.title, QVariant::fromValue<qint64>(account.id));
+            combo_->addItem(logoOf(account), account.title, QVariant::fromValue<qint64>(account.id));
         }
     }
     const int index = selected_ ? combo_->findData(QVariant::fromValue<qint64>(*selected_)) : -1;

@@ -3,6 +3,7 @@
 #include "model/funds/fund_account_category.h"
 #include "model/funds/fund_account_ref.h"
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -18,8 +19,10 @@ class QLabel;
 
 namespace pelvora {
 
+class BankRepository;
 class FormField;
 class FundAccountRepository;
+class RemoteImageCache;
 
 namespace account_texts {
 inline const QString loading = QStringLiteral("در حال دریافت اطلاعات…");
@@ -43,6 +46,9 @@ public:
         std::optional<qint64> selectedId; // given by edit forms and forms that fix the account
         AccountListener listener;
         bool readOnly = false;
+        // Null: the program's bank list and the shared picture cache (the items' bank logos).
+        std::shared_ptr<BankRepository> banks = nullptr;
+        RemoteImageCache* images = nullptr;
     };
     // `accounts` null: the program's fund-account repository.
     explicit AccountDropdownField(Options options, std::shared_ptr<FundAccountRepository> accounts = nullptr,
@@ -68,6 +74,7 @@ private:
     void select(std::optional<qint64> id, bool tell);
     std::optional<FundAccountRef> accountOf(std::optional<qint64> id) const;
     void rebuildItems();
+    QIcon logoOf(const FundAccountRef& account) const;
 
     Options options_;
     std::shared_ptr<FundAccountRepository> repository_;

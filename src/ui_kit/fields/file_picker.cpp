@@ -2,15 +2,47 @@
 
 #include "ui_kit/navigation/route_outcome.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <any>
 #include <memory>
 
 namespace pelvora {
+
+namespace {
+
+class NamesAsSpelled : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0)
+            option->text = fileNameShownIn(option->text, option->direction);
+    }
+};
+
+} // namespace
+
+QString fileNameShownIn(const QString& name, Qt::LayoutDirection shownIn) {
+    const Qt::LayoutDirection own = name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (name.isEmpty() || own == shownIn)
+        return name;
+    // An embedding of the name's own direction, closed at its end.
+    const QChar embedding = own == Qt::LeftToRight ? QChar(0x202A) : QChar(0x202B);
+    return embedding + name + QChar(0x202C);
+}
+
+void showFileNamesAsSpelled(QFileDialog* dialog) {
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+        view->setItemDelegate(new NamesAsSpelled(view));
+}
 
 std::optional<PickedFile> readPickedFile(const QString& path) {
     if (path.isEmpty())
@@ -45,6 +77,7 @@ QCoro::Task<std::optional<PickedFile>> DialogImageFilePicker::pickImage(QWidget*
     });
     QObject::connect(dialog, &QObject::destroyed, [chosen] { chosen->complete(std::nullopt); });
     dialog->open();
+    showFileNamesAsSpelled(dialog); // its lists exist once it is open (when it is not the platform's own)
     RouteOutcome::Awaiter finishing{chosen};
     const std::optional<std::any> path = co_await finishing;
     if (dialog)

@@ -151,7 +151,7 @@ AppDialogSetup datePickerSetup(JalaliDatePickerOptions options) {
         setButtonKind(confirm, ButtonKind::text);
         QObject::connect(confirm, &QPushButton::clicked, picker, [picker] {
             picker->stopWheels();
-            closeCurrentRouteWith(picker, std::any(picker->chosen()));
+            closeWithResultOf<JalaliDatePickerDialog>(picker, picker->chosen());
         });
         setup.primaryAction = confirm;
     }
@@ -176,7 +176,7 @@ AppDialog* jalaliDatePickerDialog(JalaliDatePickerOptions options) {
 QCoro::Task<std::optional<JalaliDate>> pickJalaliDate(const QWidget* context,
                                                       JalaliDatePickerOptions options) {
     auto builder = [options = std::move(options)]() -> QWidget* { return jalaliDatePickerDialog(options); };
-    auto opened = showAppDialog<JalaliDate>(context, builder);
+    auto opened = showDialog<JalaliDatePickerDialog>(context, builder);
     co_return co_await std::move(opened);
 }
 

@@ -79,6 +79,7 @@ private:
 class JalaliDatePickerDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = JalaliDate;
     explicit JalaliDatePickerDialog(JalaliDatePickerOptions options);
     JalaliDatePicker* picker() const;
 };

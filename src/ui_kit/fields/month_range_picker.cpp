@@ -131,7 +131,7 @@ bool MonthRangePicker::confirm() {
         showErrorSnackBar(this, picker_texts::invalidRange);
         return false;
     }
-    closeCurrentRouteWith(this, std::any(MonthRange{first_, last_}));
+    closeWithResultOf<MonthRangePickerDialog>(this, MonthRange{first_, last_});
     return true;
 }
 
@@ -171,7 +171,7 @@ AppDialog* monthRangePickerDialog(const MonthRange& initial) {
 
 QCoro::Task<std::optional<MonthRange>> pickMonthRange(const QWidget* context, MonthRange initial) {
     auto builder = [initial = std::move(initial)]() -> QWidget* { return monthRangePickerDialog(initial); };
-    auto opened = showAppDialog<MonthRange>(context, builder);
+    auto opened = showDialog<MonthRangePickerDialog>(context, builder);
     co_return co_await std::move(opened);
 }
 

@@ -68,6 +68,7 @@ private:
 class MonthRangePickerDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = MonthRange;
     explicit MonthRangePickerDialog(const MonthRange& initial);
     MonthRangePicker* picker() const;
 };

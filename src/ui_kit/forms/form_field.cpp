@@ -3,6 +3,7 @@
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/style/theme.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -21,6 +22,9 @@ FormField::FormField(const QString& label, QWidget* editor, QWidget* parent)
     labelView_->setStyleSheet(
         QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
     labelView_->setBuddy(editor);
+    // One height for the boxes of a form row, whichever font a box's text is set in.
+    if (qobject_cast<QLineEdit*>(editor) || qobject_cast<QComboBox*>(editor))
+        editor->setMinimumHeight(theme::metrics::fieldBoxHeight);
     errorView_->setObjectName(QStringLiteral("fieldError"));
     errorView_->setTextFormat(Qt::PlainText);
     errorView_->setWordWrap(true);
@@ -30,6 +34,9 @@ FormField::FormField(const QString& label, QWidget* editor, QWidget* parent)
     column->addWidget(labelView_);
     column->addWidget(editor);
     column->addWidget(errorView_);
+    // Taller than its content (a neighbour in its form row shows an error), the field keeps its label and
+    // box at the top: the room is left under them.
+    column->addStretch(1);
     updateLabel();
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         connect(line, &QLineEdit::textChanged, this, &FormField::valueEdited);

@@ -26,6 +26,7 @@ constexpr auto pollInterval = std::chrono::seconds(1);
 // The dialog's content: the bar and the count, following every page load.
 class FetchAllProgress : public QWidget {
 public:
+    using Result = bool; // whether every page was fetched
     FetchAllProgress(PagedListModelBase* model, std::optional<int> total) : total_(total) {
         setObjectName(QStringLiteral("fetchAllProgress"));
         auto* column = new QVBoxLayout(this);
@@ -80,7 +81,7 @@ QCoro::Task<void> loadAllPages(QPointer<PagedList> list, QPointer<QWidget> dialo
     if (fetching()) {
         list->model()->setFetchingAll(false);
         if (dialog)
-            closeCurrentRouteWith(dialog, std::any(true));
+            closeWithResultOf<FetchAllProgress>(dialog, true);
     }
 }
 
@@ -121,12 +122,12 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
     };
     auto interrupted = QObject::connect(model, &PagedListModelBase::fetchAllInterrupted, list, [&dialog] {
         if (dialog)
-            closeCurrentRouteWith(dialog, std::any(false));
+            closeWithResultOf<FetchAllProgress>(dialog, false);
     });
     auto opened = [list, &dialog] {
         fireAndForget(loadAllPages(list, dialog), QStringLiteral("paged list: fetch all"));
     };
-    auto asking = showAppDialog<bool>(list, build, false, opened);
+    auto asking = showDialog<FetchAllProgress>(list, build, false, opened);
     const std::optional<bool> result = co_await std::move(asking);
     QObject::disconnect(interrupted);
     if (!list)

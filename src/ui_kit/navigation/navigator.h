@@ -105,6 +105,11 @@ bool maybeCloseCurrentRoute(const QWidget* widget);
 template <typename Screen> void closeWithResult(const Screen* screen, typename Screen::Result result) {
     closeCurrentRouteWith(screen, std::any(std::move(result)));
 }
+// The same from a widget inside the screen or dialog (a button of its action row, or the content of a dialog
+// a function builds): closeWithResultOf<PasswordRemoval>(button, PasswordRemoval::Result(true)).
+template <typename Screen> void closeWithResultOf(const QWidget* inside, typename Screen::Result result) {
+    closeCurrentRouteWith(inside, std::any(std::move(result)));
+}
 template <typename Screen>
 QCoro::Task<std::optional<typename Screen::Result>> pushScreen(Navigator* navigator, Screen* screen,
                                                                RouteOptions options = {}) {

@@ -116,6 +116,7 @@ inline constexpr int formBarGap = 12;
 inline constexpr int staleBannerWideFrom = 848; // window width at which the banner takes one row
 inline constexpr int buttonHeight = 36;         // raised buttons at density -0.4
 inline constexpr int textButtonHeight = 34;     // text buttons at density -0.2
+inline constexpr int fieldBoxHeight = 40;       // the least height of a form field's box, in any font
 } // namespace metrics
 
 // How long message bars stay, in milliseconds.

@@ -65,6 +65,7 @@ private slots:
     void refreshStoresTheServerCount();
     void failedRefreshIsSilent_data();
     void failedRefreshIsSilent();
+    void signOutForgetsTheCount();
     void incrementsAddUp();
 };
 
@@ -256,6 +257,25 @@ void TestNotificationApi::refreshStoresTheServerCount() {
     f.cache->rows.clear();
     exactThrow<ParseError>(f.recipients->refreshUnreadSystemNotificationCount());
     QCOMPARE(f.recipients->readUnreadSystemNotificationCount(), 7);
+    QCOMPARE(f.countChanges.size(), 1);
+}
+
+// A sign-out tells the badges at once that the count is gone, and a refresh that was on its way stores
+// nothing: its count was the signed-out user's.
+void TestNotificationApi::signOutForgetsTheCount() {
+    NotificationFixture f;
+    f.recipients->watchSignOut(*f.logout);
+    f.storeCount(4);
+    ScriptedReply slow = ScriptedReply::json(200, R"({"data":{"count":4}})");
+    slow.delayMs = 1000;
+    f.server.reply("GET", unreadPath, slow);
+    auto refreshing = f.recipients->refreshUnreadSystemNotificationCount();
+    QVERIFY(runTask(f.logout->logout()));
+    QCOMPARE(f.recipients->readUnreadSystemNotificationCount(), 0);
+    QCOMPARE(f.countChanges.size(), 1);
+    runTask(std::move(refreshing));
+    QCOMPARE(f.count("GET", unreadPath), 1);
+    QCOMPARE(f.storedCount(), std::nullopt);
     QCOMPARE(f.countChanges.size(), 1);
 }
 

@@ -53,6 +53,23 @@ User account(bool email, bool password) {
     return user;
 }
 
+// Opens a dialog of the flow and records how it closed: "error" (with the error's message), "done", or
+// "dismissed" (also when it closed with a value of another type).
+template <typename Outcome>
+QCoro::Task<void> recordClosing(Navigator* navigator, std::function<QWidget*()> builder,
+                                std::optional<QString>* closed, QString* errorMessage) {
+    auto shown = showAppDialog<Outcome>(navigator, builder);
+    const std::optional<Outcome> result = co_await std::move(shown);
+    if (!result) {
+        *closed = QStringLiteral("dismissed");
+    } else if (const auto* error = std::get_if<ApiException>(&*result)) {
+        *errorMessage = error->message;
+        *closed = QStringLiteral("error");
+    } else {
+        *closed = QStringLiteral("done");
+    }
+}
+
 // A host page showing `user`, with the flow opened from it and its first dialog on screen.
 struct OpenedFlow {
     FakeHost* host;
@@ -194,14 +211,15 @@ private slots:
                 return recoveryEmailRemovalDialog(c.get<RemoveRecoveryEmailUseCase>(), QStringLiteral("pw"));
             };
         }
-        std::optional<std::any> result;
-        bool ended = false;
-        auto showing = [&]() -> QCoro::Task<void> {
-            auto shown = showAppDialog<std::any>(f.window.navigator, builder);
-            result = co_await std::move(shown);
-            ended = true;
-        };
-        auto flow = showing();
+        std::optional<QString> closed;
+        QString errorMessage;
+        const bool removal =
+            operation == QLatin1String("removePassword") || operation == QLatin1String("removeRecoveryEmail");
+        auto flow =
+            removal
+                ? recordClosing<TwoStepRemoval::Result>(f.window.navigator, builder, &closed, &errorMessage)
+                : recordClosing<PasswordDialog::Result>(f.window.navigator, builder, &closed, &errorMessage);
+        const auto ended = [&closed] { return closed.has_value(); };
         KitWindow::settle();
         QWidget* top = f.window.topContent();
 
@@ -243,18 +261,15 @@ private slots:
             QTest::mouseClick(pressed, Qt::LeftButton);
         else
             top->findChild<RecoveryEmailDialog*>()->sendAction()->trigger();
-        QVERIFY(spinUntil([&] { return ended || !f.currentMessage().isEmpty(); }));
+        QVERIFY(spinUntil([&] { return ended() || !f.currentMessage().isEmpty(); }));
         KitWindow::settle();
         QVERIFY(!f.users->failNext.contains(repositoryCall)); // the failing call was made
 
         QString got;
-        if (ended) {
-            if (result && std::any_cast<ApiException>(&*result)) {
-                QCOMPARE(std::any_cast<ApiException>(&*result)->message, failure.message);
-                got = QStringLiteral("error");
-            } else {
-                got = result ? QStringLiteral("done") : QStringLiteral("dismissed");
-            }
+        if (ended()) {
+            got = *closed;
+            if (got == QLatin1String("error"))
+                QCOMPARE(errorMessage, failure.message);
         } else {
             QCOMPARE(f.currentMessage(), failure.message); // reported in the dialog
             got = QStringLiteral("stays");
@@ -324,7 +339,7 @@ private slots:
         AccountScreenFixture f;
         f.window.navigator->pushRoute(new QWidget);
         auto& c = DiContainer::instance();
-        auto showing = showAppDialog<std::any>(f.window.navigator, [&c] {
+        auto showing = showDialog<PasswordDialog>(f.window.navigator, [&c] {
             return PasswordDialog::build(c.get<ChangePasswordUseCase>(), std::nullopt);
         });
         KitWindow::settle();

@@ -8,6 +8,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/progress_dialog.h"
+#include "ui_kit/style/app_style.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -140,13 +141,18 @@ void AppDialogsTest::actionRowNeedsPrimaryAction() {
     AppDialogSetup with;
     auto* primary = new QPushButton(QStringLiteral("حذف"));
     auto* secondary = new QPushButton(kit_texts::cancel);
+    auto* leading = new QPushButton(QStringLiteral("امروز"));
+    setButtonKind(leading, ButtonKind::text);
     with.primaryAction = primary;
     with.secondaryAction = secondary;
+    with.leadingAction = leading;
     AppDialog full(with);
     full.resize(400, 300);
     full.show();
     QVERIFY(full.actionRow());
-    QVERIFY(primary->font().bold());
+    // Every button of the row is bold once shown (its kind's style sheet applied), the leading one too.
+    for (QPushButton* button : {primary, secondary, leading})
+        QVERIFY2(button->font().bold(), qPrintable(button->text()));
     // Right to left: the primary action stands at the far left, the secondary one to its right.
     QVERIFY(primary->geometry().right() < secondary->geometry().left());
 }
@@ -230,25 +236,26 @@ void AppDialogsTest::menuItemWithoutActionIsTheResult() {
     auto* menu = qobject_cast<MenuDialog*>(w.topContent());
     QVERIFY(menu && !menu->row(1));
     QTest::mouseClick(menu->row(2), Qt::LeftButton);
-    std::optional<std::any> result = test::runTask(std::move(chosen));
-    QVERIFY(result);
-    const auto* picked = std::any_cast<MenuDialogItem>(&*result);
-    QVERIFY(picked);
-    QCOMPARE(picked->toString(), QStringLiteral("MenuDialogItem(حذف)"));
+    QCOMPARE(test::runTask(std::move(chosen)), std::optional<int>(2));
 }
 
 void AppDialogsTest::menuActionReturningNoneKeepsDialogOpen() {
     KitWindow w;
-    Pending<std::optional<std::any>> acting;
+    Pending<bool> acting;
     auto chosen = showMenuDialog(
         w.navigator, QStringLiteral("منو"),
         {item(QStringLiteral("اشتراک‌گذاری"), [&acting] { return acting.wait(); }),
          item(QStringLiteral("دیگر"))});
     auto* menu = qobject_cast<MenuDialog*>(w.topContent());
+    KitWindow::settle();
     menu->activate(0);
     QVERIFY(menu->runningItem());
+    // The running row's tint and progress line reach both edges of the dialog.
+    const QRect running(menu->row(0)->mapTo(menu, QPoint(0, 0)), menu->row(0)->size());
+    QCOMPARE(running.left(), 0);
+    QCOMPARE(running.right(), menu->width() - 1);
     QVERIFY(!menu->row(0)->isEnabled() && !menu->row(1)->isEnabled());
-    acting.resolve(std::nullopt);
+    acting.resolve(false);
     KitWindow::settle();
     QCOMPARE(w.navigator->depth(), 1);
     QVERIFY(!menu->runningItem());
@@ -259,19 +266,18 @@ void AppDialogsTest::menuActionReturningNoneKeepsDialogOpen() {
 
 void AppDialogsTest::menuActionResultClosesDialog() {
     KitWindow w;
-    Pending<std::optional<std::any>> acting;
+    Pending<bool> acting;
     auto chosen = showMenuDialog(w.navigator, QStringLiteral("منو"),
-                                 {item(QStringLiteral("حذف"), [&acting] { return acting.wait(); })});
-    qobject_cast<MenuDialog*>(w.topContent())->activate(0);
-    acting.resolve(std::any(7));
-    std::optional<std::any> result = test::runTask(std::move(chosen));
-    QVERIFY(result && std::any_cast<int>(&*result));
-    QCOMPARE(std::any_cast<int>(*result), 7);
+                                 {item(QStringLiteral("دیگر")), std::nullopt,
+                                  item(QStringLiteral("حذف"), [&acting] { return acting.wait(); })});
+    qobject_cast<MenuDialog*>(w.topContent())->activate(2);
+    acting.resolve(true);
+    QCOMPARE(test::runTask(std::move(chosen)), std::optional<int>(2));
 }
 
 void AppDialogsTest::menuFailureReportedAndRowsEnabled() {
     KitWindow w;
-    Pending<std::optional<std::any>> acting;
+    Pending<bool> acting;
     auto chosen = showMenuDialog(w.navigator, QStringLiteral("منو"),
                                  {item(QStringLiteral("حذف"), [&acting] { return acting.wait(); })});
     auto* menu = qobject_cast<MenuDialog*>(w.topContent());
@@ -287,7 +293,7 @@ void AppDialogsTest::menuFailureReportedAndRowsEnabled() {
 
 void AppDialogsTest::equalItemsRunTogether() {
     KitWindow w;
-    Pending<std::optional<std::any>> acting;
+    Pending<bool> acting;
     MenuDialogItem first = item(QStringLiteral("تکرار"), [&acting] { return acting.wait(); });
     MenuDialogItem twin = item(QStringLiteral("تکرار"));
     QVERIFY(first == twin);
@@ -295,7 +301,7 @@ void AppDialogsTest::equalItemsRunTogether() {
     w.navigator->pushRoute(menu, RouteOptions::overlay());
     menu->activate(0);
     QVERIFY(menu->runningItem() && *menu->runningItem() == twin);
-    acting.resolve(std::nullopt);
+    acting.resolve(false);
     KitWindow::settle();
 }
 
@@ -333,6 +339,10 @@ void AppDialogsTest::progressDialogRefusesEveryClose() {
     QPointer<Route> progress = showProgressDialog(w.navigator, QStringLiteral("در حال ایجاد فایل اکسل…"),
                                                   QStringLiteral("ممکن است چند دقیقه طول بکشد."));
     QVERIFY(progress);
+    KitWindow::settle();
+    // The text and the subtitle each on one line (a wrapped label alone would ask for a narrow box).
+    for (QLabel* label : progress->content()->findChildren<QLabel*>())
+        QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(label->text()));
     QVERIFY(!w.navigator->maybePop());
     QTest::keyClick(progress->content(), Qt::Key_Escape);
     QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(3, 3));

@@ -17,6 +17,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+
+#include <qcoro/qcorotimer.h>
+
 using namespace pelvora;
 
 namespace {
@@ -71,7 +75,12 @@ public:
         QList<Bank> copy = list;
         co_return copy;
     }
-    std::optional<Bank> findCachedBank(qint64) override { return std::nullopt; }
+    std::optional<Bank> findCachedBank(qint64 id) override {
+        for (const Bank& bank : list)
+            if (bank.id == id)
+                return bank;
+        return std::nullopt;
+    }
 };
 
 constexpr qint64 fund = 11;
@@ -107,10 +116,15 @@ class FakeLogoFiles : public CachedFileClient {
 public:
     QString missing;
     QMap<QString, int> fetched;
+    int delayMs = 0; // answers after this long; at once when 0
 
     QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QByteArray>> fetchCachedFileBytes(QString url) override {
         ++fetched[url];
+        if (delayMs > 0) {
+            auto waiting = QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+            co_await std::move(waiting);
+        }
         if (url == missing)
             co_return std::nullopt;
         QImage image(4, 4, QImage::Format_ARGB32);
@@ -141,6 +155,7 @@ private slots:
     void bankField_data();
     void bankField();
     void bankLogos();
+    void accountLogosArrivingLater();
 
 private:
     std::shared_ptr<FakeAccounts> repo;
@@ -347,6 +362,28 @@ void AccountFieldsTest::bankLogos() {
     // A rebuild reuses the loaded pictures.
     field.choose(2);
     QCOMPARE(files->fetched, (QMap<QString, int>{{melli, 1}, {gone, 1}}));
+}
+
+// The accounts' bank logos load after the items are drawn: each item then shows its bank's picture.
+void AccountFieldsTest::accountLogosArrivingLater() {
+    const QString mellat = QStringLiteral("https://files.example/banks/1.png");
+    auto files = std::make_shared<FakeLogoFiles>();
+    files->delayMs = 20;
+    RemoteImageCache images(files);
+    auto banks = std::make_shared<FakeBanks>();
+    banks->list = {Bank{1, QStringLiteral("ملت"), mellat}};
+    Heard heard;
+    AccountDropdownField::Options o = options(FundAccountCategory::deposit, heard.listener());
+    o.banks = banks;
+    o.images = &images;
+    AccountDropdownField field(o, repo);
+    QComboBox* combo = field.comboBox();
+    QCOMPARE(combo->count(), 3);
+    const auto logoPixel = [combo] { return combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8); };
+    QVERIFY(logoPixel() != QColor(0xFF00FF00)); // still loading
+    QTRY_COMPARE(logoPixel(), QColor(0xFF00FF00));
+    QCOMPARE(combo->currentIndex(), 0); // the choice stays
+    QCOMPARE(files->fetched, (QMap<QString, int>{{mellat, 1}}));
 }
 
 QTEST_MAIN(AccountFieldsTest)

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTextLayout>
 
 #include <qcoro/qcorosignal.h>
 
@@ -60,6 +61,8 @@ private slots:
     void readOnlyHasNoSurface();
     void busyMotion_data();
     void busyMotion();
+    void fileNamesReadAsSpelled_data();
+    void fileNamesReadAsSpelled();
 };
 
 void ImageUploadFieldTest::pickOutcomes_data() {
@@ -256,6 +259,50 @@ void ImageUploadFieldTest::busyMotion() {
     QVERIFY(!field.isRingSpinning());
     QTRY_COMPARE(field.veilLevel(), 0.0);
     theme::motion::setAnimationScale(0);
+}
+
+void ImageUploadFieldTest::fileNamesReadAsSpelled_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rightToLeftList");
+    QTest::addColumn<QString>("shown");
+    const QChar lre(0x202A);
+    const QChar rle(0x202B);
+    const QChar pdf(0x202C);
+    const QString camera = QStringLiteral("20240301_153000.jpg");
+    const QString copy = QStringLiteral("photo (1).png");
+    const QString persian = QStringLiteral("لوگوی صندوق ۱۴۰۲.png");
+    QTest::newRow("digits first, right to left") << camera << true << lre + camera + pdf;
+    QTest::newRow("Latin ending in brackets, right to left") << copy << true << lre + copy + pdf;
+    QTest::newRow("Persian, right to left") << persian << true << persian;
+    QTest::newRow("digits first, left to right") << camera << false << camera;
+    QTest::newRow("Persian, left to right") << persian << false << rle + persian + pdf;
+}
+
+// A name in a list of the other direction is drawn as it is spelled: laid out in the list's direction, its
+// beginning stands at its own reading start and its end at its end.
+void ImageUploadFieldTest::fileNamesReadAsSpelled() {
+    QFETCH(QString, name);
+    QFETCH(bool, rightToLeftList);
+    QFETCH(QString, shown);
+    const Qt::LayoutDirection list = rightToLeftList ? Qt::RightToLeft : Qt::LeftToRight;
+    QCOMPARE(fileNameShownIn(name, list), shown);
+    // In the list's direction, the name's first character is drawn at its own reading start.
+    QTextLayout layout(shown, QApplication::font());
+    QTextOption option;
+    option.setTextDirection(list);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    layout.endLayout();
+    // Cursor places inside the name (a place at its edge stands for both sides of the edge).
+    const int start = shown.indexOf(name);
+    const qreal firstX = line.cursorToX(start + 1);
+    const qreal lastX = line.cursorToX(start + int(name.size()) - 1);
+    if (name.isRightToLeft())
+        QVERIFY2(firstX > lastX, qPrintable(name));
+    else
+        QVERIFY2(firstX < lastX, qPrintable(name));
 }
 
 QTEST_MAIN(ImageUploadFieldTest)

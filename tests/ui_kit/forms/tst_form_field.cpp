@@ -1,4 +1,6 @@
 #include "core/l10n/money.h"
+#include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -47,6 +49,7 @@ private slots:
     void moneyFieldRequiredAndValidatedOnChange();
     void digitsFieldKeepsAWholeNumberFromOne_data();
     void digitsFieldKeepsAWholeNumberFromOne();
+    void errorMovesNoBoxOfItsRow();
 };
 
 void FormFieldTest::requiredMark_data() {
@@ -280,4 +283,48 @@ void FormFieldTest::digitsFieldKeepsAWholeNumberFromOne() {
 }
 
 QTEST_MAIN(FormFieldTest)
+// The fields of one form row: their boxes stand at one height with one size (one of them in another font),
+// and an error under one of them moves no box of the row (the row grows under the boxes).
+void FormFieldTest::errorMovesNoBoxOfItsRow() {
+    QWidget form;
+    form.setLayoutDirection(Qt::RightToLeft);
+    auto* grid = new ResponsiveGrid(12, 1176, &form);
+    auto* nameEdit = new QLineEdit;
+    auto* name = new FormField(QStringLiteral("نام صندوق"), nameEdit);
+    name->setRequired(true);
+    auto* date = new JalaliDateField({QStringLiteral("تاریخ تاسیس"), false, false, true});
+    auto* amount = new MoneyField(QStringLiteral("مبلغ"), Currency::rial);
+    QFont plain = nameEdit->font(); // a box in another font, as the fund's name is
+    plain.setFamily(QStringLiteral("DejaVu Serif"));
+    plain.setPixelSize(17);
+    nameEdit->setFont(plain);
+    grid->addWidget(name);
+    grid->addWidget(date);
+    grid->addWidget(amount);
+    form.resize(1280, 400);
+    form.show();
+    const QList<QWidget*> editors{nameEdit, date->lineEdit(), amount->lineEdit()};
+    const auto boxes = [&] {
+        grid->activate();
+        QApplication::processEvents();
+        QList<QRect> placed;
+        for (QWidget* editor : editors)
+            placed << QRect(editor->mapTo(&form, QPoint(0, 0)), editor->size());
+        return placed;
+    };
+    const QList<QRect> before = boxes();
+    for (const QRect& box : before) {
+        QCOMPARE(box.top(), before.first().top());
+        QCOMPARE(box.height(), before.first().height());
+    }
+    name->setError(QStringLiteral("نام صندوق را وارد کنید؛ این متن آن‌قدر بلند است که در دو سطر زیر کادر "
+                                  "می‌نشیند."));
+    QCOMPARE(boxes(), before);
+    date->formField()->setError(QStringLiteral("تاریخ معتبر نیست."));
+    QCOMPARE(boxes(), before);
+    name->setError(std::nullopt);
+    date->formField()->setError(std::nullopt);
+    QCOMPARE(boxes(), before);
+}
+
 #include "tst_form_field.moc"

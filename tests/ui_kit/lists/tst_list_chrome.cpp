@@ -8,6 +8,7 @@
 #include "ui_kit/lists/chrome/list_table_header.h"
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_layout.h"
+#include "ui_kit/lists/panels/statistics_panels.h"
 #include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/theme.h"
 
@@ -79,6 +80,7 @@ private slots:
     void chipSelectionChangesInPlace();
     void sortEntryIsCompactAndGreysWhenDisabled_data();
     void sortEntryIsCompactAndGreysWhenDisabled();
+    void unreadBadgeKeepsItsTextInside();
 };
 
 void ListChromeTest::badgeCount_data() {
@@ -563,4 +565,33 @@ void ListChromeTest::sortEntryIsCompactAndGreysWhenDisabled() {
 }
 
 QTEST_MAIN(ListChromeTest)
+// The unread badge's white text lies inside its red capsule, drawn in a cell wider and taller than the badge.
+void ListChromeTest::unreadBadgeKeepsItsTextInside() {
+    QWidget cell;
+    cell.setLayoutDirection(Qt::RightToLeft);
+    cell.setAutoFillBackground(true);
+    QPalette black = cell.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    cell.setPalette(black);
+    auto* badge = new UnreadBadge(&cell);
+    badge->setGeometry(0, 0, badge->sizeHint().width() + 30, badge->sizeHint().height() + 10);
+    const QImage image = cell.grab(badge->geometry()).toImage();
+    QRect red;
+    QList<QPoint> light;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 120 && c.blue() < 120)
+                red |= QRect(x, y, 1, 1);
+            else if (c.red() > 160 && c.green() > 160 && c.blue() > 160)
+                light << QPoint(x, y);
+        }
+    QVERIFY(!red.isEmpty());
+    QVERIFY(light.size() > 10); // the text is drawn
+    QCOMPARE(red.height(), badge->sizeHint().height());
+    for (const QPoint& p : light)
+        QVERIFY2(red.adjusted(2, 2, -2, -2).contains(p),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
 #include "tst_list_chrome.moc"

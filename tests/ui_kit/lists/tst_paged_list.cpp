@@ -9,6 +9,8 @@
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/lists/table_cells.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/list_theme.h"
 #include "ui_kit/style/theme.h"
 
 #include <QPointer>
@@ -28,6 +30,22 @@ using pelvora::test::ScriptedPageLoader;
 Q_DECLARE_METATYPE(pelvora::PagedListView)
 
 namespace {
+
+// Whether the button, drawn in the program's style, shows the colour (its text's solid pixels).
+bool drawsColour(QWidget* button, QColor colour) {
+    static QStyle* const style = makeAppStyle();
+    button->setStyle(style);
+    const QImage image = button->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                24)
+                return true;
+        }
+    return false;
+}
 
 ApiException failure() {
     return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."));
@@ -70,6 +88,7 @@ private slots:
     void shortFirstPageLoadsTheSecond();
     void scrollingNearTheEndLoadsTheNext();
     void failedLaterPageShowsMessageAndBottomRetry();
+    void roomForTheButtonsEndsTheScrolledRows();
     void insertIntoEmptyShowsRows();
     void removeLastShowsEmptyOnlyWhileMounted();
     void openRowSurvivesScrolling();
@@ -133,6 +152,7 @@ void PagedListTest::firstLoadErrorRetryReloadsBesideAndLoadsAgain() {
     KitWindow::settle();
     auto* error = f.list->findChild<ErrorRetryView*>(QStringLiteral("firstLoadError"));
     QVERIFY(error);
+    QVERIFY(drawsColour(error->button(), theme::color(theme::colors::primary))); // a text button's blue
     error->button()->click();
     QCOMPARE(f.reloads, (QList<bool>{false}));
     QCOMPARE(f.script.calls(), 2);
@@ -183,6 +203,7 @@ void PagedListTest::failedLaterPageShowsMessageAndBottomRetry() {
     QCOMPARE(f.window.messages()->current()->text, QStringLiteral("ارتباط با سرور برقرار نشد."));
     QVERIFY(f.list->bottomRetry()->isVisible());
     QCOMPARE(f.list->bottomRetry()->text(), kit_texts::retry);
+    QVERIFY(drawsColour(f.list->bottomRetry(), theme::color(theme::colors::primary)));
     bar->setValue(bar->maximum() - 50);
     bar->setValue(bar->maximum());
     KitWindow::settle();
@@ -192,6 +213,25 @@ void PagedListTest::failedLaterPageShowsMessageAndBottomRetry() {
     QVERIFY(f.reloads.isEmpty()); // the list has rows: nothing to reload beside it
     f.answer(100, 1, std::nullopt);
     QCOMPARE(f.model->rowCount(), 101);
+}
+
+// The room kept for the floating buttons is the end of the scrolled content, not a strip under the list:
+// in a 640×480 window the list shows several rows, and only at the end is the room under the last one.
+void PagedListTest::roomForTheButtonsEndsTheScrolledRows() {
+    Fixture f({640, 480});
+    f.answer(0, 30, std::nullopt);
+    PagedRowsView* view = f.list->listView();
+    QVERIFY(!f.list->bottomRow()->isVisible());
+    int shown = 0;
+    for (int row = 0; row < f.model->rowCount(); ++row)
+        shown += view->viewport()->rect().intersects(view->visualRect(f.model->index(row)));
+    QVERIFY2(shown > 2, qPrintable(QString::number(shown)));
+    const QRect listArea(view->mapTo(f.list, QPoint(0, 0)), view->size());
+    QVERIFY(f.list->height() - listArea.bottom() - 1 <= theme::lists::listInset);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    KitWindow::settle();
+    const QRect last = view->visualRect(f.model->index(f.model->rowCount() - 1));
+    QCOMPARE(view->viewport()->height() - (last.bottom() + 1), theme::lists::buttonRoom);
 }
 
 void PagedListTest::insertIntoEmptyShowsRows() {

@@ -85,7 +85,7 @@ QCoro::Task<void> PasscodeCheckDialog::checkPasscode() {
     if (!right)
         co_return;
     if (*right)
-        closeCurrentRouteWith(this, std::any(code));
+        closeWithResult(this, code);
     else
         showErrorSnackBar(this, kWrongCode);
 }
@@ -170,7 +170,7 @@ QCoro::Task<void> PasscodeSetupDialog::confirmPasscodeSetup() {
     auto storing = (*store)(code_->text(), reminder);
     auto guardedStoring = guarded(this, std::move(storing));
     if (co_await std::move(guardedStoring))
-        closeCurrentRouteWith(this, std::any(reminder));
+        closeWithResult(this, reminder);
 }
 
 } // namespace pelvora

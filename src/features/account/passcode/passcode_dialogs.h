@@ -30,6 +30,7 @@ std::optional<QString> validatePasscodeRepeat(const QString& code, const QString
 class PasscodeCheckDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result = QString; // the verified code
     PasscodeCheckDialog(std::shared_ptr<VerifyPasscodeUseCase> verify, std::optional<QString> hint);
     ~PasscodeCheckDialog() override;
 
@@ -52,6 +53,7 @@ private:
 class PasscodeSetupDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result = QString; // the saved reminder
     PasscodeSetupDialog(std::shared_ptr<StorePasscodeUseCase> store, std::optional<QString> current);
     ~PasscodeSetupDialog() override;
 

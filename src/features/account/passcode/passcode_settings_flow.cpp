@@ -24,7 +24,7 @@ QCoro::Task<void> setUpPasscode(QPointer<QWidget> screen, LocalSettingsSnapshot*
                                 std::function<void()> rebuild, std::optional<QString> current) {
     auto store = DiContainer::instance().get<StorePasscodeUseCase>();
     auto builder = [store, current]() { return PasscodeSetupDialog::build(store, current); };
-    auto opened = showAppDialog<QString>(screen, builder);
+    auto opened = showDialog<PasscodeSetupDialog>(screen, builder);
     auto guardedOpened = guardedRoute(screen, std::move(opened));
     std::optional<QString> reminder = co_await std::move(guardedOpened);
     if (!reminder)
@@ -45,7 +45,7 @@ QWidget* passcodeRemovalDialog() {
         auto removing = (*store)(std::nullopt, std::nullopt);
         auto guardedRemoving = guarded(button, std::move(removing));
         if (co_await std::move(guardedRemoving))
-            closeCurrentRouteWith(button, std::any(true));
+            closeWithResultOf<PasscodeRemoval>(button, true);
     });
     AppDialogSetup setup;
     setup.type = DialogType::warning;
@@ -67,30 +67,34 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnaps
     auto verify = DiContainer::instance().get<VerifyPasscodeUseCase>();
     const std::optional<QString> hint = snapshot->passcodeHint;
     auto checkBuilder = [verify, hint]() { return PasscodeCheckDialog::build(verify, hint); };
-    auto checking = showAppDialog<QString>(screen, checkBuilder);
+    auto checking = showDialog<PasscodeCheckDialog>(screen, checkBuilder);
     auto guardedChecking = guardedRoute(screen, std::move(checking));
     std::optional<QString> code = co_await std::move(guardedChecking);
     if (!code)
         co_return;
-    QList<MenuEntry> entries{
-        MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChange, {}},
-        MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemove, {}}};
-    auto choosing = showMenuDialog(screen, kTitle, entries);
+    enum class Choice { change, remove };
+    QList<TypedMenuEntry<Choice>> entries{
+        TypedMenuItem<Choice>{
+            MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChange, {}},
+            Choice::change},
+        TypedMenuItem<Choice>{
+            MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemove, {}},
+            Choice::remove}};
+    auto choosing = chooseFromMenu<Choice>(screen, kTitle, entries);
     auto guardedChoosing = guardedRoute(screen, std::move(choosing));
-    std::optional<std::any> chosen = co_await std::move(guardedChoosing);
-    const auto* item = chosen ? std::any_cast<MenuDialogItem>(&*chosen) : nullptr;
-    if (!item) {
+    const std::optional<Choice> chosen = co_await std::move(guardedChoosing);
+    if (!chosen) {
         code->fill(QChar(0));
         co_return;
     }
-    if (item->title == kChange) {
+    if (*chosen == Choice::change) {
         auto changing = setUpPasscode(screen, snapshot, rebuild, *code);
         code->fill(QChar(0));
         co_await std::move(changing);
         co_return;
     }
     code->fill(QChar(0));
-    auto confirming = showAppDialog<bool>(screen, [] { return passcodeRemovalDialog(); });
+    auto confirming = showDialog<PasscodeRemoval>(screen, [] { return passcodeRemovalDialog(); });
     auto guardedConfirming = guardedRoute(screen, std::move(confirming));
     std::optional<bool> removed = co_await std::move(guardedConfirming);
     if (!removed || !*removed)

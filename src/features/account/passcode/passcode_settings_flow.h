@@ -18,6 +18,9 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screen, LocalSettingsSnapshot* s
                                        std::function<void()> rebuild);
 
 // The removal confirmation: true after both preferences were removed; empty when cancelled.
+struct PasscodeRemoval {
+    using Result = bool;
+};
 QWidget* passcodeRemovalDialog();
 
 } // namespace pelvora

@@ -81,7 +81,7 @@ QCoro::Task<void> CurrencyDialog::selectCurrency(Currency tapped) {
     writing_ = false;
     selected_ = tapped;
     mark();
-    closeCurrentRouteWith(this, std::any(tapped));
+    closeWithResult(this, tapped);
 }
 
 } // namespace pelvora

@@ -21,6 +21,7 @@ QString currencyTitle(Currency currency);
 class CurrencyDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result = Currency;
     CurrencyDialog(std::shared_ptr<SetCurrencyUseCase> setCurrency, Currency current);
 
     static QWidget* build(std::shared_ptr<SetCurrencyUseCase> setCurrency, Currency current);

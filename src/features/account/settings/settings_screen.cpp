@@ -268,7 +268,7 @@ QCoro::Task<void> SettingsScreen::chooseCurrency() {
     auto setCurrency = useCase<SetCurrencyUseCase>();
     const Currency current = snapshot_.currency;
     auto builder = [setCurrency, current]() { return CurrencyDialog::build(setCurrency, current); };
-    auto opened = showAppDialog<Currency>(this, builder);
+    auto opened = showDialog<CurrencyDialog>(this, builder);
     auto guardedOpened = guardedRoute(this, std::move(opened));
     std::optional<Currency> chosen = co_await std::move(guardedOpened);
     if (!chosen)

@@ -136,7 +136,7 @@ QCoro::Task<void> PasswordCheckDialog::confirmTwoStepPassword() {
     auto guardedChecking = guarded(this, std::move(checking));
     if (!co_await std::move(guardedChecking))
         co_return;
-    closeCurrentRouteWith(this, std::any(password));
+    closeWithResult(this, Result(password));
 }
 
 QCoro::Task<void> PasswordCheckDialog::requestPasswordRecoveryCode() {
@@ -155,7 +155,7 @@ QCoro::Task<void> PasswordCheckDialog::requestPasswordRecoveryCode() {
         steering = error;
     }
     if (steering) {
-        closeCurrentRouteWith(this, std::any(*steering));
+        closeWithResult(this, Result(*steering));
         co_return;
     }
     clearTextField(recoveryCode_);
@@ -178,11 +178,11 @@ QCoro::Task<void> PasswordCheckDialog::recoverWithEmailCode() {
         raised = std::current_exception();
     }
     if (!failure) {
-        closeCurrentRouteWith(this, std::any(QString()));
+        closeWithResult(this, Result(QString()));
         co_return;
     }
     if (namesEmail(*failure) || namesPassword(*failure)) {
-        closeCurrentRouteWith(this, std::any(*failure));
+        closeWithResult(this, Result(*failure));
         co_return;
     }
     if (failure->statusCode == 434 || failure->statusCode == 423) {

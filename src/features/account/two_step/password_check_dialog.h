@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/user_use_cases.h"
+#include "features/account/two_step/two_step_outcome.h"
 #include "ui_kit/forms/form_field.h"
 
 #include <QWidget>
@@ -26,6 +27,8 @@ class SecretLineEdit;
 class PasswordCheckDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result =
+        TwoStepOutcome<QString>; // the typed password, or the empty text after a removal with a recovery code
     struct UseCases {
         std::shared_ptr<CheckPasswordUseCase> check;
         std::shared_ptr<SendPasswordRecoveryCodeUseCase> sendRecoveryCode;

@@ -110,9 +110,9 @@ QCoro::Task<void> PasswordDialog::saveTwoStepPassword() {
         steering = error;
     }
     if (steering)
-        closeCurrentRouteWith(this, std::any(*steering));
+        closeWithResult(this, Result(*steering));
     else
-        closeCurrentRouteWith(this, std::any(reminder));
+        closeWithResult(this, Result(reminder));
 }
 
 } // namespace pelvora

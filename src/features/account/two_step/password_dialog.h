@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/user_use_cases.h"
+#include "features/account/two_step/two_step_outcome.h"
 #include "ui_kit/forms/form_field.h"
 
 #include <QWidget>
@@ -24,6 +25,7 @@ class SecretLineEdit;
 class PasswordDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result = TwoStepOutcome<QString>; // the saved reminder
     PasswordDialog(std::shared_ptr<ChangePasswordUseCase> change, std::optional<QString> current);
     ~PasswordDialog() override;
 

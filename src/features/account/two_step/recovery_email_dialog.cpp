@@ -162,7 +162,7 @@ QCoro::Task<void> RecoveryEmailDialog::sendEmailVerificationCode(std::optional<Q
     }
     update();
     if (failure && namesPassword(*failure)) {
-        closeCurrentRouteWith(this, std::any(*failure));
+        closeWithResult(this, Result(*failure));
         co_return;
     }
     if (other)
@@ -184,11 +184,11 @@ QCoro::Task<void> RecoveryEmailDialog::submitEmailVerificationCode() {
         raised = std::current_exception();
     }
     if (!failure) {
-        closeCurrentRouteWith(this, std::any(address));
+        closeWithResult(this, Result(address));
         co_return;
     }
     if (namesPassword(*failure)) {
-        closeCurrentRouteWith(this, std::any(*failure));
+        closeWithResult(this, Result(*failure));
         co_return;
     }
     if (failure->statusCode == 434 || failure->statusCode == 423) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/user_use_cases.h"
+#include "features/account/two_step/two_step_outcome.h"
 #include "ui_kit/forms/form_field.h"
 
 #include <QWidget>
@@ -25,6 +26,7 @@ class AsyncTextButton;
 class RecoveryEmailDialog : public QWidget {
     Q_OBJECT
 public:
+    using Result = TwoStepOutcome<QString>; // the confirmed address
     struct UseCases {
         std::shared_ptr<AddRecoveryEmailUseCase> add;
         std::shared_ptr<ConfirmRecoveryEmailUseCase> confirm;

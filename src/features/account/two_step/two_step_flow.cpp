@@ -47,7 +47,7 @@ private:
     bool alive() const { return isMounted(widget_); }
     User* user() { return alive() && host_->loadedUser() ? &*host_->loadedUser() : nullptr; }
     // A dialog's result: a value of T, an ApiException (reload and report), or nothing.
-    template <typename T> std::optional<T> settle(const std::optional<std::any>& result);
+    template <typename T> std::optional<T> settle(const std::optional<TwoStepOutcome<T>>& result);
 
     QCoro::Task<void> askTwoStepPassword(std::optional<QString> hint);
     QCoro::Task<void> showTwoStepOptions();
@@ -62,18 +62,16 @@ private:
     HeldPassword password_;
 };
 
-template <typename T> std::optional<T> TwoStepRun::settle(const std::optional<std::any>& result) {
+template <typename T> std::optional<T> TwoStepRun::settle(const std::optional<TwoStepOutcome<T>>& result) {
     if (!result || !alive())
         return std::nullopt;
-    if (const auto* error = std::any_cast<ApiException>(&*result)) {
+    if (const auto* error = std::get_if<ApiException>(&*result)) {
         const ApiException shown = *error;
         host_->reloadUser();
         reportApiError(shown, widget_);
         return std::nullopt;
     }
-    if (const auto* value = std::any_cast<T>(&*result))
-        return *value;
-    return std::nullopt;
+    return std::get<T>(*result);
 }
 
 QCoro::Task<void> TwoStepRun::start() {
@@ -103,9 +101,9 @@ QCoro::Task<void> TwoStepRun::askTwoStepPassword(std::optional<QString> hint) {
     PasswordCheckDialog::UseCases useCases{useCases_.checkPassword, useCases_.sendRecoveryCode,
                                            useCases_.removePasswordWithCode};
     auto builder = [useCases, hint]() { return PasswordCheckDialog::build(useCases, hint); };
-    auto opened = showAppDialog<std::any>(widget_, builder);
+    auto opened = showDialog<PasswordCheckDialog>(widget_, builder);
     auto guardedOpened = guardedRoute(widget_, std::move(opened));
-    std::optional<std::any> result = co_await std::move(guardedOpened);
+    const std::optional<PasswordCheckDialog::Result> result = co_await std::move(guardedOpened);
     std::optional<QString> typed = settle<QString>(result);
     if (!typed)
         co_return;
@@ -129,37 +127,48 @@ QCoro::Task<void> TwoStepRun::showTwoStepOptions() {
     User* loaded = user();
     if (!loaded)
         co_return;
-    QList<MenuEntry> entries;
+    enum class Choice { editPassword, removePassword, editEmail, removeEmail };
+    auto entry = [](Icon icon, QRgb color, const QString& title, Choice choice) {
+        return TypedMenuItem<Choice>{MenuDialogItem{icon, color, {}, {}, title, {}}, choice};
+    };
+    QList<TypedMenuEntry<Choice>> entries;
     if (!loaded->hasPassword) {
-        entries.append(MenuDialogItem{Icon::lock, theme::colors::success, {}, {}, kSetPassword, {}});
+        entries.append(entry(Icon::lock, theme::colors::success, kSetPassword, Choice::editPassword));
     } else {
         entries.append(
-            MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChangePassword, {}});
+            entry(Icon::editOutlined, theme::colors::secondaryText, kChangePassword, Choice::editPassword));
         entries.append(
-            MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemovePassword, {}});
+            entry(Icon::deleteOutline, theme::colors::warning, kRemovePassword, Choice::removePassword));
     }
     entries.append(std::nullopt);
-    entries.append(MenuDialogItem{Icon::email, theme::colors::secondaryText, {}, {}, kChangeEmail, {}});
-    entries.append(MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemoveEmail, {}});
-    auto choosing = showMenuDialog(widget_, kMenuTitle, entries);
+    entries.append(entry(Icon::email, theme::colors::secondaryText, kChangeEmail, Choice::editEmail));
+    entries.append(entry(Icon::deleteOutline, theme::colors::warning, kRemoveEmail, Choice::removeEmail));
+    auto choosing = chooseFromMenu<Choice>(widget_, kMenuTitle, entries);
     auto guardedChoosing = guardedRoute(widget_, std::move(choosing));
-    std::optional<std::any> chosen = co_await std::move(guardedChoosing);
-    const auto* item = chosen ? std::any_cast<MenuDialogItem>(&*chosen) : nullptr;
-    if (!item)
+    const std::optional<Choice> chosen = co_await std::move(guardedChoosing);
+    if (!chosen)
         co_return;
-    const QString title = item->title;
-    if (title == kSetPassword || title == kChangePassword) {
+    switch (*chosen) {
+    case Choice::editPassword: {
         auto editing = editTwoStepPassword();
         co_await std::move(editing);
-    } else if (title == kRemovePassword) {
+        break;
+    }
+    case Choice::removePassword: {
         auto removing = removeTwoStepPassword();
         co_await std::move(removing);
-    } else if (title == kChangeEmail) {
+        break;
+    }
+    case Choice::editEmail: {
         auto editing = editRecoveryEmail();
         co_await std::move(editing);
-    } else if (title == kRemoveEmail) {
+        break;
+    }
+    case Choice::removeEmail: {
         auto removing = confirmRecoveryEmailRemoval();
         co_await std::move(removing);
+        break;
+    }
     }
 }
 
@@ -167,9 +176,9 @@ QCoro::Task<void> TwoStepRun::editTwoStepPassword() {
     auto change = useCases_.changePassword;
     const std::optional<QString> current = password_.value;
     auto builder = [change, current]() { return PasswordDialog::build(change, current); };
-    auto opened = showAppDialog<std::any>(widget_, builder);
+    auto opened = showDialog<PasswordDialog>(widget_, builder);
     auto guardedOpened = guardedRoute(widget_, std::move(opened));
-    std::optional<std::any> result = co_await std::move(guardedOpened);
+    const std::optional<PasswordDialog::Result> result = co_await std::move(guardedOpened);
     std::optional<QString> reminder = settle<QString>(result);
     if (!reminder)
         co_return;
@@ -184,9 +193,9 @@ QCoro::Task<void> TwoStepRun::removeTwoStepPassword() {
     auto change = useCases_.changePassword;
     const QString typed = password_.value.value_or(QString());
     auto builder = [change, typed]() { return passwordRemovalDialog(change, typed); };
-    auto opened = showAppDialog<std::any>(widget_, builder);
+    auto opened = showDialog<TwoStepRemoval>(widget_, builder);
     auto guardedOpened = guardedRoute(widget_, std::move(opened));
-    std::optional<std::any> result = co_await std::move(guardedOpened);
+    const std::optional<TwoStepRemoval::Result> result = co_await std::move(guardedOpened);
     std::optional<bool> removed = settle<bool>(result);
     if (!removed || !*removed)
         co_return;
@@ -208,9 +217,9 @@ QCoro::Task<void> TwoStepRun::editRecoveryEmail() {
     auto builder = [useCases, current, password]() {
         return RecoveryEmailDialog::build(useCases, current, password);
     };
-    auto opened = showAppDialog<std::any>(widget_, builder);
+    auto opened = showDialog<RecoveryEmailDialog>(widget_, builder);
     auto guardedOpened = guardedRoute(widget_, std::move(opened));
-    std::optional<std::any> result = co_await std::move(guardedOpened);
+    const std::optional<RecoveryEmailDialog::Result> result = co_await std::move(guardedOpened);
     std::optional<QString> address = settle<QString>(result);
     if (!address)
         co_return;
@@ -228,9 +237,9 @@ QCoro::Task<void> TwoStepRun::confirmRecoveryEmailRemoval() {
     auto remove = useCases_.removeRecoveryEmail;
     const std::optional<QString> password = password_.value;
     auto builder = [remove, password]() { return recoveryEmailRemovalDialog(remove, password); };
-    auto opened = showAppDialog<std::any>(widget_, builder);
+    auto opened = showDialog<TwoStepRemoval>(widget_, builder);
     auto guardedOpened = guardedRoute(widget_, std::move(opened));
-    std::optional<std::any> result = co_await std::move(guardedOpened);
+    const std::optional<TwoStepRemoval::Result> result = co_await std::move(guardedOpened);
     std::optional<bool> removed = settle<bool>(result);
     if (!removed || !*removed)
         co_return;
@@ -306,9 +315,9 @@ QWidget* passwordRemovalDialog(std::shared_ptr<ChangePasswordUseCase> change, QS
         // Only a reply without error, or a 404 (nothing left to remove), means the password is gone; any
         // other answer closes with the error so that the screen reloads what the server holds.
         if (!failure || failure->statusCode == 404)
-            closeCurrentRouteWith(button, std::any(true));
+            closeWithResultOf<TwoStepRemoval>(button, true);
         else
-            closeCurrentRouteWith(button, std::any(*failure));
+            closeWithResultOf<TwoStepRemoval>(button, *failure);
     });
     return removalConfirmation(kRemovePassword, QStringLiteral("آیا برای حذف رمز عبور اطمینان دارید؟"),
                                remove);
@@ -335,9 +344,9 @@ QWidget* recoveryEmailRemovalDialog(std::shared_ptr<RemoveRecoveryEmailUseCase> 
             steering = error;
         }
         if (steering)
-            closeCurrentRouteWith(self, std::any(*steering));
+            closeWithResultOf<TwoStepRemoval>(self, *steering);
         else
-            closeCurrentRouteWith(self, std::any(true));
+            closeWithResultOf<TwoStepRemoval>(self, true);
     });
     return removalConfirmation(
         QStringLiteral("حذف ایمیل بازیابی رمز عبور"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/user_use_cases.h"
+#include "features/account/two_step/two_step_outcome.h"
 #include "model/account/user.h"
 
 #include <QWidget>
@@ -47,6 +48,10 @@ QStringList twoStepMenuTitles(const User& user);
 QCoro::Task<void> openTwoStepSettings(TwoStepHost* host,
                                       TwoStepUseCases useCases = TwoStepUseCases::fromContainer());
 
+// What the two removal confirmations close with.
+struct TwoStepRemoval {
+    using Result = TwoStepOutcome<bool>;
+};
 // The confirmation that removes the password with the typed one. Closes with true after a reply without
 // error or a 404; with the ApiException of any other failure.
 QWidget* passwordRemovalDialog(std::shared_ptr<ChangePasswordUseCase> change, QString password);

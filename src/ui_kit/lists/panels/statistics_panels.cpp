@@ -1,6 +1,7 @@
 #include "ui_kit/lists/panels/statistics_panels.h"
 
 #include "ui_kit/feedback/error_retry_view.h"
+#include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/list_theme.h"
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -101,12 +103,30 @@ StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std
 
 UnreadBadge::UnreadBadge(QWidget* parent) : QLabel(list_texts::unread, parent) {
     setObjectName(QStringLiteral("unreadBadge"));
-    setAlignment(Qt::AlignCenter);
-    setFont(theme::TextStyle{11}.font());
-    setStyleSheet(
-        QStringLiteral("#unreadBadge { color: white; background: %1; border-radius: 9px; padding: 1px 6px; "
-                       "margin-right: 16px; }")
-            .arg(theme::color(theme::colors::error).name()));
+    setFont(ExpandableListRow::unreadBadgeFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QRect UnreadBadge::capsule() const {
+    const QFontMetrics metrics(ExpandableListRow::unreadBadgeFont());
+    return {0, 0, metrics.horizontalAdvance(text()) + 2 * l::pillPadding,
+            std::max(l::pillHeight, metrics.height() + 2)};
+}
+
+QSize UnreadBadge::sizeHint() const {
+    return capsule().size();
+}
+
+QSize UnreadBadge::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void UnreadBadge::paintEvent(QPaintEvent*) {
+    // The same capsule as a row's unread marker, its text inside it.
+    QPainter painter(this);
+    QRect shown = capsule();
+    shown.moveCenter(rect().center());
+    ExpandableListRow::paintUnreadBadge(painter, shown);
 }
 
 ToolbarStrip::ToolbarStrip(QWidget* child, QWidget* parent) : QFrame(parent) {

@@ -55,11 +55,20 @@ StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
                                           QWidget* parent = nullptr);
 
-// "خوانده‌نشده" in white on a red accent capsule.
+// "خوانده‌نشده" in white on a red accent capsule: the row's unread marker as a widget, as large as
+// it.
 class UnreadBadge : public QLabel {
     Q_OBJECT
 public:
     explicit UnreadBadge(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect capsule() const;
 };
 
 // A child on a primary-coloured strip with a soft shadow.
