@@ -2,7 +2,6 @@
 
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/list_texts.h"
-#include "ui_kit/navigation/navigator.h"
 
 #include <QVBoxLayout>
 
@@ -51,6 +50,7 @@ void FundListScreenBase::rebuildChrome() {
     bar.fund = request_.fund;
     bar.title = chrome_.title;
     bar.showDrawerButton = request_.drawerFlag;
+    bar.drawerButtonSwitchable = true;
     bar.sortItems = chrome_.sortItems;
     bar.currentSort = sort_;
     bar.filterIsEmpty = isFilterEmpty();
@@ -70,7 +70,6 @@ void FundListScreenBase::rebuildChrome() {
         };
     appBar_ = new ListAppBar(bar);
     appBar_->setObjectName(QStringLiteral("listAppBar"));
-    connect(appBar_, &ListAppBar::backRequested, this, [this] { maybeCloseCurrentRoute(this); });
     chipBar_ = chrome_.chips.isEmpty() ? nullptr : new FilterChipBar(chrome_.chips);
     statisticsBar_ = chrome_.hasStatistics ? new ListStatisticsBar : nullptr;
     if (statisticsBar_) {
@@ -129,8 +128,8 @@ void FundListScreenBase::setDrawerFlag(bool drawerFlag) {
     if (drawerFlag == request_.drawerFlag)
         return;
     request_.drawerFlag = drawerFlag;
-    if (frame_)
-        rebuildChrome();
+    if (appBar_)
+        appBar_->setDrawerButtonShown(drawerFlag); // the rows stay
 }
 
 QCoro::Task<void> FundListScreenBase::changeSort(int value) {

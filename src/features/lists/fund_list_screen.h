@@ -3,9 +3,9 @@
 #include "core/session/session_store.h"
 #include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
-#include "model/lists/list_placement.h"
 #include "features/lists/list_rules.h"
 #include "model/funds/fund_id.h"
+#include "model/lists/list_placement.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
@@ -41,9 +41,10 @@ namespace pelvora {
 //        struct DepositListTraits {
 //            using Item = DepositListItem;                      // the row type
 //            using Cursor = DepositCursor;                      // its cursor type
-//            static QDateTime sortKey(const Item&);             // the order of placement (model/lists/list_placement.h)
-//            static qint64 rowId(const Item&);                  // the tie-break
-//            static QList<qint64> totals(const Item&);          // what a row adds to each statistics total
+//            static QDateTime sortKey(const Item&);             // the order of placement
+//            (model/lists/list_placement.h) static qint64 rowId(const Item&);                  // the
+//            tie-break static QList<qint64> totals(const Item&);          // what a row adds to each
+//            statistics total
 //        };
 //      A list ordered by several keys gives one order struct per key (members: deposit, loan balance).
 //   2. The screen: class DepositListScreen : public FundListScreen<DepositListTraits>, whose constructor
@@ -62,7 +63,8 @@ namespace pelvora {
 //      Every action is a member coroutine started with runGuarded(this, action(), label); after each await
 //      it goes on only through guarded()/guardedRoute() (see member_list_screen.cpp). The row builder need
 //      not set hasActions: the base sets it from the access level (none: no actions button, no long press).
-//   3. After a form returns, the screen calls placeNewRow / placeChangedRow (model/lists/list_placement.h) with its
+//   3. After a form returns, the screen calls placeNewRow / placeChangedRow (model/lists/list_placement.h)
+//   with its
 //      order, its filter test and rows()/allPagesLoaded(), and hands the outcome to applyNewRow /
 //      applyChangedRow (insert, move or animated removal, then the statistics). A delete goes through
 //      deleteRow(index, ListActionDialogSetup{danger, title, message, "حذف", call}) (list_action_dialog.h:
@@ -72,8 +74,9 @@ namespace pelvora {
 //      A part that belongs to a later issue: openNotAvailable(this, title).
 //   4. The shell: buildDefaultSectionPage (features/funds/shell/section_page.cpp) builds the screen for
 //      its DrawerMenuItem with <List>UseCases::fromContainer() and the SectionPageRequest; backAction()
-//      answers 1 unless the list overrides it; refresh() is a full reload; setClaim() and setDrawerFlag()
-//      rebuild the chrome.
+//      answers 1 unless the list overrides it; refresh() is a full reload; setClaim() rebuilds the chrome
+//      (title, chips and row actions follow the new rights); setDrawerFlag() shows or hides the drawer
+//      button and keeps the rows.
 //
 // The first users: features/members/member_list_screen.{h,cpp} and withdrawn_member_list_screen.{h,cpp}
 // over member_list_base.h (what the two share) and member_list_rows.h (the pure half, with its tests).
@@ -137,7 +140,7 @@ protected:
     // Reads the sort and builds the chrome and the list; the statistics and the first page load at once. The
     // derived constructor calls it last.
     void start();
-    // Builds the chrome again from chrome() (access, drawer flag or title changed); the statistics stay.
+    // Builds the chrome again from chrome() (the rights changed); the statistics stay.
     void rebuildChrome();
     // The filter was replaced (search, chip): the search highlight follows, and the identities renew.
     void setFilterChanged(ListEvent event);

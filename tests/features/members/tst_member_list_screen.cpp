@@ -15,6 +15,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 
 #include <QLabel>
@@ -208,6 +209,16 @@ private slots:
         QCOMPARE(screen->listKey(), list + 3);
         QCOMPARE(screen->statisticsKey(), statistics + 2);
         QCOMPARE(screen->backAction(), 1);
+
+        // The shell's drawer changing: the drawer button follows, the rows stay.
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        auto* drawer = screen->appBar()->findChild<DrawerButtonWithBadge*>();
+        QVERIFY(drawer && !drawer->isVisible());
+        screen->setDrawerFlag(true);
+        QVERIFY(drawer->isVisible());
+        screen->setDrawerFlag(false);
+        QVERIFY(!drawer->isVisible());
+        QCOMPARE(screen->listKey(), list + 3);
     }
 
     void profileAccess() {

@@ -54,14 +54,18 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(0);
-    if (setup_.showDrawerButton) {
-        row->addWidget(new DrawerButtonWithBadge(setup_.fund, this));
-    } else {
+    if (setup_.showDrawerButton || setup_.drawerButtonSwitchable) {
+        drawer_ = new DrawerButtonWithBadge(setup_.fund, this);
+        row->addWidget(drawer_);
+    }
+    if (!setup_.showDrawerButton && !setup_.drawerButtonSwitchable) {
         // Back points to where the reading came from: to the right, right to left.
         auto* back = barButton(Icon::arrowCircleLeft, QString(), this, backArrowTransform());
         connect(back, &QToolButton::clicked, this, &ListAppBar::backRequested);
         row->addWidget(back);
     }
+    if (drawer_)
+        drawer_->setVisible(setup_.showDrawerButton);
     auto* title = new QLabel(setup_.title, this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(theme::text::dialogTitle.font());
@@ -111,6 +115,12 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
     }
     row->addSpacing(theme::metrics::smallGap);
     styleSearch();
+}
+
+void ListAppBar::setDrawerButtonShown(bool shown) {
+    setup_.showDrawerButton = shown;
+    if (drawer_)
+        drawer_->setVisible(shown);
 }
 
 void ListAppBar::setFilterIsEmpty(bool empty) {

@@ -39,6 +39,9 @@ struct ListAppBarSetup {
     std::function<void()> onSearch;
     std::function<void(ExportType)> onExport; // no export menu without it
     bool filterIsEmpty = true;
+    // A section page of the fund home shell: the drawer button comes and goes with the shell's drawer
+    // (setDrawerButtonShown), and there is never a back button.
+    bool drawerButtonSwitchable = false;
 };
 
 // The app bar of a list screen: the drawer button (with its badge) or the back button, the title, then the
@@ -49,6 +52,8 @@ public:
     explicit ListAppBar(ListAppBarSetup setup, QWidget* parent = nullptr);
 
     void setFilterIsEmpty(bool empty);
+    // Only with drawerButtonSwitchable.
+    void setDrawerButtonShown(bool shown);
     void setCurrentSort(int value);
     QToolButton* searchButton() const { return search_; }
     QMenu* sortMenu() const { return sortMenu_; } // none without sort items
@@ -64,6 +69,7 @@ private:
 
     ListAppBarSetup setup_;
     QToolButton* search_;
+    QWidget* drawer_ = nullptr;
     QMenu* sortMenu_ = nullptr; // none without sort items
     QMenu* exportMenu_ = nullptr;
 };
