@@ -43,7 +43,8 @@ QString sectionTitle(DrawerMenuItem item) {
 QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
     switch (request.section) {
     case DrawerMenuItem::dashboard:
-        return new DashboardScreen(request.claim, request.fund, request.drawerFlag, request.switchSection);
+        return new DashboardScreen(DashboardUseCases::fromContainer(), request.claim, request.fund,
+                                   request.drawerFlag, request.switchSection);
     default:
         return new SectionPlaceholderPage(request, sectionTitle(request.section));
     }
