@@ -140,6 +140,8 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
     resultName_->setObjectName(QStringLiteral("findFundName"));
     resultName_->setTextFormat(Qt::PlainText);
     resultName_->setWordWrap(true);
+    // A wrapping label takes its direction from the text, and an isolated server text has none of its own.
+    resultName_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     resultName_->setFont(theme::text::body.font());
     fundRow->addWidget(resultName_, 1);
     resultColumn->addWidget(resultFund_);
