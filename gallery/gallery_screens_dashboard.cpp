@@ -123,8 +123,8 @@ void dashboardState(Navigator* navigator, Demo demo) {
     claim.fundId = 1;
     claim.memberId = 1;
     claim.permissions = makeFundPermissions(demo == Demo::accounts);
-    auto* screen =
-        new DashboardScreen(claim, fund, true, {}, {}, nullptr, std::make_shared<DemoMembers>(demo));
+    auto* screen = new DashboardScreen(DashboardUseCases::over(std::make_shared<DemoMembers>(demo)), claim,
+                                       fund, true, {});
     navigator->pushRoute(screen);
 }
 

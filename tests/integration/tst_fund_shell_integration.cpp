@@ -8,6 +8,7 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
+#include "core/l10n/persian_text.h"
 #include "features/funds/fund_form/fund_form_screen.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings/fund_settings_screen.h"
@@ -102,7 +103,7 @@ private slots:
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         QCOMPARE(shell->claim()->fundId, fundId);
         QVERIFY(shell->isFixedDrawer());
-        QCOMPARE(shell->drawer()->nameText(), kSeededFundName);
+        QCOMPARE(shell->drawer()->nameText(), isolatedText(kSeededFundName));
 
         // Fund settings: turn the installment SMS switch; the server stores it.
         const bool smsBefore =
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->mode(), FundFormMode::edit);
         QVERIFY(spinUntil([&] { return form->isDataReady(); }, 10000));
-        QCOMPARE(form->textField(QStringLiteral("name"))->text(), kSeededFundName);
+        QCOMPARE(form->textField(FundFormLine::name)->text(), kSeededFundName);
         const QString description = QStringLiteral("شرح تازه از آزمون");
         form->descriptionField()->setPlainText(description);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);

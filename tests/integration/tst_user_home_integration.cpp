@@ -3,6 +3,7 @@
 // member of the demo fund finds the second fund by its identifier and asks to join.
 #include "api/account/auth_api.h"
 #include "api/account/auth_use_cases.h"
+#include "core/l10n/persian_text.h"
 #include "features/funds/home_test_fixture.h"
 #include "features/funds/my_funds/find_fund_dialog.h"
 #include "features/funds/my_funds/fund_tiles.h"
@@ -121,7 +122,7 @@ private slots:
         QCOMPARE(roleTitle(demoFund->fund()->member.permissions),
                  std::optional<QString>(QStringLiteral("مدیر کل")));
         QCOMPARE(demoFund->editButton()->text(), QStringLiteral("ویرایش"));
-        QCOMPARE(demoFund->nameLabel()->text(), demoFund->fund()->name);
+        QCOMPARE(demoFund->nameLabel()->text(), isolatedText(demoFund->fund()->name));
 
         const JoinRequestEntry* invitation = requestFor(screen, kSecondFundName);
         QVERIFY(invitation);
@@ -136,7 +137,7 @@ private slots:
         QVERIFY(!requestFor(screen, kSecondFundName));
         FundTile* second = fundTile(screen, [&](const MyFund& f) { return f.id == secondFundId; });
         QVERIFY(second);
-        QCOMPARE(second->nameLabel()->text(), kSecondFundName);
+        QCOMPARE(second->nameLabel()->text(), isolatedText(kSecondFundName));
         QVERIFY(second->fund()->member.id > 0);
         QVERIFY(!second->ribbon()); // a plain member of the second fund
 
@@ -166,7 +167,7 @@ private slots:
         dialog->identifierEdit()->setText(kSecondIdentifier);
         emit dialog->identifierEdit()->returnPressed();
         QVERIFY(spinUntil([&] { return dialog->foundFund() != nullptr; }, 10000));
-        QCOMPARE(dialog->resultLabel()->text(), kSecondFundName);
+        QCOMPARE(dialog->resultLabel()->text(), isolatedText(kSecondFundName));
         dialog->joinButton()->click();
         QVERIFY(spinUntil([&] { return requestFor(screen, kSecondFundName) != nullptr; }, 10000));
         KitWindow::settle();

@@ -27,6 +27,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <coroutine>
@@ -125,14 +126,24 @@ QByteArray utf8Body(QByteArray body, const std::optional<QByteArray>& contentTyp
 // What Qt's network thread may read ahead of the guard: it pauses the socket beyond it.
 constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
+// Whether bytes hold something other than JSON white space: only that counts as a body moving on.
+bool hasContent(const QByteArray& bytes) {
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t'; });
+}
+
 // Watches one reply: takes its body as it arrives and aborts it when the body outgrows the cap (or its
-// declared length does), when the whole exchange outlasts its limit, or when an upload's body stops moving.
+// declared length does), when the whole exchange outlasts its limit, when an upload's body stops moving, or
+// when the received body stops growing. Qt's own inactivity limit counts the bytes on the wire: a compressed
+// stream that only adds empty blocks, or a body padded with white space a little at a time, keeps it quiet
+// while the body does not move on; the body's own limit counts what the body gains besides white space.
 class TransferGuard : public QObject {
 public:
-    enum class Abort { none, tooLarge, deadline, uploadStalled };
+    enum class Abort { none, tooLarge, deadline, uploadStalled, bodyStalled };
 
-    // overallTimeoutMs and uploadIdleMs: negative for none.
-    TransferGuard(QNetworkReply* reply, qint64 maxBodyBytes, int overallTimeoutMs, int uploadIdleMs)
+    // overallTimeoutMs, uploadIdleMs and bodyIdleMs: negative for none.
+    TransferGuard(QNetworkReply* reply, qint64 maxBodyBytes, int overallTimeoutMs, int uploadIdleMs,
+                  int bodyIdleMs)
         : reply_(reply), maxBodyBytes_(maxBodyBytes) {
         reply->setReadBufferSize(kReadAheadBytes);
         connect(reply, &QNetworkReply::readyRead, this, &TransferGuard::take);
@@ -156,6 +167,14 @@ public:
             connect(reply, &QNetworkReply::metaDataChanged, &uploadIdle_, &QTimer::stop);
             uploadIdle_.start();
         }
+        if (bodyIdleMs >= 0) {
+            bodyIdle_.setSingleShot(true);
+            bodyIdle_.setInterval(bodyIdleMs);
+            connect(&bodyIdle_, &QTimer::timeout, this, [this] { abort(Abort::bodyStalled); });
+            // From the head on: the time before it is the head's own limit.
+            connect(reply, &QNetworkReply::metaDataChanged, &bodyIdle_, qOverload<>(&QTimer::start));
+            connect(reply, &QNetworkReply::finished, &bodyIdle_, &QTimer::stop);
+        }
     }
 
     Abort aborted() const { return aborted_; }
@@ -163,6 +182,7 @@ public:
     QByteArray takeBody() {
         take();
         deadline_.stop();
+        bodyIdle_.stop();
         if (pieces_.size() == 1)
             return std::exchange(pieces_, {}).front();
         QByteArray body;
@@ -174,6 +194,7 @@ public:
     void stop() {
         deadline_.stop();
         uploadIdle_.stop();
+        bodyIdle_.stop();
     }
 
 private:
@@ -196,6 +217,8 @@ private:
         // In pieces, joined once at the end: a refused body never costs more than the cap.
         QByteArray piece = reply_->readAll();
         received_ += piece.size();
+        if (bodyIdle_.isActive() && hasContent(piece))
+            bodyIdle_.start();
         if (!piece.isEmpty())
             pieces_.append(std::move(piece));
     }
@@ -213,6 +236,7 @@ private:
     qint64 maxBodyBytes_;
     QTimer deadline_;
     QTimer uploadIdle_;
+    QTimer bodyIdle_;
     QByteArrayList pieces_;
     qint64 received_ = 0;
     Abort aborted_ = Abort::none;
@@ -338,7 +362,7 @@ QCoro::Task<ConnectionException> transportException(Context ctx, const ApiReques
 // The failure of a reply that the guard aborted.
 QCoro::Task<ConnectionException> guardException(Context ctx, const ApiRequest& request,
                                                 TransferGuard::Abort reason, qint64 maxBodyBytes) {
-    if (reason == TransferGuard::Abort::uploadStalled) {
+    if (reason == TransferGuard::Abort::uploadStalled || reason == TransferGuard::Abort::bodyStalled) {
         auto connectionError = transportException(ctx, request, TransportFailure::timedOut,
                                                   QNetworkReply::OperationCanceledError, QString());
         co_return co_await std::move(connectionError);
@@ -434,7 +458,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     }
     InFlight inFlight(*ctx, reply.get());
     TransferGuard guard(reply.get(), ctx->timing.maxBodyBytes, multipart ? -1 : ctx->timing.overallTimeoutMs,
-                        multipart ? ctx->timing.transferTimeoutMs : -1);
+                        multipart ? ctx->timing.transferTimeoutMs : -1,
+                        multipart ? -1 : ctx->timing.transferTimeoutMs);
     auto headWait = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
     const auto head = co_await std::move(headWait);
     const bool timedOut = head == HeadWait::timedOut;

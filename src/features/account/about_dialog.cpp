@@ -7,6 +7,7 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,14 +44,13 @@ QWidget* buildContent() {
     site->setFlat(true);
     site->setCursor(Qt::PointingHandCursor);
     site->setLayoutDirection(Qt::LeftToRight);
-    site->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-decoration:underline;border:none;}")
-                            .arg(theme::color(theme::colors::primary).name()));
+    theme::setFlatButtonLook(site, {theme::colors::primary, 0, true});
     QObject::connect(site, &QPushButton::clicked, site, [] { openExternalLink(siteHomeUrl()); });
     siteRow->addStretch();
     siteRow->addWidget(site);
     for (Icon icon : {Icon::android, Icon::desktopWindows, Icon::language}) {
         auto* platform = new QLabel;
-        platform->setPixmap(iconPixmap(icon, 18, theme::color(0xFF333333)));
+        platform->setPixmap(iconPixmap(icon, 18, theme::color(theme::colors::darkText)));
         siteRow->addWidget(platform);
     }
     siteRow->addStretch();
@@ -71,8 +71,7 @@ QWidget* buildContent() {
     const auto pageButton = [&](const QString& label, const QString& path) {
         auto* button = new QPushButton(label);
         setButtonKind(button, ButtonKind::text);
-        button->setStyleSheet(
-            QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
+        theme::setTextColour(button, theme::colors::secondaryText);
         QObject::connect(button, &QPushButton::clicked, button,
                          [path] { openExternalLink(sitePageUrl(path)); });
         pages->addWidget(button);

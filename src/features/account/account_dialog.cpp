@@ -4,9 +4,12 @@
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace pelvora {
@@ -37,8 +40,7 @@ QLabel* fieldHelpLine(const QString& text) {
     QFont f = label->font();
     f.setPixelSize(theme::text::fieldLabel.pixelSize);
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("color: #%1").arg(theme::colors::secondaryText & 0xFFFFFF, 6, 16, QChar('0')));
+    theme::setTextColour(label, theme::colors::secondaryText);
     return label;
 }
 
@@ -78,4 +80,16 @@ void setDialogTitle(QWidget* inside, const QString& title) {
             return;
         }
 }
+void chainSecretFields(QLineEdit* secret, QLineEdit* repeat, QLineEdit* reminder, QAbstractButton* confirm,
+                       QWidget* context, const std::function<void()>& update) {
+    for (QLineEdit* edit : {secret, repeat, reminder})
+        QObject::connect(edit, &QLineEdit::textChanged, context, update);
+    QObject::connect(secret, &QLineEdit::returnPressed, repeat, [repeat] { repeat->setFocus(); });
+    QObject::connect(repeat, &QLineEdit::returnPressed, reminder, [reminder] { reminder->setFocus(); });
+    QObject::connect(reminder, &QLineEdit::returnPressed, confirm, [confirm] {
+        if (confirm->isEnabled())
+            confirm->click();
+    });
+}
+
 } // namespace pelvora

@@ -8,7 +8,9 @@
 
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace pelvora {
 
@@ -27,6 +29,11 @@ AppDialog* accountDialog(DialogType type, const QString& title, QWidget* column,
                          QAbstractButton* secondary, QAbstractButton* leading = nullptr);
 // `validateScreenForm`: the run check of a save button: every validator of the form.
 std::function<bool()> formRunCheck(FormValidator* form);
+// The fields of a new secret (passcode or password), its repeat and its reminder: every edit runs `update`
+// (in `context`), the return key moves on to the next field and, on the reminder, presses `confirm` while it
+// is enabled.
+void chainSecretFields(QLineEdit* secret, QLineEdit* repeat, QLineEdit* reminder, QAbstractButton* confirm,
+                       QWidget* context, const std::function<void()>& update);
 
 } // namespace pelvora
 

@@ -1,5 +1,6 @@
 #include "features/account/account_screen_frame.h"
 
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/theme.h"
 
 #include <QLabel>
@@ -16,16 +17,7 @@ AccountScreenFrame::AccountScreenFrame(const QString& title, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QLabel(title, this);
-    bar->setObjectName(QStringLiteral("screenTitle"));
-    bar->setTextFormat(Qt::PlainText);
-    bar->setFixedHeight(theme::metrics::titleBarHeight);
-    bar->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    bar->setContentsMargins(16, 0, 16, 0);
-    bar->setFont(theme::text::dialogTitle.font());
-    bar->setStyleSheet(
-        QStringLiteral("background:%1;color:#FFFFFF;").arg(theme::color(theme::colors::primary).name()));
-    column->addWidget(bar);
+    column->addWidget(makeScreenTitleBar(title, nullptr, this));
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "features/account/active_sessions_screen.h"
 
 #include "core/base/di_container.h"
+#include "core/l10n/persian_text.h"
 #include "core/net/api_exception.h"
 #include "features/account/account_screen_frame.h"
 #include "features/account/session_texts.h"
@@ -9,11 +10,13 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -57,7 +60,7 @@ QLabel* plainLine(const QString& text, int pixelSize, QRgb color, bool bold = fa
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(color).name(QColor::HexArgb)));
+    theme::setTextColour(label, color);
     return label;
 }
 
@@ -87,8 +90,8 @@ SessionCard::SessionCard(UserSession session, QWidget* parent)
     : QFrame(parent), session_(std::move(session)), action_(new QPushButton(this)) {
     setObjectName(QStringLiteral("sessionCard"));
     setMaximumWidth(kCardWidth);
-    setStyleSheet(QStringLiteral("#sessionCard{background:#FFFFFF;border:1px solid %1;border-radius:4px;}")
-                      .arg(theme::color(theme::colors::divider).name(QColor::HexArgb)));
+    theme::setBoxLook(this,
+                      {theme::colors::white, theme::colors::divider, theme::metrics::dialogCornerRadius});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(2);
@@ -102,14 +105,14 @@ SessionCard::SessionCard(UserSession session, QWidget* parent)
         return font;
     }());
     column->addWidget(title);
-    column->addWidget(
-        plainLine(QStringLiteral("نسخه برنامه: ") + session_.appVersion, 13, theme::colors::secondaryText));
+    column->addWidget(plainLine(QStringLiteral("نسخه برنامه: ") + isolatedText(session_.appVersion), 13,
+                                theme::colors::secondaryText));
     column->addWidget(plainLine(QStringLiteral("اولیـن ورود: ") + sessionTimeText(session_.login), 13,
                                 theme::colors::secondaryText));
     column->addWidget(plainLine(QStringLiteral("آخرین ورود: ") + sessionTimeText(session_.lastActivity), 13,
                                 theme::colors::secondaryText));
     auto* bottom = new QHBoxLayout;
-    QLabel* ip = plainLine(session_.ip, 12, 0xFF9E9E9E);
+    QLabel* ip = plainLine(isolatedText(session_.ip), 12, theme::colors::faintText);
     ip->setObjectName(QStringLiteral("sessionIp"));
     bottom->addWidget(ip, 1, Qt::AlignBottom);
     setButtonKind(action_, ButtonKind::text);
@@ -119,7 +122,7 @@ SessionCard::SessionCard(UserSession session, QWidget* parent)
         action_->setEnabled(false);
     } else {
         action_->setText(QStringLiteral("خروج"));
-        action_->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(theme::colors::warning).name()));
+        theme::setTextColour(action_, theme::colors::warning);
         connect(action_, &QPushButton::clicked, this, &SessionCard::endRequested);
     }
     bottom->addWidget(action_, 0, Qt::AlignBottom); // the reading end: bottom-left in right to left
@@ -188,7 +191,7 @@ QCoro::Task<void> ActiveSessionsScreen::endSession(QPointer<SessionCard> card) {
     std::shared_ptr<EndUserSessionUseCase> end = endSession_;
     const std::function<QWidget*()> builder = [end, id]() -> QWidget* {
         auto* confirm = new AsyncTextButton(QStringLiteral("خروج"));
-        auto* cancel = new QPushButton(QStringLiteral("انصراف"));
+        auto* cancel = new QPushButton(kit_texts::cancel);
         setButtonKind(cancel, ButtonKind::text);
         AppDialogSetup setup;
         setup.type = DialogType::warning;

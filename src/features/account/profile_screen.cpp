@@ -10,6 +10,7 @@
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -90,8 +91,8 @@ void ProfileScreen::setDataReady(bool ready) {
 }
 
 void ProfileScreen::fill(const User& user) {
-    firstName_->setText(user.profile ? user.profile->firstName : QString());
-    lastName_->setText(user.profile ? user.profile->lastName : QString());
+    setServerText(firstName_, user.profile ? user.profile->firstName : QString());
+    setServerText(lastName_, user.profile ? user.profile->lastName : QString());
     mobile_->setText(user.mobile ? localPhoneText(user.mobile) : QString());
 }
 

@@ -6,6 +6,7 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +25,7 @@ QPushButton* channelButton(const QString& objectName, Icon icon, const QString& 
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:4px;}")
-                              .arg(theme::color(color).name()));
+    theme::setOutlinedButtonLook(button, color);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
@@ -35,12 +35,12 @@ QPushButton* channelButton(const QString& objectName, Icon icon, const QString& 
     QFont nameFont = name->font();
     nameFont.setPixelSize(13);
     name->setFont(nameFont);
-    name->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(color).name()));
+    theme::setTextColour(name, color);
     auto* value = new QLabel(address);
     value->setTextFormat(Qt::PlainText);
     value->setLayoutDirection(Qt::LeftToRight);
     value->setFont(QFont(theme::plainDigitsFontFamily));
-    value->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(color).name()));
+    theme::setTextColour(value, color);
     for (QLabel* part : {iconView, name, value})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(iconView);
@@ -76,7 +76,7 @@ AppDialogSetup supportSetup(QPushButton* messenger, QPushButton* email, QPushBut
 SupportDialog::SupportDialog(QWidget* parent)
     : AppDialog(
           supportSetup(channelButton(QStringLiteral("messengerButton"), Icon::send, QStringLiteral("ایتـا"),
-                                     messengerHandle(), 0xFFF57C00),
+                                     messengerHandle(), theme::colors::darkOrange),
                        channelButton(QStringLiteral("emailButton"), Icon::email, QStringLiteral("ایمیل"),
                                      supportEmail(), theme::colors::secondaryText),
                        new QPushButton(QStringLiteral("بستن"))),

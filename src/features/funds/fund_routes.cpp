@@ -8,6 +8,8 @@
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 
+#include <QPointer>
+
 namespace pelvora {
 
 namespace {
@@ -26,6 +28,32 @@ std::shared_ptr<FundRoutes> registeredRoutes() {
     return DiContainer::instance().tryGet<FundRoutes>();
 }
 
+QCoro::Task<void> ignoreResult(QCoro::Task<ChangedFund> opened) {
+    (void)co_await std::move(opened);
+}
+
+// Waits for a screen pushed (when there is a navigator) and gives its result; no change when it closed
+// without one. The screen is built before this starts, so that nothing is looked up while it waits.
+template <typename Screen>
+QCoro::Task<ChangedFund> pushFundScreen(QPointer<Navigator> navigator, Screen* screen) {
+    if (!navigator) {
+        delete screen;
+        co_return ChangedFund();
+    }
+    auto opened = pushScreen(navigator.data(), screen);
+    std::optional<ChangedFund> result = co_await std::move(opened);
+    co_return result ? ChangedFund(*result) : ChangedFund();
+}
+
+QCoro::Task<void> pushFundHome(QPointer<Navigator> navigator, FundHomeShell* shell) {
+    if (!navigator) {
+        delete shell;
+        co_return;
+    }
+    auto opened = pushScreen(navigator.data(), shell);
+    (void)co_await std::move(opened);
+}
+
 } // namespace
 
 QString fundHomeRouteKey(FundHomeEntry entry) {
@@ -34,20 +62,14 @@ QString fundHomeRouteKey(FundHomeEntry entry) {
 }
 
 QCoro::Task<void> openFundHome(Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
-    if (auto routes = registeredRoutes()) {
-        auto opened = routes->openHome(navigator, std::move(fund), entry);
-        co_await std::move(opened);
-        co_return;
-    }
-    auto opened = pushNotAvailable(navigator, fund->name, fundHomeRouteKey(entry));
-    (void)co_await std::move(opened);
+    if (auto routes = registeredRoutes())
+        return routes->openHome(navigator, std::move(fund), entry);
+    return ignoreResult(pushNotAvailable(navigator, fund->name, fundHomeRouteKey(entry)));
 }
 
 QCoro::Task<ChangedFund> openFundForm(Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
     if (auto routes = registeredRoutes())
         return routes->openForm(navigator, fundId, readOnly);
-    Q_UNUSED(fundId);
-    Q_UNUSED(readOnly);
     return pushNotAvailable(navigator, QStringLiteral("مشخصات صندوق"), QStringLiteral("fundFormScreen"));
 }
 
@@ -60,34 +82,27 @@ QCoro::Task<ChangedFund> openFundSettings(Navigator* navigator, std::shared_ptr<
 void registerFundRoutes(DiContainer& container) {
     container.registerSingleton<FundRoutes>([](DiContainer&) {
         auto routes = std::make_shared<FundRoutes>();
-        routes->openHome = [](Navigator* navigator, std::shared_ptr<MyFund> fund,
-                              FundHomeEntry entry) -> QCoro::Task<void> {
+        // Each opener builds its screen with what it needs from the container, then waits for it.
+        routes->openHome = [](Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
             if (!navigator)
-                co_return;
+                return pushFundHome(nullptr, nullptr);
             auto& c = DiContainer::instance();
             auto* shell =
                 new FundHomeShell(*c.get<WatchFundClaimsUseCase>(), *c.get<ForgetCachedFundListUseCase>(),
                                   fund, fundHomeRouteKey(entry));
-            auto opened = pushScreen(navigator, shell);
-            (void)co_await std::move(opened);
+            return pushFundHome(navigator, shell);
         };
-        routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId,
-                              bool readOnly) -> QCoro::Task<ChangedFund> {
+        routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
             if (!navigator)
-                co_return ChangedFund();
-            auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), fundId, readOnly);
-            auto opened = pushScreen(navigator, form);
-            std::optional<ChangedFund> result = co_await std::move(opened);
-            co_return result ? *result : ChangedFund();
+                return pushFundScreen<FundFormScreen>(nullptr, nullptr);
+            return pushFundScreen(navigator,
+                                  new FundFormScreen(FundFormUseCases::fromContainer(), fundId, readOnly));
         };
-        routes->openSettings = [](Navigator* navigator,
-                                  std::shared_ptr<MyFund> fund) -> QCoro::Task<ChangedFund> {
+        routes->openSettings = [](Navigator* navigator, std::shared_ptr<MyFund> fund) {
             if (!navigator)
-                co_return ChangedFund();
-            auto* settings = new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund);
-            auto opened = pushScreen(navigator, settings);
-            std::optional<ChangedFund> result = co_await std::move(opened);
-            co_return result ? *result : ChangedFund();
+                return pushFundScreen<FundSettingsScreen>(nullptr, nullptr);
+            return pushFundScreen(navigator,
+                                  new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund));
         };
         return routes;
     });

@@ -1,8 +1,10 @@
 #include "import/screen/import_confirm_dialog.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,10 +17,10 @@ AppDialogSetup setupOf(const QString& text) {
     auto* upload = new QPushButton(QStringLiteral("بارگذاری"));
     upload->setObjectName(QStringLiteral("uploadButton"));
     setButtonKind(upload, ButtonKind::text);
-    upload->setStyleSheet(QStringLiteral("color: #FF5252"));
+    theme::setTextColour(upload, theme::colors::error);
     QObject::connect(upload, &QPushButton::clicked, upload,
                      [upload] { closeCurrentRouteWith(upload, true); });
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"));
+    auto* cancel = new QPushButton(kit_texts::cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });

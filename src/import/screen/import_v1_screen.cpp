@@ -8,6 +8,7 @@
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/progress_dialog.h"
 #include "ui_kit/fields/account_dropdown_field.h"
@@ -17,6 +18,7 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -31,8 +33,6 @@ namespace pelvora {
 namespace {
 
 const QString screenTitle = QStringLiteral("انتقال اطلاعات پلورا ۱");
-constexpr QRgb pageGrey = 0xFFEEEEEE;
-constexpr QRgb teal = 0xFF009688;
 constexpr int cardWidth = 424;
 constexpr int cardPadding = 20;
 
@@ -95,7 +95,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter.fillPath(shape, theme::color(isEnabled() ? teal : theme::colors::divider));
+        painter.fillPath(shape, theme::color(isEnabled() ? theme::colors::teal : theme::colors::divider));
         painter.setPen(theme::color(isEnabled() ? theme::colors::white : theme::colors::disabled));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
@@ -115,7 +115,7 @@ QPointer<Route> showUploadProgress(const QWidget* context, const std::shared_ptr
                                                QStringLiteral("ممکن است چند دقیقه طول بکشد."));
     if (!route || !route->content())
         return route;
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), route->content());
+    auto* cancel = new QPushButton(kit_texts::cancel, route->content());
     cancel->setObjectName(QStringLiteral("cancelUploadButton"));
     setButtonKind(cancel, ButtonKind::text);
     std::weak_ptr<ImportUpload> weak = upload;
@@ -140,7 +140,7 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
     setObjectName(QStringLiteral("importV1Screen"));
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, theme::color(pageGrey));
+    grey.setColor(QPalette::Window, theme::color(theme::colors::pageGrey));
     setPalette(grey);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +161,7 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
 
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("importCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#importCard{background:white;border-radius:4px;}"));
+    theme::setBoxLook(card, {theme::colors::white, 0, theme::metrics::dialogCornerRadius});
     card->setFixedWidth(cardWidth);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
@@ -173,7 +173,7 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
     headingFont.setPixelSize(16);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(theme::colors::error).name()));
+    theme::setTextColour(heading, theme::colors::error);
     cardColumn->addWidget(heading);
     cardColumn->addSpacing(16);
     for (int i = 0; i < conditions.size(); ++i) {

@@ -13,7 +13,7 @@
 
 namespace pelvora {
 
-QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent) {
+QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent, QWidget* trailing) {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("pageTitleBar"));
     bar->setAutoFillBackground(true);
@@ -31,6 +31,8 @@ QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* par
     label->setTextFormat(Qt::PlainText);
     label->setFont(theme::text::dialogTitle.font());
     row->addWidget(label, 1);
+    if (trailing)
+        row->addWidget(trailing);
     return bar;
 }
 

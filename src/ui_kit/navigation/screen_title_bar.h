@@ -6,8 +6,10 @@
 namespace pelvora {
 
 // The primary title bar of a screen (object name "pageTitleBar"): the leading widget (may be null: a back or
-// drawer button) and the title ("pageTitle") in white on the primary colour.
-QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent);
+// drawer button), the title ("pageTitle") in white on the primary colour and the trailing widget (may be
+// null: the screen's action buttons).
+QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent,
+                            QWidget* trailing = nullptr);
 
 // The white back button of a title bar (object name "backButton"): the back action of the page holding it.
 QWidget* makeTitleBarBackButton(QWidget* page);

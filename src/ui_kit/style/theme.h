@@ -43,6 +43,29 @@ inline constexpr QRgb scrollThumb = 0x1F000000;
 inline constexpr QRgb scrollThumbHover = 0x42000000;
 inline constexpr QRgb scrollThumbPressed = 0x61000000;
 inline constexpr QRgb withdrawnMember = 0xFFFFFCDC; // pale yellow: the row of a member who has withdrawn
+// Accents of statistics cards, settings tiles and links.
+inline constexpr QRgb teal = 0xFF009688;
+inline constexpr QRgb brown = 0xFF795548;
+inline constexpr QRgb deepPurple = 0xFF673AB7;
+inline constexpr QRgb darkOrange = 0xFFF57C00;
+// Greys of texts and surfaces.
+inline constexpr QRgb black = 0xFF000000;
+inline constexpr QRgb darkText = 0xFF333333;
+inline constexpr QRgb hintText = 0xFF757575;
+inline constexpr QRgb ribbonGrey = 0xFF888888;
+inline constexpr QRgb faintText = 0xFF9E9E9E;
+inline constexpr QRgb placeholderBar = 0xFFE0E0E0;
+inline constexpr QRgb pageGrey = 0xFFEEEEEE; // behind cards: the fund home, the import page
+inline constexpr QRgb emptySlotText = 0x10000000;
+inline constexpr QRgb faintFill = 0x0A000000;
+inline constexpr QRgb currentEntryTint = 0x15000000;
+inline constexpr QRgb textShadow = 0xA0000000;
+inline constexpr QRgb withdrawnPill = 0xFFFFFCDC;
+inline constexpr QRgb selectionBand = 0x140277BD; // primary at 8 %
+// On the primary colour: a chip, a hovered button, a disabled icon.
+inline constexpr QRgb onPrimaryChip = 0x32FFFFFF;
+inline constexpr QRgb onPrimaryHover = 0x28FFFFFF;
+inline constexpr QRgb onPrimaryDisabled = 0x61FFFFFF;
 } // namespace colors
 
 inline QColor color(QRgb argb) {

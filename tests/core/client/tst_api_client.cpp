@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <zlib.h>
+
 #include <memory>
 
 using namespace pelvora;
@@ -58,6 +60,40 @@ struct CrashSink {
 CrashSink& crashSink() {
     static CrashSink sink;
     return sink;
+}
+
+// A gzip stream of `pieces`, each flushed on its own; the last piece is repeated `repeat` times (an empty
+// one: an empty block each time), then the stream ends.
+QByteArray gzipInFlushedPieces(const QByteArrayList& pieces, int repeat) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out;
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const auto feed = [&](QByteArray piece, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_in = static_cast<uInt>(piece.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, flush);
+            out.append(buffer.constData(), buffer.size() - static_cast<qsizetype>(z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    for (int i = 0; i + 1 < pieces.size(); ++i)
+        feed(pieces[i], Z_SYNC_FLUSH);
+    // zlib writes nothing for a flush without input: an empty stored block is written by hand (the stream
+    // is at a byte boundary after each flush).
+    static const QByteArray emptyBlock("\x00\x00\x00\xff\xff", 5);
+    for (int i = 0; i < repeat; ++i) {
+        if (pieces.last().isEmpty())
+            out += emptyBlock;
+        else
+            feed(pieces.last(), Z_SYNC_FLUSH);
+    }
+    feed(QByteArray("]"), Z_FINISH);
+    deflateEnd(&z);
+    return out;
 }
 
 struct Fixture {
@@ -869,6 +905,47 @@ private slots:
             QCOMPARE(cachedOf(e)->bodyBytes, QByteArray("[1]"));
         QCOMPARE(f.reporter->reports.size(), 1);
         QCOMPARE(f.reporter->reports.first().hint, reportableUrl(f.url("/v1/fund")));
+    }
+
+    // A body that moves on only by JSON white space, or a compressed stream that adds only empty blocks,
+    // keeps the wire busy but the body still: it ends at the inactivity limit (a time-out, not reported), not
+    // at the overall limit. A body that gains content in every byte keeps going.
+    void stillBodyEndsAtTheInactivityLimit_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("white space") << "[" + QByteArray(400, ' ') + "]" << false << false;
+        QTest::newRow("gzip of white space")
+            << gzipInFlushedPieces({"[", QByteArray(400, ' ')}, 200) << true << false;
+        QTest::newRow("gzip of empty blocks")
+            << gzipInFlushedPieces({"[", QByteArray()}, 200) << true << false;
+        QTest::newRow("content in every byte") << "[" + QByteArray("1,").repeated(50) + "1]" << false << true;
+    }
+    void stillBodyEndsAtTheInactivityLimit() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, gzip);
+        QFETCH(bool, arrives);
+        Fixture f;
+        ApiTiming t = f.timing;
+        t.headTimeoutMs = 5000;
+        t.transferTimeoutMs = 1000; // the wire is never quiet that long: a byte every 20 ms
+        t.overallTimeoutMs = 60000;
+        f.rebuild(t);
+        ScriptedReply reply = ScriptedReply::json(200, body);
+        reply.trickleMs = 20;
+        if (gzip)
+            reply.headers = {{"Content-Encoding", "gzip"}};
+        f.server.reply("GET", "/v1/fund", reply);
+        f.cache->rows.insert({"/v1/fund", ""}, "[1]");
+        if (arrives) {
+            QCOMPARE(runTask(f.client->get(f.url("/v1/fund"))).body, body);
+            return;
+        }
+        const auto e = expectThrow<ConnectionException>(f.client->get(f.url("/v1/fund")));
+        QCOMPARE(e.message, api_messages::timedOut);
+        QVERIFY(cachedOf(e));
+        QCOMPARE(cachedOf(e)->bodyBytes, QByteArray("[1]"));
+        QVERIFY(f.reporter->reports.isEmpty()); // a time-out, as the wire's own
     }
 
     // A successful body arrives as UTF-8 whatever charset it was sent in; the cache holds the UTF-8 too.

@@ -35,7 +35,8 @@ public:
     QMap<QString, ApiException> failNext; // operation name → the failure of its next call
     std::optional<ApiException> down;     // while set, every call fails with it
     int settingsFetches = 0;
-    std::shared_ptr<Pending<bool>> inviteGate; // when set, the invitation update waits for it
+    std::shared_ptr<Pending<bool>> inviteGate;   // when set, the invitation update waits for it
+    std::shared_ptr<Pending<bool>> settingsGate; // when set, the settings fetch waits for it
     QStringList calls;
     QString recoveryAddress = QStringLiteral("d***@example.com");
 
@@ -46,6 +47,10 @@ public:
     QCoro::Task<void> updateProfile(UserProfile) override { co_return; }
     QCoro::Task<User> fetchUserSettings() override {
         ++settingsFetches;
+        if (auto gate = settingsGate) {
+            auto waiting = gate->waitVoid();
+            co_await std::move(waiting);
+        }
         fail(QStringLiteral("fetchUserSettings"));
         co_return User(user);
     }

@@ -12,9 +12,11 @@
 #include "features/account/profile_screen.h"
 #include "features/account/session_texts.h"
 #include "features/account/support_dialog.h"
+#include "support/fakes/recording_crash_reporter.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -43,8 +45,15 @@ public:
     QList<UserSession> sessions;
     QStringList ended;
     int endStatus = 0;
+    std::shared_ptr<Pending<bool>> hold; // set: the list arrives when the test settles it
 
-    QCoro::Task<QList<UserSession>> fetchSessions() override { co_return sessions; }
+    QCoro::Task<QList<UserSession>> fetchSessions() override {
+        if (std::shared_ptr<Pending<bool>> gate = hold) {
+            auto waiting = gate->waitVoid();
+            co_await std::move(waiting);
+        }
+        co_return sessions;
+    }
     QCoro::Task<void> deleteSession(QString id) override {
         ended.append(id);
         if (endStatus != 0)
@@ -60,7 +69,8 @@ public:
     User user;
     bool failWithStored = false;
     QList<UserProfile> saved;
-    std::shared_ptr<Pending<bool>> hold; // set: the profile arrives when the test resolves it
+    std::shared_ptr<Pending<bool>> hold;     // set: the profile arrives when the test resolves it
+    std::shared_ptr<Pending<bool>> holdSave; // set: the update waits for it
 
     QCoro::Task<User> fetchProfile() override {
         if (std::shared_ptr<Pending<bool>> gate = hold) {
@@ -73,7 +83,10 @@ public:
     }
     QCoro::Task<void> updateProfile(UserProfile profile) override {
         saved.append(profile);
-        co_return;
+        if (std::shared_ptr<Pending<bool>> gate = holdSave) {
+            auto waiting = gate->waitVoid();
+            co_await std::move(waiting);
+        }
     }
     QCoro::Task<User> fetchUserSettings() override { co_return user; }
     QCoro::Task<void> updateUserSettings(bool) override { co_return; }
@@ -145,7 +158,12 @@ QStringList cardIds(const ActiveSessionsScreen* screen) {
     return ids;
 }
 
+// What the profile and sessions screens wait for in their lifetime table.
+enum class AccountWaiting { profileLoad, profileSave, sessionsLoad };
+
 } // namespace
+
+Q_DECLARE_METATYPE(AccountWaiting)
 
 class AccountScreensTest : public QObject {
     Q_OBJECT
@@ -409,6 +427,56 @@ private slots:
     void everyLicenceIsShipped() {
         for (const LicenseEntry& entry : licenseEntries())
             QVERIFY2(!licenseText(entry).trimmed().isEmpty(), qPrintable(entry.resource));
+    }
+
+    // Each awaited call with the screen gone while it waits (its route closed, or every route replaced), then
+    // the wait ending well or badly: nothing touches the deleted screen, nothing is shown or reported.
+    void lifetime_data() {
+        addLifetimeRows<AccountWaiting>("waiting", {
+                                                       {AccountWaiting::profileLoad, "profile load"},
+                                                       {AccountWaiting::profileSave, "profile save"},
+                                                       {AccountWaiting::sessionsLoad, "sessions load"},
+                                                   });
+    }
+    void lifetime() {
+        QFETCH(AccountWaiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        AccountFixture f;
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        DiContainer::instance().registerSingleton<CrashReporter>(
+            [reporter](DiContainer&) { return reporter; });
+        f.user->user.mobile = 989120000000;
+        f.user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
+        auto call = std::make_shared<Pending<bool>>();
+        QWidget* screen = nullptr;
+        if (waiting == AccountWaiting::sessionsLoad) {
+            f.sessions->hold = call;
+            screen = new ActiveSessionsScreen;
+            f.window.navigator->pushRoute(screen);
+        } else {
+            if (waiting == AccountWaiting::profileLoad)
+                f.user->hold = call;
+            auto* profile = new ProfileScreen;
+            screen = profile;
+            f.window.navigator->pushRoute(profile);
+            if (waiting == AccountWaiting::profileSave) {
+                QVERIFY(spinUntil([&] { return profile->isDataReady(); }));
+                f.user->holdSave = call;
+                profile->firstNameEdit()->setText(QStringLiteral("رضا"));
+                profile->saveButton()->click();
+            }
+        }
+        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+
+        QVERIFY(endScreen(f.window, screen, end));
+        if (succeeds)
+            call->resolve(true);
+        else
+            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        settleAfterWait();
+        QVERIFY(reporter->reports.isEmpty());
+        QVERIFY(!f.window.messages()->current());
     }
 };
 

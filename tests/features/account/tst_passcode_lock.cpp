@@ -10,6 +10,7 @@
 #include "features/account/passcode/passcode_settings_flow.h"
 #include "features/account/passcode/secret_line_edit.h"
 #include "support/fakes/test_clock.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -386,6 +387,34 @@ private slots:
             QCOMPARE(snapshot.hasPasscode, true);
         }
         QCOMPARE(rebuilds, 1);
+    }
+
+    // The lock screen gone while a code is being checked (its route closed, or every route replaced), the
+    // code right or wrong: the attempt still counts, nothing touches the deleted screen, nothing replaces the
+    // stack, nothing is shown or reported.
+    void lifetime_data() { addLifetimeRows<int>("waiting", {{0, "code check"}}); }
+    void lifetime() {
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        AccountScreenFixture f;
+        DiContainer::instance().registerSingleton<CrashReporter>([&f](DiContainer&) { return f.reporter; });
+        f.storePasscode(QStringLiteral("2468"));
+        f.signIn();
+        runTask(PasscodeAttempts(f.prefs).recordFailure()); // a right code resets it, a wrong one adds one
+        f.window.navigator->pushRoute(new QLabel(QStringLiteral("زیر")));
+        auto* lock = new PasscodeLockScreen;
+        f.window.navigator->pushRoute(lock);
+        KitWindow::settle();
+        lock->codeEdit()->setText(succeeds ? QStringLiteral("2468") : QStringLiteral("1357"));
+        runGuarded(lock, lock->unlockWithPasscode(), QStringLiteral("unlock"));
+
+        QVERIFY(endScreen(f.window, lock, end));
+        QWidget* left = f.window.topContent();
+        QVERIFY(spinUntil([&] { return PasscodeAttempts(f.prefs).failures() == (succeeds ? 0 : 2); }));
+        settleAfterWait();
+        QCOMPARE(f.window.topContent(), left);
+        QVERIFY(f.reporter->reports.isEmpty());
+        QVERIFY(!f.window.messages()->current());
     }
 };
 

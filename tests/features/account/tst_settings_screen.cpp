@@ -9,9 +9,11 @@
 #include "features/account/settings/settings_screen.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/pending.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/style/theme.h"
 #include "ui_kit/tiles/settings_tile.h"
 #include "ui_kit/tiles/toggle_switch.h"
@@ -34,7 +36,12 @@ public:
     std::optional<ApiException> failure;
     bool newer = false;
     std::shared_ptr<RecordingOpener> opener;
+    std::shared_ptr<Pending<bool>> hold; // when set, the check waits for it
     QCoro::Task<std::optional<QString>> checkForUpdate(bool) override {
+        if (auto waiting = hold) {
+            auto held = waiting->waitVoid();
+            co_await std::move(held);
+        }
         if (failure)
             throw ApiException(*failure);
         co_return std::optional<QString>(answer);
@@ -82,7 +89,12 @@ struct SettingsFixture : AccountScreenFixture {
     int retry = 20;
 };
 
+// What the settings tab waits for in its lifetime table: a call, or a dialog it opened.
+enum class SettingsWaiting { load, invite, updateCheck, currencyDialog, signOutDialog, passcodeDialog };
+
 } // namespace
+
+Q_DECLARE_METATYPE(SettingsWaiting)
 
 class SettingsScreenTest : public QObject {
     Q_OBJECT
@@ -346,6 +358,84 @@ private slots:
             QVERIFY2(edge == QColor(Qt::white),
                      qPrintable(QStringLiteral("%1 at y %2").arg(edge.name()).arg(y)));
         }
+    }
+
+    // Each awaited action with the tab gone while it waits (its route closed, or every route replaced), then
+    // the wait ending well or badly: nothing touches the deleted tab, nothing is shown or reported.
+    void lifetime_data() {
+        addLifetimeRows<SettingsWaiting>("waiting", {
+                                                        {SettingsWaiting::load, "load"},
+                                                        {SettingsWaiting::invite, "invite"},
+                                                        {SettingsWaiting::updateCheck, "update check"},
+                                                        {SettingsWaiting::currencyDialog, "currency dialog"},
+                                                        {SettingsWaiting::signOutDialog, "sign-out dialog"},
+                                                        {SettingsWaiting::passcodeDialog, "passcode dialog"},
+                                                    });
+    }
+    void lifetime() {
+        QFETCH(SettingsWaiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        SettingsFixture f;
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        DiContainer::instance().registerSingleton<CrashReporter>(
+            [reporter](DiContainer&) { return reporter; });
+        auto call = std::make_shared<Pending<bool>>();
+        const bool isCall = waiting <= SettingsWaiting::updateCheck;
+        if (waiting == SettingsWaiting::load)
+            f.users->settingsGate = call;
+        f.window.navigator->pushRoute(new QWidget);
+        SettingsScreen* screen = f.open();
+        if (waiting != SettingsWaiting::load)
+            QVERIFY(spinUntil([&] { return f.tile(Tile::invite)->isEnabled(); }));
+        switch (waiting) {
+        case SettingsWaiting::load:
+            break;
+        case SettingsWaiting::invite:
+            f.users->inviteGate = call;
+            runGuarded(screen, screen->toggleInviteSetting(), QStringLiteral("invite"));
+            break;
+        case SettingsWaiting::updateCheck:
+            f.updates->hold = call;
+            runGuarded(screen, screen->checkForUpdateFromSettings(), QStringLiteral("update"));
+            break;
+        case SettingsWaiting::currencyDialog:
+            runGuarded(screen, screen->chooseCurrency(), QStringLiteral("currency"));
+            break;
+        case SettingsWaiting::signOutDialog:
+            runGuarded(screen, screen->confirmSignOut(), QStringLiteral("signOut"));
+            break;
+        case SettingsWaiting::passcodeDialog:
+            QTest::mouseClick(f.tile(Tile::passcode), Qt::LeftButton);
+            break;
+        }
+        if (isCall)
+            QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+        else
+            QVERIFY(spinUntil([&] { return f.window.topContent() != screen; }));
+        QPointer<QWidget> opened = isCall ? nullptr : f.window.topContent();
+
+        QVERIFY(endScreen(f.window, screen, end));
+        if (isCall) {
+            if (succeeds)
+                call->resolve(true);
+            else
+                call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        } else if (opened && Route::of(opened) && Route::of(opened)->isMounted()) {
+            std::optional<std::any> result;
+            if (succeeds) {
+                if (waiting == SettingsWaiting::currencyDialog)
+                    result = std::any(Currency::toman);
+                else if (waiting == SettingsWaiting::signOutDialog)
+                    result = std::any(true);
+                else
+                    result = std::any(QStringLiteral("یادآور"));
+            }
+            f.window.navigator->close(Route::of(opened), result);
+        }
+        settleAfterWait();
+        QVERIFY(reporter->reports.isEmpty());
+        QVERIFY(!f.window.messages()->current());
     }
 };
 

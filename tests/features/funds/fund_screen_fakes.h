@@ -33,6 +33,8 @@ public:
     std::optional<DefaultFund> defaultFund;
     std::shared_ptr<Pending<bool>> holdDefaultFund;
     QHash<qint64, DeferredDepositPreference> deferred;
+    std::shared_ptr<Pending<bool>> holdFetch; // fetchFund, createFund and updateFund wait for them
+    std::shared_ptr<Pending<bool>> holdSave;
     int fetches = 0;
     int logoUploads = 0;
     std::optional<ApiException> logoUploadError;
@@ -40,6 +42,10 @@ public:
     QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override { co_return {}; }
     QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64 id) override {
         ++fetches;
+        if (holdFetch) {
+            auto waiting = holdFetch->wait();
+            co_await std::move(waiting);
+        }
         if (fetchError)
             throw *fetchError;
         auto copy = std::make_shared<Fund>(static_cast<const FundData&>(*stored));
@@ -48,12 +54,18 @@ public:
     }
     QCoro::Task<void> createFund(std::shared_ptr<Fund> fund) override {
         created.append(fund);
+        if (holdSave) {
+            auto waiting = holdSave->wait();
+            co_await std::move(waiting);
+        }
         fund->id = 77;
-        co_return;
     }
     QCoro::Task<void> updateFund(std::shared_ptr<Fund> fund) override {
         updated.append(fund);
-        co_return;
+        if (holdSave) {
+            auto waiting = holdSave->wait();
+            co_await std::move(waiting);
+        }
     }
     QCoro::Task<void> deleteFund(qint64 id, QString name) override {
         deleted.append({id, name});

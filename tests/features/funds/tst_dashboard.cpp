@@ -1,5 +1,7 @@
 // The dashboard: its tab row by access, the member strip (re-centring, taps, extent), the selection of a
 // member with its statistics cards under the cover, late and cached replies, and the remembered member.
+#include "api/members/member_api.h"
+#include "core/net/api_messages.h"
 #include "dashboard_fake_members.h"
 #include "features/funds/dashboard/dashboard_cards.h"
 #include "features/funds/dashboard/dashboard_member_pane.h"
@@ -7,7 +9,12 @@
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_recentring.h"
 #include "features/funds/dashboard/dashboard_screen.h"
+#include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/screen_lifetime.h"
+#include "support/harness/spin_until.h"
+#include "support/servers/loopback_server.h"
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -76,6 +83,9 @@ std::shared_ptr<MyFund> demoFund() {
     return fund;
 }
 
+// What the dashboard waits for in its lifetime table.
+enum class DashboardWaiting { memberList, statistics };
+
 // Settles the fake's waiting calls before the window goes.
 struct Drain {
     std::shared_ptr<DashboardFakeMembers> fake;
@@ -87,7 +97,8 @@ struct TabFixture {
     explicit TabFixture(QSize size = {1280, 800}) : kit(size) {}
     ~TabFixture() { fake->drain(); }
     DashboardMemberTab* open() {
-        tab = new DashboardMemberTab(fake, kFund, QStringLiteral("صندوق"), &printReady);
+        tab = new DashboardMemberTab(DashboardUseCases::over(fake), kFund, QStringLiteral("صندوق"),
+                                     &printReady);
         kit.navigator->pushRoute(tab);
         KitWindow::settle();
         return tab;
@@ -132,6 +143,8 @@ void clickAt(QWidget* widget, double x) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(DashboardWaiting)
 
 class TestDashboard : public QObject {
     Q_OBJECT
@@ -421,7 +434,8 @@ private slots:
         auto fake = std::make_shared<DashboardFakeMembers>();
         Drain drain{fake};
         fake->cachedList = members(2);
-        auto* screen = new DashboardScreen(claimWith({}), demoFund(), true, {}, {}, nullptr, fake);
+        auto* screen =
+            new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QVERIFY(!screen->printButton()->isEnabled());
@@ -605,8 +619,9 @@ private slots:
         fake->cachedList = members(2);
         FundPermissions levels;
         levels.fundAccounts = AccessLevel(level);
-        auto* screen = new DashboardScreen(claimWith(makeFundPermissions(all, levels)), demoFund(), false, {},
-                                           {}, nullptr, fake);
+        auto* screen =
+            new DashboardScreen(DashboardUseCases::over(fake), claimWith(makeFundPermissions(all, levels)),
+                                demoFund(), false, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QCOMPARE(screen->tabRow() != nullptr, rowShown);
@@ -650,8 +665,8 @@ private slots:
         auto fake = std::make_shared<DashboardFakeMembers>();
         Drain drain{fake};
         int switched = -1;
-        auto* screen = new DashboardScreen(
-            claimWith({}), demoFund(), true, [&](DrawerMenuItem s) { switched = int(s); }, {}, nullptr, fake);
+        auto* screen = new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true,
+                                           [&](DrawerMenuItem s) { switched = int(s); });
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QCOMPARE(screen->backAction(), 1);
@@ -660,6 +675,95 @@ private slots:
         screen->setShowDrawerButton(false);
         QVERIFY(!screen->drawerButton()->isVisible());
         QCOMPARE(switched, -1);
+    }
+
+    // Each awaited call with the dashboard gone while it waits (its route closed, or every route replaced),
+    // then the wait ending well or badly: nothing touches the deleted dashboard, nothing is shown or
+    // reported.
+    void lifetime_data() {
+        addLifetimeRows<DashboardWaiting>("waiting", {
+                                                         {DashboardWaiting::memberList, "member list"},
+                                                         {DashboardWaiting::statistics, "statistics"},
+                                                     });
+    }
+    void lifetime() {
+        QFETCH(DashboardWaiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        KitWindow kit;
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        DiContainer::instance().registerSingleton<CrashReporter>(
+            [reporter](DiContainer&) { return reporter; });
+        auto fake = std::make_shared<DashboardFakeMembers>();
+        Drain drain{fake};
+        if (waiting == DashboardWaiting::statistics)
+            fake->cachedList = members(2);
+        kit.navigator->pushRoute(new QWidget);
+        auto* screen =
+            new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true, {});
+        kit.navigator->pushRoute(screen);
+        KitWindow::settle();
+        if (waiting == DashboardWaiting::memberList)
+            QVERIFY(
+                spinUntil([&] { return !fake->streams.isEmpty() && fake->streams.first()->isAwaited(); }));
+        else
+            QVERIFY(spinUntil([&] {
+                return !fake->statisticsCalls.isEmpty() && fake->statisticsCalls.first().second->isAwaited();
+            }));
+
+        QVERIFY(endScreen(kit, screen, end));
+        const ApiException failure(500, QStringLiteral("خطای سرور"));
+        if (waiting == DashboardWaiting::memberList) {
+            if (succeeds)
+                fake->streams.first()->resolve(members(3));
+            else
+                fake->streams.first()->reject(failure);
+        } else {
+            if (succeeds)
+                fake->statisticsCalls.first().second->resolve(statisticsWithDeposit(5));
+            else
+                fake->statisticsCalls.first().second->reject(failure);
+        }
+        settleAfterWait();
+        QVERIFY(reporter->reports.isEmpty());
+        QVERIFY(!kit.messages()->current());
+    }
+
+    // A fresh statistics reply of the wrong shape (a 200 from the server) keeps the good cached copy: the
+    // cards show it under the banner, which gives the Persian message of an unreadable reply.
+    void wrongShapedStatisticsKeepTheCachedCopy_data() {
+        QTest::addColumn<QByteArray>("fresh");
+        QTest::newRow("statistics as an array") << QByteArray(R"({"data":{"statistics":[]}})");
+        QTest::newRow("deposit as a text") << QByteArray(R"({"data":{"statistics":{"deposit":"x"}}})");
+        QTest::newRow("bare array") << QByteArray("[1,2]");
+        QTest::newRow("captive portal page") << QByteArray("<html><body>Sign in</body></html>");
+    }
+    void wrongShapedStatisticsKeepTheCachedCopy() {
+        QFETCH(QByteArray, fresh);
+        LoopbackServer server;
+        server.reply("GET", "/v1/fund/7/member/11/statistics", ScriptedReply::json(200, fresh));
+        ApiClientSet set(server.url("/v1"), 10000);
+        const QByteArray item = R"({"count":0,"amount":0,"balance":0,"contribution":0,"arrears":0,)"
+                                R"("deferredInstallmentCount":0})";
+        set.cache->rows.insert({QStringLiteral("/v1/fund/7/member/11/statistics"), QString()},
+                               R"({"data":{"statistics":{"deposit":4200000,"withdrawal":0,"ordinaryLoan":)" +
+                                   item + R"(,"emergencyLoan":)" + item + "}}}");
+        DashboardUseCases useCases =
+            DashboardUseCases::over(std::make_shared<MemberApi>(set.client, set.cache, set.prefs));
+        useCases.watchMembers = [](FundId,
+                                   StreamListener<QList<MemberAbstract>> listener) -> QCoro::Task<void> {
+            listener(members(1));
+            co_return;
+        };
+        TabFixture f;
+        auto* tab = new DashboardMemberTab(useCases, kFund, QStringLiteral("صندوق"), &f.printReady);
+        f.kit.navigator->pushRoute(tab);
+        QVERIFY(spinUntil([&] { return tab->error() && !tab->isLoading(); }, 15000));
+        QVERIFY(tab->statistics());
+        QCOMPARE(tab->statistics()->deposit, 4200000);
+        QVERIFY(tab->banner()->isVisible());
+        QVERIFY2(tab->banner()->text().contains(api_messages::unreadableReply),
+                 qPrintable(tab->banner()->text()));
     }
 };
 

@@ -2,7 +2,9 @@
 // view mode and the stale fund.
 #include "features/funds/fund_form/fund_form_screen.h"
 #include "fund_screen_fakes.h"
+#include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -24,6 +26,9 @@ namespace {
 
 enum class Logo { unchanged, uploaded, deleted };
 
+// What the form waits for in its lifetime table.
+enum class FormWaiting { load, saveNew, saveEdited };
+
 FundFormLogo logoState(Logo logo) {
     switch (logo) {
     case Logo::unchanged:
@@ -39,6 +44,7 @@ FundFormLogo logoState(Logo logo) {
 } // namespace
 
 Q_DECLARE_METATYPE(Logo)
+Q_DECLARE_METATYPE(FormWaiting)
 Q_DECLARE_METATYPE(FundFormMode)
 
 class TestFundFormScreen : public QObject {
@@ -100,8 +106,8 @@ private slots:
         QFETCH(QString, logoURL);
         QFETCH(bool, hasBytes);
         FundFormScreen* form = open(mode);
-        form->textField("name")->setText(QStringLiteral("  صندوق تازه  "));
-        form->textField("landline")->setText(QString());
+        form->textField(FundFormLine::name)->setText(QStringLiteral("  صندوق تازه  "));
+        form->textField(FundFormLine::landline)->setText(QString());
         form->onLogoChanged(logoState(logo));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
@@ -212,18 +218,19 @@ private slots:
         QFETCH(QString, identifierError);
         QFETCH(QString, emailError);
         FundFormScreen* form = open(FundFormMode::create);
-        form->textField("name")->setText(name);
-        form->textField("identifier")->setText(identifier);
-        form->textField("email")->setText(email);
+        form->textField(FundFormLine::name)->setText(name);
+        form->textField(FundFormLine::identifier)->setText(identifier);
+        form->textField(FundFormLine::email)->setText(email);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         KitWindow::settle();
         const bool valid = nameError.isEmpty() && identifierError.isEmpty() && emailError.isEmpty();
         QVERIFY(spinUntil([&] { return !valid || outcome_->isDone(); }));
-        QCOMPARE(form_ ? form->formField("name")->errorText().value_or(QString()) : QString(),
+        QCOMPARE(form_ ? form->formField(FundFormLine::name)->errorText().value_or(QString()) : QString(),
                  valid ? QString() : nameError);
         if (!valid) {
-            QCOMPARE(form->formField("identifier")->errorText().value_or(QString()), identifierError);
-            QCOMPARE(form->formField("email")->errorText().value_or(QString()), emailError);
+            QCOMPARE(form->formField(FundFormLine::identifier)->errorText().value_or(QString()),
+                     identifierError);
+            QCOMPARE(form->formField(FundFormLine::email)->errorText().value_or(QString()), emailError);
             QVERIFY(funds_->created.isEmpty());
         } else {
             QCOMPARE(funds_->created.size(), 1);
@@ -241,7 +248,7 @@ private slots:
         funds_->stored->address = longAddress;
         funds_->stored->description = longDescription;
         FundFormScreen* form = open(FundFormMode::edit);
-        QCOMPARE(form->textField("name")->text(), longName);
+        QCOMPARE(form->textField(FundFormLine::name)->text(), longName);
         QCOMPARE(form->descriptionField()->toPlainText(), longDescription);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
@@ -254,7 +261,7 @@ private slots:
     void editedOverLongValueIsRefused() {
         funds_->stored->name = QString(111, QChar(0x0628));
         FundFormScreen* form = open(FundFormMode::edit);
-        QLineEdit* name = form->textField("name");
+        QLineEdit* name = form->textField(FundFormLine::name);
         name->setFocus();
         name->end(false);
         QTest::keyClick(name, Qt::Key_Backspace);
@@ -263,37 +270,40 @@ private slots:
         QCOMPARE(name->text().size(), 110); // no longer than before the edit
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         KitWindow::settle();
-        QCOMPARE(form->formField("name")->errorText().value_or(QString()),
+        QCOMPARE(form->formField(FundFormLine::name)->errorText().value_or(QString()),
                  QStringLiteral("حداکثر 63 کاراکتر"));
         QVERIFY(funds_->updated.isEmpty());
     }
     void typingStopsAtTheLimit() {
         FundFormScreen* form = open(FundFormMode::create);
-        QLineEdit* name = form->textField("name");
+        QLineEdit* name = form->textField(FundFormLine::name);
         name->setFocus();
         QTest::keyClicks(name, QString(70, QLatin1Char('n')));
         QCOMPARE(name->text(), QString(63, QLatin1Char('n')));
-        QVERIFY(form->formField("name")->validate());
+        QVERIFY(form->formField(FundFormLine::name)->validate());
     }
     // A name with a right-to-left override from the server shows in its own order.
     void serverTextLosesItsOverrides() {
         funds_->stored->name = QStringLiteral("abc\u202Edef");
         FundFormScreen* form = open(FundFormMode::view);
-        QVERIFY(spinUntil([&] { return form->textField("name")->text() == QStringLiteral("abcdef"); }));
+        QVERIFY(spinUntil(
+            [&] { return form->textField(FundFormLine::name)->text() == QStringLiteral("abcdef"); }));
     }
 
     void viewModeShowsDashesAndNoSave() {
         FundFormScreen* form = open(FundFormMode::view);
-        QVERIFY(spinUntil([&] { return form->textField("name")->text() == QStringLiteral("صندوق نمونه"); }));
+        QVERIFY(spinUntil(
+            [&] { return form->textField(FundFormLine::name)->text() == QStringLiteral("صندوق نمونه"); }));
         QCOMPARE(form->title(), QStringLiteral("درباره صندوق"));
         QVERIFY(!form->saveButton());
-        for (const char* key : {"identifier", "email", "landline", "fax", "address", "postalCode"}) {
+        for (FundFormLine key : {FundFormLine::identifier, FundFormLine::email, FundFormLine::landline,
+                                 FundFormLine::fax, FundFormLine::address, FundFormLine::postalCode}) {
             QCOMPARE(form->textField(key)->text(), QStringLiteral("—"));
             QVERIFY(form->textField(key)->isReadOnly());
         }
         QCOMPARE(form->dateField()->text(), QStringLiteral("—"));
         QCOMPARE(form->descriptionField()->toPlainText(), QStringLiteral("شرح"));
-        QVERIFY(!form->formField("name")->labelText().endsWith(" *"));
+        QVERIFY(!form->formField(FundFormLine::name)->labelText().endsWith(" *"));
     }
 
     // The logo opens the platform's file dialog; whether the user picks a picture, cancels or the upload
@@ -324,7 +334,7 @@ private slots:
             funds_->logoUploadError = ApiException(500, QStringLiteral("خطای سرور"));
         funds_->stored->logoURL = QString(); // nothing to load first
         FundFormScreen* form = open(mode);
-        form->textField("name")->setText(QStringLiteral("صندوق تازه"));
+        form->textField(FundFormLine::name)->setText(QStringLiteral("صندوق تازه"));
         auto* logo = form->findChild<QWidget*>(QStringLiteral("logo"));
         QVERIFY(logo);
         QTest::mouseClick(logo, Qt::LeftButton);
@@ -388,10 +398,54 @@ private slots:
         kit_->navigator->pushRoute(new QWidget);
         auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), 4, false);
         kit_->navigator->pushRoute(form);
-        QVERIFY(spinUntil([&] { return form->textField("name")->text() == QStringLiteral("از حافظه"); }));
-        QVERIFY(form->textField("name")->isVisible());
+        QVERIFY(spinUntil(
+            [&] { return form->textField(FundFormLine::name)->text() == QStringLiteral("از حافظه"); }));
+        QVERIFY(form->textField(FundFormLine::name)->isVisible());
         // Filled from the cache: editable, and saving sends the typed form.
         QVERIFY(form->isDataReady());
+    }
+
+    // Each awaited action with the form gone while it waits (its route closed, or every route replaced), then
+    // the wait ending well or badly: nothing touches the deleted form, nothing is shown or reported.
+    void lifetime_data() {
+        addLifetimeRows<FormWaiting>("waiting", {
+                                                    {FormWaiting::load, "load"},
+                                                    {FormWaiting::saveNew, "save new"},
+                                                    {FormWaiting::saveEdited, "save edited"},
+                                                });
+    }
+    void lifetime() {
+        QFETCH(FormWaiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        DiContainer::instance().registerSingleton<CrashReporter>(
+            [reporter](DiContainer&) { return reporter; });
+        auto call = std::make_shared<Pending<bool>>();
+        FundFormScreen* form = nullptr;
+        if (waiting == FormWaiting::load) {
+            funds_->holdFetch = call;
+            registerFundScreenUseCases(funds_, std::make_shared<FakeMemberRepository>());
+            kit_->navigator->pushRoute(new QWidget);
+            form = new FundFormScreen(FundFormUseCases::fromContainer(), 4, false);
+            kit_->navigator->pushRoute(form);
+            KitWindow::settle();
+        } else {
+            form = open(waiting == FormWaiting::saveNew ? FundFormMode::create : FundFormMode::edit);
+            funds_->holdSave = call;
+            form->textField(FundFormLine::name)->setText(QStringLiteral("صندوق تازه"));
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        }
+        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+
+        QVERIFY(endScreen(*kit_, form, end));
+        if (succeeds)
+            call->resolve(true);
+        else
+            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        settleAfterWait();
+        QVERIFY(reporter->reports.isEmpty());
+        QVERIFY(!kit_->messages()->current());
     }
 };
 

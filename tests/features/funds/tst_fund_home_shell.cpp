@@ -2,6 +2,7 @@
 // window width, and what the fund form and settings hand back.
 #include "api/members/member_api.h"
 #include "core/base/di_container.h"
+#include "core/l10n/persian_text.h"
 #include "core/session/secure_session_store.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings/fund_settings_screen.h"
@@ -15,7 +16,9 @@
 #include "support/harness/jwt_builder.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 
 #include <QApplication>
@@ -95,7 +98,12 @@ FundPermissions levels(AccessLevel m, AccessLevel i, AccessLevel t, AccessLevel 
     return makeFundPermissions(false, p);
 }
 
+// What the shell waits for in its lifetime table: a screen it opened.
+enum class ShellWaiting { fundForm, fundSettings };
+
 } // namespace
+
+Q_DECLARE_METATYPE(ShellWaiting)
 
 class TestFundHomeShell : public QObject {
     Q_OBJECT
@@ -492,7 +500,7 @@ private slots:
                 shown << row->findChild<QLabel*>(QStringLiteral("entryLabel"))->text();
             }
         QCOMPARE(shown, labels);
-        QCOMPARE(shell->drawer()->nameText(), fund_->name);
+        QCOMPARE(shell->drawer()->nameText(), isolatedText(fund_->name)); // server text, isolated
     }
 
     void drawerTapReloadsTheSection() {
@@ -601,7 +609,7 @@ private slots:
         QCOMPARE(fund_->status == fundstatus::deleted, closes);
         QCOMPARE(kit_->navigator->depth(), closes ? 1 : 2);
         if (!closes) {
-            QCOMPARE(shell->drawer()->nameText(), name);
+            QCOMPARE(shell->drawer()->nameText(), isolatedText(name));
             QVERIFY(fund_->logoURL); // a saved fund that kept its logo leaves the logo as it was
         }
     }
@@ -624,6 +632,51 @@ private slots:
         QCOMPARE(fund_->logoBytes, std::optional<QByteArray>(QByteArray("jpeg")));
         QVERIFY(!fund_->logoURL);
         QCOMPARE(fund_->name, QStringLiteral("صندوق خانواده"));
+    }
+
+    // Each screen the shell waits for, with the shell gone meanwhile (its route closed, or every route
+    // replaced), then the screen closing with a change or without: nothing touches the deleted shell, nothing
+    // is shown or reported.
+    void lifetime_data() {
+        addLifetimeRows<ShellWaiting>("waiting", {
+                                                     {ShellWaiting::fundForm, "fund form"},
+                                                     {ShellWaiting::fundSettings, "fund settings"},
+                                                 });
+    }
+    void lifetime() {
+        QFETCH(ShellWaiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        auto reporter = std::make_shared<RecordingCrashReporter>();
+        DiContainer::instance().registerSingleton<CrashReporter>(
+            [reporter](DiContainer&) { return reporter; });
+        registerFundScreenUseCases(std::make_shared<FakeFundRepository>(),
+                                   std::make_shared<FakeMemberRepository>());
+        registerFundRoutes(DiContainer::instance());
+        FundHomeShell* shell = openShell();
+        if (waiting == ShellWaiting::fundForm)
+            runGuarded(shell, shell->openFundFormFromShell(), QStringLiteral("form"));
+        else
+            runGuarded(shell, shell->openFundSettingsFromShell(), QStringLiteral("settings"));
+        QVERIFY(spinUntil([&] { return kit_->topContent() != shell; }));
+        QPointer<QWidget> opened = kit_->topContent();
+
+        QVERIFY(endScreen(*kit_, shell, end));
+        if (opened && Route::of(opened) && Route::of(opened)->isMounted()) {
+            std::optional<std::any> result;
+            if (succeeds) {
+                auto changed = std::make_shared<Fund>();
+                changed->name = QStringLiteral("نام تازه");
+                if (waiting == ShellWaiting::fundSettings)
+                    changed->status = fundstatus::deleted;
+                result = std::any(changed);
+            }
+            kit_->navigator->close(Route::of(opened), result);
+        }
+        settleAfterWait();
+        QVERIFY(reporter->reports.isEmpty());
+        QVERIFY(!kit_->messages()->current());
+        QCOMPARE(fund_->name, QStringLiteral("صندوق خانواده")); // a change reaches no deleted shell
     }
 };
 

@@ -1,5 +1,6 @@
 // The funds tab: its tiles, the join requests and invitations, the default fund and the find-fund dialog,
 // over the real fund and request APIs against the scripted loopback server.
+#include "core/l10n/persian_text.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/my_funds/find_fund_dialog.h"
 #include "features/funds/my_funds/fund_tile_slots.h"
@@ -277,7 +278,7 @@ void TestMyFundsScreen::fundTileByRole() {
     QCOMPARE(tile->editButton()->text(), editLabel);
     QCOMPARE(tile->enterButton()->text(), QStringLiteral("ورود"));
     QCOMPARE(tile->nameLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(tile->nameLabel()->text(), QStringLiteral("<b>صندوق</b> & دوستان"));
+    QCOMPARE(tile->nameLabel()->text(), isolatedText(QStringLiteral("<b>صندوق</b> & دوستان")));
 }
 
 void TestMyFundsScreen::requestTiles() {
@@ -480,7 +481,7 @@ void TestMyFundsScreen::requestErrorTileAndRetry() {
     QCOMPARE(keysOf(screen).mid(0, 2), (QStringList{"RE", "AF"}));
     auto* error = qobject_cast<RequestErrorTile*>(screen->tile(QStringLiteral("RE")));
     QCOMPARE(error->findChild<QLabel*>(QStringLiteral("requestErrorMessage"))->text(),
-             QStringLiteral("خطای درخواست‌ها"));
+             isolatedText(QStringLiteral("خطای درخواست‌ها")));
     QCOMPARE(error->button()->text(), QStringLiteral("تلاش دوباره"));
     // Scrolling does not retry while the error is shown; the button does.
     KitWindow::settle();
@@ -541,7 +542,7 @@ void TestMyFundsScreen::defaultFundInStep() {
     if (auto* tile = qobject_cast<FundTile*>(screen->tile(QStringLiteral("F7")))) {
         QCOMPARE(tile->fund()->name, QStringLiteral("نام داخل صندوق"));
         QCOMPARE(tile->fund()->member.id, 70);
-        QCOMPARE(tile->nameLabel()->text(), QStringLiteral("نام داخل صندوق"));
+        QCOMPARE(tile->nameLabel()->text(), isolatedText(QStringLiteral("نام داخل صندوق")));
         QVERIFY(tile->badge()->isVisibleTo(tile));
         QCOMPARE(tile->badge()->count(), 7);
     }
@@ -612,7 +613,7 @@ void TestMyFundsScreen::shellChangesFlowBack() {
     QCOMPARE(screen->funds().size(), left ? 1 : 2);
     if (!left) {
         auto* tile = qobject_cast<FundTile*>(screen->tile("F4"));
-        QCOMPARE(tile->nameLabel()->text(), QStringLiteral("نام تازه"));
+        QCOMPARE(tile->nameLabel()->text(), isolatedText(QStringLiteral("نام تازه")));
         QCOMPARE(tile->badge()->count(), 2);
     }
 }
@@ -736,7 +737,7 @@ void TestMyFundsScreen::findFundAndJoin() {
     dialog->identifierEdit()->setText(QStringLiteral("friends1403"));
     emit dialog->identifierEdit()->returnPressed();
     QVERIFY(spinUntil([&] { return dialog->foundFund() != nullptr; }, 5000));
-    QCOMPARE(dialog->resultLabel()->text(), QStringLiteral("صندوق دوستان"));
+    QCOMPARE(dialog->resultLabel()->text(), isolatedText(QStringLiteral("صندوق دوستان")));
     QCOMPARE(dialog->resultLabel()->textFormat(), Qt::PlainText);
     dialog->joinButton()->click();
     // The new own request replaces the invitation of the same fund, in its place.

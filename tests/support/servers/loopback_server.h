@@ -27,7 +27,10 @@ struct ScriptedReply {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QByteArray contentType = "application/json";
+    // With a parameter, as the development server sends it: the server library compresses a bare
+    // "application/json" for a client that accepts it, with brotli at its slowest setting (seconds a
+    // megabyte).
+    QByteArray contentType = "application/json; charset=utf-8";
     int delayMs = 0; // wait before the status line and headers are sent
     // When >= 0: send this many body bytes, then stall (until the server stops) without closing.
     int stallAfterBytes = -1;

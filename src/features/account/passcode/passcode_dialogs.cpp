@@ -5,6 +5,7 @@
 #include "features/account/account_dialog.h"
 #include "features/account/passcode/secret_line_edit.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
@@ -54,7 +55,7 @@ PasscodeCheckDialog::PasscodeCheckDialog(std::shared_ptr<VerifyPasscodeUseCase> 
     layout->addWidget(field);
     if (hint && !hint->isEmpty())
         layout->addWidget(fieldHelpLine(*hint));
-    confirm_ = new AsyncTextButton(QStringLiteral("تاییـد"));
+    confirm_ = new AsyncTextButton(kit_texts::confirm);
     confirm_->setObjectName(QStringLiteral("confirmButton"));
     confirm_->setAction([this]() { return checkPasscode(); });
     connect(code_, &QLineEdit::returnPressed, confirm_, [this] {
@@ -124,17 +125,10 @@ PasscodeSetupDialog::PasscodeSetupDialog(std::shared_ptr<StorePasscodeUseCase> s
     layout->addWidget(fieldHelpLine(
         QStringLiteral("یادداشتی بنویسید تا در صورت فراموشی کد ورود، یادآور آن برای شما باشد.")));
 
-    confirm_ = new AsyncTextButton(change ? QStringLiteral("تغییر") : QStringLiteral("تاییـد"));
+    confirm_ = new AsyncTextButton(change ? QStringLiteral("تغییر") : kit_texts::confirm);
     confirm_->setObjectName(QStringLiteral("confirmButton"));
     confirm_->setCanRun(formRunCheck(&form_));
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(code_), static_cast<QLineEdit*>(repeat_), reminder_})
-        connect(edit, &QLineEdit::textChanged, this, &PasscodeSetupDialog::update);
-    connect(code_, &QLineEdit::returnPressed, repeat_, [this] { repeat_->setFocus(); });
-    connect(repeat_, &QLineEdit::returnPressed, reminder_, [this] { reminder_->setFocus(); });
-    connect(reminder_, &QLineEdit::returnPressed, confirm_, [this] {
-        if (confirm_->isEnabled())
-            confirm_->click();
-    });
+    chainSecretFields(code_, repeat_, reminder_, confirm_, this, [this] { update(); });
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "api/account/session_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/base/di_container.h"
+#include "core/base/require_service.h"
 #include "core/l10n/validators.h"
 #include "core/prefs/preferences.h"
 #include "features/account/passcode/passcode_attempts.h"
@@ -15,6 +16,7 @@
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,24 +42,27 @@ QCoro::Task<bool> countAttempt(QCoro::Task<bool> checking, std::shared_ptr<Passc
     co_return true;
 }
 
-std::shared_ptr<PasscodeAttempts> resolveAttempts() {
-    auto& container = DiContainer::instance();
-    if (auto attempts = container.tryGet<PasscodeAttempts>())
-        return attempts;
-    return std::make_shared<PasscodeAttempts>(container.tryGet<Preferences>());
-}
-
 } // namespace
+
+PasscodeLockUseCases PasscodeLockUseCases::fromContainer() {
+    auto& c = DiContainer::instance();
+    auto attempts = c.tryGet<PasscodeAttempts>();
+    if (!attempts)
+        attempts = std::make_shared<PasscodeAttempts>(c.tryGet<Preferences>());
+    return {c.tryGet<VerifyPasscodeUseCase>(), c.tryGet<SessionCheckUseCase>(),
+            c.tryGet<GetPasscodeHintUseCase>(), std::move(attempts), c.tryGet<UserHomeScreenFactory>()};
+}
 
 QString passcodeWaitMessage(int seconds) {
     return QStringLiteral("به دلیل واردکردن چند کد نادرست، %1 دیگر دوباره تلاش کنید.").arg(waitText(seconds));
 }
 
-PasscodeLockScreen::PasscodeLockScreen(QWidget* parent) : QWidget(parent), attempts_(resolveAttempts()) {
+PasscodeLockScreen::PasscodeLockScreen(PasscodeLockUseCases useCases, QWidget* parent)
+    : QWidget(parent), useCases_(std::move(useCases)) {
     setObjectName(QStringLiteral("passcodeLockScreen"));
     std::optional<QString> hint;
-    if (auto readHint = DiContainer::instance().tryGet<GetPasscodeHintUseCase>())
-        hint = (*readHint)();
+    if (useCases_.readHint)
+        hint = (*useCases_.readHint)();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +114,7 @@ PasscodeLockScreen::PasscodeLockScreen(QWidget* parent) : QWidget(parent), attem
     wait_->setObjectName(QStringLiteral("passcodeWait"));
     wait_->setWordWrap(true);
     wait_->setAlignment(Qt::AlignCenter);
-    wait_->setStyleSheet(
-        QStringLiteral("color: #%1").arg(theme::colors::error & 0xFFFFFF, 6, 16, QChar('0')));
+    theme::setTextColour(wait_, theme::colors::error);
     layout->addWidget(wait_);
     layout->addStretch();
 
@@ -138,7 +142,7 @@ QString PasscodeLockScreen::waitMessage() const {
 }
 
 void PasscodeLockScreen::refreshWait() {
-    const int seconds = attempts_->secondsToWait();
+    const int seconds = useCases_.attempts->secondsToWait();
     wait_->setText(seconds > 0 ? passcodeWaitMessage(seconds) : QString());
     wait_->setVisible(seconds > 0);
     if (seconds > 0 && !tick_.isActive())
@@ -151,14 +155,13 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
     if (!isMounted(this) || !form_.validate())
         co_return;
     refreshWait();
-    if (attempts_->secondsToWait() > 0) {
+    if (useCases_.attempts->secondsToWait() > 0) {
         showErrorSnackBar(this, wait_->text());
         co_return;
     }
     const QString code = text.value_or(code_->text());
-    auto attempts = attempts_; // lives on after this screen
-    auto verify = DiContainer::instance().get<VerifyPasscodeUseCase>();
-    auto checking = (*verify)(code);
+    auto attempts = useCases_.attempts; // lives on after this screen
+    auto checking = requireService(useCases_.verify)(code);
     auto counting = countAttempt(std::move(checking), attempts);
     auto guardedCounting = guarded(this, std::move(counting));
     const std::optional<bool> right = co_await std::move(guardedCounting);
@@ -169,8 +172,7 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
         refreshWait();
         co_return;
     }
-    auto sessionCheck = DiContainer::instance().get<SessionCheckUseCase>();
-    auto asking = (*sessionCheck)();
+    auto asking = requireService(useCases_.sessionCheck)();
     auto guardedAsking = guarded(this, std::move(asking));
     const std::optional<bool> signedIn = co_await std::move(guardedAsking);
     if (!signedIn)
@@ -179,8 +181,7 @@ QCoro::Task<void> PasscodeLockScreen::unlockWithPasscode(std::optional<QString> 
     if (!navigator)
         co_return;
     if (*signedIn) {
-        auto home = DiContainer::instance().get<UserHomeScreenFactory>();
-        navigator->replaceAll(home->create(true));
+        navigator->replaceAll(requireService(useCases_.userHome).create(true));
     } else {
         openLoginAfterUnauthorized(this);
     }

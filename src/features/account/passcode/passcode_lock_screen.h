@@ -1,5 +1,8 @@
 #pragma once
 
+#include "api/account/session_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "features/account/user_home_screen_factory.h"
 #include "ui_kit/forms/form_field.h"
 
 #include <QTimer>
@@ -18,6 +21,19 @@ class AsyncButton;
 class PasscodeAttempts;
 class SecretLineEdit;
 
+// What the lock screen calls, resolved once when it is built.
+struct PasscodeLockUseCases {
+    std::shared_ptr<VerifyPasscodeUseCase> verify;
+    std::shared_ptr<SessionCheckUseCase> sessionCheck;
+    std::shared_ptr<GetPasscodeHintUseCase> readHint; // null: no hint is shown
+    std::shared_ptr<PasscodeAttempts> attempts;
+    std::shared_ptr<UserHomeScreenFactory> userHome;
+
+    // The registered ones of DiContainer (a missing one is a DiError where it is used), and PasscodeAttempts
+    // (or one over the registered Preferences).
+    static PasscodeLockUseCases fromContainer();
+};
+
 // The first screen while a passcode is stored: nothing else is reachable until the right code is typed.
 // A right code replaces the stack by the user home (asked to open the default fund) when a session token is
 // stored, else by the sign-in screen. Wrong codes are braked by PasscodeAttempts; the wait is shown under the
@@ -25,9 +41,8 @@ class SecretLineEdit;
 class PasscodeLockScreen : public QWidget {
     Q_OBJECT
 public:
-    // Resolves VerifyPasscodeUseCase, SessionCheckUseCase and GetPasscodeHintUseCase from the container, and
-    // PasscodeAttempts (or one over the registered Preferences).
-    explicit PasscodeLockScreen(QWidget* parent = nullptr);
+    explicit PasscodeLockScreen(PasscodeLockUseCases useCases = PasscodeLockUseCases::fromContainer(),
+                                QWidget* parent = nullptr);
     ~PasscodeLockScreen() override;
 
     SecretLineEdit* codeEdit() const { return code_; }
@@ -51,7 +66,7 @@ private:
     AsyncButton* button_;
     QLabel* wait_;
     QTimer tick_;
-    std::shared_ptr<PasscodeAttempts> attempts_;
+    PasscodeLockUseCases useCases_;
 };
 
 // The wait message of the lock screen for a number of seconds.

@@ -2,6 +2,7 @@
 
 #include "api/settings/settings_use_cases.h"
 #include "core/base/di_container.h"
+#include "core/base/require_service.h"
 #include "features/account/account_dialog.h"
 #include "features/account/passcode/passcode_dialogs.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -21,8 +22,9 @@ const QString kChange = QStringLiteral("تغییر");
 const QString kRemove = QStringLiteral("حذف");
 
 QCoro::Task<void> setUpPasscode(QPointer<QWidget> screen, LocalSettingsSnapshot* snapshot,
-                                std::function<void()> rebuild, std::optional<QString> current) {
-    auto store = DiContainer::instance().get<StorePasscodeUseCase>();
+                                std::function<void()> rebuild, std::optional<QString> current,
+                                std::shared_ptr<StorePasscodeUseCase> store) {
+    requireService(store);
     auto builder = [store, current]() { return PasscodeSetupDialog::build(store, current); };
     auto opened = showDialog<PasscodeSetupDialog>(screen, builder);
     auto guardedOpened = guardedRoute(screen, std::move(opened));
@@ -36,13 +38,17 @@ QCoro::Task<void> setUpPasscode(QPointer<QWidget> screen, LocalSettingsSnapshot*
 
 } // namespace
 
-QWidget* passcodeRemovalDialog() {
+PasscodeSettingsUseCases PasscodeSettingsUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {c.tryGet<StorePasscodeUseCase>(), c.tryGet<VerifyPasscodeUseCase>()};
+}
+
+QWidget* passcodeRemovalDialog(std::shared_ptr<StorePasscodeUseCase> store) {
     auto* remove = new AsyncTextButton(kRemove);
     remove->setObjectName(QStringLiteral("removeButton"));
-    remove->setAction([remove]() -> QCoro::Task<void> {
+    remove->setAction([remove, store]() -> QCoro::Task<void> {
         QPointer<QWidget> button(remove);
-        auto store = DiContainer::instance().get<StorePasscodeUseCase>();
-        auto removing = (*store)(std::nullopt, std::nullopt);
+        auto removing = requireService(store)(std::nullopt, std::nullopt);
         auto guardedRemoving = guarded(button, std::move(removing));
         if (co_await std::move(guardedRemoving))
             closeWithResultOf<PasscodeRemoval>(button, true);
@@ -57,14 +63,15 @@ QWidget* passcodeRemovalDialog() {
 }
 
 QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnapshot* snapshot,
-                                       std::function<void()> rebuild) {
+                                       std::function<void()> rebuild, PasscodeSettingsUseCases useCases) {
     QPointer<QWidget> screen(screenWidget);
     if (!snapshot->hasPasscode) {
-        auto setting = setUpPasscode(screen, snapshot, rebuild, std::nullopt);
+        auto setting = setUpPasscode(screen, snapshot, rebuild, std::nullopt, useCases.store);
         co_await std::move(setting);
         co_return;
     }
-    auto verify = DiContainer::instance().get<VerifyPasscodeUseCase>();
+    auto verify = useCases.verify;
+    requireService(verify);
     const std::optional<QString> hint = snapshot->passcodeHint;
     auto checkBuilder = [verify, hint]() { return PasscodeCheckDialog::build(verify, hint); };
     auto checking = showDialog<PasscodeCheckDialog>(screen, checkBuilder);
@@ -88,13 +95,14 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnaps
         co_return;
     }
     if (*chosen == Choice::change) {
-        auto changing = setUpPasscode(screen, snapshot, rebuild, *code);
+        auto changing = setUpPasscode(screen, snapshot, rebuild, *code, useCases.store);
         code->fill(QChar(0));
         co_await std::move(changing);
         co_return;
     }
     code->fill(QChar(0));
-    auto confirming = showDialog<PasscodeRemoval>(screen, [] { return passcodeRemovalDialog(); });
+    auto confirming =
+        showDialog<PasscodeRemoval>(screen, [store = useCases.store] { return passcodeRemovalDialog(store); });
     auto guardedConfirming = guardedRoute(screen, std::move(confirming));
     std::optional<bool> removed = co_await std::move(guardedConfirming);
     if (!removed || !*removed)

@@ -4,6 +4,7 @@
 #include "api/account/user_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/base/di_container.h"
+#include "core/base/require_service.h"
 #include "core/platform/update_checker.h"
 #include "core/session/logout.h"
 #include "features/account/account_dialog.h"
@@ -29,22 +30,32 @@ namespace pelvora {
 
 namespace {
 
-const QString kLoading = QStringLiteral("در حال دریافت اطلاعات…");
-const QString kSending = QStringLiteral("در حال ارسال اطلاعات…");
+const QString& kLoading = kit_texts::fetching;
+const QString& kSending = kit_texts::sending;
 const QString kOn = QStringLiteral("فعال");
 const QString kOff = QStringLiteral("غیرفعال");
 const QString kDownloadPath = QStringLiteral("/download/");
 // The update checker's answer when the manifest names no download address.
 const QString kNoAddress = QStringLiteral("web");
 
-template <typename UseCase> std::shared_ptr<UseCase> useCase() {
-    return DiContainer::instance().get<UseCase>();
-}
-
 } // namespace
 
-SettingsScreen::SettingsScreen(int retryIntervalMs, QWidget* parent)
-    : QWidget(parent), updates_(DiContainer::instance().tryGet<UpdateChecker>()),
+SettingsUseCases SettingsUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {c.tryGet<GetUserSettingsUseCase>(),
+            c.tryGet<SetInviteSettingUseCase>(),
+            c.tryGet<GetLocalSettingsUseCase>(),
+            c.tryGet<SetSaveSortUseCase>(),
+            c.tryGet<SetCurrencyUseCase>(),
+            c.tryGet<SignOutSessionUseCase>(),
+            c.tryGet<Logout>(),
+            c.tryGet<LoginScreenFactory>(),
+            c.tryGet<UpdateChecker>(),
+            PasscodeSettingsUseCases::fromContainer()};
+}
+
+SettingsScreen::SettingsScreen(SettingsUseCases useCases, int retryIntervalMs, QWidget* parent)
+    : QWidget(parent), useCases_(std::move(useCases)), updates_(useCases_.updates),
       version_(QCoreApplication::applicationVersion()) {
     setObjectName(QStringLiteral("settingsScreen"));
     retry_.setSingleShot(true);
@@ -55,8 +66,8 @@ SettingsScreen::SettingsScreen(int retryIntervalMs, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     list_ = new SettingsList;
     layout->addWidget(list_);
-    if (auto readLocal = DiContainer::instance().tryGet<GetLocalSettingsUseCase>())
-        snapshot_ = (*readLocal)();
+    if (useCases_.getLocalSettings)
+        snapshot_ = (*useCases_.getLocalSettings)();
     buildTiles();
     if (updates_)
         connect(updates_.get(), &UpdateChecker::changed, this, [this] { rebuild(); });
@@ -129,7 +140,9 @@ void SettingsScreen::tap(TileId id) {
         runGuarded(this, confirmSignOut(), QStringLiteral("confirmSignOut"));
         break;
     case TileId::passcode:
-        runGuarded(this, openPasscodeSettings(this, &snapshot_, [this] { rebuild(); }),
+        runGuarded(this,
+                   openPasscodeSettings(
+                       this, &snapshot_, [this] { rebuild(); }, useCases_.passcode),
                    QStringLiteral("openPasscodeSettings"));
         break;
     case TileId::currency:
@@ -205,10 +218,9 @@ QCoro::Task<void> SettingsScreen::loadUserSettings() {
         loadError_.reset();
         rebuild();
     }
-    auto getUser = useCase<GetUserSettingsUseCase>();
     std::exception_ptr other;
     try {
-        auto fetching = (*getUser)();
+        auto fetching = requireService(useCases_.getUserSettings)();
         auto guardedFetch = guarded(this, std::move(fetching));
         std::optional<User> loaded = co_await std::move(guardedFetch);
         if (!loaded)
@@ -233,10 +245,9 @@ QCoro::Task<void> SettingsScreen::toggleInviteSetting(std::optional<bool> wanted
     user_->settings = UserSettings{value};
     sending_ = true;
     rebuild();
-    auto setInvite = useCase<SetInviteSettingUseCase>();
     std::exception_ptr other;
     try {
-        auto sending = (*setInvite)(value);
+        auto sending = requireService(useCases_.setInviteSetting)(value);
         auto guardedSending = guarded(this, std::move(sending));
         if (!co_await std::move(guardedSending))
             co_return;
@@ -255,8 +266,7 @@ QCoro::Task<void> SettingsScreen::toggleInviteSetting(std::optional<bool> wanted
 
 QCoro::Task<void> SettingsScreen::toggleSaveSort(std::optional<bool> wanted) {
     const bool value = wanted.value_or(!snapshot_.saveSort);
-    auto setSaveSort = useCase<SetSaveSortUseCase>();
-    auto writing = (*setSaveSort)(value);
+    auto writing = requireService(useCases_.setSaveSort)(value);
     auto guardedWriting = guarded(this, std::move(writing));
     if (!co_await std::move(guardedWriting))
         co_return;
@@ -265,7 +275,8 @@ QCoro::Task<void> SettingsScreen::toggleSaveSort(std::optional<bool> wanted) {
 }
 
 QCoro::Task<void> SettingsScreen::chooseCurrency() {
-    auto setCurrency = useCase<SetCurrencyUseCase>();
+    auto setCurrency = useCases_.setCurrency;
+    requireService(setCurrency);
     const Currency current = snapshot_.currency;
     auto builder = [setCurrency, current]() { return CurrencyDialog::build(setCurrency, current); };
     auto opened = showDialog<CurrencyDialog>(this, builder);
@@ -282,7 +293,7 @@ QCoro::Task<void> SettingsScreen::confirmSignOut() {
     auto* leave = new AsyncTextButton(QStringLiteral("خروج"));
     leave->setObjectName(QStringLiteral("signOutButton"));
     leave->setAllowLeaveWhileBusy(true);
-    leave->setAction([navigator]() { return signOut(navigator); });
+    leave->setAction([navigator, useCases = useCases_]() { return signOut(navigator, useCases); });
     AppDialogSetup setup;
     setup.type = DialogType::warning;
     setup.title = QStringLiteral("خروج از حساب کاربری");
@@ -294,23 +305,21 @@ QCoro::Task<void> SettingsScreen::confirmSignOut() {
     co_await std::move(opened);
 }
 
-QCoro::Task<void> SettingsScreen::signOut(QPointer<Navigator> navigator) {
+QCoro::Task<void> SettingsScreen::signOut(QPointer<Navigator> navigator, SettingsUseCases useCases) {
     // The navigator outlives the screen: the sign-in screen is shown even if the dialog was dismissed.
-    auto& container = DiContainer::instance();
-    auto signOutSession = container.get<SignOutSessionUseCase>();
-    auto logout = container.get<Logout>();
+    Logout& logout = requireService(useCases.logout);
     std::exception_ptr other;
     try {
-        auto endingSession = (*signOutSession)();
+        auto endingSession = requireService(useCases.signOutSession)();
         co_await std::move(endingSession);
     } catch (...) {
         other = std::current_exception(); // reported after the local sign-out
     }
-    auto signingOut = logout->logout();
+    auto signingOut = logout.logout();
     co_await std::move(signingOut);
     if (navigator) {
-        if (auto login = container.tryGet<LoginScreenFactory>(); login && login->create)
-            navigator->replaceAll(login->create());
+        if (useCases.login && useCases.login->create)
+            navigator->replaceAll(useCases.login->create());
     }
     if (other)
         std::rethrow_exception(other);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "api/account/session_use_cases.h"
+#include "api/account/user_use_cases.h"
+#include "api/settings/settings_use_cases.h"
 #include "core/net/api_exception.h"
 #include "core/prefs/settings_store.h"
+#include "features/account/passcode/passcode_settings_flow.h"
 #include "features/account/two_step/two_step_flow.h"
 #include "model/account/user.h"
 
@@ -16,21 +20,42 @@
 
 namespace pelvora {
 
+class Logout;
 class Navigator;
 class SettingsList;
 class SettingsTile;
 class UpdateChecker;
+struct LoginScreenFactory;
+
+// What the settings tab calls, resolved once when it is built.
+struct SettingsUseCases {
+    std::shared_ptr<GetUserSettingsUseCase> getUserSettings;
+    std::shared_ptr<SetInviteSettingUseCase> setInviteSetting;
+    std::shared_ptr<GetLocalSettingsUseCase> getLocalSettings; // null: the defaults are shown
+    std::shared_ptr<SetSaveSortUseCase> setSaveSort;
+    std::shared_ptr<SetCurrencyUseCase> setCurrency;
+    std::shared_ptr<SignOutSessionUseCase> signOutSession;
+    std::shared_ptr<Logout> logout;
+    std::shared_ptr<LoginScreenFactory> login; // null: the stack is left as it is after a sign-out
+    std::shared_ptr<UpdateChecker> updates;    // null: no update check
+    PasscodeSettingsUseCases passcode;
+
+    // The registered ones of DiContainer; a missing one is a DiError where it is used.
+    static SettingsUseCases fromContainer();
+};
 
 // The third tab of the user home: the account (profile, invitations, two-step password, active sign-ins,
 // sign-out), this installation (passcode, currency, saving list sorts) and help (help page, support, the
 // update check, about). The account settings are loaded when the screen is created and, after a failure,
-// again every retry interval while the screen exists. Use cases and services come from the container.
+// again every retry interval while the screen exists.
 class SettingsScreen : public QWidget, public TwoStepHost {
     Q_OBJECT
 public:
     static constexpr int defaultRetryMs = 5000;
 
-    explicit SettingsScreen(int retryIntervalMs = defaultRetryMs, QWidget* parent = nullptr);
+    explicit SettingsScreen(int retryIntervalMs = defaultRetryMs, QWidget* parent = nullptr)
+        : SettingsScreen(SettingsUseCases::fromContainer(), retryIntervalMs, parent) {}
+    SettingsScreen(SettingsUseCases useCases, int retryIntervalMs, QWidget* parent = nullptr);
     ~SettingsScreen() override;
 
     // The tiles, by their titles' order in the list.
@@ -71,7 +96,7 @@ public:
 
     // The sign-out of the confirmation's button: ends this device's session on the server (its API errors
     // ignored), signs out locally and always ends on the sign-in screen.
-    static QCoro::Task<void> signOut(QPointer<Navigator> navigator);
+    static QCoro::Task<void> signOut(QPointer<Navigator> navigator, SettingsUseCases useCases);
 
 private:
     void buildTiles();
@@ -81,6 +106,7 @@ private:
     SettingsList* list_;
     SettingsTile* tiles_[12] = {};
     QTimer retry_;
+    SettingsUseCases useCases_;
     std::shared_ptr<UpdateChecker> updates_;
     QString version_;
     LocalSettingsSnapshot snapshot_;

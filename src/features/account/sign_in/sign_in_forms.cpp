@@ -3,6 +3,7 @@
 #include "core/base/di_container.h"
 #include "core/l10n/persian_text.h"
 #include "core/net/api_exception.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -26,7 +27,7 @@ std::optional<QString> sixDigits(const std::optional<QString>& text, const QStri
 }
 
 QWidget* placeholderUserHome() {
-    auto* page = new QLabel(QStringLiteral("این بخش هنوز در دسترس نیست."));
+    auto* page = new QLabel(kit_texts::notAvailableYet);
     page->setObjectName(QStringLiteral("userHomePlaceholder"));
     page->setAlignment(Qt::AlignCenter);
     return page;

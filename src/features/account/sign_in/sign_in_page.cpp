@@ -1,6 +1,7 @@
 #include "features/account/sign_in/sign_in_page.h"
 
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -130,10 +131,7 @@ void styleSignInField(QLineEdit* field, const QString& placeholder) {
     field->setAlignment(Qt::AlignCenter);
     new FocusedPlaceholder(field);
     field->setMinimumHeight(48);
-    field->setStyleSheet(QStringLiteral("QLineEdit{background:#FFFFFF;border:1px solid %1;border-radius:4px;"
-                                        "padding:4px 12px;}QLineEdit:focus{border:2px solid %2;}")
-                             .arg(theme::color(0x61000000).name(QColor::HexArgb),
-                                  theme::color(theme::colors::primary).name()));
+    theme::setOutlinedFieldLook(field);
 }
 
 QWidget* buildProductHeader(QWidget* parent) {
@@ -156,8 +154,7 @@ QWidget* buildProductHeader(QWidget* parent) {
     badgeFont.setBold(true);
     badge->setFont(badgeFont);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("color:#FFFFFF;background:%1;border-radius:4px;padding:0 8px;")
-                             .arg(theme::color(theme::colors::primary).name()));
+    theme::setPillLabelLook(badge, theme::colors::primary);
     titleRow->addStretch();
     titleRow->addWidget(word);
     titleRow->addWidget(badge, 0, Qt::AlignVCenter);
@@ -170,7 +167,7 @@ QWidget* buildProductHeader(QWidget* parent) {
     taglineFont.setBold(true);
     tagline->setFont(taglineFont);
     tagline->setAlignment(Qt::AlignCenter);
-    setTextColour(tagline, theme::color(0xFF757575));
+    setTextColour(tagline, theme::color(theme::colors::hintText));
     column->addWidget(tagline);
     column->addSpacing(32);
     return header;

@@ -7,6 +7,7 @@
 #include "features/account/sign_in/sign_in_page.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/field_letter_spacing.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -17,6 +18,7 @@
 #include "ui_kit/style/fade.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -44,7 +46,7 @@ QCoro::Task<std::optional<User>> homeAfterSignIn(QCoro::Task<std::optional<User>
     co_return std::optional<User>(std::move(user));
 }
 
-const QString kConfirmLabel = QStringLiteral("تاییـد");
+const QString& kConfirmLabel = kit_texts::confirm;
 const QString kSignInLabel = QStringLiteral("ورود");
 
 int stepIndex(VerificationScreen::Step step) {
@@ -71,7 +73,7 @@ QLabel* helpLine(QWidget* parent) {
     QFont font(theme::plainDigitsFontFamily);
     font.setPixelSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
+    theme::setTextColour(label, theme::colors::secondaryText);
     label->hide();
     return label;
 }
@@ -203,8 +205,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
         QFont font = smsHint_->font();
         font.setPixelSize(12);
         smsHint_->setFont(font);
-        smsHint_->setStyleSheet(
-            QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
+        theme::setTextColour(smsHint_, theme::colors::secondaryText);
         row->addWidget(icon, 0, Qt::AlignTop);
         row->addWidget(smsHint_, 1);
         verification->addWidget(smsHintRow_);
@@ -227,15 +228,15 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     passwordEdit_->setEchoMode(QLineEdit::Password);
     setLetterSpacing(passwordEdit_, 2);
     attachInputFormatter(passwordEdit_, std::make_shared<const LatinDigitsInputFormatter>());
-    QAction* reveal = passwordEdit_->addAction(makeIcon(Icon::visibility, 20, theme::color(0xFF757575)),
-                                               QLineEdit::TrailingPosition);
+    QAction* reveal = passwordEdit_->addAction(
+        makeIcon(Icon::visibility, 20, theme::color(theme::colors::hintText)), QLineEdit::TrailingPosition);
     reveal->setObjectName(QStringLiteral("revealPassword"));
     connect(reveal, &QAction::triggered, this, [this, reveal] {
         passwordObscured_ = !passwordObscured_;
         passwordEdit_->setEchoMode(passwordObscured_ ? QLineEdit::Password : QLineEdit::Normal);
         setLetterSpacing(passwordEdit_, passwordObscured_ ? 2 : 0);
         reveal->setIcon(makeIcon(passwordObscured_ ? Icon::visibility : Icon::visibilityOff, 20,
-                                 theme::color(0xFF757575)));
+                                 theme::color(theme::colors::hintText)));
     });
     passwordHint_ = helpLine(this);
     passwordHint_->setObjectName(QStringLiteral("passwordHint"));

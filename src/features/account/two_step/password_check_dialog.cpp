@@ -6,6 +6,7 @@
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -69,7 +70,7 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     recoveryLayout->addWidget(recoveryHelp_);
     forms_->addPage(recoveryPage_);
 
-    confirm_ = new AsyncTextButton(QStringLiteral("تاییـد"));
+    confirm_ = new AsyncTextButton(kit_texts::confirm);
     confirm_->setObjectName(QStringLiteral("confirmButton"));
     confirm_->setCanRun(formRunCheck(&passwordForm_));
     recovery_ = new AsyncTextButton(QStringLiteral("بازیابی"));
@@ -114,7 +115,7 @@ void PasswordCheckDialog::showForm() {
     // The main button confirms the password, or in the recovery form sends the recovery code. Both actions
     // are withdrawn while either runs (a running button keeps its own).
     if (!confirm_->isBusy()) {
-        confirm_->setText(recovery ? QStringLiteral("بازیابی") : QStringLiteral("تاییـد"));
+        confirm_->setText(recovery ? QStringLiteral("بازیابی") : kit_texts::confirm);
         confirm_->setCanRun(formRunCheck(recovery ? &recoveryForm_ : &passwordForm_));
         if (busy_)
             confirm_->setAction({});

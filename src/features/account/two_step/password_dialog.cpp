@@ -5,6 +5,7 @@
 #include "features/account/two_step/server_message_match.h"
 #include "features/account/two_step/two_step_validators.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -51,17 +52,10 @@ PasswordDialog::PasswordDialog(std::shared_ptr<ChangePasswordUseCase> change, st
     missing_->setObjectName(QStringLiteral("missingFields"));
     layout->addWidget(missing_);
 
-    confirm_ = new AsyncTextButton(changing ? QStringLiteral("تغییر") : QStringLiteral("تاییـد"));
+    confirm_ = new AsyncTextButton(changing ? QStringLiteral("تغییر") : kit_texts::confirm);
     confirm_->setObjectName(QStringLiteral("confirmButton"));
     confirm_->setCanRun(formRunCheck(&form_));
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(password_), static_cast<QLineEdit*>(repeat_), reminder_})
-        connect(edit, &QLineEdit::textChanged, this, &PasswordDialog::update);
-    connect(password_, &QLineEdit::returnPressed, repeat_, [this] { repeat_->setFocus(); });
-    connect(repeat_, &QLineEdit::returnPressed, reminder_, [this] { reminder_->setFocus(); });
-    connect(reminder_, &QLineEdit::returnPressed, confirm_, [this] {
-        if (confirm_->isEnabled())
-            confirm_->click();
-    });
+    chainSecretFields(password_, repeat_, reminder_, confirm_, this, [this] { update(); });
     update();
 }
 

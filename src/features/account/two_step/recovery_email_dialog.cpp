@@ -8,6 +8,7 @@
 #include "features/account/two_step/two_step_validators.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -80,7 +81,7 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     codeLayout->addWidget(codeHelp_);
     layout->addWidget(codePage_);
 
-    confirm_ = new AsyncTextButton(changing ? QStringLiteral("تغییر") : QStringLiteral("تاییـد"));
+    confirm_ = new AsyncTextButton(changing ? QStringLiteral("تغییر") : kit_texts::confirm);
     confirm_->setObjectName(QStringLiteral("confirmButton"));
     confirm_->setCanRun(formRunCheck(&submitForm_));
     confirm_->setOnBusyChanged([this](bool) { update(); });

@@ -1,9 +1,7 @@
 #include "features/funds/dashboard/dashboard_accounts_tab.h"
 
-#include "features/funds/dashboard/dashboard_texts.h"
-#include "ui_kit/style/theme.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -13,13 +11,7 @@ QWidget* makeDashboardAccountsTab(const TokenFundClaim&, const QString&, PrintRe
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("dashboardAccountsTab"));
     auto* column = new QVBoxLayout(page);
-    auto* text = new QLabel(dashboard_texts::notAvailable, page);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    text->setFont(theme::text::emptyMessage.font());
-    text->setStyleSheet(QStringLiteral("color: %1").arg(theme::text::emptyMessage.qcolor().name()));
-    column->addWidget(text, 1);
+    column->addWidget(makeNotAvailableText(page), 1);
     return page;
 }
 

@@ -5,18 +5,13 @@
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/panels/statistics_panels.h"
+#include "ui_kit/style/theme.h"
 
 #include <limits>
 
 namespace pelvora {
 
 namespace {
-
-constexpr QRgb teal = 0xFF009688;
-constexpr QRgb brown = 0xFF795548;
-constexpr QRgb orange = 0xFFFF9800;
-constexpr QRgb deepPurple = 0xFF673AB7;
-constexpr QRgb green = 0xFF4CAF50;
 
 qint64 saturated(qint64 a, qint64 b, bool subtract) {
     qint64 out = 0;
@@ -47,15 +42,16 @@ QList<DashboardCard> dashboardCards(const MemberStatistics& s) {
     const MemberStatisticsItem& o = s.ordinaryLoan;
     const MemberStatisticsItem& e = s.emergencyLoan;
     return {
-        {true, Icon::accountBalanceWallet, teal, t::depositTitle, saturated(s.deposit, s.withdrawal, true),
-         t::deposits, s.deposit, t::withdrawals, s.withdrawal},
-        loanCard(true, Icon::balance, brown, t::loanBalanceTitle, o.balance, e.balance),
-        loanCard(true, Icon::hourglassTop, orange, t::loanArrearsTitle, o.arrears, e.arrears),
-        loanCard(false, Icon::pauseCircle, orange, t::deferredInstallmentsTitle, o.deferredInstallmentCount,
-                 e.deferredInstallmentCount),
-        loanCard(true, Icon::payments, deepPurple, t::loansReceivedTitle, o.amount, e.amount),
-        loanCard(false, Icon::payments, deepPurple, t::loanCountTitle, o.count, e.count),
-        loanCard(true, Icon::percent, green, t::loanFeesTitle, o.contribution, e.contribution),
+        {true, Icon::accountBalanceWallet, theme::colors::teal, t::depositTitle,
+         saturated(s.deposit, s.withdrawal, true), t::deposits, s.deposit, t::withdrawals, s.withdrawal},
+        loanCard(true, Icon::balance, theme::colors::brown, t::loanBalanceTitle, o.balance, e.balance),
+        loanCard(true, Icon::hourglassTop, theme::colors::warning, t::loanArrearsTitle, o.arrears, e.arrears),
+        loanCard(false, Icon::pauseCircle, theme::colors::warning, t::deferredInstallmentsTitle,
+                 o.deferredInstallmentCount, e.deferredInstallmentCount),
+        loanCard(true, Icon::payments, theme::colors::deepPurple, t::loansReceivedTitle, o.amount, e.amount),
+        loanCard(false, Icon::payments, theme::colors::deepPurple, t::loanCountTitle, o.count, e.count),
+        loanCard(true, Icon::percent, theme::colors::success, t::loanFeesTitle, o.contribution,
+                 e.contribution),
     };
 }
 

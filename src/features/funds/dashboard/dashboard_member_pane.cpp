@@ -1,6 +1,5 @@
 #include "features/funds/dashboard/dashboard_member_pane.h"
 
-#include "api/members/member_repository.h"
 #include "core/net/fire_and_forget.h"
 #include "features/funds/dashboard/dashboard_member_strip.h"
 #include "features/funds/dashboard/dashboard_recentring.h"
@@ -18,8 +17,8 @@
 namespace pelvora {
 
 namespace {
-QCoro::Task<void> rememberMember(std::shared_ptr<MemberRepository> members, qint64 fundId, qint64 memberId) {
-    auto saving = members->saveLastDashboardMember(FundId(fundId), memberId);
+QCoro::Task<void> rememberMember(DashboardUseCases useCases, qint64 fundId, qint64 memberId) {
+    auto saving = useCases.saveLastMember(FundId(fundId), memberId);
     co_await std::move(saving);
 }
 } // namespace
@@ -30,16 +29,15 @@ std::shared_ptr<ApiException> keepApiException(const ApiException& e) {
     return std::make_shared<ApiException>(copyApiException(e));
 }
 
-DashboardMemberPane::DashboardMemberPane(std::shared_ptr<MemberRepository> members, qint64 fundId,
-                                         ScrollCallback onScroll, SelectCallback onSelect,
-                                         RemoteImageCache* images, QWidget* parent)
-    : QWidget(parent), members_(std::move(members)), fundId_(fundId), onScroll_(std::move(onScroll)),
+DashboardMemberPane::DashboardMemberPane(DashboardUseCases useCases, qint64 fundId, ScrollCallback onScroll,
+                                         SelectCallback onSelect, RemoteImageCache* images, QWidget* parent)
+    : QWidget(parent), useCases_(std::move(useCases)), fundId_(fundId), onScroll_(std::move(onScroll)),
       onSelect_(std::move(onSelect)), strip_(new DashboardMemberStrip(images, this)) {
     setObjectName(QStringLiteral("dashboardMemberPane"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(strip_);
-    rememberedId_ = members_->readLastDashboardMember(FundId(fundId_));
+    rememberedId_ = useCases_.readLastMember(FundId(fundId_));
     connect(strip_, &DashboardMemberStrip::movementStarted, this,
             [this] { onMovement(StripMovement::started); });
     connect(strip_, &DashboardMemberStrip::movementUpdated, this,
@@ -52,7 +50,7 @@ DashboardMemberPane::DashboardMemberPane(std::shared_ptr<MemberRepository> membe
 
 DashboardMemberPane::~DashboardMemberPane() {
     if (selectedId_)
-        fireAndForget(rememberMember(members_, fundId_, *selectedId_),
+        fireAndForget(rememberMember(useCases_, fundId_, *selectedId_),
                       QStringLiteral("last dashboard member"));
 }
 
@@ -81,7 +79,7 @@ QCoro::Task<void> DashboardMemberPane::loadDashboardMembers(bool reset) {
         strip_->reset();
     }
     strip_->setRunning(true);
-    const std::shared_ptr<MemberRepository> members = members_;
+    const DashboardUseCases useCases = useCases_;
     const StreamListener<QList<MemberAbstract>> listener = [self, generation](QList<MemberAbstract> list) {
         if (!self || self->generation_ != generation)
             return false;
@@ -89,7 +87,7 @@ QCoro::Task<void> DashboardMemberPane::loadDashboardMembers(bool reset) {
         return isMounted(self);
     };
     try {
-        auto stream = members->watchMemberAbstracts(FundId(fundId_), listener);
+        auto stream = useCases.watchMembers(FundId(fundId_), listener);
         auto guardedStream = guarded(this, std::move(stream));
         if (!co_await std::move(guardedStream))
             co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_exception.h"
+#include "features/funds/dashboard/dashboard_use_cases.h"
 #include "model/members/member_brief.h"
 
 #include <QWidget>
@@ -16,7 +17,6 @@ class QPushButton;
 namespace pelvora {
 
 class DashboardMemberStrip;
-class MemberRepository;
 class RemoteImageCache;
 
 enum class StripMovement { started, updated, ended };
@@ -35,7 +35,7 @@ public:
     using ScrollCallback = std::function<void(StripMovement)>;
     using SelectCallback = std::function<void(const MemberAbstract&)>;
 
-    DashboardMemberPane(std::shared_ptr<MemberRepository> members, qint64 fundId, ScrollCallback onScroll,
+    DashboardMemberPane(DashboardUseCases useCases, qint64 fundId, ScrollCallback onScroll,
                         SelectCallback onSelect, RemoteImageCache* images = nullptr,
                         QWidget* parent = nullptr);
     ~DashboardMemberPane() override;
@@ -59,7 +59,7 @@ private:
     void onMovement(StripMovement movement);
     void showFailure();
 
-    std::shared_ptr<MemberRepository> members_;
+    DashboardUseCases useCases_;
     qint64 fundId_;
     ScrollCallback onScroll_;
     SelectCallback onSelect_;

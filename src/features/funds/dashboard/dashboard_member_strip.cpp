@@ -1,5 +1,6 @@
 #include "features/funds/dashboard/dashboard_member_strip.h"
 
+#include "core/l10n/persian_text.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -22,8 +23,6 @@ namespace pelvora {
 
 namespace {
 
-constexpr QRgb selectionBand = 0x140277BD;
-constexpr QRgb placeholderBar = 0xFFE0E0E0;
 constexpr int nameGap = 6;
 constexpr int nameLines = 2;
 constexpr int nameInset = 16;
@@ -317,7 +316,7 @@ void DashboardMemberStrip::paintItem(QPainter& painter, int index, double centre
         // The empty item before the first list.
         paintPlaceholderCircle(painter, avatarBox);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(placeholderBar));
+        painter.setBrush(theme::color(theme::colors::placeholderBar));
         painter.drawRoundedRect(QRectF(-nameWidth / 3, nameTop + 4, nameWidth * 2 / 3, lineHeight - 8), 4, 4);
         painter.restore();
         return;
@@ -337,7 +336,7 @@ void DashboardMemberStrip::paintItem(QPainter& painter, int index, double centre
         painter.drawImage(target, picture);
         painter.restore();
     }
-    const QString name = (member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
+    const QString name = withoutBidiControls(member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
     const QStringList lines = nameLinesOf(name, font, nameWidth);
     painter.setFont(font);
     if (member.withdrawalDate) {
@@ -363,7 +362,7 @@ void DashboardMemberStrip::paintEvent(QPaintEvent*) {
     if (!failed_) {
         const double bandWidth = extent_ * magnification / squeeze * 0.9;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(selectionBand));
+        painter.setBrush(theme::color(theme::colors::selectionBand));
         painter.drawRoundedRect(QRectF(width() / 2.0 - bandWidth / 2, 6, bandWidth, height() - 12), 8, 8);
     }
     const int count = loaded_ ? int(members_.size()) : 1;

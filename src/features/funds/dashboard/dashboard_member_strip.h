@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/members/member_brief.h"
+#include "ui_kit/style/theme.h"
 
 #include <QHash>
 #include <QImage>
@@ -35,7 +36,7 @@ public:
     static constexpr double magnification = 1.2;
     static constexpr double squeeze = 0.9;
     static constexpr int tapMs = 200;
-    static constexpr QRgb withdrawnPill = 0xFFFFFCDC;
+    static constexpr QRgb withdrawnPill = theme::colors::withdrawnPill;
 
     // The item extent for a window width: 150 + width / 100.
     static double itemExtentFor(int windowWidth) { return 150 + windowWidth / 100.0; }

@@ -1,8 +1,5 @@
 #include "features/funds/dashboard/dashboard_member_tab.h"
 
-#include "api/members/member_repository.h"
-#include "api/settings/settings_use_cases.h"
-#include "core/base/di_container.h"
 #include "features/funds/dashboard/dashboard_cards.h"
 #include "features/funds/dashboard/member_report_entry.h"
 #include "ui_kit/elements/responsive_grid.h"
@@ -26,14 +23,13 @@
 
 namespace pelvora {
 
-DashboardMemberTab::DashboardMemberTab(std::shared_ptr<MemberRepository> members, qint64 fundId,
-                                       QString fundName, PrintReady* printReady, RemoteImageCache* images,
-                                       QWidget* parent)
-    : QWidget(parent), members_(std::move(members)), fundId_(fundId), fundName_(std::move(fundName)),
+DashboardMemberTab::DashboardMemberTab(DashboardUseCases useCases, qint64 fundId, QString fundName,
+                                       PrintReady* printReady, RemoteImageCache* images, QWidget* parent)
+    : QWidget(parent), useCases_(std::move(useCases)), fundId_(fundId), fundName_(std::move(fundName)),
       printReady_(printReady), coverAnimation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("dashboardMemberTab"));
-    if (const auto currency = DiContainer::instance().tryGet<GetCurrencyUseCase>())
-        currency_ = (*currency)();
+    if (useCases_.displayCurrency)
+        currency_ = useCases_.displayCurrency();
 
     coverAnimation_->setEasingCurve(QEasingCurve::Linear);
     connect(coverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -84,7 +80,7 @@ DashboardMemberTab::DashboardMemberTab(std::shared_ptr<MemberRepository> members
     rebuild();
 
     pane_ = new DashboardMemberPane(
-        members_, fundId_, [this](StripMovement movement) { onMovement(movement); },
+        useCases_, fundId_, [this](StripMovement movement) { onMovement(movement); },
         [this](const MemberAbstract& member) {
             runGuarded(this, loadMemberStatisticsForDashboard(member), QStringLiteral("member statistics"));
         },
@@ -158,9 +154,9 @@ QCoro::Task<void> DashboardMemberTab::loadMemberStatisticsForDashboard(MemberAbs
     const auto current = [this, request, memberId] {
         return request_ == request && selected_ && selected_->id == memberId;
     };
-    const std::shared_ptr<MemberRepository> members = members_;
+    const DashboardUseCases useCases = useCases_;
     try {
-        auto fetching = members->fetchMemberStatistics(FundId(fundId_), memberId);
+        auto fetching = useCases.fetchMemberStatistics(FundId(fundId_), memberId);
         auto guardedFetch = guarded(this, std::move(fetching));
         std::optional<MemberStatistics> statistics = co_await std::move(guardedFetch);
         if (!statistics || !current())

@@ -25,7 +25,6 @@ namespace pelvora {
 class ErrorRetryView;
 class LoadingIndicator;
 class LoadingVeil;
-class MemberRepository;
 class RemoteImageCache;
 class ResponsiveGrid;
 class StaleDataBanner;
@@ -41,8 +40,8 @@ public:
     static constexpr int cardGap = 14;
 
     // `images` null: the program's shared picture cache.
-    DashboardMemberTab(std::shared_ptr<MemberRepository> members, qint64 fundId, QString fundName,
-                       PrintReady* printReady, RemoteImageCache* images = nullptr, QWidget* parent = nullptr);
+    DashboardMemberTab(DashboardUseCases useCases, qint64 fundId, QString fundName, PrintReady* printReady,
+                       RemoteImageCache* images = nullptr, QWidget* parent = nullptr);
 
     // Selects a member and loads its statistics; the same member again only uncovers (unless forced).
     QCoro::Task<void> loadMemberStatisticsForDashboard(MemberAbstract member, bool force = false);
@@ -70,7 +69,7 @@ private:
     void rebuild();
     void reloadSelected();
 
-    std::shared_ptr<MemberRepository> members_;
+    DashboardUseCases useCases_;
     qint64 fundId_;
     QString fundName_;
     QPointer<PrintReady> printReady_;

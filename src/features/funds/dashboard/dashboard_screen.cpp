@@ -1,7 +1,5 @@
 #include "features/funds/dashboard/dashboard_screen.h"
 
-#include "api/members/member_repository.h"
-#include "core/base/di_container.h"
 #include "features/funds/dashboard/dashboard_accounts_tab.h"
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_texts.h"
@@ -9,6 +7,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/list_texts.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -22,38 +21,20 @@
 
 namespace pelvora {
 
-DashboardScreen::DashboardScreen(TokenFundClaim claim, std::shared_ptr<MyFund> fund, bool showDrawerButton,
+DashboardScreen::DashboardScreen(DashboardUseCases useCases, TokenFundClaim claim,
+                                 std::shared_ptr<MyFund> fund, bool showDrawerButton,
                                  SwitchSection switchSection, std::function<void()> secondCallback,
-                                 QWidget* parent, std::shared_ptr<MemberRepository> members,
-                                 RemoteImageCache* images)
-    : QWidget(parent), claim_(std::move(claim)), fund_(std::move(fund)),
-      switchSection_(std::move(switchSection)), secondCallback_(std::move(secondCallback)),
-      members_(members ? std::move(members) : DiContainer::instance().get<MemberRepository>()),
-      images_(images), printReady_(new PrintReady) {
+                                 QWidget* parent, RemoteImageCache* images)
+    : QWidget(parent), useCases_(std::move(useCases)), claim_(std::move(claim)), fund_(std::move(fund)),
+      switchSection_(std::move(switchSection)), secondCallback_(std::move(secondCallback)), images_(images),
+      printReady_(new PrintReady) {
     setObjectName(QStringLiteral("dashboardScreen"));
     printReady_->setParent(this);
     accountsShown_ = dashboardAccountsTabBuilt && seesAccounts(claim_);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("dashboardAppBar"));
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, theme::color(theme::colors::primary));
-    bar->setPalette(palette);
-    bar->setFixedHeight(theme::metrics::titleBarHeight);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 0, theme::metrics::smallGap, 0);
-    row->setSpacing(0);
-    drawerButton_ = new DrawerButtonWithBadge(fund_, bar);
+    drawerButton_ = new DrawerButtonWithBadge(fund_, this);
     drawerButton_->setVisible(showDrawerButton);
-    row->addWidget(drawerButton_);
-    row->addSpacing(theme::metrics::smallGap);
-    auto* title = new QLabel(dashboard_texts::title, bar);
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(theme::text::dialogTitle.font());
-    title->setStyleSheet(QStringLiteral("color: white"));
-    row->addWidget(title, 1);
-    print_ = new QToolButton(bar);
+    print_ = new QToolButton(this);
     print_->setObjectName(QStringLiteral("printButton"));
     print_->setIcon(makeIcon(Icon::print, 24, theme::color(theme::colors::white)));
     print_->setIconSize({24, 24});
@@ -61,7 +42,7 @@ DashboardScreen::DashboardScreen(TokenFundClaim claim, std::shared_ptr<MyFund> f
     print_->setAutoRaise(true);
     print_->setFixedSize(40, 40);
     connect(print_, &QToolButton::clicked, this, &DashboardScreen::printPage);
-    row->addWidget(print_);
+    QWidget* bar = makeScreenTitleBar(dashboard_texts::title, drawerButton_, this, print_);
     connect(printReady_, &PrintReady::changed, this, &DashboardScreen::updatePrintButton);
 
     column_ = new QVBoxLayout(this);
@@ -113,7 +94,7 @@ void DashboardScreen::showPage() {
         page_ = makeDashboardAccountsTab(claim_, fund_ ? fund_->name : QString(), printReady_, switchSection_,
                                          this);
     else
-        page_ = new DashboardMemberTab(members_, claim_.fundId, fund_ ? fund_->name : QString(), printReady_,
+        page_ = new DashboardMemberTab(useCases_, claim_.fundId, fund_ ? fund_->name : QString(), printReady_,
                                        images_, this);
     column_->addWidget(page_, 1);
     updatePrintButton();

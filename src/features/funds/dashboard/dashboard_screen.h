@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/session_store.h"
+#include "features/funds/dashboard/dashboard_use_cases.h"
 #include "features/funds/dashboard/printable_page.h"
 #include "features/funds/shell/section_page.h"
 #include "model/funds/fund.h"
@@ -19,7 +20,6 @@ namespace pelvora {
 class DashboardMemberTab;
 class DrawerButtonWithBadge;
 class FilterChipBar;
-class MemberRepository;
 class RemoteImageCache;
 
 // The dashboard, the fund home shell's first section page, titled "پیشخوان": the accounts tab and the members
@@ -35,11 +35,10 @@ class DashboardScreen : public QWidget, public SectionPageState {
 public:
     using SwitchSection = std::function<void(DrawerMenuItem)>;
 
-    // The member repository comes from the service container unless given; `images` null: the shared
-    // picture cache.
-    DashboardScreen(TokenFundClaim claim, std::shared_ptr<MyFund> fund, bool showDrawerButton,
-                    SwitchSection switchSection, std::function<void()> secondCallback = {},
-                    QWidget* parent = nullptr, std::shared_ptr<MemberRepository> members = nullptr,
+    // `images` null: the shared picture cache.
+    DashboardScreen(DashboardUseCases useCases, TokenFundClaim claim, std::shared_ptr<MyFund> fund,
+                    bool showDrawerButton, SwitchSection switchSection,
+                    std::function<void()> secondCallback = {}, QWidget* parent = nullptr,
                     RemoteImageCache* images = nullptr);
 
     int backAction() override { return 1; }
@@ -72,11 +71,11 @@ private:
     void showPage();
     void updatePrintButton();
 
+    DashboardUseCases useCases_;
     TokenFundClaim claim_;
     std::shared_ptr<MyFund> fund_;
     SwitchSection switchSection_;
     std::function<void()> secondCallback_;
-    std::shared_ptr<MemberRepository> members_;
     QPointer<RemoteImageCache> images_;
     PrintReady* printReady_;
     bool accountsShown_ = false;

@@ -8,7 +8,6 @@ namespace pelvora::dashboard_texts {
 inline const QString title = QStringLiteral("پیشخوان");
 inline const QString accountsTab = QStringLiteral("حساب‌ها");
 inline const QString membersTab = QStringLiteral("اعضا");
-inline const QString notAvailable = QStringLiteral("این بخش هنوز در دسترس نیست.");
 
 inline const QString depositTitle = QStringLiteral("سپرده");
 inline const QString deposits = QStringLiteral("واریزها");

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace pelvora {
 
@@ -127,15 +128,15 @@ QString FundFormScreen::title() const {
     return {};
 }
 
-QLineEdit* FundFormScreen::addLine(const QString& key, const QString& label, int maxLength, QWidget* parent) {
+QLineEdit* FundFormScreen::addLine(FundFormLine line, const QString& objectName, const QString& label,
+                                   int maxLength, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(key);
+    edit->setObjectName(objectName);
     setTypedLengthLimit(edit, maxLength);
     edit->setReadOnly(mode_ == FundFormMode::view);
     auto* field = new FormField(label, edit, parent);
     field->setEditable(mode_ != FundFormMode::view);
-    edits_.insert(key, edit);
-    fields_.insert(key, field);
+    lines_[static_cast<int>(line)] = {edit, field};
     validator_->add(field);
     return edit;
 }
@@ -190,21 +191,24 @@ QWidget* FundFormScreen::buildForm() {
     QFont plainFont = font();
     plainFont.setFamily(theme::plainDigitsFontFamily);
 
-    QLineEdit* name = addLine(QStringLiteral("name"), QStringLiteral("نام صندوق"), 63, gridHolder);
+    QLineEdit* name =
+        addLine(FundFormLine::name, QStringLiteral("name"), QStringLiteral("نام صندوق"), 63, gridHolder);
     name->setFont(plainFont);
-    fields_[QStringLiteral("name")]->setRequired(!readOnly);
-    fields_[QStringLiteral("name")]->setValidator([name] { return validateFundName(typed(name->text())); });
-    grid_->addWidget(fields_[QStringLiteral("name")]);
+    field(FundFormLine::name)->setRequired(!readOnly);
+    field(FundFormLine::name)->setValidator([name] { return validateFundName(typed(name->text())); });
+    grid_->addWidget(field(FundFormLine::name));
 
-    QLineEdit* identifier = addLine(QStringLiteral("identifier"), QStringLiteral("شناسه"), 31, gridHolder);
+    QLineEdit* identifier = addLine(FundFormLine::identifier, QStringLiteral("identifier"),
+                                    QStringLiteral("شناسه"), 31, gridHolder);
     identifier->setFont(plainFont);
     identifier->setLayoutDirection(Qt::LeftToRight);
     if (!readOnly)
         identifier->setPlaceholderText(
             QStringLiteral("اگر می‌خواهید صندوق قابل جست‌وجو باشد."));
-    fields_[QStringLiteral("identifier")]->setValidator(
-        [identifier] { return validateFundIdentifier(typed(identifier->text()), true); });
-    grid_->addWidget(fields_[QStringLiteral("identifier")]);
+    field(FundFormLine::identifier)->setValidator([identifier] {
+        return validateFundIdentifier(typed(identifier->text()), true);
+    });
+    grid_->addWidget(field(FundFormLine::identifier));
 
     date_ = new JalaliDateField({QStringLiteral("تاریخ تاسیس"), false, readOnly, true}, gridHolder);
     date_->setObjectName(QStringLiteral("establishmentDate"));
@@ -215,32 +219,34 @@ QWidget* FundFormScreen::buildForm() {
     phoneRow->setContentsMargins(0, 0, 0, 0);
     phoneRow->setSpacing(12);
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (const auto& [key, label] : {std::pair{QStringLiteral("landline"), QStringLiteral("تلفن ثابت")},
-                                     std::pair{QStringLiteral("fax"), QStringLiteral("فکس")}}) {
-        QLineEdit* edit = addLine(key, label, 15, phones);
+    for (const auto& [line, key, label] :
+         {std::tuple{FundFormLine::landline, QStringLiteral("landline"), QStringLiteral("تلفن ثابت")},
+          std::tuple{FundFormLine::fax, QStringLiteral("fax"), QStringLiteral("فکس")}}) {
+        QLineEdit* edit = addLine(line, key, label, 15, phones);
         if (!readOnly)
             edit->setValidator(digits);
         edit->setLayoutDirection(Qt::LeftToRight);
-        phoneRow->addWidget(fields_[key], 1);
+        phoneRow->addWidget(field(line), 1);
     }
     grid_->addWidget(phones);
 
-    QLineEdit* email = addLine(QStringLiteral("email"), QStringLiteral("ایمیل"), 126, gridHolder);
+    QLineEdit* email =
+        addLine(FundFormLine::email, QStringLiteral("email"), QStringLiteral("ایمیل"), 126, gridHolder);
     email->setFont(plainFont);
     email->setLayoutDirection(Qt::LeftToRight);
     email->setAlignment(Qt::AlignRight);
-    fields_[QStringLiteral("email")]->setValidator(
-        [email] { return validateEmail(typed(email->text()), true); });
-    grid_->addWidget(fields_[QStringLiteral("email")]);
+    field(FundFormLine::email)->setValidator([email] { return validateEmail(typed(email->text()), true); });
+    grid_->addWidget(field(FundFormLine::email));
 
-    addLine(QStringLiteral("address"), QStringLiteral("آدرس"), 126, gridHolder);
-    grid_->addWidget(fields_[QStringLiteral("address")]);
+    addLine(FundFormLine::address, QStringLiteral("address"), QStringLiteral("آدرس"), 126, gridHolder);
+    grid_->addWidget(field(FundFormLine::address));
 
-    QLineEdit* postal = addLine(QStringLiteral("postalCode"), QStringLiteral("کد پستی"), 10, gridHolder);
+    QLineEdit* postal = addLine(FundFormLine::postalCode, QStringLiteral("postalCode"),
+                                QStringLiteral("کد پستی"), 10, gridHolder);
     if (!readOnly)
         postal->setValidator(digits);
     postal->setLayoutDirection(Qt::LeftToRight);
-    grid_->addWidget(fields_[QStringLiteral("postalCode")]);
+    grid_->addWidget(field(FundFormLine::postalCode));
 
     grid_->addSpacer();
     description_ = new QPlainTextEdit(gridHolder);
@@ -275,7 +281,6 @@ QWidget* FundFormScreen::buildForm() {
         return std::nullopt;
     });
     descriptionField->setEditable(!readOnly);
-    fields_.insert(QStringLiteral("description"), descriptionField);
     grid_->addWidget(descriptionField, 2);
 
     column->addWidget(gridHolder);
@@ -285,10 +290,11 @@ QWidget* FundFormScreen::buildForm() {
 }
 
 FundFormTexts FundFormScreen::texts() const {
-    const auto text = [this](const char* key) { return typed(edits_.value(QLatin1String(key))->text()); };
-    return {text("name"),     text("identifier"), typed(date_->text()),
-            text("landline"), text("fax"),        text("email"),
-            text("address"),  text("postalCode"), typed(description_->toPlainText())};
+    const auto text = [this](FundFormLine line) { return typed(edit(line)->text()); };
+    using L = FundFormLine;
+    return {text(L::name),     text(L::identifier), typed(date_->text()),
+            text(L::landline), text(L::fax),        text(L::email),
+            text(L::address),  text(L::postalCode), typed(description_->toPlainText())};
 }
 
 void FundFormScreen::onLogoStatus(UploaderStatus status) {
@@ -321,15 +327,15 @@ void FundFormScreen::updateButton() {
 
 void FundFormScreen::fillFundForm(const Fund& fund) {
     const bool readOnly = mode_ == FundFormMode::view;
-    setServerText(edits_[QStringLiteral("name")], shownText(fund.name, readOnly));
-    setServerText(edits_[QStringLiteral("identifier")], shownText(fund.identifier, readOnly));
-    setServerText(edits_[QStringLiteral("email")], shownText(fund.email, readOnly));
+    setServerText(edit(FundFormLine::name), shownText(fund.name, readOnly));
+    setServerText(edit(FundFormLine::identifier), shownText(fund.identifier, readOnly));
+    setServerText(edit(FundFormLine::email), shownText(fund.email, readOnly));
     date_->setText(fund.establishmentDate ? jalaliDateText(*fund.establishmentDate, false)
                                           : (readOnly ? emptyValue : QString()));
-    setServerText(edits_[QStringLiteral("landline")], shownText(fund.landline, readOnly));
-    setServerText(edits_[QStringLiteral("fax")], shownText(fund.fax, readOnly));
-    setServerText(edits_[QStringLiteral("address")], shownText(fund.address, readOnly));
-    setServerText(edits_[QStringLiteral("postalCode")], shownText(fund.postalCode, readOnly));
+    setServerText(edit(FundFormLine::landline), shownText(fund.landline, readOnly));
+    setServerText(edit(FundFormLine::fax), shownText(fund.fax, readOnly));
+    setServerText(edit(FundFormLine::address), shownText(fund.address, readOnly));
+    setServerText(edit(FundFormLine::postalCode), shownText(fund.postalCode, readOnly));
     fillingDescription_ = true;
     setServerText(description_, shownText(fund.description, readOnly));
     fillingDescription_ = false;

@@ -4,11 +4,11 @@
 #include "features/funds/fund_form/fund_form_body.h"
 #include "ui_kit/fields/image_upload_field.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -32,6 +32,9 @@ struct FundFormUseCases {
     static FundFormUseCases fromContainer();
 };
 
+// The one-line text fields of the fund form, in the order of the form.
+enum class FundFormLine { name, identifier, landline, fax, email, address, postalCode };
+
 // Creates a fund (no id), edits one, or shows one read-only. The logo is uploaded or deleted at once through
 // its field; saving sends the form with PUT (an existing fund) or POST. The route closes with a
 // std::shared_ptr<Fund>: the saved fund, or on the back action a fund holding only the changed logo (empty
@@ -52,12 +55,10 @@ public:
     bool isDataReady() const { return dataReady_; }
     UploaderStatus logoStatus() const { return logoStatus_; }
     const FundFormLogo& logoBytes() const { return logoBytes_; }
-    // The text field of a JSON key ("name", "identifier", "landline", "fax", "email", "address",
-    // "postalCode"); null for another key.
-    QLineEdit* textField(const QString& key) const { return edits_.value(key); }
+    QLineEdit* textField(FundFormLine line) const { return lines_[static_cast<int>(line)].edit; }
+    FormField* formField(FundFormLine line) const { return lines_[static_cast<int>(line)].field; }
     QPlainTextEdit* descriptionField() const { return description_; }
     JalaliDateField* dateField() const { return date_; }
-    FormField* formField(const QString& key) const { return fields_.value(key); }
     // Null in view mode.
     AsyncButton* saveButton() const { return save_; }
     ImageUploadField* logoField() const { return logo_; }
@@ -80,7 +81,10 @@ private:
     QWidget* buildForm();
     void addAuditLines(const Fund& fund);
     void updateButton();
-    QLineEdit* addLine(const QString& key, const QString& label, int maxLength, QWidget* parent);
+    QLineEdit* addLine(FundFormLine line, const QString& objectName, const QString& label, int maxLength,
+                       QWidget* parent);
+    QLineEdit* edit(FundFormLine line) const { return textField(line); }
+    FormField* field(FundFormLine line) const { return formField(line); }
 
     FundFormUseCases useCases_;
     std::optional<qint64> fundId_;
@@ -90,8 +94,11 @@ private:
     bool saving_ = false;
     UploaderStatus logoStatus_ = UploaderStatus::idle;
     std::unique_ptr<FormValidator> validator_;
-    QHash<QString, QLineEdit*> edits_;
-    QHash<QString, FormField*> fields_;
+    struct Line {
+        QLineEdit* edit = nullptr;
+        FormField* field = nullptr;
+    };
+    std::array<Line, 7> lines_;
     QPlainTextEdit* description_ = nullptr;
     // The description's length after the last change, and whether the program is setting it.
     qsizetype descriptionLength_ = 0;

@@ -2,6 +2,7 @@
 
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
@@ -19,7 +20,7 @@ namespace pelvora {
 namespace {
 
 constexpr int dialogContentWidth = 384;
-const QString cancelText = QStringLiteral("انصراف");
+const QString& cancelText = kit_texts::cancel;
 
 QPushButton* cancelButton() {
     auto* cancel = new QPushButton(cancelText);
@@ -93,7 +94,7 @@ DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
     // Red while it can delete; disabled (no name typed) it is drawn as every disabled button.
     QPalette colours = button->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        colours.setColor(group, QPalette::ButtonText, theme::color(0xFFFF5252));
+        colours.setColor(group, QPalette::ButtonText, theme::color(theme::colors::error));
     button->setPalette(colours);
     return {content, name, button};
 }

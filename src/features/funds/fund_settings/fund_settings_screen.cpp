@@ -8,11 +8,13 @@
 #include "features/funds/fund_settings/member_settings_cache.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"
+#include "ui_kit/style/theme.h"
 #include "ui_kit/tiles/settings_tile.h"
 #include "ui_kit/tiles/toggle_switch.h"
 
@@ -22,11 +24,8 @@ namespace pelvora {
 
 namespace {
 
-const QString loadingText = QStringLiteral("در حال دریافت اطلاعات…");
-const QString sendingText = QStringLiteral("در حال ارسال اطلاعات…");
-constexpr QRgb orange = 0xFFFF9800;
-constexpr QRgb red = 0xFFFF5252;
-constexpr QRgb teal = 0xFF009688;
+const QString& loadingText = kit_texts::fetching;
+const QString& sendingText = kit_texts::sending;
 
 bool membersAccess(const FundPermissions& p) {
     return p.members != AccessLevel::none;
@@ -62,8 +61,9 @@ QCoro::Task<void> sendSwitch(QCoro::Task<void> sending, qint64 fundId, bool prof
 }
 
 // The first-generation import page; it closes with true after an import.
-QWidget* makeImportPage(qint64 fundId, const QString& fundName) {
-    if (auto factory = DiContainer::instance().tryGet<ImportPageFactory>())
+QWidget* makeImportPage(const std::shared_ptr<ImportPageFactory>& factory, qint64 fundId,
+                        const QString& fundName) {
+    if (factory && factory->create)
         return factory->create(fundId, fundName);
     return makeNotAvailablePage(QStringLiteral("انتقال اطلاعات پلورا ۱"));
 }
@@ -80,7 +80,8 @@ FundSettingsUseCases FundSettingsUseCases::fromContainer() {
             *c.get<GetMemberSettingsUseCase>(),
             *c.get<SetMemberSettingsUseCase>(),
             *c.get<LeaveFundUseCase>(),
-            *c.get<DeleteFundUseCase>()};
+            *c.get<DeleteFundUseCase>(),
+            c.tryGet<ImportPageFactory>()};
 }
 
 FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::shared_ptr<MyFund> fund,
@@ -121,12 +122,16 @@ FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::share
          {QStringLiteral("ورود خودکار"), Icon::input,
           QStringLiteral("ورود خودکار به صندوق پس از اجرای برنامه"), true}},
         {FundSettingsTile::leaveFund,
-         {QStringLiteral("ترک صندوق"), Icon::exitToApp, {}, false, QColor::fromRgba(orange)},
+         {QStringLiteral("ترک صندوق"), Icon::exitToApp, {}, false, theme::color(theme::colors::warning)},
          true},
         {FundSettingsTile::deleteFund,
-         {QStringLiteral("حذف صندوق"), Icon::deleteIcon, {}, false, QColor::fromRgba(red)}},
+         {QStringLiteral("حذف صندوق"), Icon::deleteIcon, {}, false, theme::color(theme::colors::error)}},
         {FundSettingsTile::import,
-         {QStringLiteral("انتقال اطلاعات پلورا ۱"), Icon::cloudUpload, {}, false, QColor::fromRgba(teal)},
+         {QStringLiteral("انتقال اطلاعات پلورا ۱"),
+          Icon::cloudUpload,
+          {},
+          false,
+          theme::color(theme::colors::teal)},
          true},
     };
     for (const Entry& entry : entries) {
@@ -374,7 +379,8 @@ QCoro::Task<void> FundSettingsScreen::finishRemoval(FundRemovalOutcome outcome) 
 }
 
 QCoro::Task<void> FundSettingsScreen::openImport() {
-    auto opened = Navigator::of(this)->push<bool>(makeImportPage(fund_->id, fund_->name));
+    auto opened =
+        Navigator::of(this)->push<bool>(makeImportPage(useCases_.importPages, fund_->id, fund_->name));
     auto guardedOpened = guardedRoute(this, std::move(opened));
     std::optional<bool> imported = co_await std::move(guardedOpened);
     if (!imported || !*imported)

@@ -4,6 +4,7 @@
 #include "api/members/member_use_cases.h"
 #include "core/net/api_exception.h"
 #include "features/funds/fund_settings/fund_settings_dialogs.h"
+#include "features/funds/fund_settings/import_page_factory.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +29,7 @@ struct FundSettingsUseCases {
     SetMemberSettingsUseCase setMemberSettings;
     LeaveFundUseCase leaveFund;
     DeleteFundUseCase deleteFund;
+    std::shared_ptr<ImportPageFactory> importPages; // null: the import page is not available
     static FundSettingsUseCases fromContainer();
 };
 

@@ -11,12 +11,14 @@
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/busy_painting.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -119,8 +121,7 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
     resultBox_->setObjectName(QStringLiteral("findFundResult"));
     resultBox_->setFixedHeight(resultHeight);
     resultBox_->setAttribute(Qt::WA_StyledBackground);
-    resultBox_->setStyleSheet(QStringLiteral("#findFundResult{background:#0A000000;border-bottom-left-radius:"
-                                             "4px;border-bottom-right-radius:4px;}"));
+    theme::setBoxLook(resultBox_, {theme::colors::faintFill, 0, theme::metrics::dialogCornerRadius, true});
     auto* resultColumn = new QVBoxLayout(resultBox_);
     resultColumn->setContentsMargins(12, 12, 12, 12);
     resultText_ = new QLabel;
@@ -129,7 +130,7 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
     resultText_->setWordWrap(true);
     resultText_->setAlignment(Qt::AlignCenter);
     resultText_->setFont(theme::text::subtitle.font());
-    resultText_->setStyleSheet(QStringLiteral("color:#666666;"));
+    theme::setTextColour(resultText_, theme::colors::secondaryText);
     resultColumn->addWidget(resultText_);
     resultFund_ = new QWidget;
     auto* fundRow = new QHBoxLayout(resultFund_);
@@ -139,6 +140,8 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
     resultName_->setObjectName(QStringLiteral("findFundName"));
     resultName_->setTextFormat(Qt::PlainText);
     resultName_->setWordWrap(true);
+    // A wrapping label takes its direction from the text, and an isolated server text has none of its own.
+    resultName_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     resultName_->setFont(theme::text::body.font());
     fundRow->addWidget(resultName_, 1);
     resultColumn->addWidget(resultFund_);
@@ -230,7 +233,7 @@ void FindFundDialog::rebuild() {
         resultLogo_ = nullptr;
     }
     if (found_) {
-        resultName_->setText(found_->name);
+        setServerText(resultName_, found_->name);
         if (found_->logoURL) {
             auto* logo = new CachedRemoteImage(found_->logoURL, found_->logoBytes);
             logo->setFixedSize(resultHeight - 24, resultHeight - 24);

@@ -5,6 +5,7 @@
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/style/app_style.h"
@@ -12,6 +13,7 @@
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/outline_painting.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -34,8 +36,6 @@ namespace {
 constexpr int entryHeight = 48;
 constexpr int entryInset = 16;
 constexpr int fundNameLines = 4;
-constexpr QRgb requestRibbonColor = 0xFF888888;
-constexpr QRgb emptySlotText = 0x10000000;
 
 // Flips the entry's check box, then triggers the action and closes the menu.
 class AutoEntryClicks : public QObject {
@@ -60,9 +60,10 @@ private:
 };
 
 QLabel* makeNameLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("tileName"));
     label->setTextFormat(Qt::PlainText);
+    setServerText(label, text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(theme::text::body.font());
@@ -74,7 +75,7 @@ QLabel* makeNameLabel(const QString& text, QWidget* parent) {
 QFrame* thinLine(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:#1F000000;"));
+    theme::setBoxLook(line, {theme::colors::divider});
     return line;
 }
 
@@ -170,10 +171,8 @@ AutoEntryMenuItem::AutoEntryMenuItem(FundMenuChoice value, bool ticked, const QS
 }
 
 TileCard::TileCard(QWidget* parent) : QFrame(parent) {
-    setProperty("tileCard", true);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "[tileCard=\"true\"]{background:white;border:1px solid #1F000000;border-radius:4px;}"));
+    theme::setBoxLook(this,
+                      {theme::colors::white, theme::colors::divider, theme::metrics::dialogCornerRadius});
 }
 
 FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault, QWidget* parent)
@@ -257,7 +256,7 @@ QMenu* FundTile::buildMenu() {
 }
 
 void FundTile::follow() {
-    name_->setText(fund_->name);
+    setServerText(name_, fund_->name);
     const std::optional<qint64> count =
         drawerBadgeCount(fund_->pendingRequestCount, fund_->unreadNotificationCount);
     badge_->setCount(count.value_or(0));
@@ -304,8 +303,8 @@ RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidg
     reject_->setObjectName(QStringLiteral("rejectButton"));
     reject_->setEnabled(!entry.accepting);
     reject_->setBusy(entry.rejecting);
-    accept_ = new ProgressTextButton(invitation ? QStringLiteral("تاییـد") : QStringLiteral("در انتظار پاسخ"),
-                                     card);
+    accept_ =
+        new ProgressTextButton(invitation ? kit_texts::confirm : QStringLiteral("در انتظار پاسخ"), card);
     accept_->setObjectName(QStringLiteral("acceptButton"));
     if (invitation) {
         accept_->setFont(theme::text::actionButton.font());
@@ -319,7 +318,7 @@ RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidg
     column->addLayout(buttons);
 
     ribbon_ = new Ribbon(card, invitation ? QStringLiteral("دعوت") : QStringLiteral("درخواست"),
-                         theme::color(requestRibbonColor));
+                         theme::color(theme::colors::ribbonGrey));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(ribbon_);
@@ -335,15 +334,16 @@ RequestErrorTile::RequestErrorTile(const ApiException& error, bool unauthorized,
     column->setContentsMargins(8, 8, 8, 0);
     column->addStretch(1);
     column->addWidget(new IconView(Icon::error, 40, theme::colors::blueGrey, this), 0, Qt::AlignHCenter);
-    auto* message = new QLabel(error.message, this);
+    auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("requestErrorMessage"));
     message->setTextFormat(Qt::PlainText);
+    setServerText(message, error.message);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     QFont font = theme::text::errorMessage.font();
     font.setPixelSize(13);
     message->setFont(font);
-    message->setStyleSheet(QStringLiteral("color:#607D8B;"));
+    theme::setTextColour(message, theme::colors::blueGrey);
     message->setMaximumHeight(4 * message->fontMetrics().lineSpacing() + 2);
     column->addWidget(message, 1);
     button_ = new ProgressTextButton(unauthorized ? kit_texts::signInAgain : kit_texts::retry, this);
@@ -378,13 +378,17 @@ EmptySlotTile::EmptySlotTile(std::optional<int> number, int outlineAlpha, QWidge
 
 void EmptySlotTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    drawThinRoundedOutline(painter, rect(), 4, QColor(0, 0, 0, outlineAlpha_));
+    drawThinRoundedOutline(painter, rect(), 4, [this] {
+        QColor outline = theme::color(theme::colors::black);
+        outline.setAlpha(outlineAlpha_);
+        return outline;
+    }());
     if (!number_)
         return;
     QFont font = theme::text::body.font();
     font.setPixelSize(64);
     painter.setFont(font);
-    painter.setPen(theme::color(emptySlotText));
+    painter.setPen(theme::color(theme::colors::emptySlotText));
     painter.drawText(rect(), Qt::AlignCenter, QString::number(*number_));
 }
 

@@ -8,8 +8,10 @@
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -25,8 +27,6 @@
 namespace pelvora {
 
 namespace {
-
-constexpr QRgb currentEntryTint = 0x15000000;
 
 bool hasAccess(AccessLevel level) {
     return level != AccessLevel::none;
@@ -72,7 +72,7 @@ protected:
         if (!current_)
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(currentEntryTint));
+        painter.fillRect(rect(), theme::color(theme::colors::currentEntryTint));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
@@ -216,7 +216,7 @@ FundDrawer::FundDrawer(std::shared_ptr<MyFund> fund, std::shared_ptr<RecipientRe
     if (fund_)
         connect(fund_.get(), &Fund::changed, this, [this] {
             if (name_)
-                name_->setText(fund_->name);
+                setServerText(name_, fund_->name);
             if (logo_)
                 logo_->setSource(fund_->logoURL, fund_->logoBytes);
             updateBadges();
@@ -263,26 +263,28 @@ void FundDrawer::rebuildHeader() {
     roleBadge_ = makeRoleBadge(claim_ ? roleTitle(claim_->permissions) : std::nullopt, logo_);
     tapColumn->addWidget(roleBadge_, 0, Qt::AlignHCenter);
 
-    name_ = new QLabel(fund_ ? fund_->name : QString(), tap);
+    name_ = new QLabel(tap);
     name_->setObjectName(QStringLiteral("fundName"));
     name_->setTextFormat(Qt::PlainText);
+    setServerText(name_, fund_ ? fund_->name : QString());
     name_->setAlignment(Qt::AlignCenter);
     name_->setWordWrap(true);
     QFont nameFont = theme::text::body.font();
     nameFont.setPixelSize(14);
     name_->setFont(nameFont);
-    name_->setStyleSheet(QStringLiteral("color: white"));
+    theme::setTextColour(name_, theme::colors::white);
     auto* shadow = new QGraphicsDropShadowEffect(name_);
     shadow->setBlurRadius(4);
     shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 160));
+    shadow->setColor(theme::color(theme::colors::textShadow));
     name_->setGraphicsEffect(shadow);
     tapColumn->addWidget(name_);
     headerLayout_->addWidget(tap);
 
     const QString today =
         QStringLiteral("امروز، ") + jalaliLongText(jalaliFromLocal(Clock::instance().now().toLocalTime()));
-    auto* chip = new PillLabel(today, 13, Qt::white, QColor(255, 255, 255, 50), header_);
+    auto* chip = new PillLabel(today, 13, theme::color(theme::colors::white),
+                               theme::color(theme::colors::onPrimaryChip), header_);
     chip->setObjectName(QStringLiteral("todayChip"));
     headerLayout_->addWidget(chip, 0, Qt::AlignHCenter);
 }
@@ -362,7 +364,7 @@ QString FundDrawer::nameText() const {
 
 void FundDrawer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), theme::color(theme::colors::white));
 }
 
 } // namespace pelvora

@@ -19,8 +19,6 @@ namespace pelvora {
 
 namespace {
 
-constexpr QRgb shellBackground = 0xFFEEEEEE;
-
 // The modal drawer's barrier: a tap closes the drawer.
 class DrawerBarrier : public QWidget {
 public:
@@ -52,7 +50,8 @@ FundHomeShell::FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFun
                              std::shared_ptr<MyFund> fund, QString key, SectionPageFactory factory,
                              QWidget* parent)
     : QWidget(parent), watchClaims_(std::move(watchClaims)), forgetFundList_(std::move(forgetFundList)),
-      fund_(std::move(fund)), key_(std::move(key)),
+      userHome_(DiContainer::instance().tryGet<UserHomeScreenFactory>()), fund_(std::move(fund)),
+      key_(std::move(key)),
       factory_(factory ? std::move(factory) : SectionPageFactory(buildDefaultSectionPage)) {
     setObjectName(key_);
     firstKey_ = newKey();
@@ -139,8 +138,8 @@ QCoro::Task<void> FundHomeShell::leaveLostFund() {
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    if (auto home = DiContainer::instance().tryGet<UserHomeScreenFactory>(); home && home->create)
-        navigator->replaceAll(home->create(false));
+    if (userHome_ && userHome_->create)
+        navigator->replaceAll(userHome_->create(false));
     else
         navigator->popToFirst();
 }
@@ -346,7 +345,7 @@ void FundHomeShell::showEvent(QShowEvent* event) {
 
 void FundHomeShell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), claim_ ? QColor::fromRgba(shellBackground) : QColor(Qt::white));
+    painter.fillRect(rect(), theme::color(claim_ ? theme::colors::pageGrey : theme::colors::white));
 }
 
 void FundHomeShell::openDrawer() {

@@ -108,6 +108,7 @@ private:
 
     WatchFundClaimsUseCase watchClaims_;
     ForgetCachedFundListUseCase forgetFundList_;
+    std::shared_ptr<UserHomeScreenFactory> userHome_; // null: back to the first route
     std::shared_ptr<MyFund> fund_;
     QString key_;
     SectionPageFactory factory_;

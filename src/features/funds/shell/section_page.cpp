@@ -45,7 +45,8 @@ QString sectionTitle(DrawerMenuItem item) {
 QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
     switch (request.section) {
     case DrawerMenuItem::dashboard:
-        return new DashboardScreen(request.claim, request.fund, request.drawerFlag, request.switchSection);
+        return new DashboardScreen(DashboardUseCases::fromContainer(), request.claim, request.fund,
+                                   request.drawerFlag, request.switchSection);
     case DrawerMenuItem::members:
         return new MemberListScreen(MemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:

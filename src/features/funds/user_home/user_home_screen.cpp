@@ -7,8 +7,10 @@
 #include "features/funds/my_funds/my_funds_screen.h"
 #include "features/funds/user_home/user_home_pages.h"
 #include "ui_kit/navigation/route.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,36 +58,28 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("userHomeTitleBar"));
-    bar->setFixedHeight(theme::metrics::titleBarHeight);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#userHomeTitleBar{background:#0277BD;}"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 0, 8, 0);
-    title_ = new QLabel(bar);
-    title_->setTextFormat(Qt::PlainText);
-    QFont titleFont = theme::text::dialogTitle.font();
-    titleFont.setPixelSize(20);
-    title_->setFont(titleFont);
-    title_->setStyleSheet(QStringLiteral("color:white;"));
-    refresh_ = new QToolButton(bar);
+    refresh_ = new QToolButton(this);
     refresh_->setObjectName(QStringLiteral("refreshButton"));
     refresh_->setToolTip(QStringLiteral("تازه‌سازی"));
     refresh_->setAutoRaise(true);
     // Over the blue bar a hover only lightens the round button; the platform's raised panel was a white
     // square.
-    refresh_->setStyleSheet(
-        QStringLiteral("QToolButton{border:none;border-radius:20px;background:transparent;"
-                       "padding:8px;}QToolButton:hover{background:rgba(255,255,255,40);}"));
+    theme::setFlatButtonLook(refresh_,
+                             {theme::colors::white, 0, false, theme::colors::onPrimaryHover, 20, 8});
     QIcon refreshIcon;
-    refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, Qt::white), QIcon::Normal);
-    refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, QColor(255, 255, 255, 97)),
+    refreshIcon.addPixmap(
+        iconPixmap(Icon::refresh, theme::metrics::titleBarIcon, theme::color(theme::colors::white)),
+        QIcon::Normal);
+    refreshIcon.addPixmap(iconPixmap(Icon::refresh, theme::metrics::titleBarIcon,
+                                     theme::color(theme::colors::onPrimaryDisabled)),
                           QIcon::Disabled);
     refresh_->setIcon(refreshIcon);
     refresh_->setIconSize({theme::metrics::titleBarIcon, theme::metrics::titleBarIcon});
-    barRow->addWidget(title_, 1);
-    barRow->addWidget(refresh_);
+    QWidget* bar = makeScreenTitleBar(QString(), nullptr, this, refresh_);
+    title_ = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+    QFont titleFont = theme::text::dialogTitle.font();
+    titleFont.setPixelSize(20);
+    title_->setFont(titleFont);
     column->addWidget(bar);
 
     // The funds tab is shown first; the other two are built right after the first frame (or when asked for

@@ -3,6 +3,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,8 +31,7 @@ QToolButton* tabItem(const QString& label, Icon icon, QWidget* parent) {
     item->setAutoRaise(true);
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     item->setFont(theme::TextStyle{12, QFont::Normal}.font());
-    item->setStyleSheet(QStringLiteral("QToolButton{color:#666666;border:none;}"
-                                       "QToolButton:checked{color:#0277BD;}"));
+    theme::setFlatButtonLook(item, {theme::colors::secondaryText, theme::colors::primary});
     return item;
 }
 
@@ -96,7 +96,7 @@ void UserHomeTabBar::resizeEvent(QResizeEvent* event) {
 
 void UserHomeTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), theme::color(theme::colors::white));
     painter.fillRect(QRect(0, 0, width(), 1), theme::color(theme::colors::divider));
 }
 
