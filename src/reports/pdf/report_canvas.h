@@ -32,16 +32,15 @@ QByteArray renderReportPdf(const ReportPainter& paint, const QPageLayout& format
 // The author text of the report documents.
 QString reportAuthor();
 
-// Drawing in points on a paged device: the painter is scaled so that one unit is one point from the paper's
-// top-left corner, text right to left.
+// Drawing in points from the paper's top-left corner on a paged device, text right to left.
 class ReportCanvas {
 public:
     explicit ReportCanvas(QPagedPaintDevice& device);
-    QPainter& painter() { return painter_; }
     QSizeF pageSize() const { return pageSize_; }
     void newPage();
 
-    void setFont(const QFont& font) { painter_.setFont(font); }
+    // The font's pixel size is taken as its size in points.
+    void setFont(const QFont& font);
     // The text on one line in the box (elided when longer), at the alignment.
     void text(const QRectF& box, const QString& text, Qt::Alignment align = Qt::AlignCenter);
     double textWidth(const QString& text) const;
@@ -52,9 +51,14 @@ public:
     void spreadLine(const QRectF& box, const QStringList& texts);
 
 private:
+    QRectF device(const QRectF& box) const;
+    QPointF device(QPointF point) const;
+
     QPagedPaintDevice& device_;
     QPainter painter_;
     QSizeF pageSize_;
+    double scale_;
+    QPointF offset_;
 };
 
 } // namespace pelvora

@@ -111,7 +111,7 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     column->setSpacing(0);
 
     stack_ = new QStackedWidget(this);
-    previewPrinter_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     previewPrinter_->setPageLayout(format_);
     previewPrinter_->setFullPage(true);
     preview_ = new QPrintPreviewWidget(previewPrinter_.get(), stack_);
