@@ -156,15 +156,30 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
         draw(target, metrics.elidedText(text, Qt::ElideRight, target.width()), align, rightToLeft);
         return;
     }
-    if (!rightToLeft || !text.contains(u' ')) {
+    if (!text.contains(u' ')) {
         draw(target, text, align, rightToLeft);
+        return;
+    }
+    const double blank = metrics.horizontalAdvance(u' ');
+    if (!rightToLeft) { // the words from the left (a card number's groups keep their order in the preview
+                        // too)
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        double x = target.left();
+        if (align & Qt::AlignRight)
+            x = target.right() - width;
+        else if (align & Qt::AlignHCenter)
+            x = target.center().x() - width / 2;
+        for (const QString& word : words) {
+            const double w = metrics.horizontalAdvance(word);
+            draw(QRectF(x, target.top(), w + 1, target.height()), word, Qt::AlignLeft, false);
+            x += w + blank;
+        }
         return;
     }
     // A mixed line is placed piece by piece, so that the print preview (whose replay of a laid-out line drops
     // the blanks between a word and a number, and the direction of signs at their edges) shows what the
     // paper shows: word groups from the right, a sign at the edge of a word as a piece of its own.
     const QStringList groups = visualGroups(text);
-    const double blank = metrics.horizontalAdvance(u' ');
     QList<QStringList> pieces; // each group's pieces from the right
     double total = blank * (groups.size() - 1);
     for (const QString& g : groups) {
