@@ -1,5 +1,7 @@
 #include "gallery_states.h"
 
+#include "core/l10n/money.h"
+
 #include "ui_kit/elements/animated_values.h"
 #include "ui_kit/elements/app_tooltip.h"
 #include "ui_kit/elements/avatar.h"
@@ -61,7 +63,9 @@ QWidget* accountCard(std::optional<int> item, int slot) {
     card->setAlignment(Qt::AlignCenter);
     card->setTextFormat(Qt::PlainText);
     if (item) {
-        card->setText(QStringLiteral("حساب %1\n%2 ریال").arg(*item + 1).arg((slot + 1) * 1250000));
+        card->setText(QStringLiteral("حساب %1\n%2")
+                          .arg(*item + 1)
+                          .arg(formatMoney(Currency::rial, (slot + 1) * 1250000)));
         card->setStyleSheet(QStringLiteral("margin:6px;border-radius:12px;background:#0277BD;color:white;"));
     } else {
         card->setText(QStringLiteral("…"));

@@ -1,7 +1,11 @@
 #include "gallery_states.h"
 
+#include "api/funds/bank_repository.h"
+#include "api/funds/fund_account_repository.h"
+#include "core/client/cached_file_client.h"
 #include "core/l10n/jalali_date.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/file_picker.h"
@@ -19,9 +23,79 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <chrono>
+
+#include <qcoro/qcorotimer.h>
+
 namespace pelvora::gallery {
 
 namespace {
+
+QByteArray squarePng(QRgb outer, QRgb inner) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(outer);
+    QPainter painter(&image);
+    painter.fillRect(8, 8, 16, 16, QColor::fromRgba(inner));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Three accounts of the demo fund: two at banks with logos, one without a bank.
+class DemoAccounts : public FundAccountRepository {
+public:
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
+        co_return QList<FundAccountRef>{{4, QStringLiteral("حساب قرض‌الحسنه ملت"), 1},
+                                        {6, QStringLiteral("سپرده ملی"), 2},
+                                        {5, QStringLiteral("صندوق نقدی")}};
+    }
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
+        co_return QList<FundAccount>{};
+    }
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
+        co_return FundAccountDetails{};
+    }
+    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
+    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
+    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
+        return std::nullopt;
+    }
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
+    void clearFundAccountLists() override {}
+};
+
+class DemoBanks : public BankRepository {
+public:
+    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
+    QCoro::Task<QList<Bank>> getBanks() override { co_return banks(); }
+    std::optional<Bank> findCachedBank(qint64 id) override {
+        for (const Bank& bank : banks())
+            if (bank.id == id)
+                return bank;
+        return std::nullopt;
+    }
+    static QList<Bank> banks() {
+        return {Bank{1, QStringLiteral("ملت"), QStringLiteral("demo:bank/1")},
+                Bank{2, QStringLiteral("ملی"), QStringLiteral("demo:bank/2")}};
+    }
+};
+
+// The banks' logos, a moment after they are asked for.
+class DemoLogoFiles : public CachedFileClient {
+public:
+    QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> fetchCachedFileBytes(QString url) override {
+        auto waiting = QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await std::move(waiting);
+        co_return url.endsWith(QLatin1Char('1')) ? squarePng(0xFFD32F2F, 0xFFFFFFFF)
+                                                 : squarePng(0xFF1565C0, 0xFFFFC107);
+    }
+};
 
 void dateFieldsState(Navigator* nav) {
     QVBoxLayout* column = nullptr;
@@ -87,6 +161,13 @@ void choiceFieldsState(Navigator* nav) {
     shown.note.clear();
     shown.listener = {};
     column->addWidget(new AccountDropdownField(shown));
+    static RemoteImageCache logos(std::make_shared<DemoLogoFiles>());
+    AccountDropdownField::Options loaded = loading;
+    loaded.label = QStringLiteral("حساب واریز");
+    loaded.note.clear();
+    loaded.banks = std::make_shared<DemoBanks>();
+    loaded.images = &logos;
+    column->addWidget(new AccountDropdownField(loaded, std::make_shared<DemoAccounts>()));
     column->addWidget(
         new BankDropdownField(QStringLiteral("بانک"), std::nullopt, [](std::optional<qint64>) {}));
     static QList<FundAccountRef> filter;

@@ -14,6 +14,7 @@
 #include "ui_kit/lists/list_screen_frame.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/lists/panels/statistics_panels.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,7 +86,7 @@ ListRowContent demoRow(int n) {
         break;
     }
     row.cells = {names[n % names.size()], QStringLiteral("عضو %1").arg(100 + n),
-                 QStringLiteral("%1 ریال").arg((n + 1) * 250000), n % 3 ? QStringLiteral("فعال") : QString()};
+                 formatMoney(Currency::rial, (n + 1) * 250000), n % 3 ? QStringLiteral("فعال") : QString()};
     row.details = {{QStringLiteral("تلفن همراه"), QStringLiteral("۰۹۱۲۰۰۰%1").arg(1000 + n)},
                    {QStringLiteral("توضیحات"), std::nullopt}};
     row.hasActions = true;
@@ -160,15 +162,21 @@ public:
         statistics_->setStartExtra(68);
         statistics_->setValues(
             {std::nullopt, std::nullopt,
-             StatisticsItem{QStringLiteral("جمع موجودی"), QStringLiteral("۱۲٬۵۰۰٬۰۰۰ ریال")}, std::nullopt},
+             StatisticsItem{QStringLiteral("جمع موجودی"), formatMoney(Currency::rial, 12500000)},
+             std::nullopt},
             mode == Mode::loading ? std::nullopt : std::optional<QString>(QStringLiteral("90")));
         column->addWidget(statistics_);
-        if (mode == Mode::fetchAll) {
-            QPointer<PagedList> list = list_;
-            QTimer::singleShot(300, list_, [list] {
-                fireAndForget(fetchAllDemo(list), QStringLiteral("gallery fetch all"));
+        QPointer<PagedList> list = list_;
+        if (mode == Mode::fetchAll) // once the first page is in: the dialog over its rows
+            QTimer::singleShot(
+                0, list_, [list] { fireAndForget(fetchAllDemo(list), QStringLiteral("gallery fetch all")); });
+        if (mode == Mode::laterError) // scrolled to the end, where the next page is asked for and fails
+            QTimer::singleShot(0, list_, [list] {
+                if (!list)
+                    return;
+                QScrollBar* bar = list->listView()->verticalScrollBar();
+                bar->setValue(bar->maximum());
             });
-        }
     }
 
 protected:
@@ -189,11 +197,12 @@ QWidget* panelsPage() {
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
     auto* grid = new QGridLayout(page);
-    grid->addWidget(makeAmountStatisticsPanel(Icon::payments, 0xFF4CAF50, {}, QStringLiteral("واریزها"),
-                                              QStringLiteral("۱۲٬۵۰۰٬۰۰۰ ریال"),
-                                              {QStringLiteral("این ماه"), QStringLiteral("۵۰۰٬۰۰۰ ریال")},
-                                              {QStringLiteral("ماه قبل"), QStringLiteral("۷۰۰٬۰۰۰ ریال")}),
-                    0, 0);
+    grid->addWidget(
+        makeAmountStatisticsPanel(Icon::payments, 0xFF4CAF50, {}, QStringLiteral("واریزها"),
+                                  formatMoney(Currency::rial, 12500000),
+                                  {QStringLiteral("این ماه"), formatMoney(Currency::rial, 500000)},
+                                  {QStringLiteral("ماه قبل"), formatMoney(Currency::rial, 700000)}),
+        0, 0);
     grid->addWidget(makeCountStatisticsPanel(new QLabel(QStringLiteral("وام")), 0xFF0277BD, {},
                                              QStringLiteral("وام‌ها"), 12, 9, 3),
                     0, 1);

@@ -1,5 +1,7 @@
 #include "gallery_states.h"
 
+#include "core/l10n/money.h"
+
 #include "gallery_lists.h"
 
 #include "core/net/api_exception.h"
@@ -71,7 +73,7 @@ QWidget* memberRows() {
     int i = 0;
     for (const QString& name : names) {
         auto* row = new QLabel(
-            QStringLiteral("%1    —    سپرده: %2 ریال").arg(name).arg(QString::number(1200000 * ++i)));
+            QStringLiteral("%1    —    سپرده: %2").arg(name, formatMoney(Currency::rial, 1200000 * ++i)));
         row->setTextFormat(Qt::PlainText);
         row->setMinimumHeight(40);
         row->setStyleSheet(

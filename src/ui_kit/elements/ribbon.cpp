@@ -11,7 +11,9 @@
 namespace pelvora {
 
 namespace {
-constexpr double textPointSize = 11.25;
+// 11.25 logical pixels (as every size of the kit), not points: at 15 px the text overflowed the 15-high band
+// and lost its ends at the view's edges.
+constexpr int textPixelSize = 11;
 constexpr double textLineHeight = 1.4;
 constexpr int maxLines = 2;
 const QString topManager = QStringLiteral("مدیر کل");
@@ -28,7 +30,7 @@ bool RibbonBannerPainter::differsFrom(const RibbonBannerPainter& other) const {
 
 void RibbonBannerPainter::layOut() {
     QFont font(theme::fontFamily);
-    font.setPointSizeF(textPointSize);
+    font.setPixelSize(textPixelSize);
     layout_ = std::make_unique<QTextLayout>(message_, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -197,6 +197,7 @@ private slots:
     void findFundAndJoin();
     void findFundNotFound();
     void logosOfOneRowMatch();
+    void actionTileLabelsKeepClearOfItsBorder();
     void findFundKeepsItsTopWhileItsHeightFollows();
     void lifetime_data();
     void lifetime();
@@ -769,6 +770,20 @@ void TestMyFundsScreen::logosOfOneRowMatch() {
     QVERIFY(logoSide(fund) > 24);
     QVERIFY2(qAbs(logoSide(fund) - logoSide(request)) <= 8,
              qPrintable(QStringLiteral("%1 against %2").arg(logoSide(fund)).arg(logoSide(request))));
+}
+
+// The action tile's buttons stand inside its border, their icon and label whole and clear of its sides.
+void TestMyFundsScreen::actionTileLabelsKeepClearOfItsBorder() {
+    HomeFixture f;
+    MyFundsScreen* screen = openFunds(f);
+    KitWindow::settle();
+    auto* tile = qobject_cast<ActionTile*>(screen->tile("AF"));
+    QVERIFY(tile);
+    const QRect inside = tile->rect().adjusted(8, 1, -8, -1);
+    for (QPushButton* button : {tile->createButton(), tile->findButton()}) {
+        QVERIFY2(inside.contains(button->geometry()), qPrintable(button->text()));
+        QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
+    }
 }
 
 void TestMyFundsScreen::findFundNotFound() {

@@ -269,6 +269,30 @@ void DisplayElementsTest::ribbonCorner() {
         longText.paint(painter, image.size(), direction);
     }
     QCOMPARE(longText.lineCount(), 2);
+
+    // Each role's text lies inside a 72-wide picture: drawn with room around the picture, none of its white
+    // pixels falls outside it.
+    for (const QString& role : {QStringLiteral("مدیر کل"), QStringLiteral("مدیر"), QStringLiteral("ناظر")}) {
+        RibbonBannerPainter badge(role, roleColor(role));
+        QImage room(272, 272, QImage::Format_ARGB32);
+        room.fill(Qt::black);
+        {
+            QPainter painter(&room);
+            painter.translate(100, 100);
+            badge.paint(painter, QSize(72, 72), direction);
+        }
+        const QRect picture(100, 100, 72, 72);
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < room.height(); ++y)
+            for (int x = 0; x < room.width(); ++x) {
+                const QColor c = room.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200) // the white text, not the band
+                    ++(picture.contains(x, y) ? inside : outside);
+            }
+        QVERIFY2(inside > 0, qPrintable(role));
+        QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1: %2 pixels outside").arg(role).arg(outside)));
+    }
 }
 
 void DisplayElementsTest::twoLineElision_data() {

@@ -354,7 +354,8 @@ RequestErrorTile::RequestErrorTile(const ApiException& error, bool unauthorized,
 
 ActionTile::ActionTile(QWidget* parent) : TileCard(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Inside the card's border, the labels kept clear of its sides.
+    column->setContentsMargins(8, 1, 8, 1);
     column->setSpacing(0);
     auto button = [this](const QString& label, Icon icon) {
         auto* b = new QPushButton(label, this);
