@@ -42,6 +42,10 @@ inline constexpr QRgb windowBackground = 0xFFFAFAFA;
 inline constexpr QRgb scrollThumb = 0x1F000000;
 inline constexpr QRgb scrollThumbHover = 0x42000000;
 inline constexpr QRgb scrollThumbPressed = 0x61000000;
+// Money rows: deposits and incomes green, withdrawals and expenses red; a withdrawn member's card tint.
+inline constexpr QRgb depositAmount = 0xFF4CAF50;
+inline constexpr QRgb withdrawalAmount = 0xFFF44336;
+inline constexpr QRgb withdrawnMemberTint = 0xFFFFFCDC;
 } // namespace colors
 
 inline QColor color(QRgb argb) {
