@@ -154,7 +154,7 @@ ListRowContent withdrawnMemberPlaceholderRow(bool wide);
 QList<TableHeaderColumn> memberTableColumns();
 QList<TableHeaderColumn> withdrawnMemberTableColumns();
 inline constexpr int memberLeadingInset = 68;
-inline constexpr QRgb withdrawnRowTint = 0xFFFFFCDC;
+inline constexpr QRgb withdrawnRowTint = theme::colors::withdrawnMember;
 
 // The withdrawal date may be the membership day itself, never before it.
 bool withdrawalDateAllowed(const MemberListItem& row, const JalaliDate& date);

@@ -66,6 +66,9 @@ inline constexpr QRgb selectionBand = 0x140277BD; // primary at 8 %
 inline constexpr QRgb onPrimaryChip = 0x32FFFFFF;
 inline constexpr QRgb onPrimaryHover = 0x28FFFFFF;
 inline constexpr QRgb onPrimaryDisabled = 0x61FFFFFF;
+// Money rows: deposits and incomes green, withdrawals and expenses red.
+inline constexpr QRgb depositAmount = 0xFF4CAF50;
+inline constexpr QRgb withdrawalAmount = 0xFFF44336;
 } // namespace colors
 
 inline QColor color(QRgb argb) {
