@@ -12,6 +12,7 @@
 #include "ui_kit/lists/chrome/list_table_header.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
 
 #include <QList>
 #include <QString>
