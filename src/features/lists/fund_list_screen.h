@@ -71,7 +71,7 @@ namespace pelvora {
 //      the dialog whose button awaits the call and reports its failure, then the animated removal and
 //      removedRowDelta). A full-reload rule: renew(ListEvent::fullReload). Filter changes (search, chip)
 //      go through setFilterChanged(event); renew() applies the identity table (list_rules.h, renewalFor).
-//      A part that belongs to a later issue: openNotAvailable(this, title).
+//      A part not built yet: openNotAvailable(this, title).
 //   4. The shell: buildDefaultSectionPage (features/funds/shell/section_page.cpp) builds the screen for
 //      its DrawerMenuItem with <List>UseCases::fromContainer() and the SectionPageRequest; backAction()
 //      answers 1 unless the list overrides it; refresh() is a full reload; setClaim() rebuilds the chrome
