@@ -128,18 +128,21 @@ void pictureState(Navigator* navigator, bool full) {
     image.loadFromData(demoFormatter()->buildMemberReportImage(QStringLiteral("صندوق خانواده"), std::nullopt,
                                                                demoRow(), demoReport(full)),
                        "png");
-    // The picture cut into columns of the window's height, side by side from the right, so that one screen
-    // shows it whole.
+    // A tall picture in a wide window: cut into two columns side by side from the right, shrunk to the
+    // window's height when needed, so that one screen shows it whole.
     auto* strip = new QWidget;
     auto* columns = new QHBoxLayout(strip);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(8);
-    constexpr int kColumnHeight = 740;
-    for (int top = 0; top < image.height(); top += kColumnHeight) {
+    const bool split = image.height() > 730 && navigator->width() >= 2 * image.width();
+    const int columnHeight = split ? (image.height() + 1) / 2 : image.height();
+    const double scale = split ? std::min(1.0, 730.0 / columnHeight) : 1.0;
+    for (int top = 0; top < image.height(); top += columnHeight) {
         auto* piece = new QLabel;
         piece->setAlignment(Qt::AlignTop);
+        const QImage cut = image.copy(0, top, image.width(), std::min(columnHeight, image.height() - top));
         piece->setPixmap(QPixmap::fromImage(
-            image.copy(0, top, image.width(), std::min(kColumnHeight, image.height() - top))));
+            cut.scaledToWidth(static_cast<int>(image.width() * scale), Qt::SmoothTransformation)));
         columns->addWidget(piece, 0, Qt::AlignTop);
     }
     scroll->setWidget(strip);

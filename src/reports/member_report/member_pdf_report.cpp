@@ -127,11 +127,25 @@ QCoro::Task<void> MemberPdfReport::build() {
         throw;
     }
     input_ = input;
-    page_->setPixmap(QPixmap::fromImage(renderMemberReportPreview(input, 1.25)));
+    preview_ = renderMemberReportPreview(input, 2);
+    showPreview();
     page_->show();
     status_->hide();
     save_->setEnabled(true);
     emit built();
+}
+
+void MemberPdfReport::showPreview() {
+    if (preview_.isNull())
+        return;
+    const int fullWidth = preview_.width() * 5 / 8; // 1.25 pixels per point
+    const int width = std::max(100, std::min(fullWidth, this->width() - 48));
+    page_->setPixmap(QPixmap::fromImage(preview_.scaledToWidth(width, Qt::SmoothTransformation)));
+}
+
+void MemberPdfReport::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showPreview();
 }
 
 QCoro::Task<void> MemberPdfReport::save() {

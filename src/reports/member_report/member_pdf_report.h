@@ -40,8 +40,8 @@ struct MemberPdfReportDeps {
     static MemberPdfReportDeps fromContainer();
 };
 
-// The print preview of one member: the title bar ("پیش‌نمایش چاپ عضو", or "… عضو انصرافی"), the page as
-// it will be printed, and the save button that writes the PDF ("pelvora_ozv.pdf" or
+// The print preview of one member: the title bar ("پیش‌نمایش چاپ عضو", or "… عضو انصرافی"), the page
+// as it will be printed, and the save button that writes the PDF ("pelvora_ozv.pdf" or
 // "pelvora_ozv_enserafi.pdf") where the user chooses. The avatar is fetched once when the screen opens.
 class MemberPdfReport : public QWidget {
     Q_OBJECT
@@ -57,8 +57,12 @@ public:
 signals:
     void built();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QCoro::Task<void> build();
+    void showPreview();
     QCoro::Task<void> save();
 
     MemberPdfReportDeps deps_;
@@ -67,6 +71,8 @@ private:
     MemberStatistics statistics_;
     std::optional<MemberPdfInput> input_;
     std::optional<QByteArray> pdf_;
+    QImage preview_; // the page at two pixels per point, shown at most 1.25 per point and never wider than
+                     // the screen
     QLabel* page_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* save_ = nullptr;
