@@ -126,7 +126,7 @@ std::optional<ReportValue> DepositListItem::columnValue(const QString& column) c
     if (column == columns::membershipNumber)
         return member ? std::optional<ReportValue>(QString::number(member->membershipNumber)) : std::nullopt;
     if (column == columns::date)
-        return ReportValue(paymentDate);
+        return ReportValue(paymentDate.withoutTime()); // a date column: no time of day
     if (column == columns::forMonth)
         return forDate ? std::optional<ReportValue>(monthRangeText(forDate->first, forDate->last))
                        : std::nullopt;

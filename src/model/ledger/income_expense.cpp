@@ -112,7 +112,7 @@ std::optional<ReportValue> IncomeExpenseListItem::columnValue(const QString& col
         return loan ? std::optional<ReportValue>(QString::number(loan->member.membershipNumber))
                     : std::nullopt;
     if (column == columns::date)
-        return ReportValue(date);
+        return ReportValue(date.withoutTime()); // a date column: no time of day
     if (column == columns::account)
         return ReportValue(fundAccount.title);
     if (column == columns::id)

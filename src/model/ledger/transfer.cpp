@@ -82,7 +82,7 @@ std::optional<ReportValue> TransferListItem::columnValue(const QString& column) 
     if (column == columns::toAccount)
         return ReportValue(fundAccountTo.title);
     if (column == columns::date)
-        return ReportValue(date);
+        return ReportValue(date.withoutTime()); // a date column: no time of day
     if (column == columns::id)
         return ReportValue(QString::number(id));
     if (column == columns::trackingCode)

@@ -50,5 +50,17 @@ inline constexpr QStringView loanId = u"شناسه وام";
 inline constexpr QStringView installmentNumber = u"شماره قسط";
 inline constexpr QStringView installmentId = u"شناسه قسط";
 inline constexpr QStringView turnId = u"شناسه نوبت";
+// The further columns of the member exports.
+inline constexpr QStringView leader = u"سرگروه";
+inline constexpr QStringView lastDepositMonth = u"آخرین ماه سپرده";
+inline constexpr QStringView fatherName = u"نام پدر";
+inline constexpr QStringView birthDate = u"تاریخ تولد";
+inline constexpr QStringView landline = u"تلفن ثابت";
+inline constexpr QStringView mobile = u"تلفن همراه";
+inline constexpr QStringView address = u"آدرس";
+inline constexpr QStringView postalCode = u"کد پستی";
+inline constexpr QStringView bankAccountNumber = u"حساب بانکی";
+inline constexpr QStringView bankCardNumber = u"کارت بانکی";
+inline constexpr QStringView bankSheba = u"شبا";
 
 } // namespace pelvora::columns

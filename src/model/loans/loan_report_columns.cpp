@@ -43,7 +43,7 @@ std::optional<ReportValue> LoanListItem::columnValue(const QString& column) cons
     if (column == columns::membershipNumber)
         return idText(member.membershipNumber);
     if (column == columns::lendingDate)
-        return ReportValue(lendingDate);
+        return ReportValue(lendingDate.withoutTime()); // a date column: no time of day
     if (column == columns::account)
         return fundAccount ? std::optional<ReportValue>(fundAccount->title) : std::nullopt;
     if (column == columns::loanBalanceSettlementDate) {
@@ -83,8 +83,8 @@ std::optional<ReportValue> InstallmentListItem::columnValue(const QString& colum
         return idText(loan.member.membershipNumber);
     if (column == columns::installmentDueDate)
         return dateOf(dueDate);
-    if (column == columns::paymentDate)
-        return dateOf(paymentDate);
+    if (column == columns::paymentDate) // a date column: no time of day
+        return paymentDate ? std::optional<ReportValue>(paymentDate->withoutTime()) : std::nullopt;
     if (column == columns::account)
         return loan.installmentsFundAccount ? std::optional<ReportValue>(loan.installmentsFundAccount->title)
                                             : std::nullopt;

@@ -1,6 +1,7 @@
 #include "model/members/member.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/persian_text.h"
 #include "model/common/record_json.h"
 #include "model/lists/column_titles.h"
 
@@ -125,18 +126,55 @@ int monthsSinceLastDeposit(const MemberListItem& row, const std::optional<Jalali
 }
 
 std::optional<ReportValue> MemberListItem::columnValue(const QString& title) const {
+    const auto text = [](const std::optional<QString>& value) {
+        return value ? std::optional<ReportValue>(*value) : std::nullopt;
+    };
     if (title == columns::firstName)
         return profile ? std::optional<ReportValue>(profile->firstName) : std::nullopt;
     if (title == columns::lastName)
         return profile ? std::optional<ReportValue>(profile->lastName) : std::nullopt;
-    if (title == columns::deposit)
-        return statistics ? std::optional<ReportValue>(statistics->deposit) : std::nullopt;
-    if (title == columns::loanBalance)
-        return statistics ? std::optional<ReportValue>(statistics->loanBalance) : std::nullopt;
+    if (title == columns::leader)
+        return leader && leader->profile ? std::optional<ReportValue>(personFullName(*leader->profile))
+                                         : std::nullopt;
+    if (title == columns::membershipNumber)
+        return ReportValue(QString::number(membershipNumber));
     if (title == columns::membershipDate)
         return ReportValue(membershipDate);
     if (title == columns::withdrawalDate)
         return withdrawalDate ? std::optional<ReportValue>(*withdrawalDate) : std::nullopt;
+    if (title == columns::deposit)
+        return statistics ? std::optional<ReportValue>(statistics->deposit) : std::nullopt;
+    if (title == columns::lastDepositMonth)
+        return statistics && statistics->lastDepositForDateTo
+                   ? std::optional<ReportValue>(monthText(*statistics->lastDepositForDateTo))
+                   : std::nullopt;
+    if (title == columns::loanBalance)
+        return statistics ? std::optional<ReportValue>(statistics->loanBalance) : std::nullopt;
+    if (title == columns::deferredInstallments)
+        return statistics && statistics->deferredInstallmentCount != 0
+                   ? std::optional<ReportValue>(QString::number(statistics->deferredInstallmentCount))
+                   : std::nullopt;
+    if (title == columns::mobile)
+        return userID && user ? std::optional<ReportValue>(localPhoneText(user->mobile)) : std::nullopt;
+    if (!profile)
+        return std::nullopt;
+    const PersonalDetails& p = profile->personal;
+    if (title == columns::fatherName)
+        return text(p.fatherName);
+    if (title == columns::birthDate)
+        return p.birthDate ? std::optional<ReportValue>(*p.birthDate) : std::nullopt;
+    if (title == columns::landline)
+        return text(p.landline);
+    if (title == columns::address)
+        return text(p.address);
+    if (title == columns::postalCode)
+        return text(p.postalCode);
+    if (title == columns::bankAccountNumber)
+        return text(p.bankAccountNumber);
+    if (title == columns::bankCardNumber)
+        return p.bankCardNumber ? std::optional<ReportValue>(groupInFours(*p.bankCardNumber)) : std::nullopt;
+    if (title == columns::bankSheba)
+        return p.bankSheba ? std::optional<ReportValue>(QStringLiteral("IR") + *p.bankSheba) : std::nullopt;
     return std::nullopt;
 }
 

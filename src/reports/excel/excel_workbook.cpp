@@ -1,0 +1,265 @@
+#include "reports/excel/excel_workbook.h"
+
+#include "core/l10n/date_text.h"
+#include "reports/pdf/report_canvas.h"
+#include "reports/pdf/report_texts.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace pelvora {
+
+namespace {
+
+constexpr lxw_color_t headerBlue = 0x0277BD;
+constexpr int constantMemoryFrom = 2000; // rows
+
+enum class NumberState { none, whole, fraction };
+enum class Fill { none, red, green, header };
+enum class NumberFormat { none, whole, fraction };
+
+struct Column {
+    double width = 0;
+    NumberState state = NumberState::none;
+    qint64 sum = 0;
+};
+
+void check(lxw_error error, const char* what) {
+    if (error != LXW_NO_ERROR)
+        throw ExcelWriteError(std::string(what) + ": " + lxw_strerror(error));
+}
+
+QByteArray utf8(const QString& text) {
+    return text.toUtf8();
+}
+
+// The workbook's formats: every cell starts from Tahoma 10 centred both ways.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
+    lxw_format* get(Fill fill, NumberFormat number, bool filter = false) {
+        const auto key = std::make_tuple(fill, number, filter);
+        const auto found = cache_.find(key);
+        if (found != cache_.end())
+            return found->second;
+        lxw_format* f = workbook_add_format(workbook_);
+        format_set_font_name(f, "Tahoma");
+        format_set_font_size(f, filter ? 8 : 10);
+        format_set_align(f, filter ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (filter)
+            format_set_indent(f, 1);
+        switch (fill) {
+        case Fill::none:
+            break;
+        case Fill::red:
+            format_set_bg_color(f, 0xFFC7CE);
+            format_set_font_color(f, 0x9C0000);
+            break;
+        case Fill::green:
+            format_set_bg_color(f, 0xC6EFCE);
+            format_set_font_color(f, 0x006100);
+            break;
+        case Fill::header:
+            format_set_bg_color(f, headerBlue);
+            format_set_font_color(f, LXW_COLOR_WHITE);
+            format_set_bold(f);
+            break;
+        }
+        if (number == NumberFormat::whole)
+            format_set_num_format(f, "#,##0");
+        else if (number == NumberFormat::fraction)
+            format_set_num_format(f, "#,##0.0");
+        cache_.emplace(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* workbook_;
+    std::map<std::tuple<Fill, NumberFormat, bool>, lxw_format*> cache_;
+};
+
+// The shown text of a number with its format, for the width: "1,234,567" or "1,234.5".
+QString formattedNumber(qint64 rials, Currency currency, bool fraction) {
+    const bool tomans = currency == Currency::toman;
+    const qint64 whole = tomans ? rials / 10 : rials;
+    QString digits = QString::number(whole < 0 ? -whole : whole);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    if (whole < 0 || rials < 0)
+        digits.prepend(u'-');
+    if (fraction)
+        digits += u'.' + QString::number(tomans ? std::abs(rials % 10) : 0);
+    return digits;
+}
+
+// A sheet name Excel accepts: at most 31 characters, none of []:*?/\ and not starting or ending with '.
+QString sheetName(const QString& title) {
+    static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    QString name = title;
+    name.replace(forbidden, QStringLiteral(" "));
+    name = name.left(31).trimmed();
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
+    while (name.endsWith(u'\''))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+} // namespace
+
+bool excelTextIsNumber(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+)(\\.[0-9]+)?$"));
+    const QRegularExpressionMatch m = decimal.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QString whole = m.captured(1);
+    const qsizetype digits = whole.size() + (m.captured(2).isEmpty() ? 0 : m.captured(2).size() - 1);
+    if (whole.size() > 1 && whole.startsWith(u'0'))
+        return false;    // a leading zero (a mobile number, a code) would be lost
+    return digits <= 15; // a longer number (a card or account number) would lose its last digits
+}
+
+void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Currency currency,
+                        const QDateTime& nowUtc) {
+    const int n = input.rows.size();
+    const int columnCount = int(input.columns.size());
+    if (columnCount > 26)
+        throw ExcelWriteError("an export holds at most 26 columns");
+    const QByteArray pathBytes = path.toLocal8Bit();
+    lxw_workbook_options options{};
+    options.constant_memory = n >= constantMemoryFrom ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* workbook = workbook_new_opt(pathBytes.constData(), &options);
+    if (!workbook)
+        throw ExcelWriteError("the workbook cannot be created", errno);
+    // The workbook is closed (and freed) on every path.
+    struct Closer {
+        lxw_workbook* w;
+        bool closed = false;
+        ~Closer() {
+            if (!closed)
+                workbook_close(w);
+        }
+    } closer{workbook};
+
+    const QByteArray title = utf8(input.title), fund = utf8(input.fundName), author = utf8(reportAuthor());
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>(fund.constData());
+    properties.subject = const_cast<char*>(title.constData());
+    properties.author = const_cast<char*>(author.constData());
+    properties.created = time_t(nowUtc.toSecsSinceEpoch());
+    check(workbook_set_properties(workbook, &properties), "document properties");
+
+    const QByteArray name = utf8(sheetName(input.title));
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.constData());
+    if (!sheet)
+        throw ExcelWriteError("the sheet cannot be added");
+    worksheet_right_to_left(sheet);
+    Formats formats(workbook);
+    lxw_format* plain = formats.get(Fill::none, NumberFormat::none);
+    lxw_format* header = formats.get(Fill::header, NumberFormat::none);
+
+    // Title block.
+    check(worksheet_set_row(sheet, 0, 25, nullptr), "row height");
+    check(worksheet_merge_range(sheet, 0, 0, 0, 2, title.constData(), plain), "title");
+    check(worksheet_merge_range(sheet, 0, 3, 0, 6, fund.constData(), plain), "fund name");
+    check(worksheet_merge_range(sheet, 0, 7, 0, 9, utf8(reporttexts::program).constData(), plain), "program");
+    const lxw_row_t t = input.filterText ? 2 : 1; // the header row, from 0
+    if (input.filterText) {
+        check(worksheet_set_row(sheet, 1, 25, nullptr), "row height");
+        check(worksheet_merge_range(sheet, 1, 0, 1, 9, utf8(*input.filterText).constData(),
+                                    formats.get(Fill::none, NumberFormat::none, true)),
+              "filter");
+    }
+
+    QList<Column> state(columnCount);
+    QList<QByteArray> titles;
+    for (int i = 0; i < columnCount; ++i) {
+        titles.append(utf8(input.columns[i]));
+        check(worksheet_write_string(sheet, t, lxw_col_t(i), titles[i].constData(), header), "header");
+        state[i].width = double(input.columns[i].size()) + 2;
+    }
+
+    const bool tomans = currency == Currency::toman;
+    for (int j = 0; j < n; ++j) {
+        const ReportRow& row = input.rows.at(j);
+        const lxw_row_t r = t + 1 + lxw_row_t(j);
+        for (int i = 0; i < columnCount; ++i) {
+            const std::optional<ReportValue> value = row.columnValue(input.columns[i]);
+            if (!value)
+                continue;
+            Column& column = state[i];
+            if (const auto* amount = std::get_if<qint64>(&*value)) {
+                const qint64 v = *amount;
+                if (column.state == NumberState::none)
+                    column.state = NumberState::whole;
+                const bool fraction = tomans && v % 10 != 0;
+                if (fraction)
+                    column.state = NumberState::fraction;
+                const Fill fill = v < 0 ? Fill::red : input.highlightAmounts ? Fill::green : Fill::none;
+                const double shown = tomans ? double(v) / 10.0 : double(v);
+                check(worksheet_write_number(
+                          sheet, r, lxw_col_t(i), shown,
+                          formats.get(fill, fraction ? NumberFormat::fraction : NumberFormat::whole)),
+                      "number");
+                if (__builtin_add_overflow(column.sum, v, &column.sum))
+                    throw ExcelWriteError("a column's total does not fit a 64-bit number");
+                column.width =
+                    std::max(column.width, double(formattedNumber(v, currency, fraction).size()) + 2);
+                continue;
+            }
+            const QString text = reportCellText(value, currency);
+            if (excelTextIsNumber(text)) {
+                check(worksheet_write_number(sheet, r, lxw_col_t(i), text.toDouble(), plain), "number");
+            } else {
+                const QByteArray bytes = utf8(text);
+                check(worksheet_write_string(sheet, r, lxw_col_t(i), bytes.constData(), plain), "text");
+            }
+            column.width = std::max(column.width, double(text.size()) + 2);
+        }
+    }
+
+    const lxw_row_t total = t + 1 + lxw_row_t(n);
+    for (int i = 0; i < columnCount; ++i) {
+        Column& column = state[i];
+        if (column.state == NumberState::none || n == 0) {
+            check(worksheet_write_blank(sheet, total, lxw_col_t(i), header), "total");
+            continue;
+        }
+        const QChar letter(u'A' + i);
+        const QByteArray formula =
+            QStringLiteral("=SUM(%1%2:%1%3)").arg(letter).arg(t + 2).arg(t + 1 + n).toLatin1();
+        const bool fraction = column.state == NumberState::fraction;
+        const double result = tomans ? double(column.sum) / 10.0 : double(column.sum);
+        check(worksheet_write_formula_num(
+                  sheet, total, lxw_col_t(i), formula.constData(),
+                  formats.get(Fill::header, fraction ? NumberFormat::fraction : NumberFormat::whole), result),
+              "total");
+        const double d = double(QString::number(column.sum).size());
+        column.width = std::max({column.width, d + std::trunc((d - 1) / 6) + 4,
+                                 double(formattedNumber(column.sum, currency, fraction).size()) + 2});
+    }
+    for (int i = 0; i < columnCount; ++i)
+        check(worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), state[i].width, nullptr), "width");
+
+    closer.closed = true;
+    const lxw_error closing = workbook_close(workbook);
+    if (closing != LXW_NO_ERROR)
+        throw ExcelWriteError(std::string("the workbook cannot be saved: ") + lxw_strerror(closing), errno);
+}
+
+QString excelFileName(const QString& fileSlug, const JalaliDate& today) {
+    return QStringLiteral("%1_%2_%3-%4-%5.xlsx")
+        .arg(reporttexts::productWord, fileSlug)
+        .arg(today.year())
+        .arg(today.month(), 2, 10, QChar(u'0'))
+        .arg(today.day(), 2, 10, QChar(u'0'));
+}
+
+} // namespace pelvora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QPageLayout>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPagedPaintDevice;
+
+namespace pelvora {
+
+// Paints a whole document on a paged device whose page layout the caller has set: the one routine behind the
+// preview, the printer and the PDF bytes. Throws when the document cannot be made (the font is missing).
+using ReportPainter = std::function<void(QPagedPaintDevice& device)>;
+
+// The report font (Vazirmatn FD, whose digits have Persian shapes) at a size in points; throws
+// std::runtime_error when it cannot be loaded.
+QFont loadReportFont(int sizePt = 9);
+
+// The A4 page format of the viewer (no margins: the reports keep their own).
+QPageLayout a4PageFormat(QPageLayout::Orientation orientation = QPageLayout::Portrait);
+
+// The PDF bytes of a document: the painter run on a PDF writer with that page format; the title and the
+// author text go into the document information.
+QByteArray renderReportPdf(const ReportPainter& paint, const QPageLayout& format, const QString& title);
+
+// The author text of the report documents.
+QString reportAuthor();
+
+// Drawing in points on a paged device: the painter is scaled so that one unit is one point from the paper's
+// top-left corner, text right to left.
+class ReportCanvas {
+public:
+    explicit ReportCanvas(QPagedPaintDevice& device);
+    QPainter& painter() { return painter_; }
+    QSizeF pageSize() const { return pageSize_; }
+    void newPage();
+
+    void setFont(const QFont& font) { painter_.setFont(font); }
+    // The text on one line in the box (elided when longer), at the alignment.
+    void text(const QRectF& box, const QString& text, Qt::Alignment align = Qt::AlignCenter);
+    double textWidth(const QString& text) const;
+    void fill(const QRectF& box, const QColor& colour);
+    void frame(const QRectF& box, double width);
+    void line(QPointF from, QPointF to, double width);
+    // Texts spread over the width with equal space between them, the first at the right.
+    void spreadLine(const QRectF& box, const QStringList& texts);
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    QSizeF pageSize_;
+};
+
+} // namespace pelvora

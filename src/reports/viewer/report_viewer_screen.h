@@ -1,0 +1,114 @@
+#pragma once
+
+#include "reports/pdf/report_canvas.h"
+
+#include <QPageLayout>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QPrinter;
+class QPrintPreviewWidget;
+class QStackedWidget;
+class QToolButton;
+class QLabel;
+class QPushButton;
+
+namespace pelvora {
+
+// The platform's part of the viewer, replaceable in tests.
+struct ReportViewerPlatform {
+    // "Save as" for the PDF, with the suggested file name; nothing when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString suggestedName)>
+        chooseSavePath;
+    // Writes the bytes (throws on failure) and opens the saved file with the system's viewer.
+    std::function<void(const QString& path, const QByteArray& bytes)> writeFile;
+    std::function<void(const QString& path)> openFile;
+    // The system print dialog for a job: the printer to print on, or nothing when cancelled.
+    std::function<QCoro::Task<std::shared_ptr<QPrinter>>(QWidget* context, QString jobName,
+                                                         QPageLayout format)>
+        choosePrinter;
+    static ReportViewerPlatform system();
+};
+
+// The viewer of every PDF report: the pages one under the other (a double click zooms into a page and back),
+// and a toolbar with "PDF" (save as, then open), "چاپ" (the system print dialog) and "جهت صفحه" (portrait
+// or landscape A4, repainted with the other row count). The viewer knows only the paint routine and the
+// file name; the job name is the file name without ".pdf". While a document is being built, saved or
+// printed the viewer is busy and its actions are disabled; a failed build shows its error with "تلاش دوباره".
+//
+//   auto* viewer = new ReportViewerScreen(listReportPainter(report), listReportFileName(report));
+class ReportViewerScreen : public QWidget {
+    Q_OBJECT
+public:
+    ReportViewerScreen(ReportPainter paint, QString fileName,
+                       ReportViewerPlatform platform = ReportViewerPlatform::system(),
+                       QWidget* parent = nullptr);
+    ~ReportViewerScreen() override;
+
+    QString fileName() const { return fileName_; }
+    QString jobName() const;
+    QPageLayout pageFormat() const { return format_; }
+    bool busy() const { return busy_; }
+    int pageCount() const;
+    bool showsError() const;
+    QString errorText() const;
+    bool isZoomed() const { return zoomed_; }
+
+    // A new paint routine (the viewer reused for another report): built again.
+    void setPainter(ReportPainter paint);
+    // The actions of the toolbar.
+    void togglePageOrientation();
+    QCoro::Task<void> sharePdf();
+    QCoro::Task<void> printPdf();
+    // Prints the document on the printer (the print action's second half).
+    void printOn(QPrinter& printer);
+    // Double click on the pages: zoom into the page, or back to the pages at the remembered place.
+    void toggleZoom();
+
+    QPrintPreviewWidget* preview() const { return preview_; }
+    QToolButton* pdfButton() const { return pdfButton_; }
+    QToolButton* printButton() const { return printButton_; }
+    QToolButton* orientationButton() const { return orientationButton_; }
+    QPushButton* retryButton() const { return retryButton_; }
+
+signals:
+    void built(); // a document was built (or failed: see showsError)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void paintPreview(QPrinter* printer);
+    void setBusy(bool busy);
+    void updateOrientationIcon();
+
+    ReportPainter paint_;
+    QString fileName_;
+    ReportViewerPlatform platform_;
+    QPageLayout format_;
+    bool busy_ = true;
+    bool zoomed_ = false;
+    int rememberedScroll_ = 0;
+    std::optional<QString> error_;
+    std::unique_ptr<QPrinter> previewPrinter_;
+    QStackedWidget* stack_ = nullptr;
+    QPrintPreviewWidget* preview_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
+    QPushButton* retryButton_ = nullptr;
+    QToolButton* pdfButton_ = nullptr;
+    QToolButton* printButton_ = nullptr;
+    QToolButton* orientationButton_ = nullptr;
+};
+
+// A report page: the title bar (with the back button) over the viewer.
+QWidget* makeReportPage(const QString& title, ReportViewerScreen* viewer);
+
+} // namespace pelvora

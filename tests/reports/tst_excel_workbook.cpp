@@ -1,0 +1,213 @@
+#include "core/l10n/jalali_date.h"
+#include "reports/excel/excel_workbook.h"
+#include "support/reports/report_fixture_rows.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pelvora;
+using pelvora::test::FixtureRow;
+
+namespace {
+
+const QString amount = QStringLiteral("مبلغ");
+const QString id = QStringLiteral("شناسه");
+const QString note = QStringLiteral("توضیحات");
+const QString mobile = QStringLiteral("تلفن همراه");
+
+FixtureRow row(std::optional<qint64> rials, QString idText, QString noteText, QString mobileText) {
+    FixtureRow r;
+    if (rials)
+        r.values.insert(amount, ReportValue(*rials));
+    r.values.insert(id, ReportValue(idText));
+    r.values.insert(note, ReportValue(noteText));
+    r.values.insert(mobile, ReportValue(mobileText));
+    return r;
+}
+
+ExcelExportInput input(QList<FixtureRow> rows, bool filter, bool highlight) {
+    ExcelExportInput in;
+    in.columns = {amount, id, note, mobile};
+    in.fileSlug = QStringLiteral("variz");
+    if (filter)
+        in.filterText = QStringLiteral("مبلغ از ۱۰۰ ریال");
+    in.fundName = QStringLiteral("صندوق نمونه");
+    in.title = QStringLiteral("واریزهای سپرده");
+    in.rows = ReportRows::of(std::move(rows));
+    in.highlightAmounts = highlight;
+    return in;
+}
+
+// The workbook as the reader sees it.
+QJsonObject readBack(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(PELVORA_TEST_DATA_DIR "/../reports/xlsx_dump.py"), path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        qFatal("xlsx_dump.py failed: %s", reader.readAllStandardError().constData());
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+QJsonObject write(const ExcelExportInput& in, Currency currency) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    writeExcelWorkbook(path, in, currency, QDateTime(QDate(2024, 7, 30), QTime(8, 0), Qt::UTC));
+    return readBack(path);
+}
+
+QJsonObject cell(const QJsonObject& book, const QString& ref) {
+    return book[QStringLiteral("cells")].toObject()[ref].toObject();
+}
+
+} // namespace
+
+class TestExcelWorkbook : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutWithoutAndWithFilter_data();
+    void layoutWithoutAndWithFilter();
+    void cellsKeepTheirKinds();
+    void tomansWithOneDecimal();
+    void widthsFollowTheWidestValue();
+    void textsThatStayTexts_data();
+    void textsThatStayTexts();
+    void largeSheetInConstantMemory();
+    void fileName();
+};
+
+void TestExcelWorkbook::layoutWithoutAndWithFilter_data() {
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("header");
+    QTest::newRow("no filter") << false << 2;
+    QTest::newRow("filter") << true << 3;
+}
+
+void TestExcelWorkbook::layoutWithoutAndWithFilter() {
+    QFETCH(bool, filter);
+    QFETCH(int, header);
+    const QJsonObject book =
+        write(input({row(1000, "1", "a", "x"), row(2000, "2", "b", "y")}, filter, false), Currency::rial);
+    QVERIFY(book["rtl"].toBool());
+    QCOMPARE(book["title"].toString(), QStringLiteral("واریزهای سپرده"));
+    QCOMPARE(book["subject"].toString(), QStringLiteral("واریزهای سپرده"));
+    QCOMPARE(book["docTitle"].toString(), QStringLiteral("صندوق نمونه"));
+    QStringList merged{"A1:C1", "D1:G1", "H1:J1"};
+    if (filter)
+        merged.append("A2:J2");
+    merged.sort();
+    QCOMPARE(book["merged"].toVariant().toStringList(), merged);
+    QCOMPARE(cell(book, "A1")["value"].toString(), QStringLiteral("واریزهای سپرده"));
+    QCOMPARE(cell(book, "D1")["value"].toString(), QStringLiteral("صندوق نمونه"));
+    QCOMPARE(cell(book, "H1")["value"].toString(), QStringLiteral("نرم‌افزار پلورا ۲"));
+    if (filter)
+        QCOMPARE(cell(book, "A2")["value"].toString(), QStringLiteral("مبلغ از ۱۰۰ ریال"));
+    const QJsonObject head = cell(book, QStringLiteral("A%1").arg(header));
+    QCOMPARE(head["value"].toString(), amount);
+    QVERIFY(head["bold"].toBool());
+    QCOMPARE(head["fill"].toString(), QStringLiteral("FF0277BD"));
+    QCOMPARE(head["font"].toString(), QStringLiteral("FFFFFFFF"));
+    QCOMPARE(head["fontName"].toString(), QStringLiteral("Tahoma"));
+    QCOMPARE(cell(book, QStringLiteral("A%1").arg(header + 1))["value"].toDouble(), 1000.0);
+    const QJsonObject total = cell(book, QStringLiteral("A%1").arg(header + 3));
+    QCOMPARE(total["value"].toString(), QStringLiteral("=SUM(A%1:A%2)").arg(header + 1).arg(header + 2));
+    QCOMPARE(total["format"].toString(), QStringLiteral("#,##0"));
+    // Identifiers: numbers, no sum, but the total cell styled like the header.
+    QCOMPARE(cell(book, QStringLiteral("B%1").arg(header + 1))["type"].toString(), QStringLiteral("n"));
+    const QJsonObject idTotal = cell(book, QStringLiteral("B%1").arg(header + 3));
+    QVERIFY(idTotal["value"].isNull());
+    QCOMPARE(idTotal["fill"].toString(), QStringLiteral("FF0277BD"));
+}
+
+void TestExcelWorkbook::cellsKeepTheirKinds() {
+    const QList<FixtureRow> rows{row(-400000, "1024", "=HYPERLINK(\"http://x\")", "09121234567"),
+                                 row(400000, "7", "سلام", "9121234567"), row(std::nullopt, "8", "", "")};
+    for (bool highlight : {false, true}) {
+        const QJsonObject book = write(input(rows, false, highlight), Currency::rial);
+        const QJsonObject negative = cell(book, "A3");
+        QCOMPARE(negative["value"].toDouble(), -400000.0);
+        QCOMPARE(negative["fill"].toString(), QStringLiteral("FFFFC7CE")); // red whatever the flag
+        QCOMPARE(negative["font"].toString(), QStringLiteral("FF9C0000"));
+        const QJsonObject positive = cell(book, "A4");
+        QCOMPARE(positive["fill"].toString(), highlight ? QStringLiteral("FFC6EFCE") : QString());
+        QCOMPARE(cell(book, "B3")["value"].toDouble(), 1024.0);
+        QCOMPARE(cell(book, "C3")["value"].toString(), QStringLiteral("=HYPERLINK(\"http://x\")"));
+        QCOMPARE(cell(book, "C3")["type"].toString(), QStringLiteral("s")); // a text, never a formula
+        QCOMPARE(cell(book, "D3")["value"].toString(), QStringLiteral("09121234567"));
+        QCOMPARE(cell(book, "D4")["value"].toDouble(), 9121234567.0);
+        QVERIFY(!cell(book, "A5").contains("value") || cell(book, "A5")["value"].isNull());
+        QCOMPARE(cell(book, "A6")["value"].toString(), QStringLiteral("=SUM(A3:A5)"));
+    }
+}
+
+// 15000 and 20000 rials: 1500 and 2000 tomans with "#,##0"; 15005: 1500.5 with "#,##0.0", the total too.
+void TestExcelWorkbook::tomansWithOneDecimal() {
+    const QJsonObject whole =
+        write(input({row(15000, "1", "", ""), row(20000, "2", "", "")}, false, false), Currency::toman);
+    QCOMPARE(cell(whole, "A3")["value"].toDouble(), 1500.0);
+    QCOMPARE(cell(whole, "A3")["format"].toString(), QStringLiteral("#,##0"));
+    QCOMPARE(cell(whole, "A5")["format"].toString(), QStringLiteral("#,##0"));
+    const QJsonObject tenths =
+        write(input({row(15005, "1", "", ""), row(20000, "2", "", "")}, false, false), Currency::toman);
+    QCOMPARE(cell(tenths, "A3")["value"].toDouble(), 1500.5);
+    QCOMPARE(cell(tenths, "A3")["format"].toString(), QStringLiteral("#,##0.0"));
+    QCOMPARE(cell(tenths, "A4")["format"].toString(), QStringLiteral("#,##0"));
+    QCOMPARE(cell(tenths, "A5")["format"].toString(), QStringLiteral("#,##0.0"));
+}
+
+// Large amounts whose sum is small still fit their column (no "####"); the sum's digits widen it too.
+void TestExcelWorkbook::widthsFollowTheWidestValue() {
+    const QJsonObject book =
+        write(input({row(123456789012, "1", "", ""), row(-123456789000, "2", "یک توضیح بلندتر از عنوان", "")},
+                    false, false),
+              Currency::rial);
+    const QJsonObject widths = book["widths"].toObject();
+    QVERIFY(widths["A"].toDouble() >= QStringLiteral("-123,456,789,000").size() + 2);
+    QVERIFY(widths["C"].toDouble() >= QStringLiteral("یک توضیح بلندتر از عنوان").size() + 2);
+    // The writer stores a width with its padding: "شناسه" + 2 is 7 characters, 7.71 in the file.
+    QVERIFY(widths["B"].toDouble() >= id.size() + 2 && widths["B"].toDouble() < id.size() + 3);
+    const QJsonObject sum = write(input({row(123456789, "1", "", "")}, false, false), Currency::rial);
+    QVERIFY(sum["widths"].toObject()["A"].toDouble() >= 14);
+}
+
+void TestExcelWorkbook::textsThatStayTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("id") << "1024" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("decimal") << "12.5" << true;
+    QTest::newRow("mobile") << "09121234567" << false;
+    QTest::newRow("card") << "6037991234567890" << false;
+    QTest::newRow("fifteen digits") << "123456789012345" << true;
+    QTest::newRow("grouped card") << "6037 9912 3456 7890" << false;
+    QTest::newRow("date") << "1403/05/09" << false;
+    QTest::newRow("formula") << "=1+1" << false;
+    QTest::newRow("persian digits") << "۱۲۳" << false;
+}
+
+void TestExcelWorkbook::textsThatStayTexts() {
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(excelTextIsNumber(text), number);
+}
+
+void TestExcelWorkbook::largeSheetInConstantMemory() {
+    QList<FixtureRow> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.append(row(i, QString::number(i), QStringLiteral("ردیف"), QStringLiteral("0912")));
+    const QJsonObject book = write(input(rows, true, true), Currency::rial);
+    QCOMPARE(cell(book, "A3004")["value"].toString(), QStringLiteral("=SUM(A4:A3003)"));
+    QCOMPARE(cell(book, "D3003")["value"].toString(), QStringLiteral("0912"));
+    QCOMPARE(book["merged"].toArray().size(), 4);
+}
+
+void TestExcelWorkbook::fileName() {
+    QCOMPARE(excelFileName(QStringLiteral("vam"), JalaliDate(1403, 5, 9)),
+             QStringLiteral("pelvora_vam_1403-05-09.xlsx"));
+}
+
+QTEST_GUILESS_MAIN(TestExcelWorkbook)
+#include "tst_excel_workbook.moc"

@@ -1,0 +1,141 @@
+#include "core/l10n/money.h"
+#include "reports/pdf/accounts_report.h"
+#include "reports/pdf/list_report_pdf.h"
+#include "support/reports/pdf_tools.h"
+#include "support/reports/report_fixture_rows.h"
+
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+ListReport depositReport(int n, bool filter) {
+    ListReport r;
+    r.currency = Currency::rial;
+    r.fundName = QStringLiteral("صندوق نمونه");
+    r.title = QStringLiteral("واریزهای سپرده");
+    r.fileSlug = QStringLiteral("variz");
+    if (filter)
+        r.filterText = QStringLiteral("مبلغ از 100 ریال");
+    r.columns = {QStringLiteral("مبلغ"), QStringLiteral("شناسه")};
+    r.rows = fixtureRows(n, [](int) { return std::optional<qint64>(1000); });
+    return r;
+}
+
+FundAccount account(qint64 id, QString title) {
+    FundAccount a;
+    a.id = id;
+    a.title = std::move(title);
+    return a;
+}
+
+} // namespace
+
+class TestListReportPdf : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesPerOrientation_data();
+    void pagesPerOrientation();
+    void textAndEmbeddedFont();
+    void accountsReport();
+    void accountsSpillOverWithTheirHeader();
+};
+
+void TestListReportPdf::pagesPerOrientation_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("100 portrait") << 100 << false << false << 3;
+    QTest::newRow("100 landscape") << 100 << false << true << 5;
+    QTest::newRow("36 portrait, filter") << 36 << true << false << 2;
+    QTest::newRow("no rows") << 0 << false << false << 1;
+}
+
+void TestListReportPdf::pagesPerOrientation() {
+    QFETCH(int, rows);
+    QFETCH(bool, filter);
+    QFETCH(bool, landscape);
+    QFETCH(int, pages);
+    const QByteArray pdf =
+        buildListReportPdf(depositReport(rows, filter),
+                           a4PageFormat(landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
+    QCOMPARE(pdfPageCount(pdf), pages);
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), pdf);
+    QVERIFY2(
+        info.contains(landscape ? QStringLiteral("841.89 x 595.28") : QStringLiteral("595.28 x 841.89")) ||
+            info.contains(landscape ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842")),
+        qPrintable(info));
+}
+
+void TestListReportPdf::textAndEmbeddedFont() {
+    const QByteArray pdf = buildListReportPdf(depositReport(40, true), a4PageFormat());
+    const QString text = pdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("واریزهای سپرده"), QStringLiteral("صندوق نمونه"), formatMoney(Currency::rial, 35000),
+          formatMoney(Currency::rial, 40000), QStringLiteral("جمع"), QStringLiteral("ردیف")})
+        QVERIFY2(pdfTextHolds(text, expected), qPrintable(expected + u'\n' + text.left(600)));
+    const QString fonts = popplerOutput(QStringLiteral("pdffonts"), pdf);
+    QVERIFY2(fonts.contains(QStringLiteral("Vazirmatn")), qPrintable(fonts));
+    // Every font embedded (the "emb" column).
+    QVERIFY2(fonts.count(QRegularExpression(QStringLiteral("Identity-H\\s+yes"))) ==
+                 fonts.count(QStringLiteral("Identity-H")),
+             qPrintable(fonts));
+    QVERIFY(popplerOutput(QStringLiteral("pdfinfo"), pdf).contains(QStringLiteral("Pelvora 2")));
+}
+
+void TestListReportPdf::accountsReport() {
+    FundAccount bank = account(1, QStringLiteral("حساب ملت"));
+    bank.bankSheba = QStringLiteral("123456789012345678901234");
+    bank.bankCardNumber = QStringLiteral("6037991234567890");
+    bank.bankAccountNumber = QStringLiteral("0012");
+    FundAccountStatistics s;
+    s.deposit = 1000;
+    s.withdrawal = 200;
+    s.ordinaryLoan = 300;
+    s.ordinaryLoanTo = 100;
+    s.contribution = 50;
+    s.expense = 20;
+    s.ordinaryLoanBalance = 200;
+    s.ordinaryLoanBalanceCount = 3;
+    bank.statistics = s;
+    FundAccount cash = account(2, QStringLiteral("صندوق"));
+    const AccountsReport report{Currency::rial, QStringLiteral("صندوق نمونه"), {bank, cash}};
+
+    QCOMPARE(accountsReportRow(bank),
+             (QStringList{"حساب ملت", "", "6037 9912 3456 7890", "0012", "IR123456789012345678901234"}));
+    QCOMPARE(accountsReportRow(cash), (QStringList{"صندوق", "", "", "", ""}));
+    const AccountsReportContent content = accountsReportContent(report, QStringLiteral("1403/05/09"));
+    const auto& [deposits, balance] = content.boxLines[0];
+    QCOMPARE(deposits.total, formatMoney(Currency::rial, 800));
+    QCOMPARE(balance.total, formatMoney(Currency::rial, 430));
+    QCOMPARE(balance.lines[0].second, formatMoney(Currency::rial, 630));
+    QCOMPARE(content.boxLines[2].second.lines[0].second, QStringLiteral("3")); // a count, not money
+    QCOMPARE(content.boxLines[3].second.total, formatMoney(Currency::rial, 50));
+
+    for (auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        const QByteArray pdf = buildAccountsReportPdf(report, a4PageFormat(orientation));
+        QCOMPARE(pdfPageCount(pdf), 1);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("IR123456789012345678901234")), qPrintable(text)); // whole
+        QVERIFY(text.contains(QStringLiteral("6037991234567890"))); // the card's groups left to right
+        QVERIFY(pdfTextHolds(text, QStringLiteral("صندوق نمونه")));
+        QVERIFY(pdfTextHolds(text, formatMoney(Currency::rial, 630)));
+    }
+}
+
+void TestListReportPdf::accountsSpillOverWithTheirHeader() {
+    AccountsReport report{Currency::rial, QStringLiteral("صندوق نمونه"), {}};
+    for (int i = 1; i <= 45; ++i)
+        report.accounts.append(account(i, QStringLiteral("حساب %1").arg(i)));
+    const QByteArray pdf = buildAccountsReportPdf(report, a4PageFormat());
+    QCOMPARE(pdfPageCount(pdf), 2);
+    QCOMPARE(pdfText(pdf).count(foldedText(QStringLiteral("حساب%1").arg(45))), 1);
+    QCOMPARE(pdfText(pdf).count(QStringLiteral("IR")), 0);
+    QCOMPARE(pdfText(pdf).count(foldedText(QStringLiteral("شماره شبا"))), 2); // the header on both pages
+}
+
+QTEST_MAIN(TestListReportPdf)
+#include "tst_list_report_pdf.moc"
