@@ -15,10 +15,8 @@
 #include "reports/member_report/member_pdf_report.h"
 #include "reports/member_report/member_report_formatter.h"
 #include "reports/member_report/member_report_share.h"
-#include "reports/member_report/report_file_saver.h"
 #include "reports/member_report/report_picture_folder.h"
 #include "support/fakes/recording_opener.h"
-#include "support/fakes/scripted_report_file_saver.h"
 #include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
@@ -58,7 +56,8 @@ private:
     std::shared_ptr<MyFund> fund_;
     QTemporaryDir data_;
     std::shared_ptr<RecordingOpener> opener_;
-    std::shared_ptr<ScriptedReportFileSaver> saver_;
+    QStringList suggested_;   // names offered by the save dialog
+    QStringList openedFiles_; // saved reports opened with the system
 
     // The services the share menu and the printed report take from the container, as the program registers
     // them, with the opener and the save dialog answered by the test.
@@ -77,10 +76,22 @@ private:
         c.registerSingleton<ReportPictureFolder>([this](DiContainer&) {
             return std::make_shared<ReportPictureFolder>(data_.filePath("pictures"));
         });
-        c.registerSingleton<ReportFileSaver>(
-            [this](DiContainer&) -> std::shared_ptr<ReportFileSaver> { return saver_; });
-        c.registerSingleton<MemberPdfReportFactory>([](DiContainer&) {
-            return std::make_shared<MemberPdfReportFactory>(MemberPdfReportFactory{&makeMemberPdfReport});
+        // The printed report as the program builds it, with the save dialog answered by the test.
+        c.registerSingleton<MemberPdfReportFactory>([this](DiContainer&) {
+            return std::make_shared<MemberPdfReportFactory>(
+                MemberPdfReportFactory{[this](const QString& fundName, const MemberAbstract& member,
+                                              const MemberStatistics& statistics) {
+                    MemberPdfReportDeps deps = MemberPdfReportDeps::fromContainer();
+                    ReportViewerPlatform platform = ReportViewerPlatform::system();
+                    platform.chooseSavePath = [this](QWidget*,
+                                                     QString name) -> QCoro::Task<std::optional<QString>> {
+                        suggested_ << name;
+                        co_return data_.filePath("member.pdf");
+                    };
+                    platform.openFile = [this](const QString& path) { openedFiles_ << path; };
+                    deps.platform = platform;
+                    return static_cast<QWidget*>(new MemberPdfReport(deps, fundName, member, statistics));
+                }});
         });
         c.registerSingleton<MemberReportSharer>([](DiContainer&) {
             return std::make_shared<MemberReportSharer>(
@@ -132,7 +143,6 @@ private slots:
 
     void init() {
         opener_ = std::make_shared<RecordingOpener>();
-        saver_ = std::make_shared<ScriptedReportFileSaver>();
         device_->connectivity->setConnected(true);
         QGuiApplication::clipboard()->clear();
     }
@@ -214,7 +224,6 @@ private slots:
     void dashboardPdf() {
         KitWindow kit;
         registerServices();
-        saver_->answer = data_.filePath("member.pdf");
         TokenFundClaim claim;
         claim.fundId = fund_->id;
         claim.memberId = fund_->member.id;
@@ -231,16 +240,19 @@ private slots:
         QVERIFY(spinUntil(
             [&] {
                 report = kit.navigator->findChild<MemberPdfReport*>();
-                return report && report->pdf().has_value();
+                return report != nullptr;
             },
             15000));
-        report->saveButton()->click();
-        QVERIFY(spinUntil([&] { return QFile::exists(*saver_->answer); }, 5000));
-        QFile file(*saver_->answer);
+        QVERIFY(spinUntil([&] { return report->viewer() && !report->viewer()->busy(); }, 15000));
+        QVERIFY(!report->viewer()->showsError());
+        QCOMPARE(report->viewer()->pageCount(), 1);
+        runTask(report->viewer()->sharePdf());
+        QCOMPARE(suggested_.size(), 1);
+        QVERIFY(suggested_[0].startsWith("pelvora_ozv"));
+        QCOMPARE(openedFiles_, QStringList{data_.filePath("member.pdf")});
+        QFile file(data_.filePath("member.pdf"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
-        QCOMPARE(saver_->suggested.size(), 1);
-        QVERIFY(saver_->suggested[0].startsWith("pelvora_ozv"));
     }
 };
 

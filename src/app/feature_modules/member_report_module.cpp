@@ -4,22 +4,18 @@
 #include "reports/member_report/member_pdf_report.h"
 #include "reports/member_report/member_report_formatter.h"
 #include "reports/member_report/member_report_share.h"
-#include "reports/member_report/report_file_saver.h"
 #include "reports/member_report/report_picture_folder.h"
 
 namespace pelvora {
 
-// The member report: its formatter, the folder of its pictures, the save dialog, and the two entries that the
-// dashboard and the member list open.
+// The member report: its formatter, the folder of its pictures, and the two entries that the dashboard and
+// the member list open.
 void registerMemberReportModule(DiContainer& c) {
     c.registerSingleton<MemberReportFormatter>([](DiContainer&) {
         return std::make_shared<MemberReportFormatter>(MemberReportFormatterDeps::fromContainer());
     });
     c.registerSingleton<ReportPictureFolder>(
         [](DiContainer&) { return std::make_shared<ReportPictureFolder>(defaultReportPictureDir()); });
-    c.registerSingleton<ReportFileSaver>([](DiContainer&) -> std::shared_ptr<ReportFileSaver> {
-        return std::make_shared<DialogReportFileSaver>();
-    });
     c.registerSingleton<MemberPdfReportFactory>([](DiContainer&) {
         return std::make_shared<MemberPdfReportFactory>(MemberPdfReportFactory{&makeMemberPdfReport});
     });

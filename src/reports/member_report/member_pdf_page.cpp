@@ -3,17 +3,11 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "reports/member_report/member_report_texts.h"
-#include "ui_kit/style/theme.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
-
-#include <stdexcept>
 
 namespace pelvora {
 
@@ -75,12 +69,6 @@ constexpr double kSmallGap = 10.5;
 constexpr double kAvatar = 48;
 const QColor kDisc(176, 176, 176);
 
-QFont reportFont(double points) {
-    QFont font(theme::fontFamily);
-    font.setPointSizeF(points);
-    return font;
-}
-
 void text(QPainter& p, const QRectF& rect, const QString& s, Qt::Alignment side) {
     p.drawText(rect, Qt::AlignAbsolute | side | Qt::AlignVCenter, s);
 }
@@ -112,8 +100,8 @@ void paintMemberReportPage(QPainter& p, const QRectF& content, const MemberPdfIn
     p.save();
     p.setLayoutDirection(Qt::RightToLeft);
     p.setPen(Qt::black);
-    p.setFont(reportFont(9));
-    const QFontMetricsF metrics(p.font(), p.device());
+    p.setFont(loadReportFont(9));
+    const QFontMetricsF metrics(p.font());
 
     // The header: four texts spread from the right edge to the left edge.
     const QStringList header{texts::appName, input.fundName,
@@ -149,14 +137,14 @@ void paintMemberReportPage(QPainter& p, const QRectF& content, const MemberPdfIn
         p.fillPath(clip, kDisc);
     }
     y += kAvatar + kSmallGap;
-    p.setFont(reportFont(10));
+    p.setFont(loadReportFont(10));
     const QString name = input.member.firstName + QLatin1Char(' ') + input.member.lastName;
-    const double nameHeight = QFontMetricsF(p.font(), p.device()).height();
+    const double nameHeight = QFontMetricsF(p.font()).height();
     text(p, QRectF(content.left(), y, content.width(), nameHeight), name, Qt::AlignHCenter);
     y += nameHeight + kCell;
 
     // Four rows of two boxes.
-    p.setFont(reportFont(9));
+    p.setFont(loadReportFont(9));
     const double boxWidth = (content.width() - kCell) / 2;
     const QList<StatisticsRow> rows = memberStatisticsRows(input.statistics, input.currency);
     for (const StatisticsRow& row : rows) {
@@ -168,49 +156,20 @@ void paintMemberReportPage(QPainter& p, const QRectF& content, const MemberPdfIn
     p.restore();
 }
 
-QByteArray buildMemberReportPdf(const MemberPdfInput& input) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72); // one unit is one point
-        writer.setCreator(texts::appName);
-        writer.setTitle(memberPdfTitle(input.member));
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                        QMarginsF(kMemberPdfMarginH, kMemberPdfMarginV, kMemberPdfMarginH, kMemberPdfMarginV),
-                        QPageLayout::Point));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw std::runtime_error("the member report could not be written");
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-        paintMemberReportPage(painter, QRectF(0, 0, area.width(), area.height()), input);
-        painter.end();
-    }
-    if (bytes.isEmpty())
-        throw std::runtime_error("the member report could not be written");
-    return bytes;
+ReportPainter memberReportPainter(MemberPdfInput input) {
+    return [input = std::move(input)](QPagedPaintDevice& device) {
+        ReportCanvas canvas(device);
+        const QSizeF page = canvas.pageSize();
+        paintMemberReportPage(canvas.painter(),
+                              QRectF(kMemberPdfMarginH, kMemberPdfMarginV,
+                                     page.width() - 2 * kMemberPdfMarginH,
+                                     page.height() - 2 * kMemberPdfMarginV),
+                              input);
+    };
 }
 
-QImage renderMemberReportPreview(const MemberPdfInput& input, double scale) {
-    const QSizeF page = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    QImage image((page * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    // Fonts in points: the picture counts 72 dots per inch before the scale, as the document does.
-    image.setDotsPerMeterX(static_cast<int>(72 / 0.0254));
-    image.setDotsPerMeterY(static_cast<int>(72 / 0.0254));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    paintMemberReportPage(painter,
-                          QRectF(kMemberPdfMarginH, kMemberPdfMarginV, page.width() - 2 * kMemberPdfMarginH,
-                                 page.height() - 2 * kMemberPdfMarginV),
-                          input);
-    painter.end();
-    return image;
+QByteArray buildMemberReportPdf(const MemberPdfInput& input) {
+    return renderReportPdf(memberReportPainter(input), a4PageFormat(), memberPdfTitle(input.member));
 }
 
 } // namespace pelvora

@@ -4,6 +4,7 @@
 #include "core/l10n/jalali_date.h"
 #include "model/members/member_brief.h"
 #include "model/members/member_statistics.h"
+#include "reports/pdf/report_canvas.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -63,12 +64,12 @@ struct MemberPdfInput {
 inline constexpr double kMemberPdfMarginH = 26;
 inline constexpr double kMemberPdfMarginV = 24;
 
-// Paints the page's content (`buildMemberReportPage`) in the rectangle, in points, right to left.
+// Paints the page's content (`buildMemberReportPage`) in the rectangle, in points, right to left, with the
+// report font (sizes in points as the report canvas draws them).
 void paintMemberReportPage(QPainter& painter, const QRectF& content, const MemberPdfInput& input);
-// The whole document: A4, the margins above, the report font. Throws std::runtime_error when it cannot be
-// written.
+// The paint routine of the viewer: the page with its margins on whatever page format the device has.
+ReportPainter memberReportPainter(MemberPdfInput input);
+// `buildMemberReportPdf`: the document in the viewer's A4 format.
 QByteArray buildMemberReportPdf(const MemberPdfInput& input);
-// The page as a picture for the preview, `scale` pixels per point.
-QImage renderMemberReportPreview(const MemberPdfInput& input, double scale);
 
 } // namespace pelvora

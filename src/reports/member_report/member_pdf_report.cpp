@@ -7,18 +7,11 @@
 #include "core/net/plain_get.h"
 #include "core/net/remote_url_policy.h"
 #include "reports/member_report/member_report_texts.h"
-#include "reports/member_report/report_file_saver.h"
 #include "ui_kit/feedback/guarded_runner.h"
-#include "ui_kit/feedback/message_host.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/screen_title_bar.h"
-#include "ui_kit/style/app_style.h"
-#include "ui_kit/style/theme.h"
 
-#include <QHBoxLayout>
-#include <QPixmap>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -53,9 +46,6 @@ MemberPdfReportDeps MemberPdfReportDeps::fromContainer() {
     MemberPdfReportDeps deps;
     if (const std::shared_ptr<GetCurrencyUseCase> currency = c.tryGet<GetCurrencyUseCase>())
         deps.currency = [currency] { return (*currency)(); };
-    deps.saver = c.tryGet<ReportFileSaver>();
-    if (!deps.saver)
-        deps.saver = std::make_shared<DialogReportFileSaver>();
     return deps;
 }
 
@@ -64,45 +54,15 @@ MemberPdfReport::MemberPdfReport(MemberPdfReportDeps deps, QString fundName, Mem
     : QWidget(parent), deps_(std::move(deps)), fundName_(std::move(fundName)), member_(std::move(member)),
       statistics_(std::move(statistics)) {
     setObjectName(QStringLiteral("memberPdfReport"));
-    setAutoFillBackground(true);
+    setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(makeScreenTitleBar(memberPdfTitle(member_), makeTitleBarBackButton(this), this));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("memberPdfScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setBackgroundRole(QPalette::Mid);
-    auto* holder = new QWidget;
-    auto* centre = new QVBoxLayout(holder);
-    centre->setContentsMargins(16, 16, 16, 16);
-    status_ = new QLabel(texts::building, holder);
+    status_ = new QLabel(texts::building, this);
     status_->setObjectName(QStringLiteral("memberPdfStatus"));
     status_->setAlignment(Qt::AlignCenter);
-    page_ = new QLabel(holder);
-    page_->setObjectName(QStringLiteral("memberPdfPage"));
-    page_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    page_->hide();
-    centre->addWidget(status_);
-    centre->addWidget(page_, 1, Qt::AlignHCenter | Qt::AlignTop);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
-
-    auto* bar = new QWidget(this);
-    auto* actions = new QHBoxLayout(bar);
-    actions->setContentsMargins(16, 8, 16, 8);
-    save_ = new QPushButton(texts::save, bar);
-    save_->setObjectName(QStringLiteral("memberPdfSave"));
-    setButtonKind(save_, ButtonKind::raised);
-    save_->setEnabled(false);
-    actions->addStretch();
-    actions->addWidget(save_);
-    column->addWidget(bar);
-    connect(save_, &QPushButton::clicked, this,
-            [this] { runGuarded(this, save(), QStringLiteral("memberPdfSave")); });
-
+    column->addWidget(status_, 1);
     runGuarded(this, build(), QStringLiteral("memberPdfBuild"));
 }
 
@@ -114,54 +74,17 @@ QCoro::Task<void> MemberPdfReport::build() {
     std::optional<std::optional<QImage>> avatar = co_await std::move(guardedFetch);
     if (!avatar)
         co_return;
-    MemberPdfInput input{fundName_,
-                         member_,
-                         statistics_,
-                         deps_.currency ? deps_.currency() : Currency::rial,
-                         jalaliNow().withoutTime(),
-                         *avatar};
-    try {
-        pdf_ = buildMemberReportPdf(input);
-    } catch (const std::exception&) {
-        status_->setText(texts::buildFailed);
-        throw;
-    }
-    input_ = input;
-    preview_ = renderMemberReportPreview(input, 2);
-    showPreview();
-    page_->show();
+    input_ = MemberPdfInput{fundName_,
+                            member_,
+                            statistics_,
+                            deps_.currency ? deps_.currency() : Currency::rial,
+                            jalaliNow().withoutTime(),
+                            *avatar};
+    viewer_ = new ReportViewerScreen(memberReportPainter(*input_), memberPdfFileName(member_),
+                                     deps_.platform.value_or(ReportViewerPlatform::system()), this);
+    static_cast<QVBoxLayout*>(layout())->addWidget(viewer_, 1);
     status_->hide();
-    save_->setEnabled(true);
-    emit built();
-}
-
-void MemberPdfReport::showPreview() {
-    if (preview_.isNull())
-        return;
-    const int fullWidth = preview_.width() * 5 / 8; // 1.25 pixels per point
-    const int width = std::max(100, std::min(fullWidth, this->width() - 48));
-    page_->setPixmap(QPixmap::fromImage(preview_.scaledToWidth(width, Qt::SmoothTransformation)));
-}
-
-void MemberPdfReport::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    showPreview();
-}
-
-QCoro::Task<void> MemberPdfReport::save() {
-    if (!pdf_ || !deps_.saver)
-        co_return;
-    QPointer<QWidget> self(this);
-    const QByteArray bytes = *pdf_;
-    auto choosing = deps_.saver->chooseSavePath(this, memberPdfFileName(member_));
-    auto guardedChoice = guarded(self, std::move(choosing));
-    std::optional<std::optional<QString>> path = co_await std::move(guardedChoice);
-    if (!path || !*path)
-        co_return;
-    if (writeReportFile(**path, bytes))
-        showSuccessSnackBar(this, texts::saved);
-    else
-        showErrorSnackBar(this, texts::saveFailed);
+    emit viewerReady();
 }
 
 QWidget* makeMemberPdfReport(const QString& fundName, const MemberAbstract& member,

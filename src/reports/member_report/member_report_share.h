@@ -40,9 +40,9 @@ struct MemberReportSubject {
     MemberListItem row;
 };
 
-// The share menu of a member's report ("اشتراک‌گذاری گزارش عضو"): by SMS, as text, as a picture.
-// Messages and dialogs appear on `screen` (the member list). Lives while its menu is open and the way chosen
-// runs.
+// The share menu of a member's report ("اشتراک‌گذاری گزارش عضو"): by SMS, as text, as a
+// picture. Messages and dialogs appear on `screen` (the member list). Lives while its menu is open and the
+// way chosen runs.
 class MemberReportShareSheet : public std::enable_shared_from_this<MemberReportShareSheet> {
 public:
     MemberReportShareSheet(MemberReportShareDeps deps, MemberReportSubject subject, QWidget* screen);

@@ -51,10 +51,6 @@ inline const QString loanArrears = QStringLiteral("معوقه وام");
 inline const QString receivedLoanCount = QStringLiteral("تعداد وام‌های دریافتی");
 inline const QString receivedLoans = QStringLiteral("وام‌های دریافتی");
 inline const QString loanFees = QStringLiteral("کارمزد وام‌ها");
-inline const QString save = QStringLiteral("ذخیره");
 inline const QString building = QStringLiteral("در حال ساختن گزارش…");
-inline const QString buildFailed = QStringLiteral("ساختن گزارش ممکن نشد.");
-inline const QString saved = QStringLiteral("گزارش ذخیره شد.");
-inline const QString saveFailed = QStringLiteral("فایل ذخیره نشد.");
 
 } // namespace pelvora::member_report_texts
