@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 
 namespace pelvora {
 
@@ -69,8 +70,13 @@ constexpr double kSmallGap = 10.5;
 constexpr double kAvatar = 48;
 const QColor kDisc(176, 176, 176);
 
+// The direction is given with the text: a print preview records the page and plays it back without the
+// painter's layout direction.
 void text(QPainter& p, const QRectF& rect, const QString& s, Qt::Alignment side) {
-    p.drawText(rect, Qt::AlignAbsolute | side | Qt::AlignVCenter, s);
+    QTextOption option(Qt::AlignAbsolute | side | Qt::AlignVCenter);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    p.drawText(rect, s, option);
 }
 
 void paintBox(QPainter& p, const QRectF& box, const StatisticsBox& b) {
