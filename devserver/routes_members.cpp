@@ -593,6 +593,10 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
         one + "/report", authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+            // The report lists deposits and loans: readers of either, or the member and their group leader.
+            if (!canRead(access, "d") && !canRead(access, "l") && m.id != access.member.id &&
+                m.leaderId != access.member.id)
+                throw forbidden();
             const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
             sendData(res, Json{{"report",
                                 Json{{"lastDeposits", reportDeposits(ctx.state, f.lastDeposits)},

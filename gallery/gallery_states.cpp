@@ -426,6 +426,7 @@ QList<GalleryState> galleryStates() {
     states += memberGalleryStates();
     states += pickerGalleryStates();
     states += reportGalleryStates();
+    states += memberReportGalleryStates();
     return states;
 }
 

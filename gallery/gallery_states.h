@@ -37,6 +37,7 @@ QList<GalleryState> importGalleryStates();
 QList<GalleryState> memberGalleryStates();
 QList<GalleryState> pickerGalleryStates();
 QList<GalleryState> reportGalleryStates();
+QList<GalleryState> memberReportGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);

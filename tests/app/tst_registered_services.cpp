@@ -24,6 +24,7 @@
 #include "features/account/two_step/password_check_dialog.h"
 #include "features/account/two_step/password_dialog.h"
 #include "features/account/user_home_screen_factory.h"
+#include "features/funds/dashboard/member_report_entry.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings/import_page_factory.h"
 #include "features/funds/user_home/user_home_pages.h"
@@ -105,6 +106,8 @@ const std::map<QString, Service>& services() {
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
         SERVICE(Logout),
+        SERVICE(MemberPdfReportFactory),
+        SERVICE(MemberReportSharer),
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
         SERVICE(Preferences),

@@ -680,6 +680,12 @@ private slots:
                                  .path = account,
                                  .body = QByteArray(R"({"fundAccount":{"title":"x"}})"),
                                  .status = 403};
+        QTest::newRow("plain member reads a manager's report")
+            << RejectedWriteCase{.mobile = kMemberMobile,
+                                 .method = QByteArray("GET"),
+                                 .path = QByteArray("/v1/fund/1/member/1/report"),
+                                 .body = QByteArray(),
+                                 .status = 403};
         QTest::newRow("plain member deletes the fund") << RejectedWriteCase{
             .mobile = kMemberMobile,
             .method = QByteArray("DELETE"),

@@ -23,6 +23,7 @@ void registerInboxModule(DiContainer& c);
 void registerExportModule(DiContainer& c);
 void registerUpdateModule(DiContainer& c);
 void registerImportModule(DiContainer& c);
+void registerMemberReportModule(DiContainer& c);
 // The screens that other screens open by type: the user home, the fund routes, the settings tab, and the
 // opener of external links.
 void registerScreenModule(DiContainer& c);

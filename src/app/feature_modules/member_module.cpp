@@ -30,7 +30,7 @@ template <typename UseCase, auto store> void registerSortSaverOverListStore(DiCo
 
 } // namespace
 
-// The member report's formatter belongs to the reports, which are not built: it is not registered.
+// The member report's formatter and screens are registered by the member report module.
 void registerMemberModule(DiContainer& c) {
     registerAs<MemberRepository, MemberApi, ApiClient, Optional<ResponseCache>, Preferences>(c);
     registerOver<FetchMemberPageUseCase, MemberRepository>(c);

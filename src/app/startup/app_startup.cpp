@@ -57,6 +57,7 @@ QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
     registerExportModule(c);
     registerUpdateModule(c);
     registerImportModule(c);
+    registerMemberReportModule(c);
     registerScreenModule(c);
 }
 

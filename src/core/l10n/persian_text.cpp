@@ -102,6 +102,15 @@ QString localPhoneText(qint64 number) {
     return text;
 }
 
+QString toPersianDigits(const QString& text) {
+    // A digit is one UTF-16 unit and no surrogate is an ASCII digit: walking units keeps pairs whole.
+    QString out = text;
+    for (QChar& ch : out)
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            ch = QChar(0x06F0 + (ch.unicode() - u'0'));
+    return out;
+}
+
 QString withoutZwnj(const QString& text) {
     QString out = text;
     out.remove(QChar(0x200C));

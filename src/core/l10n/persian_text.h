@@ -28,6 +28,10 @@ QString groupInFours(const QString& text);
 // A stored mobile number (98 first) in its local form: the first "98" of its decimal text replaced by "0".
 QString localPhoneText(qint64 number);
 
+// Every ASCII digit 0..9 replaced by the Persian digit of the same value (U+06F0..U+06F9); every other code
+// point kept (texts that leave the program as characters: the member report copied or sent by SMS).
+QString toPersianDigits(const QString& text);
+
 // True when nothing of the text shows: empty, or only white space and invisible format marks (U+200C, U+200E,
 // U+200F, U+061C, the bidi controls, U+FEFF, ...). Required texts treat such a text as empty.
 bool isVisiblyEmpty(const QString& text);

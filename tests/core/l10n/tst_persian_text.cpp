@@ -99,6 +99,23 @@ private slots:
         QCOMPARE(pelvora::localPhoneText(number), expected);
     }
 
+    void toPersianDigits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every digit") << "0123456789" << QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
+        QTest::newRow("date") << "1403/07/09" << QStringLiteral("۱۴۰۳/۰۷/۰۹");
+        QTest::newRow("Persian and Arabic-Indic digits kept")
+            << QStringLiteral("۵٣x") << QStringLiteral("۵٣x");
+        QTest::newRow("surrogate pair around digits")
+            << QString::fromUcs4(U"\U0001F4B01\U0001D7D82") << QString::fromUcs4(U"\U0001F4B0۱\U0001D7D8۲");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void toPersianDigits() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(pelvora::toPersianDigits(text), expected);
+    }
+
     void isVisiblyEmpty_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("empty");
