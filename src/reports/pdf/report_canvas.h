@@ -37,6 +37,8 @@ class ReportCanvas {
 public:
     explicit ReportCanvas(QPagedPaintDevice& device);
     QSizeF pageSize() const { return pageSize_; }
+    // The painter itself, for a page drawn in its own coordinates (the member report).
+    QPainter& painter() { return painter_; }
     void newPage();
 
     // The font's pixel size is taken as its size in points.
