@@ -3,6 +3,7 @@
 #include "features/ledger/deposit_list_rows.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_placement.h"
+#include "features/lists/list_rules.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -62,6 +63,8 @@ private slots:
     void chipsChooseKindsAndHeadings() {
         QFETCH(bool, deposits);
         QFETCH(bool, withdrawals);
+        QFETCH(QString, member);
+        QFETCH(QString, date);
         DepositFilter filter;
         filter.includeDeposits = deposits;
         filter.includeWithdrawals = withdrawals;
