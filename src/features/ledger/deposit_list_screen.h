@@ -29,6 +29,7 @@ public:
     const DepositFilter& filter() const { return filter_; }
     DepositSortItem sort() const { return static_cast<DepositSortItem>(sortValue()); }
     DepositKinds kinds() const { return depositKinds(filter_); }
+    bool isFilterEmpty() const override { return isDepositFilterEmpty(filter_); }
 
     // A chip toggled: that flag takes the chip's state, then a full reload.
     void toggleKind(bool withdrawals, bool on);
@@ -48,7 +49,7 @@ protected:
     QCoro::Task<void> storeSort(int value) override;
     QCoro::Task<ListStatistics> loadStatistics() override;
     std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-    bool isFilterEmpty() const override { return isDepositFilterEmpty(filter_); }
+
     QCoro::Task<void> openSearch() override;
     DepositCursor firstCursor() const override { return firstDepositCursor(sort()); }
     QCoro::Task<Page> loadPage(DepositCursor cursor) override;

@@ -2,6 +2,7 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
+#include "features/funds/dashboard/member_report_entry.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -155,9 +156,16 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
     case A::addWithdrawal:
     case A::addLoan:
     case A::addLoanTurn:
-    case A::shareReport:
         openNotAvailable(this, memberMenuLook(*chosen, edits).title);
         break;
+    case A::shareReport: {
+        const std::shared_ptr<MyFund> fund = request().fund;
+        MemberReportShareRequest share{fund ? fund->name : QString(), fund ? fund->logoBytes : std::nullopt,
+                                       claim().permissions, rows().at(at)};
+        auto sharing = openMemberReportShare(this, claim().fundId, std::move(share));
+        co_await std::move(sharing);
+        break;
+    }
     case A::listDeposits:
         openSectionForRow(at, DrawerMenuItem::deposits);
         break;
