@@ -228,7 +228,7 @@ private slots:
         claim.fundId = fund_->id;
         claim.memberId = fund_->member.id;
         claim.permissions = fund_->member.permissions;
-        auto* screen = new DashboardScreen(claim, fund_, false, {});
+        auto* screen = new DashboardScreen(DashboardUseCases::fromContainer(), claim, fund_, false, {});
         kit.navigator->pushRoute(screen);
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
