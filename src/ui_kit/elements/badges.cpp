@@ -106,12 +106,16 @@ void CornerIconBadge::resizeEvent(QResizeEvent* event) {
 GenderBadge::GenderBadge(QString gender, int size, QWidget* parent)
     : QWidget(parent), gender_(std::move(gender)), size_(size) {}
 
+QRgb genderTint(const QString& gender) {
+    if (gender == QStringLiteral("مرد"))
+        return maleTint;
+    if (gender == QStringLiteral("زن"))
+        return femaleTint;
+    return otherTint;
+}
+
 QColor GenderBadge::tint() const {
-    if (gender_ == QStringLiteral("مرد"))
-        return QColor::fromRgba(maleTint);
-    if (gender_ == QStringLiteral("زن"))
-        return QColor::fromRgba(femaleTint);
-    return QColor::fromRgba(otherTint);
+    return QColor::fromRgba(genderTint(gender_));
 }
 
 void GenderBadge::paintEvent(QPaintEvent*) {

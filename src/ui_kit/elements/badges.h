@@ -60,6 +60,9 @@ private:
     QWidget* badge_;
 };
 
+// The tint of a member's person icon by gender ("مرد", "زن", anything else).
+QRgb genderTint(const QString& gender);
+
 // The picture placeholder of a member: a grey circle holding a person tinted by gender ("مرد", "زن").
 class GenderBadge : public QWidget {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui_kit/lists/expandable_list_row.h"
 
 #include "ui_kit/elements/elided_lines.h"
+#include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/clipboard_copy.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/row_leading.h"
@@ -320,6 +321,12 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
         painter.setClipRect(rect);
     }
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme::color(l::rowDivider));
+    if (row.ribbon && !row.ribbon->isEmpty()) {
+        painter.setClipRect(top);
+        painter.translate(top.topLeft());
+        RibbonBannerPainter(*row.ribbon, QColor::fromRgba(row.ribbonColor))
+            .paint(painter, top.size(), Qt::RightToLeft);
+    }
     painter.restore();
 }
 

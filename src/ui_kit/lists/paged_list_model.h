@@ -92,6 +92,9 @@ struct ListRowContent {
     QList<ListRowDetail> details;
     bool hasActions = false;
     std::optional<QRgb> tint; // the card's background instead of white (a withdrawn member's row)
+    // A band across the card's starting top corner (a member's role), in its colour.
+    std::optional<QString> ribbon;
+    QRgb ribbonColor = 0xFF0277BD;
     RowMark mark = RowMark::none;
     bool unread = false; // the unread badge at the row's end
     // The cells' texts, for the accessible text and the plain views.

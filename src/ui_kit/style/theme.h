@@ -42,7 +42,6 @@ inline constexpr QRgb windowBackground = 0xFFFAFAFA;
 inline constexpr QRgb scrollThumb = 0x1F000000;
 inline constexpr QRgb scrollThumbHover = 0x42000000;
 inline constexpr QRgb scrollThumbPressed = 0x61000000;
-inline constexpr QRgb withdrawnMember = 0xFFFFFCDC; // pale yellow: the row of a member who has withdrawn
 } // namespace colors
 
 inline QColor color(QRgb argb) {

@@ -1,65 +1,68 @@
 #pragma once
 
+#include "api/lists/list_preferences.h"
 #include "api/members/member_repository.h"
 #include "core/net/api_exception.h"
+#include "core/prefs/memory_preferences.h"
 #include "support/harness/pending.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace pelvora::test {
 
-// The one fake of MemberRepository.
-// - The member-summary stream is scripted: every call is recorded with its own Pending fresh list, gives
-//   `cachedSummary` first when set, then waits until the test resolves or rejects that call's fresh list.
-// - The own member settings and leaving a fund are kept in memory: a call whose `hold…` Pending is set waits
-//   for it, one whose `…Error` is set fails with it.
-// - Every other call runs the test's handler when one is set, and fails with std::logic_error (naming the
-//   call) otherwise, so that a screen calling what its test did not expect fails loudly.
-//
-//   FakeMemberRepository members;
-//   members.cachedSummary = QList<MemberBrief>{ali, sara};
-//   ... open the picker ...
-//   members.summaryCalls.last().fresh->resolve({ali, sara, reza});
+// The member repository in memory, shared by the screens' tests. The lists: `members` paged in their order
+// (the test puts them in the order of the sort it checks), `pageSize` at a time, filtered by the withdrawn
+// flag, the groups and the amount ranges; the cursor of a later page carries the next index. The statistics
+// are summed over the same rows unless `statistics` is set. Withdrawal, restore and delete change `members`.
+// Each call can be held (its Pending) or failed (its error). The settings and leave calls of the fund
+// screens. The member-summary stream (the picker's) is scripted: every call is recorded with its own Pending
+// fresh list, gives `cachedSummary` first when set, then waits until the test resolves or rejects that call's
+// fresh list. Calls not listed fail.
 class FakeMemberRepository : public MemberRepository {
 public:
-    using ListPending = Pending<QList<MemberBrief>>;
+    FakeMemberRepository()
+        : prefs_(std::make_shared<ListPreferences>(std::make_shared<MemoryPreferences>())) {}
+
+    // The lists.
+    QList<MemberListItem> members;
+    int pageSize = 20;
+    bool canEditProfiles = false;
+    std::optional<ApiException> pageError; // every page fails with it (its `cached` as given)
+    std::shared_ptr<Pending<bool>> holdPage;
+    struct PageCall {
+        MemberFilter filter;
+        MemberCursor cursor;
+        bool checkProfileAccess = false;
+    };
+    QList<PageCall> pageCalls;
+    std::optional<MemberListStatistics> statistics; // none: summed over the rows
+    std::optional<ApiException> statisticsError;
+    std::shared_ptr<Pending<bool>> holdStatistics;
+    int statisticsCalls = 0;
+    QList<std::pair<qint64, std::optional<JalaliDate>>> withdrawals;
+    std::optional<ApiException> withdrawalError;
+    std::shared_ptr<Pending<bool>> holdWithdrawal;
+    QList<qint64> deleted;
+    std::optional<ApiException> deleteError;
+    std::shared_ptr<Pending<bool>> holdDelete;
+
+    // The member-summary stream.
+    using SummaryPending = Pending<QList<MemberBrief>>;
     struct SummaryCall {
         FundId fundId;
         MemberSummaryFilter filter;
-        std::shared_ptr<ListPending> fresh;
+        std::shared_ptr<SummaryPending> fresh;
         bool listenerCancelled = false; // the listener answered false
         bool ended = false;             // the stream ran to its end (or failed)
     };
-
     std::optional<QList<MemberBrief>> cachedSummary;
     QList<std::shared_ptr<SummaryCall>> summaryCalls;
-
-    MemberSettings settings;
-    std::optional<ApiException> settingsError;
-    std::shared_ptr<Pending<bool>> holdSettings;
-    int settingsFetches = 0;
-    QList<MemberSettings> sentSettings;
-    std::optional<ApiException> setSettingsError;
-    std::shared_ptr<Pending<bool>> holdSetSettings;
-    QList<qint64> left;
-    std::optional<ApiException> leaveError;
-
-    std::function<QCoro::Task<MemberListPage>(FundId, MemberFilter, MemberCursor, bool)> onFetchMemberPage;
-    std::function<QCoro::Task<MemberListStatistics>(FundId, MemberFilter)> onFetchMemberListStatistics;
-    std::function<QCoro::Task<void>(FundId, StreamListener<QList<MemberAbstract>>)> onWatchMemberAbstracts;
-    std::function<QCoro::Task<MemberDetails>(FundId, qint64)> onFetchMember;
-    std::function<QCoro::Task<MemberStatistics>(FundId, qint64)> onFetchMemberStatistics;
-    std::function<QCoro::Task<MemberReport>(FundId, qint64)> onFetchMemberReport;
-    std::function<QCoro::Task<void>(FundId, qint64, std::optional<JalaliDate>)> onSetMemberWithdrawal;
-    std::function<QCoro::Task<void>(FundId, qint64)> onDeleteMember;
 
     // The last summary call still waiting for its fresh list (null when none waits).
     std::shared_ptr<SummaryCall> waitingSummary() const {
@@ -70,7 +73,7 @@ public:
     }
     // Settles every summary stream still waiting with an empty list, so that no suspended call outlives the
     // test.
-    void drain() {
+    void drainSummaries() {
         for (int round = 0; round < 10; ++round) {
             bool waiting = false;
             for (const auto& call : summaryCalls)
@@ -87,68 +90,104 @@ public:
         }
     }
 
-    QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
-                                         StreamListener<QList<MemberBrief>> listener) override {
-        auto call =
-            std::make_shared<SummaryCall>(SummaryCall{fundId, filter, std::make_shared<ListPending>()});
-        summaryCalls.append(call);
-        if (cachedSummary && !listener(*cachedSummary)) {
-            call->listenerCancelled = true;
-            call->ended = true;
-            co_return;
+    // The settings and leaving.
+    MemberSettings settings;
+    std::optional<ApiException> settingsError;
+    std::shared_ptr<Pending<bool>> holdSettings;
+    int settingsFetches = 0;
+    QList<MemberSettings> sentSettings;
+    std::optional<ApiException> setSettingsError;
+    std::shared_ptr<Pending<bool>> holdSetSettings;
+    QList<qint64> left;
+    std::optional<ApiException> leaveError;
+
+    // The rows a filter selects, in order.
+    QList<MemberListItem> selected(const MemberFilter& filter) const {
+        QList<MemberListItem> rows;
+        for (const MemberListItem& m : members) {
+            if (m.withdrawalDate.has_value() != filter.withdrawn)
+                continue;
+            if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
+                continue;
+            if (!memberMatchesFilter(m, filter))
+                continue;
+            rows << m;
         }
-        try {
-            auto waiting = call->fresh->wait();
-            QList<MemberBrief> fresh = co_await std::move(waiting);
-            call->listenerCancelled = !listener(std::move(fresh));
-        } catch (...) {
-            call->ended = true;
-            throw;
-        }
-        call->ended = true;
+        return rows;
+    }
+    static AccessLevel groupOf(const FundPermissions& p) {
+        const QList<AccessLevel> levels{p.fundAccounts, p.members,   p.deposits,
+                                        p.loans,        p.loanTurns, p.incomeExpenses,
+                                        p.transfers,    p.requests,  p.notifications};
+        if (p.all || levels.contains(AccessLevel::readWrite))
+            return AccessLevel::readWrite;
+        return levels.contains(AccessLevel::read) ? AccessLevel::read : AccessLevel::none;
     }
 
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId fundId, MemberFilter filter, MemberCursor cursor,
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter filter, MemberCursor cursor,
                                                 bool checkProfileAccess) override {
-        return handled(onFetchMemberPage, "fetchMemberPage", fundId, std::move(filter), std::move(cursor),
-                       checkProfileAccess);
+        pageCalls.append({filter, cursor, checkProfileAccess});
+        if (holdPage) {
+            auto waiting = holdPage->wait();
+            co_await std::move(waiting);
+        }
+        if (pageError)
+            throw *pageError;
+        const QList<MemberListItem> rows = selected(filter);
+        const int from = cursor.membershipNumber.is_object() && cursor.membershipNumber.contains("at")
+                             ? cursor.membershipNumber["at"].get<int>()
+                             : 0;
+        MemberListPage page;
+        page.items = rows.mid(from, pageSize);
+        if (from + pageSize < rows.size()) {
+            MemberCursor next;
+            next.membershipNumber = Json{{"at", from + pageSize}};
+            page.nextCursor = next;
+        }
+        page.canEditProfiles = checkProfileAccess && canEditProfiles;
+        co_return page;
     }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId fundId, MemberFilter filter) override {
-        return handled(onFetchMemberListStatistics, "fetchMemberListStatistics", fundId, std::move(filter));
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter filter) override {
+        ++statisticsCalls;
+        if (holdStatistics) {
+            auto waiting = holdStatistics->wait();
+            co_await std::move(waiting);
+        }
+        if (statisticsError)
+            throw *statisticsError;
+        if (statistics)
+            co_return *statistics;
+        MemberListStatistics sum{0, 0, 0};
+        for (const MemberListItem& m : selected(filter)) {
+            ++sum.count;
+            *sum.deposit += m.statistics ? m.statistics->deposit : 0;
+            *sum.loanBalance += m.statistics ? m.statistics->loanBalance : 0;
+        }
+        co_return sum;
     }
-    QCoro::Task<void> watchMemberAbstracts(FundId fundId,
-                                           StreamListener<QList<MemberAbstract>> listener) override {
-        return handled(onWatchMemberAbstracts, "watchMemberAbstracts", fundId, std::move(listener));
+    QCoro::Task<void> setMemberWithdrawal(FundId, qint64 memberId, std::optional<JalaliDate> date) override {
+        withdrawals.append({memberId, date});
+        if (holdWithdrawal) {
+            auto waiting = holdWithdrawal->wait();
+            co_await std::move(waiting);
+        }
+        if (withdrawalError)
+            throw *withdrawalError;
+        for (MemberListItem& m : members)
+            if (m.id == memberId)
+                m.withdrawalDate = date;
     }
-    QCoro::Task<MemberDetails> fetchMember(FundId fundId, qint64 memberId) override {
-        return handled(onFetchMember, "fetchMember", fundId, memberId);
-    }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId fundId, qint64 memberId) override {
-        return handled(onFetchMemberStatistics, "fetchMemberStatistics", fundId, memberId);
-    }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId fundId, qint64 memberId) override {
-        return handled(onFetchMemberReport, "fetchMemberReport", fundId, memberId);
-    }
-    QCoro::Task<void> setMemberWithdrawal(FundId fundId, qint64 memberId,
-                                          std::optional<JalaliDate> date) override {
-        return handled(onSetMemberWithdrawal, "setMemberWithdrawal", fundId, memberId, date);
-    }
-    QCoro::Task<void> deleteMember(FundId fundId, qint64 memberId) override {
-        return handled(onDeleteMember, "deleteMember", fundId, memberId);
+    QCoro::Task<void> deleteMember(FundId, qint64 memberId) override {
+        deleted.append(memberId);
+        if (holdDelete) {
+            auto waiting = holdDelete->wait();
+            co_await std::move(waiting);
+        }
+        if (deleteError)
+            throw *deleteError;
+        members.removeIf([memberId](const MemberListItem& m) { return m.id == memberId; });
     }
 
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        unused("createMember");
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        unused("updateMember");
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { unused("updateMemberProfile"); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override {
-        unused("uploadMemberAvatar");
-    }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { unused("deleteMemberAvatar"); }
     QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override {
         ++settingsFetches;
         if (holdSettings) {
@@ -174,29 +213,61 @@ public:
             throw *leaveError;
         co_return;
     }
+
+    QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
+                                         StreamListener<QList<MemberBrief>> listener) override {
+        auto call =
+            std::make_shared<SummaryCall>(SummaryCall{fundId, filter, std::make_shared<SummaryPending>()});
+        summaryCalls.append(call);
+        if (cachedSummary && !listener(*cachedSummary)) {
+            call->listenerCancelled = true;
+            call->ended = true;
+            co_return;
+        }
+        try {
+            auto waiting = call->fresh->wait();
+            QList<MemberBrief> fresh = co_await std::move(waiting);
+            call->listenerCancelled = !listener(std::move(fresh));
+        } catch (...) {
+            call->ended = true;
+            throw;
+        }
+        call->ended = true;
+    }
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
+    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
+                                   std::optional<MemberProfile>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
+    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
     qint64 readNextMembershipNumber(FundId) const override { return 2; }
     std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
     QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-    // No stored orders or columns.
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
+    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override {
+        return std::make_shared<PrefsSortOrderStore<MemberList>>(prefs_);
+    }
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override {
+        return std::make_shared<PrefsColumnsStore<MemberList>>(prefs_);
+    }
     std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        return nullptr;
+        return std::make_shared<PrefsSortOrderStore<WithdrawnMemberList>>(prefs_);
     }
     std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        return nullptr;
+        return std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(prefs_);
     }
 
 private:
-    [[noreturn]] static void unused(const char* call) {
-        throw std::logic_error(std::string("FakeMemberRepository: no handler for ") + call);
-    }
-    template <typename R, typename... Args>
-    static R handled(const std::function<R(Args...)>& handler, const char* call, Args... args) {
-        if (!handler)
-            unused(call);
-        return handler(std::move(args)...);
-    }
+    [[noreturn]] static void fail() { throw std::logic_error("not used by these screens"); }
+
+    std::shared_ptr<ListPreferences> prefs_;
 };
 
 } // namespace pelvora::test

@@ -2,6 +2,8 @@
 
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
+#include "features/members/member_list_screen.h"
+#include "features/members/withdrawn_member_list_screen.h"
 
 namespace pelvora {
 
@@ -44,6 +46,10 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
     switch (request.section) {
     case DrawerMenuItem::dashboard:
         return new DashboardScreen(request.claim, request.fund, request.drawerFlag, request.switchSection);
+    case DrawerMenuItem::members:
+        return new MemberListScreen(MemberListUseCases::fromContainer(), request);
+    case DrawerMenuItem::withdrawnMembers:
+        return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     default:
         return new SectionPlaceholderPage(request, sectionTitle(request.section));
     }

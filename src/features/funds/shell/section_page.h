@@ -81,8 +81,8 @@ using SectionPageFactory = std::function<QWidget*(const SectionPageRequest&)>;
 // The section titles as the drawer names them for a member with all rights.
 QString sectionTitle(DrawerMenuItem item);
 
-// The program's section pages: the dashboard and, for sections whose screens are not built yet, a plain page
-// that says so under the section's title.
+// The program's section pages: the dashboard, the member lists and, for sections whose screens are not built
+// yet, a plain page that says so under the section's title.
 QWidget* buildDefaultSectionPage(const SectionPageRequest& request);
 
 } // namespace pelvora

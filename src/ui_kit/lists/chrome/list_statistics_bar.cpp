@@ -266,8 +266,10 @@ std::optional<QString> ListStatisticsHeaderState::totalText(int total) const {
 void ListStatisticsHeaderState::apply(ListStatisticsBar* bar) const {
     QList<std::optional<StatisticsItem>> totals;
     for (int i = 0; i < labels_.size(); ++i) {
+        // An empty label is a cell that stays empty (under a column without a total).
         const bool absent =
-            statistics_ && !errorText_ && (i >= statistics_->totals.size() || !statistics_->totals[i]);
+            labels_[i].isEmpty() ||
+            (statistics_ && !errorText_ && (i >= statistics_->totals.size() || !statistics_->totals[i]));
         if (absent)
             totals << std::nullopt;
         else

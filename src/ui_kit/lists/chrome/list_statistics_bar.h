@@ -94,7 +94,7 @@ public:
     const std::optional<QString>& errorText() const { return errorText_; }
     std::optional<QString> countText() const;
     std::optional<QString> totalText(int total) const;
-    // Puts the values into a bar (the bar follows changed()).
+    // Puts the values into a bar (the bar follows changed()); a total with an empty label is an empty cell.
     void apply(ListStatisticsBar* bar) const;
 
 signals:

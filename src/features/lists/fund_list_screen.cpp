@@ -1,0 +1,175 @@
+#include "features/lists/fund_list_screen.h"
+
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+FundListScreenBase::FundListScreenBase(SectionPageRequest request, QWidget* parent)
+    : QWidget(parent), request_(std::move(request)), column_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("fundListScreen"));
+    setAutoFillBackground(true);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+}
+
+FundListScreenBase::~FundListScreenBase() {
+    // The frame and its list go first, while the screen is whole.
+    delete frame_.data();
+}
+
+bool FundListScreenBase::isWide() const {
+    return frame_ ? frame_->isWide() : false;
+}
+
+PagedList* FundListScreenBase::list() const {
+    return frame_ ? frame_->list() : nullptr;
+}
+
+void FundListScreenBase::start() {
+    sort_ = readSort();
+    chrome_ = chrome();
+    statistics_ = new ListStatisticsHeaderState(chrome_.totalLabels, chrome_.amountText, this);
+    connect(statistics_, &ListStatisticsHeaderState::changed, this, [this] {
+        if (statisticsBar_)
+            statistics_->apply(statisticsBar_);
+    });
+    rebuildChrome();
+    startStatisticsLoad();
+}
+
+void FundListScreenBase::rebuildChrome() {
+    chrome_ = chrome();
+    if (frame_) {
+        frame_->hide();
+        frame_->deleteLater();
+    }
+    ListAppBarSetup bar;
+    bar.fund = request_.fund;
+    bar.title = chrome_.title;
+    bar.showDrawerButton = request_.drawerFlag;
+    bar.sortItems = chrome_.sortItems;
+    bar.currentSort = sort_;
+    bar.filterIsEmpty = isFilterEmpty();
+    QPointer<FundListScreenBase> self(this);
+    bar.onSort = [self](int value) {
+        if (self)
+            runGuarded(self, self->changeSort(value), QStringLiteral("list sort"));
+    };
+    bar.onSearch = [self] {
+        if (self)
+            runGuarded(self, self->openSearch(), QStringLiteral("list search"));
+    };
+    if (chrome_.exportable)
+        bar.onExport = [self](ExportType type) {
+            if (self)
+                runGuarded(self, self->exportList(type), QStringLiteral("list export"));
+        };
+    appBar_ = new ListAppBar(bar);
+    appBar_->setObjectName(QStringLiteral("listAppBar"));
+    connect(appBar_, &ListAppBar::backRequested, this, [this] { maybeCloseCurrentRoute(this); });
+    chipBar_ = chrome_.chips.isEmpty() ? nullptr : new FilterChipBar(chrome_.chips);
+    statisticsBar_ = chrome_.hasStatistics ? new ListStatisticsBar : nullptr;
+    if (statisticsBar_) {
+        statisticsBar_->setStartExtra(chrome_.statisticsInset);
+        statistics_->apply(statisticsBar_);
+    }
+
+    ListScreenFrame::Parts parts;
+    parts.appBar = appBar_;
+    parts.chipBar = chipBar_;
+    parts.statisticsBar = statisticsBar_;
+    parts.makeList = [this](bool wide) { return makeList(wide); };
+    parts.reloadStatistics = [this] { startStatisticsLoad(); };
+    frame_ = new ListScreenFrame(std::move(parts), this);
+    column_->addWidget(frame_);
+}
+
+void FundListScreenBase::startStatisticsLoad() {
+    if (!chrome_.hasStatistics)
+        return;
+    QPointer<FundListScreenBase> self(this);
+    ListStatisticsHeaderState::Loader loader = [self]() -> QCoro::Task<ListStatistics> {
+        return self->loadStatistics();
+    };
+    ListStatisticsHeaderState::CachedReader cached = [self](const ApiException& e) {
+        return self ? self->cachedStatistics(e) : std::nullopt;
+    };
+    runGuarded(this, statistics_->load(std::move(loader), std::move(cached)),
+               QStringLiteral("list statistics"));
+}
+
+void FundListScreenBase::renew(ListEvent event) {
+    const ListRenewal renewal = renewalFor(event);
+    if (renewal.list && frame_) {
+        ++listKey_;
+        frame_->renewList();
+    }
+    if (renewal.statistics && frame_) {
+        ++statisticsKey_;
+        frame_->renewStatistics();
+    }
+}
+
+void FundListScreenBase::refresh(std::optional<bool>) {
+    renew(ListEvent::fullReload);
+}
+
+void FundListScreenBase::setClaim(const TokenFundClaim& claim) {
+    const bool changed = !(claim == request_.claim);
+    request_.claim = claim;
+    if (changed && frame_)
+        rebuildChrome();
+}
+
+void FundListScreenBase::setDrawerFlag(bool drawerFlag) {
+    if (drawerFlag == request_.drawerFlag)
+        return;
+    request_.drawerFlag = drawerFlag;
+    if (frame_)
+        rebuildChrome();
+}
+
+QCoro::Task<void> FundListScreenBase::changeSort(int value) {
+    if (value == sort_)
+        co_return;
+    sort_ = value;
+    if (appBar_)
+        appBar_->setCurrentSort(value);
+    auto storing = storeSort(value);
+    auto guardedStore = guarded(this, std::move(storing));
+    const bool shown = co_await std::move(guardedStore);
+    if (shown)
+        renew(ListEvent::sortChanged);
+}
+
+void FundListScreenBase::applyStatistics(const StatisticsDelta& delta) {
+    if (!statistics_)
+        return;
+    if (delta.count != 0)
+        statistics_->addToStatisticsCount(delta.count);
+    for (int i = 0; i < delta.totals.size(); ++i)
+        if (delta.totals[i] != 0)
+            statistics_->addToStatisticsTotal(i, delta.totals[i]);
+}
+
+void FundListScreenBase::setFilterChanged(ListEvent event) {
+    if (appBar_)
+        appBar_->setFilterIsEmpty(isFilterEmpty());
+    renew(event);
+}
+
+QCoro::Task<void> FundListScreenBase::openSearch() {
+    openNotAvailable(this, list_texts::search);
+    co_return;
+}
+
+QCoro::Task<void> FundListScreenBase::exportList(ExportType type) {
+    openNotAvailable(this, exportTypeLabel(type));
+    co_return;
+}
+
+} // namespace pelvora

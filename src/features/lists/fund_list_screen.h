@@ -1,0 +1,317 @@
+#pragma once
+
+#include "core/session/session_store.h"
+#include "features/funds/shell/section_page.h"
+#include "features/lists/list_action_dialog.h"
+#include "model/lists/list_placement.h"
+#include "features/lists/list_rules.h"
+#include "model/funds/fund_id.h"
+#include "ui_kit/lists/chrome/filter_chip_bar.h"
+#include "ui_kit/lists/chrome/list_app_bar.h"
+#include "ui_kit/lists/chrome/list_statistics_bar.h"
+#include "ui_kit/lists/chrome/list_table_header.h"
+#include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/lists/list_screen_frame.h"
+#include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/paged_list_model.h"
+#include "ui_kit/navigation/guarded.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pelvora {
+
+// The base of every list section of a fund (members, deposits, income and expense, transfers, loans,
+// installments, loan turns, requests, notifications): the app bar with search, sort and export, the chip
+// bar, the paged list (the kit's ListScreenFrame, PagedList and rows), the statistics bar with its state,
+// the identities of the list and the statistics (one table, renewalFor), the row actions by access level,
+// the danger dialog with the row's animated removal, the local placement of created and changed rows, the
+// wide table from 848 with its column header, and the section-page contract of the fund home shell.
+//
+// How a list plugs in:
+//
+//   1. Traits (pure, tested with tables in tests/features/<area>/tst_<list>_rows.cpp):
+//        struct DepositListTraits {
+//            using Item = DepositListItem;                      // the row type
+//            using Cursor = DepositCursor;                      // its cursor type
+//            static QDateTime sortKey(const Item&);             // the order of placement (model/lists/list_placement.h)
+//            static qint64 rowId(const Item&);                  // the tie-break
+//            static QList<qint64> totals(const Item&);          // what a row adds to each statistics total
+//        };
+//      A list ordered by several keys gives one order struct per key (members: deposit, loan balance).
+//   2. The screen: class DepositListScreen : public FundListScreen<DepositListTraits>, whose constructor
+//      sets its own members and then calls start(). It overrides:
+//        chrome()            title, sort items, chips (FilterChipSetup), statistics labels, table columns,
+//                            the section's access level (claim().permissions.<section>)
+//        readSort()/storeSort(value)        the get-sort and set-sort use cases
+//        firstCursor()       the cursor of the current sortValue()
+//        loadPage(cursor)    the page use case with the current filter; rowContent(row, wide) and
+//                            placeholderRow(wide): the pure row builders of <list>_rows.h
+//        loadStatistics()/cachedStatistics(e)  the statistics use case reduced to ListStatistics
+//        isFilterEmpty()     whether the search button is highlighted
+//        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one)
+//        floatingButton()    the add button or FabGroup (shown with readWrite only)
+//        openSearch(), exportList(type)   the search dialog and the export (default: a not-available page)
+//      Every action is a member coroutine started with runGuarded(this, action(), label); after each await
+//      it goes on only through guarded()/guardedRoute() (see member_list_screen.cpp). The row builder need
+//      not set hasActions: the base sets it from the access level (none: no actions button, no long press).
+//   3. After a form returns, the screen calls placeNewRow / placeChangedRow (model/lists/list_placement.h) with its
+//      order, its filter test and rows()/allPagesLoaded(), and hands the outcome to applyNewRow /
+//      applyChangedRow (insert, move or animated removal, then the statistics). A delete goes through
+//      deleteRow(index, ListActionDialogSetup{danger, title, message, "حذف", call}) (list_action_dialog.h:
+//      the dialog whose button awaits the call and reports its failure, then the animated removal and
+//      removedRowDelta). A full-reload rule: renew(ListEvent::fullReload). Filter changes (search, chip)
+//      go through setFilterChanged(event); renew() applies the identity table (list_rules.h, renewalFor).
+//      A part that belongs to a later issue: openNotAvailable(this, title).
+//   4. The shell: buildDefaultSectionPage (features/funds/shell/section_page.cpp) builds the screen for
+//      its DrawerMenuItem with <List>UseCases::fromContainer() and the SectionPageRequest; backAction()
+//      answers 1 unless the list overrides it; refresh() is a full reload; setClaim() and setDrawerFlag()
+//      rebuild the chrome.
+//
+// The first users: features/members/member_list_screen.{h,cpp} and withdrawn_member_list_screen.{h,cpp}
+// over member_list_base.h (what the two share) and member_list_rows.h (the pure half, with its tests).
+
+// What a list shows around its rows; chrome() is asked again at every rebuild of the chrome.
+struct FundListChrome {
+    QString title;
+    AccessLevel access = AccessLevel::none; // the level of the list's own section
+    QList<SortMenuItem> sortItems;          // by value (the sort enumeration's position)
+    bool exportable = true;
+    QList<FilterChipSetup> chips; // none: no chip bar
+    // The statistics bar: one label per total ("" for a cell that stays empty, such as the name column's),
+    // formatted by amountText; no bar at all without statistics.
+    bool hasStatistics = true;
+    QStringList totalLabels;
+    std::function<QString(qint64)> amountText;
+    int statisticsInset = 0; // at the start, in the wide layout (the leading view's room)
+    // The column header of the wide layout.
+    QList<TableHeaderColumn> columns;
+    int trailingIconCount = 1;
+    int columnsStartExtra = 0;
+};
+
+class FundListScreenBase : public QWidget, public SectionPageState {
+    Q_OBJECT
+public:
+    ~FundListScreenBase() override;
+
+    const SectionPageRequest& request() const { return request_; }
+    const TokenFundClaim& claim() const { return request_.claim; }
+    FundId fundId() const { return FundId(request_.claim.fundId); }
+    AccessLevel access() const { return chrome_.access; }
+    int sortValue() const { return sort_; }
+    bool isWide() const;
+    ListScreenFrame* frame() const { return frame_; }
+    ListAppBar* appBar() const { return appBar_; }
+    FilterChipBar* chipBar() const { return chipBar_; }
+    ListStatisticsBar* statisticsBar() const { return statisticsBar_; }
+    ListStatisticsHeaderState* statistics() const { return statistics_; }
+    PagedList* list() const;
+    // How often each identity was renewed (the list's and the header's keys), for tests.
+    int listKey() const { return listKey_; }
+    int statisticsKey() const { return statisticsKey_; }
+
+    // The section-page contract.
+    int backAction() override { return 1; }
+    void refresh(std::optional<bool> changed) override;
+    void setClaim(const TokenFundClaim& claim) override;
+    void setDrawerFlag(bool drawerFlag) override;
+
+    // Renews the identities that the event renews (renewalFor).
+    void renew(ListEvent event);
+    // The sort menu: the value becomes current at once, is stored (storeSort), then the list reloads.
+    QCoro::Task<void> changeSort(int value);
+    // Adds a change to the statistics (nothing while they load or show "---").
+    void applyStatistics(const StatisticsDelta& delta);
+
+protected:
+    FundListScreenBase(SectionPageRequest request, QWidget* parent);
+
+    // Reads the sort and builds the chrome and the list; the statistics and the first page load at once. The
+    // derived constructor calls it last.
+    void start();
+    // Builds the chrome again from chrome() (access, drawer flag or title changed); the statistics stay.
+    void rebuildChrome();
+    // The filter was replaced (search, chip): the search highlight follows, and the identities renew.
+    void setFilterChanged(ListEvent event);
+
+    virtual FundListChrome chrome() const = 0;
+    virtual int readSort() const = 0;
+    virtual QCoro::Task<void> storeSort(int value) = 0;
+    virtual QCoro::Task<ListStatistics> loadStatistics() = 0;
+    virtual std::optional<ListStatistics> cachedStatistics(const ApiException& e) const = 0;
+    virtual bool isFilterEmpty() const = 0;
+    // The search dialog and the export; by default the page saying they are not available yet.
+    virtual QCoro::Task<void> openSearch();
+    virtual QCoro::Task<void> exportList(ExportType type);
+    // The list of the layout: the typed template builds it.
+    virtual PagedList* makeList(bool wide) = 0;
+
+private:
+    void startStatisticsLoad();
+
+    SectionPageRequest request_;
+    FundListChrome chrome_;
+    int sort_ = 0;
+    int listKey_ = 0;
+    int statisticsKey_ = 0;
+    QPointer<ListScreenFrame> frame_;
+    ListAppBar* appBar_ = nullptr;
+    FilterChipBar* chipBar_ = nullptr;
+    ListStatisticsBar* statisticsBar_ = nullptr;
+    ListStatisticsHeaderState* statistics_ = nullptr;
+    class QVBoxLayout* column_ = nullptr;
+};
+
+// The typed half: the model of Traits::Item rows under Traits::Cursor, the row actions and the placement.
+template <class Traits> class FundListScreen : public FundListScreenBase {
+public:
+    using Item = typename Traits::Item;
+    using Cursor = typename Traits::Cursor;
+    using Page = ListPage<Item, Cursor>;
+    using Model = PagedListModel<Item, Cursor>;
+
+    // The model of the list shown now (none before start()).
+    Model* model() const {
+        PagedList* shown = list();
+        return shown ? static_cast<Model*>(shown->model()) : nullptr;
+    }
+    const QList<Item>& rows() const {
+        static const QList<Item> none;
+        Model* m = model();
+        return m ? m->items() : none;
+    }
+    bool allPagesLoaded() const {
+        Model* m = model();
+        return m && !m->loading() && !m->hasNextCursor();
+    }
+
+    // The index of the row with the id among the loaded rows, else -1.
+    int indexOfRow(qint64 id) const {
+        const QList<Item>& all = rows();
+        for (int i = 0; i < all.size(); ++i)
+            if (Traits::rowId(all[i]) == id)
+                return i;
+        return -1;
+    }
+
+    // The row in place, or moved; a removal is animated.
+    void replaceRow(int index, Item row) {
+        if (Model* m = model(); m && index >= 0 && index < m->itemCount())
+            m->replaceAt(index, std::move(row));
+    }
+    void insertRow(int index, Item row) {
+        if (Model* m = model(); m && index >= 0 && index <= m->itemCount())
+            m->insertAt(index, std::move(row));
+    }
+    void removeRow(int index) {
+        if (Model* m = model(); m && index >= 0 && index < m->itemCount())
+            m->removeAt(index);
+    }
+    // Applies what placeNewRow decided.
+    void applyNewRow(Item row, const NewRowOutcome& outcome) {
+        if (outcome.insertAt)
+            insertRow(*outcome.insertAt, std::move(row));
+        applyStatistics(outcome.statistics);
+    }
+    // Applies what placeChangedRow decided for the row at outcome.placement.index, now `row`.
+    void applyChangedRow(Item row, const ChangedRowOutcome& outcome) {
+        const RowPlacement& p = outcome.placement;
+        switch (p.kind) {
+        case RowPlacement::Kind::replace:
+            replaceRow(p.index, std::move(row));
+            break;
+        case RowPlacement::Kind::move:
+            removeRow(p.index);
+            insertRow(*p.insertAt, std::move(row));
+            break;
+        case RowPlacement::Kind::remove:
+            removeRow(p.index);
+            break;
+        }
+        applyStatistics(outcome.statistics);
+    }
+
+protected:
+    using FundListScreenBase::FundListScreenBase;
+
+    virtual Cursor firstCursor() const = 0;
+    // The page loader (a member coroutine: it touches the screen after its await only through a QPointer).
+    virtual QCoro::Task<Page> loadPage(Cursor cursor) = 0;
+    // The reader of a stale page in a failure (a list whose call caches a type derived from Page says so).
+    virtual typename Model::CachedPageReader cachedPageReader() const {
+        return Model::template cachedPageOf<Page>();
+    }
+    virtual ListRowContent rowContent(const Item& row, bool wide) const = 0;
+    virtual ListRowContent placeholderRow(bool wide) const = 0;
+    // The add button or FabGroup, shown with readWrite only; none by default.
+    virtual QWidget* floatingButton() { return nullptr; }
+    // The row menu of the row at index (runs only when the access level gives rows actions).
+    virtual QCoro::Task<void> showRowMenu(int index) = 0;
+
+    // The danger dialog of a delete, then the row's animated removal and its totals leaving the statistics.
+    // Answers whether the row was removed.
+    QCoro::Task<bool> deleteRow(int index, ListActionDialogSetup dialog) {
+        if (index < 0 || index >= rows().size())
+            co_return false;
+        const Item row = rows().at(index);
+        auto asking = confirmListAction(this, std::move(dialog));
+        auto guardedAsking = guarded(this, std::move(asking));
+        std::optional<bool> confirmed = co_await std::move(guardedAsking);
+        if (!confirmed || !*confirmed)
+            co_return false;
+        removeLeftRow(row);
+        co_return true;
+    }
+    // Removes the row (found again by id: pages may have come while a dialog was open) with its animation,
+    // and takes its totals out of the statistics.
+    void removeLeftRow(const Item& row) {
+        const int at = indexOfRow(Traits::rowId(row));
+        if (at >= 0)
+            removeRow(at);
+        applyStatistics(removedRowDelta<Traits>(row));
+    }
+
+private:
+    PagedList* makeList(bool wide) final {
+        const FundListChrome shape = chrome();
+        PagedListOptions options;
+        QPointer<FundListScreenBase> self(this);
+        options.onReload = [self](bool fresh) {
+            if (self)
+                self->renew(fresh ? ListEvent::retriedFresh : ListEvent::retriedInPlace);
+        };
+        options.placeholderRow = placeholderRow(wide);
+        // The header is shown in the wide layout only; the list switches it with the layout.
+        if (!shape.columns.isEmpty())
+            options.tableHeader =
+                new ListTableHeader(shape.columns, shape.trailingIconCount, shape.columnsStartExtra);
+        if (addButtonsShown(shape.access))
+            options.floatingButton = floatingButton();
+        const bool actions = rowActionsShown(shape.access);
+        // The model lives inside the screen: it never calls the loader once the screen is gone.
+        auto loader = [this](Cursor cursor) { return loadPage(std::move(cursor)); };
+        auto builder = [this, actions](const Item& row, bool rowsWide) {
+            ListRowContent content = rowContent(row, rowsWide);
+            content.hasActions = actions; // the access level decides; the placeholder has none
+            return content;
+        };
+        auto* model = new Model(firstCursor(), loader, builder, cachedPageReader());
+        auto* paged = new PagedList(model, std::move(options));
+        QObject::connect(paged->rowDelegate(), &ExpandableListRow::actionsRequested, this,
+                         [this, actions](int row) {
+                             if (actions)
+                                 runGuarded(this, showRowMenu(row), QStringLiteral("list row menu"));
+                         });
+        return paged;
+    }
+};
+
+} // namespace pelvora

@@ -1,0 +1,80 @@
+#include "features/lists/list_action_dialog.h"
+
+#include "features/lists/list_base_texts.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/screen_title_bar.h"
+#include "ui_kit/style/app_style.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace pelvora {
+
+namespace {
+
+QAbstractButton* makeConfirmButton(const ListActionDialogSetup& setup) {
+    if (setup.action)
+        return new AsyncTextButton(setup.confirmLabel);
+    auto* button = new QPushButton(setup.confirmLabel);
+    setButtonKind(button, ButtonKind::text);
+    return button;
+}
+
+AppDialogSetup listActionSetup(const ListActionDialogSetup& setup, QAbstractButton* confirm) {
+    AppDialogSetup dialog;
+    dialog.type = setup.type;
+    dialog.title = setup.title;
+    dialog.content = setup.message;
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    dialog.primaryAction = confirm;
+    if (!setup.cancellable)
+        return dialog;
+    auto* cancel = new QPushButton(list_base_texts::cancel);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    setButtonKind(cancel, ButtonKind::text);
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
+    dialog.secondaryAction = cancel;
+    return dialog;
+}
+
+} // namespace
+
+ListActionDialog::ListActionDialog(ListActionDialogSetup setup, QWidget* parent)
+    : ListActionDialog(setup, makeConfirmButton(setup), parent) {}
+
+ListActionDialog::ListActionDialog(ListActionDialogSetup setup, QAbstractButton* confirm, QWidget* parent)
+    : AppDialog(listActionSetup(setup, confirm), parent), confirm_(confirm) {
+    setObjectName(QStringLiteral("listActionDialog"));
+    if (auto* async = qobject_cast<AsyncTextButton*>(confirm_)) {
+        QPointer<ListActionDialog> self(this);
+        async->setAction([self, action = setup.action]() -> QCoro::Task<void> {
+            if (!self)
+                return []() -> QCoro::Task<void> { co_return; }();
+            return self->runThenClose(action);
+        });
+    } else {
+        connect(confirm_, &QAbstractButton::clicked, this, [this] { closeWithResult(this, true); });
+    }
+}
+
+QCoro::Task<void> ListActionDialog::runThenClose(std::function<QCoro::Task<void>()> action) {
+    auto running = action();
+    auto guardedRun = guarded(this, std::move(running));
+    const bool shown = co_await std::move(guardedRun);
+    if (shown)
+        closeWithResult(this, true);
+}
+
+QCoro::Task<bool> confirmListAction(const QWidget* context, ListActionDialogSetup setup) {
+    auto asking = showDialog<ListActionDialog>(context, [setup] { return new ListActionDialog(setup); });
+    std::optional<bool> confirmed = co_await std::move(asking);
+    co_return confirmed.value_or(false);
+}
+
+void openNotAvailable(const QWidget* context, const QString& title) {
+    if (Navigator* navigator = Navigator::of(context))
+        navigator->pushRoute(makeNotAvailablePage(title));
+}
+
+} // namespace pelvora

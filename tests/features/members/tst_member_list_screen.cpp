@@ -1,0 +1,387 @@
+// The member lists over the shared fake repository: the layout by width and access, the identities each
+// action renews, the profile-access question, withdrawal, restore and delete with their dialogs and the
+// statistics following them, and each awaited action with the screen gone while it waits.
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/funds/fund_screen_fakes.h"
+#include "features/lists/list_action_dialog.h"
+#include "features/members/member_list_screen.h"
+#include "features/members/member_texts.h"
+#include "features/members/withdrawn_member_list_screen.h"
+#include "support/fakes/fake_member_repository.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/screen_lifetime.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+constexpr qint64 kFundId = 4;
+
+MemberListItem memberRow(qint64 id, qint64 deposit, qint64 loan, bool withdrawn = false) {
+    MemberListItem row;
+    row.id = id;
+    row.fundID = kFundId;
+    row.membershipNumber = 100 + id;
+    row.membershipDate = JalaliDate(1400, 1, 1);
+    if (withdrawn)
+        row.withdrawalDate = JalaliDate(1402, 1, 1);
+    row.statistics = MemberRowStatistics{deposit, std::nullopt, loan, 0};
+    MemberProfile profile;
+    profile.firstName = QStringLiteral("مریم");
+    profile.lastName = QStringLiteral("کاظمی %1").arg(id);
+    row.profile = profile;
+    return row;
+}
+
+FundPermissions membersAccess(AccessLevel level) {
+    FundPermissions p;
+    p.members = level;
+    return makeFundPermissions(false, p);
+}
+
+// The dialog on top of the navigator, of type D.
+template <class D> D* topDialog(KitWindow& kit) {
+    QWidget* top = kit.topContent();
+    if (auto* dialog = qobject_cast<D*>(top))
+        return dialog;
+    return top ? top->findChild<D*>() : nullptr;
+}
+
+AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
+    for (auto* button : root->findChildren<AsyncTextButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// What a member list waits for when the screen goes.
+enum class Waiting { page, statistics, withdrawal, deletion, restore };
+Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(AccessLevel)
+
+class MemberListScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KitWindow> kit_;
+    std::shared_ptr<FakeMemberRepository> members_;
+    std::shared_ptr<FakeFundRepository> funds_;
+    std::shared_ptr<MemoryPreferences> prefs_;
+    std::shared_ptr<SettingsStore> settings_;
+    QList<std::pair<qint64, DrawerMenuItem>> openedSections_;
+
+    MemberListServices shared() {
+        return {FetchMemberPageUseCase(members_), GetMemberListStatisticsUseCase(members_),
+                SetMemberWithdrawalUseCase(members_), DeleteMemberUseCase(members_),
+                GetCurrencyUseCase(settings_)};
+    }
+    SectionPageRequest request(const FundPermissions& p, DrawerMenuItem section) {
+        SectionPageRequest r;
+        r.section = section;
+        r.claim = TokenFundClaim{kFundId, QString(), 1, p};
+        r.fund = std::make_shared<MyFund>();
+        r.openSectionForMember = [this](const MemberListItem& m, DrawerMenuItem s) {
+            openedSections_ << std::pair{m.id, s};
+        };
+        return r;
+    }
+    MemberListScreen* open(const FundPermissions& p, int width = 1280) {
+        kit_->window->resize(width, 800);
+        MemberListUseCases useCases{shared(), GetMemberSortUseCase(members_->memberSortStore()),
+                                    SetMemberSortUseCase(members_->memberSortStore(), settings_),
+                                    GetDeferredDepositPreferenceUseCase(funds_)};
+        auto* screen = new MemberListScreen(useCases, request(p, DrawerMenuItem::members));
+        kit_->navigator->pushRoute(screen);
+        KitWindow::settle();
+        return screen;
+    }
+    WithdrawnMemberListScreen* openWithdrawn(const FundPermissions& p) {
+        WithdrawnMemberListUseCases useCases{
+            shared(), GetWithdrawnMemberSortUseCase(members_->withdrawnMemberSortStore()),
+            SetWithdrawnMemberSortUseCase(members_->withdrawnMemberSortStore(), settings_)};
+        auto* screen = new WithdrawnMemberListScreen(useCases, request(p, DrawerMenuItem::withdrawnMembers));
+        kit_->navigator->pushRoute(screen);
+        KitWindow::settle();
+        return screen;
+    }
+    static bool loaded(MemberListBase* screen) {
+        return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
+    }
+
+private slots:
+    void init() {
+        kit_ = std::make_unique<KitWindow>();
+        members_ = std::make_shared<FakeMemberRepository>();
+        funds_ = std::make_shared<FakeFundRepository>();
+        prefs_ = std::make_shared<MemoryPreferences>();
+        settings_ = std::make_shared<PrefsSettingsStore>(prefs_);
+        openedSections_.clear();
+        members_->members = {memberRow(1, 500, 0), memberRow(2, 400, 100), memberRow(3, 300, 0),
+                             memberRow(9, 900, 0, true)};
+    }
+    void cleanup() {
+        kit_.reset();
+        members_.reset();
+    }
+
+    void layoutByWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("847: cards") << 847 << false;
+        QTest::newRow("848: table") << 848 << true;
+    }
+    void layoutByWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        MemberListScreen* screen = open(membersAccess(AccessLevel::read), width);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QCOMPARE(screen->isWide(), wide);
+        auto* header = screen->list()->findChild<ListTableHeader*>();
+        QVERIFY(header);
+        QCOMPARE(header->isVisible(), wide);
+        QCOMPARE(screen->model()->rowContent(0).cells[1].label.isEmpty(), wide);
+    }
+
+    // What each access level shows: the title, the chips, the add button, the row actions, the leader row.
+    void byAccess_data() {
+        QTest::addColumn<AccessLevel>("level");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("chips");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("actions");
+        QTest::newRow("readWrite") << AccessLevel::readWrite << member_texts::membersTitle << true << true
+                                   << true;
+        QTest::newRow("read") << AccessLevel::read << member_texts::membersTitle << true << false << true;
+        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false << false << false;
+    }
+    void byAccess() {
+        QFETCH(AccessLevel, level);
+        QFETCH(QString, title);
+        QFETCH(bool, chips);
+        QFETCH(bool, add);
+        QFETCH(bool, actions);
+        MemberListScreen* screen = open(membersAccess(level));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        const QList<QLabel*> labels = screen->appBar()->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == title; }));
+        QCOMPARE(screen->chipBar() != nullptr, chips);
+        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, add);
+        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
+        QCOMPARE(screen->rows().size(), 3); // the withdrawn member is not among them
+    }
+
+    // Sort keeps the statistics; a chip and a refresh renew both; a page carries the filter.
+    void identities() {
+        MemberListScreen* screen = open(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        const int list = screen->listKey();
+        const int statistics = screen->statisticsKey();
+        const int calls = members_->statisticsCalls;
+        runGuarded(screen, screen->changeSort(int(MemberSortItem::maxDeposit)), QStringLiteral("sort"));
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
+        QCOMPARE(screen->statisticsKey(), statistics);
+        QCOMPARE(members_->statisticsCalls, calls);
+        QCOMPARE(members_->pageCalls.last().cursor, firstMemberCursor(MemberSortItem::maxDeposit));
+        // saveSort is off: the order is not stored.
+        QCOMPARE(GetMemberSortUseCase(members_->memberSortStore())(), MemberSortItem::lastName);
+
+        screen->toggleMemberGroup(AccessLevel::readWrite, true);
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 2 && loaded(screen); }));
+        QCOMPARE(screen->statisticsKey(), statistics + 1);
+        QCOMPARE(members_->pageCalls.last().filter.hasPermissions,
+                 QList<AccessLevel>{AccessLevel::readWrite});
+        QVERIFY(screen->chipBar()->isSelected(0));
+        QCOMPARE(screen->rows().size(), 0); // nobody in the fixture manages
+
+        screen->refresh(std::nullopt);
+        QCOMPARE(screen->listKey(), list + 3);
+        QCOMPARE(screen->statisticsKey(), statistics + 2);
+        QCOMPARE(screen->backAction(), 1);
+    }
+
+    void profileAccess() {
+        members_->canEditProfiles = true;
+        members_->pageSize = 2;
+        MemberListScreen* screen = open(membersAccess(AccessLevel::none));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QVERIFY(members_->pageCalls.first().checkProfileAccess);
+        QCOMPARE(screen->canEditProfiles(), std::optional<bool>(true));
+        QVERIFY(screen->profileAccessKnown());
+        screen->model()->fetchMore();
+        QVERIFY(spinUntil([&] { return members_->pageCalls.size() == 2 && !screen->model()->loading(); }));
+        QVERIFY(!members_->pageCalls.last().checkProfileAccess);
+
+        // Those who may edit every member are never asked.
+        MemberListScreen* manager = open(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(manager); }));
+        QVERIFY(!members_->pageCalls.last().checkProfileAccess);
+    }
+
+    // A date before the membership day is refused and the dialog stays; a valid one moves the member out,
+    // with the count and both totals following.
+    void withdrawal() {
+        members_->members[0].membershipDate = JalaliDate(1499, 1, 1); // after today
+        MemberListScreen* screen = open(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        runGuarded(screen, screen->withdrawMemberFromList(0), QStringLiteral("withdraw"));
+        QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
+        buttonLabelled(kit_->topContent(), member_texts::moveAction)->click();
+        KitWindow::settle();
+        QVERIFY(kit_->messages()->current());
+        QCOMPARE(kit_->messages()->current()->text, member_texts::withdrawalBeforeMembership);
+        QVERIFY(topDialog<JalaliDatePickerDialog>(*kit_));
+        QVERIFY(members_->withdrawals.isEmpty());
+        closeCurrentRoute(kit_->topContent());
+        KitWindow::settle();
+
+        runGuarded(screen, screen->withdrawMemberFromList(1), QStringLiteral("withdraw"));
+        QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
+        buttonLabelled(kit_->topContent(), member_texts::moveAction)->click();
+        QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
+        QCOMPARE(members_->withdrawals.size(), 1);
+        QCOMPARE(members_->withdrawals[0].first, 2);
+        QCOMPARE(screen->statistics()->statistics()->count, 2);
+        QCOMPARE(screen->statistics()->statistics()->totals[1], std::optional<qint64>(800));
+        QCOMPARE(screen->statistics()->statistics()->totals[2], std::optional<qint64>(0));
+        // A reload shows the same.
+        screen->reloadMemberList();
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QCOMPARE(screen->rows().size(), 2);
+        QCOMPARE(screen->statistics()->statistics()->totals[1], std::optional<qint64>(800));
+    }
+
+    // A member linked to a user is warned about first; cancelling there asks no date.
+    void linkedWarning() {
+        members_->members[0].userID = 77;
+        MemberListScreen* screen = open(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        runGuarded(screen, screen->withdrawMemberFromList(0), QStringLiteral("withdraw"));
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
+        QCOMPARE(topDialog<ListActionDialog>(*kit_)->type(), DialogType::warning);
+        topDialog<ListActionDialog>(*kit_)->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        KitWindow::settle();
+        QCOMPARE(kit_->topContent(), screen);
+        QVERIFY(members_->withdrawals.isEmpty());
+    }
+
+    // A failed delete stays in its dialog; a done one removes the row and its figures; "---" stays "---".
+    void deletion() {
+        members_->deleteError = ApiException(422, QStringLiteral("عضو دارای سابقه است."));
+        MemberListScreen* screen = open(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        runGuarded(screen, screen->deleteMemberFromList(0), QStringLiteral("delete"));
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
+        auto* dialog = topDialog<ListActionDialog>(*kit_);
+        QCOMPARE(dialog->type(), DialogType::danger);
+        dialog->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
+        QCOMPARE(kit_->messages()->current()->text, QStringLiteral("عضو دارای سابقه است."));
+        QVERIFY(topDialog<ListActionDialog>(*kit_));
+        QCOMPARE(screen->rows().size(), 3);
+
+        members_->deleteError.reset();
+        topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
+        QCOMPARE(screen->statistics()->statistics()->count, 2);
+        QCOMPARE(screen->statistics()->statistics()->totals[1], std::optional<qint64>(700));
+
+        members_->statisticsError = ApiException(500, QStringLiteral("خطا"));
+        screen->renew(ListEvent::retriedInPlace);
+        QVERIFY(spinUntil([&] { return screen->statistics()->errorText().has_value(); }));
+        screen->applyStatistics(StatisticsDelta{-1, {0, -10, 0}});
+        QCOMPARE(screen->statistics()->countText(), std::optional<QString>(QStringLiteral("---")));
+        QCOMPARE(screen->statistics()->totalText(1), std::optional<QString>(QStringLiteral("---")));
+    }
+
+    void restore() {
+        WithdrawnMemberListScreen* screen = openWithdrawn(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QCOMPARE(screen->rows().size(), 1);
+        QCOMPARE(screen->sort(), WithdrawnMemberSortItem::withdrawalDate);
+        QCOMPARE(members_->pageCalls.first().cursor,
+                 firstWithdrawnMemberCursor(WithdrawnMemberSortItem::withdrawalDate));
+        QCOMPARE(screen->model()->rowContent(0).tint, std::optional<QRgb>(withdrawnRowTint));
+        runGuarded(screen, screen->restoreWithdrawnMember(0), QStringLiteral("restore"));
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
+        topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return screen->rows().isEmpty(); }));
+        QCOMPARE(members_->withdrawals,
+                 (QList<std::pair<qint64, std::optional<JalaliDate>>>{{9, std::nullopt}}));
+        QCOMPARE(screen->statistics()->statistics()->count, 0);
+    }
+
+    void sections() {
+        MemberListScreen* screen = open(membersAccess(AccessLevel::read));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        screen->openSectionForRow(1, DrawerMenuItem::loans);
+        QCOMPARE(openedSections_, (QList<std::pair<qint64, DrawerMenuItem>>{{2, DrawerMenuItem::loans}}));
+    }
+
+    void lifetime_data() {
+        addLifetimeRows<Waiting>("waiting", {{Waiting::page, "page"},
+                                             {Waiting::statistics, "statistics"},
+                                             {Waiting::withdrawal, "withdrawal"},
+                                             {Waiting::deletion, "deletion"},
+                                             {Waiting::restore, "restore"}});
+    }
+    void lifetime() {
+        QFETCH(Waiting, waiting);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        auto call = std::make_shared<Pending<bool>>();
+        const bool early = waiting == Waiting::page || waiting == Waiting::statistics;
+        if (waiting == Waiting::page)
+            members_->holdPage = call;
+        if (waiting == Waiting::statistics)
+            members_->holdStatistics = call;
+        MemberListBase* screen =
+            waiting == Waiting::restore
+                ? static_cast<MemberListBase*>(openWithdrawn(membersAccess(AccessLevel::readWrite)))
+                : open(membersAccess(AccessLevel::readWrite));
+        if (!early) {
+            QVERIFY(spinUntil([&] { return loaded(screen); }));
+            if (waiting == Waiting::withdrawal) {
+                members_->holdWithdrawal = call;
+                runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
+                QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
+                buttonLabelled(kit_->topContent(), member_texts::moveAction)->click();
+            } else {
+                if (waiting == Waiting::deletion) {
+                    members_->holdDelete = call;
+                    runGuarded(screen, static_cast<MemberListScreen*>(screen)->deleteMemberFromList(0), "d");
+                } else {
+                    members_->holdWithdrawal = call;
+                    runGuarded(screen,
+                               static_cast<WithdrawnMemberListScreen*>(screen)->restoreWithdrawnMember(0),
+                               "r");
+                }
+                QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
+                topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
+            }
+        }
+        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+        QVERIFY(endScreen(*kit_, screen, end));
+        if (succeeds)
+            call->resolve(true);
+        else
+            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        settleAfterWait();
+        // Whatever it opened goes too, and nothing is left waiting.
+        kit_->navigator->replaceAll(new QWidget);
+        settleAfterWait();
+    }
+};
+
+QTEST_MAIN(MemberListScreenTest)
+#include "tst_member_list_screen.moc"
