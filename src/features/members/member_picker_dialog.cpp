@@ -1,6 +1,7 @@
 #include "features/members/member_picker_dialog.h"
 
 #include "core/base/di_container.h"
+#include "features/members/member_list_rows.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
@@ -214,7 +215,7 @@ ListRowContent MemberPicker::memberRow(const MemberBrief& member) const {
     number.maxLines = 2;
     row.cells = {name, number};
     if (member.withdrawalDate)
-        row.tint = theme::colors::withdrawnMember;
+        row.tint = withdrawnRowTint;
     return row;
 }
 

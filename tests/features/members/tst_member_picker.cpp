@@ -99,7 +99,7 @@ struct PickerFixture {
     ~PickerFixture() {
         kit.navigator->replaceAll(new QWidget);
         KitWindow::settle();
-        members->drain();
+        members->drainSummaries();
     }
 };
 
@@ -592,7 +592,7 @@ void MemberPickerTest::fieldMarks() {
     QCOMPARE(kit.window->findChild<MemberPicker*>() != nullptr, enabled && !readOnly);
     kit.navigator->replaceAll(new QWidget);
     KitWindow::settle();
-    members->drain();
+    members->drainSummaries();
 }
 
 void MemberPickerTest::fieldPickAndClear() {
@@ -663,7 +663,7 @@ void MemberPickerTest::fieldPickAndClear() {
     QCOMPARE(field->text(), QStringLiteral("سارا کریمی"));
     kit.navigator->replaceAll(new QWidget);
     KitWindow::settle();
-    members->drain();
+    members->drainSummaries();
 }
 
 void MemberPickerTest::fieldGroupBox() {

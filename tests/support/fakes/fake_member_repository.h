@@ -12,7 +12,6 @@
 #include <QMap>
 
 #include <memory>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -23,25 +22,13 @@ namespace pelvora::test {
 // flag, the groups and the amount ranges; the cursor of a later page carries the next index. The statistics
 // are summed over the same rows unless `statistics` is set. Withdrawal, restore and delete change `members`.
 // Each call can be held (its Pending) or failed (its error). The settings and leave calls of the fund
-// screens. Calls not listed fail.
+// screens. The member-summary stream (the picker's) is scripted: every call is recorded with its own Pending
+// fresh list, gives `cachedSummary` first when set, then waits until the test resolves or rejects that call's
+// fresh list. Calls not listed fail.
 class FakeMemberRepository : public MemberRepository {
 public:
     FakeMemberRepository()
         : prefs_(std::make_shared<ListPreferences>(std::make_shared<MemoryPreferences>())) {}
-
-    // The member-summary stream (the pickers): every call is recorded with its own Pending fresh list,
-    // gives `cachedSummary` first when set, then waits until the test resolves or rejects that fresh list.
-    using ListPending = Pending<QList<MemberBrief>>;
-    struct SummaryCall {
-        FundId fundId;
-        MemberSummaryFilter filter;
-        std::shared_ptr<ListPending> fresh;
-        bool listenerCancelled = false; // the listener answered false
-        bool ended = false;             // the stream ran to its end (or failed)
-    };
-
-    std::optional<QList<MemberBrief>> cachedSummary;
-    QList<std::shared_ptr<SummaryCall>> summaryCalls;
 
     // The lists.
     QList<MemberListItem> members;
@@ -66,6 +53,44 @@ public:
     std::optional<ApiException> deleteError;
     std::shared_ptr<Pending<bool>> holdDelete;
 
+    // The member-summary stream.
+    using SummaryPending = Pending<QList<MemberBrief>>;
+    struct SummaryCall {
+        FundId fundId;
+        MemberSummaryFilter filter;
+        std::shared_ptr<SummaryPending> fresh;
+        bool listenerCancelled = false; // the listener answered false
+        bool ended = false;             // the stream ran to its end (or failed)
+    };
+    std::optional<QList<MemberBrief>> cachedSummary;
+    QList<std::shared_ptr<SummaryCall>> summaryCalls;
+
+    // The last summary call still waiting for its fresh list (null when none waits).
+    std::shared_ptr<SummaryCall> waitingSummary() const {
+        for (auto it = summaryCalls.rbegin(); it != summaryCalls.rend(); ++it)
+            if ((*it)->fresh->isAwaited())
+                return *it;
+        return nullptr;
+    }
+    // Settles every summary stream still waiting with an empty list, so that no suspended call outlives the
+    // test.
+    void drainSummaries() {
+        for (int round = 0; round < 10; ++round) {
+            bool waiting = false;
+            for (const auto& call : summaryCalls)
+                if (call->fresh->isAwaited()) {
+                    call->fresh->resolve({});
+                    waiting = true;
+                }
+            if (!waiting)
+                return;
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+
     // The settings and leaving.
     MemberSettings settings;
     std::optional<ApiException> settingsError;
@@ -81,19 +106,18 @@ public:
     std::shared_ptr<Pending<bool>> holdDetails;
     int detailsFetches = 0;
 
-    // Whether the filter selects the member; the rows it selects, in order.
-    static bool selects(const MemberFilter& filter, const MemberListItem& m) {
-        if (m.withdrawalDate.has_value() != filter.withdrawn)
-            return false;
-        if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
-            return false;
-        return memberMatchesFilter(m, filter);
-    }
+    // The rows a filter selects, in order.
     QList<MemberListItem> selected(const MemberFilter& filter) const {
         QList<MemberListItem> rows;
-        for (const MemberListItem& m : members)
-            if (selects(filter, m))
-                rows << m;
+        for (const MemberListItem& m : members) {
+            if (m.withdrawalDate.has_value() != filter.withdrawn)
+                continue;
+            if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
+                continue;
+            if (!memberMatchesFilter(m, filter))
+                continue;
+            rows << m;
+        }
         return rows;
     }
     static AccessLevel groupOf(const FundPermissions& p) {
@@ -114,19 +138,13 @@ public:
         }
         if (pageError)
             throw *pageError;
+        const QList<MemberListItem> rows = selected(filter);
         const int from = cursor.membershipNumber.is_object() && cursor.membershipNumber.contains("at")
                              ? cursor.membershipNumber["at"].get<int>()
                              : 0;
         MemberListPage page;
-        int matching = 0; // the page's rows are copied, the others only counted
-        for (const MemberListItem& m : members) {
-            if (!selects(filter, m))
-                continue;
-            if (matching >= from && matching < from + pageSize)
-                page.items << m;
-            ++matching;
-        }
-        if (from + pageSize < matching) {
+        page.items = rows.mid(from, pageSize);
+        if (from + pageSize < rows.size()) {
             MemberCursor next;
             next.membershipNumber = Json{{"at", from + pageSize}};
             page.nextCursor = next;
@@ -201,36 +219,10 @@ public:
         co_return;
     }
 
-    // The last summary call still waiting for its fresh list (null when none waits).
-    std::shared_ptr<SummaryCall> waitingSummary() const {
-        for (auto it = summaryCalls.rbegin(); it != summaryCalls.rend(); ++it)
-            if ((*it)->fresh->isAwaited())
-                return *it;
-        return nullptr;
-    }
-    // Settles every summary stream still waiting with an empty list, so that no suspended call outlives the
-    // test.
-    void drain() {
-        for (int round = 0; round < 10; ++round) {
-            bool waiting = false;
-            for (const auto& call : summaryCalls)
-                if (call->fresh->isAwaited()) {
-                    call->fresh->resolve({});
-                    waiting = true;
-                }
-            if (!waiting)
-                return;
-            for (int i = 0; i < 5; ++i) {
-                QCoreApplication::processEvents();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
-        }
-    }
-
     QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
                                          StreamListener<QList<MemberBrief>> listener) override {
         auto call =
-            std::make_shared<SummaryCall>(SummaryCall{fundId, filter, std::make_shared<ListPending>()});
+            std::make_shared<SummaryCall>(SummaryCall{fundId, filter, std::make_shared<SummaryPending>()});
         summaryCalls.append(call);
         if (cachedSummary && !listener(*cachedSummary)) {
             call->listenerCancelled = true;
@@ -247,7 +239,6 @@ public:
         }
         call->ended = true;
     }
-
     QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
     // The member form: the details by id (a missing id fails with 404), held while holdDetails waits.
     QCoro::Task<MemberDetails> fetchMember(FundId, qint64 memberId) override {
