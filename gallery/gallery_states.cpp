@@ -421,6 +421,7 @@ QList<GalleryState> galleryStates() {
     states += dashboardGalleryStates();
     states += startupGalleryStates();
     states += importGalleryStates();
+    states += memberFormGalleryStates();
     return states;
 }
 

@@ -34,6 +34,7 @@ QList<GalleryState> fundShellGalleryStates();
 QList<GalleryState> dashboardGalleryStates();
 QList<GalleryState> startupGalleryStates();
 QList<GalleryState> importGalleryStates();
+QList<GalleryState> memberFormGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);

@@ -337,7 +337,13 @@ void MemberFormScreen::setPermissions(const FundPermissions& permissions) {
     access_->setText(role);
     const QColor color =
         role == member_texts::plainMember ? theme::color(theme::colors::text) : roleColor(role);
-    access_->setStyleSheet(QStringLiteral("text-align:right;padding:8px;color:%1;").arg(color.name()));
+    // Boxed like the text fields beside it; the role in its colour.
+    access_->setStyleSheet(
+        QStringLiteral("QPushButton{text-align:right;padding:0 8px;color:%1;background:white;"
+                       "border:1px solid #BDBDBD;border-radius:2px;}"
+                       "QPushButton:disabled{background:transparent;}")
+            .arg(color.name()));
+    access_->setFixedHeight(membershipNumber_->sizeHint().height());
 }
 
 void MemberFormScreen::setLeader(std::optional<MemberBrief> leader) {
