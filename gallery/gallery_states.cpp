@@ -422,6 +422,8 @@ QList<GalleryState> galleryStates() {
     states += startupGalleryStates();
     states += importGalleryStates();
     states += memberFormGalleryStates();
+    states += memberGalleryStates();
+    states += pickerGalleryStates();
     return states;
 }
 

@@ -35,6 +35,8 @@ QList<GalleryState> dashboardGalleryStates();
 QList<GalleryState> startupGalleryStates();
 QList<GalleryState> importGalleryStates();
 QList<GalleryState> memberFormGalleryStates();
+QList<GalleryState> memberGalleryStates();
+QList<GalleryState> pickerGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);

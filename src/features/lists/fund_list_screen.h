@@ -3,7 +3,7 @@
 #include "core/session/session_store.h"
 #include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
-#include "features/lists/list_placement.h"
+#include "model/lists/list_placement.h"
 #include "features/lists/list_rules.h"
 #include "model/funds/fund_id.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
@@ -41,7 +41,7 @@ namespace pelvora {
 //        struct DepositListTraits {
 //            using Item = DepositListItem;                      // the row type
 //            using Cursor = DepositCursor;                      // its cursor type
-//            static QDateTime sortKey(const Item&);             // the order of placement (list_placement.h)
+//            static QDateTime sortKey(const Item&);             // the order of placement (model/lists/list_placement.h)
 //            static qint64 rowId(const Item&);                  // the tie-break
 //            static QList<qint64> totals(const Item&);          // what a row adds to each statistics total
 //        };
@@ -62,7 +62,7 @@ namespace pelvora {
 //      Every action is a member coroutine started with runGuarded(this, action(), label); after each await
 //      it goes on only through guarded()/guardedRoute() (see member_list_screen.cpp). The row builder need
 //      not set hasActions: the base sets it from the access level (none: no actions button, no long press).
-//   3. After a form returns, the screen calls placeNewRow / placeChangedRow (list_placement.h) with its
+//   3. After a form returns, the screen calls placeNewRow / placeChangedRow (model/lists/list_placement.h) with its
 //      order, its filter test and rows()/allPagesLoaded(), and hands the outcome to applyNewRow /
 //      applyChangedRow (insert, move or animated removal, then the statistics). A delete goes through
 //      deleteRow(index, ListActionDialogSetup{danger, title, message, "حذف", call}) (list_action_dialog.h:

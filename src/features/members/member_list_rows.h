@@ -2,7 +2,7 @@
 
 #include "core/l10n/currency.h"
 #include "core/session/session_store.h"
-#include "features/lists/list_placement.h"
+#include "model/lists/list_placement.h"
 #include "model/lists/list_sort_items.h"
 #include "model/members/member.h"
 #include "model/members/member_cursor.h"

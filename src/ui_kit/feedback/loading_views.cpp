@@ -55,4 +55,26 @@ void LoadingVeil::paintEvent(QPaintEvent*) {
     painter.fillRect(box, gradient);
 }
 
+ProgressLine::ProgressLine(QWidget* parent) : QWidget(parent), clock_(new BusyClock(this)) {
+    setObjectName(QStringLiteral("progressLine"));
+    setFixedHeight(theme::metrics::progressLineHeight);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ProgressLine::setRunning(bool running) {
+    clock_->setRunning(running);
+    update();
+}
+
+bool ProgressLine::isRunning() const {
+    return clock_->isRunning();
+}
+
+void ProgressLine::paintEvent(QPaintEvent*) {
+    if (!clock_->isRunning())
+        return;
+    QPainter painter(this);
+    paintProgressLine(painter, rect(), theme::color(theme::colors::primary), clock_->phase());
+}
+
 } // namespace pelvora

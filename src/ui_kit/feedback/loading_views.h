@@ -33,4 +33,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// An indeterminate progress line 2 high in the primary colour, painted only while running; it keeps its
+// height either way, so that nothing under it moves when it starts or stops.
+class ProgressLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressLine(QWidget* parent = nullptr);
+    void setRunning(bool running);
+    bool isRunning() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BusyClock* clock_;
+};
+
 } // namespace pelvora

@@ -45,6 +45,11 @@ void FormField::setRequired(bool required) {
     updateLabel();
 }
 
+void FormField::setRequiredMark(const QString& mark) {
+    requiredMark_ = mark;
+    updateLabel();
+}
+
 void FormField::setLabelShown(bool shown) {
     labelView_->setVisible(shown);
 }
@@ -60,7 +65,7 @@ QString FormField::labelText() const {
 }
 
 void FormField::updateLabel() {
-    labelView_->setText(required_ && editable_ ? label_ + QStringLiteral(" *") : label_);
+    labelView_->setText(required_ && editable_ ? label_ + requiredMark_ : label_);
 }
 
 bool FormField::validate() {

@@ -24,6 +24,8 @@ public:
     FormField(const QString& label, QWidget* editor, QWidget* parent = nullptr);
 
     void setRequired(bool required);
+    // The text after the label of a required, editable field (" *" unless set).
+    void setRequiredMark(const QString& mark);
     // Hides the label above the editor (fields that show their name as a placeholder inside the box).
     void setLabelShown(bool shown);
     void setEditable(bool editable);
@@ -47,6 +49,7 @@ private:
     void updateLabel();
 
     QString label_;
+    QString requiredMark_ = QStringLiteral(" *");
     QLabel* labelView_;
     QLabel* errorView_;
     QWidget* editor_;

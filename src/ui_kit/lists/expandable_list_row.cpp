@@ -160,8 +160,11 @@ void paintMark(QPainter& painter, const QRect& box, RowMark mark) {
         return;
     const Icon icon = mark == RowMark::radio          ? Icon::radioButtonUnchecked
                       : mark == RowMark::radioChecked ? Icon::radioButtonChecked
+                      : mark == RowMark::box          ? Icon::checkBoxOutlineBlank
+                      : mark == RowMark::boxChecked   ? Icon::checkBox
                                                       : Icon::check;
-    const QRgb color = mark == RowMark::radio ? l::moreButton : theme::colors::primary;
+    const QRgb color =
+        mark == RowMark::radio || mark == RowMark::box ? l::moreButton : theme::colors::primary;
     paintIcon(painter, QRectF(box).adjusted(8, 8, -8, -8), icon, theme::color(color));
 }
 

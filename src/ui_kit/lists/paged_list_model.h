@@ -67,8 +67,9 @@ struct ListRowDetail {
     bool tappable() const { return onTap || (copyOnTap && value && !value->isEmpty()); }
 };
 
-// The choice mark at a row's start: a radio button of a picker, or the check of the selected row.
-enum class RowMark { none, radio, radioChecked, checked };
+// The choice mark at a row's start: a radio button or a check box of a picker, or the check of the selected
+// row.
+enum class RowMark { none, radio, radioChecked, checked, box, boxChecked };
 
 // The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
 // The leading view, 48 by 48 at the row's start, is one of: a picture clipped to a circle (the given bytes,

@@ -27,6 +27,8 @@ constexpr auto table = std::to_array<IconGlyph>({
     {Icon::brokenImage, "broken_image", 0xE3AD, IconStyle::regular},
     {Icon::calendarToday, "calendar_today", 0xE935, IconStyle::regular},
     {Icon::check, "check", 0xE5CA, IconStyle::regular},
+    {Icon::checkBox, "check_box", 0xE834, IconStyle::regular},
+    {Icon::checkBoxOutlineBlank, "check_box_outline_blank", 0xE835, IconStyle::regular},
     {Icon::clear, "clear", 0xE14C, IconStyle::round},
     {Icon::close, "close", 0xE5CD, IconStyle::round},
     {Icon::cloudOff, "cloud_off", 0xE2C1, IconStyle::regular},

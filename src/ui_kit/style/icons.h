@@ -31,6 +31,8 @@ enum class Icon {
     brokenImage,
     calendarToday,
     check,
+    checkBox,
+    checkBoxOutlineBlank,
     clear,
     close,
     cloudOff,

@@ -6,6 +6,8 @@
 #include "core/prefs/memory_preferences.h"
 #include "support/harness/pending.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QMap>
 
@@ -20,7 +22,9 @@ namespace pelvora::test {
 // flag, the groups and the amount ranges; the cursor of a later page carries the next index. The statistics
 // are summed over the same rows unless `statistics` is set. Withdrawal, restore and delete change `members`.
 // Each call can be held (its Pending) or failed (its error). The settings and leave calls of the fund
-// screens. Calls not listed fail.
+// screens. The member-summary stream (the picker's) is scripted: every call is recorded with its own Pending
+// fresh list, gives `cachedSummary` first when set, then waits until the test resolves or rejects that call's
+// fresh list. Calls not listed fail.
 class FakeMemberRepository : public MemberRepository {
 public:
     FakeMemberRepository()
@@ -48,6 +52,44 @@ public:
     QList<qint64> deleted;
     std::optional<ApiException> deleteError;
     std::shared_ptr<Pending<bool>> holdDelete;
+
+    // The member-summary stream.
+    using SummaryPending = Pending<QList<MemberBrief>>;
+    struct SummaryCall {
+        FundId fundId;
+        MemberSummaryFilter filter;
+        std::shared_ptr<SummaryPending> fresh;
+        bool listenerCancelled = false; // the listener answered false
+        bool ended = false;             // the stream ran to its end (or failed)
+    };
+    std::optional<QList<MemberBrief>> cachedSummary;
+    QList<std::shared_ptr<SummaryCall>> summaryCalls;
+
+    // The last summary call still waiting for its fresh list (null when none waits).
+    std::shared_ptr<SummaryCall> waitingSummary() const {
+        for (auto it = summaryCalls.rbegin(); it != summaryCalls.rend(); ++it)
+            if ((*it)->fresh->isAwaited())
+                return *it;
+        return nullptr;
+    }
+    // Settles every summary stream still waiting with an empty list, so that no suspended call outlives the
+    // test.
+    void drainSummaries() {
+        for (int round = 0; round < 10; ++round) {
+            bool waiting = false;
+            for (const auto& call : summaryCalls)
+                if (call->fresh->isAwaited()) {
+                    call->fresh->resolve({});
+                    waiting = true;
+                }
+            if (!waiting)
+                return;
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
 
     // The settings and leaving.
     MemberSettings settings;
@@ -177,9 +219,25 @@ public:
         co_return;
     }
 
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
+    QCoro::Task<void> watchMemberSummary(FundId fundId, MemberSummaryFilter filter,
+                                         StreamListener<QList<MemberBrief>> listener) override {
+        auto call =
+            std::make_shared<SummaryCall>(SummaryCall{fundId, filter, std::make_shared<SummaryPending>()});
+        summaryCalls.append(call);
+        if (cachedSummary && !listener(*cachedSummary)) {
+            call->listenerCancelled = true;
+            call->ended = true;
+            co_return;
+        }
+        try {
+            auto waiting = call->fresh->wait();
+            QList<MemberBrief> fresh = co_await std::move(waiting);
+            call->listenerCancelled = !listener(std::move(fresh));
+        } catch (...) {
+            call->ended = true;
+            throw;
+        }
+        call->ended = true;
     }
     QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
     // The member form: the details by id (a missing id fails with 404), held while holdDetails waits.

@@ -1,4 +1,4 @@
-#include "features/lists/list_placement.h"
+#include "model/lists/list_placement.h"
 
 namespace pelvora {
 

@@ -1,0 +1,253 @@
+// The member lists in their states: content, loading, empty, error and stale, by access level, with the
+// row menu open; wide and narrow come from the renderer.
+#include "api/funds/fund_use_cases.h"
+#include "core/base/di_container.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/members/member_list_screen.h"
+#include "features/members/withdrawn_member_list_screen.h"
+#include "gallery_fund_demo.h"
+#include "gallery_states.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace pelvora::gallery {
+
+namespace {
+
+enum class MemberDemo { content, loading, empty, error, stale };
+
+MemberListItem demoMember(qint64 id, const char* first, const char* last, qint64 deposit, qint64 loan,
+                          bool withdrawn) {
+    MemberListItem row;
+    row.id = id;
+    row.fundID = 1;
+    row.membershipNumber = 1000 + id;
+    row.membershipDate = JalaliDate(1398, int(id % 12) + 1, 5);
+    if (withdrawn)
+        row.withdrawalDate = JalaliDate(1402, int(id % 12) + 1, 20);
+    MemberProfile profile;
+    profile.firstName = QString::fromUtf8(first);
+    profile.lastName = QString::fromUtf8(last);
+    profile.personal.gender = id % 3 == 0 ? QStringLiteral("زن") : QStringLiteral("مرد");
+    profile.personal.landline = QStringLiteral("02188776655");
+    profile.personal.bankCardNumber = QStringLiteral("6037991234567890");
+    profile.personal.bankAccountNumber = QStringLiteral("0123456789");
+    profile.personal.bankSheba = QStringLiteral("120170000000123456789001");
+    row.profile = profile;
+    if (id % 2 == 1) {
+        row.userID = 500 + id;
+        row.user = User{500 + id, 9120000000 + id};
+    }
+    FundPermissions levels;
+    if (id == 1)
+        row.permissions = makeFundPermissions(true);
+    else if (id == 4) {
+        levels.deposits = AccessLevel::readWrite;
+        row.permissions = makeFundPermissions(false, levels);
+    } else if (id == 6) {
+        levels.members = AccessLevel::read;
+        row.permissions = makeFundPermissions(false, levels);
+    }
+    row.leaderID = id > 2 ? std::optional<qint64>(1) : std::nullopt;
+    row.leader = LeaderRef{PersonName{QStringLiteral("محمد"), QStringLiteral("احمدی")}};
+    row.statistics =
+        MemberRowStatistics{deposit, JalaliDate(1403, int(id % 6) + 1, 1), loan, id == 5 ? 2 : 0};
+    return row;
+}
+
+QList<MemberListItem> demoMembers(bool withdrawn) {
+    const char* names[][2] = {{"محمد", "احمدی"},  {"فاطمه", "رضایی"}, {"علی", "کریمی"},
+                              {"زهرا", "موسوی"},  {"حسین", "جعفری"},  {"مریم", "حسینی"},
+                              {"رضا", "محمدی"},   {"سارا", "قاسمی"},  {"امیرحسین", "صادقی طباطبایی"},
+                              {"نرگس", "نوروزی"}, {"مهدی", "اکبری"},  {"لیلا", "شریفی"}};
+    QList<MemberListItem> rows;
+    for (int i = 0; i < 12; ++i)
+        rows << demoMember(i + 1, names[i][0], names[i][1], i == 7 ? -1500000 : 25000000 - i * 1750000,
+                           i % 3 == 0 ? 12000000 - i * 500000 : 0, withdrawn);
+    return rows;
+}
+
+// The lists' calls over the demo rows, in the state asked for.
+class DemoMemberList : public MemberRepository {
+public:
+    explicit DemoMemberList(MemberDemo demo) : demo_(demo) {}
+
+    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter filter, MemberCursor, bool) override {
+        if (demo_ == MemberDemo::loading) {
+            QTimer never;
+            never.setSingleShot(true);
+            never.start(std::chrono::hours(1));
+            co_await never;
+        }
+        MemberListPage page;
+        if (demo_ != MemberDemo::empty)
+            page.items = demoMembers(filter.withdrawn);
+        if (demo_ == MemberDemo::error)
+            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+        if (demo_ == MemberDemo::stale) {
+            ApiException stale(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+            stale.cached = page;
+            throw stale;
+        }
+        co_return page;
+    }
+    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override {
+        if (demo_ == MemberDemo::loading) {
+            QTimer never;
+            never.setSingleShot(true);
+            never.start(std::chrono::hours(1));
+            co_await never;
+        }
+        if (demo_ == MemberDemo::error)
+            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+        if (demo_ == MemberDemo::empty)
+            co_return MemberListStatistics{0, 0, 0};
+        co_return MemberListStatistics{12, 187500000, 36000000};
+    }
+    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { co_return; }
+    QCoro::Task<void> deleteMember(FundId, qint64) override { co_return; }
+
+    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
+                                         StreamListener<QList<MemberBrief>>) override {
+        fail();
+    }
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
+    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
+                                   std::optional<MemberProfile>) override {
+        fail();
+    }
+    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
+    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
+    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
+    QCoro::Task<void> leaveFund(FundId) override { fail(); }
+    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override { fail(); }
+    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { fail(); }
+    qint64 readNextMembershipNumber(FundId) const override { return 2; }
+    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
+    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
+    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override {
+        return std::make_shared<PrefsSortOrderStore<MemberList>>(prefs_);
+    }
+    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override {
+        return std::make_shared<PrefsColumnsStore<MemberList>>(prefs_);
+    }
+    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
+        return std::make_shared<PrefsSortOrderStore<WithdrawnMemberList>>(prefs_);
+    }
+    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
+        return std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(prefs_);
+    }
+
+private:
+    [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
+
+    MemberDemo demo_;
+    std::shared_ptr<ListPreferences> prefs_ =
+        std::make_shared<ListPreferences>(std::make_shared<MemoryPreferences>());
+};
+
+std::shared_ptr<SettingsStore> demoSettings() {
+    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
+    return settings;
+}
+
+SectionPageRequest demoRequest(AccessLevel members, DrawerMenuItem section) {
+    SectionPageRequest request;
+    request.section = section;
+    FundPermissions levels;
+    levels.members = members;
+    levels.deposits = members;
+    levels.loans = members;
+    levels.loanTurns = members;
+    request.claim = TokenFundClaim{1, QString(), 3, makeFundPermissions(false, levels)};
+    request.fund = demoMyFund(members == AccessLevel::readWrite);
+    request.drawerFlag = true;
+    return request;
+}
+
+MemberListServices demoServices(const std::shared_ptr<DemoMemberList>& repository) {
+    return {FetchMemberPageUseCase(repository), GetMemberListStatisticsUseCase(repository),
+            SetMemberWithdrawalUseCase(repository), DeleteMemberUseCase(repository),
+            GetCurrencyUseCase(demoSettings())};
+}
+
+MemberListScreen* memberList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
+    registerFundScreenDemo();
+    auto repository = std::make_shared<DemoMemberList>(demo);
+    MemberListUseCases useCases{demoServices(repository), GetMemberSortUseCase(repository->memberSortStore()),
+                                SetMemberSortUseCase(repository->memberSortStore(), demoSettings()),
+                                *DiContainer::instance().get<GetDeferredDepositPreferenceUseCase>()};
+    auto* screen = new MemberListScreen(useCases, demoRequest(level, DrawerMenuItem::members));
+    navigator->pushRoute(screen);
+    return screen;
+}
+
+void withdrawnList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
+    auto repository = std::make_shared<DemoMemberList>(demo);
+    WithdrawnMemberListUseCases useCases{
+        demoServices(repository), GetWithdrawnMemberSortUseCase(repository->withdrawnMemberSortStore()),
+        SetWithdrawnMemberSortUseCase(repository->withdrawnMemberSortStore(), demoSettings())};
+    navigator->pushRoute(
+        new WithdrawnMemberListScreen(useCases, demoRequest(level, DrawerMenuItem::withdrawnMembers)));
+}
+
+// The row menu of the second row, opened once the rows are there.
+void rowMenu(Navigator* navigator, AccessLevel level) {
+    MemberListScreen* screen = memberList(navigator, MemberDemo::content, level);
+    QPointer<MemberListScreen> guard(screen);
+    QTimer::singleShot(30, screen, [guard] {
+        if (guard)
+            guard->list()->rowDelegate()->actionsRequested(1);
+    });
+}
+
+} // namespace
+
+QList<GalleryState> memberGalleryStates() {
+    using D = MemberDemo;
+    using L = AccessLevel;
+    return {
+        {"member-list-content", QStringLiteral("اعضا، مدیر"),
+         [](Navigator* n) { memberList(n, D::content, L::readWrite); }},
+        {"member-list-read", QStringLiteral("اعضا، ناظر"),
+         [](Navigator* n) { memberList(n, D::content, L::read); }},
+        {"member-list-none", QStringLiteral("اعضای من"),
+         [](Navigator* n) { memberList(n, D::content, L::none); }},
+        {"member-list-loading", QStringLiteral("اعضا، بارگذاری"),
+         [](Navigator* n) { memberList(n, D::loading, L::readWrite); }},
+        {"member-list-empty", QStringLiteral("اعضا، خالی"),
+         [](Navigator* n) { memberList(n, D::empty, L::readWrite); }},
+        {"member-list-error", QStringLiteral("اعضا، خطا"),
+         [](Navigator* n) { memberList(n, D::error, L::readWrite); }},
+        {"member-list-stale", QStringLiteral("اعضا، داده‌های قدیمی"),
+         [](Navigator* n) { memberList(n, D::stale, L::read); }},
+        {"member-list-row-menu", QStringLiteral("اعضا، منوی ردیف مدیر"),
+         [](Navigator* n) { rowMenu(n, L::readWrite); }},
+        {"member-list-row-menu-read", QStringLiteral("اعضا، منوی ردیف ناظر"),
+         [](Navigator* n) { rowMenu(n, L::read); }},
+        {"withdrawn-member-list-content", QStringLiteral("اعضای انصرافی"),
+         [](Navigator* n) { withdrawnList(n, D::content, L::readWrite); }},
+        {"withdrawn-member-list-none", QStringLiteral("اعضای انصرافی من"),
+         [](Navigator* n) { withdrawnList(n, D::content, L::none); }},
+        {"withdrawn-member-list-empty", QStringLiteral("اعضای انصرافی، خالی"),
+         [](Navigator* n) { withdrawnList(n, D::empty, L::readWrite); }},
+        {"withdrawn-member-list-error", QStringLiteral("اعضای انصرافی، خطا"),
+         [](Navigator* n) { withdrawnList(n, D::error, L::read); }},
+    };
+}
+
+} // namespace pelvora::gallery
