@@ -68,9 +68,9 @@ QWidget* accessTable(QWidget* parent, QRgb lineColor) {
 }
 
 QLabel* accessTitle(const QString& text, QWidget* parent) {
+    // One line each: the dialog is wide enough for the longest title.
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     return label;
 }
 
