@@ -145,7 +145,7 @@ void requireRequestWriter(const FundAccess& access) {
 
 // Creates the member of an approved join request from the body's member JSON, for the requesting user.
 Member& createJoinedMember(ServerState& state, std::int64_t fundId, const Json& in, std::int64_t userId,
-                           std::int64_t by) {
+                           std::int64_t by, std::optional<std::string>& pendingAvatar) {
     const auto number = optInt(in, "membershipNumber");
     if (!number || *number <= 0)
         throw invalidField("member.membershipNumber");
@@ -164,6 +164,11 @@ Member& createJoinedMember(ServerState& state, std::int64_t fundId, const Json& 
     if (in.contains("profile") && in["profile"].is_object()) {
         member.profile = in["profile"];
         member.profile.erase("memberID");
+        // "a": the image uploaded before the member existed.
+        if (member.profile.value("avatarURL", Json()) == "a") {
+            member.profile["avatarURL"] = pendingAvatar ? Json(*pendingAvatar) : Json();
+            pendingAvatar.reset();
+        }
     } else {
         auto user = state.users.find(userId);
         if (user != state.users.end() && user->second.profile.is_object())
@@ -397,9 +402,15 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                    const Json body = parseBody(req);
                    const std::string status = requireStatus(requireObject(body, "request"));
                    if (status == kStatusApproved) {
-                       if (ctx.state.membership(access.fund.id, r.createdBy))
-                           throw HttpError(422, "این کاربر عضو صندوق است.");
                        const Json& in = requireObject(body, "member");
+                       if (Member* linked = ctx.state.membership(access.fund.id, r.createdBy)) {
+                           // The user is linked to another member: moved to the new one only when the
+                           // body names the user (the confirmed 428).
+                           if (optInt(in, "userID") != r.createdBy)
+                               throw HttpError(428, "این کاربر به عضو دیگری از صندوق متصل است.",
+                                               Json{{"member", Json{{"userID", r.createdBy}}}});
+                           linked->userId.reset();
+                       }
                        const auto id = optInt(in, "id").value_or(0);
                        if (id != 0) {
                            Member& member = activeMemberIn(ctx.state, access.fund.id, id, "member");
@@ -407,7 +418,8 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                                throw HttpError(422, "این عضو به کاربری متصل است.");
                            member.userId = r.createdBy;
                        } else {
-                           createJoinedMember(ctx.state, access.fund.id, in, r.createdBy, auth.user.id);
+                           createJoinedMember(ctx.state, access.fund.id, in, r.createdBy, auth.user.id,
+                                              auth.user.pendingAvatarUrl);
                        }
                    }
                    answer(r, status, std::nullopt, auth.user.id);

@@ -423,6 +423,7 @@ QList<GalleryState> galleryStates() {
     states += dashboardGalleryStates();
     states += startupGalleryStates();
     states += importGalleryStates();
+    states += memberFormGalleryStates();
     states += memberGalleryStates();
     states += pickerGalleryStates();
     states += reportGalleryStates();

@@ -34,6 +34,7 @@ QList<GalleryState> fundShellGalleryStates();
 QList<GalleryState> dashboardGalleryStates();
 QList<GalleryState> startupGalleryStates();
 QList<GalleryState> importGalleryStates();
+QList<GalleryState> memberFormGalleryStates();
 QList<GalleryState> memberGalleryStates();
 QList<GalleryState> pickerGalleryStates();
 QList<GalleryState> reportGalleryStates();

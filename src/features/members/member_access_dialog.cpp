@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -67,9 +68,9 @@ QWidget* accessTable(QWidget* parent, QRgb lineColor) {
 }
 
 QLabel* accessTitle(const QString& text, QWidget* parent) {
+    // One line each: the dialog is wide enough for the longest title.
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     return label;
 }
 
@@ -152,7 +153,10 @@ struct MemberAccessDialog::Parts {
             bold.setBold(true);
             label->setFont(bold);
             label->setAlignment(Qt::AlignCenter);
-            headerGrid->addWidget(accessCell(label, Qt::AlignCenter, parts.header), 0, column0++);
+            QWidget* cell = accessCell(label, Qt::AlignCenter, parts.header);
+            if (column0 > 0)
+                cell->setFixedWidth(boxWidth);
+            headerGrid->addWidget(cell, 0, column0++);
         }
         column->addWidget(parts.header);
 
@@ -183,7 +187,9 @@ struct MemberAccessDialog::Parts {
                     box->setChecked(true);
                     box->setEnabled(false);
                 }
-                grid->addWidget(accessCell(box, Qt::AlignCenter, rows), row, c);
+                QWidget* cell = accessCell(box, Qt::AlignCenter, rows);
+                cell->setFixedWidth(boxWidth);
+                grid->addWidget(cell, row, c);
             }
             ++row;
         }
@@ -198,23 +204,35 @@ struct MemberAccessDialog::Parts {
         QLabel* allTitle = accessTitle(QStringLiteral("تعیین سطح دسترسی اعضا و حذف صندوق"), rows);
         allTitle->setStyleSheet(QStringLiteral("color:%1;").arg(roleColor(QStringLiteral("مدیر کل")).name()));
         grid->addWidget(accessCell(allTitle, Qt::AlignLeading, rows), row, 0);
-        grid->addWidget(accessCell(nullptr, Qt::AlignCenter, rows), row, 1);
+        QWidget* noReadBox = accessCell(nullptr, Qt::AlignCenter, rows);
+        noReadBox->setFixedWidth(boxWidth);
+        grid->addWidget(noReadBox, row, 1);
         parts.all = new QCheckBox(rows);
         parts.all->setObjectName(QStringLiteral("allSections"));
-        grid->addWidget(accessCell(parts.all, Qt::AlignCenter, rows), row++, 2);
+        QWidget* allCell = accessCell(parts.all, Qt::AlignCenter, rows);
+        allCell->setFixedWidth(boxWidth);
+        grid->addWidget(allCell, row++, 2);
 
         for (const AccessSectionRow& section : accessSectionRows()) {
             grid->addWidget(accessCell(accessTitle(section.title, rows), Qt::AlignLeading, rows), row, 0);
             auto* read = new QCheckBox(rows);
             auto* write = new QCheckBox(rows);
-            grid->addWidget(accessCell(read, Qt::AlignCenter, rows), row, 1);
-            grid->addWidget(accessCell(write, Qt::AlignCenter, rows), row, 2);
+            for (auto [box, column] : {std::pair<QCheckBox*, int>{read, 1}, {write, 2}}) {
+                QWidget* cell = accessCell(box, Qt::AlignCenter, rows);
+                cell->setFixedWidth(boxWidth);
+                grid->addWidget(cell, row, column);
+            }
             parts.read.append(read);
             parts.write.append(write);
             ++row;
         }
         scroll->setWidget(rows);
         column->addWidget(scroll, 1);
+        // The header stands over the rows only: the always-shown scroll bar has an empty cell above it.
+        auto* overBar = new QWidget(parts.header);
+        overBar->setFixedWidth(scroll->verticalScrollBar()->sizeHint().width());
+        headerGrid->addWidget(overBar, 0, 3);
+        parts.content->setMinimumWidth(432);
 
         parts.confirm = new QPushButton(member_texts::confirm);
         parts.confirm->setObjectName(QStringLiteral("confirmButton"));

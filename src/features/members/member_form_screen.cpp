@@ -7,6 +7,7 @@
 #include "features/account/sign_in/sign_in_forms.h"
 #include "features/members/member_access_dialog.h"
 #include "features/members/member_save_dialogs.h"
+#include "features/members/member_select_field.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/elements/responsive_grid.h"
@@ -196,9 +197,23 @@ void MemberFormScreen::buildFields() {
         return std::nullopt;
     });
 
-    leaderText_ = makeLineEdit(QStringLiteral("leader"), 126, false);
-    leaderField_ = addField(member_texts::leader, leaderText_, false, !locked);
-    leaderText_->setReadOnly(true);
+    MemberSelectFieldOptions leader;
+    leader.formKey = QStringLiteral("leader");
+    leader.label = member_texts::leader;
+    leader.fundId = args_.claim.fundId;
+    leader.filter.excludedMemberID = args_.memberId;
+    leader.selection = leaderSelection_;
+    leader.optional = true;
+    leader.readOnly = locked;
+    leader.onChanged = [self] {
+        if (self)
+            self->leader_ = self->leaderSelection_->isEmpty()
+                                ? std::nullopt
+                                : std::optional<MemberBrief>(self->leaderSelection_->first());
+    };
+    leaderSelect_ = new MemberSelectField(std::move(leader), cells);
+    leaderSelect_->setObjectName(QStringLiteral("leader"));
+    leaderField_ = leaderSelect_->formField();
     if (terms_.managersView) {
         access_ = new QPushButton(body);
         access_->setObjectName(QStringLiteral("permissions"));
@@ -210,7 +225,7 @@ void MemberFormScreen::buildFields() {
                 [this] { runGuarded(this, openAccessDialog(), QStringLiteral("member access")); });
         grid->addWidget(memberPairCell(numberField, accessField_, cells));
     } else {
-        grid->addWidget(memberPairCell(numberField, leaderField_, cells));
+        grid->addWidget(memberPairCell(numberField, leaderSelect_, cells));
     }
 
     // Dates.
@@ -258,7 +273,7 @@ void MemberFormScreen::buildFields() {
     connect(mobile_, &QLineEdit::textChanged, this, [this] { updateChip(); });
     grid->addWidget(mobileField_);
     if (terms_.managersView)
-        grid->addWidget(leaderField_);
+        grid->addWidget(leaderSelect_);
 
     // Gender and birth date.
     gender_ = new QComboBox(cells);
@@ -337,12 +352,22 @@ void MemberFormScreen::setPermissions(const FundPermissions& permissions) {
     access_->setText(role);
     const QColor color =
         role == member_texts::plainMember ? theme::color(theme::colors::text) : roleColor(role);
-    access_->setStyleSheet(QStringLiteral("text-align:right;padding:8px;color:%1;").arg(color.name()));
+    // Boxed like the text fields beside it; the role in its colour.
+    access_->setStyleSheet(
+        QStringLiteral("QPushButton{text-align:right;padding:0 8px;color:%1;background:white;"
+                       "border:1px solid #BDBDBD;border-radius:2px;}"
+                       "QPushButton:disabled{background:transparent;}")
+            .arg(color.name()));
+    access_->setFixedHeight(membershipNumber_->sizeHint().height());
 }
 
 void MemberFormScreen::setLeader(std::optional<MemberBrief> leader) {
     leader_ = std::move(leader);
-    setServerText(leaderText_, leader_ ? personFullName(leader_->profile) : emptyMark(terms_.locked));
+    // A new list object: the field makes its text again from it.
+    leaderSelection_ = std::make_shared<QList<MemberBrief>>();
+    if (leader_)
+        leaderSelection_->append(*leader_);
+    leaderSelect_->setSelection(leaderSelection_);
 }
 
 void MemberFormScreen::onPictureStatus(UploaderStatus status) {

@@ -23,6 +23,7 @@ namespace pelvora {
 
 class ImageUploadField;
 class JalaliDateField;
+class MemberSelectField;
 
 struct MemberFormUseCases {
     GetMemberDetailsUseCase getDetails;
@@ -84,6 +85,7 @@ public:
     QPushButton* accessButton() const { return access_; }
     FormField* accessField() const { return accessField_; }
     FormField* leaderField() const { return leaderField_; }
+    MemberSelectField* leaderSelect() const { return leaderSelect_; }
     ImageUploadField* pictureField() const { return picture_field_; }
     // The invitation chip, and whether it is shown now (its opacity target).
     QLabel* invitationChip() const { return chip_; }
@@ -146,7 +148,8 @@ private:
     QLineEdit* bankSheba_ = nullptr;
     QPushButton* access_ = nullptr;
     FormField* accessField_ = nullptr;
-    QLineEdit* leaderText_ = nullptr;
+    std::shared_ptr<QList<MemberBrief>> leaderSelection_ = std::make_shared<QList<MemberBrief>>();
+    MemberSelectField* leaderSelect_ = nullptr;
     FormField* leaderField_ = nullptr;
 };
 

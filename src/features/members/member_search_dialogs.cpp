@@ -3,6 +3,7 @@
 #include "core/l10n/mask_formatter.h"
 #include "core/l10n/money.h"
 #include "core/l10n/money_input.h"
+#include "features/members/member_select_field.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -67,7 +68,7 @@ bool seesAllMembers(const TokenFundClaim& claim) {
 }
 
 MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::optional<Currency> currency,
-                                       const MemberSearchTexts& start, QWidget* parent)
+                                       const MemberSearchTexts& start, qint64 fundId, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("memberSearchFields"));
     auto* grid = new ResponsiveGrid(searchGap, std::nullopt, this);
@@ -80,10 +81,21 @@ MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::option
                                new FormField(member_texts::lastName, lastName_, this), this));
 
     if (seesAll) {
-        groupText_ = line(QStringLiteral("group"), 126);
-        groupText_->setReadOnly(true);
-        groupField_ = new FormField(member_texts::group, groupText_, this);
-        grid->addWidget(groupField_);
+        MemberSelectFieldOptions group;
+        group.formKey = QStringLiteral("group");
+        group.label = member_texts::group;
+        group.fundId = fundId;
+        group.filter.leader = true;
+        group.selection = groupSelection_;
+        group.optional = true;
+        group.onChanged = [this] {
+            group_ = groupSelection_->isEmpty() ? std::nullopt
+                                                : std::optional<MemberBrief>(groupSelection_->first());
+        };
+        groupSelect_ = new MemberSelectField(std::move(group), this);
+        groupSelect_->setObjectName(QStringLiteral("group"));
+        groupField_ = groupSelect_->formField();
+        grid->addWidget(groupSelect_);
         setGroup(start.group);
     }
 
@@ -156,8 +168,12 @@ QLineEdit* MemberSearchFields::line(const QString& key, int maxLength) {
 
 void MemberSearchFields::setGroup(std::optional<MemberBrief> group) {
     group_ = std::move(group);
-    if (groupText_)
-        setServerText(groupText_, group_ ? personFullName(group_->profile) : QString());
+    if (!groupSelect_)
+        return;
+    groupSelection_ = std::make_shared<QList<MemberBrief>>();
+    if (group_)
+        groupSelection_->append(*group_);
+    groupSelect_->setSelection(groupSelection_);
 }
 
 MemberSearchTexts MemberSearchFields::texts() const {
@@ -212,7 +228,7 @@ struct MemberSearchParts {
                                   std::optional<Currency> currency, const MemberFilter& filter,
                                   QString title) {
         const MemberSearchTexts start = memberSearchTexts(filter, currency.value_or(Currency::rial));
-        return {new MemberSearchFields(withdrawn, seesAllMembers(claim), currency, start),
+        return {new MemberSearchFields(withdrawn, seesAllMembers(claim), currency, start, claim.fundId),
                 searchButton(member_texts::search, QStringLiteral("searchButton")),
                 searchButton(member_texts::clear, QStringLiteral("clearButton")),
                 searchButton(member_texts::cancel, QStringLiteral("cancelButton")), std::move(title)};

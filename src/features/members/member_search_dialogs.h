@@ -14,6 +14,7 @@ namespace pelvora {
 
 class FormField;
 class JalaliDateField;
+class MemberSelectField;
 class MoneyField;
 
 // The fields of both member search dialogs, laid out by ResponsiveGrid (columns of 320, gaps of 8). Enter in
@@ -24,9 +25,9 @@ class MemberSearchFields : public QWidget {
     Q_OBJECT
 public:
     // Without a currency the amount cells are left out (the withdrawn dialog); `withdrawn` adds the
-    // withdrawal dates; `seesAll` the group cell.
+    // withdrawal dates; `seesAll` the group cell (a MemberSelectField over the fund's group leaders).
     MemberSearchFields(bool withdrawn, bool seesAll, std::optional<Currency> currency,
-                       const MemberSearchTexts& start, QWidget* parent = nullptr);
+                       const MemberSearchTexts& start, qint64 fundId, QWidget* parent = nullptr);
 
     MemberSearchTexts texts() const;
     // Shows the errors under their fields; answers whether there were none.
@@ -70,7 +71,8 @@ private:
     QLineEdit* bankCard_ = nullptr;
     QLineEdit* bankAccount_ = nullptr;
     QLineEdit* bankSheba_ = nullptr;
-    QLineEdit* groupText_ = nullptr;
+    std::shared_ptr<QList<MemberBrief>> groupSelection_ = std::make_shared<QList<MemberBrief>>();
+    MemberSelectField* groupSelect_ = nullptr;
     FormField* groupField_ = nullptr;
     std::optional<MemberBrief> group_;
 };

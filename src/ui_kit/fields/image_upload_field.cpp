@@ -294,7 +294,7 @@ QCoro::Task<void> ImageUploadField::pickAndUpload() {
         co_return;
     }
     if (picked->tooLarge) {
-        showErrorSnackBar(self, upload_texts::unreadable);
+        showErrorSnackBar(self, upload_texts::tooLarge);
         self->setStatus(UploaderStatus::idle);
         co_return;
     }

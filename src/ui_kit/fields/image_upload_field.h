@@ -26,6 +26,9 @@ QString uploaderStatusText(UploaderStatus status); // "UploaderStatus.idle" …
 
 namespace upload_texts {
 inline const QString unreadable = UnreadableImageError::defaultMessage;
+// A picked file over ImageFilePicker::maxBytes, refused before it is read or decoded.
+inline const QString tooLarge =
+    QStringLiteral("حجم تصویر انتخاب‌شده بیش از ۲۰ مگابایت است.");
 } // namespace upload_texts
 
 // The upload step every form runs: shrinks the bytes on a worker into a small JPEG (UnreadableImageError

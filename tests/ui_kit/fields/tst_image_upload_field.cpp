@@ -73,7 +73,7 @@ void ImageUploadFieldTest::pickOutcomes_data() {
     QTest::newRow("cancelled") << 0 << 0 << false << QString();
     QTest::newRow("not an image") << 1 << 0 << false << QStringLiteral("فایل مورد نظر قابل خواندن نیست.");
     QTest::newRow("picture") << 2 << 1 << true << QString();
-    QTest::newRow("too large") << 3 << 0 << false << QStringLiteral("فایل مورد نظر قابل خواندن نیست.");
+    QTest::newRow("too large") << 3 << 0 << false << upload_texts::tooLarge;
     QTest::newRow("server error") << 4 << 1 << false << QStringLiteral("حجم فایل زیاد است.");
 }
 
