@@ -43,6 +43,9 @@ inline constexpr QRgb scrollThumb = 0x1F000000;
 inline constexpr QRgb scrollThumbHover = 0x42000000;
 inline constexpr QRgb scrollThumbPressed = 0x61000000;
 inline constexpr QRgb withdrawnMember = 0xFFFFFCDC; // pale yellow: the row of a member who has withdrawn
+// Money rows: deposits and incomes green, withdrawals and expenses red.
+inline constexpr QRgb depositAmount = 0xFF4CAF50;
+inline constexpr QRgb withdrawalAmount = 0xFFF44336;
 } // namespace colors
 
 inline QColor color(QRgb argb) {

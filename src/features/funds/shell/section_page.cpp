@@ -2,6 +2,7 @@
 
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
+#include "features/ledger/deposit_list_screen.h"
 #include "features/members/member_list_screen.h"
 #include "features/members/withdrawn_member_list_screen.h"
 
@@ -48,6 +49,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new DashboardScreen(request.claim, request.fund, request.drawerFlag, request.switchSection);
     case DrawerMenuItem::members:
         return new MemberListScreen(MemberListUseCases::fromContainer(), request);
+    case DrawerMenuItem::deposits:
+        return new DepositListScreen(DepositListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     default:

@@ -1,0 +1,234 @@
+// The deposit list over the shared fake repository: the chips and the sort with the identities they renew,
+// the add buttons and row actions by access, a saved entry placed or reloading, the delete with its dialog
+// and the statistics following it, and each awaited action with the screen gone while it waits.
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/ledger/deposit_list_screen.h"
+#include "features/ledger/ledger_texts.h"
+#include "features/lists/list_action_dialog.h"
+#include "support/fakes/fake_deposit_repository.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+constexpr qint64 kFundId = 4;
+
+DepositListItem row(qint64 id, qint64 amount, int day, bool withdrawnMember = false) {
+    DepositListItem r;
+    r.id = id;
+    r.memberID = 10 + id;
+    r.amount = amount;
+    r.paymentDate = JalaliDate(1403, 2, day, ClockTime{10, 0, 0});
+    MemberRef member;
+    member.membershipNumber = 100 + id;
+    member.profile = PersonName{QStringLiteral("رضا"), QStringLiteral("نوری %1").arg(id)};
+    if (withdrawnMember)
+        member.withdrawalDate = JalaliDate(1403, 1, 1);
+    r.member = member;
+    return r;
+}
+
+FundPermissions depositAccess(AccessLevel level) {
+    FundPermissions p;
+    p.deposits = level;
+    return makeFundPermissions(false, p);
+}
+
+AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
+    for (auto* button : root->findChildren<AsyncTextButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AccessLevel)
+
+class DepositListScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KitWindow> kit_;
+    std::shared_ptr<FakeDepositRepository> deposits_;
+    std::shared_ptr<SettingsStore> settings_;
+
+    DepositListScreen* open(AccessLevel level, int width = 1280) {
+        kit_->window->resize(width, 800);
+        DepositListUseCases useCases{FetchDepositPageUseCase(deposits_),
+                                     GetDepositStatisticsUseCase(deposits_),
+                                     DeleteDepositUseCase(deposits_),
+                                     GetDepositSortUseCase(deposits_),
+                                     SetDepositSortUseCase(deposits_, settings_),
+                                     GetCurrencyUseCase(settings_)};
+        SectionPageRequest request;
+        request.section = DrawerMenuItem::deposits;
+        request.claim = TokenFundClaim{kFundId, QString(), 1, depositAccess(level)};
+        request.fund = std::make_shared<MyFund>();
+        auto* screen = new DepositListScreen(useCases, request);
+        kit_->navigator->pushRoute(screen);
+        KitWindow::settle();
+        return screen;
+    }
+    static bool loaded(DepositListScreen* screen) {
+        return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
+    }
+    static qint64 shownSum(DepositListScreen* screen) {
+        return *screen->statistics()->statistics()->totals[0];
+    }
+    static qint64 shownCount(DepositListScreen* screen) { return screen->statistics()->statistics()->count; }
+
+private slots:
+    void init() {
+        kit_ = std::make_unique<KitWindow>();
+        deposits_ = std::make_shared<FakeDepositRepository>();
+        settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
+        deposits_->deposits = {row(1, 500, 20), row(2, -200, 15), row(3, 300, 10, true)};
+    }
+    void cleanup() {
+        kit_.reset();
+        deposits_.reset();
+    }
+
+    void byAccess_data() {
+        QTest::addColumn<AccessLevel>("level");
+        QTest::addColumn<bool>("buttons");
+        QTest::addColumn<bool>("actions");
+        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
+        QTest::newRow("read") << AccessLevel::read << false << true;
+        QTest::newRow("none") << AccessLevel::none << false << false;
+    }
+    void byAccess() {
+        QFETCH(AccessLevel, level);
+        QFETCH(bool, buttons);
+        QFETCH(bool, actions);
+        DepositListScreen* screen = open(level);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QCOMPARE(screen->list()->findChild<FabGroup*>() != nullptr, buttons);
+        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
+        QCOMPARE(shownSum(screen), qint64(600));
+        QCOMPARE(shownCount(screen), qint64(3));
+    }
+
+    // A chip renews both identities and sends its kind; the sort renews the list alone.
+    void chipsAndSort() {
+        DepositListScreen* screen = open(AccessLevel::readWrite);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        const int list = screen->listKey();
+        const int statistics = screen->statisticsKey();
+        screen->toggleKind(true, true);
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
+        QCOMPARE(screen->statisticsKey(), statistics + 1);
+        QCOMPARE(screen->kinds(), DepositKinds::withdrawalsOnly);
+        QCOMPARE(screen->rows().size(), 1);
+        QCOMPARE(shownSum(screen), qint64(-200));
+        QVERIFY(screen->isFilterEmpty()); // the chips do not mark the search button
+        // Both chips on: the same as both off.
+        screen->toggleKind(false, true);
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 2 && loaded(screen); }));
+        QCOMPARE(screen->kinds(), DepositKinds::both);
+        QCOMPARE(screen->rows().size(), 3);
+
+        const int calls = deposits_->statisticsCalls;
+        runGuarded(screen, screen->changeSort(int(DepositSortItem::oldest)), QStringLiteral("sort"));
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 3 && loaded(screen); }));
+        QCOMPARE(deposits_->statisticsCalls, calls);
+        QCOMPARE(deposits_->pageCalls.last().cursor, firstDepositCursor(DepositSortItem::oldest));
+    }
+
+    // One member: placed in order with its figures; several (no member): both identities renew.
+    void savedEntry() {
+        DepositListScreen* screen = open(AccessLevel::readWrite);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        const int list = screen->listKey();
+        screen->placeNewDeposit(row(7, -50, 17));
+        QCOMPARE(screen->listKey(), list);
+        QCOMPARE(screen->rows().at(1).id, qint64(7));
+        QCOMPARE(shownSum(screen), qint64(550));
+        QCOMPARE(shownCount(screen), qint64(4));
+
+        DepositListItem several = row(0, 100, 18);
+        several.member.reset();
+        screen->placeNewDeposit(several);
+        QCOMPARE(screen->listKey(), list + 1);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+    }
+
+    void editedEntry() {
+        DepositListScreen* screen = open(AccessLevel::readWrite);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        DepositListItem changed = screen->rows().at(0);
+        changed.amount = 800;
+        screen->placeChangedDeposit(0, changed);
+        QCOMPARE(screen->rows().at(0).amount, qint64(800));
+        QCOMPARE(shownSum(screen), qint64(900));
+        QCOMPARE(shownCount(screen), qint64(3));
+        // Under the deposits chip, an entry edited into a withdrawal leaves the list.
+        screen->toggleKind(false, true);
+        QVERIFY(spinUntil([&] { return loaded(screen) && screen->rows().size() == 2; }));
+        changed = screen->rows().at(0);
+        changed.amount = -10;
+        screen->placeChangedDeposit(0, changed);
+        QVERIFY(spinUntil([&] { return screen->rows().size() == 1; }));
+        QCOMPARE(shownCount(screen), qint64(1));
+    }
+
+    void deleteThroughDialog() {
+        DepositListScreen* screen = open(AccessLevel::readWrite);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        runGuarded(screen, screen->deleteDepositAt(1), QStringLiteral("delete"));
+        KitWindow::settle();
+        auto* dialog = kit_->topContent()->findChild<ListActionDialog*>();
+        if (!dialog)
+            dialog = qobject_cast<ListActionDialog*>(kit_->topContent());
+        QVERIFY(dialog);
+        AsyncTextButton* remove = buttonLabelled(dialog, QStringLiteral("حذف"));
+        QVERIFY(remove);
+        remove->click();
+        QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
+        QCOMPARE(deposits_->deleted, QList<qint64>{2});
+        QCOMPARE(shownSum(screen), qint64(800)); // the withdrawal of 200 left the sum
+        QCOMPARE(shownCount(screen), qint64(2));
+    }
+
+    // A failed delete keeps the row and the figures, and the dialog stays.
+    void failedDelete() {
+        deposits_->deleteError = ApiException(500, QStringLiteral("خطا"));
+        DepositListScreen* screen = open(AccessLevel::readWrite);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        runGuarded(screen, screen->deleteDepositAt(0), QStringLiteral("delete"));
+        KitWindow::settle();
+        QWidget* top = kit_->topContent();
+        auto* dialog = qobject_cast<ListActionDialog*>(top) ? qobject_cast<ListActionDialog*>(top)
+                                                            : top->findChild<ListActionDialog*>();
+        QVERIFY(dialog);
+        buttonLabelled(dialog, QStringLiteral("حذف"))->click();
+        QVERIFY(spinUntil([&] { return deposits_->deleted.size() == 1; }));
+        KitWindow::settle();
+        QCOMPARE(screen->rows().size(), 3);
+        QCOMPARE(shownSum(screen), qint64(600));
+    }
+
+    // The statistics still loading when the screen goes: nothing touches it afterwards.
+    void screenGoneWhileStatisticsLoad() {
+        deposits_->holdStatistics = std::make_shared<Pending<bool>>();
+        QPointer<DepositListScreen> screen = open(AccessLevel::readWrite);
+        QVERIFY(spinUntil([&] { return deposits_->statisticsCalls == 1; }));
+        kit_->navigator->pop();
+        KitWindow::settle();
+        QVERIFY(spinUntil([&] { return screen.isNull(); }));
+        deposits_->holdStatistics->resolve(true);
+        KitWindow::settle();
+    }
+};
+
+QTEST_MAIN(DepositListScreenTest)
+#include "tst_deposit_list_screen.moc"
