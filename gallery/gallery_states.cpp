@@ -423,6 +423,7 @@ QList<GalleryState> galleryStates() {
     states += importGalleryStates();
     states += memberGalleryStates();
     states += pickerGalleryStates();
+    states += ledgerGalleryStates();
     return states;
 }
 

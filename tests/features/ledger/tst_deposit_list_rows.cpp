@@ -2,6 +2,7 @@
 // delete texts, the search highlight, and where new and edited rows go in both orders.
 #include "features/ledger/deposit_list_rows.h"
 #include "features/ledger/ledger_texts.h"
+#include "features/lists/list_rules.h"
 #include "model/lists/list_placement.h"
 #include "ui_kit/style/theme.h"
 
@@ -62,6 +63,8 @@ private slots:
     void chipsChooseKindsAndHeadings() {
         QFETCH(bool, deposits);
         QFETCH(bool, withdrawals);
+        QFETCH(QString, member);
+        QFETCH(QString, date);
         DepositFilter filter;
         filter.includeDeposits = deposits;
         filter.includeWithdrawals = withdrawals;
