@@ -12,6 +12,7 @@
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
 #include "core/l10n/date_text.h"
+#include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposit_form_screen.h"
 #include "features/ledger/deposit_list_screen.h"

@@ -127,8 +127,6 @@ void DepositFormScreen::buildFields() {
     total_ = new QLineEdit(cells);
     total_->setObjectName(QStringLiteral("totalAmount"));
     total_->setReadOnly(true);
-    total_->setLayoutDirection(Qt::LeftToRight);
-    total_->setAlignment(Qt::AlignRight);
     totalField_ = new FormField(totalAmountLabel, total_, cells);
     totalField_->setEditable(false);
     auto* amountCell = new QWidget(cells);
