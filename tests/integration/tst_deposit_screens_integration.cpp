@@ -176,8 +176,10 @@ private slots:
         form->memberField()->applyPicked({two[0]});
         form->amountField()->setAmount(30000);
         form->trackingCodeEdit()->setText(QStringLiteral("E2E-OUT"));
+        const int listKey = list->listKey();
         save(form);
         QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 170000));
+        QCOMPARE(list->listKey(), listKey); // placed, not reloaded
         int out = -1;
         QVERIFY(spinUntil([&] {
             for (int i = 0; i < list->rows().size(); ++i)
