@@ -428,6 +428,7 @@ QList<GalleryState> galleryStates() {
     states += pickerGalleryStates();
     states += reportGalleryStates();
     states += memberReportGalleryStates();
+    states += ledgerGalleryStates();
     return states;
 }
 

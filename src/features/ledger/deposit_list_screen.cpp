@@ -19,17 +19,7 @@ namespace ltx = ledger_texts;
 std::optional<DepositMemberFilter> presetMember(const SectionPageRequest& request) {
     if (!request.narrowedTo.member)
         return std::nullopt;
-    const MemberListItem& row = *request.narrowedTo.member;
-    MemberBrief brief;
-    brief.id = row.id;
-    brief.userID = row.userID;
-    brief.leaderID = row.leaderID;
-    brief.membershipNumber = row.membershipNumber;
-    brief.withdrawalDate = row.withdrawalDate;
-    brief.permissions = row.permissions;
-    if (row.profile)
-        brief.profile = {row.profile->firstName, row.profile->lastName};
-    return DepositMemberFilter{brief, std::nullopt};
+    return DepositMemberFilter{memberBriefOf(*request.narrowedTo.member), std::nullopt};
 }
 
 QList<TypedMenuEntry<RowMenuEntry>> rowMenu(AccessLevel access, bool allows) {
@@ -154,8 +144,11 @@ void DepositListScreen::applySearch(DepositFilter filter) {
 }
 
 QCoro::Task<void> DepositListScreen::openSearch() {
-    openNotAvailable(this, ltx::depositSearch);
-    co_return;
+    auto asking = openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<DepositFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        applySearch(std::move(*chosen));
 }
 
 void DepositListScreen::placeNewDeposit(const DepositListItem& row) {

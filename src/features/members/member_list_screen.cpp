@@ -3,6 +3,7 @@
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
 #include "features/funds/dashboard/member_report_entry.h"
+#include "features/ledger/ledger_routes.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -153,7 +154,11 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
     using A = MemberRowAction;
     switch (*chosen) {
     case A::addDeposit:
-    case A::addWithdrawal:
+    case A::addWithdrawal: {
+        auto opening = addDepositForRow(at, *chosen == A::addWithdrawal);
+        co_await std::move(opening);
+        break;
+    }
     case A::addLoan:
     case A::addLoanTurn:
         openNotAvailable(this, memberMenuLook(*chosen, edits).title);
@@ -249,6 +254,21 @@ QCoro::Task<void> MemberListScreen::deleteMemberFromList(int index) {
     const QString name = rowName(index);
     auto deleting = deleteMemberAt(index, mtx::deleteMemberTitle, mtx::deleteMemberMessage(name));
     co_await std::move(deleting);
+}
+
+QCoro::Task<void> MemberListScreen::addDepositForRow(int index, bool withdrawal) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const MemberListItem row = rows().at(index);
+    DepositFormRequest form{fundId(), withdrawal, std::nullopt, false};
+    form.presetMember = memberBriefOf(row);
+    auto opening = openDepositForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<DepositListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    applyDepositForMember(row, saved->memberID, saved->amount,
+                          saved->forDate ? std::optional<JalaliDate>(saved->forDate->last) : std::nullopt);
 }
 
 void MemberListScreen::applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,

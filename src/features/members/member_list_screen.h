@@ -42,6 +42,8 @@ public:
     QCoro::Task<void> addMember();
     // The results of the deposit and loan forms opened for a row: the row takes the new figures and moves to
     // its place in the current order, the totals follow; a result saved for another member reloads the list.
+    // The deposit form (or withdrawal form) for the row's member, then its result into the row.
+    QCoro::Task<void> addDepositForRow(int index, bool withdrawal);
     void applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,
                                std::optional<JalaliDate> monthTo);
     void applyLoanForMember(const MemberListItem& row, qint64 resultMemberId, qint64 balance,

@@ -69,6 +69,19 @@ MemberRowStatistics parseMemberRowStatistics(const Json& object) {
     return s;
 }
 
+MemberBrief memberBriefOf(const MemberListItem& row) {
+    MemberBrief brief;
+    brief.id = row.id;
+    brief.userID = row.userID;
+    brief.leaderID = row.leaderID;
+    brief.membershipNumber = row.membershipNumber;
+    brief.withdrawalDate = row.withdrawalDate;
+    brief.permissions = row.permissions;
+    if (row.profile)
+        brief.profile = {row.profile->firstName, row.profile->lastName};
+    return brief;
+}
+
 MemberListItem parseMemberListItem(const Json& object) {
     MemberListItem row;
     readMemberInto(row, object, AuditNames::skip);

@@ -9,6 +9,7 @@
 #include "model/common/record_identity.h"
 #include "model/common/report_row.h"
 #include "model/funds/deferred_deposit_preference.h"
+#include "model/members/member_brief.h"
 #include "model/members/member_profile.h"
 
 #include <QString>
@@ -92,6 +93,8 @@ LeaderRef parseLeaderRef(const Json& object);
 MemberJoinRequest parseMemberJoinRequest(const Json& object);
 MemberRowStatistics parseMemberRowStatistics(const Json& object);
 MemberListItem parseMemberListItem(const Json& object);
+// The short member of a list row (the forms and filters opened for it).
+MemberBrief memberBriefOf(const MemberListItem& row);
 MemberDetails parseMemberDetails(const Json& object);
 
 // Keys in order: "id", "fundID" (when not 0), "userID", "joinRequestID", "leaderID" (when present),

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(screen->kinds(), DepositKinds::withdrawalsOnly);
         QCOMPARE(screen->rows().size(), 1);
         QCOMPARE(shownSum(screen), qint64(-200));
-        QVERIFY(screen->isFilterEmpty()); // the chips do not mark the search button
+        QVERIFY(isDepositFilterEmpty(screen->filter())); // the chips do not mark the search button
         // Both chips on: the same as both off.
         screen->toggleKind(false, true);
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 2 && loaded(screen); }));

@@ -5,9 +5,9 @@
 #include "support/harness/pending.h"
 
 #include <QList>
+#include <QMap>
 
 #include <optional>
-#include <stdexcept>
 
 namespace pelvora::test {
 
@@ -15,6 +15,8 @@ namespace pelvora::test {
 // test puts them in the order of the sort it checks), `pageSize` at a time, filtered by
 // depositMatchesFilter; a later page's cursor carries the next index. The statistics are summed over the
 // same rows unless `statistics` is set. Deletes remove from `deposits`; each call can be held or failed.
+// `details` answers fetchDeposit by id; creates and updates are recorded (a create answers `createdId`
+// for one member, 0 for several, as the server does).
 class FakeDepositRepository : public DepositRepository {
 public:
     QList<DepositListItem> deposits;
@@ -32,6 +34,19 @@ public:
     QList<qint64> deleted;
     std::optional<ApiException> deleteError;
     std::shared_ptr<Pending<bool>> holdDelete;
+    QMap<qint64, DepositDetails> details;
+    std::optional<ApiException> fetchError;
+    std::shared_ptr<Pending<bool>> holdFetch;
+    int fetchCalls = 0;
+    struct CreateCall {
+        Deposit deposit;
+        QList<qint64> memberIds;
+        std::optional<qint64> requestId;
+    };
+    QList<CreateCall> created;
+    qint64 createdId = 900;
+    QList<Deposit> updated;
+    std::optional<ApiException> saveError;
     DepositSortItem storedSort = DepositSortItem::newest;
     QStringList storedColumns;
 
@@ -90,11 +105,32 @@ public:
             if (deposits[i].id == depositId)
                 deposits.removeAt(i--);
     }
-    QCoro::Task<DepositDetails> fetchDeposit(FundId, qint64) override { fail(); }
-    QCoro::Task<qint64> createDeposit(FundId, Deposit, QList<qint64>, std::optional<qint64>) override {
-        fail();
+    QCoro::Task<DepositDetails> fetchDeposit(FundId, qint64 depositId) override {
+        ++fetchCalls;
+        if (holdFetch) {
+            auto waiting = holdFetch->wait();
+            co_await std::move(waiting);
+        }
+        if (fetchError)
+            throw *fetchError;
+        if (!details.contains(depositId))
+            throw ApiException(404, QStringLiteral("واریز یافت نشد."));
+        co_return details.value(depositId);
     }
-    QCoro::Task<void> updateDeposit(FundId, Deposit) override { fail(); }
+    QCoro::Task<qint64> createDeposit(FundId, Deposit deposit, QList<qint64> memberIds,
+                                      std::optional<qint64> requestId) override {
+        if (saveError)
+            throw *saveError;
+        const bool one = memberIds.size() == 1;
+        created.append({std::move(deposit), std::move(memberIds), requestId});
+        co_return one ? createdId : 0;
+    }
+    QCoro::Task<void> updateDeposit(FundId, Deposit deposit) override {
+        if (saveError)
+            throw *saveError;
+        updated.append(std::move(deposit));
+        co_return;
+    }
 
     DepositSortItem readSortOrder() const override { return storedSort; }
     QCoro::Task<void> saveSortOrder(DepositSortItem order) override {
@@ -106,9 +142,6 @@ public:
         storedColumns = std::move(titles);
         co_return;
     }
-
-private:
-    [[noreturn]] static void fail() { throw std::logic_error("not used by these screens"); }
 };
 
 } // namespace pelvora::test
