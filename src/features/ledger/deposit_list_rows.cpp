@@ -133,10 +133,14 @@ ListRowContent depositPlaceholderRow(bool wide, DepositKinds kinds) {
 
 DepositDeleteTexts depositDeleteTexts(const DepositListItem& row) {
     if (row.amount < 1)
-        return {QStringLiteral("حذف برداشت"), QStringLiteral("حذف برداشت برگشت‌پذیر نخواهد بود؛ آیا برای "
-                                                             "حذف این برداشت اطمینان دارید؟")};
-    return {QStringLiteral("حذف واریز"), QStringLiteral("حذف واریز برگشت‌پذیر نخواهد بود؛ آیا برای حذف این "
-                                                        "واریز اطمینان دارید؟")};
+        return {
+            QStringLiteral("حذف برداشت"),
+            QStringLiteral("حذف برداشت برگشت‌پذیر نخواهد بود؛ آیا برای "
+                           "حذف این برداشت اطمینان دارید؟")};
+    return {QStringLiteral("حذف واریز"),
+            QStringLiteral(
+                "حذف واریز برگشت‌پذیر نخواهد بود؛ آیا برای حذف این "
+                "واریز اطمینان دارید؟")};
 }
 
 bool isDepositFilterEmpty(const DepositFilter& f) {

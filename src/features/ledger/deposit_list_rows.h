@@ -2,9 +2,9 @@
 
 #include "core/l10n/currency.h"
 #include "core/session/fund_permissions.h"
-#include "model/lists/list_placement.h"
 #include "model/ledger/deposit.h"
 #include "model/ledger/deposit_filter.h"
+#include "model/lists/list_placement.h"
 #include "ui_kit/lists/chrome/list_table_header.h"
 #include "ui_kit/lists/paged_list_model.h"
 

@@ -3,13 +3,15 @@
 namespace pelvora::member_texts {
 
 QString deleteMemberMessage(const QString& member) {
-    return QStringLiteral("حذف عضو برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 اطمینان "
+    return QStringLiteral("حذف عضو برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 "
+                          "اطمینان "
                           "دارید؟")
         .arg(member);
 }
 
 QString deleteWithdrawnMessage(const QString& member) {
-    return QStringLiteral("حذف عضو انصرافی برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 اطمینان "
+    return QStringLiteral("حذف عضو انصرافی برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 "
+                          "اطمینان "
                           "دارید؟")
         .arg(member);
 }

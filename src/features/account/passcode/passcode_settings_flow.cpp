@@ -101,8 +101,8 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnaps
         co_return;
     }
     code->fill(QChar(0));
-    auto confirming =
-        showDialog<PasscodeRemoval>(screen, [store = useCases.store] { return passcodeRemovalDialog(store); });
+    auto confirming = showDialog<PasscodeRemoval>(
+        screen, [store = useCases.store] { return passcodeRemovalDialog(store); });
     auto guardedConfirming = guardedRoute(screen, std::move(confirming));
     std::optional<bool> removed = co_await std::move(guardedConfirming);
     if (!removed || !*removed)

@@ -55,8 +55,8 @@ StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
                                           QWidget* parent = nullptr);
 
-// "خوانده‌نشده" in white on a red accent capsule: the row's unread marker as a widget, as large as
-// it.
+// "خوانده‌نشده" in white on a red accent capsule: the row's unread marker as a widget, as large
+// as it.
 class UnreadBadge : public QLabel {
     Q_OBJECT
 public:
