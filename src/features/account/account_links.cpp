@@ -59,6 +59,9 @@ QUrl supportMailUrl() {
 }
 
 bool openExternalLink(const QUrl& url) {
+    // The account's links are web pages, mail and the messenger channel: never a text message.
+    if (url.scheme().compare(QLatin1String("sms"), Qt::CaseInsensitive) == 0)
+        return false;
     std::shared_ptr<UrlOpener> opener;
     try {
         opener = DiContainer::instance().tryGet<UrlOpener>();

@@ -73,7 +73,9 @@ std::optional<qint64> linkedUserIdOf(const ApiException& e) {
     const auto user = member->find("userID");
     if (user == member->end() || !user->is_number_integer())
         return std::nullopt;
-    return user->get<qint64>();
+    qint64 id = 0;
+    user->get_to(id);
+    return id;
 }
 
 MemberSavePlan planMemberSave(const MemberSaveState& state, bool withMobile) {

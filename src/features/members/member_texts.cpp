@@ -3,17 +3,15 @@
 namespace pelvora::member_texts {
 
 QString deleteMemberMessage(const QString& member) {
-    return QStringLiteral("حذف عضو برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 "
-                          "اطمینان "
-                          "دارید؟")
-        .arg(member);
+    // clang-format off
+    return QStringLiteral("حذف عضو برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 اطمینان دارید؟").arg(member);
+    // clang-format on
 }
 
 QString deleteWithdrawnMessage(const QString& member) {
-    return QStringLiteral("حذف عضو انصرافی برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 "
-                          "اطمینان "
-                          "دارید؟")
-        .arg(member);
+    // clang-format off
+    return QStringLiteral("حذف عضو انصرافی برگشت‌پذیر نخواهد بود؛ آیا برای حذف %1 اطمینان دارید؟").arg(member);
+    // clang-format on
 }
 
 QString restoreMessage(const QString& member) {

@@ -12,8 +12,9 @@ class QPushButton;
 namespace pelvora {
 
 // The column chooser of a list export: one checkbox per available column, in the list's order; the ticked
-// titles are always kept in that order. "پیش‌نمایش" (print) or "ذخیره" (Excel) closes with them
-// and is enabled while one is ticked; "انصراف" closes with nothing.
+// titles are always kept in that order.
+// "پیش‌نمایش" (print) or "ذخیره" (Excel) closes with them and is enabled while one is ticked;
+// "انصراف" closes with nothing.
 //
 //   auto asking = showDialog<ExportColumnsDialog>(screen, [=] { return new ExportColumnsDialog(type, title,
 //                                                                     available, chosen); });

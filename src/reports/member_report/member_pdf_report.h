@@ -38,10 +38,11 @@ struct MemberPdfReportDeps {
     static MemberPdfReportDeps fromContainer();
 };
 
-// The print preview of one member: the title bar ("پیش‌نمایش چاپ عضو", or "… عضو انصرافی") over
-// the report viewer, whose file is "pelvora_ozv.pdf" or "pelvora_ozv_enserafi.pdf". The avatar is fetched
-// once when the screen opens (a line says the report is being made meanwhile); then the viewer builds the
-// page.
+// The print preview of one member: the title bar
+// ("پیش‌نمایش چاپ عضو", or "… عضو انصرافی")
+// over the report viewer, whose file is "pelvora_ozv.pdf" or "pelvora_ozv_enserafi.pdf". The avatar is
+// fetched once when the screen opens (a line says the report is being made meanwhile); then the viewer
+// builds the page.
 class MemberPdfReport : public QWidget {
     Q_OBJECT
 public:

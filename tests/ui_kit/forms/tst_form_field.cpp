@@ -317,9 +317,9 @@ void FormFieldTest::errorMovesNoBoxOfItsRow() {
         QCOMPARE(box.top(), before.first().top());
         QCOMPARE(box.height(), before.first().height());
     }
-    name->setError(QStringLiteral("نام صندوق را وارد کنید؛ این متن آن‌قدر بلند است که در دو سطر زیر "
-                                  "کادر "
-                                  "می‌نشیند."));
+    // clang-format off
+    name->setError(QStringLiteral("نام صندوق را وارد کنید؛ این متن آن‌قدر بلند است که در دو سطر زیر کادر می‌نشیند."));
+    // clang-format on
     QCOMPARE(boxes(), before);
     date->formField()->setError(QStringLiteral("تاریخ معتبر نیست."));
     QCOMPARE(boxes(), before);

@@ -43,9 +43,10 @@ struct MemberReportSharer {
     std::function<QCoro::Task<void>(QWidget* screen, MemberReportShareRequest request)> open;
 };
 
-// The member row menu's "اشتراک‌گذاری گزارش": opens the share menu of the member's report over
-// the screen (the member list, where its messages appear) and waits until it closes. The row's fund id is set
-// to `fundId`. Returns at once when no sharer is registered.
+// The member row menu's share entry ("اشتراک‌گذاری گزارش"):
+// opens the share menu of the member's report over the screen (the member list, where its messages appear)
+// and waits until it closes. The row's fund id is set to `fundId`. Returns at once when no sharer is
+// registered.
 QCoro::Task<void> openMemberReportShare(QWidget* screen, qint64 fundId, MemberReportShareRequest request);
 
 } // namespace pelvora
