@@ -177,18 +177,18 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
     const FundId fund(fundId_);
 
     for (ExportType type : {ExportType::print, ExportType::excel}) {
-        ListExportSpec spec;
-        spec.type = type;
-        spec.mode = depositExportMode(filter, makeFundPermissions(true));
-        spec.readColumns = [&stored] { return stored; };
-        spec.saveColumns = [&stored](QStringList c) -> QCoro::Task<void> {
+        ListExportSpec job;
+        job.type = type;
+        job.mode = depositExportMode(filter, makeFundPermissions(true));
+        job.readColumns = [&stored] { return stored; };
+        job.saveColumns = [&stored](QStringList c) -> QCoro::Task<void> {
             stored = c;
             co_return;
         };
-        spec.fundName = kSeededFundName;
-        spec.filterText = filterText;
-        spec.currency = Currency::rial;
-        spec.highlightAmounts = true;
+        job.fundName = kSeededFundName;
+        job.filterText = filterText;
+        job.currency = Currency::rial;
+        job.highlightAmounts = true;
         FetchReportRows fetch = [api, fund, filter]() -> QCoro::Task<std::optional<ReportRows>> {
             FetchDepositPageUseCase page(std::shared_ptr<DepositRepository>(std::shared_ptr<void>(), api));
             auto loading =
@@ -199,7 +199,7 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
         };
         bool done = false;
         std::exception_ptr error;
-        auto driver = pelvora::test::detail::driveVoid(exportList(screen, spec, fetch, excel), &error, &done);
+        auto driver = pelvora::test::detail::driveVoid(exportList(screen, job, fetch, excel), &error, &done);
         ExportColumnsDialog* dialog = nullptr;
         QVERIFY(
             spinUntil([&] { return (dialog = qobject_cast<ExportColumnsDialog*>(window.topContent())); }));

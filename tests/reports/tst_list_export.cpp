@@ -35,7 +35,7 @@ struct Run {
     std::exception_ptr error;
     QCoro::Task<void> driver;
 
-    ListExportSpec spec(ExportType type) {
+    ListExportSpec job(ExportType type) {
         ListExportSpec s;
         s.type = type;
         s.mode = transferExportMode();
@@ -59,7 +59,7 @@ struct Run {
         };
     }
     void start(QWidget* screen, ExportType type, std::shared_ptr<ExcelExportService> excel = nullptr) {
-        driver = pelvora::test::detail::driveVoid(exportList(screen, spec(type), fetch(), std::move(excel)),
+        driver = pelvora::test::detail::driveVoid(exportList(screen, job(type), fetch(), std::move(excel)),
                                                   &error, &done);
     }
 };

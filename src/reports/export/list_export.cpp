@@ -10,13 +10,13 @@
 
 namespace pelvora {
 
-QCoro::Task<void> exportList(QWidget* screen, ListExportSpec spec, FetchReportRows fetchAll,
+QCoro::Task<void> exportList(QWidget* screen, ListExportSpec job, FetchReportRows fetchAll,
                              std::shared_ptr<ExcelExportService> excel) {
     QPointer<QWidget> self(screen);
-    const ModeChoice brought = bringIntoMode(spec.readColumns(), spec.mode);
-    const ExportType type = spec.type;
-    const QString title = spec.mode.title;
-    const QStringList available = spec.mode.availableColumns;
+    const ModeChoice brought = bringIntoMode(job.readColumns(), job.mode);
+    const ExportType type = job.type;
+    const QString title = job.mode.title;
+    const QStringList available = job.mode.availableColumns;
     const QStringList chosen = brought.chosen;
     auto asking = showDialog<ExportColumnsDialog>(screen, [type, title, available, chosen] {
         return new ExportColumnsDialog(type, title, available, chosen);
@@ -26,7 +26,7 @@ QCoro::Task<void> exportList(QWidget* screen, ListExportSpec spec, FetchReportRo
     if (!columns)
         co_return;
 
-    auto storing = spec.saveColumns(choiceToStore(*columns, brought));
+    auto storing = job.saveColumns(choiceToStore(*columns, brought));
     auto guardedStoring = guarded(self, std::move(storing));
     const bool stored = co_await std::move(guardedStoring);
     if (!stored)
@@ -39,16 +39,16 @@ QCoro::Task<void> exportList(QWidget* screen, ListExportSpec spec, FetchReportRo
         co_return;
 
     if (type == ExportType::print) {
-        ListReport report{spec.currency,   spec.fundName, spec.mode.title,  spec.mode.fileSlug,
-                          spec.filterText, *columns,      std::move(**rows)};
+        ListReport report{job.currency,   job.fundName, job.mode.title,   job.mode.fileSlug,
+                          job.filterText, *columns,     std::move(**rows)};
         if (Navigator* navigator = Navigator::of(self))
             navigator->pushRoute(makeListReportPage(std::move(report)));
         co_return;
     }
     if (!excel)
         co_return;
-    ExcelExportInput input{*columns,        spec.mode.fileSlug, spec.filterText,      spec.fundName,
-                           spec.mode.title, std::move(**rows),  spec.highlightAmounts};
+    ExcelExportInput input{*columns,       job.mode.fileSlug, job.filterText,      job.fundName,
+                           job.mode.title, std::move(**rows), job.highlightAmounts};
     auto exporting = excel->exportToExcel(self, std::move(input));
     co_await std::move(exporting);
 }

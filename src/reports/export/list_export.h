@@ -44,16 +44,16 @@ struct ListExportSpec {
 // A list screen wires its export menu in a few lines:
 //
 //   QCoro::Task<void> DepositListScreen::exportDepositList(ExportType type) {
-//       ListExportSpec spec{type, depositExportMode(filter_, claim_.permissions),
+//       ListExportSpec job{type, depositExportMode(filter_, claim_.permissions),
 //                           [uc = useCases_.getColumns] { return uc(); },
 //                           [uc = useCases_.setColumns](QStringList c) { return uc(std::move(c)); },
 //                           fundName_, describeDepositFilter(filter_, currency), currency, true};
 //       auto fetch = fetchReportRowsOf<DepositListItem, DepositCursor>(frame_->list(), statisticsCount());
-//       auto exporting = exportList(this, std::move(spec), std::move(fetch), useCases_.excel);
+//       auto exporting = exportList(this, std::move(job), std::move(fetch), useCases_.excel);
 //       co_await std::move(exporting);
 //   }
 //   // the menu: runGuarded(this, exportDepositList(ExportType::excel), QStringLiteral("exportDepositList"));
-QCoro::Task<void> exportList(QWidget* screen, ListExportSpec spec, FetchReportRows fetchAll,
+QCoro::Task<void> exportList(QWidget* screen, ListExportSpec job, FetchReportRows fetchAll,
                              std::shared_ptr<ExcelExportService> excel);
 
 // fetchAllPagesWithProgress over a mounted paged list, its rows as report rows; `expectedTotal` is the
