@@ -7,7 +7,7 @@
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/funds/fund_screen_fakes.h"
-#include "features/members/member_list_screen.h"
+#include "features/members/lists/member_list_screen.h"
 #include "support/fakes/fake_member_repository.h"
 #include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/style/app_style.h"

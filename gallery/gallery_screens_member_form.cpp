@@ -1,9 +1,9 @@
 // Gallery states of the member form (its modes and terms), the access dialog and the two search dialogs.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/members/member_access_dialog.h"
-#include "features/members/member_form_screen.h"
-#include "features/members/member_search_dialogs.h"
+#include "features/members/form/member_access_dialog.h"
+#include "features/members/form/member_form_screen.h"
+#include "features/members/search/member_search_dialogs.h"
 #include "gallery_states.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/navigation/navigator.h"

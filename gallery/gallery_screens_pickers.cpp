@@ -1,9 +1,9 @@
 // Gallery states of the member picker, the member select field, the member-loan picker and the loan field.
 #include "core/net/api_exception.h"
-#include "features/loans/loan_picker_field.h"
-#include "features/loans/member_loan_picker.h"
-#include "features/members/member_picker_dialog.h"
-#include "features/members/member_select_field.h"
+#include "features/loans/pickers/loan_picker_field.h"
+#include "features/loans/pickers/member_loan_picker.h"
+#include "features/members/picker/member_picker_dialog.h"
+#include "features/members/picker/member_select_field.h"
 #include "gallery_states.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/navigation/navigator.h"

@@ -1,7 +1,7 @@
 #include "features/ledger/ledger_routes.h"
 
-#include "features/ledger/deposit_form_screen.h"
-#include "features/ledger/deposit_search_dialog.h"
+#include "features/ledger/deposits/deposit_form_screen.h"
+#include "features/ledger/deposits/deposit_search_dialog.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/navigation/navigator.h"
 

@@ -1,6 +1,6 @@
 #include "features/members/member_routes.h"
 
-#include "features/members/member_form_routes.h"
+#include "features/members/form/member_form_routes.h"
 #include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/session_store.h"
-#include "features/members/member_save_flow.h"
+#include "features/members/form/member_save_flow.h"
 #include "model/members/member.h"
 #include "model/members/member_profile.h"
 

@@ -3,7 +3,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
-#include "features/ledger/deposit_form_body.h"
+#include "features/ledger/deposits/deposit_form_body.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The deposit list without widgets: the chips' kinds and headings, the rows by sign, member and access, the
 // delete texts, the search highlight, and where new and edited rows go in both orders.
-#include "features/ledger/deposit_list_rows.h"
+#include "features/ledger/deposits/deposit_list_rows.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_rules.h"
 #include "model/lists/list_placement.h"

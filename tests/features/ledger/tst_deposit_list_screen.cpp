@@ -3,7 +3,7 @@
 // and the statistics following it, and each awaited action with the screen gone while it waits.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/ledger/deposit_list_screen.h"
+#include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_action_dialog.h"
 #include "support/fakes/fake_deposit_repository.h"

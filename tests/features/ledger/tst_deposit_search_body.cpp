@@ -2,7 +2,7 @@
 // month order check, and unreadable texts refused with a message.
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
-#include "features/ledger/deposit_search_body.h"
+#include "features/ledger/deposits/deposit_search_body.h"
 #include "features/ledger/ledger_texts.h"
 
 #include <QtTest>

@@ -3,9 +3,9 @@
 // day ends, leading zeros of the id, and "پاک‌کردن" keeping the chip flags.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/ledger/deposit_search_dialog.h"
+#include "features/ledger/deposits/deposit_search_dialog.h"
 #include "features/ledger/ledger_texts.h"
-#include "features/members/member_select_field.h"
+#include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"

@@ -1,7 +1,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
-#include "features/loans/installment_adjustment.h"
-#include "features/loans/installment_list_rules.h"
+#include "features/loans/installments/installment_adjustment.h"
+#include "features/loans/installments/installment_list_rules.h"
 #include "support/fakes/test_clock.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "core/l10n/money.h"
-#include "features/loans/loan_form_body.h"
-#include "features/loans/loan_plan_fields.h"
-#include "features/loans/loan_schedule_change.h"
+#include "features/loans/loans/loan_form_body.h"
+#include "features/loans/loans/loan_plan_fields.h"
+#include "features/loans/loans/loan_schedule_change.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "core/l10n/money.h"
-#include "features/loans/loan_list_rules.h"
+#include "features/loans/loans/loan_list_rules.h"
 
 #include <QtTest>
 

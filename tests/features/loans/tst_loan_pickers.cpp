@@ -3,9 +3,9 @@
 // validation.
 #include "core/l10n/money.h"
 #include "core/net/api_exception.h"
-#include "features/loans/loan_amount_validation.h"
-#include "features/loans/loan_picker_field.h"
-#include "features/loans/member_loan_picker.h"
+#include "features/loans/loans/loan_amount_validation.h"
+#include "features/loans/pickers/loan_picker_field.h"
+#include "features/loans/pickers/member_loan_picker.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
 #include "support/harness/run_task.h"

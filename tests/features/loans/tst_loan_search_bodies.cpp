@@ -1,8 +1,8 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
-#include "features/loans/installment_search_body.h"
-#include "features/loans/loan_search_body.h"
-#include "features/loans/loan_turn_search_body.h"
+#include "features/loans/installments/installment_search_body.h"
+#include "features/loans/loans/loan_search_body.h"
+#include "features/loans/turns/loan_turn_search_body.h"
 #include "model/loans/loan_words.h"
 
 #include <QtTest>

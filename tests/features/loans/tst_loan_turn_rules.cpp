@@ -1,5 +1,5 @@
 #include "core/l10n/date_text.h"
-#include "features/loans/loan_turn_form_body.h"
+#include "features/loans/turns/loan_turn_form_body.h"
 #include "model/loans/loan_words.h"
 
 #include <QtTest>

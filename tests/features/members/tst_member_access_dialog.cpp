@@ -1,6 +1,6 @@
 // The access dialog: the tick rules on a copy, the all-sections flag and its invariant, the results of its
 // two buttons.
-#include "features/members/member_access_dialog.h"
+#include "features/members/form/member_access_dialog.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 

@@ -4,7 +4,7 @@
 #include "api/members/member_use_cases.h"
 #include "core/l10n/mask_formatter.h"
 #include "core/l10n/money_input.h"
-#include "features/members/member_form_body.h"
+#include "features/members/form/member_form_body.h"
 #include "features/members/member_texts.h"
 #include "model/funds/fund_preferences.h"
 #include "model/requests/request_words.h"

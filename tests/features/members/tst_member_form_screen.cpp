@@ -1,7 +1,7 @@
 // The member form on screen over the shared fake repository: the fields each term shows, the loaded flag,
 // the details view's marks, the withdrawal-date check, the invitation chip, the picture-only back result and
 // a close while the member loads.
-#include "features/members/member_form_screen.h"
+#include "features/members/form/member_form_screen.h"
 #include "features/members/member_texts.h"
 #include "model/requests/request_words.h"
 #include "support/fakes/fake_member_repository.h"

@@ -1,6 +1,6 @@
 // The member lists without widgets: where a row changed by a deposit or a loan goes, what leaves the totals
 // when it leaves the filter, the row menus by access, the withdrawal date rule, the rows and the tel address.
-#include "features/members/member_list_rows.h"
+#include "features/members/lists/member_list_rows.h"
 #include "features/members/member_texts.h"
 
 #include <QtTest>

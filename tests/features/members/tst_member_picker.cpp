@@ -3,9 +3,9 @@
 // failures, single and several choices, the async confirm, and the field's marks, icons, validation and
 // group box.
 #include "core/net/api_exception.h"
-#include "features/members/member_picker_dialog.h"
-#include "features/members/member_picker_state.h"
-#include "features/members/member_select_field.h"
+#include "features/members/picker/member_picker_dialog.h"
+#include "features/members/picker/member_picker_state.h"
+#include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_member_repository.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"

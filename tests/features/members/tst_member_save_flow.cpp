@@ -2,7 +2,7 @@
 // each form state sends (the JSON on the wire), the confirmations asked, and the 428 and 412 answers.
 #include "api/members/member_api.h"
 #include "api/requests/request_api.h"
-#include "features/members/member_save_flow.h"
+#include "features/members/form/member_save_flow.h"
 #include "features/members/member_texts.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"

@@ -2,7 +2,7 @@
 // rials and tomans, an empty search equals the clear button, a group sets id and leaderID, and the texts a
 // filter shows come back as the same filter.
 #include "core/l10n/money.h"
-#include "features/members/member_search_body.h"
+#include "features/members/search/member_search_body.h"
 
 #include <QtTest>
 

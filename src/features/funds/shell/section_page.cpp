@@ -2,9 +2,9 @@
 
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
-#include "features/ledger/deposit_list_screen.h"
-#include "features/members/member_list_screen.h"
-#include "features/members/withdrawn_member_list_screen.h"
+#include "features/ledger/deposits/deposit_list_screen.h"
+#include "features/members/lists/member_list_screen.h"
+#include "features/members/lists/withdrawn_member_list_screen.h"
 
 namespace pelvora {
 

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "api/ledger/deposit_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "features/ledger/deposits/deposit_form_body.h"
+#include "ui_kit/forms/form_page.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+
+namespace pelvora {
+
+class AccountDropdownField;
+class FundAccountRepository;
+class JalaliDateField;
+class MemberSelectField;
+class MoneyField;
+class MonthRangeField;
+
+struct DepositFormUseCases {
+    GetDepositUseCase getDeposit;
+    SaveDepositUseCase save;
+    GetCurrencyUseCase getCurrency;
+    // Null: the program's fund-account repository (the account field).
+    std::shared_ptr<FundAccountRepository> accounts;
+    static DepositFormUseCases fromContainer();
+};
+
+// How the form is opened: a new deposit or withdrawal (from the list, for a member of the members list, or
+// to approve a member's request), or on a deposit (edit, or read-only).
+struct DepositFormArgs {
+    qint64 fundId = 0;
+    bool withdrawal = false;
+    std::optional<qint64> depositId;
+    bool readOnly = false;
+    std::optional<MemberBrief> presetMember;
+    std::optional<qint64> requestId;
+    std::optional<DepositRequestContent> request;
+};
+
+// `DepositFormScreen`: records, edits or shows a deposit or withdrawal on the form skeleton. A new entry may
+// be for several members at once ("مبلغ کل" then shows the total). Closes with the saved row.
+class DepositFormScreen : public FormPage {
+    Q_OBJECT
+public:
+    using Result = DepositListItem;
+    DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent = nullptr);
+    ~DepositFormScreen() override;
+
+    const DepositFormArgs& args() const { return args_; }
+    DepositFormValues values() const;
+    const QList<MemberBrief>& members() const { return *members_; }
+    const std::optional<FundAccountRef>& account() const { return account_; }
+
+    MemberSelectField* memberField() const { return member_; }
+    AccountDropdownField* accountField() const { return account_field_; }
+    MoneyField* amountField() const { return amount_; }
+    FormField* totalField() const { return totalField_; }
+    QLineEdit* totalEdit() const { return total_; }
+    JalaliDateField* paymentDateField() const { return paymentDate_; }
+    // Null in a withdrawal form.
+    MonthRangeField* monthsField() const { return months_; }
+    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
+    QLineEdit* descriptionEdit() const { return description_; }
+
+    void fillDepositForm(const DepositDetails& details);
+    // The members changed (a pick, a clear) or the amount: the total follows.
+    void updateTotal();
+
+protected:
+    QCoro::Task<void> save() override;
+
+private:
+    void buildFields();
+    void applyValues(const DepositFormValues& values);
+
+    DepositFormUseCases useCases_;
+    DepositFormArgs args_;
+    Currency currency_ = Currency::rial;
+    std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
+    std::optional<FundAccountRef> account_;
+
+    MemberSelectField* member_ = nullptr;
+    AccountDropdownField* account_field_ = nullptr;
+    MoneyField* amount_ = nullptr;
+    QLineEdit* total_ = nullptr;
+    FormField* totalField_ = nullptr;
+    JalaliDateField* paymentDate_ = nullptr;
+    MonthRangeField* months_ = nullptr;
+    QLineEdit* trackingCode_ = nullptr;
+    QLineEdit* description_ = nullptr;
+};
+
+} // namespace pelvora

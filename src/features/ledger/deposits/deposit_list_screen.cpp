@@ -1,0 +1,236 @@
+#include "features/ledger/deposits/deposit_list_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/money.h"
+#include "features/ledger/ledger_routes.h"
+#include "features/ledger/ledger_texts.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/style/theme.h"
+
+namespace pelvora {
+
+namespace {
+
+namespace ltx = ledger_texts;
+
+// The member a section opened for one member is narrowed to.
+std::optional<DepositMemberFilter> presetMember(const SectionPageRequest& request) {
+    if (!request.narrowedTo.member)
+        return std::nullopt;
+    return DepositMemberFilter{memberBriefOf(*request.narrowedTo.member), std::nullopt};
+}
+
+QList<TypedMenuEntry<RowMenuEntry>> rowMenu(AccessLevel access, bool allows) {
+    QList<TypedMenuEntry<RowMenuEntry>> menu;
+    for (RowMenuEntry entry : standardRowMenu(access, allows)) {
+        MenuDialogItem item;
+        item.title = rowMenuEntryTitle(entry);
+        item.icon = entry == RowMenuEntry::remove ? Icon::deleteOutline
+                    : entry == RowMenuEntry::edit ? Icon::editOutlined
+                                                  : Icon::info;
+        item.color = entry == RowMenuEntry::remove ? theme::colors::error : theme::colors::secondaryText;
+        menu << TypedMenuItem<RowMenuEntry>{item, entry};
+    }
+    return menu;
+}
+
+} // namespace
+
+ListStatistics depositListStatistics(const DepositStatistics& statistics) {
+    return {statistics.count, {statistics.amount}};
+}
+
+DepositListUseCases DepositListUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {*c.get<FetchDepositPageUseCase>(), *c.get<GetDepositStatisticsUseCase>(),
+            *c.get<DeleteDepositUseCase>(),    *c.get<GetDepositSortUseCase>(),
+            *c.get<SetDepositSortUseCase>(),   *c.get<GetCurrencyUseCase>()};
+}
+
+DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRequest request,
+                                     QWidget* parent)
+    : FundListScreen<DepositListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    setObjectName(QStringLiteral("depositListScreen"));
+    filter_.member = presetMember(this->request());
+    currency_ = useCases_.getCurrency();
+    start();
+}
+
+FundListChrome DepositListScreen::chrome() const {
+    FundListChrome shape;
+    shape.title = ltx::depositsTitle;
+    shape.access = claim().permissions.deposits;
+    shape.sortItems = {{int(DepositSortItem::newest), ltx::newest},
+                       {int(DepositSortItem::oldest), ltx::oldest}};
+    QPointer<FundListScreenBase> self(const_cast<DepositListScreen*>(this));
+    const auto toggler = [self](bool withdrawals) {
+        return [self, withdrawals](bool on) {
+            if (self)
+                static_cast<DepositListScreen*>(self.data())->toggleKind(withdrawals, on);
+        };
+    };
+    shape.chips = {FilterChipSetup{ltx::depositsChip, filter_.includeDeposits, toggler(false)},
+                   FilterChipSetup{ltx::withdrawalsChip, filter_.includeWithdrawals, toggler(true)}};
+    shape.totalLabels = {ltx::sum};
+    const Currency money = currency_;
+    shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
+    shape.columns = depositTableColumns(kinds());
+    return shape;
+}
+
+int DepositListScreen::readSort() const {
+    return int(useCases_.getSort());
+}
+
+QCoro::Task<void> DepositListScreen::storeSort(int value) {
+    const SetDepositSortUseCase setSort = useCases_.setSort;
+    auto storing = setSort(static_cast<DepositSortItem>(value));
+    co_await std::move(storing);
+}
+
+QCoro::Task<ListStatistics> DepositListScreen::loadStatistics() {
+    const GetDepositStatisticsUseCase getStatistics = useCases_.getStatistics;
+    auto loading = getStatistics(fundId(), filter_);
+    const DepositStatistics statistics = co_await std::move(loading);
+    co_return depositListStatistics(statistics);
+}
+
+std::optional<ListStatistics> DepositListScreen::cachedStatistics(const ApiException& e) const {
+    if (const auto* cached = std::any_cast<DepositStatistics>(&e.cached))
+        return depositListStatistics(*cached);
+    return std::nullopt;
+}
+
+QCoro::Task<DepositListScreen::Page> DepositListScreen::loadPage(DepositCursor cursor) {
+    const FetchDepositPageUseCase fetchPage = useCases_.fetchPage;
+    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
+    co_return co_await std::move(fetching);
+}
+
+ListRowContent DepositListScreen::rowContent(const DepositListItem& row, bool wide) const {
+    return depositRowContent(row, wide, {currency_, access()});
+}
+
+QWidget* DepositListScreen::floatingButton() {
+    QPointer<QWidget> self(this);
+    const auto adder = [self](bool withdrawal) {
+        return [self, withdrawal] {
+            if (auto* screen = static_cast<DepositListScreen*>(self.data()))
+                runGuarded(screen, screen->addEntry(withdrawal), QStringLiteral("add deposit"));
+        };
+    };
+    auto* group = new FabGroup(
+        {ltx::registerDeposit, theme::colors::depositAmount, Icon::add, adder(false)},
+        {ltx::registerWithdrawal, theme::colors::withdrawalAmount, Icon::removeCircle, adder(true)});
+    group->setObjectName(QStringLiteral("depositFabGroup"));
+    return group;
+}
+
+void DepositListScreen::setFilter(DepositFilter filter, ListEvent event) {
+    filter_ = std::move(filter);
+    rebuildChrome();
+    setFilterChanged(event);
+}
+
+void DepositListScreen::toggleKind(bool withdrawals, bool on) {
+    setFilter(withdrawals ? copyDepositFilter(filter_, std::nullopt, on) : copyDepositFilter(filter_, on),
+              ListEvent::chipToggled);
+}
+
+void DepositListScreen::applySearch(DepositFilter filter) {
+    setFilter(std::move(filter), ListEvent::searched);
+}
+
+QCoro::Task<void> DepositListScreen::openSearch() {
+    auto asking = openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<DepositFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        applySearch(std::move(*chosen));
+}
+
+void DepositListScreen::placeNewDeposit(const DepositListItem& row) {
+    if (!row.member) {
+        renew(ListEvent::fullReload);
+        return;
+    }
+    const auto direction =
+        sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
+    applyNewRow(row, placeNewRow<DepositListTraits>(rows(), allPagesLoaded(), row,
+                                                    depositMatchesFilter(row, filter_, true), direction));
+}
+
+void DepositListScreen::placeChangedDeposit(int index, const DepositListItem& row) {
+    if (index < 0 || index >= rows().size())
+        return;
+    const auto direction =
+        sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
+    const DepositListItem before = rows().at(index);
+    applyChangedRow(row,
+                    placeChangedRow<DepositListTraits>(rows(), allPagesLoaded(), index, before, row,
+                                                       depositMatchesFilter(row, filter_, false), direction));
+}
+
+QCoro::Task<void> DepositListScreen::showRowMenu(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const DepositListItem row = rows().at(index);
+    auto choosing = chooseFromMenu<RowMenuEntry>(this, formatMoney(currency_, row.amount),
+                                                 rowMenu(access(), depositRowAllows(row)));
+    auto guardedChoosing = guardedRoute(this, std::move(choosing));
+    const std::optional<RowMenuEntry> chosen = co_await std::move(guardedChoosing);
+    if (!chosen)
+        co_return;
+    const int at = indexOfRow(row.id); // pages may have come while the menu was open
+    if (at < 0)
+        co_return;
+    if (*chosen == RowMenuEntry::remove) {
+        auto deleting = deleteDepositAt(at);
+        co_await std::move(deleting);
+    } else {
+        auto opening = openDepositAt(at);
+        co_await std::move(opening);
+    }
+}
+
+QCoro::Task<void> DepositListScreen::deleteDepositAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const DepositListItem row = rows().at(index);
+    const DepositDeleteTexts texts = depositDeleteTexts(row);
+    const DeleteDepositUseCase deleteDeposit = useCases_.deleteDeposit;
+    const FundId fund = fundId();
+    ListActionDialogSetup dialog;
+    dialog.title = texts.title;
+    dialog.message = texts.message;
+    dialog.confirmLabel = QStringLiteral("حذف");
+    dialog.action = [deleteDeposit, fund, id = row.id] { return deleteDeposit(fund, id); };
+    auto removing = deleteRow(index, std::move(dialog));
+    co_await std::move(removing);
+}
+
+QCoro::Task<void> DepositListScreen::openDepositAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const DepositListItem row = rows().at(index);
+    DepositFormRequest form{fundId(), row.amount < 0, row.id, !rowEditable(access(), depositRowAllows(row))};
+    auto opening = openDepositForm(this, form);
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<DepositListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeChangedDeposit(indexOfRow(row.id), *saved);
+}
+
+QCoro::Task<void> DepositListScreen::addEntry(bool withdrawal) {
+    auto opening = openDepositForm(this, DepositFormRequest{fundId(), withdrawal, std::nullopt, false});
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<DepositListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeNewDeposit(*saved);
+}
+
+} // namespace pelvora

@@ -1,0 +1,202 @@
+#include "features/ledger/deposits/deposit_search_dialog.h"
+
+#include "core/l10n/money_input.h"
+#include "features/ledger/ledger_texts.h"
+#include "features/members/picker/member_select_field.h"
+#include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pelvora {
+
+namespace {
+
+namespace ltx = ledger_texts;
+
+constexpr int searchGap = 8;
+
+QWidget* searchPair(QWidget* first, QWidget* second, QWidget* parent) {
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(searchGap);
+    row->addWidget(first, 1);
+    row->addWidget(second, 1);
+    return cell;
+}
+
+QPushButton* actionButton(const QString& text, const QString& key) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    setButtonKind(button, ButtonKind::text);
+    return button;
+}
+
+JalaliDateField* dateField(const QString& label, const QString& key, bool months, const QString& text,
+                           QWidget* parent) {
+    auto* field = new JalaliDateField({label, months, false, true}, parent);
+    field->setObjectName(key);
+    field->setText(text);
+    return field;
+}
+
+} // namespace
+
+struct DepositSearchDialog::Parts {
+    QWidget* content = new QWidget;
+    QPushButton* search = actionButton(QStringLiteral("جست‌وجو"), QStringLiteral("searchButton"));
+    QPushButton* cancel = actionButton(QStringLiteral("انصراف"), QStringLiteral("cancelButton"));
+    QPushButton* clear = actionButton(QStringLiteral("پاک‌کردن"), QStringLiteral("clearButton"));
+    Currency currency = Currency::rial;
+    std::shared_ptr<FundAccountRepository> accounts;
+
+    AppDialogSetup setup() const {
+        AppDialogSetup s;
+        s.title = ltx::depositSearch;
+        s.content = content;
+        s.primaryAction = search;
+        s.secondaryAction = cancel;
+        s.leadingAction = clear;
+        s.scrollable = true;
+        s.minWidth = 304;
+        s.maxWidth = 792;
+        return s;
+    }
+};
+
+DepositSearchDialog::DepositSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim,
+                                         DepositFilter filter,
+                                         std::shared_ptr<FundAccountRepository> accounts, QWidget* parent)
+    : DepositSearchDialog(
+          std::move(claim), std::move(filter),
+          [&] {
+              auto parts = std::make_unique<Parts>();
+              parts->currency = currency();
+              parts->accounts = std::move(accounts);
+              return parts;
+          }(),
+          parent) {}
+
+DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter filter,
+                                         std::unique_ptr<Parts> parts, QWidget* parent)
+    : AppDialog(parts->setup(), parent), claim_(std::move(claim)), incoming_(std::move(filter)),
+      managerView_(claim_.permissions.deposits != AccessLevel::none),
+      state_(std::make_shared<DepositSearchInput>(depositSearchInput(incoming_, parts->currency))),
+      members_(std::make_shared<QList<MemberBrief>>(state_->members)), search_(parts->search),
+      clear_(parts->clear), cancel_(parts->cancel) {
+    setObjectName(QStringLiteral("depositSearchDialog"));
+    QWidget* content = parts->content;
+    content->setObjectName(QStringLiteral("depositSearchFields"));
+    auto* grid = new ResponsiveGrid(searchGap, std::nullopt, content);
+    const auto submitOnEnter = [this](QLineEdit* edit) {
+        connect(edit, &QLineEdit::returnPressed, this, &DepositSearchDialog::search);
+    };
+
+    if (managerView_) {
+        chips_ = new AccountFilterChips(claim_.fundId, &state_->accounts, parts->accounts, content);
+        chips_->setObjectName(QStringLiteral("fundAccounts"));
+        grid->addWidget(chips_, 2);
+    }
+
+    if (!members_->isEmpty())
+        group_ = state_->group;
+    MemberSelectFieldOptions member;
+    member.label = QStringLiteral("عضو");
+    member.fundId = claim_.fundId;
+    member.selection = members_;
+    member.optional = true;
+    if (managerView_) {
+        member.groupValue = group_;
+        member.onGroupChanged = [this](std::optional<bool> value) {
+            group_ = value;
+            member_->setGroupValue(value);
+        };
+    } else {
+        member.filter.leaderID = claim_.memberId;
+    }
+    member_ = new MemberSelectField(std::move(member), content);
+    member_->setObjectName(QStringLiteral("member"));
+    grid->addWidget(member_);
+
+    id_ = new QLineEdit(content);
+    id_->setObjectName(QStringLiteral("depositId"));
+    setTypedLengthLimit(id_, 18);
+    id_->setLayoutDirection(Qt::LeftToRight);
+    id_->setInputMethodHints(Qt::ImhDigitsOnly);
+    attachInputFormatter(id_, std::make_shared<DigitsInputFormatter>(1));
+    id_->setText(state_->id);
+    trackingCode_ = new QLineEdit(content);
+    trackingCode_->setObjectName(QStringLiteral("trackingCode"));
+    setTypedLengthLimit(trackingCode_, 40);
+    trackingCode_->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_->setText(state_->trackingCode);
+    submitOnEnter(id_);
+    submitOnEnter(trackingCode_);
+    grid->addWidget(searchPair(new FormField(ltx::id, id_, content),
+                               new FormField(ltx::trackingCode, trackingCode_, content), content));
+
+    paymentFrom_ = dateField(QStringLiteral("تاریخ از"), QStringLiteral("paymentDateFrom"), false,
+                             state_->paymentDateFrom, content);
+    paymentTo_ = dateField(QStringLiteral("تاریخ تا"), QStringLiteral("paymentDateTo"), false,
+                           state_->paymentDateTo, content);
+    grid->addWidget(searchPair(paymentFrom_, paymentTo_, content));
+    monthFrom_ = dateField(QStringLiteral("بابت از"), QStringLiteral("forDateFrom"), true,
+                           state_->forDateFrom, content);
+    monthTo_ =
+        dateField(QStringLiteral("بابت تا"), QStringLiteral("forDateTo"), true, state_->forDateTo, content);
+    grid->addWidget(searchPair(monthFrom_, monthTo_, content));
+
+    minAmount_ = new MoneyField(QStringLiteral("حداقل مبلغ"), parts->currency, true, content);
+    minAmount_->setObjectName(QStringLiteral("minAmount"));
+    minAmount_->lineEdit()->setText(state_->minAmount);
+    maxAmount_ = new MoneyField(QStringLiteral("حداکثر مبلغ"), parts->currency, true, content);
+    maxAmount_->setObjectName(QStringLiteral("maxAmount"));
+    maxAmount_->lineEdit()->setText(state_->maxAmount);
+    submitOnEnter(minAmount_->lineEdit());
+    submitOnEnter(maxAmount_->lineEdit());
+    grid->addWidget(searchPair(minAmount_, maxAmount_, content));
+
+    connect(search_, &QPushButton::clicked, this, &DepositSearchDialog::search);
+    connect(clear_, &QPushButton::clicked, this,
+            [this] { closeWithResult(this, Result(clearedDepositFilter(incoming_))); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+}
+
+DepositSearchInput DepositSearchDialog::input() const {
+    DepositSearchInput in;
+    in.accounts = state_->accounts;
+    in.members = *members_;
+    in.group = group_.value_or(false);
+    in.id = id_->text();
+    in.trackingCode = trackingCode_->text();
+    in.paymentDateFrom = paymentFrom_->text();
+    in.paymentDateTo = paymentTo_->text();
+    in.forDateFrom = monthFrom_->text();
+    in.forDateTo = monthTo_->text();
+    in.minAmount = minAmount_->lineEdit()->text();
+    in.maxAmount = maxAmount_->lineEdit()->text();
+    return in;
+}
+
+void DepositSearchDialog::search() {
+    std::variant<DepositFilter, QString> built = buildDepositFilter(input(), incoming_, managerView_);
+    if (const QString* message = std::get_if<QString>(&built)) {
+        showErrorSnackBar(this, *message);
+        return;
+    }
+    closeWithResult(this, Result(std::get<DepositFilter>(std::move(built))));
+}
+
+} // namespace pelvora

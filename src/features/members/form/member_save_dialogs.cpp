@@ -1,0 +1,68 @@
+#include "features/members/form/member_save_dialogs.h"
+
+#include "core/l10n/persian_text.h"
+#include "features/members/member_texts.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/style/app_style.h"
+
+#include <QPushButton>
+
+namespace pelvora {
+
+namespace {
+
+QCoro::Task<bool> askMemberWarning(const QWidget* context, QString title, QString text, QString yes) {
+    const std::function<QWidget*()> build = [title, text, yes]() -> QWidget* {
+        auto* confirm = new QPushButton(yes);
+        confirm->setObjectName(QStringLiteral("confirmButton"));
+        setButtonKind(confirm, ButtonKind::text);
+        auto* cancel = new QPushButton(member_texts::cancel);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        setButtonKind(cancel, ButtonKind::text);
+        AppDialogSetup setup;
+        setup.type = DialogType::warning;
+        setup.title = title;
+        setup.content = text;
+        setup.primaryAction = confirm;
+        setup.secondaryAction = cancel;
+        setup.minWidth = 304;
+        setup.maxWidth = 560;
+        auto* dialog = new AppDialog(setup);
+        dialog->setObjectName(QStringLiteral("memberWarningDialog"));
+        QObject::connect(confirm, &QPushButton::clicked, dialog,
+                         [dialog] { closeCurrentRouteWith(dialog, std::any(true)); });
+        QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeCurrentRoute(dialog); });
+        return dialog;
+    };
+    auto asking = showAppDialog<bool>(context, build);
+    const std::optional<bool> answer = co_await std::move(asking);
+    co_return answer.value_or(false);
+}
+
+QString withMobile(QString text, std::optional<qint64> mobile) {
+    return text.replace(QLatin1String("{mobile}"), mobile ? localPhoneText(*mobile) : QString());
+}
+
+} // namespace
+
+QCoro::Task<bool> confirmMobileChange(const QWidget* context, QString title, QString text, qint64 mobile) {
+    return askMemberWarning(context, std::move(title), withMobile(std::move(text), mobile),
+                            member_texts::confirm);
+}
+
+QCoro::Task<bool> confirmMoveUser(const QWidget* context, ApiException error, std::optional<qint64> mobile,
+                                  bool isNew) {
+    const QString text =
+        error.message + QStringLiteral("\n\n") + withMobile(member_texts::moveUserText, mobile);
+    return askMemberWarning(context, member_texts::moveUserTitle, text,
+                            isNew ? member_texts::add : member_texts::edit);
+}
+
+QCoro::Task<bool> confirmSaveWithoutMobile(const QWidget* context, QString message, bool isNew) {
+    const QString text = message + QStringLiteral("\n\n") +
+                         (isNew ? member_texts::withoutMobileAddText : member_texts::withoutMobileEditText);
+    return askMemberWarning(context, member_texts::withoutMobileTitle, text,
+                            isNew ? member_texts::add : member_texts::edit);
+}
+
+} // namespace pelvora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "api/funds/fund_use_cases.h"
+#include "api/lists/list_use_cases.h"
+#include "features/members/lists/member_list_base.h"
+
+#include <optional>
+
+namespace pelvora {
+
+struct MemberListUseCases {
+    MemberListServices shared;
+    GetMemberSortUseCase getSort;
+    SetMemberSortUseCase setSort;
+    GetDeferredDepositPreferenceUseCase getDeferredDeposit;
+    static MemberListUseCases fromContainer();
+};
+
+// The members section of a fund: the fund's current members in seven orders, the role chips (with members
+// access read or readWrite), the statistics (count, deposits, loan balances), cards below 848 and table rows
+// from it, and the row actions by the access terms. `canEditProfiles` is learnt from the first fresh page
+// (asked with Check-Profile-Access by those who may not edit every member); the overdue-deposit choice of
+// the fund is read once.
+class MemberListScreen : public MemberListBase {
+public:
+    MemberListScreen(MemberListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
+
+    MemberSortItem sort() const { return static_cast<MemberSortItem>(sortValue()); }
+    std::optional<bool> canEditProfiles() const { return canEditProfiles_; }
+    bool profileAccessKnown() const { return profileAccessKnown_; }
+    DeferredDepositPreference deferredDepositPreference() const { return deferredDeposit_; }
+
+    // `reloadMemberList`: both identities in one go.
+    void reloadMemberList() { renew(ListEvent::fullReload); }
+    // `toggleMemberGroup`: the level joins or leaves the filter's groups; both identities renew.
+    void toggleMemberGroup(AccessLevel level, bool on);
+    // `withdrawMemberFromList`: the linked-user warning, the date (not before the membership date), the call,
+    // then the row leaves with its figures.
+    QCoro::Task<void> withdrawMemberFromList(int index);
+    QCoro::Task<void> deleteMemberFromList(int index);
+    QCoro::Task<void> openMemberForm(int index);
+    QCoro::Task<void> addMember();
+    // The results of the deposit and loan forms opened for a row: the row takes the new figures and moves to
+    // its place in the current order, the totals follow; a result saved for another member reloads the list.
+    // The deposit form (or withdrawal form) for the row's member, then its result into the row.
+    QCoro::Task<void> addDepositForRow(int index, bool withdrawal);
+    void applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,
+                               std::optional<JalaliDate> monthTo);
+    void applyLoanForMember(const MemberListItem& row, qint64 resultMemberId, qint64 balance,
+                            qint64 deferredInstallments);
+
+protected:
+    FundListChrome chrome() const override;
+    int readSort() const override;
+    QCoro::Task<void> storeSort(int value) override;
+    MemberCursor firstCursor() const override { return firstMemberCursor(sort()); }
+    QCoro::Task<Page> loadPage(MemberCursor cursor) override;
+    ListRowContent rowContent(const MemberListItem& row, bool wide) const override;
+    ListRowContent placeholderRow(bool wide) const override { return memberPlaceholderRow(wide); }
+    QWidget* floatingButton() override;
+    QCoro::Task<void> showRowMenu(int index) override;
+    QString linkedMessage() const override;
+    QString invitedMessage(const QString& mobile) const override;
+
+private:
+    MemberListUseCases useCases_;
+    DeferredDepositPreference deferredDeposit_ = DeferredDepositPreference::off;
+    std::optional<bool> canEditProfiles_;
+    bool profileAccessKnown_ = false;
+};
+
+} // namespace pelvora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "api/lists/list_use_cases.h"
+#include "features/members/lists/member_list_base.h"
+
+namespace pelvora {
+
+struct WithdrawnMemberListUseCases {
+    MemberListServices shared;
+    GetWithdrawnMemberSortUseCase getSort;
+    SetWithdrawnMemberSortUseCase setSort;
+    static WithdrawnMemberListUseCases fromContainer();
+};
+
+// The withdrawn-members section: the members with a withdrawal date in five orders (default the latest
+// withdrawal first), tinted rows with both dates, the count alone under them; no chips and no add button. A
+// withdrawn member can be restored to the member list or deleted.
+class WithdrawnMemberListScreen : public MemberListBase {
+public:
+    WithdrawnMemberListScreen(WithdrawnMemberListUseCases useCases, SectionPageRequest request,
+                              QWidget* parent = nullptr);
+
+    WithdrawnMemberSortItem sort() const { return static_cast<WithdrawnMemberSortItem>(sortValue()); }
+    void reloadWithdrawnMemberList() { renew(ListEvent::fullReload); }
+    // `restoreWithdrawnMember`: the confirmation, the call with no date, then the row leaves (count -1).
+    QCoro::Task<void> restoreWithdrawnMember(int index);
+    QCoro::Task<void> deleteWithdrawnMember(int index);
+    QCoro::Task<void> openWithdrawnMemberForm(int index);
+
+protected:
+    FundListChrome chrome() const override;
+    int readSort() const override { return int(useCases_.getSort()); }
+    QCoro::Task<void> storeSort(int value) override;
+    MemberCursor firstCursor() const override { return firstWithdrawnMemberCursor(sort()); }
+    QCoro::Task<Page> loadPage(MemberCursor cursor) override;
+    ListRowContent rowContent(const MemberListItem& row, bool wide) const override {
+        return withdrawnMemberRowContent(row, wide, rowOptions());
+    }
+    ListRowContent placeholderRow(bool wide) const override { return withdrawnMemberPlaceholderRow(wide); }
+    QCoro::Task<void> showRowMenu(int index) override;
+    QString linkedMessage() const override;
+    QString invitedMessage(const QString& mobile) const override;
+
+private:
+    WithdrawnMemberListUseCases useCases_;
+};
+
+} // namespace pelvora

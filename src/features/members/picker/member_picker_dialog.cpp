@@ -1,0 +1,423 @@
+#include "features/members/picker/member_picker_dialog.h"
+
+#include "core/base/di_container.h"
+#include "features/members/lists/member_list_rows.h"
+#include "ui_kit/elements/record_views.h"
+#include "ui_kit/elements/ribbon.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/error_retry_view.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/loading_views.h"
+#include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/lists/paged_rows_view.h"
+#include "ui_kit/lists/whole_list_model.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <any>
+
+namespace pelvora {
+
+namespace {
+
+constexpr int memberSearchMaxLength = 62;
+constexpr int memberPickerMaxWidth = 384;
+constexpr int memberPickerMaxHeight = 576;
+constexpr int memberBadgeBusyAlpha = 115; // 45 % of 255
+
+std::shared_ptr<const ApiException> keepMemberStreamError(const ApiException& e) {
+    if (const auto* unauthorized = dynamic_cast<const UnauthorizedException*>(&e))
+        return std::make_shared<UnauthorizedException>(*unauthorized);
+    return std::make_shared<ApiException>(copyApiException(e));
+}
+
+QRgb memberBadgeColor(QRgb color, bool dimmed) {
+    return dimmed ? qRgba(qRed(color), qGreen(color), qBlue(color), memberBadgeBusyAlpha) : color;
+}
+
+} // namespace
+
+MemberSummaryWatch watchMemberSummaryOf(std::shared_ptr<MemberRepository> members) {
+    return [members](FundId fundId, MemberSummaryFilter filter, StreamListener<QList<MemberBrief>> listener) {
+        return members->watchMemberSummary(fundId, std::move(filter), std::move(listener));
+    };
+}
+
+PickerErrorView::PickerErrorView(const ApiException& error, std::function<void()> onRetry, QWidget* parent)
+    : QWidget(parent), view_(new ErrorRetryView(error, std::move(onRetry))) {
+    setObjectName(QStringLiteral("pickerErrorView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(view_);
+}
+
+QAbstractButton* PickerErrorView::button() const {
+    return view_->button();
+}
+
+QWidget* makeMemberPickerEmptyView() {
+    auto* view = new EmptyResultView;
+    view->setObjectName(QStringLiteral("memberPickerEmptyView"));
+    return view;
+}
+
+QWidget* pickerScrollBody(QWidget* view) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("pickerScrollBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(32, 16, 32, 16);
+    column->addStretch();
+    column->addWidget(view);
+    column->addStretch();
+    scroll->setWidget(body);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea,#pickerScrollBody{background:transparent;}"));
+    return scroll;
+}
+
+MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)),
+      watch_(options_.watchSummary ? options_.watchSummary
+                                   : watchMemberSummaryOf(DiContainer::instance().get<MemberRepository>())),
+      state_(options_.initialChoice, options_.single) {
+    setObjectName(QStringLiteral("memberPicker"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("searchField"));
+    search_->setPlaceholderText(list_texts::search);
+    search_->setFrame(false);
+    search_->setTextMargins(16, 10, 16, 10);
+    setTypedLengthLimit(search_, memberSearchMaxLength);
+    QAction* clear = search_->addAction(makeIcon(Icon::clear, 20, theme::color(theme::colors::secondaryText)),
+                                        QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("searchClear"));
+    clear->setVisible(false);
+    connect(clear, &QAction::triggered, this, [this] { setSearchText(QString()); });
+    connect(search_, &QLineEdit::textChanged, this, [this, clear](const QString& text) {
+        clear->setVisible(!text.isEmpty());
+        state_.setSearchText(text);
+        render(true);
+    });
+    column->addWidget(search_);
+
+    progress_ = new ProgressLine(this);
+    column->addWidget(progress_);
+
+    auto* area = new QWidget(this);
+    area_ = new QStackedLayout(area);
+    loading_ = new QWidget(area);
+    auto* loadingColumn = new QVBoxLayout(loading_);
+    loadingColumn->addWidget(new LoadingIndicator(loading_), 0, Qt::AlignCenter);
+    area_->addWidget(loading_);
+    empty_ = pickerScrollBody(makeMemberPickerEmptyView());
+    area_->addWidget(empty_);
+    rows_ = new WholeListModel(this);
+    rows_->setWide(false);
+    list_ = new PagedRowsView(area);
+    list_->setObjectName(options_.single ? QStringLiteral("memberRadioList")
+                                         : QStringLiteral("memberCheckboxList"));
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setFrameShape(QFrame::NoFrame);
+    auto* delegate = new ExpandableListRow(list_);
+    delegate->setWide(false);
+    list_->setRowDelegate(delegate);
+    list_->setModel(rows_);
+    connect(list_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { tapRow(index.row()); });
+    area_->addWidget(list_);
+    column->addWidget(area, 1);
+
+    if (options_.confirmAction) {
+        auto* button = new AsyncTextButton(member_picker_texts::confirm);
+        connect(button, &AsyncActionButton::busyChanged, this, [this](bool busy) { setBusy(busy); });
+        confirm_ = button;
+    } else {
+        auto* button = new QPushButton(member_picker_texts::confirm);
+        setButtonKind(button, ButtonKind::text);
+        connect(button, &QPushButton::clicked, this, [this] { confirm(); });
+        confirm_ = button;
+    }
+    confirm_->setObjectName(QStringLiteral("pickerConfirm"));
+    cancel_ = new QPushButton(kit_texts::cancel);
+    cancel_->setObjectName(QStringLiteral("pickerCancel"));
+    setButtonKind(cancel_, ButtonKind::text);
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { closeCurrentRoute(this); });
+    // The buttons live in the dialog's action row; until the dialog takes them they die with the picker.
+    confirm_->setParent(this);
+    cancel_->setParent(this);
+    confirm_->hide();
+    cancel_->hide();
+
+    if (options_.offerAll && !options_.single) {
+        allControl_ = new QWidget(this);
+        allControl_->setObjectName(QStringLiteral("allMembersControl"));
+        auto* row = new QHBoxLayout(allControl_);
+        row->setContentsMargins(8, 0, 8, 0);
+        allBox_ = new QCheckBox(member_picker_texts::all, allControl_);
+        allBox_->setObjectName(QStringLiteral("allMembersBox"));
+        QFont small = allBox_->font();
+        small.setPixelSize(int(14 * 0.85 + 0.5));
+        allBox_->setFont(small);
+        row->addWidget(allBox_);
+        connect(allBox_, &QCheckBox::clicked, this, [this] { toggleAllMembers(); });
+        allControl_->hide();
+    }
+
+    render(true);
+    runGuarded(this, loadMembers(false), QStringLiteral("member picker"));
+}
+
+QSize MemberPicker::sizeHint() const {
+    return {memberPickerMaxWidth, memberPickerMaxHeight};
+}
+
+QWidget* MemberPicker::areaView() const {
+    return area_->currentWidget();
+}
+
+ListRowContent MemberPicker::memberRow(const MemberBrief& member) const {
+    ListRowContent row;
+    row.key = QStringLiteral("M%1").arg(member.id);
+    const bool chosen = state_.isChosen(member);
+    row.mark = options_.single ? (chosen ? RowMark::radioChecked : RowMark::radio)
+                               : (chosen ? RowMark::boxChecked : RowMark::box);
+    RowCell name(memberFullName(member));
+    name.maxLines = 2;
+    if (const std::optional<QString> role = roleTitle(member.permissions))
+        name.pills = {
+            {*role, theme::colors::white, memberBadgeColor(roleColor(*role).rgba(), state_.busy()), 12}};
+    RowCell number(member_picker_texts::membershipNumber + QLatin1Char(' ') +
+                       QString::number(member.membershipNumber),
+                   theme::text::subtitle);
+    number.maxLines = 2;
+    row.cells = {name, number};
+    if (member.withdrawalDate)
+        row.tint = withdrawnRowTint;
+    return row;
+}
+
+void MemberPicker::render(bool rowsChanged) {
+    const MemberPickerArea area = state_.area();
+    if (area != MemberPickerArea::error && errorBody_) {
+        area_->removeWidget(errorBody_);
+        errorBody_->deleteLater();
+        errorBody_ = nullptr;
+        errorView_ = nullptr;
+    }
+    switch (area) {
+    case MemberPickerArea::loading:
+        area_->setCurrentWidget(loading_);
+        break;
+    case MemberPickerArea::error:
+        if (!errorBody_) {
+            auto* view = new PickerErrorView(*state_.error(), [this] {
+                runGuarded(this, loadMembers(true), QStringLiteral("member picker"));
+            });
+            errorView_ = view;
+            errorBody_ = pickerScrollBody(view);
+            area_->addWidget(errorBody_);
+        }
+        area_->setCurrentWidget(errorBody_);
+        break;
+    case MemberPickerArea::empty:
+        area_->setCurrentWidget(empty_);
+        break;
+    case MemberPickerArea::list:
+        area_->setCurrentWidget(list_);
+        break;
+    }
+    if (rowsChanged)
+        rows_->setRows(int(state_.shown().size()),
+                       [this](int row, bool) { return memberRow(state_.shown().at(row)); });
+    progress_->setRunning(state_.showsProgressLine());
+    renderButtons();
+}
+
+void MemberPicker::renderButtons() {
+    if (auto* async = qobject_cast<AsyncActionButton*>(confirm_)) {
+        if (!state_.canConfirm()) {
+            async->setAction({});
+        } else if (!async->isBusy()) {
+            // The button keeps a copy of this action while it runs, so its captures outlive the picker.
+            QPointer<MemberPicker> self(this);
+            auto action = options_.confirmAction;
+            async->setAction([self, action]() -> QCoro::Task<void> {
+                if (!self)
+                    co_return;
+                QList<MemberBrief> chosen = self->state_.chosen();
+                auto running = action(self.data(), std::move(chosen));
+                co_await std::move(running);
+            });
+        }
+    } else {
+        confirm_->setEnabled(state_.canConfirm());
+    }
+    if (allBox_) {
+        allBox_->setChecked(state_.allChosen());
+        allBox_->setEnabled(state_.canToggleAll());
+    }
+}
+
+void MemberPicker::tapRow(int row) {
+    if (row < 0 || row >= state_.shown().size() || state_.busy())
+        return;
+    const MemberBrief member = state_.shown().at(row);
+    const bool wasChosen = state_.isChosen(member);
+    state_.choose(member, options_.single ? true : !wasChosen);
+    if (options_.single)
+        rows_->refreshRows(); // the former choice loses its mark
+    else
+        rows_->refreshRow(row);
+    renderButtons();
+}
+
+void MemberPicker::setSearchText(const QString& text) {
+    if (search_->text() != text)
+        search_->setText(text); // textChanged applies the search
+    else {
+        state_.setSearchText(text);
+        render(true);
+    }
+}
+
+void MemberPicker::toggleAllMembers() {
+    state_.toggleAllMembers();
+    rows_->refreshRows();
+    renderButtons();
+}
+
+void MemberPicker::confirm() {
+    if (!state_.canConfirm() || options_.confirmAction)
+        return;
+    if (options_.single) {
+        closeCurrentRouteWith(this, std::any(MemberBrief(state_.chosen().first())));
+        return;
+    }
+    if (options_.onAllChosen)
+        options_.onAllChosen(state_.allChosen());
+    closeCurrentRouteWith(this, std::any(QList<MemberBrief>(state_.chosen())));
+}
+
+void MemberPicker::setBusy(bool busy) {
+    state_.setBusy(busy);
+    rows_->refreshRows();
+    renderButtons();
+}
+
+QCoro::Task<void> MemberPicker::loadMembers(bool fromScratch) {
+    QPointer<MemberPicker> self(this);
+    const int generation = ++generation_;
+    if (fromScratch) {
+        state_.restart();
+        render(true);
+    }
+    const MemberSummaryWatch watch = watch_;
+    const StreamListener<QList<MemberBrief>> listener = [self, generation](QList<MemberBrief> list) {
+        // Read to the end in any case: the fresh reply still refreshes the cache.
+        if (!self || self->generation_ != generation)
+            return true;
+        self->state_.receive(std::move(list));
+        self->render(true);
+        return true;
+    };
+    try {
+        auto stream = watch(FundId(options_.fundId), options_.filter, listener);
+        auto guardedStream = guarded(this, std::move(stream));
+        if (!co_await std::move(guardedStream))
+            co_return;
+    } catch (const ApiException& e) {
+        if (generation_ != generation)
+            co_return;
+        if (state_.fail(keepMemberStreamError(e)))
+            reportApiError(e, this);
+        render(false);
+        co_return;
+    }
+    if (generation_ != generation)
+        co_return;
+    state_.markStreamDone();
+    render(false);
+}
+
+namespace {
+
+AppDialogSetup memberPickerSetup(MemberPickerOptions options) {
+    AppDialogSetup setup;
+    setup.type = DialogType::none;
+    setup.title = options.title;
+    auto* picker = new MemberPicker(std::move(options));
+    setup.content = picker;
+    setup.contentInsets = QMargins();
+    setup.dividerAboveActions = true;
+    setup.scrollable = false;
+    setup.minWidth = theme::metrics::dialogMinWidth;
+    setup.maxWidth = memberPickerMaxWidth;
+    setup.maxHeight = memberPickerMaxHeight;
+    picker->confirmButton()->show();
+    picker->cancelButton()->show();
+    setup.primaryAction = picker->confirmButton();
+    setup.secondaryAction = picker->cancelButton();
+    if (QWidget* all = picker->allControl()) {
+        all->show();
+        setup.leadingAction = all;
+    }
+    return setup;
+}
+
+} // namespace
+
+MemberPickerDialog::MemberPickerDialog(MemberPickerOptions options)
+    : AppDialog(memberPickerSetup(std::move(options))) {
+    setObjectName(QStringLiteral("memberPickerDialog"));
+}
+
+MemberPicker* MemberPickerDialog::picker() const {
+    return findChild<MemberPicker*>();
+}
+
+AppDialog* memberPickerDialog(MemberPickerOptions options) {
+    return new MemberPickerDialog(std::move(options));
+}
+
+QCoro::Task<std::optional<MemberBrief>> pickMemberForField(const QWidget* context,
+                                                           MemberPickerOptions options) {
+    options.single = true;
+    options.offerAll = false;
+    options.onAllChosen = {};
+    auto builder = [options = std::move(options)]() -> QWidget* { return memberPickerDialog(options); };
+    auto opened = showAppDialog<MemberBrief>(context, builder);
+    co_return co_await std::move(opened);
+}
+
+QCoro::Task<std::optional<QList<MemberBrief>>> pickMembersForField(const QWidget* context,
+                                                                   MemberPickerOptions options) {
+    options.single = false;
+    auto builder = [options = std::move(options)]() -> QWidget* { return memberPickerDialog(options); };
+    auto opened = showAppDialog<QList<MemberBrief>>(context, builder);
+    co_return co_await std::move(opened);
+}
+
+} // namespace pelvora

@@ -1,0 +1,130 @@
+#include "features/members/picker/member_picker_state.h"
+
+#include <algorithm>
+
+namespace pelvora {
+
+QString memberFullName(const MemberBrief& member) {
+    return personFullName(member.profile);
+}
+
+QString memberSelectionText(const QList<MemberBrief>& members) {
+    if (members.isEmpty())
+        return {};
+    const QString first = memberFullName(members.first());
+    if (members.size() == 1)
+        return first;
+    return first + QStringLiteral(" و ") + QString::number(members.size() - 1) + QStringLiteral(" عضو دیگر");
+}
+
+QString comparableMemberName(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case 0x200C:
+            break;
+        case 0x064A:
+            out.append(QChar(0x06CC));
+            break;
+        case 0x0643:
+            out.append(QChar(0x06A9));
+            break;
+        default:
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
+MemberPickerState::MemberPickerState(QList<MemberBrief> initialChoice, bool single) : single_(single) {
+    if (single && initialChoice.size() > 1)
+        initialChoice = {initialChoice.first()};
+    setChosen(std::move(initialChoice));
+}
+
+void MemberPickerState::setChosen(QList<MemberBrief> members) {
+    chosen_ = std::move(members);
+    chosenIds_.clear();
+    for (const MemberBrief& m : chosen_)
+        chosenIds_.insert(m.id);
+}
+
+MemberPickerArea MemberPickerState::area() const {
+    if (!loaded_)
+        return MemberPickerArea::loading;
+    if (error_ && shown_.isEmpty())
+        return MemberPickerArea::error;
+    if (shown_.isEmpty())
+        return MemberPickerArea::empty;
+    return MemberPickerArea::list;
+}
+
+void MemberPickerState::restart() {
+    all_.clear();
+    shown_.clear();
+    loaded_ = false;
+    done_ = false;
+    error_.reset();
+}
+
+void MemberPickerState::receive(QList<MemberBrief> members) {
+    all_ = std::move(members);
+    loaded_ = true;
+    error_.reset();
+    setSearchText(searchText_);
+}
+
+bool MemberPickerState::fail(std::shared_ptr<const ApiException> error) {
+    done_ = true;
+    if (loaded_)
+        return true;
+    loaded_ = true;
+    error_ = std::move(error);
+    return false;
+}
+
+void MemberPickerState::setSearchText(const QString& text) {
+    searchText_ = text;
+    const QString query = comparableMemberName(text.trimmed());
+    if (query.isEmpty()) {
+        shown_ = all_;
+        return;
+    }
+    shown_.clear();
+    for (const MemberBrief& member : all_)
+        if (comparableMemberName(memberFullName(member)).contains(query))
+            shown_.append(member);
+}
+
+void MemberPickerState::choose(const MemberBrief& member, bool on) {
+    if (busy_)
+        return;
+    if (single_) {
+        if (!on)
+            return;
+        setChosen({member});
+        return;
+    }
+    if (on && !isChosen(member)) {
+        chosen_.append(member);
+        chosenIds_.insert(member.id);
+    } else if (!on && isChosen(member)) {
+        chosen_.removeAll(member);
+        chosenIds_.remove(member.id);
+    }
+}
+
+bool MemberPickerState::allChosen() const {
+    // Every received member, not a count: the choice may hold members that the stream no longer lists.
+    return !all_.isEmpty() &&
+           std::all_of(all_.begin(), all_.end(), [this](const MemberBrief& m) { return isChosen(m); });
+}
+
+void MemberPickerState::toggleAllMembers() {
+    if (!canToggleAll())
+        return;
+    setChosen(allChosen() ? QList<MemberBrief>() : all_);
+}
+
+} // namespace pelvora

@@ -1,0 +1,308 @@
+#include "features/members/search/member_search_dialogs.h"
+
+#include "core/l10n/mask_formatter.h"
+#include "core/l10n/money.h"
+#include "core/l10n/money_input.h"
+#include "features/members/member_texts.h"
+#include "features/members/picker/member_select_field.h"
+#include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/server_text.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/style/app_style.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pelvora {
+
+namespace {
+
+constexpr int searchGap = 8;
+
+QWidget* searchPair(QWidget* first, QWidget* second, QWidget* parent) {
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(searchGap);
+    row->addWidget(first, 1);
+    row->addWidget(second, 1);
+    return cell;
+}
+
+QPushButton* searchButton(const QString& text, const QString& key) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    setButtonKind(button, ButtonKind::text);
+    return button;
+}
+
+JalaliDateField* searchDateField(const QString& label, const QString& key, const QString& text,
+                                 QWidget* parent) {
+    auto* field = new JalaliDateField({label, false, false, true}, parent);
+    field->setObjectName(key);
+    field->setText(text);
+    return field;
+}
+
+MoneyField* searchMoneyField(const QString& label, const QString& key, Currency currency, const QString& text,
+                             QWidget* parent) {
+    auto* field = new MoneyField(label, currency, true, parent);
+    field->setObjectName(key);
+    field->lineEdit()->setText(text);
+    return field;
+}
+
+QString searchTitle(const QString& seen) {
+    return member_texts::search + QStringLiteral("ی ") + seen;
+}
+
+} // namespace
+
+bool seesAllMembers(const TokenFundClaim& claim) {
+    return claim.permissions.members != AccessLevel::none;
+}
+
+MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::optional<Currency> currency,
+                                       const MemberSearchTexts& start, qint64 fundId, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("memberSearchFields"));
+    auto* grid = new ResponsiveGrid(searchGap, std::nullopt, this);
+
+    firstName_ = line(QStringLiteral("firstName"), 31);
+    lastName_ = line(QStringLiteral("lastName"), 31);
+    setServerText(firstName_, start.firstName);
+    setServerText(lastName_, start.lastName);
+    grid->addWidget(searchPair(new FormField(member_texts::firstName, firstName_, this),
+                               new FormField(member_texts::lastName, lastName_, this), this));
+
+    if (seesAll) {
+        MemberSelectFieldOptions group;
+        group.formKey = QStringLiteral("group");
+        group.label = member_texts::group;
+        group.fundId = fundId;
+        group.filter.leader = true;
+        group.selection = groupSelection_;
+        group.optional = true;
+        group.onChanged = [this] {
+            group_ = groupSelection_->isEmpty() ? std::nullopt
+                                                : std::optional<MemberBrief>(groupSelection_->first());
+        };
+        groupSelect_ = new MemberSelectField(std::move(group), this);
+        groupSelect_->setObjectName(QStringLiteral("group"));
+        groupField_ = groupSelect_->formField();
+        grid->addWidget(groupSelect_);
+        setGroup(start.group);
+    }
+
+    membershipNumber_ = line(QStringLiteral("membershipNumber"), 18);
+    membershipNumber_->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(membershipNumber_, std::make_shared<DigitsInputFormatter>(1));
+    membershipNumber_->setText(start.membershipNumber);
+    grid->addWidget(new FormField(member_texts::membershipNumber, membershipNumber_, this));
+
+    membershipFrom_ = searchDateField(member_texts::membershipDate + QStringLiteral(" از"),
+                                      QStringLiteral("membershipDateFrom"), start.membershipDateFrom, this);
+    membershipTo_ = searchDateField(member_texts::membershipDate + QStringLiteral(" تا"),
+                                    QStringLiteral("membershipDateTo"), start.membershipDateTo, this);
+    grid->addWidget(searchPair(membershipFrom_, membershipTo_, this));
+
+    if (withdrawn) {
+        withdrawalFrom_ =
+            searchDateField(member_texts::withdrawalDate + QStringLiteral(" از"),
+                            QStringLiteral("withdrawalDateFrom"), start.withdrawalDateFrom, this);
+        withdrawalTo_ = searchDateField(member_texts::withdrawalDate + QStringLiteral(" تا"),
+                                        QStringLiteral("withdrawalDateTo"), start.withdrawalDateTo, this);
+        grid->addWidget(searchPair(withdrawalFrom_, withdrawalTo_, this));
+    }
+    if (currency) {
+        minDeposit_ = searchMoneyField(QStringLiteral("حداقل سپرده"), QStringLiteral("minDeposit"), *currency,
+                                       start.minDeposit, this);
+        maxDeposit_ = searchMoneyField(QStringLiteral("حداکثر سپرده"), QStringLiteral("maxDeposit"),
+                                       *currency, start.maxDeposit, this);
+        grid->addWidget(searchPair(minDeposit_, maxDeposit_, this));
+        minLoan_ = searchMoneyField(QStringLiteral("حداقل مانده وام"), QStringLiteral("minLoanBalance"),
+                                    *currency, start.minLoanBalance, this);
+        maxLoan_ = searchMoneyField(QStringLiteral("حداکثر مانده وام"), QStringLiteral("maxLoanBalance"),
+                                    *currency, start.maxLoanBalance, this);
+        grid->addWidget(searchPair(minLoan_, maxLoan_, this));
+        for (MoneyField* money : {minDeposit_, maxDeposit_, minLoan_, maxLoan_})
+            connect(money->lineEdit(), &QLineEdit::returnPressed, this, &MemberSearchFields::searchRequested);
+    }
+
+    bankCard_ = line(QStringLiteral("bankCardNumber"), 19);
+    bankCard_->setLayoutDirection(Qt::LeftToRight);
+    bankCard_->setAlignment(Qt::AlignRight);
+    attachInputFormatter(bankCard_, std::make_shared<MaskFormatter>(masks::bankCard));
+    bankCard_->setText(start.bankCardNumber);
+    grid->addWidget(new FormField(member_texts::bankCardNumber, bankCard_, this));
+
+    bankAccount_ = line(QStringLiteral("bankAccountNumber"), 22);
+    bankAccount_->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(bankAccount_, std::make_shared<DigitsInputFormatter>());
+    setServerText(bankAccount_, start.bankAccountNumber);
+    grid->addWidget(new FormField(member_texts::bankAccountNumber, bankAccount_, this));
+
+    bankSheba_ = line(QStringLiteral("bankSheba"), 26);
+    bankSheba_->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(bankSheba_, std::make_shared<MaskFormatter>(masks::iban));
+    bankSheba_->setText(start.bankSheba);
+    grid->addWidget(new FormField(member_texts::bankSheba, bankSheba_, this));
+
+    for (JalaliDateField* date : {membershipFrom_, membershipTo_, withdrawalFrom_, withdrawalTo_})
+        if (date)
+            connect(date->lineEdit(), &QLineEdit::returnPressed, this, &MemberSearchFields::searchRequested);
+}
+
+QLineEdit* MemberSearchFields::line(const QString& key, int maxLength) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(key);
+    setTypedLengthLimit(edit, maxLength);
+    connect(edit, &QLineEdit::returnPressed, this, &MemberSearchFields::searchRequested);
+    return edit;
+}
+
+void MemberSearchFields::setGroup(std::optional<MemberBrief> group) {
+    group_ = std::move(group);
+    if (!groupSelect_)
+        return;
+    groupSelection_ = std::make_shared<QList<MemberBrief>>();
+    if (group_)
+        groupSelection_->append(*group_);
+    groupSelect_->setSelection(groupSelection_);
+}
+
+MemberSearchTexts MemberSearchFields::texts() const {
+    MemberSearchTexts t;
+    t.firstName = firstName_->text();
+    t.lastName = lastName_->text();
+    t.membershipNumber = membershipNumber_->text();
+    t.membershipDateFrom = membershipFrom_->text();
+    t.membershipDateTo = membershipTo_->text();
+    if (withdrawalFrom_) {
+        t.withdrawalDateFrom = withdrawalFrom_->text();
+        t.withdrawalDateTo = withdrawalTo_->text();
+    }
+    if (minDeposit_) {
+        t.minDeposit = minDeposit_->lineEdit()->text();
+        t.maxDeposit = maxDeposit_->lineEdit()->text();
+        t.minLoanBalance = minLoan_->lineEdit()->text();
+        t.maxLoanBalance = maxLoan_->lineEdit()->text();
+    }
+    t.bankCardNumber = bankCard_->text();
+    t.bankAccountNumber = bankAccount_->text();
+    t.bankSheba = bankSheba_->text();
+    if (groupField_)
+        t.group = group_;
+    return t;
+}
+
+bool MemberSearchFields::showErrors(const MemberSearchErrors& e) {
+    membershipFrom_->formField()->setError(e.membershipDateFrom);
+    membershipTo_->formField()->setError(e.membershipDateTo);
+    if (withdrawalFrom_) {
+        withdrawalFrom_->formField()->setError(e.withdrawalDateFrom);
+        withdrawalTo_->formField()->setError(e.withdrawalDateTo);
+    }
+    if (minDeposit_) {
+        minDeposit_->setError(e.minDeposit);
+        maxDeposit_->setError(e.maxDeposit);
+        minLoan_->setError(e.minLoanBalance);
+        maxLoan_->setError(e.maxLoanBalance);
+    }
+    return !e.any();
+}
+
+struct MemberSearchParts {
+    MemberSearchFields* fields;
+    QPushButton* search;
+    QPushButton* clear;
+    QPushButton* cancel;
+    QString title;
+
+    static MemberSearchParts make(bool withdrawn, const TokenFundClaim& claim,
+                                  std::optional<Currency> currency, const MemberFilter& filter,
+                                  QString title) {
+        const MemberSearchTexts start = memberSearchTexts(filter, currency.value_or(Currency::rial));
+        return {new MemberSearchFields(withdrawn, seesAllMembers(claim), currency, start, claim.fundId),
+                searchButton(member_texts::search, QStringLiteral("searchButton")),
+                searchButton(member_texts::clear, QStringLiteral("clearButton")),
+                searchButton(member_texts::cancel, QStringLiteral("cancelButton")), std::move(title)};
+    }
+    AppDialogSetup setup() const {
+        AppDialogSetup s;
+        s.title = title;
+        s.content = fields;
+        s.primaryAction = search;
+        s.secondaryAction = cancel;
+        s.leadingAction = clear;
+        s.scrollable = true;
+        s.minWidth = 304;
+        s.maxWidth = 792;
+        return s;
+    }
+};
+
+QString MemberSearchDialog::titleFor(const TokenFundClaim& claim) {
+    return searchTitle(seesAllMembers(claim) ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
+}
+
+MemberSearchDialog::MemberSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim, MemberFilter filter,
+                                       QWidget* parent)
+    : MemberSearchDialog(claim, filter,
+                         MemberSearchParts::make(false, claim, currency(), filter, titleFor(claim)), parent) {
+}
+
+MemberSearchDialog::MemberSearchDialog(TokenFundClaim claim, MemberFilter filter, MemberSearchParts parts,
+                                       QWidget* parent)
+    : AppDialog(parts.setup(), parent), claim_(std::move(claim)), incoming_(std::move(filter)),
+      fields_(parts.fields), search_(parts.search), clear_(parts.clear), cancel_(parts.cancel) {
+    setObjectName(QStringLiteral("memberSearchDialog"));
+    connect(search_, &QPushButton::clicked, this, &MemberSearchDialog::search);
+    connect(fields_, &MemberSearchFields::searchRequested, this, &MemberSearchDialog::search);
+    connect(clear_, &QPushButton::clicked, this,
+            [this] { closeWithResult(this, Result(clearedMemberFilter(incoming_))); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+}
+
+void MemberSearchDialog::search() {
+    const MemberSearchTexts texts = fields_->texts();
+    if (!fields_->showErrors(memberSearchErrors(texts, false)))
+        return;
+    closeWithResult(this, Result(memberSearchFilter(texts, incoming_, seesAllMembers(claim_))));
+}
+
+QString WithdrawnMemberSearchDialog::titleFor(const TokenFundClaim& claim) {
+    return searchTitle(seesAllMembers(claim) ? QStringLiteral("اعضای انصرافی")
+                                             : QStringLiteral("اعضای انصرافی من"));
+}
+
+WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberFilter filter,
+                                                         QWidget* parent)
+    : WithdrawnMemberSearchDialog(
+          claim, MemberSearchParts::make(true, claim, std::nullopt, filter, titleFor(claim)), parent) {}
+
+WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberSearchParts parts,
+                                                         QWidget* parent)
+    : AppDialog(parts.setup(), parent), claim_(std::move(claim)), fields_(parts.fields),
+      search_(parts.search), clear_(parts.clear), cancel_(parts.cancel) {
+    setObjectName(QStringLiteral("withdrawnMemberSearchDialog"));
+    connect(search_, &QPushButton::clicked, this, &WithdrawnMemberSearchDialog::search);
+    connect(fields_, &MemberSearchFields::searchRequested, this, &WithdrawnMemberSearchDialog::search);
+    connect(clear_, &QPushButton::clicked, this,
+            [this] { closeWithResult(this, Result(clearedWithdrawnMemberFilter())); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+}
+
+void WithdrawnMemberSearchDialog::search() {
+    const MemberSearchTexts texts = fields_->texts();
+    if (!fields_->showErrors(memberSearchErrors(texts, true)))
+        return;
+    closeWithResult(this, Result(withdrawnMemberSearchFilter(texts, seesAllMembers(claim_))));
+}
+
+} // namespace pelvora
