@@ -7,7 +7,7 @@
 #include "bench_list_floor.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/funds/fund_screen_fakes.h"
+#include "support/fakes/fake_fund_repository.h"
 #include "features/members/lists/member_list_screen.h"
 #include "support/fakes/fake_member_repository.h"
 #include "ui_kit/lists/paged_rows_view.h"
