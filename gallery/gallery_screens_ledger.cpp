@@ -9,6 +9,7 @@
 #include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/ledger/deposits/deposit_search_dialog.h"
 #include "features/members/picker/member_select_field.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/fields/account_dropdown_field.h"
@@ -27,29 +28,6 @@ MemberBrief demoBrief(qint64 id, const char* first, const char* last) {
     return makeMemberBrief(id, PersonName{QString::fromUtf8(first), QString::fromUtf8(last)},
                            {.membershipNumber = 1000 + id, .withdrawalDate = std::nullopt});
 }
-
-class DemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
-                                        FundAccountRef(2, QStringLiteral("حساب جاری ملت"))};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
 
 enum class ListDemo { content, empty, stale };
 
@@ -143,9 +121,10 @@ private:
     ListDemo demo_;
 };
 
-std::shared_ptr<SettingsStore> ledgerSettings() {
-    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-    return settings;
+// The demo fund's two accounts.
+std::shared_ptr<DemoFundAccounts> demoAccounts() {
+    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
+        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
 enum class FormDemo { newForTwo, withdrawal, approving, edit, view };
@@ -154,7 +133,7 @@ void depositForm(Navigator* navigator, FormDemo demo) {
     registerFundScreenDemo();
     auto deposits = std::make_shared<DemoDeposits>();
     DepositFormUseCases useCases{GetDepositUseCase(deposits), SaveDepositUseCase(deposits),
-                                 GetCurrencyUseCase(ledgerSettings()), std::make_shared<DemoAccounts>()};
+                                 GetCurrencyUseCase(demoSettings()), demoAccounts()};
     DepositFormArgs args;
     args.fundId = demoFund;
     args.withdrawal = demo == FormDemo::withdrawal;
@@ -194,8 +173,8 @@ void depositList(Navigator* navigator, ListDemo demo, AccessLevel level, bool wi
                                  GetDepositStatisticsUseCase(deposits),
                                  DeleteDepositUseCase(deposits),
                                  GetDepositSortUseCase(deposits),
-                                 SetDepositSortUseCase(deposits, ledgerSettings()),
-                                 GetCurrencyUseCase(ledgerSettings())};
+                                 SetDepositSortUseCase(deposits, demoSettings()),
+                                 GetCurrencyUseCase(demoSettings())};
     SectionPageRequest request;
     request.section = DrawerMenuItem::deposits;
     FundPermissions levels;
@@ -223,8 +202,8 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
         filter.member->leader = filter.member->member;
     filter.paymentDate = ListRange<JalaliDate>{JalaliDate(1403, 1, 1), std::nullopt};
     filter.trackingCode = QStringLiteral("842917");
-    showGalleryDialog(page, new DepositSearchDialog(GetCurrencyUseCase(ledgerSettings()), claim, filter,
-                                                    std::make_shared<DemoAccounts>()));
+    showGalleryDialog(
+        page, new DepositSearchDialog(GetCurrencyUseCase(demoSettings()), claim, filter, demoAccounts()));
 }
 
 } // namespace
