@@ -17,6 +17,7 @@
 #include "features/lists/list_action_dialog.h"
 #include "features/members/picker/member_select_field.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -47,13 +48,6 @@ class TestDepositScreensIntegration : public QObject {
 
     qint64 memberDeposit(qint64 memberId) {
         return runTask(members_->fetchMemberStatistics(FundId(fund_->id), memberId)).depositBalance();
-    }
-    static bool settled(DepositListScreen* screen) {
-        return spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
-            },
-            15000);
     }
     static ListStatistics shown(DepositListScreen* screen) { return *screen->statistics()->statistics(); }
     // The form the list pushed, once it is on top (and loaded when it edits).
@@ -124,21 +118,11 @@ private slots:
                 request.fund = fund;
                 auto* list = new DepositListScreen(useCases, request);
                 kit.navigator->replaceAll(list);
-                QVERIFY(settled(list));
+                QVERIFY(listSettled(list));
                 runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
                 QVERIFY(spinUntil([&] { return list->sort() == sort; }));
-                QVERIFY(settled(list));
-                QVERIFY(spinUntil(
-                    [&] {
-                        auto* model = list->model();
-                        if (!model || model->loading())
-                            return false;
-                        if (!model->hasNextCursor())
-                            return true;
-                        model->fetchMore();
-                        return false;
-                    },
-                    240000));
+                QVERIFY(listSettled(list));
+                QVERIFY(pageListToEnd(list, 240000));
                 QList<qint64> ids;
                 for (const DepositListItem& row : list->rows())
                     ids << row.id;
@@ -174,7 +158,7 @@ private slots:
         request.fund = fund_;
         auto* list = new DepositListScreen(useCases, request);
         kit.navigator->pushRoute(list);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         const ListStatistics start = shown(list);
         const qint64 startSum = start.totals.value(0).value_or(0);
 

@@ -20,6 +20,7 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -40,27 +41,6 @@ AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
         if (button->text() == text)
             return button;
     return nullptr;
-}
-
-// Pages the list to its end.
-bool pageToEnd(MemberListBase* screen) {
-    return spinUntil(
-        [&] {
-            auto* model = screen->model();
-            if (!model || model->loading())
-                return false;
-            if (!model->hasNextCursor())
-                return true;
-            model->fetchMore();
-            return false;
-        },
-        30000);
-}
-
-bool settled(MemberListBase* screen) {
-    return spinUntil(
-        [&] { return screen->model() && !screen->model()->loading() && screen->statistics()->statistics(); },
-        15000);
 }
 
 } // namespace
@@ -113,7 +93,7 @@ class TestMemberFormListIntegration : public QObject {
     }
     // The rows on screen (paged to the end) are the server's in its order, the count on screen its count.
     void agreesWithServer(MemberListBase* screen, const MemberCursor& first, bool withdrawn) {
-        QVERIFY(pageToEnd(screen));
+        QVERIFY(pageListToEnd(screen));
         QCOMPARE(idsOf(screen->rows()), serverOrder(first, withdrawn));
         QCOMPARE(screen->statistics()->statistics()->count, serverStatistics(withdrawn).count);
     }
@@ -134,7 +114,7 @@ class TestMemberFormListIntegration : public QObject {
     }
     // The list's own reload after a save: a new identity, settled.
     static bool reloadedAfter(MemberListBase* screen, int key) {
-        return spinUntil([&] { return screen->listKey() > key; }, 15000) && settled(screen);
+        return spinUntil([&] { return screen->listKey() > key; }, 15000) && listSettled(screen);
     }
 
 private slots:
@@ -160,10 +140,10 @@ private slots:
         shell->switchSection(DrawerMenuItem::members);
         KitWindow::settle();
         auto* list = section<MemberListScreen>(shell, "memberListScreen");
-        QVERIFY(list && settled(list));
+        QVERIFY(list && listSettled(list));
         runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return list->sort() == MemberSortItem::lastName; }));
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         const MemberCursor byName = firstMemberCursor(MemberSortItem::lastName);
         const qint64 count = list->statistics()->statistics()->count;
 
@@ -196,7 +176,7 @@ private slots:
         form->lastNameEdit()->setText(QStringLiteral("یگانه"));
         form->saveButton()->click();
         QVERIFY(reloadedAfter(list, key));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(pageListToEnd(list));
         const int movedAt = list->indexOfRow(added);
         QVERIFY(movedAt > addedAt);
         QCOMPARE(list->rows()[movedAt].profile->lastName, QStringLiteral("یگانه"));
@@ -215,8 +195,8 @@ private slots:
         shell->switchSection(DrawerMenuItem::withdrawnMembers);
         KitWindow::settle();
         auto* left = section<WithdrawnMemberListScreen>(shell, "withdrawnMemberListScreen");
-        QVERIFY(left && settled(left));
-        QVERIFY(pageToEnd(left));
+        QVERIFY(left && listSettled(left));
+        QVERIFY(pageListToEnd(left));
         const int leftAt = left->indexOfRow(added);
         QVERIFY(leftAt >= 0);
         const qint64 withdrawnCount = left->statistics()->statistics()->count;
@@ -231,8 +211,8 @@ private slots:
         shell->switchSection(DrawerMenuItem::members);
         KitWindow::settle();
         list = section<MemberListScreen>(shell, "memberListScreen");
-        QVERIFY(list && settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(list && listSettled(list));
+        QVERIFY(pageListToEnd(list));
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
         const int backAt = list->indexOfRow(added);
         QVERIFY(backAt >= 0);

@@ -18,6 +18,7 @@
 #include "features/members/member_texts.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -78,27 +79,6 @@ class TestMembersScreensIntegration : public QObject {
         return runTask(
             GetMemberListStatisticsUseCase(members_)(makeMemberFilter(withdrawn), FundId(fundId_)));
     }
-    // Pages the list to its end.
-    static bool pageToEnd(MemberListBase* screen) {
-        return spinUntil(
-            [&] {
-                auto* model = screen->model();
-                if (!model || model->loading())
-                    return false;
-                if (!model->hasNextCursor())
-                    return true;
-                model->fetchMore();
-                return false;
-            },
-            30000);
-    }
-    static bool settled(MemberListBase* screen) {
-        return spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
-            },
-            10000);
-    }
     // The list and its statistics agree with the server's.
     void agreesWithServer(MemberListBase* screen, bool withdrawn) {
         const MemberListStatistics server = serverStatistics(withdrawn);
@@ -108,7 +88,7 @@ class TestMembersScreensIntegration : public QObject {
             QCOMPARE(shown.totals[1], server.deposit);
             QCOMPARE(shown.totals[2], server.loanBalance);
         }
-        QVERIFY(pageToEnd(screen));
+        QVERIFY(pageListToEnd(screen));
         QCOMPARE(qint64(screen->rows().size()), server.count);
     }
 
@@ -147,14 +127,14 @@ private slots:
         auto* list =
             dynamic_cast<MemberListScreen*>(shell->findChild<QWidget*>(QStringLiteral("memberListScreen")));
         QVERIFY(list);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
 
         // Every order, paged to its end: every member once.
         for (MemberSortItem sort : memberSortItems) {
             runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
             QVERIFY(spinUntil([&] { return list->sort() == sort; }));
             KitWindow::settle();
-            QVERIFY(pageToEnd(list));
+            QVERIFY(pageListToEnd(list));
             QList<qint64> ids;
             for (const MemberListItem& row : list->rows())
                 ids << row.id;
@@ -165,17 +145,17 @@ private slots:
                     QVERIFY(list->rows()[i - 1].statistics->deposit >= list->rows()[i].statistics->deposit);
         }
         runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
 
         // The managers chip narrows the list and its count; off again, everyone.
         list->toggleMemberGroup(AccessLevel::readWrite, true);
-        QVERIFY(settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(listSettled(list));
+        QVERIFY(pageListToEnd(list));
         const qint64 managers = list->statistics()->statistics()->count;
         QCOMPARE(qint64(list->rows().size()), managers);
         QVERIFY(managers > 0 && managers < serverStatistics(false).count);
         list->toggleMemberGroup(AccessLevel::readWrite, false);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
 
         // A row's details: the mobile number, whose dial falls back to copying.
@@ -235,7 +215,7 @@ private slots:
                  std::optional<qint64>(*before.deposit - withdrawn.statistics->deposit));
         QCOMPARE(serverStatistics(false).count, before.count - 1);
         list->reloadMemberList();
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
 
         // In the withdrawn list, then restored.
@@ -244,8 +224,8 @@ private slots:
         auto* left = dynamic_cast<WithdrawnMemberListScreen*>(
             shell->findChild<QWidget*>(QStringLiteral("withdrawnMemberListScreen")));
         QVERIFY(left);
-        QVERIFY(settled(left));
-        QVERIFY(pageToEnd(left));
+        QVERIFY(listSettled(left));
+        QVERIFY(pageListToEnd(left));
         const int at = left->indexOfRow(withdrawn.id);
         QVERIFY(at >= 0);
         const qint64 withdrawnCount = left->statistics()->statistics()->count;
@@ -260,7 +240,7 @@ private slots:
         QVERIFY(spinUntil([&] { return left->indexOfRow(withdrawn.id) < 0; }, 10000));
         QCOMPARE(left->statistics()->statistics()->count, withdrawnCount - 1);
         left->reloadWithdrawnMemberList();
-        QVERIFY(settled(left));
+        QVERIFY(listSettled(left));
         agreesWithServer(left, true);
 
         // Back in the members: delete the member without records.
@@ -268,8 +248,8 @@ private slots:
         KitWindow::settle();
         list =
             dynamic_cast<MemberListScreen*>(shell->findChild<QWidget*>(QStringLiteral("memberListScreen")));
-        QVERIFY(list && settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(list && listSettled(list));
+        QVERIFY(pageListToEnd(list));
         QVERIFY(list->indexOfRow(withdrawn.id) >= 0);
         const int spareAt = list->indexOfRow(spare->id);
         QVERIFY(spareAt >= 0);
@@ -280,7 +260,7 @@ private slots:
         QVERIFY(spinUntil([&] { return list->indexOfRow(spare->id) < 0; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, count - 1);
         list->reloadMemberList();
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
         QCOMPARE(list->indexOfRow(spare->id), -1);
     }
