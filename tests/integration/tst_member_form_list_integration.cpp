@@ -156,6 +156,7 @@ private slots:
         QVERIFY(form && form->isNew());
         form->firstNameEdit()->setText(QStringLiteral("نگار"));
         form->lastNameEdit()->setText(QStringLiteral("آبتین"));
+        form->membershipNumberEdit()->setText(QStringLiteral("9801"));
         form->saveButton()->click();
         QVERIFY(reloadedAfter(list, key));
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
