@@ -119,13 +119,12 @@ class TestMemberFormListIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         requests_ = std::make_shared<RequestApi>(device_->client, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
-        fund_ = device_->fundNamed();
+        fund_ = device_->fund;
         QVERIFY(fund_);
     }
 

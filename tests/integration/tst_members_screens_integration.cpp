@@ -94,9 +94,8 @@ class TestMembersScreensIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
         funds_ = device_->funds;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
@@ -106,7 +105,7 @@ private slots:
     void memberListsThroughTheShell() {
         KitWindow kit;
         registerUseCases();
-        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        const std::shared_ptr<MyFund> fund = device_->fund;
         QVERIFY(fund);
         fundId_ = fund->id;
         // A member without records, to delete at the end.
