@@ -19,8 +19,10 @@
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
+#include "support/harness/member_list_services.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -34,17 +36,6 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 class TestMemberFormListIntegration : public QObject {
     Q_OBJECT
 
@@ -56,18 +47,7 @@ class TestMemberFormListIntegration : public QObject {
     std::shared_ptr<MyFund> fund_;
 
     void registerUseCases() {
-        putService(std::make_shared<GetDeferredDepositPreferenceUseCase>(device_->funds));
-        putService(std::make_shared<GetMemberSettingsUseCase>(members_));
-        putService(std::make_shared<FetchMemberPageUseCase>(members_));
-        putService(std::make_shared<GetMemberListStatisticsUseCase>(members_));
-        putService(std::make_shared<SetMemberWithdrawalUseCase>(members_));
-        putService(std::make_shared<DeleteMemberUseCase>(members_));
-        putService(std::make_shared<GetCurrencyUseCase>(settings_));
-        putService(std::make_shared<GetMemberSortUseCase>(members_->memberSortStore()));
-        putService(std::make_shared<SetMemberSortUseCase>(members_->memberSortStore(), settings_));
-        putService(std::make_shared<GetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore()));
-        putService(
-            std::make_shared<SetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore(), settings_));
+        putMemberListServices(members_, device_->funds, settings_);
         putService(std::make_shared<GetMemberDetailsUseCase>(members_));
         putService(std::make_shared<GetNextMembershipNumberUseCase>(members_));
         putService(std::make_shared<SaveMemberUseCase>(members_));
@@ -76,7 +56,6 @@ class TestMemberFormListIntegration : public QObject {
         putService(std::make_shared<DeleteMemberAvatarUseCase>(members_));
         putService(std::make_shared<ApproveJoinRequestUseCase>(requests_));
         putService(device_->logout);
-        putService<MemberRepository>(members_);
         registerFundRoutes(DiContainer::instance());
     }
 
@@ -186,7 +165,7 @@ private slots:
         // Withdrawn from its row on the day the picker offers: it leaves the rows and the count.
         runGuarded(list, list->withdrawMemberFromList(movedAt), QStringLiteral("withdraw"));
         QVERIFY(spinUntil([&] { return kit.topContent()->findChild<JalaliDatePicker*>() != nullptr; }));
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] { return list->indexOfRow(added) < 0; }, 15000));
         QCOMPARE(list->statistics()->statistics()->count, count);
         agreesWithServer(list, byName, false);

@@ -17,8 +17,10 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
 #include "support/fakes/recording_opener.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
+#include "support/harness/member_list_services.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -34,17 +36,6 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 class TestMembersScreensIntegration : public QObject {
     Q_OBJECT
 
@@ -57,21 +48,9 @@ class TestMembersScreensIntegration : public QObject {
     qint64 fundId_ = 0;
 
     void registerUseCases() {
-        putService(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
-        putService(std::make_shared<GetMemberSettingsUseCase>(members_));
-        putService(std::make_shared<FetchMemberPageUseCase>(members_));
-        putService(std::make_shared<GetMemberListStatisticsUseCase>(members_));
-        putService(std::make_shared<SetMemberWithdrawalUseCase>(members_));
-        putService(std::make_shared<DeleteMemberUseCase>(members_));
-        putService(std::make_shared<GetCurrencyUseCase>(settings_));
-        putService(std::make_shared<GetMemberSortUseCase>(members_->memberSortStore()));
-        putService(std::make_shared<SetMemberSortUseCase>(members_->memberSortStore(), settings_));
-        putService(std::make_shared<GetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore()));
-        putService(
-            std::make_shared<SetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore(), settings_));
+        putMemberListServices(members_, funds_, settings_);
         putService<UrlOpener>(opener_);
         putService(device_->logout);
-        putService<MemberRepository>(members_);
         registerFundRoutes(DiContainer::instance());
     }
 
@@ -196,7 +175,7 @@ private slots:
         picker->dayWheel()->animateTo(dayBefore.day());
         KitWindow::settle();
         QCOMPARE(picker->chosen().withoutTime(), dayBefore.withoutTime());
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] {
             const std::optional<Message> shown = kit.messages()->current();
             return shown && shown->text == member_texts::withdrawalBeforeMembership;
@@ -207,7 +186,7 @@ private slots:
         picker->monthWheel()->animateTo(day.month());
         picker->dayWheel()->animateTo(day.day());
         KitWindow::settle();
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] { return list->rows().size() == int(before.count) - 1; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, before.count - 1);
         QCOMPARE(list->statistics()->statistics()->totals[1],
