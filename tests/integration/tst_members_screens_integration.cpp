@@ -3,11 +3,8 @@
 // refused before the membership date and accepted after it, the member in the withdrawn list and restored,
 // and a member without records deleted; the rows and totals stay right without a reload, and a reload shows
 // the same.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
@@ -20,11 +17,12 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
 #include "support/fakes/recording_opener.h"
-#include "support/harness/api_client_set.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
+#include "support/harness/list_screen_waits.h"
+#include "support/harness/member_list_services.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
@@ -38,31 +36,11 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-const char kCode[] = "97531";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-template <typename T> void put(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 class TestMembersScreensIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    QUrl apiBase_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<FundApi> funds_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<SettingsStore> settings_;
@@ -70,47 +48,15 @@ class TestMembersScreensIntegration : public QObject {
     qint64 fundId_ = 0;
 
     void registerUseCases() {
-        put(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
-        put(std::make_shared<GetMemberSettingsUseCase>(members_));
-        put(std::make_shared<FetchMemberPageUseCase>(members_));
-        put(std::make_shared<GetMemberListStatisticsUseCase>(members_));
-        put(std::make_shared<SetMemberWithdrawalUseCase>(members_));
-        put(std::make_shared<DeleteMemberUseCase>(members_));
-        put(std::make_shared<GetCurrencyUseCase>(settings_));
-        put(std::make_shared<GetMemberSortUseCase>(members_->memberSortStore()));
-        put(std::make_shared<SetMemberSortUseCase>(members_->memberSortStore(), settings_));
-        put(std::make_shared<GetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore()));
-        put(std::make_shared<SetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore(), settings_));
-        put<UrlOpener>(opener_);
-        put(device_->logout);
-        put<MemberRepository>(members_);
+        putMemberListServices(members_, funds_, settings_);
+        putService<UrlOpener>(opener_);
+        putService(device_->logout);
         registerFundRoutes(DiContainer::instance());
     }
 
     MemberListStatistics serverStatistics(bool withdrawn) {
         return runTask(
             GetMemberListStatisticsUseCase(members_)(makeMemberFilter(withdrawn), FundId(fundId_)));
-    }
-    // Pages the list to its end.
-    static bool pageToEnd(MemberListBase* screen) {
-        return spinUntil(
-            [&] {
-                auto* model = screen->model();
-                if (!model || model->loading())
-                    return false;
-                if (!model->hasNextCursor())
-                    return true;
-                model->fetchMore();
-                return false;
-            },
-            30000);
-    }
-    static bool settled(MemberListBase* screen) {
-        return spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
-            },
-            10000);
     }
     // The list and its statistics agree with the server's.
     void agreesWithServer(MemberListBase* screen, bool withdrawn) {
@@ -121,32 +67,24 @@ class TestMembersScreensIntegration : public QObject {
             QCOMPARE(shown.totals[1], server.deposit);
             QCOMPARE(shown.totals[2], server.loanBalance);
         }
-        QVERIFY(pageToEnd(screen));
+        QVERIFY(pageListToEnd(screen));
         QCOMPARE(qint64(screen->rows().size()), server.count);
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase_, 10000);
-        funds_ = std::make_shared<FundApi>(device_->client, device_->prefs);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
+        funds_ = device_->funds;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
         opener_ = std::make_shared<RecordingOpener>();
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase_));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
     }
 
     void memberListsThroughTheShell() {
         KitWindow kit;
         registerUseCases();
-        std::shared_ptr<MyFund> fund;
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds_)()))
-            if (f->name == kSeededFundName)
-                fund = f;
+        const std::shared_ptr<MyFund> fund = device_->fund;
         QVERIFY(fund);
         fundId_ = fund->id;
         // A member without records, to delete at the end.
@@ -159,7 +97,7 @@ private slots:
 
         kit.navigator->pushRoute(new QWidget);
         auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, apiBase_), fund);
+                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         shell->switchSection(DrawerMenuItem::members);
@@ -167,14 +105,14 @@ private slots:
         auto* list =
             dynamic_cast<MemberListScreen*>(shell->findChild<QWidget*>(QStringLiteral("memberListScreen")));
         QVERIFY(list);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
 
         // Every order, paged to its end: every member once.
         for (MemberSortItem sort : memberSortItems) {
             runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
             QVERIFY(spinUntil([&] { return list->sort() == sort; }));
             KitWindow::settle();
-            QVERIFY(pageToEnd(list));
+            QVERIFY(pageListToEnd(list));
             QList<qint64> ids;
             for (const MemberListItem& row : list->rows())
                 ids << row.id;
@@ -185,17 +123,17 @@ private slots:
                     QVERIFY(list->rows()[i - 1].statistics->deposit >= list->rows()[i].statistics->deposit);
         }
         runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
 
         // The managers chip narrows the list and its count; off again, everyone.
         list->toggleMemberGroup(AccessLevel::readWrite, true);
-        QVERIFY(settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(listSettled(list));
+        QVERIFY(pageListToEnd(list));
         const qint64 managers = list->statistics()->statistics()->count;
         QCOMPARE(qint64(list->rows().size()), managers);
         QVERIFY(managers > 0 && managers < serverStatistics(false).count);
         list->toggleMemberGroup(AccessLevel::readWrite, false);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
 
         // A row's details: the mobile number, whose dial falls back to copying.
@@ -237,7 +175,7 @@ private slots:
         picker->dayWheel()->animateTo(dayBefore.day());
         KitWindow::settle();
         QCOMPARE(picker->chosen().withoutTime(), dayBefore.withoutTime());
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] {
             const std::optional<Message> shown = kit.messages()->current();
             return shown && shown->text == member_texts::withdrawalBeforeMembership;
@@ -248,14 +186,14 @@ private slots:
         picker->monthWheel()->animateTo(day.month());
         picker->dayWheel()->animateTo(day.day());
         KitWindow::settle();
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] { return list->rows().size() == int(before.count) - 1; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, before.count - 1);
         QCOMPARE(list->statistics()->statistics()->totals[1],
                  std::optional<qint64>(*before.deposit - withdrawn.statistics->deposit));
         QCOMPARE(serverStatistics(false).count, before.count - 1);
         list->reloadMemberList();
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
 
         // In the withdrawn list, then restored.
@@ -264,8 +202,8 @@ private slots:
         auto* left = dynamic_cast<WithdrawnMemberListScreen*>(
             shell->findChild<QWidget*>(QStringLiteral("withdrawnMemberListScreen")));
         QVERIFY(left);
-        QVERIFY(settled(left));
-        QVERIFY(pageToEnd(left));
+        QVERIFY(listSettled(left));
+        QVERIFY(pageListToEnd(left));
         const int at = left->indexOfRow(withdrawn.id);
         QVERIFY(at >= 0);
         const qint64 withdrawnCount = left->statistics()->statistics()->count;
@@ -280,7 +218,7 @@ private slots:
         QVERIFY(spinUntil([&] { return left->indexOfRow(withdrawn.id) < 0; }, 10000));
         QCOMPARE(left->statistics()->statistics()->count, withdrawnCount - 1);
         left->reloadWithdrawnMemberList();
-        QVERIFY(settled(left));
+        QVERIFY(listSettled(left));
         agreesWithServer(left, true);
 
         // Back in the members: delete the member without records.
@@ -288,8 +226,8 @@ private slots:
         KitWindow::settle();
         list =
             dynamic_cast<MemberListScreen*>(shell->findChild<QWidget*>(QStringLiteral("memberListScreen")));
-        QVERIFY(list && settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(list && listSettled(list));
+        QVERIFY(pageListToEnd(list));
         QVERIFY(list->indexOfRow(withdrawn.id) >= 0);
         const int spareAt = list->indexOfRow(spare->id);
         QVERIFY(spareAt >= 0);
@@ -300,7 +238,7 @@ private slots:
         QVERIFY(spinUntil([&] { return list->indexOfRow(spare->id) < 0; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, count - 1);
         list->reloadMemberList();
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
         QCOMPARE(list->indexOfRow(spare->id), -1);
     }
