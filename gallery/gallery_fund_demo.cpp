@@ -3,6 +3,7 @@
 
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
+#include "api/funds/fund_account_repository.h"
 #include "api/funds/fund_repository.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_repository.h"
@@ -186,6 +187,37 @@ void registerFundScreenDemo() {
     once<WatchFundClaimsUseCase>([] { return std::make_shared<WatchFundClaimsUseCase>(session); });
     once<ForgetCachedFundListUseCase>(
         [] { return std::make_shared<ForgetCachedFundListUseCase>(nullptr, QUrl("https://127.0.0.1/v1")); });
+}
+
+namespace {
+
+class DemoAccounts : public FundAccountRepository {
+public:
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
+        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
+                                        FundAccountRef(2, QStringLiteral("حساب جاری ملت"))};
+    }
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
+        co_return QList<FundAccount>{};
+    }
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
+        co_return FundAccountDetails{};
+    }
+    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
+    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
+    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
+        return std::nullopt;
+    }
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
+    void clearFundAccountLists() override {}
+};
+
+} // namespace
+
+std::shared_ptr<FundAccountRepository> demoFundAccountRefs() {
+    return std::make_shared<DemoAccounts>();
 }
 
 } // namespace pelvora::gallery

@@ -25,29 +25,6 @@ MemberBrief demoBrief(qint64 id, const char* first, const char* last) {
                            {.membershipNumber = 1000 + id, .withdrawalDate = std::nullopt});
 }
 
-class DemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
-                                        FundAccountRef(2, QStringLiteral("حساب جاری ملت"))};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
-
 // One stored deposit (id 70) for the edit and read-only states.
 class DemoDeposits : public DepositRepository {
 public:
@@ -94,7 +71,7 @@ void depositForm(Navigator* navigator, FormDemo demo) {
     registerFundScreenDemo();
     auto deposits = std::make_shared<DemoDeposits>();
     DepositFormUseCases useCases{GetDepositUseCase(deposits), SaveDepositUseCase(deposits),
-                                 GetCurrencyUseCase(ledgerSettings()), std::make_shared<DemoAccounts>()};
+                                 GetCurrencyUseCase(ledgerSettings()), demoFundAccountRefs()};
     DepositFormArgs args;
     args.fundId = demoFund;
     args.withdrawal = demo == FormDemo::withdrawal;
@@ -141,7 +118,7 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
     filter.paymentDate = ListRange<JalaliDate>{JalaliDate(1403, 1, 1), std::nullopt};
     filter.trackingCode = QStringLiteral("842917");
     showGalleryDialog(page, new DepositSearchDialog(GetCurrencyUseCase(ledgerSettings()), claim, filter,
-                                                    std::make_shared<DemoAccounts>()));
+                                                    demoFundAccountRefs()));
 }
 
 } // namespace

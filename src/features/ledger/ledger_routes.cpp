@@ -4,9 +4,10 @@
 #include "features/ledger/deposits/deposit_search_dialog.h"
 #include "features/ledger/income_expense/income_expense_form_screen.h"
 #include "features/ledger/income_expense/income_expense_search_dialog.h"
+#include "features/ledger/transfers/transfer_form_screen.h"
+#include "features/ledger/transfers/transfer_search_dialog.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/navigation/screen_title_bar.h"
 
 namespace pelvora {
 
@@ -62,17 +63,23 @@ QCoro::Task<std::optional<IncomeExpenseFilter>> openIncomeExpenseSearch(const QW
     });
 }
 
-QCoro::Task<std::optional<TransferListItem>> openTransferForm(const QWidget* context, TransferFormRequest) {
-    if (Navigator* navigator = Navigator::of(context))
-        navigator->pushRoute(makeNotAvailablePage(QStringLiteral("انتقال بین حساب‌ها")));
-    co_return std::nullopt;
+QCoro::Task<std::optional<TransferListItem>> openTransferForm(const QWidget* context,
+                                                              TransferFormRequest request) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    TransferFormArgs args{request.fundId.value(), request.transferId,
+                          request.readOnly && request.transferId.has_value()};
+    auto* form = new TransferFormScreen(TransferFormUseCases::fromContainer(), args);
+    auto pushing = pushScreen(navigator, form);
+    co_return co_await std::move(pushing);
 }
 
-QCoro::Task<std::optional<TransferFilter>> openTransferSearch(const QWidget* context, GetCurrencyUseCase,
-                                                              qint64, TransferFilter) {
-    if (Navigator* navigator = Navigator::of(context))
-        navigator->pushRoute(makeNotAvailablePage(QStringLiteral("انتقال بین حساب‌ها")));
-    co_return std::nullopt;
+QCoro::Task<std::optional<TransferFilter>> openTransferSearch(const QWidget* context,
+                                                              GetCurrencyUseCase currency, qint64 fundId,
+                                                              TransferFilter filter) {
+    return showDialog<TransferSearchDialog>(
+        context, [currency, fundId, filter] { return new TransferSearchDialog(currency, fundId, filter); });
 }
 
 } // namespace pelvora

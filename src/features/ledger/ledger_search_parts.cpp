@@ -6,8 +6,11 @@
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/style/app_style.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -90,6 +93,24 @@ MoneyField* searchMoneyField(const QString& label, const QString& key, Currency 
     field->setObjectName(key);
     field->lineEdit()->setText(text);
     return field;
+}
+
+QWidget* makeSearchArrowRow(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("transferArrows"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addStretch(1);
+    for (const double opacity : {0.25, 0.5, 1.0, 0.5, 0.25}) {
+        QColor color = theme::color(theme::colors::secondaryText);
+        color.setAlphaF(opacity);
+        auto* arrow = new QLabel(row);
+        arrow->setPixmap(iconPixmap(Icon::arrowUpward, 24, color, IconTransform{180, {}}));
+        line->addWidget(arrow);
+    }
+    line->addStretch(1);
+    return row;
 }
 
 } // namespace pelvora

@@ -39,4 +39,8 @@ JalaliDateField* searchDateField(const QString& label, const QString& key, bool 
 MoneyField* searchMoneyField(const QString& label, const QString& key, Currency currency, const QString& text,
                              QWidget* parent);
 
+// A decorative row of five downward arrows, faint at both ends and darkest in the middle: from the source
+// accounts above it to the destination accounts below.
+QWidget* makeSearchArrowRow(QWidget* parent);
+
 } // namespace pelvora

@@ -4,6 +4,7 @@
 #include "core/l10n/money.h"
 #include "features/ledger/ledger_routes.h"
 #include "features/ledger/ledger_texts.h"
+#include "features/lists/list_export_entry.h"
 #include "features/loans/loan_routes.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -49,9 +50,18 @@ ListStatistics incomeExpenseListStatistics(const IncomeExpenseStatistics& statis
 
 IncomeExpenseListUseCases IncomeExpenseListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<FetchIncomeExpensePageUseCase>(), *c.get<GetIncomeExpenseStatisticsUseCase>(),
-            *c.get<DeleteIncomeExpenseUseCase>(),    *c.get<GetIncomeExpenseSortUseCase>(),
-            *c.get<SetIncomeExpenseSortUseCase>(),   *c.get<GetCurrencyUseCase>()};
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exporting =
+        exporters ? listExportServices(exporters, *c.get<GetIncomeExpenseColumnsUseCase>(),
+                                       *c.get<SetIncomeExpenseColumnsUseCase>())
+                  : ListExportServices{};
+    return {*c.get<FetchIncomeExpensePageUseCase>(),
+            *c.get<GetIncomeExpenseStatisticsUseCase>(),
+            *c.get<DeleteIncomeExpenseUseCase>(),
+            *c.get<GetIncomeExpenseSortUseCase>(),
+            *c.get<SetIncomeExpenseSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            std::move(exporting)};
 }
 
 IncomeExpenseListScreen::IncomeExpenseListScreen(IncomeExpenseListUseCases useCases,
@@ -148,6 +158,12 @@ void IncomeExpenseListScreen::toggleType(const QString& word, bool on) {
 
 void IncomeExpenseListScreen::applySearch(IncomeExpenseFilter filter) {
     setFilter(std::move(filter), ListEvent::searched);
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::incomeExpenses), services, filter_,
+                      currency_);
 }
 
 QCoro::Task<void> IncomeExpenseListScreen::openSearch() {

@@ -15,6 +15,7 @@ struct IncomeExpenseListUseCases {
     GetIncomeExpenseSortUseCase getSort;
     SetIncomeExpenseSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
+    ListExportServices exporting; // none: the export is not available
     static IncomeExpenseListUseCases fromContainer();
 };
 
@@ -52,6 +53,7 @@ protected:
     std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
 
     QCoro::Task<void> openSearch() override;
+    QCoro::Task<void> exportList(ExportType type) override;
     IncomeExpenseCursor firstCursor() const override { return firstIncomeExpenseCursor(sort()); }
     QCoro::Task<Page> loadPage(IncomeExpenseCursor cursor) override;
     ListRowContent rowContent(const IncomeExpenseListItem& row, bool wide) const override;
