@@ -138,7 +138,7 @@ private slots:
         bool refused = false;
         try {
             incomeExpenseSaveRecord(values, Mode::income, std::nullopt, 1);
-        } catch (const std::exception&) {
+        } catch (...) {
             refused = true;
         }
         QVERIFY(refused);

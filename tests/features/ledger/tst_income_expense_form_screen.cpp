@@ -206,6 +206,7 @@ private slots:
             kit_->navigator->replaceAll(new QWidget);
         else
             kit_->navigator->pop();
+        KitWindow::settle();
         QVERIFY(spinUntil([&] { return form.isNull(); }));
         hold->resolve(true);
         KitWindow::settle();

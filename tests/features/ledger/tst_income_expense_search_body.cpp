@@ -101,13 +101,12 @@ private slots:
     void unreadableTextsStay() {
         QFETCH(QString, field);
         IncomeExpenseSearchInput input;
-        const QString bad = QStringLiteral("x/y");
         if (field == "dateTo")
-            input.dateTo = bad;
+            input.dateTo = QStringLiteral("x/y");
         else if (field == "maxAmount")
-            input.maxAmount = bad;
+            input.maxAmount = QStringLiteral("x ") + kRialWord; // the field's form without digits
         else
-            input.id = bad;
+            input.id = QStringLiteral("x/y");
         const auto built = build(input);
         QVERIFY(std::holds_alternative<QString>(built));
         QVERIFY(!std::get<QString>(built).isEmpty());

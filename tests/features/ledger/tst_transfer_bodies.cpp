@@ -1,6 +1,6 @@
 // The transfer list, search and form without widgets: the columns and narrow labels of the rows, the search
-// fields to the filter and back (both chip sides, "پاک‌کردن" clearing them together), the form's titles,
-// the refusal of one account on both sides, and the record and row a save builds.
+// fields to the filter and back (both chip sides, "پاک‌کردن" clearing them together), the form's
+// titles, the refusal of one account on both sides, and the record and row a save builds.
 #include "core/l10n/money.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/ledger/transfers/transfer_form_body.h"
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(isTransferFilterEmpty(empty));
         QCOMPARE(toJson(empty), toJson(TransferFilter{}));
         TransferSearchInput bad;
-        bad.minAmount = QStringLiteral("x");
+        bad.minAmount = QStringLiteral("x ") + kRialWord;
         QVERIFY(std::holds_alternative<QString>(buildTransferFilter(bad)));
     }
 

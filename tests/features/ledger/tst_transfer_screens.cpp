@@ -151,11 +151,11 @@ private slots:
         QVERIFY(!screen->chipBar());
         QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
         QCOMPARE(shownSum(screen), qint64(1000));
-        QCOMPARE(standardRowMenu(screen->access(), true),
-                 level == AccessLevel::readWrite
-                     ? QList<RowMenuEntry>{RowMenuEntry::edit, RowMenuEntry::remove}
-                 : level == AccessLevel::read ? QList<RowMenuEntry>{RowMenuEntry::details}
-                                              : QList<RowMenuEntry>{});
+        const QList<RowMenuEntry> menu =
+            level == AccessLevel::readWrite ? QList<RowMenuEntry>{RowMenuEntry::edit, RowMenuEntry::remove}
+            : level == AccessLevel::read    ? QList<RowMenuEntry>{RowMenuEntry::details}
+                                            : QList<RowMenuEntry>{};
+        QCOMPARE(standardRowMenu(screen->access(), true), menu);
     }
 
     // Narrowed to sources 1: an edit that moves a row's source to 2 removes it with −1 and −amount.
@@ -307,6 +307,7 @@ private slots:
                     break;
                 }
         }
+        KitWindow::settle();
         QVERIFY(spinUntil([&] { return screen.isNull(); }));
         hold->resolve(true);
         KitWindow::settle();

@@ -90,7 +90,7 @@ void IncomeExpenseFormScreen::buildFields() {
         };
     accountField_ = new AccountDropdownField(std::move(account), useCases_.accounts, cells);
     accountField_->setObjectName(QStringLiteral("fundAccount"));
-    accountField_->formField()->setRequired(true);
+    accountField_->formField()->setRequired(!isReadOnly());
     validator().add(accountField_->formField());
     grid->addWidget(accountField_);
 
@@ -113,7 +113,7 @@ void IncomeExpenseFormScreen::buildFields() {
     // Changed through the picker only: no clear button, so it always holds a date.
     date_ = new JalaliDateField({ltx::date, false, readOnly, false}, cells);
     date_->setObjectName(QStringLiteral("date"));
-    date_->formField()->setRequired(true);
+    date_->formField()->setRequired(!isReadOnly());
     grid->addWidget(date_);
 
     trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);

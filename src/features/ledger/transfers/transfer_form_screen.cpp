@@ -81,7 +81,7 @@ AccountDropdownField* TransferFormScreen::accountField(const QString& label, con
         };
     auto* field = new AccountDropdownField(std::move(account), useCases_.accounts, grid()->parentWidget());
     field->setObjectName(key);
-    field->formField()->setRequired(true);
+    field->formField()->setRequired(!isReadOnly());
     validator().add(field->formField());
     grid()->addWidget(field);
     return field;
@@ -107,7 +107,7 @@ void TransferFormScreen::buildFields() {
     // Changed through the picker only: no clear button, so it always holds a date.
     date_ = new JalaliDateField({ltx::date, false, readOnly, false}, cells);
     date_->setObjectName(QStringLiteral("date"));
-    date_->formField()->setRequired(true);
+    date_->formField()->setRequired(!isReadOnly());
     grid->addWidget(date_);
 
     trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
