@@ -3,13 +3,13 @@
 
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
-#include "api/funds/fund_account_repository.h"
 #include "api/funds/fund_repository.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
 #include "core/base/di_container.h"
 #include "core/session/session_store.h"
+#include "gallery_demo_repositories.h"
 
 #include <QTimer>
 
@@ -71,7 +71,7 @@ public:
     }
 };
 
-class DemoMembers : public MemberRepository {
+class DemoMembers : public DemoMemberRepository {
 public:
     QCoro::Task<MemberSettings> fetchMemberSettings(FundId fundId) override {
         if (fundId.value() == demoLoadingFundId) {
@@ -88,43 +88,6 @@ public:
     }
     QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { co_return; }
     QCoro::Task<void> leaveFund(FundId) override { co_return; }
-
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override { fail(); }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { fail(); }
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
-    }
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
-    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { fail(); }
-    QCoro::Task<void> deleteMember(FundId, qint64) override { fail(); }
-    qint64 readNextMembershipNumber(FundId) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
-    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        return nullptr;
-    }
-    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        return nullptr;
-    }
-
-private:
-    [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
 };
 
 // A signed-in session whose token carries the demo fund with every right.
@@ -187,37 +150,6 @@ void registerFundScreenDemo() {
     once<WatchFundClaimsUseCase>([] { return std::make_shared<WatchFundClaimsUseCase>(session); });
     once<ForgetCachedFundListUseCase>(
         [] { return std::make_shared<ForgetCachedFundListUseCase>(nullptr, QUrl("https://127.0.0.1/v1")); });
-}
-
-namespace {
-
-class DemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
-                                        FundAccountRef(2, QStringLiteral("حساب جاری ملت"))};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
-
-} // namespace
-
-std::shared_ptr<FundAccountRepository> demoFundAccountRefs() {
-    return std::make_shared<DemoAccounts>();
 }
 
 } // namespace pelvora::gallery

@@ -4,10 +4,6 @@
 
 #include <memory>
 
-namespace pelvora {
-class FundAccountRepository;
-}
-
 namespace pelvora::gallery {
 
 // Registers in-memory funds, member settings and a session token for the fund screens' states (once).
@@ -16,7 +12,5 @@ void registerFundScreenDemo();
 std::shared_ptr<MyFund> demoMyFund(bool all);
 // The fund id whose member settings never arrive (the loading state).
 inline constexpr qint64 demoLoadingFundId = 99;
-// Two accounts of every fund ("صندوق نقدی" 1, "حساب جاری ملت" 2) for the account fields and chips.
-std::shared_ptr<FundAccountRepository> demoFundAccountRefs();
 
 } // namespace pelvora::gallery

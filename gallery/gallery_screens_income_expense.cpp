@@ -2,11 +2,10 @@
 // and its form in each mode (new income, new expense, edit, read-only, a loan fee); wide and narrow come from
 // the renderer.
 #include "api/funds/fund_account_repository.h"
-#include "core/prefs/memory_preferences.h"
-#include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/income_expense/income_expense_form_screen.h"
 #include "features/ledger/income_expense/income_expense_list_screen.h"
 #include "features/ledger/income_expense/income_expense_search_dialog.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/forms/number_fields.h"
@@ -126,9 +125,10 @@ private:
     bool empty_;
 };
 
-std::shared_ptr<SettingsStore> incomeExpenseSettings() {
-    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-    return settings;
+// The demo fund's two accounts.
+std::shared_ptr<FundAccountRepository> twoAccounts() {
+    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
+        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
 enum class ListDemo { empty, all, fees, expenses, read, none, feeMenu };
@@ -140,8 +140,8 @@ void incomeExpenseList(Navigator* navigator, ListDemo demo) {
                                        GetIncomeExpenseStatisticsUseCase(entries),
                                        DeleteIncomeExpenseUseCase(entries, entries),
                                        GetIncomeExpenseSortUseCase(entries),
-                                       SetIncomeExpenseSortUseCase(entries, incomeExpenseSettings()),
-                                       GetCurrencyUseCase(incomeExpenseSettings())};
+                                       SetIncomeExpenseSortUseCase(entries, demoSettings()),
+                                       GetCurrencyUseCase(demoSettings())};
     const AccessLevel level = demo == ListDemo::read   ? AccessLevel::read
                               : demo == ListDemo::none ? AccessLevel::none
                                                        : AccessLevel::readWrite;
@@ -177,8 +177,8 @@ void incomeExpenseSearch(Navigator* navigator) {
     filter.title = QStringLiteral("اجاره");
     filter.date = DateRange{JalaliDate(1403, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
     filter.amount = MoneyRange{std::nullopt, 5'000'000};
-    showGalleryDialog(page, new IncomeExpenseSearchDialog(GetCurrencyUseCase(incomeExpenseSettings()),
-                                                          demoFund, filter, demoFundAccountRefs()));
+    showGalleryDialog(page, new IncomeExpenseSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund,
+                                                          filter, twoAccounts()));
 }
 
 enum class FormDemo { income, expense, edit, view, feeEdit, feeView };
@@ -187,7 +187,7 @@ void incomeExpenseForm(Navigator* navigator, FormDemo demo) {
     registerFundScreenDemo();
     auto entries = std::make_shared<DemoIncomeExpenses>(false);
     IncomeExpenseFormUseCases useCases{GetIncomeExpenseUseCase(entries), SaveIncomeExpenseUseCase(entries),
-                                       GetCurrencyUseCase(incomeExpenseSettings()), demoFundAccountRefs()};
+                                       GetCurrencyUseCase(demoSettings()), twoAccounts()};
     IncomeExpenseFormArgs args;
     args.fundId = demoFund;
     const bool fee = demo == FormDemo::feeEdit || demo == FormDemo::feeView;

@@ -1,10 +1,9 @@
 // The transfers list (empty, loaded, read access), its search dialog and its form in each mode (new, edit,
 // read-only); wide and narrow come from the renderer.
-#include "core/prefs/memory_preferences.h"
-#include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/transfers/transfer_form_screen.h"
 #include "features/ledger/transfers/transfer_list_screen.h"
 #include "features/ledger/transfers/transfer_search_dialog.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/forms/number_fields.h"
@@ -80,9 +79,10 @@ private:
     bool empty_;
 };
 
-std::shared_ptr<SettingsStore> transferSettings() {
-    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-    return settings;
+// The demo fund's two accounts.
+std::shared_ptr<FundAccountRepository> twoAccounts() {
+    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
+        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
 void transferList(Navigator* navigator, bool empty, AccessLevel level) {
@@ -92,8 +92,8 @@ void transferList(Navigator* navigator, bool empty, AccessLevel level) {
                                   GetTransferStatisticsUseCase(transfers),
                                   DeleteTransferUseCase(transfers),
                                   GetTransferSortUseCase(transfers),
-                                  SetTransferSortUseCase(transfers, transferSettings()),
-                                  GetCurrencyUseCase(transferSettings())};
+                                  SetTransferSortUseCase(transfers, demoSettings()),
+                                  GetCurrencyUseCase(demoSettings())};
     SectionPageRequest request;
     request.section = DrawerMenuItem::transfers;
     FundPermissions levels;
@@ -111,8 +111,8 @@ void transferSearch(Navigator* navigator) {
     TransferFilter filter;
     filter.fundAccountsFrom = QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی"))};
     filter.trackingCode = QStringLiteral("77811");
-    showGalleryDialog(page, new TransferSearchDialog(GetCurrencyUseCase(transferSettings()), demoFund, filter,
-                                                     demoFundAccountRefs()));
+    showGalleryDialog(
+        page, new TransferSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund, filter, twoAccounts()));
 }
 
 enum class FormDemo { create, edit, view };
@@ -121,7 +121,7 @@ void transferForm(Navigator* navigator, FormDemo demo) {
     registerFundScreenDemo();
     auto transfers = std::make_shared<DemoTransfers>(false);
     TransferFormUseCases useCases{GetTransferUseCase(transfers), SaveTransferUseCase(transfers),
-                                  GetCurrencyUseCase(transferSettings()), demoFundAccountRefs()};
+                                  GetCurrencyUseCase(demoSettings()), twoAccounts()};
     TransferFormArgs args;
     args.fundId = demoFund;
     if (demo != FormDemo::create) {
