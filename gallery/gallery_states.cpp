@@ -429,6 +429,8 @@ QList<GalleryState> galleryStates() {
     states += reportGalleryStates();
     states += memberReportGalleryStates();
     states += ledgerGalleryStates();
+    states += incomeExpenseGalleryStates();
+    states += transferGalleryStates();
     return states;
 }
 

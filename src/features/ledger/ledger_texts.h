@@ -33,4 +33,27 @@ inline const QString depositSearch =
     QStringLiteral("جست‌وجوی واریزها و برداشت‌های سپرده");
 inline const QString badMonthRange = QStringLiteral("بازه زمانی بابت، نامعتبر است!");
 
+inline const QString incomeExpensesTitle = QStringLiteral("درآمدها و هزینه‌ها");
+inline const QString loanFeesChip = QStringLiteral("کارمزدهای وام");
+inline const QString otherIncomeChip = QStringLiteral("سایر درآمدها");
+inline const QString expensesChip = QStringLiteral("هزینه‌ها");
+inline const QString title = QStringLiteral("عنوان");
+inline const QString borrower = QStringLiteral("وام‌گیرنده");
+inline const QString titleOrBorrower = QStringLiteral("عنوان / وام‌گیرنده");
+inline const QString date = QStringLiteral("تاریخ");
+// The date labels of the narrow rows: a loan fee's holds a hair space between its halves.
+inline const QString feeDateLabel = QStringLiteral("تــا\u200Aریــــخ");
+inline const QString dateLabel = QStringLiteral("تاریـخ");
+inline const QString relatedLoan = QStringLiteral("وام مربوطه");
+inline const QString registerIncome = QStringLiteral("ثبت درآمد");
+inline const QString registerExpense = QStringLiteral("ثبت هزینه");
+inline const QString incomeExpenseSearch =
+    QStringLiteral("جست‌وجوی درآمدها و هزینه‌ها");
+inline const QString transfersTitle = QStringLiteral("انتقال بین حساب‌ها");
+inline const QString fromAccount = QStringLiteral("از حساب");
+inline const QString fromAccountLabel = QStringLiteral("از حسـاب");
+inline const QString toAccount = QStringLiteral("به حساب");
+inline const QString transferSearch = QStringLiteral("جست‌وجوی انتقال بین حساب‌ها");
+inline const QString remove = QStringLiteral("حذف");
+
 } // namespace pelvora::ledger_texts

@@ -5,6 +5,7 @@
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -70,6 +71,23 @@ QCoro::Task<bool> confirmListAction(const QWidget* context, ListActionDialogSetu
     auto asking = showDialog<ListActionDialog>(context, [setup] { return new ListActionDialog(setup); });
     std::optional<bool> confirmed = co_await std::move(asking);
     co_return confirmed.value_or(false);
+}
+
+MenuDialogItem rowMenuItem(RowMenuEntry entry) {
+    MenuDialogItem item;
+    item.title = rowMenuEntryTitle(entry);
+    item.icon = entry == RowMenuEntry::remove ? Icon::deleteOutline
+                : entry == RowMenuEntry::edit ? Icon::editOutlined
+                                              : Icon::info;
+    item.color = entry == RowMenuEntry::remove ? theme::colors::error : theme::colors::secondaryText;
+    return item;
+}
+
+QList<TypedMenuEntry<RowMenuEntry>> standardRowMenuItems(AccessLevel level, bool rowAllows) {
+    QList<TypedMenuEntry<RowMenuEntry>> menu;
+    for (RowMenuEntry entry : standardRowMenu(level, rowAllows))
+        menu << TypedMenuItem<RowMenuEntry>{rowMenuItem(entry), entry};
+    return menu;
 }
 
 void openNotAvailable(const QWidget* context, const QString& title) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "features/lists/list_rules.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/dialogs/menu_dialog.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -41,6 +43,11 @@ private:
 
 // Shows the dialog and waits: true when it closed confirmed, false when dismissed or cancelled.
 QCoro::Task<bool> confirmListAction(const QWidget* context, ListActionDialogSetup setup);
+
+// The menu item of a standard row entry: its title, its icon and colour ("حذف" in red).
+MenuDialogItem rowMenuItem(RowMenuEntry entry);
+// The standard row menu (standardRowMenu) as the entries of chooseFromMenu.
+QList<TypedMenuEntry<RowMenuEntry>> standardRowMenuItems(AccessLevel level, bool rowAllows);
 
 // Pushes the plain page saying that a part is not available yet, under its title.
 void openNotAvailable(const QWidget* context, const QString& title);

@@ -189,6 +189,16 @@ void FormPage::setAuditStamps(const std::optional<FormAuditStamp>& created,
     }
 }
 
+void FormPage::setAuditStamps(const AuditFields& audit) {
+    std::optional<FormAuditStamp> created;
+    if (audit.createdBy != 0 && audit.creator)
+        created = FormAuditStamp{audit.createdAt, *audit.creator};
+    std::optional<FormAuditStamp> edited;
+    if (created && audit.updatedBy && audit.updatedAt && audit.updater)
+        edited = FormAuditStamp{*audit.updatedAt, *audit.updater};
+    setAuditStamps(created, edited);
+}
+
 void FormPage::setLoaded(bool loaded) {
     if (isReadOnly() || isNew())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/jalali_date.h"
+#include "model/common/audit_fields.h"
 #include "model/common/person_name.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/future_loader.h"
@@ -162,6 +163,9 @@ protected:
     // The audit lines after a row break at the end of the grid, each two columns wide; none removes them.
     void setAuditStamps(const std::optional<FormAuditStamp>& created,
                         const std::optional<FormAuditStamp>& edited);
+    // The lines of a loaded record: "ایجـــاد:" when it names a creator (createdBy not 0), then "ویرایش:"
+    // when it also has an updater with its time.
+    void setAuditStamps(const AuditFields& audit);
 
     // Sets or clears the loaded flag (an editable form only) and updates the save button.
     void setLoaded(bool loaded);

@@ -3,6 +3,8 @@
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
+#include "features/ledger/income_expense/income_expense_list_screen.h"
+#include "features/ledger/transfers/transfer_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 
@@ -52,6 +54,10 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new MemberListScreen(MemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::deposits:
         return new DepositListScreen(DepositListUseCases::fromContainer(), request);
+    case DrawerMenuItem::incomeExpenses:
+        return new IncomeExpenseListScreen(IncomeExpenseListUseCases::fromContainer(), request);
+    case DrawerMenuItem::transfers:
+        return new TransferListScreen(TransferListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     default:

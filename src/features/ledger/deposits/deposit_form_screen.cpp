@@ -40,12 +40,6 @@ FormPage::Options formOptions(const DepositFormArgs& args) {
             mode == FormMode::create ? args.requestId : std::nullopt};
 }
 
-std::optional<FormAuditStamp> stampOf(const JalaliDate& when, const std::optional<UserName>& who) {
-    if (!who)
-        return std::nullopt;
-    return FormAuditStamp{when, *who};
-}
-
 } // namespace
 
 DepositFormUseCases DepositFormUseCases::fromContainer() {
@@ -187,13 +181,7 @@ void DepositFormScreen::applyValues(const DepositFormValues& v) {
 void DepositFormScreen::fillDepositForm(const DepositDetails& details) {
     applyValues(depositFormFill(details, currency_, isReadOnly()));
     account_field_->setSelectedId(details.fundAccountID);
-    std::optional<FormAuditStamp> created;
-    if (details.audit.createdBy != 0)
-        created = stampOf(details.audit.createdAt, details.audit.creator);
-    std::optional<FormAuditStamp> edited;
-    if (created && details.audit.updatedBy && details.audit.updatedAt)
-        edited = stampOf(*details.audit.updatedAt, details.audit.updater);
-    setAuditStamps(created, edited);
+    setAuditStamps(details.audit);
 }
 
 void DepositFormScreen::updateTotal() {

@@ -23,20 +23,6 @@ std::optional<DepositMemberFilter> presetMember(const SectionPageRequest& reques
     return DepositMemberFilter{memberBriefOf(*request.narrowedTo.member), std::nullopt};
 }
 
-QList<TypedMenuEntry<RowMenuEntry>> rowMenu(AccessLevel access, bool allows) {
-    QList<TypedMenuEntry<RowMenuEntry>> menu;
-    for (RowMenuEntry entry : standardRowMenu(access, allows)) {
-        MenuDialogItem item;
-        item.title = rowMenuEntryTitle(entry);
-        item.icon = entry == RowMenuEntry::remove ? Icon::deleteOutline
-                    : entry == RowMenuEntry::edit ? Icon::editOutlined
-                                                  : Icon::info;
-        item.color = entry == RowMenuEntry::remove ? theme::colors::error : theme::colors::secondaryText;
-        menu << TypedMenuItem<RowMenuEntry>{item, entry};
-    }
-    return menu;
-}
-
 } // namespace
 
 ListStatistics depositListStatistics(const DepositStatistics& statistics) {
@@ -193,7 +179,7 @@ QCoro::Task<void> DepositListScreen::showRowMenu(int index) {
         co_return;
     const DepositListItem row = rows().at(index);
     auto choosing = chooseFromMenu<RowMenuEntry>(this, formatMoney(currency_, row.amount),
-                                                 rowMenu(access(), depositRowAllows(row)));
+                                                 standardRowMenuItems(access(), depositRowAllows(row)));
     auto guardedChoosing = guardedRoute(this, std::move(choosing));
     const std::optional<RowMenuEntry> chosen = co_await std::move(guardedChoosing);
     if (!chosen)

@@ -3,52 +3,18 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/validators.h"
+#include "features/ledger/ledger_search_fields.h"
 #include "features/ledger/ledger_texts.h"
 
-#include <exception>
+#include <tuple>
 
 namespace pelvora {
 
 namespace {
 
-// A reader's failure on a typed text becomes the message shown for that field.
-struct Unreadable {
-    QString message;
-};
-
-template <class T, class Read>
-std::optional<T> readField(const QString& text, const QString& message, Read read) {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    try {
-        return read(text);
-    } catch (const std::exception&) {
-        throw Unreadable{message};
-    }
-}
-
-std::optional<JalaliDate> dayAt(const QString& text, ClockTime time) {
-    auto date = readField<JalaliDate>(text, QStringLiteral("تاریخ واردشده نامعتبر است."),
-                                      [](const QString& t) { return fieldJalaliDate(t); });
-    if (date)
-        return date->withTime(time);
-    return std::nullopt;
-}
-
 std::optional<JalaliDate> monthOn(const QString& text, int day) {
-    return readField<JalaliDate>(text, QStringLiteral("ماه واردشده نامعتبر است."),
-                                 [day](const QString& t) { return parseMonthText(t.trimmed(), day); });
-}
-
-std::optional<qint64> amountOf(const QString& text) {
-    return readField<qint64>(text, QStringLiteral("مبلغ واردشده نامعتبر است."),
-                             [](const QString& t) { return parseMoneyText(t); });
-}
-
-template <class T> std::optional<ListRange<T>> rangeOf(std::optional<T> from, std::optional<T> to) {
-    if (!from && !to)
-        return std::nullopt;
-    return ListRange<T>{std::move(from), std::move(to)};
+    return readSearchField<JalaliDate>(text, QStringLiteral("ماه واردشده نامعتبر است."),
+                                       [day](const QString& t) { return parseMonthText(t.trimmed(), day); });
 }
 
 } // namespace
@@ -64,41 +30,30 @@ DepositSearchInput depositSearchInput(const DepositFilter& f, Currency currency)
     if (f.id)
         input.id = QString::number(*f.id);
     input.trackingCode = f.trackingCode.value_or(QString());
-    if (f.paymentDate) {
-        if (f.paymentDate->from)
-            input.paymentDateFrom = jalaliDateText(*f.paymentDate->from, false);
-        if (f.paymentDate->to)
-            input.paymentDateTo = jalaliDateText(*f.paymentDate->to, false);
-    }
+    std::tie(input.paymentDateFrom, input.paymentDateTo) = searchDateTexts(f.paymentDate);
     if (f.forDate) {
         if (f.forDate->from)
             input.forDateFrom = monthText(*f.forDate->from);
         if (f.forDate->to)
             input.forDateTo = monthText(*f.forDate->to);
     }
-    if (f.amount) {
-        if (f.amount->from)
-            input.minAmount = formatMoney(currency, *f.amount->from);
-        if (f.amount->to)
-            input.maxAmount = formatMoney(currency, *f.amount->to);
-    }
+    std::tie(input.minAmount, input.maxAmount) = searchAmountTexts(f.amount, currency);
     return input;
 }
 
 std::variant<DepositFilter, QString> buildDepositFilter(const DepositSearchInput& input,
                                                         const DepositFilter& current, bool managerView) {
-    DepositFilter filter = clearedDepositFilter(current);
-    try {
-        const auto paidFrom = dayAt(input.paymentDateFrom, {0, 0, 0});
-        const auto paidTo = dayAt(input.paymentDateTo, {23, 59, 59});
+    return buildSearchFilter<DepositFilter>([&]() -> std::variant<DepositFilter, QString> {
+        DepositFilter filter = clearedDepositFilter(current);
+        const auto paidFrom = searchDayAt(input.paymentDateFrom, {0, 0, 0});
+        const auto paidTo = searchDayAt(input.paymentDateTo, {23, 59, 59});
         const auto monthFrom = monthOn(input.forDateFrom, 1);
         const auto monthTo = monthOn(input.forDateTo, 31);
         if (monthFrom && monthTo && *monthTo < *monthFrom)
             return ledger_texts::badMonthRange;
-        const auto least = amountOf(input.minAmount);
-        const auto greatest = amountOf(input.maxAmount);
-        filter.id = readField<qint64>(input.id, QStringLiteral("شناسه واردشده نامعتبر است."),
-                                      [](const QString& t) { return fieldInt(t); });
+        const auto least = searchAmount(input.minAmount);
+        const auto greatest = searchAmount(input.maxAmount);
+        filter.id = searchId(input.id);
         if (!input.accounts.isEmpty())
             filter.fundAccounts = input.accounts;
         if (!input.members.isEmpty()) {
@@ -107,14 +62,12 @@ std::variant<DepositFilter, QString> buildDepositFilter(const DepositSearchInput
                 member.leader = input.members.first();
             filter.member = std::move(member);
         }
-        filter.paymentDate = rangeOf(paidFrom, paidTo);
-        filter.forDate = rangeOf(monthFrom, monthTo);
-        filter.amount = rangeOf(least, greatest);
+        filter.paymentDate = searchRange(paidFrom, paidTo);
+        filter.forDate = searchRange(monthFrom, monthTo);
+        filter.amount = searchRange(least, greatest);
         filter.trackingCode = fieldTextOrNull(input.trackingCode);
-    } catch (const Unreadable& bad) {
-        return bad.message;
-    }
-    return filter;
+        return filter;
+    });
 }
 
 DepositFilter clearedDepositFilter(const DepositFilter& current) {

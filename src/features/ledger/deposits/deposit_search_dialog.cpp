@@ -1,6 +1,6 @@
 #include "features/ledger/deposits/deposit_search_dialog.h"
 
-#include "core/l10n/money_input.h"
+#include "features/ledger/ledger_search_parts.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/members/picker/member_select_field.h"
 #include "ui_kit/elements/responsive_grid.h"
@@ -8,13 +8,9 @@
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
-#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/style/app_style.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,55 +20,15 @@ namespace {
 
 namespace ltx = ledger_texts;
 
-constexpr int searchGap = 8;
-
-QWidget* searchPair(QWidget* first, QWidget* second, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(searchGap);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
-    return cell;
-}
-
-QPushButton* actionButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    setButtonKind(button, ButtonKind::text);
-    return button;
-}
-
-JalaliDateField* dateField(const QString& label, const QString& key, bool months, const QString& text,
-                           QWidget* parent) {
-    auto* field = new JalaliDateField({label, months, false, true}, parent);
-    field->setObjectName(key);
-    field->setText(text);
-    return field;
-}
-
 } // namespace
 
 struct DepositSearchDialog::Parts {
     QWidget* content = new QWidget;
-    QPushButton* search = actionButton(QStringLiteral("جست‌وجو"), QStringLiteral("searchButton"));
-    QPushButton* cancel = actionButton(QStringLiteral("انصراف"), QStringLiteral("cancelButton"));
-    QPushButton* clear = actionButton(QStringLiteral("پاک‌کردن"), QStringLiteral("clearButton"));
+    SearchDialogButtons buttons = makeSearchDialogButtons();
     Currency currency = Currency::rial;
     std::shared_ptr<FundAccountRepository> accounts;
 
-    AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = ltx::depositSearch;
-        s.content = content;
-        s.primaryAction = search;
-        s.secondaryAction = cancel;
-        s.leadingAction = clear;
-        s.scrollable = true;
-        s.minWidth = 304;
-        s.maxWidth = 792;
-        return s;
-    }
+    AppDialogSetup setup() const { return searchDialogSetup(ltx::depositSearch, content, buttons); }
 };
 
 DepositSearchDialog::DepositSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim,
@@ -93,12 +49,12 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
     : AppDialog(parts->setup(), parent), claim_(std::move(claim)), incoming_(std::move(filter)),
       managerView_(claim_.permissions.deposits != AccessLevel::none),
       state_(std::make_shared<DepositSearchInput>(depositSearchInput(incoming_, parts->currency))),
-      members_(std::make_shared<QList<MemberBrief>>(state_->members)), search_(parts->search),
-      clear_(parts->clear), cancel_(parts->cancel) {
+      members_(std::make_shared<QList<MemberBrief>>(state_->members)), search_(parts->buttons.search),
+      clear_(parts->buttons.clear), cancel_(parts->buttons.cancel) {
     setObjectName(QStringLiteral("depositSearchDialog"));
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("depositSearchFields"));
-    auto* grid = new ResponsiveGrid(searchGap, std::nullopt, content);
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
     const auto submitOnEnter = [this](QLineEdit* edit) {
         connect(edit, &QLineEdit::returnPressed, this, &DepositSearchDialog::search);
     };
@@ -129,41 +85,28 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
     member_->setObjectName(QStringLiteral("member"));
     grid->addWidget(member_);
 
-    id_ = new QLineEdit(content);
-    id_->setObjectName(QStringLiteral("depositId"));
-    setTypedLengthLimit(id_, 18);
-    id_->setLayoutDirection(Qt::LeftToRight);
-    id_->setInputMethodHints(Qt::ImhDigitsOnly);
-    attachInputFormatter(id_, std::make_shared<DigitsInputFormatter>(1));
-    id_->setText(state_->id);
-    trackingCode_ = new QLineEdit(content);
-    trackingCode_->setObjectName(QStringLiteral("trackingCode"));
-    setTypedLengthLimit(trackingCode_, 40);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
-    trackingCode_->setText(state_->trackingCode);
+    id_ = searchIdEdit(QStringLiteral("depositId"), state_->id, content);
+    trackingCode_ = searchTrackingCodeEdit(state_->trackingCode, content);
     submitOnEnter(id_);
     submitOnEnter(trackingCode_);
     grid->addWidget(searchPair(new FormField(ltx::id, id_, content),
                                new FormField(ltx::trackingCode, trackingCode_, content), content));
 
-    paymentFrom_ = dateField(QStringLiteral("تاریخ از"), QStringLiteral("paymentDateFrom"), false,
-                             state_->paymentDateFrom, content);
-    paymentTo_ = dateField(QStringLiteral("تاریخ تا"), QStringLiteral("paymentDateTo"), false,
-                           state_->paymentDateTo, content);
+    paymentFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("paymentDateFrom"), false,
+                                   state_->paymentDateFrom, content);
+    paymentTo_ = searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("paymentDateTo"), false,
+                                 state_->paymentDateTo, content);
     grid->addWidget(searchPair(paymentFrom_, paymentTo_, content));
-    monthFrom_ = dateField(QStringLiteral("بابت از"), QStringLiteral("forDateFrom"), true,
-                           state_->forDateFrom, content);
-    monthTo_ =
-        dateField(QStringLiteral("بابت تا"), QStringLiteral("forDateTo"), true, state_->forDateTo, content);
+    monthFrom_ = searchDateField(QStringLiteral("بابت از"), QStringLiteral("forDateFrom"), true,
+                                 state_->forDateFrom, content);
+    monthTo_ = searchDateField(QStringLiteral("بابت تا"), QStringLiteral("forDateTo"), true,
+                               state_->forDateTo, content);
     grid->addWidget(searchPair(monthFrom_, monthTo_, content));
 
-    minAmount_ = new MoneyField(QStringLiteral("حداقل مبلغ"), parts->currency, true, content);
-    minAmount_->setObjectName(QStringLiteral("minAmount"));
-    minAmount_->lineEdit()->setText(state_->minAmount);
-    maxAmount_ = new MoneyField(QStringLiteral("حداکثر مبلغ"), parts->currency, true, content);
-    maxAmount_->setObjectName(QStringLiteral("maxAmount"));
-    maxAmount_->lineEdit()->setText(state_->maxAmount);
+    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
+                                  state_->minAmount, content);
+    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), parts->currency,
+                                  state_->maxAmount, content);
     submitOnEnter(minAmount_->lineEdit());
     submitOnEnter(maxAmount_->lineEdit());
     grid->addWidget(searchPair(minAmount_, maxAmount_, content));

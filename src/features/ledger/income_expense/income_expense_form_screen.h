@@ -1,0 +1,84 @@
+#pragma once
+
+#include "api/ledger/income_expense_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "features/ledger/income_expense/income_expense_form_body.h"
+#include "ui_kit/forms/form_page.h"
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+
+namespace pelvora {
+
+class AccountDropdownField;
+class FundAccountRepository;
+class JalaliDateField;
+class MoneyField;
+
+struct IncomeExpenseFormUseCases {
+    GetIncomeExpenseUseCase getEntry;
+    SaveIncomeExpenseUseCase save;
+    GetCurrencyUseCase getCurrency;
+    // Null: the program's fund-account repository (the account field).
+    std::shared_ptr<FundAccountRepository> accounts;
+    static IncomeExpenseFormUseCases fromContainer();
+};
+
+struct IncomeExpenseFormArgs {
+    qint64 fundId = 0;
+    SaveIncomeExpenseScreenMode mode = SaveIncomeExpenseScreenMode::income;
+    std::optional<qint64> entryId;
+    bool readOnly = false;
+};
+
+// `IncomeExpenseFormScreen`: books, edits or shows an income or an expense, or edits or shows a loan fee (its
+// borrower shown, no title), on the form skeleton. Closes with the saved row.
+class IncomeExpenseFormScreen : public FormPage {
+    Q_OBJECT
+public:
+    using Result = IncomeExpenseListItem;
+    IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCases, IncomeExpenseFormArgs args,
+                            QWidget* parent = nullptr);
+    ~IncomeExpenseFormScreen() override;
+
+    const IncomeExpenseFormArgs& args() const { return args_; }
+    IncomeExpenseFormValues values() const;
+    const std::optional<FundAccountRef>& account() const { return account_; }
+
+    // Null outside the loan-fee mode.
+    QLineEdit* borrowerEdit() const { return borrower_; }
+    AccountDropdownField* accountField() const { return accountField_; }
+    // Null in the loan-fee mode.
+    QLineEdit* titleEdit() const { return title_; }
+    MoneyField* amountField() const { return amount_; }
+    JalaliDateField* dateField() const { return date_; }
+    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
+    QLineEdit* descriptionEdit() const { return description_; }
+
+    void fillIncomeExpenseForm(const IncomeExpenseDetails& details);
+
+protected:
+    QCoro::Task<void> save() override;
+
+private:
+    void buildFields();
+    void applyValues(const IncomeExpenseFormValues& values);
+
+    IncomeExpenseFormUseCases useCases_;
+    IncomeExpenseFormArgs args_;
+    Currency currency_ = Currency::rial;
+    std::optional<FundAccountRef> account_;
+    std::optional<IncomeExpenseLoanRef> loan_;
+
+    QLineEdit* borrower_ = nullptr;
+    AccountDropdownField* accountField_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    MoneyField* amount_ = nullptr;
+    JalaliDateField* date_ = nullptr;
+    QLineEdit* trackingCode_ = nullptr;
+    QLineEdit* description_ = nullptr;
+};
+
+} // namespace pelvora

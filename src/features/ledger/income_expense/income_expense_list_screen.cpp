@@ -1,0 +1,280 @@
+#include "features/ledger/income_expense/income_expense_list_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/money.h"
+#include "features/ledger/ledger_routes.h"
+#include "features/ledger/ledger_texts.h"
+#include "features/lists/list_export_entry.h"
+#include "features/loans/loan_routes.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/style/theme.h"
+
+namespace pelvora {
+
+namespace {
+
+namespace ltx = ledger_texts;
+
+QList<TypedMenuEntry<IncomeExpenseRowAction>> rowMenu(const QList<IncomeExpenseRowAction>& actions) {
+    QList<TypedMenuEntry<IncomeExpenseRowAction>> menu;
+    for (IncomeExpenseRowAction action : actions) {
+        MenuDialogItem item;
+        switch (action) {
+        case IncomeExpenseRowAction::relatedLoan:
+            item.title = ltx::relatedLoan;
+            item.icon = Icon::link;
+            item.color = theme::colors::secondaryText;
+            break;
+        case IncomeExpenseRowAction::edit:
+            item = rowMenuItem(RowMenuEntry::edit);
+            break;
+        case IncomeExpenseRowAction::details:
+            item = rowMenuItem(RowMenuEntry::details);
+            break;
+        case IncomeExpenseRowAction::remove:
+            item = rowMenuItem(RowMenuEntry::remove);
+            break;
+        }
+        menu << TypedMenuItem<IncomeExpenseRowAction>{item, action};
+    }
+    return menu;
+}
+
+} // namespace
+
+ListStatistics incomeExpenseListStatistics(const IncomeExpenseStatistics& statistics) {
+    return {statistics.count, {statistics.amount}};
+}
+
+IncomeExpenseListUseCases IncomeExpenseListUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exporting =
+        exporters ? listExportServices(exporters, *c.get<GetIncomeExpenseColumnsUseCase>(),
+                                       *c.get<SetIncomeExpenseColumnsUseCase>())
+                  : ListExportServices{};
+    return {*c.get<FetchIncomeExpensePageUseCase>(),
+            *c.get<GetIncomeExpenseStatisticsUseCase>(),
+            *c.get<DeleteIncomeExpenseUseCase>(),
+            *c.get<GetIncomeExpenseSortUseCase>(),
+            *c.get<SetIncomeExpenseSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            std::move(exporting)};
+}
+
+IncomeExpenseListScreen::IncomeExpenseListScreen(IncomeExpenseListUseCases useCases,
+                                                 SectionPageRequest request, QWidget* parent)
+    : FundListScreen<IncomeExpenseListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    setObjectName(QStringLiteral("incomeExpenseListScreen"));
+    currency_ = useCases_.getCurrency();
+    start();
+}
+
+FundListChrome IncomeExpenseListScreen::chrome() const {
+    FundListChrome shape;
+    shape.title = ltx::incomeExpensesTitle;
+    shape.access = claim().permissions.incomeExpenses;
+    shape.sortItems = {{int(IncomeExpenseSortItem::newest), ltx::newest},
+                       {int(IncomeExpenseSortItem::oldest), ltx::oldest}};
+    QPointer<FundListScreenBase> self(const_cast<IncomeExpenseListScreen*>(this));
+    for (const IncomeExpenseTypeChip& chip : incomeExpenseTypeChips()) {
+        const QString word = chip.word;
+        shape.chips << FilterChipSetup{
+            chip.title, filter_.type.contains(word), [self, word](bool on) {
+                if (self)
+                    static_cast<IncomeExpenseListScreen*>(self.data())->toggleType(word, on);
+            }};
+    }
+    shape.totalLabels = {ltx::sum};
+    const Currency money = currency_;
+    shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
+    shape.columns = incomeExpenseTableColumns(filter_);
+    return shape;
+}
+
+int IncomeExpenseListScreen::readSort() const {
+    return int(useCases_.getSort());
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::storeSort(int value) {
+    const SetIncomeExpenseSortUseCase setSort = useCases_.setSort;
+    auto storing = setSort(static_cast<IncomeExpenseSortItem>(value));
+    co_await std::move(storing);
+}
+
+QCoro::Task<ListStatistics> IncomeExpenseListScreen::loadStatistics() {
+    const GetIncomeExpenseStatisticsUseCase getStatistics = useCases_.getStatistics;
+    auto loading = getStatistics(fundId(), filter_);
+    const IncomeExpenseStatistics statistics = co_await std::move(loading);
+    co_return incomeExpenseListStatistics(statistics);
+}
+
+std::optional<ListStatistics> IncomeExpenseListScreen::cachedStatistics(const ApiException& e) const {
+    if (const auto* cached = std::any_cast<IncomeExpenseStatistics>(&e.cached))
+        return incomeExpenseListStatistics(*cached);
+    return std::nullopt;
+}
+
+QCoro::Task<IncomeExpenseListScreen::Page> IncomeExpenseListScreen::loadPage(IncomeExpenseCursor cursor) {
+    const FetchIncomeExpensePageUseCase fetchPage = useCases_.fetchPage;
+    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
+    co_return co_await std::move(fetching);
+}
+
+ListRowContent IncomeExpenseListScreen::rowContent(const IncomeExpenseListItem& row, bool wide) const {
+    return incomeExpenseRowContent(row, wide, {currency_});
+}
+
+QWidget* IncomeExpenseListScreen::floatingButton() {
+    QPointer<QWidget> self(this);
+    const auto adder = [self](bool expense) {
+        return [self, expense] {
+            if (auto* screen = static_cast<IncomeExpenseListScreen*>(self.data()))
+                runGuarded(screen, screen->addEntry(expense), QStringLiteral("add income or expense"));
+        };
+    };
+    auto* group = new FabGroup(
+        {ltx::registerIncome, theme::colors::depositAmount, Icon::add, adder(false)},
+        {ltx::registerExpense, theme::colors::withdrawalAmount, Icon::removeCircle, adder(true)});
+    group->setObjectName(QStringLiteral("incomeExpenseFabGroup"));
+    return group;
+}
+
+SortDirection IncomeExpenseListScreen::direction() const {
+    return sort() == IncomeExpenseSortItem::newest ? SortDirection::descending : SortDirection::ascending;
+}
+
+void IncomeExpenseListScreen::setFilter(IncomeExpenseFilter filter, ListEvent event) {
+    filter_ = std::move(filter);
+    rebuildChrome();
+    setFilterChanged(event);
+}
+
+void IncomeExpenseListScreen::toggleType(const QString& word, bool on) {
+    setFilter(toggledIncomeExpenseType(filter_, word, on), ListEvent::chipToggled);
+}
+
+void IncomeExpenseListScreen::applySearch(IncomeExpenseFilter filter) {
+    setFilter(std::move(filter), ListEvent::searched);
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::incomeExpenses), services, filter_,
+                      currency_);
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::openSearch() {
+    auto asking = openIncomeExpenseSearch(this, useCases_.getCurrency, claim().fundId, filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<IncomeExpenseFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        applySearch(std::move(*chosen));
+}
+
+void IncomeExpenseListScreen::placeNewEntry(const IncomeExpenseListItem& row) {
+    applyNewRow(row,
+                placeNewRow<IncomeExpenseListTraits>(rows(), allPagesLoaded(), row,
+                                                     incomeExpenseMatchesFilter(row, filter_), direction()));
+}
+
+void IncomeExpenseListScreen::placeChangedEntry(int index, const IncomeExpenseListItem& row) {
+    if (index < 0 || index >= rows().size())
+        return;
+    const IncomeExpenseListItem before = rows().at(index);
+    applyChangedRow(
+        row, placeChangedRow<IncomeExpenseListTraits>(rows(), allPagesLoaded(), index, before, row,
+                                                      incomeExpenseMatchesFilter(row, filter_), direction()));
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const IncomeExpenseListItem row = rows().at(index);
+    const QList<IncomeExpenseRowAction> actions =
+        incomeExpenseRowMenu(row, access(), claim().permissions.loans);
+    auto choosing =
+        chooseFromMenu<IncomeExpenseRowAction>(this, formatMoney(currency_, row.amount), rowMenu(actions));
+    auto guardedChoosing = guardedRoute(this, std::move(choosing));
+    const std::optional<IncomeExpenseRowAction> chosen = co_await std::move(guardedChoosing);
+    if (!chosen)
+        co_return;
+    const int at = indexOfRow(row.id); // pages may have come while the menu was open
+    if (at < 0)
+        co_return;
+    switch (*chosen) {
+    case IncomeExpenseRowAction::relatedLoan: {
+        auto opening = openRelatedLoanAt(at);
+        co_await std::move(opening);
+        break;
+    }
+    case IncomeExpenseRowAction::remove: {
+        auto deleting = deleteEntryAt(at);
+        co_await std::move(deleting);
+        break;
+    }
+    case IncomeExpenseRowAction::edit:
+    case IncomeExpenseRowAction::details: {
+        auto opening = openEntryAt(at);
+        co_await std::move(opening);
+        break;
+    }
+    }
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::deleteEntryAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const IncomeExpenseListItem row = rows().at(index);
+    const IncomeExpenseDeleteTexts texts = incomeExpenseDeleteTexts(row);
+    const DeleteIncomeExpenseUseCase deleteEntry = useCases_.deleteEntry;
+    const FundId fund = fundId();
+    ListActionDialogSetup dialog;
+    dialog.title = texts.title;
+    dialog.message = texts.message;
+    dialog.confirmLabel = ltx::remove;
+    dialog.action = [deleteEntry, fund, id = row.id, loan = incomeExpenseDeleteLoanId(row)] {
+        return deleteEntry(fund, id, loan);
+    };
+    auto removing = deleteRow(index, std::move(dialog));
+    co_await std::move(removing);
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::openEntryAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const IncomeExpenseListItem row = rows().at(index);
+    IncomeExpenseFormRequest form{fundId(), incomeExpenseFormModeOf(row), row.id,
+                                  !incomeExpenseRowEditable(row, access())};
+    auto opening = openIncomeExpenseForm(this, form);
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<IncomeExpenseListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeChangedEntry(indexOfRow(row.id), *saved);
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::openRelatedLoanAt(int index) {
+    if (index < 0 || index >= rows().size() || !rows().at(index).loan)
+        co_return;
+    LoanFormRequest form{fundId()};
+    form.loanId = rows().at(index).loan->id;
+    form.readOnly = true;
+    auto opening = openLoanForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    co_await std::move(guardedOpening); // read-only: nothing comes back
+}
+
+QCoro::Task<void> IncomeExpenseListScreen::addEntry(bool expense) {
+    const auto mode = expense ? SaveIncomeExpenseScreenMode::expense : SaveIncomeExpenseScreenMode::income;
+    auto opening = openIncomeExpenseForm(this, IncomeExpenseFormRequest{fundId(), mode, std::nullopt, false});
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<IncomeExpenseListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeNewEntry(*saved);
+}
+
+} // namespace pelvora

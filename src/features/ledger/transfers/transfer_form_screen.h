@@ -1,0 +1,81 @@
+#pragma once
+
+#include "api/ledger/transfer_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "features/ledger/transfers/transfer_form_body.h"
+#include "ui_kit/forms/form_page.h"
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+
+namespace pelvora {
+
+class AccountDropdownField;
+class FundAccountRepository;
+class JalaliDateField;
+class MoneyField;
+
+struct TransferFormUseCases {
+    GetTransferUseCase getTransfer;
+    SaveTransferUseCase save;
+    GetCurrencyUseCase getCurrency;
+    // Null: the program's fund-account repository (the account fields).
+    std::shared_ptr<FundAccountRepository> accounts;
+    static TransferFormUseCases fromContainer();
+};
+
+struct TransferFormArgs {
+    qint64 fundId = 0;
+    std::optional<qint64> transferId;
+    bool readOnly = false;
+};
+
+// `TransferFormScreen`: books, edits or shows a transfer between two of the fund's accounts on the form
+// skeleton; refuses the same account on both sides. Closes with the saved row.
+class TransferFormScreen : public FormPage {
+    Q_OBJECT
+public:
+    using Result = TransferListItem;
+    TransferFormScreen(TransferFormUseCases useCases, TransferFormArgs args, QWidget* parent = nullptr);
+    ~TransferFormScreen() override;
+
+    const TransferFormArgs& args() const { return args_; }
+    TransferFormValues values() const;
+    const std::optional<FundAccountRef>& fromAccount() const { return from_; }
+    const std::optional<FundAccountRef>& toAccount() const { return to_; }
+
+    AccountDropdownField* fromField() const { return fromField_; }
+    AccountDropdownField* toField() const { return toField_; }
+    MoneyField* amountField() const { return amount_; }
+    JalaliDateField* dateField() const { return date_; }
+    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
+    QLineEdit* descriptionEdit() const { return description_; }
+
+    void fillTransferForm(const TransferDetails& details);
+
+protected:
+    QCoro::Task<void> save() override;
+
+private:
+    void buildFields();
+    void applyValues(const TransferFormValues& values);
+    AccountDropdownField* accountField(const QString& label, const QString& key, const QString& missing,
+                                       bool source);
+
+    TransferFormUseCases useCases_;
+    TransferFormArgs args_;
+    Currency currency_ = Currency::rial;
+    std::optional<FundAccountRef> from_;
+    std::optional<FundAccountRef> to_;
+
+    AccountDropdownField* fromField_ = nullptr;
+    AccountDropdownField* toField_ = nullptr;
+    MoneyField* amount_ = nullptr;
+    JalaliDateField* date_ = nullptr;
+    QLineEdit* trackingCode_ = nullptr;
+    QLineEdit* description_ = nullptr;
+};
+
+} // namespace pelvora

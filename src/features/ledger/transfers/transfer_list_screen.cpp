@@ -1,0 +1,196 @@
+#include "features/ledger/transfers/transfer_list_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/money.h"
+#include "features/ledger/ledger_routes.h"
+#include "features/ledger/ledger_texts.h"
+#include "features/lists/list_export_entry.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+
+namespace pelvora {
+
+namespace ltx = ledger_texts;
+
+ListStatistics transferListStatistics(const TransferStatistics& statistics) {
+    return {statistics.count, {statistics.amount}};
+}
+
+TransferListUseCases TransferListUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exporting = exporters
+                                       ? listExportServices(exporters, *c.get<GetTransferColumnsUseCase>(),
+                                                            *c.get<SetTransferColumnsUseCase>())
+                                       : ListExportServices{};
+    return {*c.get<FetchTransferPageUseCase>(),
+            *c.get<GetTransferStatisticsUseCase>(),
+            *c.get<DeleteTransferUseCase>(),
+            *c.get<GetTransferSortUseCase>(),
+            *c.get<SetTransferSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            std::move(exporting)};
+}
+
+TransferListScreen::TransferListScreen(TransferListUseCases useCases, SectionPageRequest request,
+                                       QWidget* parent)
+    : FundListScreen<TransferListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    setObjectName(QStringLiteral("transferListScreen"));
+    currency_ = useCases_.getCurrency();
+    start();
+}
+
+FundListChrome TransferListScreen::chrome() const {
+    FundListChrome shape;
+    shape.title = ltx::transfersTitle;
+    shape.access = claim().permissions.transfers;
+    shape.sortItems = {{int(TransferSortItem::newest), ltx::newest},
+                       {int(TransferSortItem::oldest), ltx::oldest}};
+    shape.totalLabels = {ltx::sum};
+    const Currency money = currency_;
+    shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
+    shape.columns = transferTableColumns();
+    return shape;
+}
+
+int TransferListScreen::readSort() const {
+    return int(useCases_.getSort());
+}
+
+QCoro::Task<void> TransferListScreen::storeSort(int value) {
+    const SetTransferSortUseCase setSort = useCases_.setSort;
+    auto storing = setSort(static_cast<TransferSortItem>(value));
+    co_await std::move(storing);
+}
+
+QCoro::Task<ListStatistics> TransferListScreen::loadStatistics() {
+    const GetTransferStatisticsUseCase getStatistics = useCases_.getStatistics;
+    auto loading = getStatistics(fundId(), filter_);
+    const TransferStatistics statistics = co_await std::move(loading);
+    co_return transferListStatistics(statistics);
+}
+
+std::optional<ListStatistics> TransferListScreen::cachedStatistics(const ApiException& e) const {
+    if (const auto* cached = std::any_cast<TransferStatistics>(&e.cached))
+        return transferListStatistics(*cached);
+    return std::nullopt;
+}
+
+QCoro::Task<TransferListScreen::Page> TransferListScreen::loadPage(TransferCursor cursor) {
+    const FetchTransferPageUseCase fetchPage = useCases_.fetchPage;
+    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
+    co_return co_await std::move(fetching);
+}
+
+ListRowContent TransferListScreen::rowContent(const TransferListItem& row, bool wide) const {
+    return transferRowContent(row, wide, currency_);
+}
+
+QWidget* TransferListScreen::floatingButton() {
+    QPointer<QWidget> self(this);
+    auto* button = new AddButton([self] {
+        if (auto* screen = static_cast<TransferListScreen*>(self.data()))
+            runGuarded(screen, screen->addTransfer(), QStringLiteral("add transfer"));
+    });
+    button->setObjectName(QStringLiteral("transferAddButton"));
+    return button;
+}
+
+SortDirection TransferListScreen::direction() const {
+    return sort() == TransferSortItem::newest ? SortDirection::descending : SortDirection::ascending;
+}
+
+void TransferListScreen::applySearch(TransferFilter filter) {
+    filter_ = std::move(filter);
+    setFilterChanged(ListEvent::searched);
+}
+
+QCoro::Task<void> TransferListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::transfers), services, filter_, currency_);
+}
+
+QCoro::Task<void> TransferListScreen::openSearch() {
+    auto asking = openTransferSearch(this, useCases_.getCurrency, claim().fundId, filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<TransferFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        applySearch(std::move(*chosen));
+}
+
+void TransferListScreen::placeNewTransfer(const TransferListItem& row) {
+    applyNewRow(row, placeNewRow<TransferListTraits>(rows(), allPagesLoaded(), row,
+                                                     transferMatchesFilter(row, filter_), direction()));
+}
+
+void TransferListScreen::placeChangedTransfer(int index, const TransferListItem& row) {
+    if (index < 0 || index >= rows().size())
+        return;
+    const TransferListItem before = rows().at(index);
+    applyChangedRow(row,
+                    placeChangedRow<TransferListTraits>(rows(), allPagesLoaded(), index, before, row,
+                                                        transferMatchesFilter(row, filter_), direction()));
+}
+
+QCoro::Task<void> TransferListScreen::showRowMenu(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const TransferListItem row = rows().at(index);
+    auto choosing = chooseFromMenu<RowMenuEntry>(this, formatMoney(currency_, row.amount),
+                                                 standardRowMenuItems(access(), true));
+    auto guardedChoosing = guardedRoute(this, std::move(choosing));
+    const std::optional<RowMenuEntry> chosen = co_await std::move(guardedChoosing);
+    if (!chosen)
+        co_return;
+    const int at = indexOfRow(row.id); // pages may have come while the menu was open
+    if (at < 0)
+        co_return;
+    if (*chosen == RowMenuEntry::remove) {
+        auto deleting = deleteTransferAt(at);
+        co_await std::move(deleting);
+    } else {
+        auto opening = openTransferAt(at);
+        co_await std::move(opening);
+    }
+}
+
+QCoro::Task<void> TransferListScreen::deleteTransferAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const TransferListItem row = rows().at(index);
+    const TransferDeleteTexts texts = transferDeleteTexts();
+    const DeleteTransferUseCase deleteTransfer = useCases_.deleteTransfer;
+    const FundId fund = fundId();
+    ListActionDialogSetup dialog;
+    dialog.title = texts.title;
+    dialog.message = texts.message;
+    dialog.confirmLabel = ltx::remove;
+    dialog.action = [deleteTransfer, fund, id = row.id] { return deleteTransfer(fund, id); };
+    auto removing = deleteRow(index, std::move(dialog));
+    co_await std::move(removing);
+}
+
+QCoro::Task<void> TransferListScreen::openTransferAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const TransferListItem row = rows().at(index);
+    auto opening =
+        openTransferForm(this, TransferFormRequest{fundId(), row.id, !rowEditable(access(), true)});
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<TransferListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeChangedTransfer(indexOfRow(row.id), *saved);
+}
+
+QCoro::Task<void> TransferListScreen::addTransfer() {
+    auto opening = openTransferForm(this, TransferFormRequest{fundId(), std::nullopt, false});
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<TransferListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeNewTransfer(*saved);
+}
+
+} // namespace pelvora

@@ -1,0 +1,112 @@
+#include "features/ledger/transfers/transfer_search_dialog.h"
+
+#include "features/ledger/ledger_search_parts.h"
+#include "features/ledger/ledger_texts.h"
+#include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pelvora {
+
+namespace ltx = ledger_texts;
+
+struct TransferSearchDialog::Parts {
+    QWidget* content = new QWidget;
+    SearchDialogButtons buttons = makeSearchDialogButtons();
+    Currency currency = Currency::rial;
+    std::shared_ptr<FundAccountRepository> accounts;
+
+    AppDialogSetup setup() const { return searchDialogSetup(ltx::transferSearch, content, buttons); }
+};
+
+TransferSearchDialog::TransferSearchDialog(GetCurrencyUseCase currency, qint64 fundId, TransferFilter filter,
+                                           std::shared_ptr<FundAccountRepository> accounts, QWidget* parent)
+    : TransferSearchDialog(
+          fundId, std::move(filter),
+          [&] {
+              auto parts = std::make_unique<Parts>();
+              parts->currency = currency();
+              parts->accounts = std::move(accounts);
+              return parts;
+          }(),
+          parent) {}
+
+TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter, std::unique_ptr<Parts> parts,
+                                           QWidget* parent)
+    : AppDialog(parts->setup(), parent), search_(parts->buttons.search), clear_(parts->buttons.clear),
+      cancel_(parts->buttons.cancel) {
+    setObjectName(QStringLiteral("transferSearchDialog"));
+    const TransferSearchInput start = transferSearchInput(filter, parts->currency);
+    from_ = std::make_shared<QList<FundAccountRef>>(start.fromAccounts);
+    to_ = std::make_shared<QList<FundAccountRef>>(start.toAccounts);
+    QWidget* content = parts->content;
+    content->setObjectName(QStringLiteral("transferSearchFields"));
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
+    const auto submitOnEnter = [this](QLineEdit* edit) {
+        connect(edit, &QLineEdit::returnPressed, this, &TransferSearchDialog::search);
+    };
+
+    fromChips_ = new AccountFilterChips(fundId, from_.get(), parts->accounts, content);
+    fromChips_->setObjectName(QStringLiteral("fundAccountsFrom"));
+    grid->addWidget(fromChips_, 2);
+    grid->addWidget(makeSearchArrowRow(content), 2);
+    toChips_ = new AccountFilterChips(fundId, to_.get(), parts->accounts, content);
+    toChips_->setObjectName(QStringLiteral("fundAccountsTo"));
+    grid->addWidget(toChips_, 2);
+
+    id_ = searchIdEdit(QStringLiteral("transferId"), start.id, content);
+    trackingCode_ = searchTrackingCodeEdit(start.trackingCode, content);
+    submitOnEnter(id_);
+    submitOnEnter(trackingCode_);
+    grid->addWidget(searchPair(new FormField(ltx::id, id_, content),
+                               new FormField(ltx::trackingCode, trackingCode_, content), content));
+
+    dateFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("dateFrom"), false, start.dateFrom,
+                                content);
+    dateTo_ =
+        searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("dateTo"), false, start.dateTo, content);
+    grid->addWidget(searchPair(dateFrom_, dateTo_, content));
+
+    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
+                                  start.minAmount, content);
+    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), parts->currency,
+                                  start.maxAmount, content);
+    submitOnEnter(minAmount_->lineEdit());
+    submitOnEnter(maxAmount_->lineEdit());
+    grid->addWidget(searchPair(minAmount_, maxAmount_, content));
+
+    connect(search_, &QPushButton::clicked, this, &TransferSearchDialog::search);
+    connect(clear_, &QPushButton::clicked, this, [this] { closeWithResult(this, Result(TransferFilter{})); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+}
+
+TransferSearchInput TransferSearchDialog::input() const {
+    TransferSearchInput in;
+    in.fromAccounts = *from_;
+    in.toAccounts = *to_;
+    in.id = id_->text();
+    in.trackingCode = trackingCode_->text();
+    in.dateFrom = dateFrom_->text();
+    in.dateTo = dateTo_->text();
+    in.minAmount = minAmount_->lineEdit()->text();
+    in.maxAmount = maxAmount_->lineEdit()->text();
+    return in;
+}
+
+void TransferSearchDialog::search() {
+    std::variant<TransferFilter, QString> built = buildTransferFilter(input());
+    if (const QString* message = std::get_if<QString>(&built)) {
+        showErrorSnackBar(this, *message);
+        return;
+    }
+    closeWithResult(this, Result(std::get<TransferFilter>(std::move(built))));
+}
+
+} // namespace pelvora
