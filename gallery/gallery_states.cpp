@@ -1,5 +1,7 @@
 #include "gallery_states.h"
 
+#include "gallery_fund_accounts.h"
+
 #include "core/l10n/money.h"
 
 #include "gallery_lists.h"
@@ -429,6 +431,7 @@ QList<GalleryState> galleryStates() {
     states += reportGalleryStates();
     states += memberReportGalleryStates();
     states += ledgerGalleryStates();
+    states += fundAccountGalleryStates();
     return states;
 }
 

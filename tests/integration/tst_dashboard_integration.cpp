@@ -3,6 +3,7 @@
 // beside the middle moves to the next member and the cards change to that member's figures.
 #include "api/account/auth_api.h"
 #include "api/account/auth_use_cases.h"
+#include "api/funds/fund_account_api.h"
 #include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
@@ -13,6 +14,7 @@
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "support/harness/api_client_set.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
@@ -104,6 +106,8 @@ private slots:
         KitWindow kit;
         DiContainer::instance().registerSingleton<MemberRepository>(
             [this](DiContainer&) { return members_; });
+        registerFundAccountServices(
+            std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs));
         TokenFundClaim claim;
         claim.fundId = fund_->id;
         claim.memberId = fund_->member.id;
@@ -112,10 +116,10 @@ private slots:
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
 
-        // The demo user manages the fund: both tabs, opened on the members while the accounts one is not
-        // built.
+        // The demo user manages the fund: both tabs, opened on the accounts; then the members.
         QVERIFY(screen->tabRow());
-        QVERIFY(!screen->accountsShown());
+        QVERIFY(screen->accountsShown());
+        screen->selectTab(false);
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
         DashboardMemberStrip* strip = tab->pane()->strip();

@@ -3,6 +3,7 @@
 // dialog; and the printed report opened from the dashboard's member tab and saved.
 #include "api/account/auth_api.h"
 #include "api/account/auth_use_cases.h"
+#include "api/funds/fund_account_api.h"
 #include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
@@ -18,6 +19,7 @@
 #include "reports/member_report/report_picture_folder.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/api_client_set.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
@@ -64,6 +66,8 @@ private:
     void registerServices() {
         DiContainer& c = DiContainer::instance();
         c.registerSingleton<MemberRepository>([this](DiContainer&) { return members_; });
+        registerFundAccountServices(
+            std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs));
         c.registerSingleton<GetMemberReportUseCase>(
             [this](DiContainer&) { return std::make_shared<GetMemberReportUseCase>(members_); });
         c.registerSingleton<MemberReportFormatter>([](DiContainer&) {
@@ -230,6 +234,7 @@ private slots:
         claim.permissions = fund_->member.permissions;
         auto* screen = new DashboardScreen(DashboardUseCases::fromContainer(), claim, fund_, false, {});
         kit.navigator->pushRoute(screen);
+        screen->selectTab(false); // the dashboard opens on the accounts
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
         QVERIFY(spinUntil(
