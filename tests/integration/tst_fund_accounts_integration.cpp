@@ -24,6 +24,7 @@
 #include "ui_kit/feedback/future_loader.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pelvora;

@@ -23,6 +23,7 @@
 #include "ui_kit/lists/panels/statistics_panels.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pelvora;
