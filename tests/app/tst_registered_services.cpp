@@ -34,6 +34,7 @@
 #include "features/funds/fund_settings/import_page_factory.h"
 #include "features/funds/user_home/user_home_pages.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
+#include "features/lists/list_export_entry.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -111,6 +112,7 @@ const std::map<QString, Service>& services() {
         SERVICE(GetCurrencyUseCase),
         SERVICE(GetDefaultFundUseCase),
         SERVICE(GetDeferredDepositPreferenceUseCase),
+        SERVICE(GetDepositColumnsUseCase),
         SERVICE(GetDepositSortUseCase),
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
@@ -118,6 +120,7 @@ const std::map<QString, Service>& services() {
         SERVICE(GetFundAccountUseCase),
         SERVICE(GetFundUseCase),
         SERVICE(GetLocalSettingsUseCase),
+        SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
         SERVICE(GetMemberListStatisticsUseCase),
         SERVICE(GetMemberSettingsUseCase),
@@ -126,9 +129,11 @@ const std::map<QString, Service>& services() {
         SERVICE(GetPasscodeHintUseCase),
         SERVICE(GetUserSessionsUseCase),
         SERVICE(GetUserSettingsUseCase),
+        SERVICE(GetWithdrawnMemberColumnsUseCase),
         SERVICE(GetWithdrawnMemberSortUseCase),
         SERVICE(ImportPageFactory),
         SERVICE(LeaveFundUseCase),
+        SERVICE(ListExporters),
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
         SERVICE(Logout),
@@ -153,13 +158,16 @@ const std::map<QString, Service>& services() {
         SERVICE(SetCurrencyUseCase),
         SERVICE(SetDefaultFundUseCase),
         SERVICE(SetDeferredDepositPreferenceUseCase),
+        SERVICE(SetDepositColumnsUseCase),
         SERVICE(SetDepositSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
         SERVICE(SetMemberWithdrawalUseCase),
         SERVICE(SetSaveSortUseCase),
+        SERVICE(SetWithdrawnMemberColumnsUseCase),
         SERVICE(SetWithdrawnMemberSortUseCase),
         SERVICE(SettingsTabFactory),
         SERVICE(SignOutSessionUseCase),
@@ -258,7 +266,7 @@ struct RegisteredSettings {
 
     AppContainer app;
     RootAppState root;
-    std::shared_ptr<ScriptedUserRepository> users = std::make_shared<ScriptedUserRepository>();
+    std::shared_ptr<FakeUserRepository> users = std::make_shared<FakeUserRepository>();
     std::unique_ptr<KitWindow> window;
 };
 

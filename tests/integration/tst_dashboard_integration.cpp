@@ -1,11 +1,7 @@
 // The dashboard against the development server (a child process): signed in as the demo user, the demo fund's
 // dashboard shows the member strip and the statistics cards of the member remembered for the fund; a tap
 // beside the middle moves to the next member and the cards change to that member's figures.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
-#include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
@@ -13,12 +9,11 @@
 #include "features/funds/dashboard/dashboard_member_strip.h"
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_screen.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 
 #include <QLabel>
@@ -29,10 +24,6 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
-
-const char kCode[] = "13579";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
 
 QString labelTexts(const QWidget* widget) {
     QStringList out;
@@ -47,8 +38,8 @@ class TestDashboardIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<MyFund> fund_;
 
@@ -69,17 +60,10 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 10000);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        auto funds = std::make_shared<FundApi>(device_->client, device_->prefs);
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName)
-                fund_ = f;
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        fund_ = device_->fundNamed();
         QVERIFY(fund_);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
     }
@@ -87,9 +71,7 @@ private slots:
     void cleanupTestCase() {
         members_.reset();
         device_.reset();
-        const DevServerExit exit = server_.stop();
-        QVERIFY(exit.finished);
-        QCOMPARE(exit.exitCode, 0);
+        QVERIFY(server_.stop().clean());
     }
 
     void dashboardShowsRememberedMemberAndMoves() {
@@ -104,8 +86,7 @@ private slots:
         runTask(members_->saveLastDashboardMember(FundId(fund_->id), remembered));
 
         KitWindow kit;
-        DiContainer::instance().registerSingleton<MemberRepository>(
-            [this](DiContainer&) { return members_; });
+        putService<MemberRepository>(members_);
         registerFundAccountServices(
             std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs));
         TokenFundClaim claim;

@@ -2,10 +2,7 @@
 // for two members with months reloads the list with both rows, a withdrawal for one is placed with the sum
 // falling, its edit moves the sum by the difference, a tracking-code and a payment-date search, a delete,
 // and the member's deposit figure on the server following every step.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -19,40 +16,29 @@
 #include "features/ledger/deposits/deposit_search_body.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/members/picker/member_select_field.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/month_range_picker.h"
 #include "ui_kit/forms/number_fields.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QSet>
 #include <QtTest>
 
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-const char kCode[] = "86420";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-template <typename T> void put(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestDepositScreensIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
-    std::shared_ptr<FundApi> funds_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<DepositApi> deposits_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<FundAccountApi> accounts_;
@@ -92,31 +78,89 @@ class TestDepositScreensIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 20000);
-        funds_ = std::make_shared<FundApi>(device_->client, device_->prefs);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
         deposits_ = std::make_shared<DepositApi>(device_->client, device_->prefs);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds_)()))
-            if (f->name == kSeededFundName)
-                fund_ = f;
+        fund_ = device_->fundNamed();
         QVERIFY(fund_);
+    }
+    void cleanupTestCase() {
+        deposits_.reset();
+        members_.reset();
+        accounts_.reset();
+        device_.reset();
+        QVERIFY(server_.stop().clean());
+    }
+
+    // The large demo fund's 100,000 deposits paged to their end through the list in both orders: every
+    // deposit once, the count on screen, and the one order the other reversed.
+    void largeFundPagedToTheEnd() {
+        DevServerFixture large;
+        QVERIFY2(large.start(demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}),
+                 qPrintable(large.errorString()));
+        {
+            std::unique_ptr<DevServerDevice> device = signedInDevice(large);
+            QVERIFY(device);
+            const std::shared_ptr<MyFund> fund = device->fundNamed(demo::kLargeFundName);
+            QVERIFY(fund);
+            auto deposits = std::make_shared<DepositApi>(device->client, device->prefs);
+            KitWindow kit(QSize(700, 500));
+            QMap<DepositSortItem, QList<qint64>> orders;
+            for (DepositSortItem sort : {DepositSortItem::newest, DepositSortItem::oldest}) {
+                DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
+                                             GetDepositStatisticsUseCase(deposits),
+                                             DeleteDepositUseCase(deposits),
+                                             GetDepositSortUseCase(deposits),
+                                             SetDepositSortUseCase(deposits, settings_),
+                                             GetCurrencyUseCase(settings_)};
+                SectionPageRequest request;
+                request.section = DrawerMenuItem::deposits;
+                request.claim =
+                    TokenFundClaim{fund->id, QString(), fund->member.id, makeFundPermissions(true)};
+                request.fund = fund;
+                auto* list = new DepositListScreen(useCases, request);
+                kit.navigator->replaceAll(list);
+                QVERIFY(settled(list));
+                runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
+                QVERIFY(spinUntil([&] { return list->sort() == sort; }));
+                QVERIFY(settled(list));
+                QVERIFY(spinUntil(
+                    [&] {
+                        auto* model = list->model();
+                        if (!model || model->loading())
+                            return false;
+                        if (!model->hasNextCursor())
+                            return true;
+                        model->fetchMore();
+                        return false;
+                    },
+                    240000));
+                QList<qint64> ids;
+                for (const DepositListItem& row : list->rows())
+                    ids << row.id;
+                QCOMPARE(qint64(ids.size()), shown(list).count);
+                QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), ids.size());
+                orders.insert(sort, ids);
+            }
+            QCOMPARE(orders[DepositSortItem::newest].size(), 100000);
+            QList<qint64> reversed = orders[DepositSortItem::oldest];
+            std::reverse(reversed.begin(), reversed.end());
+            QCOMPARE(reversed, orders[DepositSortItem::newest]);
+        }
+        QVERIFY(large.stop().clean());
     }
 
     void depositsThroughTheScreens() {
         KitWindow kit;
-        put(std::make_shared<GetDepositUseCase>(deposits_));
-        put(std::make_shared<SaveDepositUseCase>(deposits_));
-        put(std::make_shared<GetCurrencyUseCase>(settings_));
-        put<FundAccountRepository>(accounts_);
-        put<MemberRepository>(members_);
+        putService(std::make_shared<GetDepositUseCase>(deposits_));
+        putService(std::make_shared<SaveDepositUseCase>(deposits_));
+        putService(std::make_shared<GetCurrencyUseCase>(settings_));
+        putService<FundAccountRepository>(accounts_);
+        putService<MemberRepository>(members_);
 
         DepositListUseCases useCases{FetchDepositPageUseCase(deposits_),
                                      GetDepositStatisticsUseCase(deposits_),

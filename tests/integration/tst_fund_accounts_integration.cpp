@@ -2,23 +2,18 @@
 // tab's totals agree with the server's own figures (its deposit statistics for the whole fund), an account
 // added through the add card with Persian digits is stored with Latin digits and its IBAN without "IR", an
 // edit through the card menu, and the selection surviving a reload and a new tab.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/bank_api.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
-#include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "core/base/di_container.h"
 #include "features/ledger/accounts/fund_account_form_screen.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
 #include "features/ledger/accounts/fund_account_texts.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
@@ -32,10 +27,6 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
@@ -47,8 +38,8 @@ void typeInto(QLineEdit* edit, const QString& text) {
 class TestFundAccountsIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<FundAccountApi> accounts_;
     std::shared_ptr<BankApi> banks_;
     std::shared_ptr<DepositApi> deposits_;
@@ -100,17 +91,10 @@ class TestFundAccountsIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 20000);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        auto funds = std::make_shared<FundApi>(device_->client, device_->prefs);
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName)
-                fund_ = f;
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        fund_ = device_->fundNamed();
         QVERIFY(fund_);
         accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
         banks_ = std::make_shared<BankApi>(device_->client, device_->prefs, nullptr);
@@ -122,15 +106,13 @@ private slots:
         banks_.reset();
         deposits_.reset();
         device_.reset();
-        const DevServerExit exit = server_.stop();
-        QVERIFY(exit.finished);
-        QCOMPARE(exit.exitCode, 0);
+        QVERIFY(server_.stop().clean());
     }
 
     void accountsThroughTheTab() {
         KitWindow kit;
         registerFundAccountServices(accounts_);
-        DiContainer::instance().registerSingleton<BankRepository>([this](DiContainer&) { return banks_; });
+        putService<BankRepository>(banks_);
         const FundId fund(fund_->id);
 
         FundAccountListScreen* tab = openTab(kit);

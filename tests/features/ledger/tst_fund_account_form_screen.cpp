@@ -92,7 +92,7 @@ private slots:
         repo_->details[12] = storedAccount();
         repo_->createdId = 40;
         banks_ = std::make_shared<FakeBankRepository>();
-        banks_->banks = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
+        banks_->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
     }
     void cleanup() { kit_.reset(); }
 

@@ -10,28 +10,30 @@
 
 namespace pelvora::test {
 
-// The stored bank list in memory; its load can fail, or wait for a Pending the test settles.
+// The bank list in memory: `list` is what the reads answer (a lost connection while `connectionLost`) and
+// what the cached lookup finds by id; `lookups` counts those lookups. While `loadPending` is set the reads
+// wait for it.
 class FakeBankRepository : public BankRepository {
 public:
-    QList<Bank> banks;
-    std::optional<ApiException> loadError;
+    QList<Bank> list;
+    bool connectionLost = false;
+    int lookups = 0;
     std::shared_ptr<Pending<bool>> loadPending;
-    int loads = 0;
 
     QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
     QCoro::Task<QList<Bank>> getBanks() override {
-        ++loads;
         if (loadPending) {
             auto waiting = loadPending->wait();
             co_await std::move(waiting);
         }
-        if (loadError)
-            throw *loadError;
-        QList<Bank> copy = banks;
+        if (connectionLost)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
+        QList<Bank> copy = list;
         co_return copy;
     }
     std::optional<Bank> findCachedBank(qint64 id) override {
-        for (const Bank& bank : banks)
+        ++lookups;
+        for (const Bank& bank : list)
             if (bank.id == id)
                 return bank;
         return std::nullopt;

@@ -13,14 +13,17 @@
 namespace pelvora::test {
 
 // A fund's account references in memory, with the account remembered per category and fund (what the
-// account field of the forms reads and writes). The accounts with statistics (`accounts`, selected by the
-// stored ids as the real repository does), one account's details and the writes are recorded; each call can
-// fail, or wait for a Pending the test settles.
+// account field of the forms reads and writes; `writes` counts the remembering). The references fail with
+// `refsError`, or with a lost connection while `connectionLost`. The accounts with statistics (`accounts`,
+// selected by the stored ids as the real repository does), one account's details and the writes are
+// recorded; each of those calls can fail, or wait for a Pending the test settles.
 class FakeFundAccountRepository : public FundAccountRepository {
 public:
     QMap<qint64, QList<FundAccountRef>> funds;
     QMap<QPair<int, qint64>, qint64> remembered;
     std::optional<ApiException> refsError;
+    bool connectionLost = false;
+    int writes = 0;
 
     QMap<qint64, QList<FundAccount>> accounts;   // by fund
     QMap<qint64, QList<qint64>> checked;         // the stored selection, by fund
@@ -41,6 +44,8 @@ public:
     QList<QPair<qint64, QList<qint64>>> savedChecked; // fund, ids
 
     QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId fundId) override {
+        if (connectionLost)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
         if (refsError)
             throw *refsError;
         QList<FundAccountRef> list = funds.value(fundId.value());
@@ -111,6 +116,7 @@ public:
     }
     QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
                                               qint64 id) override {
+        ++writes;
         remembered[qMakePair(static_cast<int>(category), fundId.value())] = id;
         co_return;
     }
