@@ -37,7 +37,7 @@ struct NumberField {
             attachInputFormatter(&edit, std::make_shared<MaskFormatter>(masks::bankCard));
         } else if (kind == QLatin1String("account")) {
             setTypedLengthLimit(&edit, 22);
-            attachInputFormatter(&edit, std::make_shared<DigitsInputFormatter>());
+            attachInputFormatter(&edit, std::make_shared<TypedNumberFormatter>(22));
         } else {
             setTypedLengthLimit(&edit, 26);
             attachInputFormatter(&edit, std::make_shared<MaskFormatter>(masks::iban));

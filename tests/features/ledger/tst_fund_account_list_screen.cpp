@@ -92,6 +92,8 @@ class TestFundAccountListScreen : public QObject {
         claim.fundId = kFund;
         claim.memberId = 1;
         claim.permissions = levels;
+        if (!kit_->navigator->top())
+            kit_->navigator->pushRoute(new QWidget); // the page under the tab, so that the tab can be left
         auto* screen = new FundAccountListScreen(useCases, claim, QStringLiteral("صندوق"), ready_,
                                                  [this](DrawerMenuItem s) { switched_.append(s); });
         kit_->navigator->pushRoute(screen);
@@ -200,8 +202,7 @@ private slots:
             screen->reload();
             QVERIFY(spinUntil([&] { return repo_->statisticsCalls == 2 && loaded(screen); }));
         } else {
-            kit_->navigator->pop();
-            QVERIFY(spinUntil([&] { return screen.isNull(); }));
+            QVERIFY(endScreen(*kit_, screen, ScreenEnd::closed));
         }
         QCOMPARE(repo_->savedChecked.size(), 1);
         QCOMPARE(repo_->savedChecked[0], qMakePair(kFund, QList<qint64>{2}));
@@ -419,7 +420,9 @@ private slots:
         }
         settleAfterWait();
         QVERIFY(reporter->reports.isEmpty());
-        QVERIFY(!kit_->messages()->current());
+        // The delete dialog outlives a tab whose route alone closed: it still reports its own failure.
+        const bool dialogLeft = waiting == Waiting::deletion && end == ScreenEnd::closed && !succeeds;
+        QCOMPARE(kit_->messages()->current().has_value(), dialogLeft);
     }
 };
 

@@ -81,8 +81,7 @@ public:
         }
         if (saveError)
             throw *saveError;
-        account.id = createdId;
-        created.append(account);
+        created.append(account); // as sent
         co_return createdId;
     }
     QCoro::Task<void> updateFundAccount(FundAccount account) override {

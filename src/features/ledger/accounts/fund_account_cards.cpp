@@ -44,7 +44,8 @@ QList<AccountCardSlot> accountCardSlots(int accountCount, bool canAdd) {
         cards.append({AccountCardSlot::Kind::add, -1, std::nullopt});
     while (cards.size() < account_cards::slotCount) {
         const int slot = int(cards.size());
-        cards.append({AccountCardSlot::Kind::empty, -1, slot == 0 ? std::nullopt : std::optional<int>(slot + 1)});
+        cards.append(
+            {AccountCardSlot::Kind::empty, -1, slot == 0 ? std::nullopt : std::optional<int>(slot + 1)});
     }
     return cards;
 }

@@ -106,7 +106,9 @@ void FundAccountFormScreen::buildFields() {
     accountNumber_->setLayoutDirection(Qt::LeftToRight);
     accountNumber_->setAlignment(Qt::AlignRight);
     accountNumber_->setInputMethodHints(Qt::ImhDigitsOnly);
-    attachInputFormatter(accountNumber_, std::make_shared<DigitsInputFormatter>());
+    // Digits only, held to the field's length also when pasted (the typed limit alone counts the pasted
+    // text).
+    attachInputFormatter(accountNumber_, std::make_shared<TypedNumberFormatter>(accountNumberLength));
     grid->addWidget(addField(x::accountNumber, accountNumber_));
 
     sheba_ = makeLineEdit(QStringLiteral("bankSheba"), shebaLength, !readOnly);
