@@ -1,6 +1,7 @@
 // Gallery states of the dashboard's accounts tab and of the fund account form.
 #include "api/funds/bank_repository.h"
 #include "api/funds/fund_account_repository.h"
+#include "core/base/di_container.h"
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
 #include "core/prefs/memory_preferences.h"
