@@ -39,6 +39,23 @@ FundAccount& accountIn(ServerState& state, std::int64_t fundId, std::int64_t id)
     return it->second;
 }
 
+// Whether a record of the ledger or the loans names the account (its figures would be lost with it).
+bool accountInUse(const ServerState& state, std::int64_t id) {
+    for (const auto& [_, d] : state.ledger.deposits)
+        if (d.fundAccountId == id)
+            return true;
+    for (const auto& [_, e] : state.ledger.incomeExpenses)
+        if (e.fundAccountId == id)
+            return true;
+    for (const auto& [_, t] : state.ledger.transfers)
+        if (t.fromAccountId == id || t.toAccountId == id)
+            return true;
+    for (const auto& [_, l] : state.loans.loans)
+        if (l.fundAccountId == id || l.installmentsFundAccountId == id)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void registerAccountRoutes(httplib::Server& server, Context& ctx) {
@@ -116,16 +133,18 @@ void registerAccountRoutes(httplib::Server& server, Context& ctx) {
                    sendData(res, Json::object());
                }));
 
-    server.Delete(collection + R"(/(\d+))",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const std::int64_t id =
-                          accountIn(ctx.state, access.fund.id, pathId(req, 2, kAccountNotFound)).id;
-                      if (!access.canWrite("f"))
-                          throw forbidden();
-                      ctx.state.accounts.erase(id);
-                      sendData(res, Json::object());
-                  }));
+    server.Delete(
+        collection + R"(/(\d+))",
+        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const std::int64_t id = accountIn(ctx.state, access.fund.id, pathId(req, 2, kAccountNotFound)).id;
+            if (!access.canWrite("f"))
+                throw forbidden();
+            if (accountInUse(ctx.state, id))
+                throw HttpError(409, "این حساب تراکنش دارد و حذف نمی‌شود.");
+            ctx.state.accounts.erase(id);
+            sendData(res, Json::object());
+        }));
 
     server.Get("/v1/bank", authed(ctx, [&ctx](const httplib::Request&, httplib::Response& res, Auth&) {
                    Json list = Json::array();

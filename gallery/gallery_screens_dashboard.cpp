@@ -3,6 +3,7 @@
 #include "core/net/api_exception.h"
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "gallery_demo_repositories.h"
+#include "gallery_fund_accounts.h"
 #include "gallery_states.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -87,6 +88,8 @@ void dashboardState(Navigator* navigator, Demo demo) {
     claim.fundId = 1;
     claim.memberId = 1;
     claim.permissions = makeFundPermissions(demo == Demo::accounts);
+    if (demo == Demo::accounts)
+        registerFundAccountGalleryDemo();
     auto* screen = new DashboardScreen(DashboardUseCases::over(std::make_shared<DemoMembers>(demo)), claim,
                                        fund, true, {});
     navigator->pushRoute(screen);

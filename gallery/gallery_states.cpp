@@ -1,5 +1,7 @@
 #include "gallery_states.h"
 
+#include "gallery_fund_accounts.h"
+
 #include "core/l10n/money.h"
 
 #include "gallery_lists.h"
@@ -431,6 +433,7 @@ QList<GalleryState> galleryStates() {
     states += ledgerGalleryStates();
     states += incomeExpenseGalleryStates();
     states += transferGalleryStates();
+    states += fundAccountGalleryStates();
     return states;
 }
 

@@ -4,7 +4,9 @@
 #include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/user_use_cases.h"
+#include "api/funds/bank_repository.h"
 #include "api/funds/forget_cached_fund_list.h"
+#include "api/funds/fund_account_use_cases.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/ledger/income_expense_use_cases.h"
@@ -33,6 +35,7 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings/import_page_factory.h"
 #include "features/funds/user_home/user_home_pages.h"
+#include "features/ledger/accounts/fund_account_list_screen.h"
 #include "features/lists/list_export_entry.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
@@ -83,13 +86,16 @@ template <typename T> Service overridable() {
 const std::map<QString, Service>& services() {
     static const std::map<QString, Service> all{
         SERVICE(AcceptInvitationUseCase),
+        SERVICE(AccountsReportEntry),
         SERVICE(AddRecoveryEmailUseCase),
         SERVICE(ApproveJoinRequestUseCase),
+        SERVICE(BankRepository),
         SERVICE(ChangePasswordUseCase),
         SERVICE(CheckPasswordUseCase),
         SERVICE(ConfirmRecoveryEmailUseCase),
         SERVICE(DeclineInvitationUseCase),
         SERVICE(DeleteDepositUseCase),
+        SERVICE(DeleteFundAccountUseCase),
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteIncomeExpenseUseCase),
@@ -116,6 +122,8 @@ const std::map<QString, Service>& services() {
         SERVICE(GetDepositSortUseCase),
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
+        SERVICE(GetFundAccountStatisticsUseCase),
+        SERVICE(GetFundAccountUseCase),
         SERVICE(GetFundUseCase),
         SERVICE(GetIncomeExpenseColumnsUseCase),
         SERVICE(GetIncomeExpenseSortUseCase),
@@ -153,6 +161,8 @@ const std::map<QString, Service>& services() {
         SERVICE(RemoveRecoveryEmailUseCase),
         SERVICE(RequestToJoinFundUseCase),
         SERVICE(SaveDepositUseCase),
+        SERVICE(SaveCheckedFundAccountsUseCase),
+        SERVICE(SaveFundAccountUseCase),
         SERVICE(SaveFundUseCase),
         SERVICE(SaveIncomeExpenseUseCase),
         SERVICE(SaveMemberUseCase),

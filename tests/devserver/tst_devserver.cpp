@@ -640,6 +640,12 @@ private slots:
         QCOMPARE(send("DELETE", path, token).status, 200);
         QCOMPARE(send("GET", path, token).status, 404);
         QCOMPARE(send("DELETE", path, token).status, 404);
+
+        // An account that records name stays, so that their figures are not lost.
+        const Reply refused = send("DELETE", "/v1/fund/1/account/1", token);
+        QCOMPARE(refused.status, 409);
+        QVERIFY(!refused.body["message"].get<std::string>().empty());
+        QCOMPARE(send("GET", "/v1/fund/1/account/1", token).status, 200);
     }
 
     void rejectedWrites_data() {

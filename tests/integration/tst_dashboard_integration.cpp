@@ -1,6 +1,7 @@
 // The dashboard against the development server (a child process): signed in as the demo user, the demo fund's
 // dashboard shows the member strip and the statistics cards of the member remembered for the fund; a tap
 // beside the middle moves to the next member and the cards change to that member's figures.
+#include "api/funds/fund_account_api.h"
 #include "api/members/member_api.h"
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
@@ -8,6 +9,7 @@
 #include "features/funds/dashboard/dashboard_member_strip.h"
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_screen.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
@@ -84,6 +86,8 @@ private slots:
 
         KitWindow kit;
         putService<MemberRepository>(members_);
+        registerFundAccountServices(
+            std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs));
         TokenFundClaim claim;
         claim.fundId = fund_->id;
         claim.memberId = fund_->member.id;
@@ -92,10 +96,10 @@ private slots:
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
 
-        // The demo user manages the fund: both tabs, opened on the members while the accounts one is not
-        // built.
+        // The demo user manages the fund: both tabs, opened on the accounts; then the members.
         QVERIFY(screen->tabRow());
-        QVERIFY(!screen->accountsShown());
+        QVERIFY(screen->accountsShown());
+        screen->selectTab(false);
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
         DashboardMemberStrip* strip = tab->pane()->strip();

@@ -1,6 +1,7 @@
 // The member report against the development server (a child process): a member's report shared as text, as
 // an SMS link and as a picture through the share menu, offline with the cached report behind the stale
 // dialog; and the printed report opened from the dashboard's member tab and saved.
+#include "api/funds/fund_account_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -14,6 +15,7 @@
 #include "reports/member_report/member_report_share.h"
 #include "reports/member_report/report_picture_folder.h"
 #include "support/fakes/recording_opener.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
@@ -51,6 +53,8 @@ private:
     void registerServices() {
         DiContainer& c = DiContainer::instance();
         c.registerSingleton<MemberRepository>([this](DiContainer&) { return members_; });
+        registerFundAccountServices(
+            std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs));
         c.registerSingleton<GetMemberReportUseCase>(
             [this](DiContainer&) { return std::make_shared<GetMemberReportUseCase>(members_); });
         c.registerSingleton<MemberReportFormatter>([](DiContainer&) {
@@ -209,6 +213,7 @@ private slots:
         claim.permissions = fund_->member.permissions;
         auto* screen = new DashboardScreen(DashboardUseCases::fromContainer(), claim, fund_, false, {});
         kit.navigator->pushRoute(screen);
+        screen->selectTab(false); // the dashboard opens on the accounts
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
         QVERIFY(spinUntil(

@@ -16,6 +16,7 @@ namespace pelvora {
 const QList<LicenseEntry>& licenseEntries() {
     static const QList<LicenseEntry> entries{
         {QStringLiteral("Vazirmatn"), QStringLiteral(":/licenses/vazirmatn.txt")},
+        {QStringLiteral("DejaVu Sans Mono"), QStringLiteral(":/licenses/dejavu.txt")},
         {QStringLiteral("Material Icons"), QStringLiteral(":/licenses/material-icons-styles.txt")},
         {QStringLiteral("Material Design Icons DX"), QStringLiteral(":/licenses/material-icons.txt")},
         {QStringLiteral("Qt"), QStringLiteral(":/licenses/qt.txt")},

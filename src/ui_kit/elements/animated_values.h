@@ -38,6 +38,11 @@ public:
     double shownValue() const { return value_; }
     bool isCounting() const;
     virtual QString shownText() const = 0;
+    // Where the text stands in the box (horizontal part; absolute, not mirrored).
+    void setHorizontalAlignment(Qt::Alignment alignment) {
+        alignment_ = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        update();
+    }
 
 protected:
     CountingValue(qint64 target, const theme::TextStyle& style, QWidget* parent);

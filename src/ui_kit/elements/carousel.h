@@ -41,6 +41,8 @@ public:
              QWidget* parent = nullptr);
 
     void setItemCount(int count);
+    // Builds every card again (the items changed in place), keeping the current page.
+    void refreshCards() { rebuild(); }
     void setPageListener(std::function<void(int, CarouselPageReason)> listener) {
         onPage_ = std::move(listener);
     }

@@ -208,9 +208,11 @@ void BankDropdownField::choose(qint64 bankId) {
 }
 
 void BankDropdownField::setSelectedId(std::optional<qint64> id) {
-    if (id == selected_ || status_)
+    if (id == selected_)
         return;
     selected_ = id;
+    if (status_)
+        return; // still loading (the load selects it), or failed: the form keeps its bank
     rebuildItems();
     if (listener_)
         listener_(id);

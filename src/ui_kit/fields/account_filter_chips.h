@@ -73,7 +73,8 @@ public:
     std::optional<QString> statusText() const { return status_; }
     QComboBox* comboBox() const { return combo_; }
     void choose(qint64 bankId);
-    // The form rebuilt the field with another bank.
+    // The form rebuilt the field with another bank (an account loaded before the banks is selected once they
+    // arrive).
     void setSelectedId(std::optional<qint64> id);
 
 private:

@@ -8,9 +8,11 @@
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_recentring.h"
 #include "features/funds/dashboard/dashboard_screen.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_member_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/api_client_set.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -619,18 +621,27 @@ private slots:
         fake->cachedAbstracts = members(2);
         FundPermissions levels;
         levels.fundAccounts = AccessLevel(level);
+        auto accounts = std::make_shared<FakeFundAccountRepository>();
+        registerFundAccountServices(accounts);
         auto* screen =
             new DashboardScreen(DashboardUseCases::over(fake), claimWith(makeFundPermissions(all, levels)),
                                 demoFund(), false, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QCOMPARE(screen->tabRow() != nullptr, rowShown);
-        // The accounts tab is a page saying it is not built yet: the dashboard opens on the members.
-        QVERIFY(!screen->accountsShown());
-        QVERIFY(screen->memberTab());
+        // Whoever sees the accounts sees them first.
+        QCOMPARE(screen->accountsShown(), rowShown);
+        QCOMPARE(screen->memberTab() != nullptr, !rowShown);
         QVERIFY(!screen->drawerButton()->isVisible());
         if (!rowShown)
             return;
+        QVERIFY(spinUntil([&] { return screen->printReady()->value(); })); // the accounts are loaded
+        QVERIFY(screen->printButton()->isEnabled());
+        QVERIFY(screen->tabRow()->chips()[0]->isChecked());
+        screen->tabRow()->chips()[1]->click();
+        KitWindow::settle();
+        QVERIFY(!screen->printReady()->value());
+        QVERIFY(screen->memberTab());
         QCOMPARE(screen->tabRow()->chips().size(), 2);
         QVERIFY(screen->tabRow()->chips()[1]->isChecked());
         QVERIFY(!screen->tabRow()->chips()[0]->isChecked());
@@ -644,8 +655,8 @@ private slots:
         screen->tabRow()->chips()[0]->click();
         KitWindow::settle();
         QVERIFY(screen->accountsShown());
-        QVERIFY(!screen->printReady()->value());
-        QVERIFY(!screen->printButton()->isEnabled());
+        QVERIFY(spinUntil([&] { return screen->printReady()->value(); })); // the accounts loaded again
+        QCOMPARE(accounts->statisticsCalls, 2);
         screen->tabRow()->chips()[1]->click();
         KitWindow::settle();
         QVERIFY(!screen->accountsShown());

@@ -2,6 +2,7 @@
 
 #include "api/funds/bank_repository.h"
 #include "core/net/api_exception.h"
+#include "support/harness/pending.h"
 
 #include <QList>
 
@@ -10,15 +11,21 @@
 namespace pelvora::test {
 
 // The bank list in memory: `list` is what the reads answer (a lost connection while `connectionLost`) and
-// what the cached lookup finds by id; `lookups` counts those lookups.
+// what the cached lookup finds by id; `lookups` counts those lookups. While `loadPending` is set the reads
+// wait for it.
 class FakeBankRepository : public BankRepository {
 public:
     QList<Bank> list;
     bool connectionLost = false;
     int lookups = 0;
+    std::shared_ptr<Pending<bool>> loadPending;
 
     QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
     QCoro::Task<QList<Bank>> getBanks() override {
+        if (loadPending) {
+            auto waiting = loadPending->wait();
+            co_await std::move(waiting);
+        }
         if (connectionLost)
             throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
         QList<Bank> copy = list;

@@ -1,18 +1,16 @@
 #include "features/funds/dashboard/dashboard_accounts_tab.h"
 
-#include "ui_kit/navigation/screen_title_bar.h"
-
-#include <QVBoxLayout>
+#include "features/ledger/accounts/fund_account_list_screen.h"
 
 namespace pelvora {
 
-QWidget* makeDashboardAccountsTab(const TokenFundClaim&, const QString&, PrintReady*,
-                                  const std::function<void(DrawerMenuItem)>&, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("dashboardAccountsTab"));
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(makeNotAvailableText(page), 1);
-    return page;
+QWidget* makeDashboardAccountsTab(const TokenFundClaim& claim, const QString& fundName,
+                                  PrintReady* printReady,
+                                  const std::function<void(DrawerMenuItem)>& switchSection, QWidget* parent) {
+    auto* tab = new FundAccountListScreen(FundAccountListUseCases::fromContainer(), claim, fundName,
+                                          printReady, switchSection, parent);
+    tab->setObjectName(QStringLiteral("dashboardAccountsTab"));
+    return tab;
 }
 
 } // namespace pelvora

@@ -52,6 +52,7 @@ StatisticsPanel::StatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderC
     inCircle->addWidget(header, 0, Qt::AlignCenter);
     row->addWidget(circle, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
+    column->setObjectName(QStringLiteral("panelRows"));
     column->setSpacing(2);
     for (QWidget* r : rows)
         column->addWidget(r);
@@ -99,6 +100,66 @@ StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std
                                           QWidget* parent) {
     return new CountStatisticsPanel(header, borderColor, std::move(onTap), title, total, normal, emergency,
                                     parent);
+}
+
+namespace {
+
+CountingValue* countingValue(qint64 value, const CountingStatisticsPanel::Setup& setup,
+                             const theme::TextStyle& style) {
+    CountingValue* shown =
+        setup.counts ? static_cast<CountingValue*>(new AnimatedCountText(value, false, Qt::AlignLeft, style))
+                     : new AnimatedMoneyText(value, style, setup.currency);
+    // Right after its label in the right-to-left row.
+    shown->setHorizontalAlignment(Qt::AlignRight);
+    shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return shown;
+}
+
+QWidget* labelledValue(const QString& label, CountingValue* value, const theme::TextStyle& style) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto* name = new QLabel(label + QStringLiteral(":"));
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(style.font());
+    name->setStyleSheet(QStringLiteral("color: %1").arg(style.qcolor().name(QColor::HexArgb)));
+    line->addWidget(name);
+    line->addWidget(value, 1);
+    return row;
+}
+
+} // namespace
+
+CountingStatisticsPanel::CountingStatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderColor,
+                                                 std::function<void()> onTap, const Setup& setup,
+                                                 QWidget* parent)
+    : StatisticsPanel(header, circleColor, borderColor, onTap, {}, parent),
+      tappable_(static_cast<bool>(onTap)) {
+    if (!tappable_)
+        setCursor(Qt::ArrowCursor);
+    auto* column = findChild<QVBoxLayout*>(QStringLiteral("panelRows"));
+    const bool titled = !setup.title.isEmpty();
+    const theme::TextStyle big{16, QFont::Normal, theme::colors::text, 1.0};
+    const theme::TextStyle small{13, QFont::Normal, l::panelGrey, 1.0};
+    if (titled) {
+        column->addWidget(line(setup.title, 16, true, theme::colors::text));
+        headline_ = countingValue(setup.headline, setup, big);
+        column->addWidget(headline_);
+    }
+    for (const Line& l : setup.lines) {
+        const theme::TextStyle& style = titled ? small : big;
+        CountingValue* value = countingValue(l.value, setup, style);
+        lines_.append(value);
+        column->addWidget(labelledValue(l.label, value, style));
+    }
+}
+
+void CountingStatisticsPanel::setValues(qint64 headline, const QList<qint64>& lines) {
+    if (headline_)
+        headline_->setTarget(headline);
+    for (int i = 0; i < lines_.size() && i < lines.size(); ++i)
+        lines_[i]->setTarget(lines[i]);
 }
 
 UnreadBadge::UnreadBadge(QWidget* parent) : QLabel(list_texts::unread, parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/l10n/currency.h"
+#include "ui_kit/elements/animated_values.h"
 #include "ui_kit/style/icons.h"
 
 #include <QFrame>
@@ -54,6 +56,38 @@ StatisticsPanel* makeAmountStatisticsPanel(Icon icon, QRgb color, std::function<
 StatisticsPanel* makeCountStatisticsPanel(QWidget* header, QRgb borderColor, std::function<void()> onTap,
                                           const QString& title, qint64 total, qint64 normal, qint64 emergency,
                                           QWidget* parent = nullptr);
+
+// A panel whose figures count from the values shown to new ones (AnimatedMoneyText, or AnimatedCountText for
+// counts): an optional title with its headline, then labelled lines ("label: value"), the lines in grey under
+// a title and at the headline's size without one. Without a tap action it does not react to taps.
+class CountingStatisticsPanel : public StatisticsPanel {
+    Q_OBJECT
+public:
+    struct Line {
+        QString label;
+        qint64 value = 0;
+    };
+    struct Setup {
+        QString title; // empty: no title and no headline
+        qint64 headline = 0;
+        QList<Line> lines;
+        bool counts = false;
+        Currency currency = Currency::rial;
+    };
+    CountingStatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderColor, std::function<void()> onTap,
+                            const Setup& setup, QWidget* parent = nullptr);
+
+    bool isTappable() const { return tappable_; }
+    // The new figures (the lines in their order); each counts from what it shows.
+    void setValues(qint64 headline, const QList<qint64>& lines);
+    CountingValue* headlineValue() const { return headline_; }
+    const QList<CountingValue*>& lineValues() const { return lines_; }
+
+private:
+    bool tappable_;
+    CountingValue* headline_ = nullptr;
+    QList<CountingValue*> lines_;
+};
 
 // "خوانده‌نشده" in white on a red accent capsule: the row's unread marker as a widget, as large
 // as it.
