@@ -8,6 +8,7 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
@@ -89,11 +90,13 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteDepositUseCase),
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
+        SERVICE(DeleteLoanUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
         SERVICE(DeleteRequestUseCase),
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
+        SERVICE(FetchLoanPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
@@ -109,6 +112,9 @@ const std::map<QString, Service>& services() {
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundUseCase),
+        SERVICE(GetLoanSortUseCase),
+        SERVICE(GetLoanStatisticsUseCase),
+        SERVICE(GetLoanUseCase),
         SERVICE(GetLocalSettingsUseCase),
         SERVICE(GetMemberDetailsUseCase),
         SERVICE(GetMemberListStatisticsUseCase),
@@ -128,6 +134,7 @@ const std::map<QString, Service>& services() {
         SERVICE(MemberReportSharer),
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
+        SERVICE(PayInstallmentUseCase),
         SERVICE(Preferences),
         SERVICE(RecipientRepository),
         SERVICE(RemovePasswordWithCodeUseCase),
@@ -135,6 +142,7 @@ const std::map<QString, Service>& services() {
         SERVICE(RequestToJoinFundUseCase),
         SERVICE(SaveDepositUseCase),
         SERVICE(SaveFundUseCase),
+        SERVICE(SaveLoanUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SendEmailLoginCodeUseCase),
         SERVICE(SendPasswordRecoveryCodeUseCase),
@@ -146,12 +154,14 @@ const std::map<QString, Service>& services() {
         SERVICE(SetDepositSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetLoanSortUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
         SERVICE(SetMemberWithdrawalUseCase),
         SERVICE(SetSaveSortUseCase),
         SERVICE(SetWithdrawnMemberSortUseCase),
         SERVICE(SettingsTabFactory),
+        SERVICE(SettleLoanUseCase),
         SERVICE(SignOutSessionUseCase),
         SERVICE(StorePasscodeUseCase),
         SERVICE(UpdateChecker),

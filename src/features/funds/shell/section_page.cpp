@@ -3,6 +3,7 @@
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
+#include "features/loans/loans/loan_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 
@@ -35,6 +36,8 @@ QString sectionTitle(DrawerMenuItem item) {
         return QStringLiteral("انتقال بین حساب‌ها");
     case DrawerMenuItem::requests:
         return QStringLiteral("درخواست‌ها");
+    case DrawerMenuItem::loans:
+        return new LoanListScreen(LoanListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return QStringLiteral("اعضای انصرافی");
     case DrawerMenuItem::notifications:
