@@ -17,10 +17,9 @@ GOOD = {
     "model/funds/fund.h": ["core/net/http.h"],
     "api/funds/fund_api.h": ["model/funds/fund.h"],
     "ui_kit/widgets/button.h": ["api/funds/fund_api.h"],
+    "features/funds/fund_page.h": ["ui_kit/widgets/button.h"],
     "reports/funds/fund_report.h": ["ui_kit/widgets/button.h"],
-    "features/funds/fund_page.h": ["reports/funds/fund_report.h"],
-    "import/funds/fund_import.h": ["ui_kit/widgets/button.h"],
-    "app/main.cpp": ["features/funds/fund_page.h", "import/funds/fund_import.h"],
+    "app/main.cpp": ["features/funds/fund_page.h", "reports/funds/fund_report.h"],
 }
 
 # path under fuzz/ -> the files it includes: any layer, and the fuzz folder's own files
@@ -32,10 +31,8 @@ GOOD_FUZZ = {
 # name -> (files added to the good tree, where the one offence must be reported)
 BAD = {
     "upward layer": ({"core/base/clock.h": ["model/funds/fund.h"]}, "src/core/base/clock.h:1"),
-    "sibling layer": ({"features/funds/fund_page.h": ["import/funds/fund_import.h"]},
+    "sibling layer": ({"features/funds/fund_page.h": ["reports/funds/fund_report.h"]},
                       "src/features/funds/fund_page.h:1"),
-    "reports includes features": ({"reports/funds/fund_report.h": ["features/funds/fund_page.h"]},
-                                  "src/reports/funds/fund_report.h:1"),
     "core room order": ({"core/base/clock.h": ["core/net/http.h"]}, "src/core/base/clock.h:1"),
     "stray file": ({"core/helpers.h": []}, "src/core/helpers.h"),
     "unknown core room": ({"core/misc/helpers.h": []}, "src/core/misc/helpers.h"),
