@@ -36,8 +36,6 @@ QString sectionTitle(DrawerMenuItem item) {
         return QStringLiteral("انتقال بین حساب‌ها");
     case DrawerMenuItem::requests:
         return QStringLiteral("درخواست‌ها");
-    case DrawerMenuItem::loans:
-        return new LoanListScreen(LoanListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return QStringLiteral("اعضای انصرافی");
     case DrawerMenuItem::notifications:
@@ -55,6 +53,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new MemberListScreen(MemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::deposits:
         return new DepositListScreen(DepositListUseCases::fromContainer(), request);
+    case DrawerMenuItem::loans:
+        return new LoanListScreen(LoanListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     default:

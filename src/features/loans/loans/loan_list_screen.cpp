@@ -3,6 +3,7 @@
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
 #include "features/lists/list_base_texts.h"
+#include "features/lists/list_export_entry.h"
 #include "features/loans/loan_routes.h"
 #include "features/loans/loan_texts.h"
 #include "features/loans/loans/loan_list_rules.h"
@@ -137,9 +138,18 @@ ListStatistics loanListStatistics(const LoanStatistics& statistics) {
 
 LoanListUseCases LoanListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<FetchLoanPageUseCase>(),  *c.get<GetLoanStatisticsUseCase>(), *c.get<DeleteLoanUseCase>(),
-            *c.get<SettleLoanUseCase>(),     *c.get<PayInstallmentUseCase>(),    *c.get<GetLoanSortUseCase>(),
-            *c.get<SetLoanSortUseCase>(),    *c.get<GetCurrencyUseCase>()};
+    const std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    return {*c.get<FetchLoanPageUseCase>(),
+            *c.get<GetLoanStatisticsUseCase>(),
+            *c.get<DeleteLoanUseCase>(),
+            *c.get<SettleLoanUseCase>(),
+            *c.get<PayInstallmentUseCase>(),
+            *c.get<GetLoanSortUseCase>(),
+            *c.get<SetLoanSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            exporters ? listExportServices(exporters, *c.get<GetLoanColumnsUseCase>(),
+                                           *c.get<SetLoanColumnsUseCase>())
+                      : ListExportServices{}};
 }
 
 LoanListScreen::LoanListScreen(LoanListUseCases useCases, SectionPageRequest request, QWidget* parent)
@@ -242,6 +252,11 @@ QCoro::Task<void> LoanListScreen::openSearch() {
     std::optional<LoanFilter> chosen = co_await std::move(guardedAsking);
     if (chosen)
         applySearch(std::move(*chosen));
+}
+
+QCoro::Task<void> LoanListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::loans), services, filter_, currency_);
 }
 
 void LoanListScreen::placeNewLoan(const LoanListItem& row) {

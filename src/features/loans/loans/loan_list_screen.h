@@ -5,6 +5,7 @@
 #include "api/loans/loan_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/fund_list_screen.h"
+#include "features/lists/list_export_job.h"
 #include "features/loans/loans/loan_list_rows.h"
 #include "model/loans/loan_list_updates.h"
 
@@ -19,6 +20,7 @@ struct LoanListUseCases {
     GetLoanSortUseCase getSort;
     SetLoanSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
+    ListExportServices exporting; // none: the export is not available
     static LoanListUseCases fromContainer();
 };
 
@@ -63,6 +65,7 @@ protected:
     std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
 
     QCoro::Task<void> openSearch() override;
+    QCoro::Task<void> exportList(ExportType type) override;
     LoanCursor firstCursor() const override { return firstLoanCursor(sort()); }
     QCoro::Task<Page> loadPage(LoanCursor cursor) override;
     ListRowContent rowContent(const LoanListItem& row, bool wide) const override;
