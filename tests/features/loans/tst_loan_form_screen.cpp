@@ -80,8 +80,8 @@ class TestLoanFormScreen : public QObject {
     LoanFormScreen* open(LoanFormRequest args) {
         args.fundId = FundId(kFundId);
         kit_->navigator->pushRoute(new QWidget);
-        LoanFormUseCases useCases{GetLoanUseCase(loans_), SaveLoanUseCase(loans_), GetCurrencyUseCase(settings_),
-                                  accounts_};
+        LoanFormUseCases useCases{GetLoanUseCase(loans_), SaveLoanUseCase(loans_),
+                                  GetCurrencyUseCase(settings_), accounts_};
         auto* form = new LoanFormScreen(useCases, std::move(args));
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
@@ -103,7 +103,9 @@ class TestLoanFormScreen : public QObject {
     }
     std::optional<LoanListItem> saveAndWait(LoanFormScreen* form) {
         form->saveButton()->click();
-        spinUntil([this] { return outcome_->isDone() || !loans_->created.isEmpty() || !loans_->updated.isEmpty(); });
+        spinUntil([this] {
+            return outcome_->isDone() || !loans_->created.isEmpty() || !loans_->updated.isEmpty();
+        });
         spinUntil([this] { return outcome_->isDone(); }, 1000);
         if (!outcome_->isDone() || !outcome_->value())
             return std::nullopt;
@@ -129,7 +131,8 @@ private slots:
         LoanFormScreen* form = open(args);
         QCOMPARE(form->title(), QStringLiteral("ثبت وام"));
         QCOMPARE(form->saveButton()->text(), QStringLiteral("ثبت"));
-        QVERIFY(!form->memberField()->hasClearButton()); // a preset borrower is not changed
+        QCOMPARE(form->memberField()->labelText(),
+                 QStringLiteral("وام‌گیرنده")); // preset: not changed
         QVERIFY(form->planFields().count.isEmpty());
         QVERIFY(form->intervalField()->isHidden());
         type(form->amountField()->lineEdit(), money(100'000'000));
@@ -184,7 +187,7 @@ private slots:
         }
         LoanFormScreen* form = open(args);
         QCOMPARE(form->saveButton()->text(), turn ? QStringLiteral("ثبت") : QStringLiteral("تاییـد"));
-        QCOMPARE(form->memberField()->hasClearButton(), !turn);
+        QCOMPARE(form->memberField()->labelText().endsWith(QStringLiteral(" *")), !turn);
         QCOMPARE(form->amountField()->lineEdit()->text(), money(5'000'000));
         QCOMPARE(form->emergency(), !turn);
         QVERIFY(form->descriptionEdit()->text().isEmpty());
@@ -301,7 +304,7 @@ private slots:
         form->descriptionEdit()->setText(QStringLiteral("توضیح تازه"));
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return loans_->fetchCalls == fetches + 1; }));
-        QVERIFY(spinUntil([this] { return kit_->messages()->current() != nullptr; }));
+        QVERIFY(spinUntil([this] { return kit_->messages()->current().has_value(); }));
         QCOMPARE(kit_->messages()->current()->text, QStringLiteral("وام تغییر کرده است."));
         QVERIFY(!outcome_->isDone());
     }

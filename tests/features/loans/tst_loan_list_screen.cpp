@@ -206,8 +206,8 @@ private slots:
         const QString settle = QStringLiteral("ثبت تسویه وام");
         const QString add = QStringLiteral("افزودن قسط");
         const QString list = QStringLiteral("لیست اقساط");
-        QTest::newRow("readWrite, owing") << AccessLevel::readWrite << 0
-                                          << QStringList{pay, settle, add, "", list, "", "ویرایش", "حذف"};
+        QTest::newRow("readWrite, owing")
+            << AccessLevel::readWrite << 0 << QStringList{pay, settle, add, "", list, "", "ویرایش", "حذف"};
         QTest::newRow("readWrite, lump sum")
             << AccessLevel::readWrite << 3 << QStringList{settle, add, "", list, "", "ویرایش", "حذف"};
         QTest::newRow("readWrite, withdrawn borrower")

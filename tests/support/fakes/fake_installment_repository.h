@@ -84,9 +84,8 @@ public:
         updated.append({std::move(installment), std::move(others), std::move(newInstallment), requestId});
         co_return;
     }
-    QCoro::Task<std::optional<ScheduledInstallment>> payInstallment(FundId, qint64 installmentId,
-                                                                    std::optional<JalaliDate> paymentDate,
-                                                                    bool next) override {
+    QCoro::Task<std::optional<ScheduledInstallment>>
+    payInstallment(FundId, qint64 installmentId, std::optional<JalaliDate> paymentDate, bool next) override {
         paid.append({installmentId, paymentDate, next});
         if (holdPay) {
             auto waiting = holdPay->wait();

@@ -114,7 +114,8 @@ LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, 
             plan_.loanAmount = formatMoney(currency_, *args_.presetAmount);
         else if (args_.request && args_.request->amount > 0)
             plan_.loanAmount = formatMoney(currency_, args_.request->amount);
-        emergency_ = args_.request && withoutZwnj(args_.request->loanType) == withoutZwnj(loanwords::emergency);
+        emergency_ =
+            args_.request && withoutZwnj(args_.request->loanType) == withoutZwnj(loanwords::emergency);
     }
     buildFields();
     if (isNew()) {
@@ -247,12 +248,11 @@ void LoanFormScreen::buildFields() {
     countField_ = addField(QStringLiteral("تعداد اقساط"), count_, false, isNew());
     QWidget* countCell = countField_;
     if (mode() == FormMode::edit)
-        countCell = column(
-            {countField_,
-             // clang-format off
+        countCell = column({countField_,
+                            // clang-format off
              noteLabel(QStringLiteral("حذف یا افزودن قسط از طریق لیست اقساط یا وام‌ها قابل انجام است."), cells)},
-            // clang-format on
-            cells);
+                           // clang-format on
+                           cells);
     regular_ = new MoneyField(QStringLiteral("مبلغ هر قسط"), currency_, false, cells);
     regular_->setObjectName(QStringLiteral("installmentAmount"));
     addField(regular_, true);
@@ -419,7 +419,8 @@ void LoanFormScreen::setOddLast(bool last) {
 
 void LoanFormScreen::fillLoanForm(const LoanDetails& details) {
     const bool readOnly = isReadOnly();
-    members_ = std::make_shared<QList<MemberBrief>>(QList<MemberBrief>{briefOfRef(details.memberID, details.member)});
+    members_ = std::make_shared<QList<MemberBrief>>(
+        QList<MemberBrief>{briefOfRef(details.memberID, details.member)});
     member_->setSelection(members_);
     emergency_ = withoutZwnj(details.type) == withoutZwnj(loanwords::emergency);
     emergencyBox_->setValue(emergency_);
@@ -431,12 +432,14 @@ void LoanFormScreen::fillLoanForm(const LoanDetails& details) {
         feeAccount_->setSelectedId(details.contribution->fundAccountID);
     }
     ++syncing_;
-    fee_->lineEdit()->setText(formatMoney(currency_, details.contribution ? details.contribution->amount : 0));
+    fee_->lineEdit()->setText(
+        formatMoney(currency_, details.contribution ? details.contribution->amount : 0));
     setServerText(trackingCode_, shownValue(details.trackingCode, readOnly));
     setServerText(description_, shownValue(details.description, readOnly));
     --syncing_;
 
-    const InferredLoanPlan inferred = inferLoanPlan(details.amount, details.lendingDate, details.installments);
+    const InferredLoanPlan inferred =
+        inferLoanPlan(details.amount, details.lendingDate, details.installments);
     plan_ = LoanPlanFields{};
     plan_.loanAmount = formatMoney(currency_, details.amount);
     plan_.lendingDate = jalaliDateText(details.lendingDate, false);
@@ -463,8 +466,12 @@ LoanFormInput LoanFormScreen::input() const {
     in.loanId = loaded_ ? loaded_->details.id : 0;
     if (loanAccountRef_)
         in.loanAccount = *loanAccountRef_;
-    else if (loaded_)
+    else if (loaded_) {
         in.loanAccount.id = loaded_->details.fundAccountID;
+        for (const FundAccountRef& account : loanAccount_->accounts())
+            if (account.id == in.loanAccount.id)
+                in.loanAccount = account;
+    }
     in.installmentsAccountId = installmentsAccountId_.value_or(0);
     in.feeAccountId = feeAccountId_;
     if (!members_->isEmpty())

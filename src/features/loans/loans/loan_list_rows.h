@@ -35,5 +35,4 @@ ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowO
 ListRowContent loanPlaceholderRow(bool wide);
 QList<TableHeaderColumn> loanTableColumns();
 
-
 } // namespace pelvora

@@ -182,6 +182,7 @@ FundListChrome LoanListScreen::chrome() const {
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = loanTableColumns();
+    shape.rowActionsAtEveryLevel = true; // "لیست اقساط" is always in the menu
     return shape;
 }
 

@@ -76,7 +76,8 @@ protected:
 private:
     void setFilter(LoanFilter filter, ListEvent event);
     // The outcome of a payment or settlement dialog: the row placed, or the server's message and a reload.
-    void applyDateActionOutcome(const std::optional<LoanListItem>& row, const std::optional<QString>& message);
+    void applyDateActionOutcome(const std::optional<LoanListItem>& row,
+                                const std::optional<QString>& message);
 
     LoanListUseCases useCases_;
     LoanFilter filter_;

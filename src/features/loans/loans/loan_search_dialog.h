@@ -19,8 +19,8 @@ class MemberSelectField;
 class MoneyField;
 
 // `LoanSearchDialog`: the manager view (read or readWrite on loans: the account chips and the "گروه" box) or
-// the own view (the member picks among the group they lead). "جست‌وجو" (or Enter in a text field) closes
-// with the filter of the fields unless a settlement date comes with a balance bound of 1 or more,
+// the own view (the member picks among the group they lead). "جست‌وجو" (or Enter in a text field)
+// closes with the filter of the fields unless a settlement date comes with a balance bound of 1 or more,
 // "پاک‌کردن" with the cleared filter (the type chips kept), "انصراف" with nothing.
 class LoanSearchDialog : public AppDialog {
     Q_OBJECT
