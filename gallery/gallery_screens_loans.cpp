@@ -73,7 +73,7 @@ LoanListItem demoLoan(qint64 id, const char* first, const char* last, qint64 amo
     r.amount = amount;
     r.installmentCount = count;
     r.paidInstallmentCount = paid;
-    r.balance = count ? amount - amount / count * paid : amount;
+    r.balance = count && paid == count ? 0 : count ? amount - amount / count * paid : amount;
     r.lendingDate = JalaliDate(1402, month, 10, ClockTime{12, 0, 0});
     r.fundAccount = FundAccountRef(1, QStringLiteral("صندوق نقدی"));
     r.member.membershipNumber = 1000 + id;

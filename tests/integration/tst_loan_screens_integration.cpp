@@ -99,11 +99,11 @@ class TestLoanScreensIntegration : public QObject {
         const LoanStatistics server = runTask(loans_->fetchLoanStatistics(fund(), screen->filter()));
         const ListStatistics s = shown(screen);
         if (s.count != server.count || s.totals.value(0) != server.amount ||
-            s.totals.value(1) != server.balance)
-            qWarning() << "screen" << s.count << *s.totals.value(0) << *s.totals.value(1) << "server"
+            s.totals.value(3) != server.balance)
+            qWarning() << "screen" << s.count << *s.totals.value(0) << *s.totals.value(3) << "server"
                        << server.count << server.amount << server.balance;
         return s.count == server.count && s.totals.value(0) == server.amount &&
-               s.totals.value(1) == server.balance;
+               s.totals.value(3) == server.balance;
     }
     static LoanFormScreen* formOnTop(KitWindow& kit) {
         LoanFormScreen* form = nullptr;

@@ -135,7 +135,7 @@ class TestLoanListScreen : public QObject {
         return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
     }
     static ListStatistics shown(LoanListScreen* screen) { return *screen->statistics()->statistics(); }
-    static qint64 balanceSum(LoanListScreen* screen) { return *shown(screen).totals[1]; }
+    static qint64 balanceSum(LoanListScreen* screen) { return *shown(screen).totals[3]; }
     // The titles of the row menu, "" for a divider; the menu is closed again.
     QStringList menuOf(LoanListScreen* screen, int index) {
         emit screen->list()->rowDelegate()->actionsRequested(index); // the actions button

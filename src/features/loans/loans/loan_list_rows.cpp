@@ -37,6 +37,10 @@ std::optional<QString> dateText(const std::optional<JalaliDate>& date) {
 
 } // namespace
 
+StatisticsDelta loanColumnsDelta(const StatisticsDelta& delta) {
+    return {delta.count, {delta.totals.value(0), 0, 0, delta.totals.value(1)}};
+}
+
 ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowOptions& options) {
     const bool settled = row.balance == 0;
     const bool sees = options.access != AccessLevel::none;
@@ -66,7 +70,7 @@ ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowO
         last = RowCell(dateText(row.lastInstallmentPaymentDate).value_or(QString()), green);
         label(last, wide, Icon::check, ltx::settlementDate);
         if (wide)
-            last.icon = Icon::check;
+            last.text = QStringLiteral("✓ ") + last.text;
     } else {
         last = RowCell(formatMoney(options.currency, row.balance), greyBody());
         label(last, wide, Icon::balance, ltx::balanceLine);

@@ -14,14 +14,17 @@
 // its details, the placeholder and the wide header.
 namespace pelvora {
 
-// Two totals: the amounts and the balances. Placement uses the loans' own rules (loan_list_updates.h).
+// The totals stand under the table's columns: the amounts under the amount, none under the borrower and the
+// lending date, the balances under the last column. Placement uses the loans' own rules
+// (loan_list_updates.h), whose deltas carry {amounts, balances}: loanColumnsDelta spreads them.
 struct LoanListTraits {
     using Item = LoanListItem;
     using Cursor = LoanCursor;
     static DateOrderKey sortKey(const LoanListItem& row) { return dateOrderKey(row.lendingDate); }
     static qint64 rowId(const LoanListItem& row) { return row.id; }
-    static QList<qint64> totals(const LoanListItem& row) { return {row.amount, row.balance}; }
+    static QList<qint64> totals(const LoanListItem& row) { return {row.amount, 0, 0, row.balance}; }
 };
+StatisticsDelta loanColumnsDelta(const StatisticsDelta& delta);
 
 struct LoanRowOptions {
     Currency currency = Currency::rial;

@@ -133,7 +133,7 @@ LoanFilter startingFilter(const SectionPageRequest& request) {
 } // namespace
 
 ListStatistics loanListStatistics(const LoanStatistics& statistics) {
-    return {statistics.count, {statistics.amount, statistics.balance}};
+    return {statistics.count, {statistics.amount, std::nullopt, std::nullopt, statistics.balance}};
 }
 
 LoanListUseCases LoanListUseCases::fromContainer() {
@@ -178,7 +178,7 @@ FundListChrome LoanListScreen::chrome() const {
         return FilterChipSetup{type, filter_.type.contains(type), toggler(type)};
     };
     shape.chips = {chip(loanwords::ordinary), chip(loanwords::emergency)};
-    shape.totalLabels = {ltx::amountSum, ltx::balanceSum};
+    shape.totalLabels = {ltx::amountSum, QString(), QString(), ltx::balanceSum};
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = loanTableColumns();
@@ -261,14 +261,18 @@ QCoro::Task<void> LoanListScreen::exportList(ExportType type) {
 }
 
 void LoanListScreen::placeNewLoan(const LoanListItem& row) {
-    applyNewRow(row, pelvora::placeNewLoan(rows(), row, filter_, sort(), allPagesLoaded()));
+    NewRowOutcome outcome = pelvora::placeNewLoan(rows(), row, filter_, sort(), allPagesLoaded());
+    outcome.statistics = loanColumnsDelta(outcome.statistics);
+    applyNewRow(row, outcome);
 }
 
 void LoanListScreen::placeChangedLoan(const LoanListItem& row) {
     const int index = indexOfRow(row.id);
     if (index < 0)
         return;
-    applyChangedRow(row, placeEditedLoan(rows(), index, row, filter_, sort(), allPagesLoaded()));
+    ChangedRowOutcome outcome = placeEditedLoan(rows(), index, row, filter_, sort(), allPagesLoaded());
+    outcome.statistics = loanColumnsDelta(outcome.statistics);
+    applyChangedRow(row, outcome);
 }
 
 void LoanListScreen::placeAddedInstallment(qint64 loanId, const AddedInstallment& installment) {
