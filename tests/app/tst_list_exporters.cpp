@@ -131,7 +131,8 @@ private slots:
             int loads = 0;
             std::exception_ptr error;
             bool done = false;
-            auto driver = detail::driveVoid(exportCase.start(*exporters, screen, job, &loads), &error, &done);
+            auto driver = pelvora::test::detail::driveVoid(exportCase.start(*exporters, screen, job, &loads),
+                                                           &error, &done);
             ExportColumnsDialog* chooser = nullptr;
             QVERIFY(
                 spinUntil([&] { return (chooser = qobject_cast<ExportColumnsDialog*>(kit.topContent())); }));
@@ -141,6 +142,7 @@ private slots:
             for (const QCheckBox* box : chooser->findChildren<QCheckBox*>())
                 offered << box->text();
             QCOMPARE(offered, exportCase.expected.availableColumns);
+            QVERIFY(!offered.isEmpty());
             QCOMPARE(loads, 0);
             if (confirm) {
                 chooser->box(offered.front())->click();

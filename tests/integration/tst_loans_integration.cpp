@@ -12,6 +12,7 @@
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/expect_throw.h"
 #include "support/servers/dev_server_fixture.h"
 
 #include <QtTest>
@@ -99,12 +100,9 @@ private slots:
 };
 
 void TestLoansIntegration::initTestCase() {
-    QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-    demo_ = signedInDevice<Device>(server_);
-    QVERIFY(demo_);
-    const std::shared_ptr<MyFund> fund = demo_->fundNamed();
-    QVERIFY(fund);
-    fundId_ = fund->id;
+    demo_ = server_.startSignedIn<Device>();
+    QVERIFY2(demo_, qPrintable(server_.errorString()));
+    fundId_ = demo_->fund->id;
     accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
     QVERIFY(accounts_.size() >= 2);
 }
