@@ -12,6 +12,7 @@
 #include "api/ledger/income_expense_use_cases.h"
 #include "api/ledger/transfer_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
@@ -99,6 +100,7 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteIncomeExpenseUseCase),
+        SERVICE(DeleteLoanUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
         SERVICE(DeleteRequestUseCase),
@@ -106,6 +108,7 @@ const std::map<QString, Service>& services() {
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
         SERVICE(FetchIncomeExpensePageUseCase),
+        SERVICE(FetchLoanPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
@@ -129,6 +132,10 @@ const std::map<QString, Service>& services() {
         SERVICE(GetIncomeExpenseSortUseCase),
         SERVICE(GetIncomeExpenseStatisticsUseCase),
         SERVICE(GetIncomeExpenseUseCase),
+        SERVICE(GetLoanColumnsUseCase),
+        SERVICE(GetLoanSortUseCase),
+        SERVICE(GetLoanStatisticsUseCase),
+        SERVICE(GetLoanUseCase),
         SERVICE(GetLocalSettingsUseCase),
         SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
@@ -155,6 +162,7 @@ const std::map<QString, Service>& services() {
         SERVICE(MemberReportSharer),
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
+        SERVICE(PayInstallmentUseCase),
         SERVICE(Preferences),
         SERVICE(RecipientRepository),
         SERVICE(RemovePasswordWithCodeUseCase),
@@ -165,6 +173,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SaveFundAccountUseCase),
         SERVICE(SaveFundUseCase),
         SERVICE(SaveIncomeExpenseUseCase),
+        SERVICE(SaveLoanUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SaveTransferUseCase),
         SERVICE(SendEmailLoginCodeUseCase),
@@ -180,6 +189,8 @@ const std::map<QString, Service>& services() {
         SERVICE(SetIncomeExpenseColumnsUseCase),
         SERVICE(SetIncomeExpenseSortUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetLoanColumnsUseCase),
+        SERVICE(SetLoanSortUseCase),
         SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
@@ -190,6 +201,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SetWithdrawnMemberColumnsUseCase),
         SERVICE(SetWithdrawnMemberSortUseCase),
         SERVICE(SettingsTabFactory),
+        SERVICE(SettleLoanUseCase),
         SERVICE(SignOutSessionUseCase),
         SERVICE(StorePasscodeUseCase),
         SERVICE(UpdateChecker),
