@@ -2,15 +2,20 @@
 
 #include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/loans/installments/installment_form_screen.h"
 #include "model/members/member_ref.h"
+#include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {
 
 QCoro::Task<std::optional<InstallmentListItem>> openInstallmentForm(const QWidget* context,
                                                                     InstallmentFormRequest request) {
-    (void)request;
-    openNotAvailable(context, QStringLiteral("قسط"));
-    co_return std::nullopt;
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    auto* form = new InstallmentFormScreen(InstallmentFormUseCases::fromContainer(), std::move(request));
+    auto pushing = pushScreen(navigator, form);
+    co_return co_await std::move(pushing);
 }
 
 InstallmentFormRequest installmentFormForLoan(FundId fundId, const LoanListItem& loan) {

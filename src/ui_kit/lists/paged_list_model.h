@@ -52,6 +52,8 @@ struct RowCell {
     int maxLines = 1; // 1 or 2
     std::optional<Icon> icon;
     QString label;
+    // The narrow line's icon and label in this colour instead of their greys.
+    std::optional<QRgb> labelColor;
     QList<RowPill> pills;
 };
 

@@ -3,6 +3,7 @@
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
+#include "features/loans/installments/installment_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 
@@ -35,6 +36,8 @@ QString sectionTitle(DrawerMenuItem item) {
         return QStringLiteral("انتقال بین حساب‌ها");
     case DrawerMenuItem::requests:
         return QStringLiteral("درخواست‌ها");
+    case DrawerMenuItem::installments:
+        return new InstallmentListScreen(InstallmentListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return QStringLiteral("اعضای انصرافی");
     case DrawerMenuItem::notifications:
@@ -52,6 +55,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new MemberListScreen(MemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::deposits:
         return new DepositListScreen(DepositListUseCases::fromContainer(), request);
+    case DrawerMenuItem::installments:
+        return new InstallmentListScreen(InstallmentListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     default:
