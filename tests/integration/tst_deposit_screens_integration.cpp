@@ -25,6 +25,8 @@
 #include "ui_kit/forms/number_fields.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QSet>
 #include <QtTest>
 
 using namespace pelvora;
@@ -92,6 +94,64 @@ private slots:
         accounts_.reset();
         device_.reset();
         QVERIFY(server_.stop().clean());
+    }
+
+    // The large demo fund's 100,000 deposits paged to their end through the list in both orders: every
+    // deposit once, the count on screen, and the one order the other reversed.
+    void largeFundPagedToTheEnd() {
+        DevServerFixture large;
+        QVERIFY2(large.start(demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}),
+                 qPrintable(large.errorString()));
+        {
+            std::unique_ptr<DevServerDevice> device = signedInDevice(large);
+            QVERIFY(device);
+            const std::shared_ptr<MyFund> fund = device->fundNamed(demo::kLargeFundName);
+            QVERIFY(fund);
+            auto deposits = std::make_shared<DepositApi>(device->client, device->prefs);
+            KitWindow kit(QSize(700, 500));
+            QMap<DepositSortItem, QList<qint64>> orders;
+            for (DepositSortItem sort : {DepositSortItem::newest, DepositSortItem::oldest}) {
+                DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
+                                             GetDepositStatisticsUseCase(deposits),
+                                             DeleteDepositUseCase(deposits),
+                                             GetDepositSortUseCase(deposits),
+                                             SetDepositSortUseCase(deposits, settings_),
+                                             GetCurrencyUseCase(settings_)};
+                SectionPageRequest request;
+                request.section = DrawerMenuItem::deposits;
+                request.claim =
+                    TokenFundClaim{fund->id, QString(), fund->member.id, makeFundPermissions(true)};
+                request.fund = fund;
+                auto* list = new DepositListScreen(useCases, request);
+                kit.navigator->replaceAll(list);
+                QVERIFY(settled(list));
+                runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
+                QVERIFY(spinUntil([&] { return list->sort() == sort; }));
+                QVERIFY(settled(list));
+                QVERIFY(spinUntil(
+                    [&] {
+                        auto* model = list->model();
+                        if (!model || model->loading())
+                            return false;
+                        if (!model->hasNextCursor())
+                            return true;
+                        model->fetchMore();
+                        return false;
+                    },
+                    240000));
+                QList<qint64> ids;
+                for (const DepositListItem& row : list->rows())
+                    ids << row.id;
+                QCOMPARE(qint64(ids.size()), shown(list).count);
+                QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), ids.size());
+                orders.insert(sort, ids);
+            }
+            QCOMPARE(orders[DepositSortItem::newest].size(), 100000);
+            QList<qint64> reversed = orders[DepositSortItem::oldest];
+            std::reverse(reversed.begin(), reversed.end());
+            QCOMPARE(reversed, orders[DepositSortItem::newest]);
+        }
+        QVERIFY(large.stop().clean());
     }
 
     void depositsThroughTheScreens() {

@@ -3,7 +3,7 @@
 // statistics following them, and each awaited action with the screen gone while it waits.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/funds/fund_screen_fakes.h"
+#include "support/fakes/fake_fund_repository.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"

@@ -49,9 +49,7 @@ class DevServerFixture {
 public:
     // Starts the server with a sign-in code (empty: the server picks one, see code()) and further options
     // such as {"--demo-size", "large"}. False when it does not come up; errorString() says why.
-    bool start(const QByteArray& code = demo::kCode, const QStringList& extraArguments = {}) {
-        return process_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), code, extraArguments);
-    }
+    bool start(const QByteArray& code = demo::kCode, const QStringList& extraArguments = {});
     // Ends the server (SIGTERM) and says how it ended.
     DevServerExit stop() { return process_.stop(); }
 
