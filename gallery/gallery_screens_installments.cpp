@@ -151,7 +151,8 @@ InstallmentListScreen* installmentList(Navigator* navigator, AccessLevel loans) 
                                      DeleteInstallmentUseCase(repository),
                                      GetInstallmentSortUseCase(repository),
                                      SetInstallmentSortUseCase(repository, installmentSettings()),
-                                     GetCurrencyUseCase(installmentSettings())};
+                                     GetCurrencyUseCase(installmentSettings()),
+                                     ListExportServices{}};
     SectionPageRequest request;
     request.section = DrawerMenuItem::installments;
     request.claim = claimFor(loans);

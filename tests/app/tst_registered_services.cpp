@@ -8,6 +8,8 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/installment_form_data.h"
+#include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
@@ -90,11 +92,13 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteDepositUseCase),
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
+        SERVICE(DeleteInstallmentUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
         SERVICE(DeleteRequestUseCase),
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
+        SERVICE(FetchInstallmentPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
@@ -111,6 +115,10 @@ const std::map<QString, Service>& services() {
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundUseCase),
+        SERVICE(GetInstallmentColumnsUseCase),
+        SERVICE(GetInstallmentFormDataUseCase),
+        SERVICE(GetInstallmentSortUseCase),
+        SERVICE(GetInstallmentStatisticsUseCase),
         SERVICE(GetLocalSettingsUseCase),
         SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
@@ -133,6 +141,7 @@ const std::map<QString, Service>& services() {
         SERVICE(MemberReportSharer),
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
+        SERVICE(PayInstallmentUseCase),
         SERVICE(Preferences),
         SERVICE(RecipientRepository),
         SERVICE(RemovePasswordWithCodeUseCase),
@@ -140,6 +149,7 @@ const std::map<QString, Service>& services() {
         SERVICE(RequestToJoinFundUseCase),
         SERVICE(SaveDepositUseCase),
         SERVICE(SaveFundUseCase),
+        SERVICE(SaveInstallmentUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SendEmailLoginCodeUseCase),
         SERVICE(SendPasswordRecoveryCodeUseCase),
@@ -151,6 +161,8 @@ const std::map<QString, Service>& services() {
         SERVICE(SetDepositColumnsUseCase),
         SERVICE(SetDepositSortUseCase),
         SERVICE(SetFundVariablesUseCase),
+        SERVICE(SetInstallmentColumnsUseCase),
+        SERVICE(SetInstallmentSortUseCase),
         SERVICE(SetInviteSettingUseCase),
         SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),

@@ -52,8 +52,7 @@ struct RowCell {
     int maxLines = 1; // 1 or 2
     std::optional<Icon> icon;
     QString label;
-    // The narrow line's icon and label in this colour instead of their greys.
-    std::optional<QRgb> labelColor;
+    std::optional<QRgb> labelColor; // none: the subtitle's grey
     QList<RowPill> pills;
 };
 

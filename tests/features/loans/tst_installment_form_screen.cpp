@@ -15,6 +15,7 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/question_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/number_fields.h"
@@ -90,6 +91,13 @@ bool hasLabel(const QWidget* root, const QString& text) {
         if (label->text() == text)
             return true;
     return false;
+}
+
+QAbstractButton* buttonLabelled(QWidget* root, const QString& text) {
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
 }
 
 enum class Answer { yes, no, cancel, none };
@@ -234,7 +242,7 @@ private slots:
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
         auto* picker = topDialog<JalaliDatePickerDialog>(*kit_);
         QCOMPARE(picker->picker()->chosen().withoutTime(), JalaliDate(1403, 7, 30));
-        auto* confirm = picker->findChild<AsyncTextButton*>();
+        QAbstractButton* confirm = buttonLabelled(picker, picker_texts::confirm);
         QVERIFY(confirm);
         confirm->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));

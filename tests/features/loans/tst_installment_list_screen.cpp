@@ -2,6 +2,7 @@
 // payments recorded and removed (reloading, or removing a row that leaves the filter), the questions of a
 // payment removal and a delete, an edit through the form placed in place or reloading, the shell's back
 // action, and each awaited action with the screen gone while it waits.
+#include "core/l10n/money.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/lists/list_action_dialog.h"
@@ -93,7 +94,8 @@ class InstallmentListScreenTest : public QObject {
                                          DeleteInstallmentUseCase(installments_),
                                          GetInstallmentSortUseCase(installments_),
                                          SetInstallmentSortUseCase(installments_, settings_),
-                                         GetCurrencyUseCase(settings_)};
+                                         GetCurrencyUseCase(settings_),
+                                         ListExportServices{}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::installments;
         request.claim = TokenFundClaim{kFundId, QString(), 1, loansAccess(level)};
@@ -311,8 +313,8 @@ private slots:
         if (moveDifference) {
             QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         } else {
+            QVERIFY(spinUntil([&] { return screen->rows().at(0).amount == 1500; }));
             QCOMPARE(screen->listKey(), list);
-            QCOMPARE(screen->rows().at(0).amount, qint64(1500));
             QCOMPARE(shownSum(screen), qint64(6500));
         }
         QCOMPARE(installments_->saves.first().others.has_value(), moveDifference);

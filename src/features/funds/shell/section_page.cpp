@@ -36,8 +36,6 @@ QString sectionTitle(DrawerMenuItem item) {
         return QStringLiteral("انتقال بین حساب‌ها");
     case DrawerMenuItem::requests:
         return QStringLiteral("درخواست‌ها");
-    case DrawerMenuItem::installments:
-        return new InstallmentListScreen(InstallmentListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return QStringLiteral("اعضای انصرافی");
     case DrawerMenuItem::notifications:

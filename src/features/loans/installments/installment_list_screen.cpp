@@ -100,10 +100,15 @@ InstallmentFilter initialInstallmentFilter(const SectionContext& narrowedTo) {
 
 InstallmentListUseCases InstallmentListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exportServices =
+        exporters ? listExportServices(exporters, *c.get<GetInstallmentColumnsUseCase>(),
+                                       *c.get<SetInstallmentColumnsUseCase>())
+                  : ListExportServices{};
     return {*c.get<FetchInstallmentPageUseCase>(), *c.get<GetInstallmentStatisticsUseCase>(),
             *c.get<PayInstallmentUseCase>(),       *c.get<DeleteInstallmentUseCase>(),
             *c.get<GetInstallmentSortUseCase>(),   *c.get<SetInstallmentSortUseCase>(),
-            *c.get<GetCurrencyUseCase>()};
+            *c.get<GetCurrencyUseCase>(),          std::move(exportServices)};
 }
 
 InstallmentListScreen::InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
@@ -213,6 +218,11 @@ void InstallmentListScreen::applySearch(InstallmentFilter filter) {
     setFilter(std::move(filter), ListEvent::searched);
 }
 
+QCoro::Task<void> InstallmentListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::installments), services, filter_, currency_);
+}
+
 QCoro::Task<void> InstallmentListScreen::openSearch() {
     auto asking = openInstallmentSearch(this, useCases_.getCurrency, claim(), filter_);
     auto guardedAsking = guardedRoute(this, std::move(asking));
@@ -229,12 +239,18 @@ void InstallmentListScreen::applyUpdate(const InstallmentListItem& row, const In
         renew(ListEvent::fullReload);
         return;
     case InstallmentListAction::remove:
-        removeRow(indexOfRow(row.id));
-        break;
     case InstallmentListAction::replace:
-        replaceRow(indexOfRow(row.id), row);
         break;
     }
+    const int at = indexOfRow(row.id);
+    if (at < 0) { // the pages were loaded again meanwhile: the server's figures follow
+        renew(ListEvent::fullReload);
+        return;
+    }
+    if (update.action == InstallmentListAction::remove)
+        removeRow(at);
+    else
+        replaceRow(at, row);
     applyStatistics(update.statistics);
 }
 

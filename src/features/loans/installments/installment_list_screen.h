@@ -4,6 +4,7 @@
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/fund_list_screen.h"
+#include "features/lists/list_export_entry.h"
 #include "features/loans/installments/installment_list_rows.h"
 #include "features/loans/installments/installment_list_rules.h"
 
@@ -17,6 +18,7 @@ struct InstallmentListUseCases {
     GetInstallmentSortUseCase getSort;
     SetInstallmentSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
+    ListExportServices exporting; // none: the export is not available
     static InstallmentListUseCases fromContainer();
 };
 
@@ -60,6 +62,7 @@ protected:
     std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
 
     QCoro::Task<void> openSearch() override;
+    QCoro::Task<void> exportList(ExportType type) override;
     InstallmentCursor firstCursor() const override { return firstInstallmentCursor(sort()); }
     QCoro::Task<Page> loadPage(InstallmentCursor cursor) override;
     ListRowContent rowContent(const InstallmentListItem& row, bool wide) const override;
