@@ -430,6 +430,7 @@ QList<GalleryState> galleryStates() {
     states += memberReportGalleryStates();
     states += ledgerGalleryStates();
     states += installmentGalleryStates();
+    states += loanGalleryStates();
     return states;
 }
 

@@ -201,9 +201,9 @@ private slots:
         buttonLabelled(kit_->topContent(), itx::record)->click();
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics + 1);
-        QCOMPARE(installments_->payments.size(), 1);
-        const FakeInstallmentRepository::PayCall call = installments_->payments.first();
-        QCOMPARE(call.id, qint64(1));
+        QCOMPARE(installments_->paid.size(), 1);
+        const FakeInstallmentRepository::PayCall call = installments_->paid.first();
+        QCOMPARE(call.installmentId, qint64(1));
         QCOMPARE(*call.paymentDate, JalaliDate(1403, 1, 1, ClockTime{12, 0, 0}));
         QVERIFY(!call.next);
         QVERIFY(screen->rows().at(0).paymentDate.has_value());
@@ -245,7 +245,7 @@ private slots:
         auto* dialog = topDialog<ListActionDialog>(*kit_);
         QVERIFY(dialog->contentLabel()->text().contains(formatMoney(Currency::rial, 2000)));
         dialog->confirmButton()->click();
-        QVERIFY(spinUntil([&] { return installments_->payments.size() == 1; }));
+        QVERIFY(spinUntil([&] { return installments_->paid.size() == 1; }));
         KitWindow::settle();
         QVERIFY(topDialog<ListActionDialog>(*kit_));
         QCOMPARE(screen->rows().size(), 1);
@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(screen->listKey(), list);
         QCOMPARE(shownCount(screen), qint64(0));
         QCOMPARE(shownSum(screen), qint64(0));
-        QCOMPARE(installments_->payments.last().id, qint64(2));
-        QVERIFY(!installments_->payments.last().paymentDate);
+        QCOMPARE(installments_->paid.last().installmentId, qint64(2));
+        QVERIFY(!installments_->paid.last().paymentDate);
         QCOMPARE(screen->backAction(), 2);
     }
 

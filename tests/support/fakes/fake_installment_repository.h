@@ -15,8 +15,9 @@ namespace pelvora::test {
 // order (the test puts them in the order it checks), `pageSize` at a time, filtered by
 // installmentMatchesFilter with the loan parts and the paid set; a later page's cursor carries the next
 // index. The statistics are summed over the same rows unless `statistics` is set. A payment sets or
-// clears the row's payment date, a delete removes it; `details` answers fetchInstallment by id; saves are
-// recorded (a create answers `createdId`). Each call can be held (`hold…`) or failed (`…Error`).
+// clears the row's payment date and answers `nextAfterPayment`, a delete removes it; `details` answers
+// fetchInstallment by id; saves are recorded (a create answers `createdId`). Each call can be held (`hold…`)
+// or failed (`…Error`).
 class FakeInstallmentRepository : public InstallmentRepository {
 public:
     QList<InstallmentListItem> installments;
@@ -51,11 +52,12 @@ public:
     std::shared_ptr<Pending<bool>> holdSave;
 
     struct PayCall {
-        qint64 id = 0;
+        qint64 installmentId = 0;
         std::optional<JalaliDate> paymentDate;
         bool next = false;
     };
-    QList<PayCall> payments;
+    QList<PayCall> paid;
+    std::optional<ScheduledInstallment> nextAfterPayment; // what a payment answers
     std::optional<ApiException> payError;
     std::shared_ptr<Pending<bool>> holdPay;
 
@@ -156,7 +158,7 @@ public:
     }
     QCoro::Task<std::optional<ScheduledInstallment>>
     payInstallment(FundId, qint64 id, std::optional<JalaliDate> paymentDate, bool next) override {
-        payments.append({id, paymentDate, next});
+        paid.append({id, paymentDate, next});
         if (holdPay) {
             auto waiting = holdPay->wait();
             co_await std::move(waiting);
@@ -166,7 +168,7 @@ public:
         for (InstallmentListItem& row : installments)
             if (row.id == id)
                 row.paymentDate = paymentDate;
-        co_return std::nullopt;
+        co_return nextAfterPayment;
     }
     QCoro::Task<void> deleteInstallment(FundId, qint64 id) override {
         deleted.append(id);
