@@ -243,6 +243,8 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                 n.paymentDate.reset();
                 added = n;
             }
+            // Approving a request that names this installment.
+            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
             touch(updated.audit, auth.user.id);
             i = updated;
             for (auto& [other, delta] : changes) {

@@ -434,6 +434,7 @@ QList<GalleryState> galleryStates() {
     states += incomeExpenseGalleryStates();
     states += transferGalleryStates();
     states += fundAccountGalleryStates();
+    states += installmentGalleryStates();
     states += loanGalleryStates();
     return states;
 }

@@ -12,6 +12,7 @@
 #include "api/ledger/income_expense_use_cases.h"
 #include "api/ledger/transfer_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/installment_form_data.h"
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/members/member_repository.h"
@@ -100,6 +101,7 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteIncomeExpenseUseCase),
+        SERVICE(DeleteInstallmentUseCase),
         SERVICE(DeleteLoanUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
@@ -108,6 +110,7 @@ const std::map<QString, Service>& services() {
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
         SERVICE(FetchIncomeExpensePageUseCase),
+        SERVICE(FetchInstallmentPageUseCase),
         SERVICE(FetchLoanPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
@@ -132,6 +135,10 @@ const std::map<QString, Service>& services() {
         SERVICE(GetIncomeExpenseSortUseCase),
         SERVICE(GetIncomeExpenseStatisticsUseCase),
         SERVICE(GetIncomeExpenseUseCase),
+        SERVICE(GetInstallmentColumnsUseCase),
+        SERVICE(GetInstallmentFormDataUseCase),
+        SERVICE(GetInstallmentSortUseCase),
+        SERVICE(GetInstallmentStatisticsUseCase),
         SERVICE(GetLoanColumnsUseCase),
         SERVICE(GetLoanSortUseCase),
         SERVICE(GetLoanStatisticsUseCase),
@@ -173,6 +180,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SaveFundAccountUseCase),
         SERVICE(SaveFundUseCase),
         SERVICE(SaveIncomeExpenseUseCase),
+        SERVICE(SaveInstallmentUseCase),
         SERVICE(SaveLoanUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SaveTransferUseCase),
@@ -188,6 +196,8 @@ const std::map<QString, Service>& services() {
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetIncomeExpenseColumnsUseCase),
         SERVICE(SetIncomeExpenseSortUseCase),
+        SERVICE(SetInstallmentColumnsUseCase),
+        SERVICE(SetInstallmentSortUseCase),
         SERVICE(SetInviteSettingUseCase),
         SERVICE(SetLoanColumnsUseCase),
         SERVICE(SetLoanSortUseCase),

@@ -114,14 +114,17 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
     if (narrow && cell.icon) {
         const int side = l::lineIcon;
         paintIcon(painter, QRectF(x - side, firstLine.center().y() - side / 2.0, side, side), *cell.icon,
-                  theme::color(l::lineIconColor));
+                  theme::color(cell.labelColor.value_or(l::lineIconColor)));
         x -= side + 4;
     }
     if (narrow && !cell.label.isEmpty()) {
         const QFontMetrics labels(theme::text::subtitle.font());
         const int width = std::min(labels.horizontalAdvance(cell.label) + 1, std::max(0, x - rect.left()));
-        drawText(painter, QRect(x - width, firstLine.top(), width, l::cellLineHeight), cell.label,
-                 theme::text::subtitle, Qt::AlignRight | Qt::AlignAbsolute);
+        theme::TextStyle labelStyle = theme::text::subtitle;
+        if (cell.labelColor)
+            labelStyle.color = *cell.labelColor;
+        drawText(painter, QRect(x - width, firstLine.top(), width, l::cellLineHeight), cell.label, labelStyle,
+                 Qt::AlignRight | Qt::AlignAbsolute);
         x -= width + 6;
     }
     int pills = 0;

@@ -1,9 +1,12 @@
 #include "features/loans/loans/loan_list_screen.h"
 
+#include "features/loans/installment_routes.h"
+
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
 #include "features/lists/list_base_texts.h"
 #include "features/lists/list_export_entry.h"
+#include "features/loans/installment_routes.h"
 #include "features/loans/loan_routes.h"
 #include "features/loans/loan_texts.h"
 #include "features/loans/loans/loan_list_rules.h"
@@ -469,16 +472,20 @@ QCoro::Task<void> LoanListScreen::deleteLoanAt(int index) {
 QCoro::Task<void> LoanListScreen::addInstallmentAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
-    // The installment form answers an AddedInstallment: placeAddedInstallment(row.id, *added).
-    openNotAvailable(this, ltx::addInstallment);
-    co_return;
+    const LoanListItem row = rows().at(index);
+    auto opening = openInstallmentForm(this, installmentFormForLoan(fundId(), row));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<InstallmentListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeAddedInstallment(row.id,
+                          AddedInstallment{saved->id, saved->amount, saved->dueDate, saved->paymentDate});
 }
 
 void LoanListScreen::openInstallmentsAt(int index) {
     if (index < 0 || index >= rows().size())
         return;
-    // The shell's request().openInstallmentsOfLoan opens the installments of rows().at(index).
-    openNotAvailable(this, ltx::installments);
+    openInstallmentsOfLoan(this, request(), rows().at(index));
 }
 
 } // namespace pelvora

@@ -1,6 +1,7 @@
 #include "features/loans/loans/loan_search_dialog.h"
 
 #include "core/l10n/format_error.h"
+#include "core/l10n/money_input.h"
 #include "features/loans/loan_texts.h"
 #include "features/members/picker/member_select_field.h"
 #include "ui_kit/elements/responsive_grid.h"

@@ -55,6 +55,8 @@ public:
     // The form hands the field its chosen loan again: a different one (by id) makes the text anew.
     void setChosenLoan(const std::optional<MemberLoan>& loan);
     const std::optional<MemberLoan>& chosenLoan() const { return chosen_; }
+    // The member whose loans the picker offers (a form whose member changed).
+    void setMemberId(qint64 memberId) { options_.memberId = memberId; }
 
     QString text() const;
     QString labelText() const;

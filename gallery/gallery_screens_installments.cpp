@@ -1,0 +1,286 @@
+// The installments list at each loans access level (due dates that arrived today, passed and to come, paid
+// rows, a withdrawn borrower's row) and its row menu, the search dialog in both views, and the installment
+// form: new for a loan, edit, read-only, approving a request, and the adjustment question of each kind.
+#include "api/funds/fund_account_repository.h"
+#include "core/l10n/money.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/loans/installments/installment_form_screen.h"
+#include "features/loans/installments/installment_list_screen.h"
+#include "features/loans/installments/installment_search_dialog.h"
+#include "gallery_fund_demo.h"
+#include "gallery_states.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace pelvora::gallery {
+
+namespace {
+
+constexpr qint64 demoFund = 1;
+
+class DemoInstallmentAccounts : public FundAccountRepository {
+public:
+    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
+        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
+                                        FundAccountRef(3, QStringLiteral("حساب اقساط ملت"))};
+    }
+    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
+        co_return QList<FundAccount>{};
+    }
+    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
+        co_return FundAccountDetails{};
+    }
+    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
+    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
+    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
+    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
+        return std::nullopt;
+    }
+    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
+    void clearFundAccountLists() override {}
+};
+
+InstallmentListItem demoRow(qint64 id, const char* first, const char* last, qint64 amount, qint64 dueInDays,
+                            bool paid = false, bool withdrawn = false) {
+    InstallmentListItem r;
+    r.id = id;
+    r.loanID = 20 + id % 3;
+    r.amount = amount;
+    r.number = int(id % 12) + 1;
+    const JalaliDate today = jalaliToday().withoutTime();
+    r.dueDate = today.addDays(dueInDays);
+    if (paid)
+        r.paymentDate = today.addDays(dueInDays - 2).withTime(ClockTime{12, 0, 0});
+    r.trackingCode = QStringLiteral("55%1").arg(id);
+    r.loan.memberID = 4 + id;
+    r.loan.installmentCount = 12;
+    r.loan.amount = amount * 12;
+    r.loan.member.membershipNumber = 1000 + id;
+    r.loan.member.profile = PersonName{QString::fromUtf8(first), QString::fromUtf8(last)};
+    r.loan.installmentsFundAccount = FundAccountRef(3, QStringLiteral("حساب اقساط ملت"));
+    if (withdrawn)
+        r.loan.member.withdrawalDate = today.addDays(-200);
+    return r;
+}
+
+InstallmentDetails demoDetails(qint64 amount, QList<qint64> next) {
+    InstallmentDetails d;
+    d.id = 70;
+    d.loanID = 21;
+    d.amount = amount;
+    d.dueDate = JalaliDate(1403, 6, 31);
+    d.trackingCode = QStringLiteral("842917");
+    d.description = QStringLiteral("قسط ششم وام عادی");
+    d.loan.installmentsFundAccountID = 3;
+    d.loan.memberID = 5;
+    d.loan.member.membershipNumber = 1005;
+    d.loan.member.profile = PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")};
+    d.loan.type = QStringLiteral("عادی");
+    d.loan.amount = 120'000'000;
+    d.audit.createdBy = 3;
+    d.audit.createdAt = JalaliDate(1403, 1, 10, ClockTime{9, 30, 0});
+    d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+    QList<ScheduledInstallment> following;
+    for (int k = 0; k < next.size(); ++k)
+        following << ScheduledInstallment{71 + k, next[k], JalaliDate(1403, 7 + k, 30)};
+    d.nextInstallments = following;
+    return d;
+}
+
+class DemoInstallments : public InstallmentRepository {
+public:
+    InstallmentDetails details = demoDetails(10'000'000, {10'000'000, 10'000'000});
+
+    QCoro::Task<InstallmentPage> fetchInstallmentPage(FundId, InstallmentFilter, InstallmentCursor) override {
+        InstallmentPage page;
+        page.items = {demoRow(1, "مینا", "رضایی", 10'000'000, -12),
+                      demoRow(2, "علی", "احمدی", 8'500'000, 0),
+                      demoRow(3, "سارا", "کریمی", 12'000'000, 18),
+                      demoRow(4, "محمدرضا", "حسین‌زاده نیک‌پور", 6'000'000, -40, true),
+                      demoRow(5, "زهرا", "امینی", 9'000'000, -70, false, true),
+                      demoRow(6, "حسن", "موسوی", 7'250'000, 48)};
+        co_return page;
+    }
+    QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(FundId, InstallmentFilter) override {
+        co_return InstallmentStatistics{6, 52'750'000};
+    }
+    QCoro::Task<InstallmentDetails> fetchInstallment(FundId, qint64) override { co_return details; }
+    QCoro::Task<Installment> createInstallment(FundId, Installment installment,
+                                               std::optional<qint64>) override {
+        co_return installment;
+    }
+    QCoro::Task<void> updateInstallment(FundId, Installment, std::optional<QList<ScheduledInstallment>>,
+                                        std::optional<ScheduledInstallment>, std::optional<qint64>) override {
+        co_return;
+    }
+    QCoro::Task<std::optional<ScheduledInstallment>> payInstallment(FundId, qint64, std::optional<JalaliDate>,
+                                                                    bool) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> deleteInstallment(FundId, qint64) override { co_return; }
+    InstallmentSortItem readSortOrder() const override { return InstallmentSortItem::unpaidDueDate; }
+    QCoro::Task<void> saveSortOrder(InstallmentSortItem) override { co_return; }
+    QStringList readColumns() const override { return {}; }
+    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
+};
+
+std::shared_ptr<SettingsStore> installmentSettings() {
+    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
+    return settings;
+}
+
+TokenFundClaim claimFor(AccessLevel loans) {
+    FundPermissions levels;
+    levels.loans = loans;
+    return TokenFundClaim{demoFund, QString(), 5, makeFundPermissions(false, levels)};
+}
+
+InstallmentListScreen* installmentList(Navigator* navigator, AccessLevel loans) {
+    registerFundScreenDemo();
+    auto repository = std::make_shared<DemoInstallments>();
+    InstallmentListUseCases useCases{FetchInstallmentPageUseCase(repository),
+                                     GetInstallmentStatisticsUseCase(repository),
+                                     PayInstallmentUseCase(repository),
+                                     DeleteInstallmentUseCase(repository),
+                                     GetInstallmentSortUseCase(repository),
+                                     SetInstallmentSortUseCase(repository, installmentSettings()),
+                                     GetCurrencyUseCase(installmentSettings()),
+                                     ListExportServices{}};
+    SectionPageRequest request;
+    request.section = DrawerMenuItem::installments;
+    request.claim = claimFor(loans);
+    request.fund = demoMyFund(loans == AccessLevel::readWrite);
+    request.drawerFlag = true;
+    auto* screen = new InstallmentListScreen(useCases, request);
+    navigator->pushRoute(screen);
+    return screen;
+}
+
+// The row menu of the first row, with the second row open.
+void installmentRowMenu(Navigator* navigator) {
+    InstallmentListScreen* screen = installmentList(navigator, AccessLevel::readWrite);
+    QPointer<InstallmentListScreen> guard(screen);
+    QTimer::singleShot(30, screen, [guard] {
+        if (guard)
+            guard->list()->rowDelegate()->actionsRequested(0);
+    });
+}
+
+void installmentSearch(Navigator* navigator, AccessLevel loans) {
+    registerFundScreenDemo();
+    QWidget* page = galleryBasePage(QStringLiteral("اقساط"));
+    navigator->pushRoute(page);
+    InstallmentFilter filter;
+    filter.loanID = 21;
+    InstallmentLoanFilter loan;
+    MemberBrief member = makeMemberBrief(5, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")},
+                                         {.membershipNumber = 1005, .withdrawalDate = std::nullopt});
+    loan.member =
+        InstallmentMemberFilter{member, loans != AccessLevel::none ? std::optional(member) : std::nullopt};
+    filter.loan = loan;
+    filter.dueDate = DateRange{JalaliDate(1403, 1, 1), JalaliDate(1403, 12, 29)};
+    filter.amount = MoneyRange{1'000'000, std::nullopt};
+    showGalleryDialog(page,
+                      new InstallmentSearchDialog(GetCurrencyUseCase(installmentSettings()), claimFor(loans),
+                                                  filter, std::make_shared<DemoInstallmentAccounts>()));
+}
+
+enum class FormDemo { newForLoan, edit, view, approving, lowerNext, raiseNext, addNew };
+
+void installmentForm(Navigator* navigator, FormDemo demo) {
+    registerFundScreenDemo();
+    auto repository = std::make_shared<DemoInstallments>();
+    if (demo == FormDemo::lowerNext)
+        repository->details = demoDetails(10'000'000, {3'000'000, 10'000'000});
+    if (demo == FormDemo::addNew)
+        repository->details = demoDetails(10'000'000, {});
+    InstallmentFormUseCases useCases{
+        GetInstallmentFormDataUseCase(repository, nullptr), SaveInstallmentUseCase(repository),
+        GetCurrencyUseCase(installmentSettings()), std::make_shared<DemoInstallmentAccounts>()};
+    InstallmentFormRequest request{FundId(demoFund)};
+    if (demo == FormDemo::newForLoan) {
+        request.presetMember = makeMemberBrief(5, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")},
+                                               {.membershipNumber = 1005, .withdrawalDate = std::nullopt});
+        MemberLoan loan;
+        loan.id = 21;
+        loan.installmentsFundAccountID = 3;
+        loan.type = QStringLiteral("عادی");
+        loan.amount = 120'000'000;
+        loan.balance = 80'000'000;
+        loan.lendingDate = JalaliDate(1403, 1, 5);
+        request.presetLoan = loan;
+    } else if (demo == FormDemo::approving) {
+        InstallmentRequestContent content;
+        content.installmentID = 70;
+        content.loanID = 21;
+        content.amount = 10'000'000;
+        content.paymentDate = JalaliDate(1403, 6, 28, ClockTime{12, 0, 0});
+        content.trackingCode = QStringLiteral("990213");
+        request.requestId = 31;
+        request.request = content;
+    } else {
+        InstallmentListItem row = demoRow(70, "مینا", "رضایی", 10'000'000, 0);
+        request.row = row;
+        request.readOnly = demo == FormDemo::view;
+    }
+    auto* form = new InstallmentFormScreen(useCases, request);
+    navigator->pushRoute(form);
+    const qint64 entered = demo == FormDemo::lowerNext   ? 15'000'000
+                           : demo == FormDemo::raiseNext ? 8'000'000
+                           : demo == FormDemo::addNew    ? 6'000'000
+                                                         : 0;
+    if (entered == 0)
+        return;
+    // Once loaded: the new amount, then the save, which asks.
+    QPointer<InstallmentFormScreen> guard(form);
+    QTimer::singleShot(40, form, [guard, entered] {
+        if (!guard)
+            return;
+        guard->amountField()->lineEdit()->setText(formatMoney(Currency::rial, entered));
+        guard->saveButton()->click();
+    });
+}
+
+} // namespace
+
+QList<GalleryState> installmentGalleryStates() {
+    using F = FormDemo;
+    using L = AccessLevel;
+    return {
+        {"installment-list-content", QStringLiteral("اقساط، مدیر"),
+         [](Navigator* n) { installmentList(n, L::readWrite); }},
+        {"installment-list-read", QStringLiteral("اقساط، ناظر"),
+         [](Navigator* n) { installmentList(n, L::read); }},
+        {"installment-list-none", QStringLiteral("اقساط من"),
+         [](Navigator* n) { installmentList(n, L::none); }},
+        {"installment-list-row-menu", QStringLiteral("اقساط، منوی ردیف"),
+         [](Navigator* n) { installmentRowMenu(n); }},
+        {"installment-search-manager", QStringLiteral("جست‌وجوی اقساط، مدیر"),
+         [](Navigator* n) { installmentSearch(n, L::readWrite); }},
+        {"installment-search-own", QStringLiteral("جست‌وجوی اقساط، عضو"),
+         [](Navigator* n) { installmentSearch(n, L::none); }},
+        {"installment-form-new", QStringLiteral("افزودن قسط برای یک وام"),
+         [](Navigator* n) { installmentForm(n, F::newForLoan); }},
+        {"installment-form-edit", QStringLiteral("ویرایش قسط"),
+         [](Navigator* n) { installmentForm(n, F::edit); }},
+        {"installment-form-view", QStringLiteral("جزییات قسط"),
+         [](Navigator* n) { installmentForm(n, F::view); }},
+        {"installment-form-approve", QStringLiteral("تایید درخواست قسط"),
+         [](Navigator* n) { installmentForm(n, F::approving); }},
+        {"installment-form-lower-next", QStringLiteral("قسط، کاهش اقساط بعدی"),
+         [](Navigator* n) { installmentForm(n, F::lowerNext); }},
+        {"installment-form-raise-next", QStringLiteral("قسط، افزایش قسط بعدی"),
+         [](Navigator* n) { installmentForm(n, F::raiseNext); }},
+        {"installment-form-add-new", QStringLiteral("قسط، افزودن قسط"),
+         [](Navigator* n) { installmentForm(n, F::addNew); }},
+    };
+}
+
+} // namespace pelvora::gallery

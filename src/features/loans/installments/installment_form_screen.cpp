@@ -1,0 +1,316 @@
+#include "features/loans/installments/installment_form_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/date_text.h"
+#include "core/l10n/format_error.h"
+#include "core/l10n/money.h"
+#include "core/l10n/money_input.h"
+#include "features/loans/installments/installment_texts.h"
+#include "features/loans/pickers/loan_picker_field.h"
+#include "features/members/picker/member_select_field.h"
+#include "model/funds/fund_account_category.h"
+#include "ui_kit/dialogs/question_dialog.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/server_text.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace pelvora {
+
+namespace {
+
+namespace itx = installment_texts;
+
+const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
+// clang-format off
+const QString accountNote = QStringLiteral("ویرایش حساب اقساط از طریق ویرایش وام قابل انجام است.");
+// clang-format on
+
+// A request that names its installment opens the form on that installment.
+InstallmentFormRequest withRequestRow(InstallmentFormRequest request) {
+    if (!request.row && request.request && request.request->installmentID) {
+        InstallmentListItem row;
+        row.id = *request.request->installmentID;
+        request.row = row;
+    }
+    return request;
+}
+
+FormPage::Options formOptions(const InstallmentFormRequest& request) {
+    const FormMode mode = formModeOf(request.row.has_value(), request.readOnly);
+    const QString title = !request.row             ? itx::addTitle
+                          : mode == FormMode::edit ? itx::editTitle
+                                                   : itx::detailsTitle;
+    const QString saveLabel = request.requestId ? QStringLiteral("تاییـد")
+                              : !request.row    ? QStringLiteral("افزودن")
+                                                : QStringLiteral("ویرایش");
+    return {mode, title, saveLabel, request.requestId};
+}
+
+std::optional<FormAuditStamp> stampOf(const JalaliDate& when, const std::optional<UserName>& who) {
+    if (!who)
+        return std::nullopt;
+    return FormAuditStamp{when, *who};
+}
+
+} // namespace
+
+InstallmentFormUseCases InstallmentFormUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {*c.get<GetInstallmentFormDataUseCase>(), *c.get<SaveInstallmentUseCase>(),
+            *c.get<GetCurrencyUseCase>(), nullptr};
+}
+
+InstallmentFormScreen::InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
+                                             QWidget* parent)
+    : FormPage(formOptions(withRequestRow(request)), parent), useCases_(std::move(useCases)),
+      request_(withRequestRow(std::move(request))) {
+    setObjectName(QStringLiteral("installmentFormScreen"));
+    currency_ = useCases_.getCurrency();
+    if (request_.presetMember)
+        *members_ = {*request_.presetMember};
+    currentMember_ = request_.presetMember;
+    chosenLoan_ = request_.presetLoan;
+    buildFields();
+    if (!request_.row && !request_.request) {
+        finishForm();
+        return;
+    }
+    const GetInstallmentFormDataUseCase getFormData = useCases_.getFormData;
+    const FundId fundId = request_.fundId;
+    const std::optional<qint64> installmentId = request_.row ? std::optional(request_.row->id) : std::nullopt;
+    const std::optional<qint64> loanId =
+        request_.request ? std::optional(request_.request->loanID) : std::nullopt;
+    finishLoadingForm<InstallmentDetails>(
+        [getFormData, fundId, installmentId, loanId] { return getFormData(fundId, installmentId, loanId); },
+        [this](const InstallmentDetails& details) { fillInstallmentForm(details); });
+}
+
+InstallmentFormScreen::~InstallmentFormScreen() = default;
+
+void InstallmentFormScreen::buildFields() {
+    const bool readOnly = isReadOnly();
+    const bool memberChangeable = isNew() && !request_.presetMember && !request_.request;
+    const bool loanChangeable = isNew() && !request_.presetLoan && !request_.request;
+    ResponsiveGrid* grid = this->grid();
+    QWidget* cells = grid->parentWidget();
+    QPointer<InstallmentFormScreen> self(this);
+
+    MemberSelectFieldOptions member;
+    member.label = itx::borrower;
+    member.fundId = request_.fundId.value();
+    member.filter.withdrawn = false;
+    member.selection = members_;
+    member.single = true;
+    member.readOnly = !memberChangeable;
+    member.requiredMark = memberChangeable ? QStringLiteral(" *") : QString();
+    member.onChanged = [self] {
+        if (self)
+            self->memberChanged();
+    };
+    member_ = new MemberSelectField(std::move(member), cells);
+    member_->setObjectName(QStringLiteral("member"));
+    if (memberChangeable)
+        validator().add(member_->formField());
+    grid->addWidget(member_);
+
+    LoanPickerFieldOptions loan;
+    loan.fundId = request_.fundId.value();
+    loan.memberId = currentMember_ ? currentMember_->id : 0;
+    loan.filter.notSettled = true;
+    loan.readOnly = readOnly;
+    loan.chosen = chosenLoan_;
+    if (loanChangeable)
+        loan.onChanged = [self](const MemberLoan& picked) {
+            if (self)
+                self->setChosenLoan(picked);
+        };
+    loan_ = new LoanPickerField(std::move(loan), cells);
+    loan_->setObjectName(QStringLiteral("loan"));
+    if (loanChangeable)
+        validator().add(loan_->formField());
+    grid->addWidget(loan_);
+
+    // Fixed to the loan's installments account: no change action, never validated.
+    AccountDropdownField::Options account;
+    account.label = QStringLiteral("حساب قسط");
+    account.validationMessage = QStringLiteral("حساب قسط را انتخاب کنید.");
+    account.note = readOnly ? QString() : accountNote;
+    account.fundId = request_.fundId.value();
+    account.category = FundAccountCategory::installment;
+    account.selectedId = chosenLoan_ ? chosenLoan_->installmentsFundAccountID : 0;
+    account.readOnly = true;
+    account_ = new AccountDropdownField(std::move(account), useCases_.accounts, cells);
+    account_->setObjectName(QStringLiteral("fundAccount"));
+    grid->addWidget(account_);
+
+    amount_ = new MoneyField(itx::amountField, currency_, true, cells);
+    amount_->setObjectName(QStringLiteral("amount"));
+    amount_->setRequiredMessage(QStringLiteral("مبلغ قسط را وارد کنید."));
+    addField(amount_, true);
+    amount_->lineEdit()->setReadOnly(readOnly);
+    grid->addWidget(amount_);
+
+    dueDate_ = new JalaliDateField({itx::dueDate, false, readOnly, true}, cells);
+    dueDate_->setObjectName(QStringLiteral("dueDate"));
+    grid->addWidget(dueDate_);
+    paymentDate_ = new JalaliDateField({itx::paymentDate, false, readOnly, true}, cells);
+    paymentDate_->setObjectName(QStringLiteral("paymentDate"));
+    grid->addWidget(paymentDate_);
+
+    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
+    trackingCode_->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    grid->addWidget(addField(itx::trackingCode, trackingCode_));
+    grid->addSpacer();
+
+    description_ = makeLineEdit(QStringLiteral("description"), 510, !readOnly);
+    grid->addWidget(addField(itx::description, description_), 2);
+
+    setChosenLoan(chosenLoan_);
+}
+
+void InstallmentFormScreen::memberChanged() {
+    const std::optional<MemberBrief> chosen =
+        members_->isEmpty() ? std::nullopt : std::optional(members_->first());
+    const bool other = (chosen ? chosen->id : 0) != (currentMember_ ? currentMember_->id : 0);
+    currentMember_ = chosen;
+    loan_->setMemberId(chosen ? chosen->id : 0);
+    if (other)
+        setChosenLoan(std::nullopt);
+    else
+        setChosenLoan(chosenLoan_);
+}
+
+void InstallmentFormScreen::setChosenLoan(const std::optional<MemberLoan>& loan) {
+    chosenLoan_ = loan;
+    loan_->setChosenLoan(loan);
+    loan_->setVisible(request_.row.has_value() || currentMember_.has_value());
+    account_->setVisible(loan.has_value());
+    if (loan)
+        account_->setSelectedId(loan->installmentsFundAccountID);
+}
+
+InstallmentFormValues InstallmentFormScreen::values() const {
+    InstallmentFormValues v;
+    v.member = currentMember_;
+    v.loan = chosenLoan_;
+    v.amount = amount_->lineEdit()->text();
+    v.dueDate = dueDate_->text();
+    v.paymentDate = paymentDate_->text();
+    v.trackingCode = trackingCode_->text();
+    v.description = description_->text();
+    return v;
+}
+
+void InstallmentFormScreen::fillInstallmentForm(const InstallmentDetails& details) {
+    const InstallmentFormValues v = installmentFormFill(details, request_.request, currency_, isReadOnly());
+    *members_ = {*v.member};
+    member_->setSelection(members_);
+    currentMember_ = v.member;
+    loan_->setMemberId(v.member->id);
+    setChosenLoan(v.loan);
+    amount_->lineEdit()->setText(v.amount);
+    dueDate_->setText(v.dueDate);
+    paymentDate_->setText(v.paymentDate);
+    setServerText(trackingCode_, v.trackingCode);
+    setServerText(description_, v.description);
+    loaded_.reset();
+    if (details.id != 0)
+        loaded_ = details;
+    std::optional<FormAuditStamp> created;
+    if (details.audit.createdBy != 0)
+        created = stampOf(details.audit.createdAt, details.audit.creator);
+    std::optional<FormAuditStamp> edited;
+    if (created && details.audit.updatedBy && details.audit.updatedAt)
+        edited = stampOf(*details.audit.updatedAt, details.audit.updater);
+    setAuditStamps(created, edited);
+}
+
+QCoro::Task<std::optional<InstallmentFormScreen::Adjustment>>
+InstallmentFormScreen::askAdjustment(const Installment& installment) {
+    Adjustment none;
+    if (!loaded_)
+        co_return none;
+    const QList<ScheduledInstallment> next =
+        loaded_->nextInstallments.value_or(QList<ScheduledInstallment>());
+    const Currency money = currency_;
+    const std::optional<AdjustmentCase> adjustment =
+        adjustmentCase(loaded_->amount, installment.amount, next,
+                       [money](qint64 rials) { return formatMoney(money, rials); });
+    if (!adjustment)
+        co_return none;
+    auto asking = askQuestion(this, DialogType::warning, adjustment->title, adjustment->question);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    const std::optional<bool> yes = co_await std::move(guardedAsking);
+    if (!yes)
+        co_return std::nullopt; // "انصراف", or the form has gone
+    if (!*yes)
+        co_return none;
+    Adjustment chosen;
+    if (adjustment->kind != AdjustmentKind::addNew) {
+        chosen.others = othersForYes(*adjustment, next);
+        if (adjustment->kind == AdjustmentKind::lowerNext)
+            chosen.unmoved = walkOthers(next, adjustment->difference).unmoved;
+        co_return chosen;
+    }
+    const std::optional<JalaliDate> opensAt = newInstallmentPickerDate(installment.dueDate);
+    if (!opensAt) {
+        chosen.added = newInstallmentForYes(*adjustment, std::nullopt);
+        co_return chosen;
+    }
+    JalaliDatePickerOptions options;
+    options.title = QStringLiteral("سررسید قسط بعدی");
+    options.initial = opensAt;
+    options.firstYear = 1300;
+    options.lastYear = 1500;
+    auto picking = pickJalaliDate(this, std::move(options));
+    auto guardedPicking = guardedRoute(this, std::move(picking));
+    const std::optional<JalaliDate> due = co_await std::move(guardedPicking);
+    if (!due)
+        co_return std::nullopt;
+    chosen.added = newInstallmentForYes(*adjustment, due->withoutTime());
+    co_return chosen;
+}
+
+QCoro::Task<void> InstallmentFormScreen::save() {
+    const InstallmentFormValues v = values();
+    Installment installment;
+    try {
+        installment = installmentOfForm(v, request_.row ? request_.row->id : 0);
+    } catch (const FormatError&) {
+        showErrorSnackBar(this, unreadableEntry);
+        co_return;
+    } catch (const std::out_of_range&) {
+        showErrorSnackBar(this, unreadableEntry);
+        co_return;
+    }
+    auto asking = askAdjustment(installment);
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<std::optional<Adjustment>> answered = co_await std::move(guardedAsking);
+    if (!answered || !*answered)
+        co_return;
+    const Adjustment adjustment = **answered;
+    const SaveInstallmentUseCase saveInstallment = useCases_.save;
+    auto saving = saveInstallment(request_.fundId, installment, adjustment.others, adjustment.added,
+                                  request_.requestId);
+    auto guardedSaving = guarded(this, std::move(saving));
+    const std::optional<Installment> saved = co_await std::move(guardedSaving);
+    if (!saved)
+        co_return;
+    const bool changedOthers = adjustment.others.has_value() || adjustment.added.has_value();
+    if (adjustment.unmoved > 0)
+        showErrorAfterRouteCloses(this, unmovedRaiseMessage(formatMoney(currency_, adjustment.unmoved)));
+    closeWithResult(this, Result(installmentSavedRow(*saved, request_.row, v.loan, v.member, changedOthers)));
+}
+
+} // namespace pelvora

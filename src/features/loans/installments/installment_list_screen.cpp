@@ -1,0 +1,400 @@
+#include "features/loans/installments/installment_list_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/money.h"
+#include "features/lists/list_base_texts.h"
+#include "features/loans/installment_routes.h"
+#include "features/loans/installments/installment_search_dialog.h"
+#include "features/loans/installments/installment_texts.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/theme.h"
+
+namespace pelvora {
+
+namespace {
+
+namespace itx = installment_texts;
+namespace btx = list_base_texts;
+
+MenuDialogItem menuItem(InstallmentMenuEntry entry) {
+    using E = InstallmentMenuEntry;
+    MenuDialogItem item;
+    switch (entry) {
+    case E::recordPayment:
+        item = {Icon::payments, theme::colors::success, std::nullopt, std::nullopt, itx::recordPayment, {}};
+        break;
+    case E::removePayment:
+        item = {Icon::close, theme::colors::warning, std::nullopt, std::nullopt, itx::removePayment, {}};
+        break;
+    case E::edit:
+        item = {Icon::editOutlined, theme::colors::secondaryText, std::nullopt, std::nullopt, btx::edit, {}};
+        break;
+    case E::details:
+        item = {Icon::info, theme::colors::secondaryText, std::nullopt, std::nullopt, btx::details, {}};
+        break;
+    case E::remove:
+        item = {Icon::close, theme::colors::error, std::nullopt, std::nullopt, btx::remove, {}};
+        break;
+    }
+    return item;
+}
+
+QList<TypedMenuEntry<InstallmentMenuEntry>> rowMenu(const QList<InstallmentMenuEntry>& entries) {
+    QList<TypedMenuEntry<InstallmentMenuEntry>> menu;
+    for (InstallmentMenuEntry entry : entries) {
+        menu << TypedMenuItem<InstallmentMenuEntry>{menuItem(entry), entry};
+        if (entry == InstallmentMenuEntry::recordPayment || entry == InstallmentMenuEntry::removePayment)
+            menu << std::nullopt; // the divider after the payment entry
+    }
+    return menu;
+}
+
+// The confirm action of the payment date: the payment at 12:00 of the chosen day, then the picker closes
+// with that date. A 404 closes it without a date and leaves the server's message for the screen; any
+// other failure stays on the picker's button.
+QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, qint64 id,
+                            std::shared_ptr<std::optional<QString>> missing, QPointer<QWidget> picker,
+                            JalaliDate date) {
+    const JalaliDate at = date.withTime(ClockTime{12, 0, 0});
+    try {
+        auto paying = pay(fund, id, std::optional<JalaliDate>(at), false);
+        auto guardedPaying = guarded(picker, std::move(paying));
+        const auto paid = co_await std::move(guardedPaying);
+        if (paid)
+            closeCurrentRouteWith(picker, std::any(at));
+    } catch (const ApiException& e) {
+        if (e.statusCode != 404 || !isMounted(picker))
+            throw;
+        *missing = e.message;
+        closeCurrentRoute(picker);
+    }
+}
+
+QCoro::Task<void> removePayment(PayInstallmentUseCase pay, FundId fund, qint64 id) {
+    auto removing = pay(fund, id, std::nullopt, false);
+    co_await std::move(removing);
+}
+
+} // namespace
+
+ListStatistics installmentListStatistics(const InstallmentStatistics& statistics) {
+    return {statistics.count, {statistics.amount}};
+}
+
+InstallmentFilter initialInstallmentFilter(const SectionContext& narrowedTo) {
+    InstallmentFilter filter;
+    if (narrowedTo.loan) {
+        filter.loanID = narrowedTo.loan->id;
+    } else if (narrowedTo.member) {
+        InstallmentLoanFilter loan;
+        loan.member = InstallmentMemberFilter{memberBriefOf(*narrowedTo.member), std::nullopt};
+        filter.loan = loan;
+    }
+    return filter;
+}
+
+InstallmentListUseCases InstallmentListUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exportServices =
+        exporters ? listExportServices(exporters, *c.get<GetInstallmentColumnsUseCase>(),
+                                       *c.get<SetInstallmentColumnsUseCase>())
+                  : ListExportServices{};
+    return {*c.get<FetchInstallmentPageUseCase>(), *c.get<GetInstallmentStatisticsUseCase>(),
+            *c.get<PayInstallmentUseCase>(),       *c.get<DeleteInstallmentUseCase>(),
+            *c.get<GetInstallmentSortUseCase>(),   *c.get<SetInstallmentSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),          std::move(exportServices)};
+}
+
+InstallmentListScreen::InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
+                                             QWidget* parent)
+    : FundListScreen<InstallmentListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    setObjectName(QStringLiteral("installmentListScreen"));
+    filter_ = initialInstallmentFilter(this->request().narrowedTo);
+    currency_ = useCases_.getCurrency();
+    start();
+}
+
+int InstallmentListScreen::backAction() {
+    if (!changed_)
+        return 1;
+    const bool withdrawnBorrower =
+        filter_.loan && filter_.loan->member && filter_.loan->member->member.withdrawalDate.has_value();
+    return withdrawnBorrower ? 1 : 2;
+}
+
+void InstallmentListScreen::refresh(std::optional<bool> changed) {
+    if (changed.value_or(false))
+        changed_ = true;
+    FundListScreenBase::refresh(changed);
+}
+
+FundListChrome InstallmentListScreen::chrome() const {
+    FundListChrome shape;
+    shape.title = itx::installments;
+    shape.access = claim().permissions.loans;
+    shape.sortItems = {{int(InstallmentSortItem::unpaidDueDate), itx::sortUnpaidDueDate},
+                       {int(InstallmentSortItem::lastPayment), itx::sortLastPayment},
+                       {int(InstallmentSortItem::number), itx::sortNumber}};
+    QPointer<FundListScreenBase> self(const_cast<InstallmentListScreen*>(this));
+    const auto toggler = [self](bool paid) {
+        return [self, paid](bool on) {
+            if (self)
+                static_cast<InstallmentListScreen*>(self.data())->togglePaid(paid, on);
+        };
+    };
+    shape.chips = {FilterChipSetup{itx::paidChip, filter_.paid.contains(true), toggler(true)},
+                   FilterChipSetup{itx::unpaidChip, filter_.paid.contains(false), toggler(false)}};
+    shape.totalLabels = {itx::sum};
+    const Currency money = currency_;
+    shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
+    shape.columns = installmentTableColumns();
+    return shape;
+}
+
+int InstallmentListScreen::readSort() const {
+    return int(useCases_.getSort());
+}
+
+QCoro::Task<void> InstallmentListScreen::storeSort(int value) {
+    const SetInstallmentSortUseCase setSort = useCases_.setSort;
+    auto storing = setSort(static_cast<InstallmentSortItem>(value));
+    co_await std::move(storing);
+}
+
+QCoro::Task<ListStatistics> InstallmentListScreen::loadStatistics() {
+    const GetInstallmentStatisticsUseCase getStatistics = useCases_.getStatistics;
+    auto loading = getStatistics(fundId(), filter_);
+    const InstallmentStatistics statistics = co_await std::move(loading);
+    co_return installmentListStatistics(statistics);
+}
+
+std::optional<ListStatistics> InstallmentListScreen::cachedStatistics(const ApiException& e) const {
+    if (const auto* cached = std::any_cast<InstallmentStatistics>(&e.cached))
+        return installmentListStatistics(*cached);
+    return std::nullopt;
+}
+
+QCoro::Task<InstallmentListScreen::Page> InstallmentListScreen::loadPage(InstallmentCursor cursor) {
+    const FetchInstallmentPageUseCase fetchPage = useCases_.fetchPage;
+    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
+    co_return co_await std::move(fetching);
+}
+
+ListRowContent InstallmentListScreen::rowContent(const InstallmentListItem& row, bool wide) const {
+    return installmentRowContent(row, wide, {currency_, access()});
+}
+
+QWidget* InstallmentListScreen::floatingButton() {
+    QPointer<QWidget> self(this);
+    auto* add = new AddButton([self] {
+        if (auto* screen = static_cast<InstallmentListScreen*>(self.data()))
+            runGuarded(screen, screen->addInstallment(), QStringLiteral("add installment"));
+    });
+    add->setObjectName(QStringLiteral("fabHeroTagInstallmentList"));
+    return add;
+}
+
+void InstallmentListScreen::setFilter(InstallmentFilter filter, ListEvent event) {
+    filter_ = std::move(filter);
+    rebuildChrome();
+    setFilterChanged(event);
+}
+
+void InstallmentListScreen::togglePaid(bool paid, bool on) {
+    InstallmentFilter next = filter_;
+    next.paid.removeAll(paid);
+    if (on)
+        next.paid << paid;
+    setFilter(std::move(next), ListEvent::chipToggled);
+}
+
+void InstallmentListScreen::applySearch(InstallmentFilter filter) {
+    setFilter(std::move(filter), ListEvent::searched);
+}
+
+QCoro::Task<void> InstallmentListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::installments), services, filter_, currency_);
+}
+
+QCoro::Task<void> InstallmentListScreen::openSearch() {
+    auto asking = openInstallmentSearch(this, useCases_.getCurrency, claim(), filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<InstallmentFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        applySearch(std::move(*chosen));
+}
+
+void InstallmentListScreen::applyUpdate(const InstallmentListItem& row, const InstallmentListUpdate& update) {
+    switch (update.action) {
+    case InstallmentListAction::nothing:
+        return;
+    case InstallmentListAction::fullReload:
+        renew(ListEvent::fullReload);
+        return;
+    case InstallmentListAction::remove:
+    case InstallmentListAction::replace:
+        break;
+    }
+    const int at = indexOfRow(row.id);
+    if (at < 0) { // the pages were loaded again meanwhile: the server's figures follow
+        renew(ListEvent::fullReload);
+        return;
+    }
+    if (update.action == InstallmentListAction::remove)
+        removeRow(at);
+    else
+        replaceRow(at, row);
+    applyStatistics(update.statistics);
+}
+
+QCoro::Task<void> InstallmentListScreen::showRowMenu(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const InstallmentListItem row = rows().at(index);
+    auto choosing = chooseFromMenu<InstallmentMenuEntry>(this, formatMoney(currency_, row.amount),
+                                                         rowMenu(installmentRowMenu(row, access())));
+    auto guardedChoosing = guardedRoute(this, std::move(choosing));
+    const std::optional<InstallmentMenuEntry> chosen = co_await std::move(guardedChoosing);
+    if (!chosen)
+        co_return;
+    const int at = indexOfRow(row.id); // pages may have come while the menu was open
+    if (at < 0)
+        co_return;
+    switch (*chosen) {
+    case InstallmentMenuEntry::recordPayment: {
+        auto paying = recordPaymentAt(at);
+        co_await std::move(paying);
+        break;
+    }
+    case InstallmentMenuEntry::removePayment: {
+        auto removing = removePaymentAt(at);
+        co_await std::move(removing);
+        break;
+    }
+    case InstallmentMenuEntry::edit:
+    case InstallmentMenuEntry::details: {
+        auto opening = openInstallmentAt(at);
+        co_await std::move(opening);
+        break;
+    }
+    case InstallmentMenuEntry::remove: {
+        auto deleting = deleteInstallmentAt(at);
+        co_await std::move(deleting);
+        break;
+    }
+    }
+}
+
+QCoro::Task<void> InstallmentListScreen::recordPaymentAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    InstallmentListItem row = rows().at(index);
+    auto missing = std::make_shared<std::optional<QString>>();
+    JalaliDatePickerOptions options;
+    options.title = itx::paymentPickerTitle;
+    options.firstYear = 1300;
+    options.lastYear = 1500;
+    options.confirmLabel = itx::record;
+    const PayInstallmentUseCase pay = useCases_.pay;
+    const FundId fund = fundId();
+    options.confirmAction = [pay, fund, id = row.id, missing](QWidget* picker, JalaliDate date) {
+        return payOnDate(pay, fund, id, missing, picker, date);
+    };
+    auto picking = pickJalaliDate(this, std::move(options));
+    auto guardedPicking = guarded(this, std::move(picking));
+    const std::optional<std::optional<JalaliDate>> closed = co_await std::move(guardedPicking);
+    if (!closed)
+        co_return; // the screen has gone
+    if (*missing) {
+        // The installment is gone on the server: everything loads again, and its message follows.
+        changed_ = true;
+        renew(ListEvent::fullReload);
+        showErrorAfterRouteCloses(this, **missing);
+        co_return;
+    }
+    if (!*closed)
+        co_return;
+    changed_ = true;
+    row.paymentDate = **closed;
+    applyUpdate(row, afterInstallmentPayment(row, filter_));
+}
+
+QCoro::Task<void> InstallmentListScreen::removePaymentAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    InstallmentListItem row = rows().at(index);
+    const PayInstallmentUseCase pay = useCases_.pay;
+    const FundId fund = fundId();
+    ListActionDialogSetup dialog;
+    dialog.type = DialogType::warning;
+    dialog.title = itx::removePaymentTitle;
+    dialog.message = removePaymentQuestion(formatMoney(currency_, row.amount), row.amount);
+    dialog.confirmLabel = btx::remove;
+    dialog.action = [pay, fund, id = row.id] { return removePayment(pay, fund, id); };
+    auto asking = confirmListAction(this, std::move(dialog));
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<bool> removed = co_await std::move(guardedAsking);
+    if (!removed || !*removed)
+        co_return;
+    changed_ = true;
+    row.paymentDate.reset();
+    applyUpdate(row, afterInstallmentPayment(row, filter_));
+}
+
+QCoro::Task<void> InstallmentListScreen::deleteInstallmentAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const InstallmentListItem row = rows().at(index);
+    const DeleteInstallmentUseCase deleteInstallment = useCases_.deleteInstallment;
+    const FundId fund = fundId();
+    ListActionDialogSetup dialog;
+    dialog.title = itx::deleteTitle;
+    dialog.message = deleteInstallmentQuestion(formatMoney(currency_, row.amount), row);
+    dialog.confirmLabel = btx::remove;
+    dialog.action = [deleteInstallment, fund, id = row.id] { return deleteInstallment(fund, id); };
+    auto removing = deleteRow(index, std::move(dialog));
+    auto guardedRemoving = guarded(this, std::move(removing));
+    const std::optional<bool> removed = co_await std::move(guardedRemoving);
+    if (removed && *removed)
+        changed_ = true;
+}
+
+QCoro::Task<void> InstallmentListScreen::openInstallmentAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const InstallmentListItem row = rows().at(index);
+    InstallmentFormRequest form{fundId()};
+    form.row = row;
+    form.readOnly = !installmentRowEditable(row, access());
+    auto opening = openInstallmentForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<InstallmentListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    changed_ = true;
+    const int at = indexOfRow(row.id);
+    if (at < 0) {
+        renew(ListEvent::fullReload);
+        co_return;
+    }
+    applyUpdate(*saved, afterInstallmentEdit(rows().at(at), *saved, filter_));
+}
+
+QCoro::Task<void> InstallmentListScreen::addInstallment() {
+    auto opening = openInstallmentForm(this, InstallmentFormRequest{fundId()});
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<InstallmentListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    changed_ = true;
+    applyUpdate(*saved, afterInstallmentAdded(*saved, filter_));
+}
+
+} // namespace pelvora

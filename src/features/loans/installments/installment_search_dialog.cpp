@@ -1,0 +1,182 @@
+#include "features/loans/installments/installment_search_dialog.h"
+
+#include "core/l10n/format_error.h"
+#include "core/l10n/money_input.h"
+#include "features/loans/installments/installment_texts.h"
+#include "features/members/picker/member_select_field.h"
+#include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/fields/account_filter_chips.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace pelvora {
+
+namespace {
+
+namespace itx = installment_texts;
+
+const QString unreadableSearch = QStringLiteral("مقدار وارد شده نامعتبر است.");
+
+QLineEdit* idEdit(const QString& key, const QString& text, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(key);
+    setTypedLengthLimit(edit, 18);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    attachInputFormatter(edit, std::make_shared<DigitsInputFormatter>(1));
+    edit->setText(text);
+    return edit;
+}
+
+JalaliDateField* dayField(const QString& label, const QString& key, const QString& text, QWidget* parent) {
+    auto* field = new JalaliDateField({label, false, false, true}, parent);
+    field->setObjectName(key);
+    field->setText(text);
+    return field;
+}
+
+MoneyField* moneyField(const QString& label, const QString& key, Currency currency, const QString& text,
+                       QWidget* parent) {
+    auto* field = new MoneyField(label, currency, true, parent);
+    field->setObjectName(key);
+    field->lineEdit()->setText(text);
+    return field;
+}
+
+} // namespace
+
+InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim,
+                                                 InstallmentFilter filter,
+                                                 std::shared_ptr<FundAccountRepository> accounts,
+                                                 SearchDialogParts parts)
+    : AppDialog(parts.setup(itx::searchTitle)), claim_(std::move(claim)), incoming_(std::move(filter)),
+      currency_(currency()), readable_(claim_.permissions.loans != AccessLevel::none), parts_(parts),
+      start_(installmentSearchFields(incoming_, currency_)), accounts_(start_.accounts),
+      members_(std::make_shared<QList<MemberBrief>>()) {
+    setObjectName(QStringLiteral("installmentSearchDialog"));
+    QWidget* content = parts_.content;
+    content->setObjectName(QStringLiteral("installmentSearchFields"));
+    auto* grid = new ResponsiveGrid(8, std::nullopt, content);
+    const auto submitOnEnter = [this](QLineEdit* edit) {
+        connect(edit, &QLineEdit::returnPressed, this, &InstallmentSearchDialog::search);
+    };
+
+    if (readable_) {
+        chips_ = new AccountFilterChips(claim_.fundId, &accounts_, std::move(accounts), content);
+        chips_->setObjectName(QStringLiteral("fundAccounts"));
+        grid->addWidget(chips_, 2);
+    }
+
+    if (start_.member)
+        *members_ = {*start_.member};
+    MemberSelectFieldOptions member;
+    member.label = QStringLiteral("عضو");
+    member.fundId = claim_.fundId;
+    member.selection = members_;
+    member.optional = true;
+    if (readable_) {
+        if (start_.member)
+            group_ = start_.group;
+        member.groupValue = group_;
+        member.onGroupChanged = [this](std::optional<bool> value) {
+            group_ = value;
+            member_->setGroupValue(value);
+        };
+    } else {
+        member.filter.leaderID = claim_.memberId;
+    }
+    member_ = new MemberSelectField(std::move(member), content);
+    member_->setObjectName(QStringLiteral("member"));
+    grid->addWidget(member_);
+
+    loanId_ = idEdit(QStringLiteral("loanId"), start_.loanId, content);
+    submitOnEnter(loanId_);
+    grid->addWidget(new FormField(itx::loanId, loanId_, content));
+
+    installmentId_ = idEdit(QStringLiteral("installmentId"), start_.installmentId, content);
+    trackingCode_ = new QLineEdit(content);
+    trackingCode_->setObjectName(QStringLiteral("trackingCode"));
+    setTypedLengthLimit(trackingCode_, 40);
+    trackingCode_->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_->setText(start_.trackingCode);
+    submitOnEnter(installmentId_);
+    submitOnEnter(trackingCode_);
+    grid->addWidget(searchFieldPair(new FormField(itx::installmentId, installmentId_, content),
+                                    new FormField(itx::trackingCode, trackingCode_, content), content));
+
+    dueFrom_ =
+        dayField(QStringLiteral("سررسید قسط از"), QStringLiteral("dueDateFrom"), start_.dueFrom, content);
+    dueTo_ = dayField(QStringLiteral("سررسید قسط تا"), QStringLiteral("dueDateTo"), start_.dueTo, content);
+    grid->addWidget(searchFieldPair(dueFrom_, dueTo_, content));
+    paymentFrom_ = dayField(QStringLiteral("تاریخ پرداخت از"), QStringLiteral("paymentDateFrom"),
+                            start_.paymentFrom, content);
+    paymentTo_ = dayField(QStringLiteral("تاریخ پرداخت تا"), QStringLiteral("paymentDateTo"),
+                          start_.paymentTo, content);
+    grid->addWidget(searchFieldPair(paymentFrom_, paymentTo_, content));
+
+    minAmount_ = moneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), currency_,
+                            start_.minAmount, content);
+    maxAmount_ = moneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), currency_,
+                            start_.maxAmount, content);
+    submitOnEnter(minAmount_->lineEdit());
+    submitOnEnter(maxAmount_->lineEdit());
+    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
+
+    connect(parts_.search, &QPushButton::clicked, this, &InstallmentSearchDialog::search);
+    connect(parts_.clear, &QPushButton::clicked, this,
+            [this] { closeWithResult(this, Result(clearedInstallmentFilter(incoming_))); });
+    connect(parts_.cancel, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+}
+
+InstallmentSearchFields InstallmentSearchDialog::fields() const {
+    InstallmentSearchFields f;
+    f.accounts = accounts_;
+    if (!members_->isEmpty())
+        f.member = members_->first();
+    f.group = f.member && group_.value_or(false);
+    f.loanId = loanId_->text();
+    f.installmentId = installmentId_->text();
+    f.trackingCode = trackingCode_->text();
+    f.dueFrom = dueFrom_->text();
+    f.dueTo = dueTo_->text();
+    f.paymentFrom = paymentFrom_->text();
+    f.paymentTo = paymentTo_->text();
+    f.minAmount = minAmount_->lineEdit()->text();
+    f.maxAmount = maxAmount_->lineEdit()->text();
+    return f;
+}
+
+void InstallmentSearchDialog::search() {
+    InstallmentFilter filter;
+    try {
+        filter = applyInstallmentSearch(fields(), incoming_, readable_);
+    } catch (const FormatError&) {
+        showErrorSnackBar(this, unreadableSearch);
+        return;
+    } catch (const std::out_of_range&) {
+        showErrorSnackBar(this, unreadableSearch);
+        return;
+    }
+    closeWithResult(this, Result(std::move(filter)));
+}
+
+QCoro::Task<std::optional<InstallmentFilter>> openInstallmentSearch(const QWidget* context,
+                                                                    GetCurrencyUseCase currency,
+                                                                    TokenFundClaim claim,
+                                                                    InstallmentFilter filter) {
+    return showDialog<InstallmentSearchDialog>(
+        context, [currency, claim, filter] { return new InstallmentSearchDialog(currency, claim, filter); });
+}
+
+} // namespace pelvora
