@@ -31,6 +31,7 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings/import_page_factory.h"
 #include "features/funds/user_home/user_home_pages.h"
+#include "features/lists/list_export_entry.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -105,11 +106,13 @@ const std::map<QString, Service>& services() {
         SERVICE(GetCurrencyUseCase),
         SERVICE(GetDefaultFundUseCase),
         SERVICE(GetDeferredDepositPreferenceUseCase),
+        SERVICE(GetDepositColumnsUseCase),
         SERVICE(GetDepositSortUseCase),
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundUseCase),
         SERVICE(GetLocalSettingsUseCase),
+        SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
         SERVICE(GetMemberListStatisticsUseCase),
         SERVICE(GetMemberSettingsUseCase),
@@ -118,9 +121,11 @@ const std::map<QString, Service>& services() {
         SERVICE(GetPasscodeHintUseCase),
         SERVICE(GetUserSessionsUseCase),
         SERVICE(GetUserSettingsUseCase),
+        SERVICE(GetWithdrawnMemberColumnsUseCase),
         SERVICE(GetWithdrawnMemberSortUseCase),
         SERVICE(ImportPageFactory),
         SERVICE(LeaveFundUseCase),
+        SERVICE(ListExporters),
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
         SERVICE(Logout),
@@ -143,13 +148,16 @@ const std::map<QString, Service>& services() {
         SERVICE(SetCurrencyUseCase),
         SERVICE(SetDefaultFundUseCase),
         SERVICE(SetDeferredDepositPreferenceUseCase),
+        SERVICE(SetDepositColumnsUseCase),
         SERVICE(SetDepositSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
         SERVICE(SetMemberWithdrawalUseCase),
         SERVICE(SetSaveSortUseCase),
+        SERVICE(SetWithdrawnMemberColumnsUseCase),
         SERVICE(SetWithdrawnMemberSortUseCase),
         SERVICE(SettingsTabFactory),
         SERVICE(SignOutSessionUseCase),

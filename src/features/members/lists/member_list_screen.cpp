@@ -4,6 +4,7 @@
 #include "core/l10n/money.h"
 #include "features/funds/dashboard/member_report_entry.h"
 #include "features/ledger/ledger_routes.h"
+#include "features/lists/list_export_entry.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -36,8 +37,18 @@ QCoro::Task<void> withdrawOnDate(SetMemberWithdrawalUseCase setWithdrawal, FundI
 
 MemberListUseCases MemberListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exportServices = exporters
+                                            ? listExportServices(exporters, *c.get<GetMemberColumnsUseCase>(),
+                                                                 *c.get<SetMemberColumnsUseCase>())
+                                            : ListExportServices{};
     return {MemberListServices::fromContainer(), *c.get<GetMemberSortUseCase>(),
-            *c.get<SetMemberSortUseCase>(), *c.get<GetDeferredDepositPreferenceUseCase>()};
+            *c.get<SetMemberSortUseCase>(), *c.get<GetDeferredDepositPreferenceUseCase>(), exportServices};
+}
+
+QCoro::Task<void> MemberListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::members), services, filter(), currency());
 }
 
 MemberListScreen::MemberListScreen(MemberListUseCases useCases, SectionPageRequest request, QWidget* parent)

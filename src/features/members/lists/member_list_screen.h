@@ -13,6 +13,7 @@ struct MemberListUseCases {
     GetMemberSortUseCase getSort;
     SetMemberSortUseCase setSort;
     GetDeferredDepositPreferenceUseCase getDeferredDeposit;
+    ListExportServices exporting; // none: the export is not available
     static MemberListUseCases fromContainer();
 };
 
@@ -59,6 +60,7 @@ protected:
     ListRowContent placeholderRow(bool wide) const override { return memberPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
+    QCoro::Task<void> exportList(ExportType type) override;
     QString linkedMessage() const override;
     QString invitedMessage(const QString& mobile) const override;
 
