@@ -2,6 +2,7 @@
 
 #include "model/funds/fund_id.h"
 #include "model/loans/loan_turn.h"
+#include "model/loans/loan_turn_filter.h"
 #include "model/members/member_brief.h"
 #include "model/requests/request_contents.h"
 
@@ -12,6 +13,8 @@
 class QWidget;
 
 namespace pelvora {
+
+struct TokenFundClaim;
 
 // The loan-turn form: new (from the list, for a preset member, or approving a member's loan request with its
 // id and content) or on a turn (edit, or read-only). `loansShown`: the user may see loans (loans access read
@@ -28,5 +31,9 @@ struct LoanTurnFormRequest {
 };
 QCoro::Task<std::optional<LoanTurnListItem>> openLoanTurnForm(const QWidget* context,
                                                               LoanTurnFormRequest request);
+
+// The loan-turn search dialog on the list's filter: the new filter, or none when cancelled.
+QCoro::Task<std::optional<LoanTurnFilter>> openLoanTurnSearch(const QWidget* context, TokenFundClaim claim,
+                                                              LoanTurnFilter filter);
 
 } // namespace pelvora
