@@ -9,6 +9,7 @@
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
 #include "api/loans/loan_use_cases.h"
+#include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
 #include "api/requests/recipient_repository.h"
@@ -90,11 +91,13 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteDepositUseCase),
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
+        SERVICE(DeleteLoanTurnUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
         SERVICE(DeleteRequestUseCase),
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
+        SERVICE(FetchLoanTurnPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
@@ -111,6 +114,9 @@ const std::map<QString, Service>& services() {
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundUseCase),
+        SERVICE(GetLoanTurnColumnsUseCase),
+        SERVICE(GetLoanTurnStatisticsUseCase),
+        SERVICE(GetLoanTurnUseCase),
         SERVICE(GetLocalSettingsUseCase),
         SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
@@ -126,6 +132,7 @@ const std::map<QString, Service>& services() {
         SERVICE(ImportPageFactory),
         SERVICE(LeaveFundUseCase),
         SERVICE(ListExporters),
+        SERVICE(LoanTurnRepository),
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
         SERVICE(Logout),
@@ -140,6 +147,7 @@ const std::map<QString, Service>& services() {
         SERVICE(RequestToJoinFundUseCase),
         SERVICE(SaveDepositUseCase),
         SERVICE(SaveFundUseCase),
+        SERVICE(SaveLoanTurnUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SendEmailLoginCodeUseCase),
         SERVICE(SendPasswordRecoveryCodeUseCase),
@@ -152,6 +160,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SetDepositSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetLoanTurnColumnsUseCase),
         SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
@@ -163,6 +172,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SignOutSessionUseCase),
         SERVICE(StorePasscodeUseCase),
         SERVICE(UpdateChecker),
+        SERVICE(UpdateLoanTurnStatusUseCase),
         SERVICE(UpdateMemberProfileUseCase),
         SERVICE(UpdateProfileUseCase),
         SERVICE(UploadFundLogoUseCase),
