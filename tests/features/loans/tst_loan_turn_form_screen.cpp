@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(form->dateField()->text(), QStringLiteral("مهر 1403"));
         QVERIFY(!form->dateField()->dayBox()->value());
         QVERIFY(form->loanField() && !form->loanField()->isHidden());
-        QVERIFY(!form->applicantField()->hasClearButton() && !form->applicantField()->hasAddIcon());
+        QCOMPARE(form->applicantField()->labelText(), QStringLiteral("متقاضی")); // fixed
         form->dateField()->toggleDayMode();
         QCOMPARE(form->dateField()->text(), QStringLiteral("1403/07/30"));
         QVERIFY(form->dateField()->dayBox()->value());
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
         QCOMPARE(form->applicantField()->selection().size(), 1);
         QCOMPARE(form->applicantField()->selection().first().id, qint64(5));
-        QVERIFY(form->applicantField()->hasClearButton() || form->applicantField()->hasAddIcon());
+        QCOMPARE(form->applicantField()->labelText(), QStringLiteral("متقاضی *")); // still changeable
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(40000000));
         form->applicantField()->applyPicked({member(6)});
         form->dateField()->applyPickedDate(JalaliDate(1403, 8, 1));
