@@ -430,6 +430,7 @@ QList<GalleryState> galleryStates() {
     states += memberReportGalleryStates();
     states += ledgerGalleryStates();
     states += loanTurnGalleryStates();
+    states += loanGalleryStates();
     return states;
 }
 

@@ -41,6 +41,7 @@ QList<GalleryState> reportGalleryStates();
 QList<GalleryState> memberReportGalleryStates();
 QList<GalleryState> ledgerGalleryStates();
 QList<GalleryState> loanTurnGalleryStates();
+QList<GalleryState> loanGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);

@@ -8,6 +8,7 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/members/member_repository.h"
@@ -92,12 +93,14 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteFundLogoUseCase),
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteLoanTurnUseCase),
+        SERVICE(DeleteLoanUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
         SERVICE(DeleteRequestUseCase),
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
         SERVICE(FetchLoanTurnPageUseCase),
+        SERVICE(FetchLoanPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
@@ -117,6 +120,10 @@ const std::map<QString, Service>& services() {
         SERVICE(GetLoanTurnColumnsUseCase),
         SERVICE(GetLoanTurnStatisticsUseCase),
         SERVICE(GetLoanTurnUseCase),
+        SERVICE(GetLoanColumnsUseCase),
+        SERVICE(GetLoanSortUseCase),
+        SERVICE(GetLoanStatisticsUseCase),
+        SERVICE(GetLoanUseCase),
         SERVICE(GetLocalSettingsUseCase),
         SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
@@ -140,6 +147,7 @@ const std::map<QString, Service>& services() {
         SERVICE(MemberReportSharer),
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
+        SERVICE(PayInstallmentUseCase),
         SERVICE(Preferences),
         SERVICE(RecipientRepository),
         SERVICE(RemovePasswordWithCodeUseCase),
@@ -148,6 +156,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SaveDepositUseCase),
         SERVICE(SaveFundUseCase),
         SERVICE(SaveLoanTurnUseCase),
+        SERVICE(SaveLoanUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SendEmailLoginCodeUseCase),
         SERVICE(SendPasswordRecoveryCodeUseCase),
@@ -161,6 +170,8 @@ const std::map<QString, Service>& services() {
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
         SERVICE(SetLoanTurnColumnsUseCase),
+        SERVICE(SetLoanColumnsUseCase),
+        SERVICE(SetLoanSortUseCase),
         SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
@@ -169,6 +180,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SetWithdrawnMemberColumnsUseCase),
         SERVICE(SetWithdrawnMemberSortUseCase),
         SERVICE(SettingsTabFactory),
+        SERVICE(SettleLoanUseCase),
         SERVICE(SignOutSessionUseCase),
         SERVICE(StorePasscodeUseCase),
         SERVICE(UpdateChecker),

@@ -101,6 +101,9 @@ struct FundListChrome {
     QList<TableHeaderColumn> columns;
     int trailingIconCount = 1;
     int columnsStartExtra = 0;
+    // The rows' actions button and long press at every access level, `none` included (a list whose menu
+    // always holds an entry for the member's own rows).
+    bool rowActionsAtEveryLevel = false;
 };
 
 class FundListScreenBase : public QWidget, public SectionPageState {
@@ -331,7 +334,7 @@ private:
                 new ListTableHeader(shape.columns, shape.trailingIconCount, shape.columnsStartExtra);
         if (addButtonsShown(shape.access))
             options.floatingButton = floatingButton();
-        const bool actions = rowActionsShown(shape.access);
+        const bool actions = shape.rowActionsAtEveryLevel || rowActionsShown(shape.access);
         // The model lives inside the screen: it never calls the loader once the screen is gone.
         auto loader = [this](Cursor cursor) { return loadPage(std::move(cursor)); };
         auto builder = [this, actions](const Item& row, bool rowsWide) {

@@ -1,20 +1,26 @@
 #include "features/loans/loan_routes.h"
 
 #include "core/session/session_store.h"
-#include "features/lists/list_action_dialog.h"
+#include "features/loans/loans/loan_form_screen.h"
+#include "features/loans/loans/loan_search_dialog.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {
 
 QCoro::Task<std::optional<LoanListItem>> openLoanForm(const QWidget* context, LoanFormRequest request) {
-    openNotAvailable(context, request.loan || request.loanId ? QStringLiteral("جزییات وام")
-                                                             : QStringLiteral("ثبت وام"));
-    co_return std::nullopt;
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    auto* form = new LoanFormScreen(LoanFormUseCases::fromContainer(), std::move(request));
+    auto pushing = pushScreen(navigator, form);
+    co_return co_await std::move(pushing);
 }
 
-QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, GetCurrencyUseCase,
-                                                      TokenFundClaim, LoanFilter) {
-    openNotAvailable(context, QStringLiteral("جست‌وجوی وام‌ها"));
-    co_return std::nullopt;
+QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, GetCurrencyUseCase currency,
+                                                      TokenFundClaim claim, LoanFilter filter) {
+    return showDialog<LoanSearchDialog>(
+        context, [currency, claim, filter] { return new LoanSearchDialog(currency, claim, filter); });
 }
 
 } // namespace pelvora

@@ -23,7 +23,7 @@ struct TokenFundClaim;
 // `loan` (the list row, whose paid and deferred figures the answer keeps) or only `loanId`; edit, or
 // read-only. Answers the saved row; none when left without saving.
 struct LoanFormRequest {
-    FundId fundId;
+    FundId fundId = FundId(0);
     std::optional<LoanListItem> loan = std::nullopt;
     std::optional<qint64> loanId = std::nullopt;
     bool readOnly = false;

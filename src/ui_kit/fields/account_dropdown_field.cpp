@@ -32,11 +32,12 @@ AccountDropdownField::AccountDropdownField(Options options, std::shared_ptr<Fund
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(field_);
     if (!options_.note.isEmpty()) {
-        auto* note = new QLabel(options_.note, this);
-        note->setTextFormat(Qt::PlainText);
-        note->setWordWrap(true);
-        note->setFont(theme::text::subtitle.font());
-        column->addWidget(note);
+        note_ = new QLabel(options_.note, this);
+        note_->setObjectName(QStringLiteral("accountNote"));
+        note_->setTextFormat(Qt::PlainText);
+        note_->setWordWrap(true);
+        note_->setFont(theme::text::subtitle.font());
+        column->addWidget(note_);
     }
     field_->setRequired(!options_.readOnly && options_.listener);
     field_->setValidator([this] { return validate(); });
@@ -221,6 +222,11 @@ void CheckboxRow::paintEvent(QPaintEvent*) {
     const Qt::Alignment alignment =
         Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     painter.drawText(text, static_cast<int>(alignment.toInt()), label_);
+}
+
+void AccountDropdownField::setNoteShown(bool shown) {
+    if (note_)
+        note_->setVisible(shown);
 }
 
 } // namespace pelvora

@@ -68,6 +68,9 @@ public:
     void choose(qint64 accountId);
     // The form rebuilt the field with another selected account.
     void setSelectedId(std::optional<qint64> id);
+    // Shows or hides the note under the field (a field without a note has nothing to show).
+    void setNoteShown(bool shown);
+    QLabel* noteLabel() const { return note_; }
 
 private:
     QCoro::Task<void> load();
@@ -84,6 +87,7 @@ private:
     std::optional<QString> status_ = account_texts::loading;
     FormField* field_;
     QComboBox* combo_;
+    QLabel* note_ = nullptr;
 };
 
 // A check box with its label; a tap anywhere on the row calls the listener with the opposite value. The row

@@ -57,6 +57,11 @@ void FormField::setRequiredMark(const QString& mark) {
     updateLabel();
 }
 
+void FormField::setLabel(const QString& label) {
+    label_ = label;
+    updateLabel();
+}
+
 void FormField::setLabelShown(bool shown) {
     labelView_->setVisible(shown);
 }

@@ -26,6 +26,8 @@ public:
     void setRequired(bool required);
     // The text after the label of a required, editable field (" *" unless set).
     void setRequiredMark(const QString& mark);
+    // Another label (a field whose name follows a choice of the form).
+    void setLabel(const QString& label);
     // Hides the label above the editor (fields that show their name as a placeholder inside the box).
     void setLabelShown(bool shown);
     void setEditable(bool editable);

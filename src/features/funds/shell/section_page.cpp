@@ -4,6 +4,7 @@
 #include "features/funds/shell/section_placeholder_page.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/loans/turns/loan_turn_list_screen.h"
+#include "features/loans/loans/loan_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 
@@ -55,6 +56,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new DepositListScreen(DepositListUseCases::fromContainer(), request);
     case DrawerMenuItem::loanTurns:
         return new LoanTurnListScreen(LoanTurnListUseCases::fromContainer(), request);
+    case DrawerMenuItem::loans:
+        return new LoanListScreen(LoanListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     default:

@@ -6,6 +6,7 @@
 #include "features/ledger/ledger_routes.h"
 #include "features/lists/list_export_entry.h"
 #include "features/loans/loan_turn_routes.h"
+#include "features/loans/loan_routes.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -171,9 +172,11 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         co_await std::move(opening);
         break;
     }
-    case A::addLoan:
-        openNotAvailable(this, memberMenuLook(*chosen, edits).title);
+    case A::addLoan: {
+        auto opening = addLoanForRow(at);
+        co_await std::move(opening);
         break;
+    }
     case A::addLoanTurn: {
         auto opening = addLoanTurnForRow(at);
         co_await std::move(opening);
@@ -297,6 +300,21 @@ QCoro::Task<void> MemberListScreen::addDepositForRow(int index, bool withdrawal)
         co_return;
     applyDepositForMember(row, saved->memberID, saved->amount,
                           saved->forDate ? std::optional<JalaliDate>(saved->forDate->last) : std::nullopt);
+}
+
+QCoro::Task<void> MemberListScreen::addLoanForRow(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const MemberListItem row = rows().at(index);
+    LoanFormRequest form;
+    form.fundId = fundId();
+    form.presetMember = memberBriefOf(row);
+    auto opening = openLoanForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<LoanListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    applyLoanForMember(row, saved->memberID, saved->balance, saved->deferredInstallmentCount);
 }
 
 void MemberListScreen::applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,

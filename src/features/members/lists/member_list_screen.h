@@ -49,6 +49,8 @@ public:
     QCoro::Task<void> addLoanTurnForRow(int index);
     void applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,
                                std::optional<JalaliDate> monthTo);
+    // The loan form for the row's member (locked), then its result into the row.
+    QCoro::Task<void> addLoanForRow(int index);
     void applyLoanForMember(const MemberListItem& row, qint64 resultMemberId, qint64 balance,
                             qint64 deferredInstallments);
 

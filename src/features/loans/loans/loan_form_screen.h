@@ -1,0 +1,134 @@
+#pragma once
+
+#include "api/loans/loan_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "features/loans/loan_routes.h"
+#include "features/loans/loans/loan_form_body.h"
+#include "ui_kit/forms/form_page.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace pelvora {
+
+class AccountDropdownField;
+class CheckboxRow;
+class FundAccountRepository;
+class JalaliDateField;
+class MemberSelectField;
+class MoneyField;
+
+struct LoanFormUseCases {
+    GetLoanUseCase getLoan;
+    SaveLoanUseCase save;
+    GetCurrencyUseCase getCurrency;
+    // Null: the program's fund-account repository (the account fields).
+    std::shared_ptr<FundAccountRepository> accounts;
+    static LoanFormUseCases fromContainer();
+};
+
+// `LoanFormScreen`: grants a loan (with its fee and its installment plan), edits one, or shows one
+// read-only, on the form skeleton. The plan fields follow the rules of loan_plan_fields.h at every change;
+// an edit that changes the schedule asks first, one that changes nothing closes without a call; a 434 on an
+// edit reloads the loan before it is reported. Closes with the saved row.
+class LoanFormScreen : public FormPage {
+    Q_OBJECT
+public:
+    using Result = LoanListItem;
+    LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent = nullptr);
+    ~LoanFormScreen() override;
+
+    const LoanFormRequest& args() const { return args_; }
+    const LoanPlanFields& planFields() const { return plan_; }
+    const std::optional<LoadedLoan>& loaded() const { return loaded_; }
+    bool emergency() const { return emergency_; }
+    // What the save reads from the fields now.
+    LoanFormInput input() const;
+
+    MemberSelectField* memberField() const { return member_; }
+    MoneyField* amountField() const { return amount_; }
+    CheckboxRow* emergencyBox() const { return emergencyBox_; }
+    AccountDropdownField* loanAccountField() const { return loanAccount_; }
+    AccountDropdownField* installmentsAccountField() const { return installmentsAccount_; }
+    JalaliDateField* lendingDateField() const { return lendingDate_; }
+    MoneyField* feeField() const { return fee_; }
+    AccountDropdownField* feeAccountField() const { return feeAccount_; }
+    FormField* countField() const { return countField_; }
+    QLineEdit* countEdit() const { return count_; }
+    MoneyField* regularField() const { return regular_; }
+    MoneyField* oddField() const { return odd_; }
+    CheckboxRow* lastBox() const { return lastBox_; }
+    FormField* intervalField() const { return intervalField_; }
+    QComboBox* intervalBox() const { return interval_; }
+    // The due date of a single installment (editable, with its clear button) and the computed last due date
+    // of a plan (shown only).
+    JalaliDateField* singleDueField() const { return singleDue_; }
+    JalaliDateField* lastDueField() const { return lastDue_; }
+    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
+    QLineEdit* descriptionEdit() const { return description_; }
+
+    void fillLoanForm(const LoanDetails& details);
+    // The user's edits of the plan fields (what the field signals run).
+    void editLoanAmount(const QString& text);
+    void editCount(const QString& text);
+    void editRegular(const QString& text);
+    void editOdd(const QString& text);
+    void chooseInterval(LoanInstallmentInterval interval);
+    void setOddLast(bool last);
+
+protected:
+    QCoro::Task<void> save() override;
+    bool checkForm() override;
+
+private:
+    void buildFields();
+    // The plan's texts into the fields, then which fields are shown.
+    void showPlan();
+    void updateShape();
+    void rebuildIntervals();
+
+    LoanFormUseCases useCases_;
+    LoanFormRequest args_;
+    Currency currency_ = Currency::rial;
+    std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
+    LoanPlanFields plan_;
+    bool emergency_ = false;
+    std::optional<FundAccountRef> loanAccountRef_;
+    std::optional<qint64> installmentsAccountId_;
+    std::optional<qint64> feeAccountId_;
+    std::optional<LoadedLoan> loaded_;
+    int syncing_ = 0; // the form writes its fields: their change signals are not edits
+
+    MemberSelectField* member_ = nullptr;
+    MoneyField* amount_ = nullptr;
+    CheckboxRow* emergencyBox_ = nullptr;
+    AccountDropdownField* loanAccount_ = nullptr;
+    AccountDropdownField* installmentsAccount_ = nullptr;
+    QLabel* installmentsNote_ = nullptr;
+    JalaliDateField* lendingDate_ = nullptr;
+    MoneyField* fee_ = nullptr;
+    AccountDropdownField* feeAccount_ = nullptr;
+    QWidget* feeAccountCell_ = nullptr;
+    QLabel* feeNote_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    FormField* countField_ = nullptr;
+    MoneyField* regular_ = nullptr;
+    MoneyField* odd_ = nullptr;
+    CheckboxRow* lastBox_ = nullptr;
+    QWidget* oddCell_ = nullptr;
+    QComboBox* interval_ = nullptr;
+    FormField* intervalField_ = nullptr;
+    JalaliDateField* singleDue_ = nullptr;
+    JalaliDateField* lastDue_ = nullptr;
+    QWidget* planRow_ = nullptr;
+    QLineEdit* trackingCode_ = nullptr;
+    QLineEdit* description_ = nullptr;
+};
+
+} // namespace pelvora

@@ -1,0 +1,480 @@
+#include "features/loans/loans/loan_list_screen.h"
+
+#include "core/base/di_container.h"
+#include "core/l10n/money.h"
+#include "features/lists/list_base_texts.h"
+#include "features/lists/list_export_entry.h"
+#include "features/loans/loan_routes.h"
+#include "features/loans/loan_texts.h"
+#include "features/loans/loans/loan_list_rules.h"
+#include "model/loans/loan_words.h"
+#include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/message_host.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/theme.h"
+
+#include <memory>
+
+namespace pelvora {
+
+namespace {
+
+namespace ltx = loan_texts;
+
+enum class LoanRowAction { payNext, settle, addInstallment, installments, open, remove };
+
+TypedMenuEntry<LoanRowAction> menuItem(LoanRowAction value, const QString& title, Icon icon, QRgb color) {
+    MenuDialogItem item;
+    item.title = title;
+    item.icon = icon;
+    item.color = color;
+    return TypedMenuItem<LoanRowAction>{item, value};
+}
+
+QList<TypedMenuEntry<LoanRowAction>> rowMenu(const LoanRowActions& actions) {
+    using A = LoanRowAction;
+    namespace c = theme::colors;
+    QList<TypedMenuEntry<LoanRowAction>> menu;
+    if (actions.payNext)
+        menu << menuItem(A::payNext, ltx::payNext, Icon::payments, c::success);
+    if (actions.settle)
+        menu << menuItem(A::settle, ltx::settle, Icon::check, c::success);
+    if (actions.addInstallment)
+        menu << menuItem(A::addInstallment, ltx::addInstallment, Icon::addCircle, c::success);
+    if (!menu.isEmpty())
+        menu << std::nullopt;
+    menu << menuItem(A::installments, ltx::installments, Icon::receipt, c::primary);
+    if (actions.editOrDetails) {
+        menu << std::nullopt;
+        menu << (actions.edit ? menuItem(A::open, ltx::edit, Icon::editOutlined, c::secondaryText)
+                              : menuItem(A::open, ltx::details, Icon::info, c::secondaryText));
+    }
+    if (actions.remove)
+        menu << menuItem(A::remove, ltx::remove, Icon::deleteOutline, c::error);
+    return menu;
+}
+
+// What a payment or settlement dialog ends with: the new row, or the server's message of a 404.
+struct DateActionOutcome {
+    std::optional<LoanListItem> row;
+    std::optional<QString> message;
+};
+
+JalaliDate atNoon(const JalaliDate& day) {
+    return day.withoutTime().withTime(ClockTime{12, 0, 0});
+}
+
+// The payment of the row's next installment on the chosen day; the dialog closes with the new row, or with
+// the message of a 404. Other failures reach the confirm button, and the dialog stays.
+QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, LoanListItem row,
+                            std::shared_ptr<DateActionOutcome> outcome, QPointer<QWidget> picker,
+                            JalaliDate day) {
+    const JalaliDate paid = atNoon(day);
+    std::optional<std::optional<ScheduledInstallment>> next;
+    try {
+        auto paying = pay(fund, row.nextInstallmentID.value_or(0), std::optional<JalaliDate>(paid), true);
+        auto guardedPaying = guarded(picker, std::move(paying));
+        next = co_await std::move(guardedPaying);
+    } catch (const ApiException& e) {
+        if (e.statusCode != 404)
+            throw;
+        outcome->message = e.message;
+    }
+    if (!picker)
+        co_return;
+    if (!outcome->message) {
+        if (!next)
+            co_return;
+        outcome->row = applyNextPayment(row, *next, paid, jalaliToday());
+    }
+    closeCurrentRouteWith(picker, std::any(paid));
+}
+
+QCoro::Task<void> settleOnDate(SettleLoanUseCase settle, FundId fund, LoanListItem row,
+                               std::shared_ptr<DateActionOutcome> outcome, QPointer<QWidget> picker,
+                               JalaliDate day) {
+    const JalaliDate paid = atNoon(day);
+    std::optional<bool> created;
+    try {
+        auto settling = settle(fund, row.id, paid);
+        auto guardedSettling = guarded(picker, std::move(settling));
+        created = co_await std::move(guardedSettling);
+    } catch (const ApiException& e) {
+        if (e.statusCode != 404)
+            throw;
+        outcome->message = e.message;
+    }
+    if (!picker)
+        co_return;
+    if (!outcome->message) {
+        if (!created)
+            co_return;
+        outcome->row = applySettlement(row, *created, paid);
+    }
+    closeCurrentRouteWith(picker, std::any(paid));
+}
+
+// The section's starting filter: one loan (a fee's loan, a loan handed over) or one member's loans.
+LoanFilter startingFilter(const SectionPageRequest& request) {
+    LoanFilter filter;
+    const SectionContext& to = request.narrowedTo;
+    if (to.loan)
+        filter.id = to.loan->id;
+    else if (to.feeRow && to.feeRow->loan)
+        filter.id = to.feeRow->loan->id;
+    else if (to.member)
+        filter.member = LoanMemberFilter{memberBriefOf(*to.member), std::nullopt};
+    return filter;
+}
+
+} // namespace
+
+ListStatistics loanListStatistics(const LoanStatistics& statistics) {
+    return {statistics.count, {statistics.amount, statistics.balance}};
+}
+
+LoanListUseCases LoanListUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    const std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    return {*c.get<FetchLoanPageUseCase>(),
+            *c.get<GetLoanStatisticsUseCase>(),
+            *c.get<DeleteLoanUseCase>(),
+            *c.get<SettleLoanUseCase>(),
+            *c.get<PayInstallmentUseCase>(),
+            *c.get<GetLoanSortUseCase>(),
+            *c.get<SetLoanSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            exporters ? listExportServices(exporters, *c.get<GetLoanColumnsUseCase>(),
+                                           *c.get<SetLoanColumnsUseCase>())
+                      : ListExportServices{}};
+}
+
+LoanListScreen::LoanListScreen(LoanListUseCases useCases, SectionPageRequest request, QWidget* parent)
+    : FundListScreen<LoanListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    setObjectName(QStringLiteral("loanListScreen"));
+    filter_ = startingFilter(this->request());
+    currency_ = useCases_.getCurrency();
+    start();
+}
+
+FundListChrome LoanListScreen::chrome() const {
+    FundListChrome shape;
+    shape.title = ltx::loansTitle;
+    shape.access = claim().permissions.loans;
+    shape.sortItems = {{int(LoanSortItem::lastLending), ltx::lastLending},
+                       {int(LoanSortItem::firstLending), ltx::firstLending},
+                       {int(LoanSortItem::lastSettlement), ltx::lastSettlement}};
+    QPointer<FundListScreenBase> self(const_cast<LoanListScreen*>(this));
+    const auto toggler = [self](const QString& type) {
+        return [self, type](bool on) {
+            if (self)
+                static_cast<LoanListScreen*>(self.data())->toggleType(type, on);
+        };
+    };
+    const auto chip = [&](const QString& type) {
+        return FilterChipSetup{type, filter_.type.contains(type), toggler(type)};
+    };
+    shape.chips = {chip(loanwords::ordinary), chip(loanwords::emergency)};
+    shape.totalLabels = {ltx::amountSum, ltx::balanceSum};
+    const Currency money = currency_;
+    shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
+    shape.columns = loanTableColumns();
+    shape.rowActionsAtEveryLevel = true; // "لیست اقساط" is always in the menu
+    return shape;
+}
+
+int LoanListScreen::readSort() const {
+    return int(useCases_.getSort());
+}
+
+QCoro::Task<void> LoanListScreen::storeSort(int value) {
+    const SetLoanSortUseCase setSort = useCases_.setSort;
+    auto storing = setSort(static_cast<LoanSortItem>(value));
+    co_await std::move(storing);
+}
+
+QCoro::Task<ListStatistics> LoanListScreen::loadStatistics() {
+    const GetLoanStatisticsUseCase getStatistics = useCases_.getStatistics;
+    auto loading = getStatistics(fundId(), filter_);
+    const LoanStatistics statistics = co_await std::move(loading);
+    co_return loanListStatistics(statistics);
+}
+
+std::optional<ListStatistics> LoanListScreen::cachedStatistics(const ApiException& e) const {
+    if (const auto* cached = std::any_cast<LoanStatistics>(&e.cached))
+        return loanListStatistics(*cached);
+    return std::nullopt;
+}
+
+QCoro::Task<LoanListScreen::Page> LoanListScreen::loadPage(LoanCursor cursor) {
+    const FetchLoanPageUseCase fetchPage = useCases_.fetchPage;
+    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
+    co_return co_await std::move(fetching);
+}
+
+ListRowContent LoanListScreen::rowContent(const LoanListItem& row, bool wide) const {
+    return loanRowContent(row, wide, {currency_, access()});
+}
+
+QWidget* LoanListScreen::floatingButton() {
+    QPointer<QWidget> self(this);
+    auto* add = new AddButton([self] {
+        if (auto* screen = static_cast<LoanListScreen*>(self.data()))
+            runGuarded(screen, screen->addLoan(), QStringLiteral("add loan"));
+    });
+    add->setObjectName(QStringLiteral("fabHeroTagLoanList"));
+    return add;
+}
+
+void LoanListScreen::setFilter(LoanFilter filter, ListEvent event) {
+    filter_ = std::move(filter);
+    rebuildChrome();
+    setFilterChanged(event);
+}
+
+void LoanListScreen::toggleType(const QString& type, bool on) {
+    LoanFilter next = filter_;
+    next.type.removeAll(type);
+    if (on)
+        next.type << type;
+    setFilter(std::move(next), ListEvent::chipToggled);
+}
+
+void LoanListScreen::applySearch(LoanFilter filter) {
+    setFilter(std::move(filter), ListEvent::searched);
+}
+
+QCoro::Task<void> LoanListScreen::openSearch() {
+    auto asking = openLoanSearch(this, useCases_.getCurrency, claim(), filter_);
+    auto guardedAsking = guardedRoute(this, std::move(asking));
+    std::optional<LoanFilter> chosen = co_await std::move(guardedAsking);
+    if (chosen)
+        applySearch(std::move(*chosen));
+}
+
+QCoro::Task<void> LoanListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::loans), services, filter_, currency_);
+}
+
+void LoanListScreen::placeNewLoan(const LoanListItem& row) {
+    applyNewRow(row, pelvora::placeNewLoan(rows(), row, filter_, sort(), allPagesLoaded()));
+}
+
+void LoanListScreen::placeChangedLoan(const LoanListItem& row) {
+    const int index = indexOfRow(row.id);
+    if (index < 0)
+        return;
+    applyChangedRow(row, placeEditedLoan(rows(), index, row, filter_, sort(), allPagesLoaded()));
+}
+
+void LoanListScreen::placeAddedInstallment(qint64 loanId, const AddedInstallment& installment) {
+    const int index = indexOfRow(loanId);
+    if (index < 0)
+        return;
+    placeChangedLoan(applyAddedInstallment(rows().at(index), installment, jalaliToday()));
+}
+
+void LoanListScreen::applyDateActionOutcome(const std::optional<LoanListItem>& row,
+                                            const std::optional<QString>& message) {
+    if (message) {
+        showErrorSnackBar(this, *message);
+        renew(ListEvent::fullReload);
+        return;
+    }
+    if (row)
+        placeChangedLoan(*row);
+}
+
+QCoro::Task<void> LoanListScreen::showRowMenu(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const LoanListItem row = rows().at(index);
+    auto choosing = chooseFromMenu<LoanRowAction>(this, formatMoney(currency_, row.amount),
+                                                  rowMenu(loanRowActions(row, access())));
+    auto guardedChoosing = guardedRoute(this, std::move(choosing));
+    const std::optional<LoanRowAction> chosen = co_await std::move(guardedChoosing);
+    if (!chosen)
+        co_return;
+    const int at = indexOfRow(row.id); // pages may have come while the menu was open
+    if (at < 0)
+        co_return;
+    using A = LoanRowAction;
+    switch (*chosen) {
+    case A::payNext: {
+        auto paying = payNextAt(at);
+        co_await std::move(paying);
+        break;
+    }
+    case A::settle: {
+        auto settling = settleAt(at);
+        co_await std::move(settling);
+        break;
+    }
+    case A::addInstallment: {
+        auto adding = addInstallmentAt(at);
+        co_await std::move(adding);
+        break;
+    }
+    case A::installments:
+        openInstallmentsAt(at);
+        break;
+    case A::open: {
+        auto opening = openLoanAt(at);
+        co_await std::move(opening);
+        break;
+    }
+    case A::remove: {
+        auto deleting = deleteLoanAt(at);
+        co_await std::move(deleting);
+        break;
+    }
+    }
+}
+
+QCoro::Task<void> LoanListScreen::addLoan() {
+    LoanFormRequest form;
+    form.fundId = fundId();
+    auto opening = openLoanForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<LoanListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeNewLoan(*saved);
+}
+
+QCoro::Task<void> LoanListScreen::openLoanAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const LoanListItem row = rows().at(index);
+    LoanFormRequest form;
+    form.fundId = fundId();
+    form.loan = row;
+    form.readOnly = !loanRowActions(row, access()).edit;
+    auto opening = openLoanForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    const std::optional<LoanListItem> saved = co_await std::move(guardedOpening);
+    if (!saved)
+        co_return;
+    placeChangedLoan(*saved);
+}
+
+QCoro::Task<void> LoanListScreen::payNextAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const LoanListItem row = rows().at(index);
+    const Currency money = currency_;
+    ListActionDialogSetup question;
+    question.type = DialogType::warning;
+    question.title = QStringLiteral("ثبت پرداخت قسط بعدی وام");
+    question.message = nextPaymentQuestion(row, [money](qint64 rials) { return formatMoney(money, rials); });
+    question.confirmLabel = ltx::proceed;
+    auto asking = confirmListAction(this, std::move(question));
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<bool> proceed = co_await std::move(guardedAsking);
+    if (!proceed || !*proceed)
+        co_return;
+
+    auto outcome = std::make_shared<DateActionOutcome>();
+    JalaliDatePickerOptions options;
+    options.title = QStringLiteral("تاریخ پرداخت قسط");
+    options.confirmLabel = ltx::record;
+    const PayInstallmentUseCase pay = useCases_.payInstallment;
+    const FundId fund = fundId();
+    options.confirmAction = [pay, fund, row, outcome](QWidget* picker, JalaliDate day) {
+        return payOnDate(pay, fund, row, outcome, picker, day);
+    };
+    auto picking = pickJalaliDate(this, std::move(options));
+    auto guardedPicking = guardedRoute(this, std::move(picking));
+    const std::optional<JalaliDate> picked = co_await std::move(guardedPicking);
+    if (!picked)
+        co_return;
+    applyDateActionOutcome(outcome->row, outcome->message);
+}
+
+QCoro::Task<void> LoanListScreen::settleAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const LoanListItem row = rows().at(index);
+    ListActionDialogSetup question;
+    question.type = DialogType::warning;
+    question.title = ltx::settle;
+    question.message = QStringLiteral("آیا برای ثبت پرداخت تمام اقساط این وام اطمینان دارید؟");
+    question.confirmLabel = ltx::proceed;
+    auto asking = confirmListAction(this, std::move(question));
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<bool> proceed = co_await std::move(guardedAsking);
+    if (!proceed || !*proceed)
+        co_return;
+
+    auto outcome = std::make_shared<DateActionOutcome>();
+    JalaliDatePickerOptions options;
+    options.title = QStringLiteral("تاریخ تسویه وام");
+    options.confirmLabel = ltx::record;
+    const SettleLoanUseCase settle = useCases_.settleLoan;
+    const FundId fund = fundId();
+    options.confirmAction = [settle, fund, row, outcome](QWidget* picker, JalaliDate day) {
+        return settleOnDate(settle, fund, row, outcome, picker, day);
+    };
+    auto picking = pickJalaliDate(this, std::move(options));
+    auto guardedPicking = guardedRoute(this, std::move(picking));
+    const std::optional<JalaliDate> picked = co_await std::move(guardedPicking);
+    if (!picked)
+        co_return;
+    applyDateActionOutcome(outcome->row, outcome->message);
+}
+
+QCoro::Task<void> LoanListScreen::deleteLoanAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    const LoanListItem row = rows().at(index);
+    const DeleteLoanUseCase deleteLoan = useCases_.deleteLoan;
+    const FundId fund = fundId();
+    const auto call = [deleteLoan, fund, id = row.id] { return deleteLoan(fund, id); };
+    const std::optional<LoanDeleteSecondStep> second = loanDeleteSecondStep(row);
+    ListActionDialogSetup first;
+    first.title = loanDeleteTitle();
+    first.message = loanDeleteQuestion();
+    first.confirmLabel = ltx::remove;
+    if (!second) {
+        first.action = call;
+        auto removing = deleteRow(index, std::move(first));
+        co_await std::move(removing);
+        co_return;
+    }
+    auto asking = confirmListAction(this, std::move(first));
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<bool> proceed = co_await std::move(guardedAsking);
+    if (!proceed || !*proceed)
+        co_return;
+    const int at = indexOfRow(row.id);
+    if (at < 0)
+        co_return;
+    ListActionDialogSetup last;
+    last.title = second->title;
+    last.message = second->question;
+    last.confirmLabel = ltx::remove;
+    last.action = call;
+    auto removing = deleteRow(at, std::move(last));
+    co_await std::move(removing);
+}
+
+QCoro::Task<void> LoanListScreen::addInstallmentAt(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    // The installment form answers an AddedInstallment: placeAddedInstallment(row.id, *added).
+    openNotAvailable(this, ltx::addInstallment);
+    co_return;
+}
+
+void LoanListScreen::openInstallmentsAt(int index) {
+    if (index < 0 || index >= rows().size())
+        return;
+    // The shell's request().openInstallmentsOfLoan opens the installments of rows().at(index).
+    openNotAvailable(this, ltx::installments);
+}
+
+} // namespace pelvora

@@ -1,0 +1,322 @@
+// The loans list and the loan form against the development server (a child process): a loan of
+// 120,000,000 in 12 monthly installments with a fee of 2,000,000 on another account, its row, the
+// statistics and the fee booked as an income; the next installment paid from the list ("1 از 12", then
+// "2 از 12" in the next question); the loan settled; a second loan's amount edited (the question names the
+// change, the schedule keeps its ids); the first loan deleted through both dialogs. Every step keeps the
+// rows and the statistics right without a reload, and a reload agrees.
+#include "api/funds/fund_account_api.h"
+#include "api/ledger/income_expense_api.h"
+#include "api/lists/list_use_cases.h"
+#include "api/loans/installments/installment_api.h"
+#include "api/loans/loan_api.h"
+#include "api/members/member_api.h"
+#include "core/l10n/money.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/lists/list_action_dialog.h"
+#include "features/loans/loans/loan_form_screen.h"
+#include "features/loans/loans/loan_list_screen.h"
+#include "features/members/picker/member_select_field.h"
+#include "model/loans/installment_plan.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/spin_until.h"
+#include "support/servers/dev_server_fixture.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/forms/number_fields.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+template <class D> D* topDialog(KitWindow& kit) {
+    QWidget* top = kit.topContent();
+    if (auto* dialog = qobject_cast<D*>(top))
+        return dialog;
+    return top ? top->findChild<D*>() : nullptr;
+}
+
+bool showsText(QWidget* root, const QString& text) {
+    if (!root)
+        return false;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text().contains(text))
+            return true;
+    return false;
+}
+
+AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
+    for (auto* button : root->findChildren<AsyncTextButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    emit edit->textEdited(text);
+}
+
+QList<qint64> installmentIds(const LoanDetails& loan) {
+    QList<qint64> ids;
+    for (const LoanInstallment& i : loan.installments)
+        ids << i.id;
+    return ids;
+}
+
+} // namespace
+
+class TestLoanScreensIntegration : public QObject {
+    Q_OBJECT
+
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
+    std::shared_ptr<LoanApi> loans_;
+    std::shared_ptr<InstallmentApi> installments_;
+    std::shared_ptr<IncomeExpenseApi> incomes_;
+    std::shared_ptr<MemberApi> members_;
+    std::shared_ptr<FundAccountApi> accounts_;
+    std::shared_ptr<SettingsStore> settings_;
+    std::shared_ptr<MyFund> fund_;
+
+    FundId fund() const { return FundId(fund_->id); }
+    static bool settled(LoanListScreen* screen) {
+        return spinUntil(
+            [&] {
+                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
+            },
+            15000);
+    }
+    static ListStatistics shown(LoanListScreen* screen) { return *screen->statistics()->statistics(); }
+    // The statistics on screen are those the server gives for the list's filter.
+    bool agreesWithServer(LoanListScreen* screen) {
+        const LoanStatistics server = runTask(loans_->fetchLoanStatistics(fund(), screen->filter()));
+        const ListStatistics s = shown(screen);
+        if (s.count != server.count || s.totals.value(0) != server.amount ||
+            s.totals.value(1) != server.balance)
+            qWarning() << "screen" << s.count << *s.totals.value(0) << *s.totals.value(1) << "server"
+                       << server.count << server.amount << server.balance;
+        return s.count == server.count && s.totals.value(0) == server.amount &&
+               s.totals.value(1) == server.balance;
+    }
+    static LoanFormScreen* formOnTop(KitWindow& kit) {
+        LoanFormScreen* form = nullptr;
+        spinUntil(
+            [&] {
+                form = qobject_cast<LoanFormScreen*>(kit.topContent());
+                return form && (form->isNew() || form->isLoaded()) &&
+                       !form->loanAccountField()->accounts().isEmpty() &&
+                       form->installmentsAccountField()->selectedId();
+            },
+            15000);
+        return form;
+    }
+    // The question, then the date picker's "ثبت".
+    static void confirmBothDialogs(KitWindow& kit) {
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
+        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(kit) != nullptr; }));
+        buttonLabelled(kit.topContent(), QStringLiteral("ثبت"))->click();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        loans_ = std::make_shared<LoanApi>(device_->client, device_->prefs);
+        installments_ = std::make_shared<InstallmentApi>(device_->client, device_->prefs);
+        incomes_ = std::make_shared<IncomeExpenseApi>(device_->client, device_->prefs);
+        members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
+        accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
+        settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
+        fund_ = device_->fundNamed();
+        QVERIFY(fund_);
+    }
+    void cleanupTestCase() {
+        loans_.reset();
+        installments_.reset();
+        incomes_.reset();
+        members_.reset();
+        accounts_.reset();
+        device_.reset();
+        QVERIFY(server_.stop().clean());
+    }
+
+    void loansThroughTheScreens() {
+        KitWindow kit;
+        putService(std::make_shared<GetLoanUseCase>(loans_));
+        putService(std::make_shared<SaveLoanUseCase>(loans_));
+        putService(std::make_shared<GetCurrencyUseCase>(settings_));
+        putService<FundAccountRepository>(accounts_);
+        putService<MemberRepository>(members_);
+
+        LoanListUseCases useCases{FetchLoanPageUseCase(loans_),
+                                  GetLoanStatisticsUseCase(loans_),
+                                  DeleteLoanUseCase(loans_),
+                                  SettleLoanUseCase(loans_),
+                                  PayInstallmentUseCase(installments_),
+                                  GetLoanSortUseCase(loans_),
+                                  SetLoanSortUseCase(loans_, settings_),
+                                  GetCurrencyUseCase(settings_),
+                                  {}};
+        SectionPageRequest request;
+        request.section = DrawerMenuItem::loans;
+        request.claim = TokenFundClaim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};
+        request.fund = fund_;
+        auto* list = new LoanListScreen(useCases, request);
+        kit.navigator->pushRoute(list);
+        QVERIFY(settled(list));
+        QVERIFY(!list->rows().isEmpty());
+        QVERIFY(agreesWithServer(list));
+        const ListStatistics start = shown(list);
+
+        // The borrower: the member of a seeded loan who has not withdrawn.
+        std::optional<MemberBrief> borrower;
+        for (const LoanListItem& row : list->rows())
+            if (!row.member.withdrawalDate && row.member.profile) {
+                borrower = makeMemberBrief(
+                    row.memberID, *row.member.profile,
+                    {.membershipNumber = row.member.membershipNumber, .withdrawalDate = std::nullopt});
+                break;
+            }
+        QVERIFY(borrower);
+
+        // Grant: 120,000,000 in 12 monthly installments, a fee of 2,000,000 on another account.
+        runGuarded(list, list->addLoan(), QStringLiteral("add loan"));
+        LoanFormScreen* form = formOnTop(kit);
+        QVERIFY(form);
+        form->memberField()->applyPicked({*borrower});
+        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, 120'000'000));
+        type(form->countEdit(), QStringLiteral("12"));
+        QCOMPARE(form->regularField()->lineEdit()->text(), formatMoney(Currency::rial, 10'000'000));
+        type(form->feeField()->lineEdit(), formatMoney(Currency::rial, 2'000'000));
+        const QList<FundAccountRef> accounts = form->loanAccountField()->accounts();
+        QVERIFY(accounts.size() >= 2);
+        const qint64 loanAccount = *form->loanAccountField()->selectedId();
+        qint64 feeAccount = 0;
+        for (const FundAccountRef& a : accounts)
+            if (a.id != loanAccount)
+                feeAccount = a.id;
+        QVERIFY(spinUntil([&] { return !form->feeAccountField()->accounts().isEmpty(); }));
+        form->feeAccountField()->choose(feeAccount);
+        form->saveButton()->click();
+        QVERIFY(spinUntil(
+            [&] { return list->rows().size() > start.count || shown(list).count > start.count; }, 15000));
+        QVERIFY(spinUntil([&] { return dynamic_cast<LoanListScreen*>(kit.topContent()) == list; }));
+        int at = -1;
+        for (int i = 0; i < list->rows().size(); ++i)
+            if (list->rows().at(i).amount == 120'000'000 && list->rows().at(i).memberID == borrower->id &&
+                list->rows().at(i).contribution)
+                at = i;
+        QVERIFY(at >= 0);
+        const qint64 granted = list->rows().at(at).id;
+        QCOMPARE(shown(list).count, start.count + 1);
+        QCOMPARE(*shown(list).totals.value(0), *start.totals.value(0) + 120'000'000);
+        QVERIFY(agreesWithServer(list));
+        const LoanDetails grantedLoan = runTask(loans_->fetchLoan(fund(), granted));
+        QCOMPARE(grantedLoan.installments.size(), 12);
+        QVERIFY(grantedLoan.contributionID);
+        const IncomeExpenseDetails fee =
+            runTask(incomes_->fetchIncomeExpense(fund(), *grantedLoan.contributionID));
+        QCOMPARE(fee.amount, qint64(2'000'000));
+        QCOMPARE(fee.fundAccountID, feeAccount);
+        QCOMPARE(fee.type, incomeExpenseLoanFeeType);
+
+        // The next installment from the list: "1 از 12", then "2 از 12" in the next question.
+        runGuarded(list, list->payNextAt(list->indexOfRow(granted)), QStringLiteral("pay"));
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
+        QVERIFY(showsText(kit.topContent(), QStringLiteral("1 از 12")));
+        confirmBothDialogs(kit);
+        QVERIFY(spinUntil(
+            [&] {
+                const int i = list->indexOfRow(granted);
+                return i >= 0 && list->rows().at(i).paidInstallmentCount == 1;
+            },
+            15000));
+        QCOMPARE(list->rows().at(list->indexOfRow(granted)).balance, qint64(110'000'000));
+        QVERIFY(agreesWithServer(list));
+        runGuarded(list, list->payNextAt(list->indexOfRow(granted)), QStringLiteral("pay"));
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
+        QVERIFY(showsText(kit.topContent(), QStringLiteral("2 از 12")));
+        kit.navigator->pop();
+        KitWindow::settle();
+
+        // Settled: no balance, every installment paid.
+        runGuarded(list, list->settleAt(list->indexOfRow(granted)), QStringLiteral("settle"));
+        confirmBothDialogs(kit);
+        QVERIFY(spinUntil(
+            [&] {
+                const int i = list->indexOfRow(granted);
+                return i >= 0 && list->rows().at(i).balance == 0;
+            },
+            15000));
+        const LoanListItem settledRow = list->rows().at(list->indexOfRow(granted));
+        QCOMPARE(settledRow.paidInstallmentCount, settledRow.installmentCount);
+        QVERIFY(agreesWithServer(list));
+
+        // A second loan's amount edited: the question names the change, the schedule keeps its ids.
+        std::optional<qint64> other;
+        for (const LoanListItem& row : list->rows()) {
+            if (row.id == granted || row.member.withdrawalDate || row.installmentCount < 2 ||
+                row.balance == 0)
+                continue;
+            const LoanDetails d = runTask(loans_->fetchLoan(fund(), row.id));
+            if (!inferLoanPlan(d.amount, d.lendingDate, d.installments).regularVariable) {
+                other = row.id;
+                break;
+            }
+        }
+        QVERIFY(other);
+        const LoanDetails before = runTask(loans_->fetchLoan(fund(), *other));
+        runGuarded(list, list->openLoanAt(list->indexOfRow(*other)), QStringLiteral("edit"));
+        form = formOnTop(kit);
+        QVERIFY(form && form->isLoaded());
+        const qint64 newAmount = before.amount + 1'200'000;
+        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, newAmount));
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
+        QVERIFY(showsText(kit.topContent(), QStringLiteral("ویرایش مبلغ اقساط")));
+        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(spinUntil(
+            [&] {
+                const int i = list->indexOfRow(*other);
+                return i >= 0 && list->rows().at(i).amount == newAmount;
+            },
+            15000));
+        const LoanDetails after = runTask(loans_->fetchLoan(fund(), *other));
+        QCOMPARE(after.amount, newAmount);
+        QCOMPARE(installmentIds(after), installmentIds(before));
+        QCOMPARE(list->rows().at(list->indexOfRow(*other)).balance, after.balance);
+        QVERIFY(agreesWithServer(list));
+
+        // The granted loan, with installments and a fee, deleted through both dialogs.
+        runGuarded(list, list->deleteLoanAt(list->indexOfRow(granted)), QStringLiteral("delete"));
+        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
+        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(
+            spinUntil([&] { return showsText(kit.topContent(), QStringLiteral("حذف اقساط و کارمزد وام")); }));
+        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return list->indexOfRow(granted) < 0; }, 15000));
+        QCOMPARE(shown(list).count, start.count);
+        QVERIFY(agreesWithServer(list));
+        QCOMPARE(failureStatus(loans_->fetchLoan(fund(), granted)), 404);
+        QCOMPARE(failureStatus(incomes_->fetchIncomeExpense(fund(), *grantedLoan.contributionID)), 404);
+
+        // A reload shows the same rows and figures.
+        const QList<qint64> shownIds = idsOf(list->rows());
+        list->refresh(std::nullopt);
+        QVERIFY(settled(list));
+        QCOMPARE(idsOf(list->rows()).mid(0, 5), shownIds.mid(0, 5));
+        QVERIFY(agreesWithServer(list));
+    }
+};
+
+QTEST_MAIN(TestLoanScreensIntegration)
+#include "tst_loan_screens_integration.moc"
