@@ -7,6 +7,7 @@
 // Printed: the median time of the step, the row-builder calls it made, the bare list's time and the ratio.
 // The append and the opening should not grow with the rows loaded; the bare list's do.
 
+#include "bench_list_floor.h"
 #include "bench_list_rows.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_list_model.h"
@@ -105,57 +106,9 @@ struct KitList {
     }
 };
 
-// The bare list of the same texts.
-struct BareList {
-    QStringListModel model;
-    QListView view;
-    explicit BareList(int rows) {
-        QStringList texts;
-        texts.reserve(rows);
-        for (int n = 0; n < rows; ++n)
-            texts << textOf(n);
-        model.setStringList(texts);
-        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        view.setModel(&model);
-        view.resize(1280, 800);
-        view.show();
-        settle();
-    }
-    void settle() {
-        QCoreApplication::processEvents();
-        view.viewport()->repaint();
-    }
-    void appendPage() {
-        const int first = model.rowCount();
-        model.insertRows(first, 50);
-        for (int i = 0; i < 50; ++i)
-            model.setData(model.index(first + i), textOf(first + i));
-        settle();
-    }
-    // A row whose height changes: the bare list lays its rows out again, as for a delegate's size change.
-    void openRow() {
-        view.doItemsLayout();
-        settle();
-    }
-};
-
-double medianMs(int runs, const std::function<void()>& setUp, const std::function<void()>& step) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (setUp)
-            setUp();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void printRow(const char* step, int rows, double kitMs, long calls, double bareMs) {
     std::printf("%-28s %8d %10.3f %8ld %10.3f %8.2f\n", step, rows, kitMs, calls, bareMs,
-                bareMs > 0 ? kitMs / bareMs : 0.0);
+                ratio(kitMs, bareMs));
 }
 
 } // namespace
@@ -168,16 +121,16 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8s %10s %8s %10s %8s\n", "step", "rows", "kit ms", "builds", "bare ms", "ratio");
     for (int rows : {1000, 10000, 100000}) {
         KitList kit(rows);
-        BareList bare(rows);
+        BareTextList bare(rows, 50, textOf);
         builderCalls = 0;
-        const double append = medianMs(7, {}, [&] { kit.appendPage(); });
+        const double append = medianMs(7, [&] { kit.appendPage(); });
         const long appendCalls = builderCalls / 7;
-        const double bareAppend = medianMs(7, {}, [&] { bare.appendPage(); });
+        const double bareAppend = medianMs(7, [&] { bare.appendPage(); });
         printRow("append one page of 50", rows, append, appendCalls, bareAppend);
         builderCalls = 0;
-        const double open = medianMs(7, {}, [&] { kit.openRow(); });
+        const double open = medianMs(7, [&] { kit.openRow(); });
         const long openCalls = builderCalls / 7;
-        const double bareOpen = medianMs(7, {}, [&] { bare.openRow(); });
+        const double bareOpen = medianMs(7, [&] { bare.relayout(); });
         printRow("one frame of a row opening", rows, open, openCalls, bareOpen);
     }
     for (int total : {5000, 10000, 20000}) {
@@ -197,8 +150,8 @@ int main(int argc, char** argv) {
         {
             QElapsedTimer timer;
             timer.start();
-            BareList bare(0);
-            while (bare.model.rowCount() < total)
+            BareTextList bare(0, 50, textOf);
+            while (bare.rowCount() < total)
                 bare.appendPage();
             bareMs = timer.nsecsElapsed() / 1e6;
         }

@@ -1,16 +1,28 @@
 // The exports, each beside its floor: the Excel workbook of 100,000 deposit rows against a bare libxlsxwriter
 // program writing the same cells, and the PDF list report of 5,000 rows against a bare QPdfWriter/QPainter
 // loop drawing the same texts. The ratios are printed at the end (goals: Excel within 1.2, PDF within 1.5).
+// Then an export's loading: every page of the large demo fund's 100,000 deposits fetched from the
+// development server into the shown list behind the progress dialog (fetchAllPagesWithProgress), beside
+// the same pages fetched by a bare loop of the page use case; printed: the time per page of the first and
+// of the last tenth of the pages for both (flat: a ratio near 1) and the kit's overhead per page.
 
+#include "api/ledger/deposit_api.h"
+#include "api/ledger/deposit_use_cases.h"
 #include "core/l10n/money.h"
+#include "features/ledger/deposits/deposit_list_rows.h"
 #include "reports/excel/excel_workbook.h"
 #include "reports/pdf/list_report_pdf.h"
+#include "support/harness/kit_window.h"
 #include "support/reports/report_fixture_rows.h"
+#include "support/servers/dev_server_fixture.h"
+#include "ui_kit/lists/fetch_all_pages.h"
+#include "ui_kit/lists/paged_list.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
@@ -18,6 +30,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 using namespace pelvora;
 using pelvora::test::FixtureRow;
@@ -143,6 +156,111 @@ BENCHMARK(BM_BareXlsxWriter100k)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ListReportPdf5000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareQPdfWriter5000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// ---- an export's loading ----
+
+// The large demo fund on the development server, signed in as its manager.
+struct LargeFund {
+    test::DevServerFixture server;
+    std::unique_ptr<test::DevServerDevice> device;
+    std::shared_ptr<DepositApi> deposits;
+    FundId fund{0};
+
+    bool start() {
+        if (!server.start(test::demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}))
+            return false;
+        device = test::signedInDevice(server);
+        const std::shared_ptr<MyFund> large =
+            device ? device->fundNamed(test::demo::kLargeFundName) : nullptr;
+        if (!large)
+            return false;
+        fund = FundId(large->id);
+        deposits = std::make_shared<DepositApi>(device->client, device->prefs);
+        return true;
+    }
+};
+
+// The mean of the first and of the last tenth of the times.
+std::pair<double, double> tenths(const std::vector<double>& ms) {
+    const std::size_t n = std::max<std::size_t>(ms.size() / 10, 1);
+    double first = 0, last = 0;
+    for (std::size_t i = 0; i < n && i < ms.size(); ++i) {
+        first += ms[i];
+        last += ms[ms.size() - 1 - i];
+    }
+    return {first / double(n), last / double(n)};
+}
+
+// Every page into a shown list behind the progress dialog, as an export loads them: the time of each page.
+std::vector<double> kitFetchAll(LargeFund& large) {
+    test::KitWindow kit;
+    const FetchDepositPageUseCase fetch(large.deposits);
+    const FundId fund = large.fund;
+    const DepositRowOptions options{Currency::rial, AccessLevel::readWrite};
+    using Model = PagedListModel<DepositListItem, DepositCursor>;
+    auto* model = new Model(
+        firstDepositCursor(DepositSortItem::newest),
+        [fetch, fund](DepositCursor cursor) { return fetch(fund, DepositFilter{}, std::move(cursor)); },
+        [options](const DepositListItem& row, bool wide) { return depositRowContent(row, wide, options); });
+    auto* list = new PagedList(model, {});
+    kit.navigator->pushRoute(list);
+    while (model->loading() || model->items().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    std::vector<double> pageMs;
+    QElapsedTimer page;
+    page.start();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] {
+        pageMs.push_back(page.nsecsElapsed() / 1e6);
+        page.restart();
+    });
+    bool done = false;
+    auto fetching = [](QPointer<PagedList> shown, bool* finished) -> QCoro::Task<void> {
+        auto all = fetchAllPagesWithProgress<DepositListItem, DepositCursor>(shown.data());
+        co_await std::move(all);
+        *finished = true;
+    }(list, &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return pageMs;
+}
+
+// The same pages by a bare loop of the page use case.
+std::vector<double> bareFetchAll(LargeFund& large) {
+    const FetchDepositPageUseCase fetch(large.deposits);
+    std::vector<double> pageMs;
+    std::optional<DepositCursor> cursor = firstDepositCursor(DepositSortItem::newest);
+    while (cursor) {
+        QElapsedTimer page;
+        page.start();
+        DepositPage got = test::runTask(fetch(large.fund, DepositFilter{}, *cursor));
+        pageMs.push_back(page.nsecsElapsed() / 1e6);
+        cursor = got.nextCursor;
+    }
+    return pageMs;
+}
+
+void fetchAllPagesOfTheLargeFund() {
+    LargeFund large;
+    if (!large.start()) {
+        std::printf("fetch all: the development server did not start: %s\n",
+                    qPrintable(large.server.errorString()));
+        return;
+    }
+    const std::vector<double> bare = bareFetchAll(large);
+    large.device->cache->rows.clear(); // the kit's pages come from the server too
+    const std::vector<double> kit = kitFetchAll(large);
+    const auto [bareFirst, bareLast] = tenths(bare);
+    const auto [kitFirst, kitLast] = tenths(kit);
+    std::printf("fetch all pages of 100,000 deposits: %zu pages (bare loop %zu)\n", kit.size() + 1,
+                bare.size());
+    std::printf("  ms per page, first tenth / last tenth: kit %.3f / %.3f (ratio %.2f), bare %.3f / %.3f "
+                "(ratio %.2f)\n",
+                kitFirst, kitLast, kitFirst > 0 ? kitLast / kitFirst : 0.0, bareFirst, bareLast,
+                bareFirst > 0 ? bareLast / bareFirst : 0.0);
+    std::printf("  kit / bare per page, last tenth: %.2f\n", bareLast > 0 ? kitLast / bareLast : 0.0);
+    large.device.reset();
+    large.server.stop();
+}
+
 // Keeps each run's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -159,7 +277,8 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -170,6 +289,7 @@ int main(int argc, char** argv) {
     };
     ratio("BM_ExcelWorkbook100k", "BM_BareXlsxWriter100k", 1.2);
     ratio("BM_ListReportPdf5000", "BM_BareQPdfWriter5000", 1.5);
+    fetchAllPagesOfTheLargeFund();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "api/funds/fund_account_repository.h"
 #include "core/client/cached_file_client.h"
 #include "core/l10n/jalali_date.h"
+#include "gallery_demo_repositories.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_dropdown_field.h"
@@ -43,31 +44,6 @@ QByteArray squarePng(QRgb outer, QRgb inner) {
     image.save(&buffer, "PNG");
     return bytes;
 }
-
-// Three accounts of the demo fund: two at banks with logos, one without a bank.
-class DemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{{4, QStringLiteral("حساب قرض‌الحسنه ملت"), 1},
-                                        {6, QStringLiteral("سپرده ملی"), 2},
-                                        {5, QStringLiteral("صندوق نقدی")}};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
 
 class DemoBanks : public BankRepository {
 public:
@@ -167,7 +143,11 @@ void choiceFieldsState(Navigator* nav) {
     loaded.note.clear();
     loaded.banks = std::make_shared<DemoBanks>();
     loaded.images = &logos;
-    column->addWidget(new AccountDropdownField(loaded, std::make_shared<DemoAccounts>()));
+    column->addWidget(
+        new AccountDropdownField(loaded, std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
+                                             {4, QStringLiteral("حساب قرض‌الحسنه ملت"), 1},
+                                             {6, QStringLiteral("سپرده ملی"), 2},
+                                             {5, QStringLiteral("صندوق نقدی")}})));
     column->addWidget(
         new BankDropdownField(QStringLiteral("بانک"), std::nullopt, [](std::optional<qint64>) {}));
     static QList<FundAccountRef> filter;

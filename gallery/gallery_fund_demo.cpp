@@ -9,6 +9,7 @@
 #include "api/members/member_use_cases.h"
 #include "core/base/di_container.h"
 #include "core/session/session_store.h"
+#include "gallery_demo_repositories.h"
 
 #include <QTimer>
 
@@ -70,7 +71,7 @@ public:
     }
 };
 
-class DemoMembers : public MemberRepository {
+class DemoMembers : public DemoMemberRepository {
 public:
     QCoro::Task<MemberSettings> fetchMemberSettings(FundId fundId) override {
         if (fundId.value() == demoLoadingFundId) {
@@ -87,43 +88,6 @@ public:
     }
     QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { co_return; }
     QCoro::Task<void> leaveFund(FundId) override { co_return; }
-
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override { fail(); }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { fail(); }
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
-    }
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
-    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { fail(); }
-    QCoro::Task<void> deleteMember(FundId, qint64) override { fail(); }
-    qint64 readNextMembershipNumber(FundId) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
-    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        return nullptr;
-    }
-    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        return nullptr;
-    }
-
-private:
-    [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
 };
 
 // A signed-in session whose token carries the demo fund with every right.

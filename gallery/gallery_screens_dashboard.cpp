@@ -2,6 +2,7 @@
 #include "api/members/member_repository.h"
 #include "core/net/api_exception.h"
 #include "features/funds/dashboard/dashboard_screen.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_states.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -17,7 +18,7 @@ namespace {
 enum class Demo { content, loading, failed, empty, stale, accounts };
 
 // Demo members and statistics, answered at once (or never, for the loading state).
-class DemoMembers : public MemberRepository {
+class DemoMembers : public DemoMemberRepository {
 public:
     explicit DemoMembers(Demo demo) : demo_(demo) {}
 
@@ -40,44 +41,7 @@ public:
     std::optional<qint64> readLastDashboardMember(FundId) const override { return 103; }
     QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
 
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override {
-        unused();
-    }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { unused(); }
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        unused();
-    }
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { unused(); }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { unused(); }
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        unused();
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        unused();
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { unused(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { unused(); }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { unused(); }
-    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { unused(); }
-    QCoro::Task<void> deleteMember(FundId, qint64) override { unused(); }
-    QCoro::Task<void> leaveFund(FundId) override { unused(); }
-    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override { unused(); }
-    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { unused(); }
-    qint64 readNextMembershipNumber(FundId) const override { unused(); }
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { unused(); }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { unused(); }
-    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        unused();
-    }
-    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        unused();
-    }
-
 private:
-    [[noreturn]] static void unused() { throw std::logic_error("not in the gallery"); }
-
     static QList<MemberAbstract> demoMembers() {
         const QList<std::pair<QString, QString>> names{
             {QStringLiteral("حسین"), QStringLiteral("رضایی")},

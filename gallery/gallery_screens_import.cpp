@@ -3,6 +3,7 @@
 #include "gallery_states.h"
 
 #include "api/funds/fund_account_repository.h"
+#include "gallery_demo_repositories.h"
 #include "import/backup/import_v1_api.h"
 #include "import/backup/import_v1_service.h"
 #include "import/screen/backup_file_picker.h"
@@ -19,29 +20,6 @@ namespace pelvora::gallery {
 
 namespace {
 
-class DemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{{4, QStringLiteral("حساب قرض‌الحسنه ملت")},
-                                        {5, QStringLiteral("صندوق")}};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
-
 class NoPicker : public BackupFilePicker {
 public:
     QCoro::Task<std::optional<PickedBackup>> pickBackup(QWidget*) override { co_return std::nullopt; }
@@ -51,8 +29,10 @@ const QString fundName = QStringLiteral("صندوق قرض‌الحسنه خان
 
 ImportV1Screen* pushScreen(Navigator* nav, bool accepted) {
     auto service = std::make_shared<ImportV1Service>(nullptr, nullptr, QByteArray(16, '\0'));
-    auto* screen = new ImportV1Screen(7, fundName, service, std::make_shared<NoPicker>(),
-                                      std::make_shared<DemoAccounts>());
+    auto* screen = new ImportV1Screen(
+        7, fundName, service, std::make_shared<NoPicker>(),
+        std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
+            {4, QStringLiteral("حساب قرض‌الحسنه ملت")}, {5, QStringLiteral("صندوق")}}));
     nav->pushRoute(screen);
     if (accepted) {
         QPointer<ImportV1Screen> held(screen);

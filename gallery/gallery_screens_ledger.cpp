@@ -1,11 +1,15 @@
-// The deposit form in each mode (a new deposit for two members, a withdrawal, approving a request, edit and
-// read-only) and the deposit search dialog in both views; wide and narrow come from the renderer.
+// The deposit list (deposits and withdrawals with their months pills and withdrawn members' rows, the
+// withdrawals chip, each access level, empty and stale), the deposit form in each mode (a new deposit for two
+// members, a withdrawal, approving a request, edit and read-only) and the deposit search dialog in both
+// views; wide and narrow come from the renderer.
 #include "api/funds/fund_account_repository.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposits/deposit_form_screen.h"
+#include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/ledger/deposits/deposit_search_dialog.h"
 #include "features/members/picker/member_select_field.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/fields/account_dropdown_field.h"
@@ -25,37 +29,68 @@ MemberBrief demoBrief(qint64 id, const char* first, const char* last) {
                            {.membershipNumber = 1000 + id, .withdrawalDate = std::nullopt});
 }
 
-class DemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
-                                        FundAccountRef(2, QStringLiteral("حساب جاری ملت"))};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
+enum class ListDemo { content, empty, stale };
 
-// One stored deposit (id 70) for the edit and read-only states.
+// The list's rows: deposits for several months, withdrawals, and rows of members who have left the fund.
+QList<DepositListItem> demoDepositRows() {
+    const char* names[][2] = {{"مینا", "رضایی"},  {"علی", "احمدی"},          {"سارا", "کریمی"},
+                              {"حسین", "جعفری"},  {"زهرا", "موسوی"},         {"رضا", "محمدی"},
+                              {"نرگس", "نوروزی"}, {"مهدی", "صادقی طباطبایی"}};
+    QList<DepositListItem> rows;
+    for (int i = 0; i < 12; ++i) {
+        DepositListItem row;
+        row.id = 300 - i;
+        row.fundAccountID = 1 + i % 2;
+        row.fundAccount = FundAccountRef(row.fundAccountID, i % 2 ? QStringLiteral("حساب جاری ملت")
+                                                                  : QStringLiteral("صندوق نقدی"));
+        const int who = i % 8;
+        row.memberID = 5 + who;
+        const bool withdrawal = i % 4 == 3;
+        row.amount = withdrawal ? -(1'500'000 + i * 250'000) : 2'500'000 - i * 100'000;
+        row.paymentDate = JalaliDate(1403, 6 - i / 3, 28 - i * 2, ClockTime{10, 30, 0});
+        if (!withdrawal)
+            row.forDate =
+                i % 3 == 0 ? DepositMonths{JalaliDate(1403, 1, 1), JalaliDate(1403, 3, 31)}
+                           : DepositMonths{JalaliDate(1403, 6 - i / 3, 1), JalaliDate(1403, 6 - i / 3, 31)};
+        row.trackingCode = QStringLiteral("8429%1").arg(17 + i);
+        if (i == 1)
+            row.description = QStringLiteral("سپرده ماهانه، پرداخت با کارت");
+        MemberRef member = memberRefFrom(demoBrief(row.memberID, names[who][0], names[who][1]));
+        if (who == 2 || who == 6)
+            member.withdrawalDate = JalaliDate(1403, 2, 10);
+        row.member = member;
+        rows << row;
+    }
+    return rows;
+}
+
+// The list's pages in the state asked for, and one stored deposit (id 70) for the edit and read-only states.
 class DemoDeposits : public DepositRepository {
 public:
-    QCoro::Task<DepositPage> fetchDepositPage(FundId, DepositFilter, DepositCursor) override {
-        co_return DepositPage{};
+    explicit DemoDeposits(ListDemo demo = ListDemo::content) : demo_(demo) {}
+
+    QCoro::Task<DepositPage> fetchDepositPage(FundId, DepositFilter filter, DepositCursor) override {
+        DepositPage page;
+        if (demo_ != ListDemo::empty)
+            for (const DepositListItem& row : demoDepositRows())
+                if (depositMatchesFilter(row, filter, false))
+                    page.items << row;
+        if (demo_ == ListDemo::stale) {
+            ApiException stale(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+            stale.cached = page;
+            throw stale;
+        }
+        co_return page;
     }
-    QCoro::Task<DepositStatistics> fetchDepositStatistics(FundId, DepositFilter) override {
-        co_return DepositStatistics{};
+    QCoro::Task<DepositStatistics> fetchDepositStatistics(FundId, DepositFilter filter) override {
+        DepositStatistics sum;
+        if (demo_ != ListDemo::empty)
+            for (const DepositListItem& row : demoDepositRows())
+                if (depositMatchesFilter(row, filter, false)) {
+                    ++sum.count;
+                    sum.amount += row.amount;
+                }
+        co_return sum;
     }
     QCoro::Task<DepositDetails> fetchDeposit(FundId, qint64) override {
         DepositDetails d;
@@ -81,11 +116,15 @@ public:
     QCoro::Task<void> saveSortOrder(DepositSortItem) override { co_return; }
     QStringList readColumns() const override { return {}; }
     QCoro::Task<void> saveColumns(QStringList) override { co_return; }
+
+private:
+    ListDemo demo_;
 };
 
-std::shared_ptr<SettingsStore> ledgerSettings() {
-    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-    return settings;
+// The demo fund's two accounts.
+std::shared_ptr<DemoFundAccounts> demoAccounts() {
+    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
+        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
 enum class FormDemo { newForTwo, withdrawal, approving, edit, view };
@@ -94,7 +133,7 @@ void depositForm(Navigator* navigator, FormDemo demo) {
     registerFundScreenDemo();
     auto deposits = std::make_shared<DemoDeposits>();
     DepositFormUseCases useCases{GetDepositUseCase(deposits), SaveDepositUseCase(deposits),
-                                 GetCurrencyUseCase(ledgerSettings()), std::make_shared<DemoAccounts>()};
+                                 GetCurrencyUseCase(demoSettings()), demoAccounts()};
     DepositFormArgs args;
     args.fundId = demoFund;
     args.withdrawal = demo == FormDemo::withdrawal;
@@ -126,6 +165,29 @@ void depositForm(Navigator* navigator, FormDemo demo) {
     navigator->pushRoute(form);
 }
 
+// The deposits section as the shell shows it, at the access level; `withdrawals` ticks that chip alone.
+void depositList(Navigator* navigator, ListDemo demo, AccessLevel level, bool withdrawals = false) {
+    registerFundScreenDemo();
+    auto deposits = std::make_shared<DemoDeposits>(demo);
+    DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
+                                 GetDepositStatisticsUseCase(deposits),
+                                 DeleteDepositUseCase(deposits),
+                                 GetDepositSortUseCase(deposits),
+                                 SetDepositSortUseCase(deposits, demoSettings()),
+                                 GetCurrencyUseCase(demoSettings())};
+    SectionPageRequest request;
+    request.section = DrawerMenuItem::deposits;
+    FundPermissions levels;
+    levels.deposits = level;
+    request.claim = TokenFundClaim{demoFund, QString(), 5, makeFundPermissions(false, levels)};
+    request.fund = demoMyFund(level == AccessLevel::readWrite);
+    request.drawerFlag = true;
+    auto* screen = new DepositListScreen(useCases, request);
+    navigator->pushRoute(screen);
+    if (withdrawals)
+        screen->toggleKind(true, true);
+}
+
 void depositSearch(Navigator* navigator, AccessLevel level) {
     registerFundScreenDemo();
     QWidget* page = galleryBasePage(QStringLiteral("واریزها و برداشت‌های سپرده"));
@@ -140,15 +202,29 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
         filter.member->leader = filter.member->member;
     filter.paymentDate = ListRange<JalaliDate>{JalaliDate(1403, 1, 1), std::nullopt};
     filter.trackingCode = QStringLiteral("842917");
-    showGalleryDialog(page, new DepositSearchDialog(GetCurrencyUseCase(ledgerSettings()), claim, filter,
-                                                    std::make_shared<DemoAccounts>()));
+    showGalleryDialog(
+        page, new DepositSearchDialog(GetCurrencyUseCase(demoSettings()), claim, filter, demoAccounts()));
 }
 
 } // namespace
 
 QList<GalleryState> ledgerGalleryStates() {
     using F = FormDemo;
+    using D = ListDemo;
+    using L = AccessLevel;
     return {
+        {"deposit-list-content", QStringLiteral("واریزها و برداشت‌ها، مدیر"),
+         [](Navigator* n) { depositList(n, D::content, L::readWrite); }},
+        {"deposit-list-withdrawals", QStringLiteral("برداشت‌ها"),
+         [](Navigator* n) { depositList(n, D::content, L::readWrite, true); }},
+        {"deposit-list-read", QStringLiteral("واریزها، ناظر"),
+         [](Navigator* n) { depositList(n, D::content, L::read); }},
+        {"deposit-list-none", QStringLiteral("واریزهای من"),
+         [](Navigator* n) { depositList(n, D::content, L::none); }},
+        {"deposit-list-empty", QStringLiteral("واریزها، خالی"),
+         [](Navigator* n) { depositList(n, D::empty, L::readWrite); }},
+        {"deposit-list-stale", QStringLiteral("واریزها، داده‌های قدیمی"),
+         [](Navigator* n) { depositList(n, D::stale, L::read); }},
         {"deposit-form-new", QStringLiteral("ثبت واریز، دو عضو"),
          [](Navigator* n) { depositForm(n, F::newForTwo); }},
         {"deposit-form-withdrawal", QStringLiteral("ثبت برداشت"),

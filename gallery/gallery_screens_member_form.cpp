@@ -4,6 +4,7 @@
 #include "features/members/form/member_access_dialog.h"
 #include "features/members/form/member_form_screen.h"
 #include "features/members/search/member_search_dialogs.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_states.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/navigation/navigator.h"
@@ -67,49 +68,12 @@ MemberDetails formDemoMember(qint64 id, bool pending, bool withdrawn) {
     return d;
 }
 
-class FormDemoMembers : public MemberRepository {
+class FormDemoMembers : public DemoMemberRepository {
 public:
     QCoro::Task<MemberDetails> fetchMember(FundId, qint64 memberId) override {
         co_return formDemoMember(memberId, memberId == 12, memberId == 13);
     }
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) override { fail(); }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override { fail(); }
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
-    }
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
-    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { fail(); }
-    QCoro::Task<void> deleteMember(FundId, qint64) override { fail(); }
-    QCoro::Task<void> leaveFund(FundId) override { fail(); }
-    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override { fail(); }
-    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { fail(); }
     qint64 readNextMembershipNumber(FundId) const override { return 41; }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override { return nullptr; }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override { return nullptr; }
-    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        return nullptr;
-    }
-    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        return nullptr;
-    }
-
-private:
-    [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
 };
 
 MemberFormUseCases formDemoUseCases() {

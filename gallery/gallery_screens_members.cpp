@@ -6,6 +6,7 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -76,7 +77,7 @@ QList<MemberListItem> demoMembers(bool withdrawn) {
 }
 
 // The lists' calls over the demo rows, in the state asked for.
-class DemoMemberList : public MemberRepository {
+class DemoMemberList : public DemoMemberRepository {
 public:
     explicit DemoMemberList(MemberDemo demo) : demo_(demo) {}
 
@@ -115,55 +116,9 @@ public:
     QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { co_return; }
     QCoro::Task<void> deleteMember(FundId, qint64) override { co_return; }
 
-    QCoro::Task<void> watchMemberSummary(FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>>) override {
-        fail();
-    }
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
-    QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                   std::optional<MemberProfile>) override {
-        fail();
-    }
-    QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
-    QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
-    QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
-    QCoro::Task<void> leaveFund(FundId) override { fail(); }
-    QCoro::Task<MemberSettings> fetchMemberSettings(FundId) override { fail(); }
-    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { fail(); }
-    qint64 readNextMembershipNumber(FundId) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-    std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override {
-        return std::make_shared<PrefsSortOrderStore<MemberList>>(prefs_);
-    }
-    std::shared_ptr<ColumnsStore<MemberList>> memberColumnsStore() const override {
-        return std::make_shared<PrefsColumnsStore<MemberList>>(prefs_);
-    }
-    std::shared_ptr<SortOrderStore<WithdrawnMemberList>> withdrawnMemberSortStore() const override {
-        return std::make_shared<PrefsSortOrderStore<WithdrawnMemberList>>(prefs_);
-    }
-    std::shared_ptr<ColumnsStore<WithdrawnMemberList>> withdrawnMemberColumnsStore() const override {
-        return std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(prefs_);
-    }
-
 private:
-    [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
-
     MemberDemo demo_;
-    std::shared_ptr<ListPreferences> prefs_ =
-        std::make_shared<ListPreferences>(std::make_shared<MemoryPreferences>());
 };
-
-std::shared_ptr<SettingsStore> demoSettings() {
-    static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-    return settings;
-}
 
 SectionPageRequest demoRequest(AccessLevel members, DrawerMenuItem section) {
     SectionPageRequest request;

@@ -446,17 +446,9 @@ QWidget* galleryBasePage(const QString& heading) {
     return basePage(heading);
 }
 
-namespace {
-
-QCoro::Task<void> answerUnread(QWidget* page, QWidget* dialog) {
-    auto asking = showAppDialog<std::any>(page, [dialog] { return dialog; });
-    co_await std::move(asking);
-}
-
-} // namespace
-
 void showGalleryDialog(QWidget* page, QWidget* dialog) {
-    fireAndForget(answerUnread(page, dialog), QStringLiteral("gallery dialog"));
+    if (Navigator* navigator = Navigator::of(page))
+        navigator->pushRoute(dialog, {RouteKind::dialog, true, true, {}});
 }
 
 } // namespace pelvora::gallery

@@ -45,7 +45,7 @@ QList<GalleryState> loanGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);
-// Opens the dialog over the page the way the screens do (showAppDialog), its answer left unread.
+// Opens the dialog over the page as an overlay route, as showAppDialog does; nothing waits for its answer.
 void showGalleryDialog(QWidget* page, QWidget* dialog);
 
 } // namespace pelvora::gallery

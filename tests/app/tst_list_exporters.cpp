@@ -141,6 +141,7 @@ private slots:
             for (const QCheckBox* box : chooser->findChildren<QCheckBox*>())
                 offered << box->text();
             QCOMPARE(offered, exportCase.expected.availableColumns);
+            QVERIFY(!offered.isEmpty());
             QCOMPARE(loads, 0);
             if (confirm) {
                 chooser->box(offered.front())->click();

@@ -278,7 +278,7 @@ struct RegisteredSettings {
 
     AppContainer app;
     RootAppState root;
-    std::shared_ptr<ScriptedUserRepository> users = std::make_shared<ScriptedUserRepository>();
+    std::shared_ptr<FakeUserRepository> users = std::make_shared<FakeUserRepository>();
     std::unique_ptr<KitWindow> window;
 };
 

@@ -7,6 +7,7 @@
 #include "import/screen/import_confirm_dialog.h"
 #include "import/screen/import_v1_screen.h"
 #include "import/v1_backup_fixture.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
@@ -24,15 +25,15 @@ const std::string oneMember =
     "INSERT INTO member(member_id, membership_number, join_date, first_name, last_name) "
     "VALUES (1, 12, 0, 'علی', 'رضایی');";
 
-QCoro::Task<void> awaitScreen(Navigator* navigator, QWidget* screen,
+QCoro::Task<void> awaitScreen(Navigator* navigator, ImportV1Screen* screen,
                               std::optional<std::optional<bool>>* result) {
-    auto opened = navigator->push<bool>(screen);
+    auto opened = pushScreen(navigator, screen);
     *result = co_await std::move(opened);
 }
 
 struct Fixture {
     Fixture(QList<FundAccountRef> accountList = {{5, QStringLiteral("حساب ملت")}}) {
-        accounts->accounts = std::move(accountList);
+        accounts->funds.insert(3, std::move(accountList));
         service = std::make_shared<ImportV1Service>(repository, nullptr, v1TestKey);
         screen = new ImportV1Screen(3, QStringLiteral("صندوق خانواده"), service, picker, accounts);
         driver = awaitScreen(window.navigator, screen, &result);
@@ -56,7 +57,8 @@ struct Fixture {
     std::optional<Message> message() const { return window.messages()->current(); }
 
     test::KitWindow window;
-    std::shared_ptr<ImportAccounts> accounts = std::make_shared<ImportAccounts>();
+    std::shared_ptr<test::FakeFundAccountRepository> accounts =
+        std::make_shared<test::FakeFundAccountRepository>();
     std::shared_ptr<ScriptedPicker> picker = std::make_shared<ScriptedPicker>();
     std::shared_ptr<RecordingImportRepository> repository = std::make_shared<RecordingImportRepository>();
     std::shared_ptr<ImportV1Service> service;
@@ -184,7 +186,7 @@ private slots:
                 nullptr, nullptr, withKey ? std::optional<QByteArray>(v1TestKey) : std::nullopt);
         });
         DiContainer::instance().registerSingleton<FundAccountRepository>(
-            [](DiContainer&) { return std::make_shared<ImportAccounts>(); });
+            [](DiContainer&) { return std::make_shared<test::FakeFundAccountRepository>(); });
         std::unique_ptr<QWidget> page(makeImportV1Page(3, QStringLiteral("صندوق")));
         QCOMPARE(page->objectName(),
                  withKey ? QStringLiteral("importV1Screen") : QStringLiteral("importNotSetUpPage"));
@@ -200,7 +202,8 @@ private slots:
         QCOMPARE(f.screen->accountField()->selectedId(), std::optional<qint64>(5));
         f.screen->accountField()->choose(6);
         test::KitWindow::settle();
-        QCOMPARE(f.accounts->remembered, std::optional<qint64>(6));
+        QCOMPARE(f.accounts->lastChosenAccountId(FundAccountCategory::transferPelvora1Data, FundId(3)),
+                 std::optional<qint64>(6));
     }
 };
 

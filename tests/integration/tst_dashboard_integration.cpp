@@ -58,10 +58,9 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
-        fund_ = device_->fundNamed();
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
+        fund_ = device_->fund;
         QVERIFY(fund_);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
     }

@@ -17,6 +17,7 @@
 #include "features/lists/list_action_dialog.h"
 #include "features/members/picker/member_select_field.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -25,6 +26,8 @@
 #include "ui_kit/forms/number_fields.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QSet>
 #include <QtTest>
 
 using namespace pelvora;
@@ -45,13 +48,6 @@ class TestDepositScreensIntegration : public QObject {
 
     qint64 memberDeposit(qint64 memberId) {
         return runTask(members_->fetchMemberStatistics(FundId(fund_->id), memberId)).depositBalance();
-    }
-    static bool settled(DepositListScreen* screen) {
-        return spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
-            },
-            15000);
     }
     static ListStatistics shown(DepositListScreen* screen) { return *screen->statistics()->statistics(); }
     // The form the list pushed, once it is on top (and loaded when it edits).
@@ -76,14 +72,13 @@ class TestDepositScreensIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
         deposits_ = std::make_shared<DepositApi>(device_->client, device_->prefs);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
-        fund_ = device_->fundNamed();
+        fund_ = device_->fund;
         QVERIFY(fund_);
     }
     void cleanupTestCase() {
@@ -92,6 +87,54 @@ private slots:
         accounts_.reset();
         device_.reset();
         QVERIFY(server_.stop().clean());
+    }
+
+    // The large demo fund's 100,000 deposits paged to their end through the list in both orders: every
+    // deposit once, the count on screen, and the one order the other reversed.
+    void largeFundPagedToTheEnd() {
+        DevServerFixture large;
+        QVERIFY2(large.start(demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}),
+                 qPrintable(large.errorString()));
+        {
+            std::unique_ptr<DevServerDevice> device = signedInDevice(large);
+            QVERIFY(device);
+            const std::shared_ptr<MyFund> fund = device->fundNamed(demo::kLargeFundName);
+            QVERIFY(fund);
+            auto deposits = std::make_shared<DepositApi>(device->client, device->prefs);
+            KitWindow kit(QSize(700, 500));
+            QMap<DepositSortItem, QList<qint64>> orders;
+            for (DepositSortItem sort : {DepositSortItem::newest, DepositSortItem::oldest}) {
+                DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
+                                             GetDepositStatisticsUseCase(deposits),
+                                             DeleteDepositUseCase(deposits),
+                                             GetDepositSortUseCase(deposits),
+                                             SetDepositSortUseCase(deposits, settings_),
+                                             GetCurrencyUseCase(settings_)};
+                SectionPageRequest request;
+                request.section = DrawerMenuItem::deposits;
+                request.claim =
+                    TokenFundClaim{fund->id, QString(), fund->member.id, makeFundPermissions(true)};
+                request.fund = fund;
+                auto* list = new DepositListScreen(useCases, request);
+                kit.navigator->replaceAll(list);
+                QVERIFY(listSettled(list));
+                runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
+                QVERIFY(spinUntil([&] { return list->sort() == sort; }));
+                QVERIFY(listSettled(list));
+                QVERIFY(pageListToEnd(list, 240000));
+                QList<qint64> ids;
+                for (const DepositListItem& row : list->rows())
+                    ids << row.id;
+                QCOMPARE(qint64(ids.size()), shown(list).count);
+                QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), ids.size());
+                orders.insert(sort, ids);
+            }
+            QCOMPARE(orders[DepositSortItem::newest].size(), 100000);
+            QList<qint64> reversed = orders[DepositSortItem::oldest];
+            std::reverse(reversed.begin(), reversed.end());
+            QCOMPARE(reversed, orders[DepositSortItem::newest]);
+        }
+        QVERIFY(large.stop().clean());
     }
 
     void depositsThroughTheScreens() {
@@ -114,7 +157,7 @@ private slots:
         request.fund = fund_;
         auto* list = new DepositListScreen(useCases, request);
         kit.navigator->pushRoute(list);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         const ListStatistics start = shown(list);
         const qint64 startSum = start.totals.value(0).value_or(0);
 

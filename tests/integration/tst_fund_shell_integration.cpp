@@ -58,9 +58,8 @@ class TestFundShellIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
         funds_ = device_->funds;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
     }
@@ -69,7 +68,7 @@ private slots:
         KitWindow kit;
         registerUseCases();
         MemberSettingsCache::instance().clear();
-        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        const std::shared_ptr<MyFund> fund = device_->fund;
         QVERIFY(fund);
         const qint64 fundId = fund->id;
 

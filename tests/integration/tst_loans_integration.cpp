@@ -99,12 +99,9 @@ private slots:
 };
 
 void TestLoansIntegration::initTestCase() {
-    QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-    demo_ = signedInDevice<Device>(server_);
-    QVERIFY(demo_);
-    const std::shared_ptr<MyFund> fund = demo_->fundNamed();
-    QVERIFY(fund);
-    fundId_ = fund->id;
+    demo_ = server_.startSignedIn<Device>();
+    QVERIFY2(demo_, qPrintable(server_.errorString()));
+    fundId_ = demo_->fund->id;
     accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
     QVERIFY(accounts_.size() >= 2);
 }

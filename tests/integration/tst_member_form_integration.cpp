@@ -107,12 +107,11 @@ class TestMemberFormIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         requests_ = std::make_shared<RequestApi>(device_->client, device_->prefs);
-        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        const std::shared_ptr<MyFund> fund = device_->fund;
         QVERIFY(fund);
         claim_.fundId = fund->id;
         claim_.memberId = fund->member.id;

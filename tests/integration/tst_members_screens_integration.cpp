@@ -17,7 +17,10 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
 #include "support/fakes/recording_opener.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
+#include "support/harness/member_list_services.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
@@ -33,17 +36,6 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 class TestMembersScreensIntegration : public QObject {
     Q_OBJECT
 
@@ -56,48 +48,15 @@ class TestMembersScreensIntegration : public QObject {
     qint64 fundId_ = 0;
 
     void registerUseCases() {
-        putService(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
-        putService(std::make_shared<GetMemberSettingsUseCase>(members_));
-        putService(std::make_shared<FetchMemberPageUseCase>(members_));
-        putService(std::make_shared<GetMemberListStatisticsUseCase>(members_));
-        putService(std::make_shared<SetMemberWithdrawalUseCase>(members_));
-        putService(std::make_shared<DeleteMemberUseCase>(members_));
-        putService(std::make_shared<GetCurrencyUseCase>(settings_));
-        putService(std::make_shared<GetMemberSortUseCase>(members_->memberSortStore()));
-        putService(std::make_shared<SetMemberSortUseCase>(members_->memberSortStore(), settings_));
-        putService(std::make_shared<GetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore()));
-        putService(
-            std::make_shared<SetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore(), settings_));
+        putMemberListServices(members_, funds_, settings_);
         putService<UrlOpener>(opener_);
         putService(device_->logout);
-        putService<MemberRepository>(members_);
         registerFundRoutes(DiContainer::instance());
     }
 
     MemberListStatistics serverStatistics(bool withdrawn) {
         return runTask(
             GetMemberListStatisticsUseCase(members_)(makeMemberFilter(withdrawn), FundId(fundId_)));
-    }
-    // Pages the list to its end.
-    static bool pageToEnd(MemberListBase* screen) {
-        return spinUntil(
-            [&] {
-                auto* model = screen->model();
-                if (!model || model->loading())
-                    return false;
-                if (!model->hasNextCursor())
-                    return true;
-                model->fetchMore();
-                return false;
-            },
-            30000);
-    }
-    static bool settled(MemberListBase* screen) {
-        return spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
-            },
-            10000);
     }
     // The list and its statistics agree with the server's.
     void agreesWithServer(MemberListBase* screen, bool withdrawn) {
@@ -108,15 +67,14 @@ class TestMembersScreensIntegration : public QObject {
             QCOMPARE(shown.totals[1], server.deposit);
             QCOMPARE(shown.totals[2], server.loanBalance);
         }
-        QVERIFY(pageToEnd(screen));
+        QVERIFY(pageListToEnd(screen));
         QCOMPARE(qint64(screen->rows().size()), server.count);
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
         funds_ = device_->funds;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
@@ -126,7 +84,7 @@ private slots:
     void memberListsThroughTheShell() {
         KitWindow kit;
         registerUseCases();
-        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        const std::shared_ptr<MyFund> fund = device_->fund;
         QVERIFY(fund);
         fundId_ = fund->id;
         // A member without records, to delete at the end.
@@ -147,14 +105,14 @@ private slots:
         auto* list =
             dynamic_cast<MemberListScreen*>(shell->findChild<QWidget*>(QStringLiteral("memberListScreen")));
         QVERIFY(list);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
 
         // Every order, paged to its end: every member once.
         for (MemberSortItem sort : memberSortItems) {
             runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
             QVERIFY(spinUntil([&] { return list->sort() == sort; }));
             KitWindow::settle();
-            QVERIFY(pageToEnd(list));
+            QVERIFY(pageListToEnd(list));
             QList<qint64> ids;
             for (const MemberListItem& row : list->rows())
                 ids << row.id;
@@ -165,17 +123,17 @@ private slots:
                     QVERIFY(list->rows()[i - 1].statistics->deposit >= list->rows()[i].statistics->deposit);
         }
         runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
 
         // The managers chip narrows the list and its count; off again, everyone.
         list->toggleMemberGroup(AccessLevel::readWrite, true);
-        QVERIFY(settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(listSettled(list));
+        QVERIFY(pageListToEnd(list));
         const qint64 managers = list->statistics()->statistics()->count;
         QCOMPARE(qint64(list->rows().size()), managers);
         QVERIFY(managers > 0 && managers < serverStatistics(false).count);
         list->toggleMemberGroup(AccessLevel::readWrite, false);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
 
         // A row's details: the mobile number, whose dial falls back to copying.
@@ -217,7 +175,7 @@ private slots:
         picker->dayWheel()->animateTo(dayBefore.day());
         KitWindow::settle();
         QCOMPARE(picker->chosen().withoutTime(), dayBefore.withoutTime());
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] {
             const std::optional<Message> shown = kit.messages()->current();
             return shown && shown->text == member_texts::withdrawalBeforeMembership;
@@ -228,14 +186,14 @@ private slots:
         picker->monthWheel()->animateTo(day.month());
         picker->dayWheel()->animateTo(day.day());
         KitWindow::settle();
-        buttonLabelled(kit.topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] { return list->rows().size() == int(before.count) - 1; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, before.count - 1);
         QCOMPARE(list->statistics()->statistics()->totals[1],
                  std::optional<qint64>(*before.deposit - withdrawn.statistics->deposit));
         QCOMPARE(serverStatistics(false).count, before.count - 1);
         list->reloadMemberList();
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
 
         // In the withdrawn list, then restored.
@@ -244,8 +202,8 @@ private slots:
         auto* left = dynamic_cast<WithdrawnMemberListScreen*>(
             shell->findChild<QWidget*>(QStringLiteral("withdrawnMemberListScreen")));
         QVERIFY(left);
-        QVERIFY(settled(left));
-        QVERIFY(pageToEnd(left));
+        QVERIFY(listSettled(left));
+        QVERIFY(pageListToEnd(left));
         const int at = left->indexOfRow(withdrawn.id);
         QVERIFY(at >= 0);
         const qint64 withdrawnCount = left->statistics()->statistics()->count;
@@ -260,7 +218,7 @@ private slots:
         QVERIFY(spinUntil([&] { return left->indexOfRow(withdrawn.id) < 0; }, 10000));
         QCOMPARE(left->statistics()->statistics()->count, withdrawnCount - 1);
         left->reloadWithdrawnMemberList();
-        QVERIFY(settled(left));
+        QVERIFY(listSettled(left));
         agreesWithServer(left, true);
 
         // Back in the members: delete the member without records.
@@ -268,8 +226,8 @@ private slots:
         KitWindow::settle();
         list =
             dynamic_cast<MemberListScreen*>(shell->findChild<QWidget*>(QStringLiteral("memberListScreen")));
-        QVERIFY(list && settled(list));
-        QVERIFY(pageToEnd(list));
+        QVERIFY(list && listSettled(list));
+        QVERIFY(pageListToEnd(list));
         QVERIFY(list->indexOfRow(withdrawn.id) >= 0);
         const int spareAt = list->indexOfRow(spare->id);
         QVERIFY(spareAt >= 0);
@@ -280,7 +238,7 @@ private slots:
         QVERIFY(spinUntil([&] { return list->indexOfRow(spare->id) < 0; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, count - 1);
         list->reloadMemberList();
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         agreesWithServer(list, false);
         QCOMPARE(list->indexOfRow(spare->id), -1);
     }

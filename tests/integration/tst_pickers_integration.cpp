@@ -66,10 +66,9 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        device_ = signedInDevice(server_);
-        QVERIFY(device_);
-        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
+        const std::shared_ptr<MyFund> fund = device_->fund;
         QVERIFY(fund);
         fundId_ = fund->id;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);

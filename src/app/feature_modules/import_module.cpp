@@ -7,6 +7,7 @@
 #include "import/backup/backup_cipher.h"
 #include "import/backup/import_v1_service.h"
 #include "import/screen/import_v1_screen.h"
+#include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {
 
@@ -21,7 +22,13 @@ void registerImportModule(DiContainer& c) {
     });
     c.registerSingleton<ImportPageFactory>([](DiContainer&) {
         return std::make_shared<ImportPageFactory>(ImportPageFactory{
-            [](qint64 fundId, const QString& fundName) { return makeImportV1Page(fundId, fundName); }});
+            [](Navigator* navigator, qint64 fundId, QString fundName) -> QCoro::Task<std::optional<bool>> {
+                QWidget* page = makeImportV1Page(fundId, fundName);
+                if (auto* screen = qobject_cast<ImportV1Screen*>(page))
+                    return pushScreen(navigator, screen);
+                navigator->pushRoute(page); // the page saying the import is not set up: no result
+                return []() -> QCoro::Task<std::optional<bool>> { co_return std::nullopt; }();
+            }});
     });
 }
 

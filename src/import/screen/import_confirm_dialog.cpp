@@ -19,7 +19,7 @@ AppDialogSetup setupOf(const QString& text) {
     setButtonKind(upload, ButtonKind::text);
     theme::setTextColour(upload, theme::colors::error);
     QObject::connect(upload, &QPushButton::clicked, upload,
-                     [upload] { closeCurrentRouteWith(upload, true); });
+                     [upload] { closeWithResultOf<ImportConfirmDialog>(upload, true); });
     auto* cancel = new QPushButton(kit_texts::cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);

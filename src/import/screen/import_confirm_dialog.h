@@ -11,6 +11,8 @@ namespace pelvora {
 class ImportConfirmDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = bool;
+
     ImportConfirmDialog(const QString& fundName, const QString& accountTitle, const QString& fileName,
                         QWidget* parent = nullptr);
 

@@ -301,7 +301,7 @@ QCoro::Task<void> ImportV1Screen::pickAndImportBackup() {
 
     const QString fileName = picked->fileName;
     const QString accountTitle = account->title;
-    auto asking = showAppDialog<bool>(self, [fundName, accountTitle, fileName] {
+    auto asking = showDialog<ImportConfirmDialog>(self, [fundName, accountTitle, fileName] {
         return new ImportConfirmDialog(fundName, accountTitle, fileName);
     });
     const std::optional<bool> confirmed = co_await std::move(asking);
@@ -324,7 +324,7 @@ QCoro::Task<void> ImportV1Screen::pickAndImportBackup() {
     if (!isMounted(self))
         co_return;
     showSuccessSnackBar(self, QStringLiteral("انتقال اطلاعات با موفقیت انجام شد."));
-    closeCurrentRouteWith(self, std::any(true));
+    closeWithResult(self.data(), ImportV1Screen::Result(true));
 }
 
 QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {

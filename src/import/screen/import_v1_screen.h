@@ -28,6 +28,8 @@ class ImportV1Service;
 class ImportV1Screen : public QWidget {
     Q_OBJECT
 public:
+    using Result = bool; // true: the server accepted the upload
+
     ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<ImportV1Service> service,
                    std::shared_ptr<BackupFilePicker> picker,
                    std::shared_ptr<FundAccountRepository> accounts = nullptr, // null: the program's

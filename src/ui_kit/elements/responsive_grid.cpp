@@ -8,38 +8,15 @@
 namespace pelvora {
 
 ResponsiveGrid::ResponsiveGrid(int gap, std::optional<int> maxWidth, QWidget* parent)
-    : QLayout(parent), gap_(gap), maxWidth_(maxWidth) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-ResponsiveGrid::~ResponsiveGrid() {
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
+    : GridLayoutBase(parent), gap_(gap), maxWidth_(maxWidth) {}
 
 void ResponsiveGrid::addWidget(QWidget* widget, int flex) {
     addChildWidget(widget);
-    items_.append({new QWidgetItem(widget), std::max(0, flex)});
-    invalidate();
+    append(new QWidgetItem(widget), std::max(0, flex));
 }
 
 void ResponsiveGrid::addSpacer() {
-    items_.append({new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), -1});
-    invalidate();
-}
-
-void ResponsiveGrid::addItem(QLayoutItem* item) {
-    items_.append({item, item->spacerItem() ? -1 : 0});
-}
-
-QLayoutItem* ResponsiveGrid::itemAt(int index) const {
-    return index >= 0 && index < items_.size() ? items_[index].item : nullptr;
-}
-
-QLayoutItem* ResponsiveGrid::takeAt(int index) {
-    if (index < 0 || index >= items_.size())
-        return nullptr;
-    return items_.takeAt(index).item;
+    append(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), -1);
 }
 
 ResponsiveGrid::Columns ResponsiveGrid::columnsAt(int width) const {
@@ -57,9 +34,10 @@ QList<ResponsiveGrid::Cell> ResponsiveGrid::cellsAt(int width) const {
     QList<Cell> cells;
     int s = 0;
     auto span = [this, cellWidth](int k) { return k * cellWidth + (k - 1) * gap_; };
-    for (int i = 0; i < items_.size(); ++i) {
-        const Entry& entry = items_[i];
-        if (entry.flex < 0) {
+    const QList<Entry>& items = entries();
+    for (int i = 0; i < items.size(); ++i) {
+        const Entry& entry = items[i];
+        if (entry.tag < 0) {
             const int used = s % c;
             if (used != 0) {
                 const int d = c - used;
@@ -70,7 +48,7 @@ QList<ResponsiveGrid::Cell> ResponsiveGrid::cellsAt(int width) const {
         }
         if (entry.item->widget() && entry.item->widget()->isHidden())
             continue;
-        const int k = entry.flex > 0 ? std::min(entry.flex, c) : 1;
+        const int k = entry.tag > 0 ? std::min(entry.tag, c) : 1;
         if (s % c + k > c)
             s += c - s % c; // does not fit: wraps to the next row
         cells.append({i, s / c, (s % c) * (w + gap_), span(k)});
@@ -85,8 +63,7 @@ int ResponsiveGrid::arrange(const QRect& rect, bool apply) const {
     const auto [c, w] = columnsAt(area.width());
     const int blockWidth = c * w + (c - 1) * gap_;
     const int left = area.left() + std::max(0, (area.width() - blockWidth) / 2);
-    const bool rtl =
-        (parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight) == Qt::RightToLeft;
+    const bool rtl = rightToLeft();
     const QList<Cell> cells = cellsAt(area.width());
     int y = area.top();
     int row = 0;
@@ -97,7 +74,7 @@ int ResponsiveGrid::arrange(const QRect& rect, bool apply) const {
             if (!apply || cell->index < 0)
                 continue;
             const int x = rtl ? left + blockWidth - cell->x - cell->width : left + cell->x;
-            items_[cell->index].item->setGeometry(QRect(x, y, cell->width, rowHeight));
+            entries()[cell->index].item->setGeometry(QRect(x, y, cell->width, rowHeight));
         }
         pending.clear();
     };
@@ -111,7 +88,7 @@ int ResponsiveGrid::arrange(const QRect& rect, bool apply) const {
         }
         int height = 0;
         if (cell.index >= 0) {
-            QLayoutItem* item = items_[cell.index].item;
+            QLayoutItem* item = entries()[cell.index].item;
             height = item->hasHeightForWidth() ? item->heightForWidth(cell.width) : item->sizeHint().height();
         }
         rowHeight = std::max(rowHeight, height);
@@ -120,15 +97,6 @@ int ResponsiveGrid::arrange(const QRect& rect, bool apply) const {
     }
     flush();
     return any ? y + rowHeight - area.top() + margins.top() + margins.bottom() : 0;
-}
-
-int ResponsiveGrid::heightForWidth(int width) const {
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void ResponsiveGrid::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 QSize ResponsiveGrid::sizeHint() const {

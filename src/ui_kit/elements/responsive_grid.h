@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QLayout>
+#include "ui_kit/elements/grid_layout_base.h"
+
 #include <QList>
-#include <QRect>
 
 #include <optional>
 
@@ -11,13 +11,12 @@ namespace pelvora {
 // The layout of every form and search dialog: children flow into columns of 320 (plus the gap), in the
 // reading direction, wrapping into rows; the block is centred at the top, within the maximum width.
 // A spacer (addSpacer) ends the current row; a child added with a flex factor f spans min(f, columns) cells.
-class ResponsiveGrid : public QLayout {
+class ResponsiveGrid : public GridLayoutBase {
     Q_OBJECT
 public:
     static constexpr int columnWidth = 320;
 
     explicit ResponsiveGrid(int gap, std::optional<int> maxWidth = std::nullopt, QWidget* parent = nullptr);
-    ~ResponsiveGrid() override;
 
     void addWidget(QWidget* widget, int flex = 0);
     void addSpacer();
@@ -37,25 +36,15 @@ public:
     };
     QList<Cell> cellsAt(int width) const;
 
-    void addItem(QLayoutItem* item) override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override { return static_cast<int>(items_.size()); }
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect& rect) override;
+
+protected:
+    // The tag is the flex: 0 one cell, -1 a spacer.
+    int tagOf(QLayoutItem* item) const override { return item->spacerItem() ? -1 : 0; }
+    int arrange(const QRect& rect, bool apply) const override;
 
 private:
-    struct Entry {
-        QLayoutItem* item;
-        int flex; // 0: one cell; -1: a spacer
-    };
-    int arrange(const QRect& rect, bool apply) const;
-
-    QList<Entry> items_;
     int gap_;
     std::optional<int> maxWidth_;
 };

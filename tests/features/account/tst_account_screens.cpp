@@ -12,6 +12,7 @@
 #include "features/account/profile_screen.h"
 #include "features/account/session_texts.h"
 #include "features/account/support_dialog.h"
+#include "support/fakes/fake_user_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/fakes/recording_opener.h"
 #include "support/harness/kit_window.h"
@@ -64,44 +65,6 @@ public:
     QCoro::Task<void> registerPushToken(std::optional<QString>) override { co_return; }
 };
 
-class MemoryUser : public UserRepository {
-public:
-    User user;
-    bool failWithStored = false;
-    QList<UserProfile> saved;
-    std::shared_ptr<Pending<bool>> hold;     // set: the profile arrives when the test resolves it
-    std::shared_ptr<Pending<bool>> holdSave; // set: the update waits for it
-
-    QCoro::Task<User> fetchProfile() override {
-        if (std::shared_ptr<Pending<bool>> gate = hold) {
-            auto waiting = gate->waitVoid();
-            co_await std::move(waiting);
-        }
-        if (failWithStored)
-            throw ApiException(0, QStringLiteral("اتصال برقرار نیست."), std::nullopt, std::any(user));
-        co_return user;
-    }
-    QCoro::Task<void> updateProfile(UserProfile profile) override {
-        saved.append(profile);
-        if (std::shared_ptr<Pending<bool>> gate = holdSave) {
-            auto waiting = gate->waitVoid();
-            co_await std::move(waiting);
-        }
-    }
-    QCoro::Task<User> fetchUserSettings() override { co_return user; }
-    QCoro::Task<void> updateUserSettings(bool) override { co_return; }
-    QCoro::Task<void> checkPassword(QString) override { co_return; }
-    QCoro::Task<void> changePassword(std::optional<QString>, std::optional<QString>,
-                                     std::optional<QString>) override {
-        co_return;
-    }
-    QCoro::Task<QString> sendPasswordRecoveryCode() override { co_return QString(); }
-    QCoro::Task<void> removePasswordWithCode(qint64) override { co_return; }
-    QCoro::Task<void> addRecoveryEmail(QString, std::optional<QString>) override { co_return; }
-    QCoro::Task<void> confirmRecoveryEmail(std::optional<QString>, qint64) override { co_return; }
-    QCoro::Task<void> removeRecoveryEmail(std::optional<QString>) override { co_return; }
-};
-
 Json sessionJson(const char* id, qint64 login, bool current = false, const char* platform = "Linux") {
     Json s{{"id", id},       {"ip", "10.0.0.1"},          {"platform", platform}, {"appVersion", "2.0.0"},
            {"login", login}, {"lastActivity", login + 60}};
@@ -146,7 +109,7 @@ struct AccountFixture {
     }
 
     std::shared_ptr<MemorySessions> sessions = std::make_shared<MemorySessions>();
-    std::shared_ptr<MemoryUser> user = std::make_shared<MemoryUser>();
+    std::shared_ptr<FakeUserRepository> user = std::make_shared<FakeUserRepository>();
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     KitWindow window;
 };

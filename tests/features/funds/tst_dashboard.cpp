@@ -2,13 +2,13 @@
 // member with its statistics cards under the cover, late and cached replies, and the remembered member.
 #include "api/members/member_api.h"
 #include "core/net/api_messages.h"
-#include "dashboard_fake_members.h"
 #include "features/funds/dashboard/dashboard_cards.h"
 #include "features/funds/dashboard/dashboard_member_pane.h"
 #include "features/funds/dashboard/dashboard_member_strip.h"
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_recentring.h"
 #include "features/funds/dashboard/dashboard_screen.h"
+#include "support/fakes/fake_member_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
@@ -88,7 +88,7 @@ enum class DashboardWaiting { memberList, statistics };
 
 // Settles the fake's waiting calls before the window goes.
 struct Drain {
-    std::shared_ptr<DashboardFakeMembers> fake;
+    std::shared_ptr<FakeMemberRepository> fake;
     ~Drain() { fake->drain(); }
 };
 
@@ -110,20 +110,20 @@ struct TabFixture {
     }
     DashboardMemberStrip* strip() const { return tab->pane()->strip(); }
     void deliver(QList<MemberAbstract> list) {
-        fake->streams.last()->resolve(std::move(list));
+        fake->abstractStreams.last()->resolve(std::move(list));
         KitWindow::settle();
     }
     void reply(int call, MemberStatistics s) {
-        fake->statisticsCalls[call].second->resolve(std::move(s));
+        fake->memberStatisticsCalls[call].second->resolve(std::move(s));
         KitWindow::settle();
     }
     template <typename E> void fail(int call, E error) {
-        fake->statisticsCalls[call].second->reject(std::move(error));
+        fake->memberStatisticsCalls[call].second->reject(std::move(error));
         KitWindow::settle();
     }
 
     KitWindow kit;
-    std::shared_ptr<DashboardFakeMembers> fake = std::make_shared<DashboardFakeMembers>();
+    std::shared_ptr<FakeMemberRepository> fake = std::make_shared<FakeMemberRepository>();
     PrintReady printReady;
     DashboardMemberTab* tab = nullptr;
 };
@@ -265,15 +265,15 @@ private slots:
         QFETCH(int, middleAfter);
         QFETCH(int, statisticsCalls);
         TabFixture f;
-        f.fake->cachedList = membersWithIds({11, 12, 13, 14});
-        f.fake->remembered = 13;
+        f.fake->cachedAbstracts = membersWithIds({11, 12, 13, 14});
+        f.fake->lastDashboardMember = 13;
         f.open();
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(13));
         f.deliver(membersWithIds(fresh));
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(selectedAfter));
         QCOMPARE(f.strip()->middleIndex(), middleAfter);
-        QCOMPARE(f.fake->statisticsCalls.size(), statisticsCalls);
-        QCOMPARE(f.fake->statisticsCalls.last().first, selectedAfter);
+        QCOMPARE(f.fake->memberStatisticsCalls.size(), statisticsCalls);
+        QCOMPARE(f.fake->memberStatisticsCalls.last().first, selectedAfter);
         QVERIFY(f.tab->pane()->isComplete());
     }
 
@@ -289,15 +289,15 @@ private slots:
         QFETCH(qint64, remembered);
         QFETCH(int, middle);
         TabFixture f;
-        f.fake->cachedList = QList<MemberAbstract>{};
+        f.fake->cachedAbstracts = QList<MemberAbstract>{};
         if (remembered)
-            f.fake->remembered = remembered;
+            f.fake->lastDashboardMember = remembered;
         f.open();
         QVERIFY(!f.tab->pane()->selectedId());
         f.deliver(members(4));
         QCOMPARE(f.strip()->middleIndex(), middle);
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(11 + middle));
-        QCOMPARE(f.fake->statisticsCalls.size(), 1);
+        QCOMPARE(f.fake->memberStatisticsCalls.size(), 1);
     }
 
     // Moving quickly: a reply for an earlier selection never replaces the newest one's.
@@ -320,7 +320,7 @@ private slots:
         for (qint64 id : selections)
             runGuarded(f.tab, f.tab->loadMemberStatisticsForDashboard(member(id, QString::number(id))),
                        QStringLiteral("test"));
-        QCOMPARE(f.fake->statisticsCalls.size(), selections.size());
+        QCOMPARE(f.fake->memberStatisticsCalls.size(), selections.size());
         for (int call : replyOrder) {
             f.reply(call, statisticsWithDeposit(1000 + call));
             if (call != selections.size() - 1) {
@@ -343,13 +343,13 @@ private slots:
     // Releasing the strip on the member already selected uncovers the old statistics without a request.
     void sameMemberUncoversWithoutRequest() {
         TabFixture f;
-        f.fake->cachedList = members(3);
+        f.fake->cachedAbstracts = members(3);
         f.open();
         f.reply(0, statisticsWithDeposit(5));
         QCOMPARE(f.tab->coverValue(), 0.0);
         f.strip()->jumpTo(f.strip()->itemExtent() * 0.3); // settles back onto the same member
         KitWindow::settle();
-        QCOMPARE(f.fake->statisticsCalls.size(), 1);
+        QCOMPARE(f.fake->memberStatisticsCalls.size(), 1);
         QCOMPARE(f.tab->coverValue(), 0.0);
         QCOMPARE(f.tab->statistics()->deposit, qint64(5));
     }
@@ -363,20 +363,20 @@ private slots:
         QFETCH(bool, cachedEmpty);
         TabFixture f;
         if (cachedEmpty)
-            f.fake->cachedList = QList<MemberAbstract>{};
+            f.fake->cachedAbstracts = QList<MemberAbstract>{};
         f.open();
         f.deliver({});
         QVERIFY(f.tab->pane()->isLoaded());
         QVERIFY(!f.tab->pane()->selectedId());
         QVERIFY(!f.tab->selectedMember());
-        QVERIFY(f.fake->statisticsCalls.isEmpty());
+        QVERIFY(f.fake->memberStatisticsCalls.isEmpty());
         QCOMPARE(f.tab->coverValue(), 1.0);
         QVERIFY(!f.printReady.value());
         QCOMPARE(f.tab->cards().size(), 7); // all-zero cards under the cover
         clickAt(f.strip(), 10);             // nothing to move to
-        QVERIFY(f.fake->statisticsCalls.isEmpty());
+        QVERIFY(f.fake->memberStatisticsCalls.isEmpty());
         f.close();
-        QVERIFY(f.fake->saved.isEmpty());
+        QVERIFY(f.fake->savedDashboardMembers.isEmpty());
     }
 
     // A failed statistics call: with stored statistics they show uncovered under the banner and can be
@@ -389,7 +389,7 @@ private slots:
     void failedStatistics() {
         QFETCH(bool, withCache);
         TabFixture f;
-        f.fake->cachedList = members(2);
+        f.fake->cachedAbstracts = members(2);
         f.open();
         const QString message = QStringLiteral("اتصال به سرور برقرار نشد.");
         f.fail(0,
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(retry);
         retry->click();
         KitWindow::settle();
-        QCOMPARE(f.fake->statisticsCalls.size(), 2);
+        QCOMPARE(f.fake->memberStatisticsCalls.size(), 2);
         QVERIFY(f.tab->isLoading());
         QVERIFY(!f.printReady.value());
         f.reply(1, statisticsWithDeposit(9));
@@ -431,15 +431,15 @@ private slots:
     // the statistics (fresh or cached) are ready.
     void printButtonDisabledWithoutReport() {
         KitWindow kit;
-        auto fake = std::make_shared<DashboardFakeMembers>();
+        auto fake = std::make_shared<FakeMemberRepository>();
         Drain drain{fake};
-        fake->cachedList = members(2);
+        fake->cachedAbstracts = members(2);
         auto* screen =
             new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QVERIFY(!screen->printButton()->isEnabled());
-        fake->statisticsCalls[0].second->resolve(statisticsWithDeposit(1));
+        fake->memberStatisticsCalls[0].second->resolve(statisticsWithDeposit(1));
         KitWindow::settle();
         QVERIFY(screen->printReady()->value());
         QVERIFY(!screen->printButton()->isEnabled());
@@ -460,8 +460,8 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         TabFixture f(QSize(from, 800));
-        f.fake->cachedList = members(6);
-        f.fake->remembered = 14;
+        f.fake->cachedAbstracts = members(6);
+        f.fake->lastDashboardMember = 14;
         f.open();
         QCOMPARE(f.strip()->itemExtent(), 150 + from / 100.0);
         QCOMPARE(f.strip()->middleIndex(), 3);
@@ -489,15 +489,15 @@ private slots:
         QFETCH(bool, left);
         QFETCH(int, middleAfter);
         TabFixture f;
-        f.fake->cachedList = members(4);
-        f.fake->remembered = 11 + start;
+        f.fake->cachedAbstracts = members(4);
+        f.fake->lastDashboardMember = 11 + start;
         f.open();
         QCOMPARE(f.strip()->middleIndex(), start);
         const double side = f.strip()->itemExtent();
         clickAt(f.strip(), f.strip()->width() / 2.0 + (left ? -side : side));
         QCOMPARE(f.strip()->middleIndex(), middleAfter);
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(11 + middleAfter));
-        QCOMPARE(f.fake->statisticsCalls.last().first, qint64(11 + middleAfter));
+        QCOMPARE(f.fake->memberStatisticsCalls.last().first, qint64(11 + middleAfter));
         clickAt(f.strip(), f.strip()->width() / 2.0); // on the middle item: no move
         QCOMPARE(f.strip()->middleIndex(), middleAfter);
     }
@@ -505,7 +505,7 @@ private slots:
     // Dragging covers the cards, and releasing settles onto the nearest member.
     void dragSettlesOnNearest() {
         TabFixture f;
-        f.fake->cachedList = members(5);
+        f.fake->cachedAbstracts = members(5);
         f.open();
         f.reply(0, statisticsWithDeposit(1));
         QCOMPARE(f.tab->coverValue(), 0.0);
@@ -537,16 +537,16 @@ private slots:
         QFETCH(qint64, remembered);
         QFETCH(int, middle);
         TabFixture f;
-        f.fake->cachedList = members(4);
+        f.fake->cachedAbstracts = members(4);
         if (remembered)
-            f.fake->remembered = remembered;
+            f.fake->lastDashboardMember = remembered;
         f.open();
         QCOMPARE(f.strip()->middleIndex(), middle);
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(11 + middle));
         clickAt(f.strip(), f.strip()->width() / 2.0 - f.strip()->itemExtent()); // one member on
         f.close();
-        QCOMPARE(f.fake->saved.size(), 1);
-        QCOMPARE(f.fake->saved[0], std::make_pair(kFund, qint64(12 + middle)));
+        QCOMPARE(f.fake->savedDashboardMembers.size(), 1);
+        QCOMPARE(f.fake->savedDashboardMembers[0], std::make_pair(kFund, qint64(12 + middle)));
         // The next visit starts on that member.
         f.open();
         QCOMPARE(f.strip()->middleIndex(), middle + 1);
@@ -567,12 +567,12 @@ private slots:
         QFETCH(bool, unauthorized);
         TabFixture f;
         if (withCachedList)
-            f.fake->cachedList = members(3);
+            f.fake->cachedAbstracts = members(3);
         f.open();
         if (unauthorized)
-            f.fake->streams.last()->reject(UnauthorizedException());
+            f.fake->abstractStreams.last()->reject(UnauthorizedException());
         else
-            f.fake->streams.last()->reject(ConnectionException(QStringLiteral("خطا")));
+            f.fake->abstractStreams.last()->reject(ConnectionException(QStringLiteral("خطا")));
         KitWindow::settle();
         if (unauthorized) {
             // Signed out: the sign-in page replaces the stack.
@@ -590,7 +590,7 @@ private slots:
         QCOMPARE(retry->text(), kit_texts::retry);
         retry->click();
         KitWindow::settle();
-        QCOMPARE(f.fake->streams.size(), 2);
+        QCOMPARE(f.fake->abstractStreams.size(), 2);
         QVERIFY(!f.tab->pane()->isLoaded());
         f.deliver(members(2));
         QVERIFY(!f.tab->pane()->error());
@@ -614,9 +614,9 @@ private slots:
         QFETCH(bool, all);
         QFETCH(bool, rowShown);
         KitWindow kit;
-        auto fake = std::make_shared<DashboardFakeMembers>();
+        auto fake = std::make_shared<FakeMemberRepository>();
         Drain drain{fake};
-        fake->cachedList = members(2);
+        fake->cachedAbstracts = members(2);
         FundPermissions levels;
         levels.fundAccounts = AccessLevel(level);
         auto* screen =
@@ -638,7 +638,7 @@ private slots:
         KitWindow::settle();
         QVERIFY(!screen->accountsShown());
         QVERIFY(screen->tabRow()->chips()[1]->isChecked());
-        fake->statisticsCalls[0].second->resolve(statisticsWithDeposit(3));
+        fake->memberStatisticsCalls[0].second->resolve(statisticsWithDeposit(3));
         KitWindow::settle();
         QVERIFY(screen->printReady()->value());
         screen->tabRow()->chips()[0]->click();
@@ -662,7 +662,7 @@ private slots:
 
     void sectionPageAnswers() {
         KitWindow kit;
-        auto fake = std::make_shared<DashboardFakeMembers>();
+        auto fake = std::make_shared<FakeMemberRepository>();
         Drain drain{fake};
         int switched = -1;
         auto* screen = new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true,
@@ -694,35 +694,37 @@ private slots:
         auto reporter = std::make_shared<RecordingCrashReporter>();
         DiContainer::instance().registerSingleton<CrashReporter>(
             [reporter](DiContainer&) { return reporter; });
-        auto fake = std::make_shared<DashboardFakeMembers>();
+        auto fake = std::make_shared<FakeMemberRepository>();
         Drain drain{fake};
         if (waiting == DashboardWaiting::statistics)
-            fake->cachedList = members(2);
+            fake->cachedAbstracts = members(2);
         kit.navigator->pushRoute(new QWidget);
         auto* screen =
             new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         if (waiting == DashboardWaiting::memberList)
-            QVERIFY(
-                spinUntil([&] { return !fake->streams.isEmpty() && fake->streams.first()->isAwaited(); }));
+            QVERIFY(spinUntil([&] {
+                return !fake->abstractStreams.isEmpty() && fake->abstractStreams.first()->isAwaited();
+            }));
         else
             QVERIFY(spinUntil([&] {
-                return !fake->statisticsCalls.isEmpty() && fake->statisticsCalls.first().second->isAwaited();
+                return !fake->memberStatisticsCalls.isEmpty() &&
+                       fake->memberStatisticsCalls.first().second->isAwaited();
             }));
 
         QVERIFY(endScreen(kit, screen, end));
         const ApiException failure(500, QStringLiteral("خطای سرور"));
         if (waiting == DashboardWaiting::memberList) {
             if (succeeds)
-                fake->streams.first()->resolve(members(3));
+                fake->abstractStreams.first()->resolve(members(3));
             else
-                fake->streams.first()->reject(failure);
+                fake->abstractStreams.first()->reject(failure);
         } else {
             if (succeeds)
-                fake->statisticsCalls.first().second->resolve(statisticsWithDeposit(5));
+                fake->memberStatisticsCalls.first().second->resolve(statisticsWithDeposit(5));
             else
-                fake->statisticsCalls.first().second->reject(failure);
+                fake->memberStatisticsCalls.first().second->reject(failure);
         }
         settleAfterWait();
         QVERIFY(reporter->reports.isEmpty());

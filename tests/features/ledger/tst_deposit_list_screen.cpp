@@ -8,6 +8,7 @@
 #include "features/lists/list_action_dialog.h"
 #include "support/fakes/fake_deposit_repository.h"
 #include "support/fakes/recording_list_exporters.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
@@ -44,13 +45,6 @@ FundPermissions depositAccess(AccessLevel level) {
     FundPermissions p;
     p.deposits = level;
     return makeFundPermissions(false, p);
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 } // namespace
@@ -241,7 +235,7 @@ private slots:
         if (!dialog)
             dialog = qobject_cast<ListActionDialog*>(kit_->topContent());
         QVERIFY(dialog);
-        AsyncTextButton* remove = buttonLabelled(dialog, QStringLiteral("حذف"));
+        AsyncTextButton* remove = buttonLabelled<AsyncTextButton>(dialog, QStringLiteral("حذف"));
         QVERIFY(remove);
         remove->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
@@ -261,7 +255,7 @@ private slots:
         auto* dialog = qobject_cast<ListActionDialog*>(top) ? qobject_cast<ListActionDialog*>(top)
                                                             : top->findChild<ListActionDialog*>();
         QVERIFY(dialog);
-        buttonLabelled(dialog, QStringLiteral("حذف"))->click();
+        buttonLabelled<AsyncTextButton>(dialog, QStringLiteral("حذف"))->click();
         QVERIFY(spinUntil([&] { return deposits_->deleted.size() == 1; }));
         KitWindow::settle();
         QCOMPARE(screen->rows().size(), 3);

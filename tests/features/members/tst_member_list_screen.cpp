@@ -3,13 +3,14 @@
 // statistics following them, and each awaited action with the screen gone while it waits.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/funds/fund_screen_fakes.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
+#include "support/fakes/fake_fund_repository.h"
 #include "support/fakes/fake_member_repository.h"
 #include "support/fakes/recording_list_exporters.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/screen_lifetime.h"
@@ -73,13 +74,6 @@ QList<qint64> idsOf(const QList<MemberListItem>& rows) {
     for (const MemberListItem& r : rows)
         ids << r.id;
     return ids;
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 } // namespace
@@ -276,7 +270,7 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->withdrawMemberFromList(0), QStringLiteral("withdraw"));
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-        buttonLabelled(kit_->topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
         KitWindow::settle();
         QVERIFY(kit_->messages()->current());
         QCOMPARE(kit_->messages()->current()->text, member_texts::withdrawalBeforeMembership);
@@ -287,7 +281,7 @@ private slots:
 
         runGuarded(screen, screen->withdrawMemberFromList(1), QStringLiteral("withdraw"));
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-        buttonLabelled(kit_->topContent(), member_texts::moveAction)->click();
+        buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
         QCOMPARE(members_->withdrawals.size(), 1);
         QCOMPARE(members_->withdrawals[0].first, 2);
@@ -461,7 +455,7 @@ private slots:
                 members_->holdWithdrawal = call;
                 runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
                 QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-                buttonLabelled(kit_->topContent(), member_texts::moveAction)->click();
+                buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
             } else {
                 if (waiting == Waiting::deletion) {
                     members_->holdDelete = call;

@@ -13,10 +13,10 @@ namespace pelvora::test {
 
 // The deposit repository in memory, shared by the screens' tests. `deposits` are paged in their order (the
 // test puts them in the order of the sort it checks), `pageSize` at a time, filtered by
-// depositMatchesFilter; a later page's cursor carries the next index. The statistics are summed over the
-// same rows unless `statistics` is set. Deletes remove from `deposits`; each call can be held or failed.
-// `details` answers fetchDeposit by id; creates and updates are recorded (a create answers `createdId`
-// for one member, 0 for several, as the server does).
+// depositMatchesFilter; a later page's cursor carries the index of its first row. The statistics are summed
+// over the same rows unless `statistics` is set. Deletes remove from `deposits`; each call can be held or
+// failed. `details` answers fetchDeposit by id; creates and updates are recorded (a create answers
+// `createdId` for one member, 0 for several, as the server does).
 class FakeDepositRepository : public DepositRepository {
 public:
     QList<DepositListItem> deposits;
@@ -62,18 +62,21 @@ public:
         pageCalls.append({filter, cursor});
         if (pageError)
             throw *pageError;
-        const QList<DepositListItem> rows = selected(filter);
+        // Walked from the cursor's row, so that a page costs its own rows only (large lists in benchmarks).
         const Json& position = cursor.position("paymentDate");
-        const int from =
-            position.is_object() && position.contains("index") ? position["index"].get<int>() : 0;
+        qsizetype at = position.is_object() && position.contains("index") ? position["index"].get<int>() : 0;
         DepositPage page;
-        page.items = rows.mid(from, pageSize);
-        if (from + pageSize < rows.size()) {
-            DepositCursor next = cursor;
-            next.positions[0] = Json::object();
-            next.positions[0]["index"] = from + pageSize;
-            page.nextCursor = next;
-        }
+        for (; at < deposits.size() && page.items.size() < pageSize; ++at)
+            if (depositMatchesFilter(deposits[at], filter, true))
+                page.items << deposits[at];
+        for (qsizetype next = at; next < deposits.size(); ++next)
+            if (depositMatchesFilter(deposits[next], filter, true)) {
+                DepositCursor later = cursor;
+                later.positions[0] = Json::object();
+                later.positions[0]["index"] = int(next);
+                page.nextCursor = later;
+                break;
+            }
         co_return page;
     }
     QCoro::Task<DepositStatistics> fetchDepositStatistics(FundId, DepositFilter filter) override {

@@ -12,14 +12,20 @@
 namespace pelvora::test {
 
 // A fund's account references in memory, with the account remembered per category and fund (what the
-// account field of the forms reads and writes). The statistics and the account writes answer empty.
+// account field of the forms reads and writes; `writes` counts the remembering). The references fail with
+// `refsError`, or with a lost connection while `connectionLost`. The statistics and the account writes
+// answer empty.
 class FakeFundAccountRepository : public FundAccountRepository {
 public:
     QMap<qint64, QList<FundAccountRef>> funds;
     QMap<QPair<int, qint64>, qint64> remembered;
     std::optional<ApiException> refsError;
+    bool connectionLost = false;
+    int writes = 0;
 
     QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId fundId) override {
+        if (connectionLost)
+            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
         if (refsError)
             throw *refsError;
         QList<FundAccountRef> list = funds.value(fundId.value());
@@ -43,6 +49,7 @@ public:
     }
     QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
                                               qint64 id) override {
+        ++writes;
         remembered[qMakePair(static_cast<int>(category), fundId.value())] = id;
         co_return;
     }

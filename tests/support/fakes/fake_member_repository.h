@@ -24,7 +24,10 @@ namespace pelvora::test {
 // Each call can be held (its Pending) or failed (its error). The settings and leave calls of the fund
 // screens. The member-summary stream (the picker's) is scripted: every call is recorded with its own Pending
 // fresh list, gives `cachedSummary` first when set, then waits until the test resolves or rejects that call's
-// fresh list. Calls not listed fail.
+// fresh list. The dashboard's calls: every member-abstracts stream gives `cachedAbstracts` (when set) at
+// once, then waits for its own fresh list (`abstractStreams`); every member-statistics call waits for its own
+// reply (`memberStatisticsCalls`); the dashboard's member is remembered in memory. drain() settles whatever
+// still waits. Calls not listed fail.
 class FakeMemberRepository : public MemberRepository {
 public:
     FakeMemberRepository()
@@ -82,6 +85,42 @@ public:
                     call->fresh->resolve({});
                     waiting = true;
                 }
+            if (!waiting)
+                return;
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+
+    // The dashboard's calls.
+    using AbstractsPending = Pending<QList<MemberAbstract>>;
+    using MemberStatisticsPending = Pending<MemberStatistics>;
+    std::optional<QList<MemberAbstract>> cachedAbstracts;
+    QList<std::shared_ptr<AbstractsPending>> abstractStreams;
+    QList<std::pair<qint64, std::shared_ptr<MemberStatisticsPending>>>
+        memberStatisticsCalls; // (member id, reply)
+    std::optional<qint64> lastDashboardMember;
+    QList<std::pair<qint64, qint64>> savedDashboardMembers; // (fund id, member id)
+
+    // Settles every stream and statistics call still waiting (with empty results), so that no suspended call
+    // outlives the test.
+    void drain() {
+        for (int round = 0; round < 10; ++round) {
+            bool waiting = false;
+            const auto settle = [&waiting](auto& pending) {
+                if (pending->isAwaited()) {
+                    pending->resolve({});
+                    waiting = true;
+                }
+            };
+            for (auto& stream : abstractStreams)
+                settle(stream);
+            for (auto& call : memberStatisticsCalls)
+                settle(call.second);
+            for (auto& call : summaryCalls)
+                settle(call->fresh);
             if (!waiting)
                 return;
             for (int i = 0; i < 5; ++i) {
@@ -239,7 +278,15 @@ public:
         }
         call->ended = true;
     }
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) override { fail(); }
+    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>> listener) override {
+        auto fresh = std::make_shared<AbstractsPending>();
+        abstractStreams.append(fresh);
+        if (cachedAbstracts && !listener(*cachedAbstracts))
+            co_return;
+        auto waiting = fresh->wait();
+        QList<MemberAbstract> list = co_await std::move(waiting);
+        listener(std::move(list));
+    }
     // The member form: the details by id (a missing id fails with 404), held while holdDetails waits.
     QCoro::Task<MemberDetails> fetchMember(FundId, qint64 memberId) override {
         ++detailsFetches;
@@ -253,7 +300,12 @@ public:
             throw ApiException(404, QStringLiteral("عضو یافت نشد."));
         co_return details.value(memberId);
     }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64) override { fail(); }
+    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64 memberId) override {
+        auto reply = std::make_shared<MemberStatisticsPending>();
+        memberStatisticsCalls.append({memberId, reply});
+        auto waiting = reply->wait();
+        co_return co_await std::move(waiting);
+    }
     QCoro::Task<MemberReport> fetchMemberReport(FundId, qint64) override { fail(); }
     QCoro::Task<void> createMember(std::shared_ptr<Member>, MemberProfile, std::optional<qint64>) override {
         fail();
@@ -266,8 +318,12 @@ public:
     QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
     QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
     qint64 readNextMembershipNumber(FundId) const override { return 2; }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return std::nullopt; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
+    std::optional<qint64> readLastDashboardMember(FundId) const override { return lastDashboardMember; }
+    QCoro::Task<void> saveLastDashboardMember(FundId fundId, qint64 memberId) override {
+        savedDashboardMembers.append({fundId.value(), memberId});
+        lastDashboardMember = memberId;
+        co_return;
+    }
     std::shared_ptr<SortOrderStore<MemberList>> memberSortStore() const override {
         return std::make_shared<PrefsSortOrderStore<MemberList>>(prefs_);
     }

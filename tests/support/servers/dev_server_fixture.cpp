@@ -11,6 +11,10 @@
 
 namespace pelvora::test {
 
+bool DevServerFixture::start(const QByteArray& code, const QStringList& extraArguments) {
+    return process_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), code, extraArguments);
+}
+
 DevServerDevice::DevServerDevice(const DevServerFixture& server, int timeoutMs)
     : ApiClientSet(server.apiBase(), timeoutMs), apiBase(server.apiBase()), code(server.code()),
       auth(std::make_shared<AuthApi>(client, ApiUrls(apiBase))),

@@ -40,6 +40,8 @@ inline const QString kLargeFundName = QStringLiteral("صندوق بزرگ آزم
 inline constexpr char kCode[] = "24680"; // the sign-in code tests start with
 } // namespace demo
 
+struct DevServerDevice;
+
 // The development server of an integration test, a child process on a free loopback port:
 //
 //     DevServerFixture server_;
@@ -49,9 +51,7 @@ class DevServerFixture {
 public:
     // Starts the server with a sign-in code (empty: the server picks one, see code()) and further options
     // such as {"--demo-size", "large"}. False when it does not come up; errorString() says why.
-    bool start(const QByteArray& code = demo::kCode, const QStringList& extraArguments = {}) {
-        return process_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), code, extraArguments);
-    }
+    bool start(const QByteArray& code = demo::kCode, const QStringList& extraArguments = {});
     // Ends the server (SIGTERM) and says how it ended.
     DevServerExit stop() { return process_.stop(); }
 
@@ -61,10 +61,19 @@ public:
     QUrl apiBase() const { return QUrl(QString::fromLatin1(process_.origin() + "/v1")); }
     // The sign-in code the server accepts.
     QByteArray code() const { return process_.signInCode(); }
-    QString errorString() const { return process_.errorString(); }
+    QString errorString() const { return error_.isEmpty() ? process_.errorString() : error_; }
+
+    // Starts the server (options as for start()) and signs a device of type D (a DevServerDevice) in as the
+    // demo fund's manager, its `fund` the user's fund of that name; null when a step fails (errorString()).
+    //   demo_ = server_.startSignedIn<Device>();
+    //   QVERIFY2(demo_, qPrintable(server_.errorString()));
+    template <class D = DevServerDevice>
+    std::unique_ptr<D> startSignedIn(const QString& fundName = demo::kFundName,
+                                     const QStringList& extraArguments = {});
 
 private:
     DevServerProcess process_;
+    QString error_;
 };
 
 // One installation of the client against the development server: its own token store, preferences and cache
@@ -87,6 +96,7 @@ struct DevServerDevice : ApiClientSet {
     QByteArray code;
     std::shared_ptr<AuthApi> auth;
     std::shared_ptr<FundApi> funds;
+    std::shared_ptr<MyFund> fund; // the fund DevServerFixture::startSignedIn found
 };
 
 // A device of type D (a DevServerDevice) signed in as `mobile`; null when the sign-in failed.
@@ -95,6 +105,24 @@ std::unique_ptr<D> signedInDevice(const DevServerFixture& server, qint64 mobile 
     auto device = std::make_unique<D>(server);
     if (!device->signIn(mobile))
         return nullptr;
+    return device;
+}
+
+template <class D>
+std::unique_ptr<D> DevServerFixture::startSignedIn(const QString& fundName,
+                                                   const QStringList& extraArguments) {
+    if (!start(demo::kCode, extraArguments))
+        return nullptr;
+    std::unique_ptr<D> device = signedInDevice<D>(*this);
+    if (!device) {
+        error_ = QStringLiteral("the demo manager's sign-in was refused");
+        return nullptr;
+    }
+    device->fund = device->fundNamed(fundName);
+    if (!device->fund) {
+        error_ = QStringLiteral("no fund named ") + fundName;
+        return nullptr;
+    }
     return device;
 }
 

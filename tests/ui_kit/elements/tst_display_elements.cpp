@@ -56,18 +56,10 @@ public:
     }
 };
 
-class FakeBanks : public BankRepository {
-public:
-    int lookups = 0;
-    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
-    QCoro::Task<QList<Bank>> getBanks() override { co_return QList<Bank>{}; }
-    std::optional<Bank> findCachedBank(qint64 id) override {
-        ++lookups;
-        if (id == 1)
-            return Bank{1, QStringLiteral("ملی"), QStringLiteral("https://files.example/banks/1.png")};
-        return std::nullopt;
-    }
-};
+return std::nullopt;
+}
+}
+;
 
 FundPermissions levels(std::initializer_list<std::pair<AccessLevel FundPermissions::*, AccessLevel>> list) {
     FundPermissions p;
@@ -223,7 +215,8 @@ void DisplayElementsTest::bankIcon() {
     QFETCH(int, requests);
     auto client = std::make_shared<FakeFileClient>();
     client->fetch = fetch;
-    auto banks = std::make_shared<FakeBanks>();
+    auto banks = std::make_shared<test::FakeBankRepository>();
+    banks->list = {Bank{1, QStringLiteral("ملی"), QStringLiteral("https://files.example/banks/1.png")}};
     RemoteImageCache cache(client);
     AccountBankIcon icon(FundAccountRef(5, QStringLiteral("حساب جاری"), bankID), banks, &cache);
     QCOMPARE(icon.shown(), shown);
@@ -341,4 +334,5 @@ void DisplayElementsTest::recordViewsCutLongTexts() {
 }
 
 QTEST_MAIN(DisplayElementsTest)
+#include "support/fakes/fake_bank_repository.h"
 #include "tst_display_elements.moc"

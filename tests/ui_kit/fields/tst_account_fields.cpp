@@ -2,6 +2,8 @@
 #include "api/funds/fund_account_repository.h"
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
+#include "support/fakes/fake_bank_repository.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/account_filter_chips.h"
@@ -22,66 +24,10 @@
 #include <qcoro/qcorotimer.h>
 
 using namespace pelvora;
+using pelvora::test::FakeBankRepository;
+using pelvora::test::FakeFundAccountRepository;
 
 namespace {
-
-// Accounts per fund and the remembered choices, answered at once.
-class FakeAccounts : public FundAccountRepository {
-public:
-    QMap<qint64, QList<FundAccountRef>> funds;
-    QMap<QPair<int, qint64>, qint64> remembered;
-    int writes = 0;
-    bool failing = false;
-
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId fundId) override {
-        if (failing)
-            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
-        QList<FundAccountRef> list = funds.value(fundId.value());
-        co_return list;
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, FundId fundId) const override {
-        const auto key = qMakePair(static_cast<int>(category), fundId.value());
-        if (!remembered.contains(key))
-            return std::nullopt;
-        return remembered.value(key);
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory category, FundId fundId,
-                                              qint64 id) override {
-        ++writes;
-        remembered.insert(qMakePair(static_cast<int>(category), fundId.value()), id);
-        co_return;
-    }
-    void clearFundAccountLists() override {}
-};
-
-class FakeBanks : public BankRepository {
-public:
-    QList<Bank> list;
-    bool failing = false;
-    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
-    QCoro::Task<QList<Bank>> getBanks() override {
-        if (failing)
-            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
-        QList<Bank> copy = list;
-        co_return copy;
-    }
-    std::optional<Bank> findCachedBank(qint64 id) override {
-        for (const Bank& bank : list)
-            if (bank.id == id)
-                return bank;
-        return std::nullopt;
-    }
-};
 
 constexpr qint64 fund = 11;
 constexpr qint64 emptyFund = 12;
@@ -142,7 +88,7 @@ class AccountFieldsTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
     void init() {
-        repo = std::make_shared<FakeAccounts>();
+        repo = std::make_shared<FakeFundAccountRepository>();
         repo->funds.insert(fund, {FundAccountRef(3, QStringLiteral("جاری ملی")),
                                   FundAccountRef(5, QStringLiteral("سپرده ملت"), 1),
                                   FundAccountRef(9, QStringLiteral("صندوق نقدی"))});
@@ -158,7 +104,7 @@ private slots:
     void accountLogosArrivingLater();
 
 private:
-    std::shared_ptr<FakeAccounts> repo;
+    std::shared_ptr<FakeFundAccountRepository> repo;
 };
 
 void AccountFieldsTest::rememberedChoicePerCategory() {
@@ -231,7 +177,7 @@ void AccountFieldsTest::fieldStates() {
     qint64 fundId = kind == 2 ? emptyFund : fund;
     if (kind == 3)
         repo->remembered.insert(qMakePair(static_cast<int>(FundAccountCategory::installment), fund), 42);
-    repo->failing = kind == 4;
+    repo->connectionLost = kind == 4;
     AccountDropdownField field(options(FundAccountCategory::installment, listener, given, fundId), repo);
     QCOMPARE(field.labelText(), label);
     QCOMPARE(field.isChoosable(), choosable);
@@ -302,7 +248,7 @@ void AccountFieldsTest::filterChips() {
     bar->chips().at(nine)->click();
     QCOMPARE(accountIdsOf(filter), QList<qint64>{chips.accounts().at(other).id});
     QVERIFY(!bar->isSelected(nine));
-    repo->failing = true;
+    repo->connectionLost = true;
     QWidget window;
     QList<FundAccountRef> none;
     auto* failed = new AccountFilterChips(fund, &none, repo, &window);
@@ -326,8 +272,8 @@ void AccountFieldsTest::bankField() {
     QFETCH(bool, empty);
     QFETCH(QString, shown);
     QFETCH(int, calls);
-    auto banks = std::make_shared<FakeBanks>();
-    banks->failing = failing;
+    auto banks = std::make_shared<FakeBankRepository>();
+    banks->connectionLost = failing;
     if (!empty)
         banks->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
     QList<std::optional<qint64>> heard;
@@ -346,7 +292,7 @@ void AccountFieldsTest::bankLogos() {
     auto files = std::make_shared<FakeLogoFiles>();
     files->missing = gone;
     RemoteImageCache images(files);
-    auto banks = std::make_shared<FakeBanks>();
+    auto banks = std::make_shared<FakeBankRepository>();
     banks->list = {Bank{1, QStringLiteral("ملی"), melli}, Bank{2, QStringLiteral("ملت"), gone},
                    Bank{3, QStringLiteral("سپه"), {}}};
     BankDropdownField field(QStringLiteral("بانک"), 1, {}, false, banks, &images);
@@ -370,7 +316,7 @@ void AccountFieldsTest::accountLogosArrivingLater() {
     auto files = std::make_shared<FakeLogoFiles>();
     files->delayMs = 20;
     RemoteImageCache images(files);
-    auto banks = std::make_shared<FakeBanks>();
+    auto banks = std::make_shared<FakeBankRepository>();
     banks->list = {Bank{1, QStringLiteral("ملت"), mellat}};
     Heard heard;
     AccountDropdownField::Options o = options(FundAccountCategory::deposit, heard.listener());

@@ -60,12 +60,15 @@ QCoro::Task<void> sendSwitch(QCoro::Task<void> sending, qint64 fundId, bool prof
     }
 }
 
-// The first-generation import page; it closes with true after an import.
-QWidget* makeImportPage(const std::shared_ptr<ImportPageFactory>& factory, qint64 fundId,
-                        const QString& fundName) {
-    if (factory && factory->create)
-        return factory->create(fundId, fundName);
-    return makeNotAvailablePage(QStringLiteral("انتقال اطلاعات پلورا ۱"));
+// The first-generation import page: whether an import reached the server; the not-available page (never
+// with a result) when no import is registered.
+QCoro::Task<std::optional<bool>> openImportPage(Navigator* navigator,
+                                                const std::shared_ptr<ImportPageFactory>& factory,
+                                                qint64 fundId, const QString& fundName) {
+    if (factory && factory->open)
+        return factory->open(navigator, fundId, fundName);
+    navigator->pushRoute(makeNotAvailablePage(QStringLiteral("انتقال اطلاعات پلورا ۱")));
+    return []() -> QCoro::Task<std::optional<bool>> { co_return std::nullopt; }();
 }
 
 } // namespace
@@ -379,8 +382,7 @@ QCoro::Task<void> FundSettingsScreen::finishRemoval(FundRemovalOutcome outcome) 
 }
 
 QCoro::Task<void> FundSettingsScreen::openImport() {
-    auto opened =
-        Navigator::of(this)->push<bool>(makeImportPage(useCases_.importPages, fund_->id, fund_->name));
+    auto opened = openImportPage(Navigator::of(this), useCases_.importPages, fund_->id, fund_->name);
     auto guardedOpened = guardedRoute(this, std::move(opened));
     std::optional<bool> imported = co_await std::move(guardedOpened);
     if (!imported || !*imported)

@@ -8,35 +8,14 @@
 namespace pelvora {
 
 TileGridLayout::TileGridLayout(int maxSide, int gap, QWidget* parent)
-    : QLayout(parent), maxSide_(maxSide), gap_(gap) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-TileGridLayout::~TileGridLayout() {
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
+    : GridLayoutBase(parent), maxSide_(maxSide), gap_(gap) {}
 
 TileGridLayout::Columns TileGridLayout::columnsAt(int width) const {
     width = std::max(width, 1);
     // The fewest columns whose tiles are no wider than the maximum side.
-    const int count = std::max(1, (width + gap_ + maxSide_ + gap_ - 1) / (maxSide_ + gap_));
-    const int side = std::max(1, std::min(maxSide_, (width - gap_ * (count - 1)) / count));
-    return {count, side};
-}
-
-void TileGridLayout::addItem(QLayoutItem* item) {
-    items_.append(item);
-}
-
-QLayoutItem* TileGridLayout::itemAt(int index) const {
-    return index >= 0 && index < items_.size() ? items_[index] : nullptr;
-}
-
-QLayoutItem* TileGridLayout::takeAt(int index) {
-    if (index < 0 || index >= items_.size())
-        return nullptr;
-    return items_.takeAt(index);
+    const int columns = std::max(1, (width + gap_ + maxSide_ + gap_ - 1) / (maxSide_ + gap_));
+    const int side = std::max(1, std::min(maxSide_, (width - gap_ * (columns - 1)) / columns));
+    return {columns, side};
 }
 
 QSize TileGridLayout::sizeHint() const {
@@ -50,26 +29,23 @@ QSize TileGridLayout::minimumSize() const {
     return {120 + m.left() + m.right(), 120 + m.top() + m.bottom()};
 }
 
-int TileGridLayout::heightForWidth(int width) const {
+int TileGridLayout::arrange(const QRect& rect, bool apply) const {
     const QMargins m = contentsMargins();
-    const auto [count, side] = columnsAt(width - m.left() - m.right());
-    const int rows = (static_cast<int>(items_.size()) + count - 1) / count;
-    return m.top() + m.bottom() + (rows > 0 ? rows * side + (rows - 1) * gap_ : 0);
-}
-
-void TileGridLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    const QRect area = contentsRect();
-    const auto [count, side] = columnsAt(area.width());
-    const int used = count * side + (count - 1) * gap_;
-    const QWidget* parent = parentWidget();
-    const Qt::LayoutDirection direction = parent ? parent->layoutDirection() : Qt::LeftToRight;
-    const QRect block(area.x() + (area.width() - used) / 2, area.y(), used, area.height());
-    for (int i = 0; i < items_.size(); ++i) {
-        const QRect cell(block.x() + (i % count) * (side + gap_), block.y() + (i / count) * (side + gap_),
-                         side, side);
-        items_[i]->setGeometry(QStyle::visualRect(direction, block, cell));
+    const QRect area = rect.marginsRemoved(m);
+    const auto [columns, side] = columnsAt(area.width());
+    const int tiles = count();
+    const int rows = (tiles + columns - 1) / columns;
+    if (apply) {
+        const int used = columns * side + (columns - 1) * gap_;
+        const QRect block(area.x() + (area.width() - used) / 2, area.y(), used, area.height());
+        const Qt::LayoutDirection direction = rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        for (int i = 0; i < tiles; ++i) {
+            const QRect cell(block.x() + (i % columns) * (side + gap_),
+                             block.y() + (i / columns) * (side + gap_), side, side);
+            entries()[i].item->setGeometry(QStyle::visualRect(direction, block, cell));
+        }
     }
+    return m.top() + m.bottom() + (rows > 0 ? rows * side + (rows - 1) * gap_ : 0);
 }
 
 } // namespace pelvora

@@ -1,0 +1,216 @@
+// The member form's results through the member lists, against the development server (a child process), as
+// the fund home shell shows them: a member added with the list's add button shows in its place by the sort
+// with the count raised; its edit moves the row to the new name's place; withdrawn from the row it leaves the
+// list for the withdrawn list, restored it comes back, and deleted it is gone. No reload is asked for: the
+// rows and the statistics on screen follow each step and agree with the server's.
+#include "api/account/session_use_cases.h"
+#include "api/funds/forget_cached_fund_list.h"
+#include "api/funds/fund_use_cases.h"
+#include "api/lists/list_use_cases.h"
+#include "api/members/member_api.h"
+#include "api/members/member_use_cases.h"
+#include "api/requests/request_api.h"
+#include "api/requests/request_use_cases.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/funds/fund_routes.h"
+#include "features/funds/shell/fund_home_shell.h"
+#include "features/lists/list_action_dialog.h"
+#include "features/members/form/member_form_screen.h"
+#include "features/members/lists/member_list_screen.h"
+#include "features/members/lists/withdrawn_member_list_screen.h"
+#include "features/members/member_texts.h"
+#include "support/harness/find_widgets.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
+#include "support/harness/member_list_services.h"
+#include "support/harness/spin_until.h"
+#include "support/servers/dev_server_fixture.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+class TestMemberFormListIntegration : public QObject {
+    Q_OBJECT
+
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
+    std::shared_ptr<MemberApi> members_;
+    std::shared_ptr<RequestApi> requests_;
+    std::shared_ptr<SettingsStore> settings_;
+    std::shared_ptr<MyFund> fund_;
+
+    void registerUseCases() {
+        putMemberListServices(members_, device_->funds, settings_);
+        putService(std::make_shared<GetMemberDetailsUseCase>(members_));
+        putService(std::make_shared<GetNextMembershipNumberUseCase>(members_));
+        putService(std::make_shared<SaveMemberUseCase>(members_));
+        putService(std::make_shared<UpdateMemberProfileUseCase>(members_));
+        putService(std::make_shared<UploadMemberAvatarUseCase>(members_));
+        putService(std::make_shared<DeleteMemberAvatarUseCase>(members_));
+        putService(std::make_shared<ApproveJoinRequestUseCase>(requests_));
+        putService(device_->logout);
+        registerFundRoutes(DiContainer::instance());
+    }
+
+    // The server's rows of a list in the order `sort` of the list names, and its statistics.
+    QList<qint64> serverOrder(const MemberCursor& first, bool withdrawn) {
+        const FetchMemberPageUseCase fetch(members_);
+        const MemberFilter filter = makeMemberFilter(withdrawn);
+        return idsOf(allRows(
+            [&](const MemberCursor& c) { return runTask(fetch(c, filter, FundId(fund_->id))); }, first));
+    }
+    MemberListStatistics serverStatistics(bool withdrawn) {
+        return runTask(
+            GetMemberListStatisticsUseCase(members_)(makeMemberFilter(withdrawn), FundId(fund_->id)));
+    }
+    // The rows on screen (paged to the end) are the server's in its order, the count on screen its count.
+    void agreesWithServer(MemberListBase* screen, const MemberCursor& first, bool withdrawn) {
+        QVERIFY(pageListToEnd(screen));
+        QCOMPARE(idsOf(screen->rows()), serverOrder(first, withdrawn));
+        QCOMPARE(screen->statistics()->statistics()->count, serverStatistics(withdrawn).count);
+    }
+
+    template <class Screen> static Screen* section(FundHomeShell* shell, const char* name) {
+        return dynamic_cast<Screen*>(shell->findChild<QWidget*>(QString::fromLatin1(name)));
+    }
+    // The form the list pushed, once on top (and loaded when it edits).
+    static MemberFormScreen* formOnTop(KitWindow& kit) {
+        MemberFormScreen* form = nullptr;
+        spinUntil(
+            [&] {
+                form = qobject_cast<MemberFormScreen*>(kit.topContent());
+                return form && (form->isNew() || form->isLoaded());
+            },
+            15000);
+        return form;
+    }
+    // The list's own reload after a save: a new identity, settled.
+    static bool reloadedAfter(MemberListBase* screen, int key) {
+        return spinUntil([&] { return screen->listKey() > key; }, 15000) && listSettled(screen);
+    }
+
+private slots:
+    void initTestCase() {
+        device_ = server_.startSignedIn();
+        QVERIFY2(device_, qPrintable(server_.errorString()));
+        members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
+        requests_ = std::make_shared<RequestApi>(device_->client, device_->prefs);
+        settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
+        fund_ = device_->fund;
+        QVERIFY(fund_);
+    }
+
+    void formResultsThroughTheLists() {
+        KitWindow kit;
+        registerUseCases();
+        kit.navigator->pushRoute(new QWidget);
+        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
+                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund_);
+        kit.navigator->pushRoute(shell);
+        QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
+        shell->switchSection(DrawerMenuItem::members);
+        KitWindow::settle();
+        auto* list = section<MemberListScreen>(shell, "memberListScreen");
+        QVERIFY(list && listSettled(list));
+        runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
+        QVERIFY(spinUntil([&] { return list->sort() == MemberSortItem::lastName; }));
+        QVERIFY(listSettled(list));
+        const MemberCursor byName = firstMemberCursor(MemberSortItem::lastName);
+        const qint64 count = list->statistics()->statistics()->count;
+
+        // Added with the list's add button: placed by its last name, the count one more.
+        auto* add = list->findChild<QToolButton*>(QStringLiteral("addMemberButton"));
+        QVERIFY(add);
+        int key = list->listKey();
+        add->click();
+        MemberFormScreen* form = formOnTop(kit);
+        QVERIFY(form && form->isNew());
+        form->firstNameEdit()->setText(QStringLiteral("نگار"));
+        form->lastNameEdit()->setText(QStringLiteral("آبتین"));
+        form->membershipNumberEdit()->setText(QStringLiteral("9801"));
+        form->saveButton()->click();
+        QVERIFY(reloadedAfter(list, key));
+        QCOMPARE(list->statistics()->statistics()->count, count + 1);
+        qint64 added = 0;
+        for (const MemberListItem& row : list->rows())
+            if (row.profile && row.profile->lastName == QStringLiteral("آبتین"))
+                added = row.id;
+        QVERIFY(added > 0);
+        agreesWithServer(list, byName, false);
+        const int addedAt = list->indexOfRow(added);
+
+        // Edited from its row: the new name takes the row to its new place, the count stays.
+        key = list->listKey();
+        runGuarded(list, list->openMemberForm(addedAt), QStringLiteral("edit"));
+        form = formOnTop(kit);
+        QVERIFY(form && !form->isNew() && form->isLoaded());
+        QCOMPARE(form->lastNameEdit()->text(), QStringLiteral("آبتین"));
+        form->lastNameEdit()->setText(QStringLiteral("یگانه"));
+        form->saveButton()->click();
+        QVERIFY(reloadedAfter(list, key));
+        QVERIFY(pageListToEnd(list));
+        const int movedAt = list->indexOfRow(added);
+        QVERIFY(movedAt > addedAt);
+        QCOMPARE(list->rows()[movedAt].profile->lastName, QStringLiteral("یگانه"));
+        QCOMPARE(list->statistics()->statistics()->count, count + 1);
+        agreesWithServer(list, byName, false);
+
+        // Withdrawn from its row on the day the picker offers: it leaves the rows and the count.
+        runGuarded(list, list->withdrawMemberFromList(movedAt), QStringLiteral("withdraw"));
+        QVERIFY(spinUntil([&] { return kit.topContent()->findChild<JalaliDatePicker*>() != nullptr; }));
+        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
+        QVERIFY(spinUntil([&] { return list->indexOfRow(added) < 0; }, 15000));
+        QCOMPARE(list->statistics()->statistics()->count, count);
+        agreesWithServer(list, byName, false);
+
+        // In the withdrawn list, restored from there.
+        shell->switchSection(DrawerMenuItem::withdrawnMembers);
+        KitWindow::settle();
+        auto* left = section<WithdrawnMemberListScreen>(shell, "withdrawnMemberListScreen");
+        QVERIFY(left && listSettled(left));
+        QVERIFY(pageListToEnd(left));
+        const int leftAt = left->indexOfRow(added);
+        QVERIFY(leftAt >= 0);
+        const qint64 withdrawnCount = left->statistics()->statistics()->count;
+        runGuarded(left, left->restoreWithdrawnMember(leftAt), QStringLiteral("restore"));
+        QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
+        qobject_cast<ListActionDialog*>(kit.topContent())->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return left->indexOfRow(added) < 0; }, 15000));
+        QCOMPARE(left->statistics()->statistics()->count, withdrawnCount - 1);
+        agreesWithServer(left, firstWithdrawnMemberCursor(left->sort()), true);
+
+        // Back among the members, then deleted: gone, the count back where it began.
+        shell->switchSection(DrawerMenuItem::members);
+        KitWindow::settle();
+        list = section<MemberListScreen>(shell, "memberListScreen");
+        QVERIFY(list && listSettled(list));
+        QVERIFY(pageListToEnd(list));
+        QCOMPARE(list->statistics()->statistics()->count, count + 1);
+        const int backAt = list->indexOfRow(added);
+        QVERIFY(backAt >= 0);
+        runGuarded(list, list->deleteMemberFromList(backAt), QStringLiteral("delete"));
+        QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
+        qobject_cast<ListActionDialog*>(kit.topContent())->confirmButton()->click();
+        QVERIFY(spinUntil([&] { return list->indexOfRow(added) < 0; }, 15000));
+        QCOMPARE(list->statistics()->statistics()->count, count);
+        agreesWithServer(list, firstMemberCursor(list->sort()), false);
+    }
+
+    void cleanupTestCase() {
+        DiContainer::instance().clear();
+        members_.reset();
+        requests_.reset();
+        device_.reset();
+        QVERIFY(server_.stop().clean());
+    }
+};
+
+QTEST_MAIN(TestMemberFormListIntegration)
+#include "tst_member_form_list_integration.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace pelvora::test {
+
+// The first button of type B under `root` whose text is `text`; null when there is none.
+template <class B> B* buttonLabelled(QWidget* root, const QString& text) {
+    for (B* button : root->findChildren<B*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace pelvora::test
