@@ -14,6 +14,7 @@
 #include "features/loans/turns/turn_date_field.h"
 #include "features/members/picker/member_select_field.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
@@ -33,13 +34,6 @@ template <class Dialog> Dialog* topDialog(KitWindow& kit) {
         return nullptr;
     auto* dialog = qobject_cast<Dialog*>(top);
     return dialog ? dialog : top->findChild<Dialog*>();
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 QList<qint64> idsOf(const QList<LoanTurnListItem>& rows) {
@@ -115,7 +109,7 @@ class TestLoanTurnScreensIntegration : public QObject {
             QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }, 15000));
             ListActionDialog* question = topDialog<ListActionDialog>(kit);
             QCOMPARE(question->type(), DialogType::warning);
-            buttonLabelled(question, QStringLiteral("ثبت"))->click();
+            buttonLabelled<AsyncTextButton>(question, QStringLiteral("ثبت"))->click();
         }
         QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
         KitWindow::settle();
@@ -231,7 +225,7 @@ private slots:
         // The second twin cancelled: it joins the past turns.
         runGuarded(list, list->cancelTurnAt(list->indexOfRow(twins[1])), QStringLiteral("cancel"));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }, 15000));
-        buttonLabelled(topDialog<ListActionDialog>(kit), QStringLiteral("لغو"))->click();
+        buttonLabelled<AsyncTextButton>(topDialog<ListActionDialog>(kit), QStringLiteral("لغو"))->click();
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(twins[1]);

@@ -13,6 +13,7 @@
 #include "model/loans/loan_words.h"
 #include "support/fakes/fake_loan_turn_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -58,13 +59,6 @@ LoanTurnFormRequest newTurn() {
 
 QCoro::Task<MemberLoanPage> noLoans() {
     co_return MemberLoanPage{};
-}
-
-template <class Button> Button* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<Button*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 } // namespace

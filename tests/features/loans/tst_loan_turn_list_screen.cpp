@@ -10,6 +10,7 @@
 #include "model/loans/loan_words.h"
 #include "support/fakes/fake_loan_turn_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -71,13 +72,6 @@ template <class Dialog> Dialog* topDialog(KitWindow& kit) {
         return nullptr;
     auto* dialog = qobject_cast<Dialog*>(top);
     return dialog ? dialog : top->findChild<Dialog*>();
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 } // namespace
@@ -196,7 +190,7 @@ private slots:
             QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
             auto* dialog = topDialog<ListActionDialog>(*kit_);
             QCOMPARE(dialog->type(), DialogType::warning);
-            buttonLabelled(dialog, QStringLiteral("لغو"))->click();
+            buttonLabelled<AsyncTextButton>(dialog, QStringLiteral("لغو"))->click();
             QVERIFY(spinUntil(
                 [&] { return turns_->statusCalls.size() == 1 && !topDialog<ListActionDialog>(*kit_); }));
             QCOMPARE(turns_->statusCalls[0].loanId, std::nullopt);
@@ -316,7 +310,7 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->cancelTurnAt(0), QStringLiteral("cancel"));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
-        buttonLabelled(topDialog<ListActionDialog>(*kit_), QStringLiteral("لغو"))->click();
+        buttonLabelled<AsyncTextButton>(topDialog<ListActionDialog>(*kit_), QStringLiteral("لغو"))->click();
         QVERIFY(spinUntil([&] { return turns_->statusCalls.size() == 1; }));
         settleAfterWait();
         QVERIFY(topDialog<ListActionDialog>(*kit_));
@@ -345,7 +339,8 @@ private slots:
         if (action == TurnAction::cancel) {
             runGuarded(screen, screen->cancelTurnAt(0), QStringLiteral("cancel"));
             QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
-            buttonLabelled(topDialog<ListActionDialog>(*kit_), QStringLiteral("لغو"))->click();
+            buttonLabelled<AsyncTextButton>(topDialog<ListActionDialog>(*kit_), QStringLiteral("لغو"))
+                ->click();
         } else {
             runGuarded(screen, screen->chooseLoanAt(0), QStringLiteral("choose"));
             QVERIFY(spinUntil([&] {
