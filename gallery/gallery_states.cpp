@@ -435,6 +435,7 @@ QList<GalleryState> galleryStates() {
     states += transferGalleryStates();
     states += fundAccountGalleryStates();
     states += installmentGalleryStates();
+    states += loanTurnGalleryStates();
     states += loanGalleryStates();
     return states;
 }

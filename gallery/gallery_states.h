@@ -43,6 +43,7 @@ QList<GalleryState> ledgerGalleryStates();
 QList<GalleryState> incomeExpenseGalleryStates();
 QList<GalleryState> transferGalleryStates();
 QList<GalleryState> installmentGalleryStates();
+QList<GalleryState> loanTurnGalleryStates();
 QList<GalleryState> loanGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);

@@ -15,6 +15,7 @@
 #include "api/loans/installment_form_data.h"
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
+#include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
 #include "api/requests/recipient_repository.h"
@@ -102,6 +103,7 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteIncomeExpenseUseCase),
         SERVICE(DeleteInstallmentUseCase),
+        SERVICE(DeleteLoanTurnUseCase),
         SERVICE(DeleteLoanUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
@@ -111,6 +113,7 @@ const std::map<QString, Service>& services() {
         SERVICE(FetchDepositPageUseCase),
         SERVICE(FetchIncomeExpensePageUseCase),
         SERVICE(FetchInstallmentPageUseCase),
+        SERVICE(FetchLoanTurnPageUseCase),
         SERVICE(FetchLoanPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
@@ -139,6 +142,9 @@ const std::map<QString, Service>& services() {
         SERVICE(GetInstallmentFormDataUseCase),
         SERVICE(GetInstallmentSortUseCase),
         SERVICE(GetInstallmentStatisticsUseCase),
+        SERVICE(GetLoanTurnColumnsUseCase),
+        SERVICE(GetLoanTurnStatisticsUseCase),
+        SERVICE(GetLoanTurnUseCase),
         SERVICE(GetLoanColumnsUseCase),
         SERVICE(GetLoanSortUseCase),
         SERVICE(GetLoanStatisticsUseCase),
@@ -162,6 +168,7 @@ const std::map<QString, Service>& services() {
         SERVICE(ImportPageFactory),
         SERVICE(LeaveFundUseCase),
         SERVICE(ListExporters),
+        SERVICE(LoanTurnRepository),
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
         SERVICE(Logout),
@@ -181,6 +188,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SaveFundUseCase),
         SERVICE(SaveIncomeExpenseUseCase),
         SERVICE(SaveInstallmentUseCase),
+        SERVICE(SaveLoanTurnUseCase),
         SERVICE(SaveLoanUseCase),
         SERVICE(SaveMemberUseCase),
         SERVICE(SaveTransferUseCase),
@@ -199,6 +207,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SetInstallmentColumnsUseCase),
         SERVICE(SetInstallmentSortUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetLoanTurnColumnsUseCase),
         SERVICE(SetLoanColumnsUseCase),
         SERVICE(SetLoanSortUseCase),
         SERVICE(SetMemberColumnsUseCase),
@@ -215,6 +224,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SignOutSessionUseCase),
         SERVICE(StorePasscodeUseCase),
         SERVICE(UpdateChecker),
+        SERVICE(UpdateLoanTurnStatusUseCase),
         SERVICE(UpdateMemberProfileUseCase),
         SERVICE(UpdateProfileUseCase),
         SERVICE(UploadFundLogoUseCase),

@@ -1103,6 +1103,53 @@ private slots:
         QCOMPARE(stored["firstName"].get<std::string>(), std::string("مریم"));
     }
 
+    // A new turn under the duplicate check is refused with 412 while its member waits in the queue, and goes
+    // in without the check, after its twin; an edit's "loanID" 0 keeps the turn's loan, no key drops it.
+    void loanTurnDuplicateAndLoan() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const Json before = send("GET", "/v1/fund/1/loan/turn", manager).body["data"]["items"];
+        qint64 memberId = 0;
+        for (const Json& t : before)
+            if (t["status"] == "لغو شده")
+                memberId = t["memberID"];
+        QVERIFY(memberId != 0);
+        const Json turn{{"memberID", memberId},
+                        {"status", "در انتظار"},
+                        {"date", "2031-10-22"},
+                        {"dateOrder", 1073741824}};
+        const char* checked = "/v1/fund/1/loan/turn?precondition=nonduplicate";
+        const Reply first = sendJson("POST", checked, manager, Json{{"loanTurn", turn}});
+        QCOMPARE(first.status, 201);
+        QCOMPARE(sendJson("POST", checked, manager, Json{{"loanTurn", turn}}).status, 412);
+        const Reply second = sendJson("POST", "/v1/fund/1/loan/turn", manager, Json{{"loanTurn", turn}});
+        QCOMPARE(second.status, 201);
+        const qint64 a = first.body["data"]["loanTurn"]["id"], b = second.body["data"]["loanTurn"]["id"];
+        const Json queue = send("GET", "/v1/fund/1/loan/turn", manager).body["data"]["items"];
+        QList<qint64> order;
+        for (const Json& t : queue)
+            order << t["id"].get<qint64>();
+        QCOMPARE(order.size(), before.size() + 2);
+        QVERIFY(order.indexOf(a) + 1 == order.indexOf(b));
+
+        const qint64 loanId = send("GET", "/v1/fund/1/loan", manager).body["data"]["items"][0]["id"];
+        const QByteArray path = "/v1/fund/1/loan/turn/" + QByteArray::number(a);
+        QCOMPARE(sendJson("PUT", path + "/status", manager, Json{{"loanTurn", {{"loanID", loanId}}}}).status,
+                 200);
+        Json paid = turn;
+        paid["status"] = "پرداخت شده";
+        paid["loanID"] = 0;
+        QCOMPARE(sendJson("PUT", path, manager, Json{{"loanTurn", paid}}).status, 200);
+        QCOMPARE(send("GET", path, manager).body["data"]["loanTurn"]["loanID"].get<qint64>(), loanId);
+        Json dropped = turn;
+        dropped["status"] = "لغو شده";
+        QCOMPARE(sendJson("PUT", path, manager, Json{{"loanTurn", dropped}}).status, 200);
+        const Json stored = send("GET", path, manager).body["data"]["loanTurn"];
+        QVERIFY2(!stored.contains("loanID") || stored["loanID"].is_null(), stored.dump().c_str());
+        Json unknown = turn;
+        unknown["loanID"] = 987654;
+        QCOMPARE(sendJson("PUT", path, manager, Json{{"loanTurn", unknown}}).status, 422);
+    }
+
     // A loan turn saved for a loan request approves the request; an unknown request stores no turn.
     void loanTurnApprovesItsRequest() {
         const QByteArray manager = signIn(kDemoMobile);

@@ -6,6 +6,7 @@
 #include "features/ledger/income_expense/income_expense_list_screen.h"
 #include "features/ledger/transfers/transfer_list_screen.h"
 #include "features/loans/installments/installment_list_screen.h"
+#include "features/loans/turns/loan_turn_list_screen.h"
 #include "features/loans/loans/loan_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
@@ -62,6 +63,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new TransferListScreen(TransferListUseCases::fromContainer(), request);
     case DrawerMenuItem::installments:
         return new InstallmentListScreen(InstallmentListUseCases::fromContainer(), request);
+    case DrawerMenuItem::loanTurns:
+        return new LoanTurnListScreen(LoanTurnListUseCases::fromContainer(), request);
     case DrawerMenuItem::loans:
         return new LoanListScreen(LoanListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:

@@ -5,6 +5,7 @@
 #include "features/funds/dashboard/member_report_entry.h"
 #include "features/ledger/ledger_routes.h"
 #include "features/lists/list_export_entry.h"
+#include "features/loans/loan_turn_routes.h"
 #include "features/loans/loan_routes.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -176,9 +177,11 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         co_await std::move(opening);
         break;
     }
-    case A::addLoanTurn:
-        openNotAvailable(this, memberMenuLook(*chosen, edits).title);
+    case A::addLoanTurn: {
+        auto opening = addLoanTurnForRow(at);
+        co_await std::move(opening);
         break;
+    }
     case A::shareReport: {
         const std::shared_ptr<MyFund> fund = request().fund;
         MemberReportShareRequest share{fund ? fund->name : QString(), fund ? fund->logoBytes : std::nullopt,
@@ -270,6 +273,18 @@ QCoro::Task<void> MemberListScreen::deleteMemberFromList(int index) {
     const QString name = rowName(index);
     auto deleting = deleteMemberAt(index, mtx::deleteMemberTitle, mtx::deleteMemberMessage(name));
     co_await std::move(deleting);
+}
+
+QCoro::Task<void> MemberListScreen::addLoanTurnForRow(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    LoanTurnFormRequest form{fundId()};
+    form.presetMember = memberBriefOf(rows().at(index));
+    auto opening = openLoanTurnForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    // The member's row shows nothing of its turns: the saved turn changes nothing here.
+    const std::optional<LoanTurnListItem> saved = co_await std::move(guardedOpening);
+    (void)saved;
 }
 
 QCoro::Task<void> MemberListScreen::addDepositForRow(int index, bool withdrawal) {

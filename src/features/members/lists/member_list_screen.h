@@ -45,6 +45,8 @@ public:
     // its place in the current order, the totals follow; a result saved for another member reloads the list.
     // The deposit form (or withdrawal form) for the row's member, then its result into the row.
     QCoro::Task<void> addDepositForRow(int index, bool withdrawal);
+    // "ثبت نوبت وام": the turn form for a new turn with the row's member as its applicant.
+    QCoro::Task<void> addLoanTurnForRow(int index);
     void applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,
                                std::optional<JalaliDate> monthTo);
     // The loan form for the row's member (locked), then its result into the row.
