@@ -98,6 +98,11 @@ struct FundListChrome {
     QList<TableHeaderColumn> columns;
     int trailingIconCount = 1;
     int columnsStartExtra = 0;
+    // A list whose rights differ per row (requests): the row builder sets hasActions itself, and every row
+    // that has them opens the row menu whatever the section's level.
+    bool rowActionsByRow = false;
+    // The add button is shown at every access level (every member may file a request).
+    bool addButtonForEveryone = false;
 };
 
 class FundListScreenBase : public QWidget, public SectionPageState {
@@ -296,14 +301,16 @@ private:
         if (!shape.columns.isEmpty())
             options.tableHeader =
                 new ListTableHeader(shape.columns, shape.trailingIconCount, shape.columnsStartExtra);
-        if (addButtonsShown(shape.access))
+        if (shape.addButtonForEveryone || addButtonsShown(shape.access))
             options.floatingButton = floatingButton();
-        const bool actions = rowActionsShown(shape.access);
+        const bool byRow = shape.rowActionsByRow;
+        const bool actions = byRow || rowActionsShown(shape.access);
         // The model lives inside the screen: it never calls the loader once the screen is gone.
         auto loader = [this](Cursor cursor) { return loadPage(std::move(cursor)); };
-        auto builder = [this, actions](const Item& row, bool rowsWide) {
+        auto builder = [this, actions, byRow](const Item& row, bool rowsWide) {
             ListRowContent content = rowContent(row, rowsWide);
-            content.hasActions = actions; // the access level decides; the placeholder has none
+            if (!byRow)
+                content.hasActions = actions; // the access level decides; the placeholder has none
             return content;
         };
         auto* model = new Model(firstCursor(), loader, builder, cachedPageReader());
