@@ -88,9 +88,17 @@ void readTurn(const ServerState& state, std::int64_t fundId, const Json& in, Loa
     const auto amount = optInt(in, "amount");
     if (amount && *amount < 0)
         throw invalidField("amount");
+    // "loanID" 0 keeps the turn's loan as it is; no key (or null) leaves the turn without one.
+    const auto loanId = optInt(in, "loanID");
+    if (loanId && *loanId != 0) {
+        const auto loan = state.loans.loans.find(*loanId);
+        if (loan == state.loans.loans.end() || loan->second.fundId != fundId)
+            throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
+    }
     t.memberId = *memberId;
     t.status = status;
-    t.loanId = optInt(in, "loanID");
+    if (!loanId || *loanId != 0)
+        t.loanId = loanId;
     t.date = *date;
     t.dateOrder = *dateOrder;
     t.amount = amount;

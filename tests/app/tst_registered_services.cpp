@@ -31,6 +31,7 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/fund_settings/import_page_factory.h"
 #include "features/funds/user_home/user_home_pages.h"
+#include "features/lists/list_export_entry.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -107,11 +108,13 @@ const std::map<QString, Service>& services() {
         SERVICE(GetCurrencyUseCase),
         SERVICE(GetDefaultFundUseCase),
         SERVICE(GetDeferredDepositPreferenceUseCase),
+        SERVICE(GetDepositColumnsUseCase),
         SERVICE(GetDepositSortUseCase),
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundUseCase),
         SERVICE(GetLocalSettingsUseCase),
+        SERVICE(GetMemberColumnsUseCase),
         SERVICE(GetMemberDetailsUseCase),
         SERVICE(GetMemberListStatisticsUseCase),
         SERVICE(GetMemberSettingsUseCase),
@@ -122,9 +125,11 @@ const std::map<QString, Service>& services() {
         SERVICE(GetRequestStatisticsUseCase),
         SERVICE(GetUserSessionsUseCase),
         SERVICE(GetUserSettingsUseCase),
+        SERVICE(GetWithdrawnMemberColumnsUseCase),
         SERVICE(GetWithdrawnMemberSortUseCase),
         SERVICE(ImportPageFactory),
         SERVICE(LeaveFundUseCase),
+        SERVICE(ListExporters),
         SERVICE(LoanRepository),
         SERVICE(LoginScreenFactory),
         SERVICE(LoginUseCase),
@@ -150,14 +155,17 @@ const std::map<QString, Service>& services() {
         SERVICE(SetCurrencyUseCase),
         SERVICE(SetDefaultFundUseCase),
         SERVICE(SetDeferredDepositPreferenceUseCase),
+        SERVICE(SetDepositColumnsUseCase),
         SERVICE(SetDepositSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
+        SERVICE(SetMemberColumnsUseCase),
         SERVICE(SetMemberSettingsUseCase),
         SERVICE(SetMemberSortUseCase),
         SERVICE(SetMemberWithdrawalUseCase),
         SERVICE(SetRequestSortUseCase),
         SERVICE(SetSaveSortUseCase),
+        SERVICE(SetWithdrawnMemberColumnsUseCase),
         SERVICE(SetWithdrawnMemberSortUseCase),
         SERVICE(SettingsTabFactory),
         SERVICE(SignOutSessionUseCase),

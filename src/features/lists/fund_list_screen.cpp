@@ -171,4 +171,22 @@ QCoro::Task<void> FundListScreenBase::exportList(ExportType type) {
     co_return;
 }
 
+ListExportJob FundListScreenBase::exportJob(ExportType type, const ListExportServices& services,
+                                            Currency currency) const {
+    ListExportJob job;
+    job.type = type;
+    job.fundName = request_.fund ? request_.fund->name : QString();
+    job.permissions = claim().permissions;
+    job.currency = currency;
+    job.readColumns = services.readColumns;
+    job.saveColumns = services.saveColumns;
+    return job;
+}
+
+std::optional<int> FundListScreenBase::shownRowCount() const {
+    if (!statistics_ || !statistics_->statistics())
+        return std::nullopt;
+    return static_cast<int>(statistics_->statistics()->count);
+}
+
 } // namespace pelvora

@@ -3,6 +3,7 @@
 #include "core/session/session_store.h"
 #include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/list_export_job.h"
 #include "features/lists/list_rules.h"
 #include "model/funds/fund_id.h"
 #include "model/lists/list_placement.h"
@@ -11,6 +12,7 @@
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 #include "ui_kit/lists/chrome/list_table_header.h"
 #include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/list_screen_frame.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/lists/paged_list_model.h"
@@ -59,7 +61,8 @@ namespace pelvora {
 //        isFilterEmpty()     whether the search button is highlighted
 //        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one)
 //        floatingButton()    the add button or FabGroup (shown with readWrite only)
-//        openSearch(), exportList(type)   the search dialog and the export (default: a not-available page)
+//        openSearch(), exportList(type)   the search dialog and the export (default: a not-available page;
+//                            list_export_job.h shows the override over exportRows())
 //      Every action is a member coroutine started with runGuarded(this, action(), label); after each await
 //      it goes on only through guarded()/guardedRoute() (see member_list_screen.cpp). The row builder need
 //      not set hasActions: the base sets it from the access level (none: no actions button, no long press).
@@ -159,6 +162,11 @@ protected:
     // The search dialog and the export; by default the page saying they are not available yet.
     virtual QCoro::Task<void> openSearch();
     virtual QCoro::Task<void> exportList(ExportType type);
+    // What every export hands over: the fund's name, the member's rights, the currency and the list's
+    // column use cases.
+    ListExportJob exportJob(ExportType type, const ListExportServices& services, Currency currency) const;
+    // The count the statistics show, the expected total of an export's loading (none without figures).
+    std::optional<int> shownRowCount() const;
     // The list of the layout: the typed template builds it.
     virtual PagedList* makeList(bool wide) = 0;
 
@@ -250,6 +258,23 @@ public:
 protected:
     using FundListScreenBase::FundListScreenBase;
 
+    // The loader of every row of the list shown now, for an export: the remaining pages behind the progress
+    // dialog, with the statistics' count as the expected total.
+    AllRowsLoader<Item> allRowsLoader() {
+        QPointer<PagedList> shown(list());
+        const std::optional<int> total = shownRowCount();
+        return [shown, total] { return loadAllRows(shown, total); };
+    }
+    // The export action through `call` (list_export_job.h), with the list's filter; the not-available page
+    // when no exporter is registered.
+    template <class Filter>
+    QCoro::Task<void> exportRows(ExportType type, ListExportCall<Item, Filter> call,
+                                 const ListExportServices& services, Filter filter, Currency currency) {
+        if (!call)
+            return FundListScreenBase::exportList(type);
+        return call(this, exportJob(type, services, currency), std::move(filter), allRowsLoader());
+    }
+
     virtual Cursor firstCursor() const = 0;
     // The page loader (a member coroutine: it touches the screen after its await only through a QPointer).
     virtual QCoro::Task<Page> loadPage(Cursor cursor) = 0;
@@ -288,6 +313,14 @@ protected:
     }
 
 private:
+    static QCoro::Task<std::optional<QList<Item>>> loadAllRows(QPointer<PagedList> list,
+                                                               std::optional<int> total) {
+        if (!list)
+            co_return std::nullopt;
+        auto fetching = fetchAllPagesWithProgress<Item, Cursor>(list.data(), total);
+        co_return co_await std::move(fetching);
+    }
+
     PagedList* makeList(bool wide) final {
         const FundListChrome shape = chrome();
         PagedListOptions options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/fund_permissions.h"
+#include "ui_kit/lists/chrome/export_type.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,6 @@ struct IncomeExpenseFilter;
 struct InstallmentFilter;
 struct LoanFilter;
 struct MemberFilter;
-
-// The two entries of a list's export menu; only "is it Excel" is ever asked.
-enum class ExportType { print, excel };
 
 // The eight lists that export.
 enum class ExportList {

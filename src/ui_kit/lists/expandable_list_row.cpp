@@ -120,8 +120,11 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
     if (narrow && !cell.label.isEmpty()) {
         const QFontMetrics labels(theme::text::subtitle.font());
         const int width = std::min(labels.horizontalAdvance(cell.label) + 1, std::max(0, x - rect.left()));
-        drawText(painter, QRect(x - width, firstLine.top(), width, l::cellLineHeight), cell.label,
-                 theme::text::subtitle, Qt::AlignRight | Qt::AlignAbsolute);
+        theme::TextStyle labelStyle = theme::text::subtitle;
+        if (cell.labelColor)
+            labelStyle.color = *cell.labelColor;
+        drawText(painter, QRect(x - width, firstLine.top(), width, l::cellLineHeight), cell.label, labelStyle,
+                 Qt::AlignRight | Qt::AlignAbsolute);
         x -= width + 6;
     }
     int pills = 0;

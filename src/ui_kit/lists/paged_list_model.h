@@ -52,6 +52,7 @@ struct RowCell {
     int maxLines = 1; // 1 or 2
     std::optional<Icon> icon;
     QString label;
+    std::optional<QRgb> labelColor; // none: the subtitle's grey
     QList<RowPill> pills;
 };
 

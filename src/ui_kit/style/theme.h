@@ -54,6 +54,7 @@ inline constexpr QRgb darkText = 0xFF333333;
 inline constexpr QRgb hintText = 0xFF757575;
 inline constexpr QRgb ribbonGrey = 0xFF888888;
 inline constexpr QRgb faintText = 0xFF9E9E9E;
+inline constexpr QRgb placeholderPill = 0xFFBDBDBD; // a pill of a loading row
 inline constexpr QRgb placeholderBar = 0xFFE0E0E0;
 inline constexpr QRgb pageGrey = 0xFFEEEEEE; // behind cards: the fund home, the import page
 inline constexpr QRgb emptySlotText = 0x10000000;

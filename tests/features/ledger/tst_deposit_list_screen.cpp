@@ -7,12 +7,15 @@
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_action_dialog.h"
 #include "support/fakes/fake_deposit_repository.h"
+#include "support/fakes/recording_list_exporters.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 
+#include <QMenu>
 #include <QtTest>
 
 using namespace pelvora;
@@ -53,6 +56,7 @@ AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
 } // namespace
 
 Q_DECLARE_METATYPE(AccessLevel)
+Q_DECLARE_METATYPE(ExportType)
 
 class DepositListScreenTest : public QObject {
     Q_OBJECT
@@ -60,6 +64,7 @@ class DepositListScreenTest : public QObject {
     std::unique_ptr<KitWindow> kit_;
     std::shared_ptr<FakeDepositRepository> deposits_;
     std::shared_ptr<SettingsStore> settings_;
+    std::shared_ptr<ListExporters> exporters_; // none: no export registered
 
     DepositListScreen* open(AccessLevel level, int width = 1280) {
         kit_->window->resize(width, 800);
@@ -69,10 +74,14 @@ class DepositListScreenTest : public QObject {
                                      GetDepositSortUseCase(deposits_),
                                      SetDepositSortUseCase(deposits_, settings_),
                                      GetCurrencyUseCase(settings_)};
+        if (exporters_)
+            useCases.exporting = listExportServices(exporters_, GetDepositColumnsUseCase(deposits_),
+                                                    SetDepositColumnsUseCase(deposits_));
         SectionPageRequest request;
         request.section = DrawerMenuItem::deposits;
         request.claim = TokenFundClaim{kFundId, QString(), 1, depositAccess(level)};
         request.fund = std::make_shared<MyFund>();
+        request.fund->name = QStringLiteral("صندوق خانواده");
         auto* screen = new DepositListScreen(useCases, request);
         kit_->navigator->pushRoute(screen);
         KitWindow::settle();
@@ -92,6 +101,7 @@ private slots:
         deposits_ = std::make_shared<FakeDepositRepository>();
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
         deposits_->deposits = {row(1, 500, 20), row(2, -200, 15), row(3, 300, 10, true)};
+        exporters_.reset();
     }
     void cleanup() {
         kit_.reset();
@@ -142,6 +152,47 @@ private slots:
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 3 && loaded(screen); }));
         QCOMPARE(deposits_->statisticsCalls, calls);
         QCOMPARE(deposits_->pageCalls.last().cursor, firstDepositCursor(DepositSortItem::oldest));
+    }
+
+    // The export menu hands the deposits' export the job, the filter the chips made and a loader of every
+    // page; the chosen columns go to the deposits' store.
+    void exportAction_data() {
+        QTest::addColumn<ExportType>("type");
+        QTest::newRow("print") << ExportType::print;
+        QTest::newRow("excel") << ExportType::excel;
+    }
+    void exportAction() {
+        QFETCH(ExportType, type);
+        deposits_->pageSize = 2;
+        for (qint64 id = 4; id <= 7; ++id)
+            deposits_->deposits << row(id, -100 * id, 9 - int(id));
+        RecordingListExporters recorded;
+        exporters_ = recorded.exporters();
+        DepositListScreen* screen = open(AccessLevel::read);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        screen->toggleKind(true, true);
+        QVERIFY(spinUntil([&] { return loaded(screen) && shownCount(screen) == 5; }));
+
+        for (QAction* action : screen->appBar()->exportMenu()->actions())
+            if (action->text() == exportTypeLabel(type))
+                action->trigger();
+        KitWindow::settle();
+        QCOMPARE(recorded.deposits.calls.size(), 1);
+        const auto& call = recorded.deposits.calls.front();
+        QCOMPARE(call.job.type, type);
+        QCOMPARE(call.job.fundName, QStringLiteral("صندوق خانواده"));
+        QCOMPARE(call.job.permissions, depositAccess(AccessLevel::read));
+        QCOMPARE(toJson(call.filter), toJson(screen->filter()));
+        QCOMPARE(depositKinds(call.filter), DepositKinds::withdrawalsOnly);
+        runTask(call.job.saveColumns({QStringLiteral("مبلغ")}));
+        QCOMPARE(deposits_->storedColumns, QStringList{QStringLiteral("مبلغ")});
+
+        const std::optional<QList<DepositListItem>> rows = runTask(call.rows());
+        QVERIFY(rows);
+        QList<qint64> ids;
+        for (const DepositListItem& r : *rows)
+            ids << r.id;
+        QCOMPARE(ids, (QList<qint64>{2, 4, 5, 6, 7}));
     }
 
     // One member: placed in order with its figures; several (no member): both identities renew.

@@ -9,7 +9,9 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
 #include "support/fakes/fake_member_repository.h"
+#include "support/fakes/recording_list_exporters.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/run_task.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
@@ -19,6 +21,7 @@
 #include "ui_kit/lists/chrome/fab_group.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QtTest>
 
 using namespace pelvora;
@@ -58,6 +61,20 @@ template <class D> D* topDialog(KitWindow& kit) {
     return top ? top->findChild<D*>() : nullptr;
 }
 
+// Chooses the entry of the list's export menu.
+void chooseExport(FundListScreenBase* screen, ExportType type) {
+    for (QAction* action : screen->appBar()->exportMenu()->actions())
+        if (action->text() == exportTypeLabel(type))
+            action->trigger();
+}
+
+QList<qint64> idsOf(const QList<MemberListItem>& rows) {
+    QList<qint64> ids;
+    for (const MemberListItem& r : rows)
+        ids << r.id;
+    return ids;
+}
+
 AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
     for (auto* button : root->findChildren<AsyncTextButton*>())
         if (button->text() == text)
@@ -71,6 +88,7 @@ AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
 enum class Waiting { page, statistics, withdrawal, deletion, restore };
 Q_DECLARE_METATYPE(Waiting)
 Q_DECLARE_METATYPE(AccessLevel)
+Q_DECLARE_METATYPE(ExportType)
 
 class MemberListScreenTest : public QObject {
     Q_OBJECT
@@ -81,6 +99,7 @@ class MemberListScreenTest : public QObject {
     std::shared_ptr<MemoryPreferences> prefs_;
     std::shared_ptr<SettingsStore> settings_;
     QList<std::pair<qint64, DrawerMenuItem>> openedSections_;
+    std::shared_ptr<ListExporters> exporters_; // none: no export registered
 
     MemberListServices shared() {
         return {FetchMemberPageUseCase(members_), GetMemberListStatisticsUseCase(members_),
@@ -92,6 +111,7 @@ class MemberListScreenTest : public QObject {
         r.section = section;
         r.claim = TokenFundClaim{kFundId, QString(), 1, p};
         r.fund = std::make_shared<MyFund>();
+        r.fund->name = QStringLiteral("صندوق خانواده");
         r.openSectionForMember = [this](const MemberListItem& m, DrawerMenuItem s) {
             openedSections_ << std::pair{m.id, s};
         };
@@ -102,6 +122,10 @@ class MemberListScreenTest : public QObject {
         MemberListUseCases useCases{shared(), GetMemberSortUseCase(members_->memberSortStore()),
                                     SetMemberSortUseCase(members_->memberSortStore(), settings_),
                                     GetDeferredDepositPreferenceUseCase(funds_)};
+        if (exporters_)
+            useCases.exporting =
+                listExportServices(exporters_, GetMemberColumnsUseCase(members_->memberColumnsStore()),
+                                   SetMemberColumnsUseCase(members_->memberColumnsStore()));
         auto* screen = new MemberListScreen(useCases, request(p, DrawerMenuItem::members));
         kit_->navigator->pushRoute(screen);
         KitWindow::settle();
@@ -111,6 +135,10 @@ class MemberListScreenTest : public QObject {
         WithdrawnMemberListUseCases useCases{
             shared(), GetWithdrawnMemberSortUseCase(members_->withdrawnMemberSortStore()),
             SetWithdrawnMemberSortUseCase(members_->withdrawnMemberSortStore(), settings_)};
+        if (exporters_)
+            useCases.exporting = listExportServices(
+                exporters_, GetWithdrawnMemberColumnsUseCase(members_->withdrawnMemberColumnsStore()),
+                SetWithdrawnMemberColumnsUseCase(members_->withdrawnMemberColumnsStore()));
         auto* screen = new WithdrawnMemberListScreen(useCases, request(p, DrawerMenuItem::withdrawnMembers));
         kit_->navigator->pushRoute(screen);
         KitWindow::settle();
@@ -128,6 +156,7 @@ private slots:
         prefs_ = std::make_shared<MemoryPreferences>();
         settings_ = std::make_shared<PrefsSettingsStore>(prefs_);
         openedSections_.clear();
+        exporters_.reset();
         members_->members = {memberRow(1, 500, 0), memberRow(2, 400, 100), memberRow(3, 300, 0),
                              memberRow(9, 900, 0, true)};
     }
@@ -337,6 +366,72 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         screen->openSectionForRow(1, DrawerMenuItem::loans);
         QCOMPARE(openedSections_, (QList<std::pair<qint64, DrawerMenuItem>>{{2, DrawerMenuItem::loans}}));
+    }
+
+    // The export menu hands the list's own export the job (fund, rights, its own column store), its filter
+    // and a loader that brings every page into the list; without a registered export, the page saying it is
+    // not available.
+    void exportAction_data() {
+        QTest::addColumn<bool>("withdrawn");
+        QTest::addColumn<ExportType>("type");
+        QTest::newRow("members, print") << false << ExportType::print;
+        QTest::newRow("members, excel") << false << ExportType::excel;
+        QTest::newRow("withdrawn members, print") << true << ExportType::print;
+        QTest::newRow("withdrawn members, excel") << true << ExportType::excel;
+    }
+    void exportAction() {
+        QFETCH(bool, withdrawn);
+        QFETCH(ExportType, type);
+        members_->pageSize = 2;
+        members_->members.clear();
+        for (qint64 id = 1; id <= 7; ++id)
+            members_->members << memberRow(id, 100 * id, 0, id > 4);
+        const QList<qint64> expected = withdrawn ? QList<qint64>{5, 6, 7} : QList<qint64>{1, 2, 3, 4};
+        RecordingListExporters recorded;
+        exporters_ = recorded.exporters();
+        const FundPermissions rights = membersAccess(AccessLevel::readWrite);
+        MemberListBase* screen =
+            withdrawn ? static_cast<MemberListBase*>(openWithdrawn(rights)) : open(rights);
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+
+        chooseExport(screen, type);
+        KitWindow::settle();
+        auto& calls = withdrawn ? recorded.withdrawnMembers.calls : recorded.members.calls;
+        QVERIFY((withdrawn ? recorded.members.calls : recorded.withdrawnMembers.calls).isEmpty());
+        QCOMPARE(calls.size(), 1);
+        const auto& call = calls.front();
+        QCOMPARE(call.screen.data(), screen);
+        QCOMPARE(call.job.type, type);
+        QCOMPARE(call.job.fundName, QStringLiteral("صندوق خانواده"));
+        QCOMPARE(call.job.permissions, rights);
+        QCOMPARE(call.filter.withdrawn, withdrawn);
+
+        // The choice goes to the list's own store, not to the other list's.
+        const QStringList choice{QStringLiteral("نام"), QStringLiteral("موجودی")};
+        const QStringList otherBefore = withdrawn ? members_->memberColumnsStore()->readColumns()
+                                                  : members_->withdrawnMemberColumnsStore()->readColumns();
+        runTask(call.job.saveColumns(choice));
+        QCOMPARE(call.job.readColumns(), choice);
+        QCOMPARE(withdrawn ? members_->withdrawnMemberColumnsStore()->readColumns()
+                           : members_->memberColumnsStore()->readColumns(),
+                 choice);
+        QCOMPARE(withdrawn ? members_->memberColumnsStore()->readColumns()
+                           : members_->withdrawnMemberColumnsStore()->readColumns(),
+                 otherBefore);
+
+        // Every page, in the list's order, and the list holding them all after.
+        const std::optional<QList<MemberListItem>> rows = runTask(call.rows());
+        QVERIFY(rows);
+        QCOMPARE(idsOf(*rows), expected);
+        QCOMPARE(idsOf(screen->rows()), expected);
+    }
+    void exportNotRegistered() {
+        MemberListScreen* screen = open(membersAccess(AccessLevel::readWrite));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        chooseExport(screen, ExportType::excel);
+        KitWindow::settle();
+        QVERIFY(kit_->topContent());
+        QCOMPARE(kit_->topContent()->objectName(), QStringLiteral("notAvailablePage"));
     }
 
     void lifetime_data() {

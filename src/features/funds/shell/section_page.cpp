@@ -3,6 +3,7 @@
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/section_placeholder_page.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
+#include "features/loans/turns/loan_turn_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/requests/list/fund_request_list_screen.h"
@@ -53,6 +54,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new MemberListScreen(MemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::deposits:
         return new DepositListScreen(DepositListUseCases::fromContainer(), request);
+    case DrawerMenuItem::loanTurns:
+        return new LoanTurnListScreen(LoanTurnListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::requests:

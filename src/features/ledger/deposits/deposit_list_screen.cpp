@@ -4,6 +4,7 @@
 #include "core/l10n/money.h"
 #include "features/ledger/ledger_routes.h"
 #include "features/ledger/ledger_texts.h"
+#include "features/lists/list_export_entry.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -44,9 +45,18 @@ ListStatistics depositListStatistics(const DepositStatistics& statistics) {
 
 DepositListUseCases DepositListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<FetchDepositPageUseCase>(), *c.get<GetDepositStatisticsUseCase>(),
-            *c.get<DeleteDepositUseCase>(),    *c.get<GetDepositSortUseCase>(),
-            *c.get<SetDepositSortUseCase>(),   *c.get<GetCurrencyUseCase>()};
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exportServices =
+        exporters ? listExportServices(exporters, *c.get<GetDepositColumnsUseCase>(),
+                                       *c.get<SetDepositColumnsUseCase>())
+                  : ListExportServices{};
+    return {*c.get<FetchDepositPageUseCase>(),
+            *c.get<GetDepositStatisticsUseCase>(),
+            *c.get<DeleteDepositUseCase>(),
+            *c.get<GetDepositSortUseCase>(),
+            *c.get<SetDepositSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            exportServices};
 }
 
 DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRequest request,
@@ -141,6 +151,11 @@ void DepositListScreen::toggleKind(bool withdrawals, bool on) {
 
 void DepositListScreen::applySearch(DepositFilter filter) {
     setFilter(std::move(filter), ListEvent::searched);
+}
+
+QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::deposits), services, filter_, currency_);
 }
 
 QCoro::Task<void> DepositListScreen::openSearch() {

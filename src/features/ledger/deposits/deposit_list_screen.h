@@ -15,6 +15,7 @@ struct DepositListUseCases {
     GetDepositSortUseCase getSort;
     SetDepositSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
+    ListExportServices exporting; // none: the export is not available
     static DepositListUseCases fromContainer();
 };
 
@@ -51,6 +52,7 @@ protected:
     std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
 
     QCoro::Task<void> openSearch() override;
+    QCoro::Task<void> exportList(ExportType type) override;
     DepositCursor firstCursor() const override { return firstDepositCursor(sort()); }
     QCoro::Task<Page> loadPage(DepositCursor cursor) override;
     ListRowContent rowContent(const DepositListItem& row, bool wide) const override;

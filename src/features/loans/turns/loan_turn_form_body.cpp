@@ -1,6 +1,8 @@
 #include "features/loans/turns/loan_turn_form_body.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/money.h"
+#include "core/l10n/validators.h"
 #include "model/loans/loan_words.h"
 
 #include <stdexcept>
@@ -86,6 +88,46 @@ std::optional<qint64> turnLoanIdToSend(std::optional<qint64> turnLoan, std::opti
     if (turnLoan == loadedLoanId)
         return qint64(0);
     return turnLoan;
+}
+
+LoanTurnFormValues loanTurnFormFill(const LoanTurnDetails& d, Currency currency, bool readOnly) {
+    LoanTurnFormValues v;
+    v.applicant = makeMemberBrief(d.memberID, d.member.profile.value_or(PersonName{}),
+                                  {d.member.membershipNumber, d.member.withdrawalDate});
+    v.status = d.status;
+    v.loadedLoanId = d.loanID;
+    if (d.loan && d.loanID) {
+        MemberLoan loan;
+        loan.id = *d.loanID;
+        loan.type = d.loan->type;
+        loan.amount = d.loan->amount;
+        v.chosenLoan = loan;
+    }
+    v.date = turnDateText(d.date, !d.hasDay());
+    const QString empty = readOnly ? QStringLiteral("—") : QString();
+    v.amount = d.amount ? formatMoney(currency, *d.amount) : empty;
+    v.description = d.description && !d.description->isEmpty() ? *d.description : empty;
+    return v;
+}
+
+std::optional<LoanTurnSaveBody> loanTurnSaveBody(const LoanTurnFormValues& v, qint64 turnId) {
+    const std::optional<TurnDateValue> date = turnDateValue(v.date);
+    if (!v.applicant || !date)
+        return std::nullopt;
+    const QString status = v.status.value_or(loanwords::turnWaiting);
+    LoanTurnSaveBody body;
+    body.keptLoan = turnLoanOf(status, v.chosenLoan ? std::optional<qint64>(v.chosenLoan->id) : std::nullopt);
+    LoanTurnListItem& t = body.turn;
+    t.id = turnId;
+    t.memberID = v.applicant->id;
+    t.status = status;
+    t.loanID = turnLoanIdToSend(body.keptLoan, v.loadedLoanId);
+    t.date = date->date;
+    t.dateOrder = date->dateOrder;
+    t.amount = fieldAmountOrNull(v.amount);
+    t.description = fieldTextOrNull(v.description);
+    t.member = memberRefFrom(*v.applicant);
+    return body;
 }
 
 TurnRowActions turnRowActions(const LoanTurnListItem& row, AccessLevel turns, AccessLevel loans) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/l10n/currency.h"
 #include "core/l10n/jalali_date.h"
 #include "core/session/fund_permissions.h"
+#include "model/loans/loan.h"
 #include "model/loans/loan_turn.h"
+#include "model/members/member_brief.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +54,30 @@ std::optional<qint64> turnLoanOf(const QString& status, std::optional<qint64> ch
 // The `loanID` to send: 0 when the turn's loan equals the loaded one (both none included), else the new
 // loan's id, or absent (no key) when the new loan is none.
 std::optional<qint64> turnLoanIdToSend(std::optional<qint64> turnLoan, std::optional<qint64> loadedLoanId);
+
+// What the form holds: the applicant, the status (none for a new turn), the loan as loaded and as chosen,
+// and the texts of date, amount and description.
+struct LoanTurnFormValues {
+    std::optional<MemberBrief> applicant;
+    std::optional<QString> status;
+    std::optional<qint64> loadedLoanId;
+    std::optional<MemberLoan> chosenLoan;
+    QString date;
+    QString amount;
+    QString description;
+};
+// The form of a loaded turn: the applicant from `member`, status, loan as loaded (and chosen, when the reply
+// names it), the date in the turn's mode, amount and description ("—" for empty ones when read-only).
+LoanTurnFormValues loanTurnFormFill(const LoanTurnDetails& details, Currency currency, bool readOnly);
+
+// What a save sends and what the form then answers.
+struct LoanTurnSaveBody {
+    LoanTurnListItem turn;          // loanID as turnLoanIdToSend; the applicant as its member
+    std::optional<qint64> keptLoan; // the row's loanID once saved
+};
+// The turn to send for the values (turn id 0 for a new one; the status "در انتظار" when none is set): none
+// without an applicant or a readable date. Throws FormatError for an unreadable amount.
+std::optional<LoanTurnSaveBody> loanTurnSaveBody(const LoanTurnFormValues& values, qint64 turnId);
 
 // ---- the list's rows ----
 

@@ -4,6 +4,8 @@
 #include "core/l10n/money.h"
 #include "features/funds/dashboard/member_report_entry.h"
 #include "features/ledger/ledger_routes.h"
+#include "features/lists/list_export_entry.h"
+#include "features/loans/loan_turn_routes.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -36,8 +38,18 @@ QCoro::Task<void> withdrawOnDate(SetMemberWithdrawalUseCase setWithdrawal, FundI
 
 MemberListUseCases MemberListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exportServices = exporters
+                                            ? listExportServices(exporters, *c.get<GetMemberColumnsUseCase>(),
+                                                                 *c.get<SetMemberColumnsUseCase>())
+                                            : ListExportServices{};
     return {MemberListServices::fromContainer(), *c.get<GetMemberSortUseCase>(),
-            *c.get<SetMemberSortUseCase>(), *c.get<GetDeferredDepositPreferenceUseCase>()};
+            *c.get<SetMemberSortUseCase>(), *c.get<GetDeferredDepositPreferenceUseCase>(), exportServices};
+}
+
+QCoro::Task<void> MemberListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::members), services, filter(), currency());
 }
 
 MemberListScreen::MemberListScreen(MemberListUseCases useCases, SectionPageRequest request, QWidget* parent)
@@ -160,9 +172,13 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         break;
     }
     case A::addLoan:
-    case A::addLoanTurn:
         openNotAvailable(this, memberMenuLook(*chosen, edits).title);
         break;
+    case A::addLoanTurn: {
+        auto opening = addLoanTurnForRow(at);
+        co_await std::move(opening);
+        break;
+    }
     case A::shareReport: {
         const std::shared_ptr<MyFund> fund = request().fund;
         MemberReportShareRequest share{fund ? fund->name : QString(), fund ? fund->logoBytes : std::nullopt,
@@ -254,6 +270,18 @@ QCoro::Task<void> MemberListScreen::deleteMemberFromList(int index) {
     const QString name = rowName(index);
     auto deleting = deleteMemberAt(index, mtx::deleteMemberTitle, mtx::deleteMemberMessage(name));
     co_await std::move(deleting);
+}
+
+QCoro::Task<void> MemberListScreen::addLoanTurnForRow(int index) {
+    if (index < 0 || index >= rows().size())
+        co_return;
+    LoanTurnFormRequest form{fundId()};
+    form.presetMember = memberBriefOf(rows().at(index));
+    auto opening = openLoanTurnForm(this, std::move(form));
+    auto guardedOpening = guardedRoute(this, std::move(opening));
+    // The member's row shows nothing of its turns: the saved turn changes nothing here.
+    const std::optional<LoanTurnListItem> saved = co_await std::move(guardedOpening);
+    (void)saved;
 }
 
 QCoro::Task<void> MemberListScreen::addDepositForRow(int index, bool withdrawal) {

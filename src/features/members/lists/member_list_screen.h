@@ -13,6 +13,7 @@ struct MemberListUseCases {
     GetMemberSortUseCase getSort;
     SetMemberSortUseCase setSort;
     GetDeferredDepositPreferenceUseCase getDeferredDeposit;
+    ListExportServices exporting; // none: the export is not available
     static MemberListUseCases fromContainer();
 };
 
@@ -44,6 +45,8 @@ public:
     // its place in the current order, the totals follow; a result saved for another member reloads the list.
     // The deposit form (or withdrawal form) for the row's member, then its result into the row.
     QCoro::Task<void> addDepositForRow(int index, bool withdrawal);
+    // "ثبت نوبت وام": the turn form for a new turn with the row's member as its applicant.
+    QCoro::Task<void> addLoanTurnForRow(int index);
     void applyDepositForMember(const MemberListItem& row, qint64 resultMemberId, qint64 amount,
                                std::optional<JalaliDate> monthTo);
     void applyLoanForMember(const MemberListItem& row, qint64 resultMemberId, qint64 balance,
@@ -59,6 +62,7 @@ protected:
     ListRowContent placeholderRow(bool wide) const override { return memberPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
+    QCoro::Task<void> exportList(ExportType type) override;
     QString linkedMessage() const override;
     QString invitedMessage(const QString& mobile) const override;
 

@@ -1,6 +1,7 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 
 #include "core/base/di_container.h"
+#include "features/lists/list_export_entry.h"
 #include "features/members/member_texts.h"
 
 namespace pelvora {
@@ -11,8 +12,19 @@ namespace mtx = member_texts;
 
 WithdrawnMemberListUseCases WithdrawnMemberListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
+    std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
+    ListExportServices exportServices =
+        exporters ? listExportServices(exporters, *c.get<GetWithdrawnMemberColumnsUseCase>(),
+                                       *c.get<SetWithdrawnMemberColumnsUseCase>())
+                  : ListExportServices{};
     return {MemberListServices::fromContainer(), *c.get<GetWithdrawnMemberSortUseCase>(),
-            *c.get<SetWithdrawnMemberSortUseCase>()};
+            *c.get<SetWithdrawnMemberSortUseCase>(), exportServices};
+}
+
+QCoro::Task<void> WithdrawnMemberListScreen::exportList(ExportType type) {
+    const ListExportServices& services = useCases_.exporting;
+    return exportRows(type, exportCall(services, &ListExporters::withdrawnMembers), services, filter(),
+                      currency());
 }
 
 WithdrawnMemberListScreen::WithdrawnMemberListScreen(WithdrawnMemberListUseCases useCases,

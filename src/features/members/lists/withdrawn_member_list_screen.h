@@ -9,6 +9,7 @@ struct WithdrawnMemberListUseCases {
     MemberListServices shared;
     GetWithdrawnMemberSortUseCase getSort;
     SetWithdrawnMemberSortUseCase setSort;
+    ListExportServices exporting; // none: the export is not available
     static WithdrawnMemberListUseCases fromContainer();
 };
 
@@ -38,6 +39,7 @@ protected:
     }
     ListRowContent placeholderRow(bool wide) const override { return withdrawnMemberPlaceholderRow(wide); }
     QCoro::Task<void> showRowMenu(int index) override;
+    QCoro::Task<void> exportList(ExportType type) override;
     QString linkedMessage() const override;
     QString invitedMessage(const QString& mobile) const override;
 

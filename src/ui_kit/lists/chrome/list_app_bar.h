@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/funds/fund.h"
+#include "ui_kit/lists/chrome/export_type.h"
 
 #include <QList>
 #include <QString>
@@ -15,10 +16,6 @@ class QMenu;
 class QToolButton;
 
 namespace pelvora {
-
-enum class ExportType { print, excel };
-QString exportTypeLabel(ExportType type); // "چاپ", "اکسل"
-QString exportTypeName(ExportType type);  // "ExportType.print", "ExportType.excel"
 
 // One entry of the sort menu: a sort value (its position) and its label.
 struct SortMenuItem {
