@@ -137,6 +137,15 @@ const FundRequestItem* rowOf(FundRequestListScreen* screen, const QString& type)
     return nullptr;
 }
 
+template <typename T> int statusOf(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const ApiException& e) {
+        return e.statusCode;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestRequestScreensIntegration : public QObject {
@@ -340,6 +349,43 @@ private slots:
         QVERIFY(loanAt >= 0);
         QVERIFY(own->rightsOf(own->rows().at(loanAt)).edit); // still pending: the loan form is not built yet
         QWARN("the loan request's approval through the loan form waits for that form");
+    }
+
+    // What the server refuses: an answer changed after 72 hours, another's pending request changed, a
+    // pending request of another cancelled by a member without request access.
+    void serverRights() {
+        const FundId fund(manager_->fund->id);
+        QList<FundRequestItem> rows;
+        std::optional<RequestCursor> cursor = firstRequestCursor(RequestSortItem::newest);
+        while (cursor) {
+            RequestPage page =
+                runTask(FetchRequestPageUseCase(manager_->requests)(fund, RequestFilter{}, *cursor));
+            rows += page.items;
+            cursor = page.nextCursor;
+        }
+        const auto old = std::find_if(rows.cbegin(), rows.cend(), [](const FundRequestItem& r) {
+            return sameServerWord(r.type, requesttype::deposit) &&
+                   sameServerWord(r.status, requeststatus::rejected) && !canEditResponse(r);
+        });
+        QVERIFY(old != rows.cend());
+        QCOMPARE(statusOf(manager_->requests->respondToRequest(fund, old->id, std::nullopt,
+                                                               requeststatus::approved, old->type)),
+                 422);
+        const auto pending = std::find_if(rows.cbegin(), rows.cend(), [&](const FundRequestItem& r) {
+            return sameServerWord(r.type, requesttype::withdrawal) &&
+                   sameServerWord(r.status, requeststatus::pending) && r.createdBy == member_->userId;
+        });
+        QVERIFY(pending != rows.cend());
+        FundRequestItem row = *pending;
+        QCOMPARE(statusOf(manager_->requests->updateRequestContent(
+                     fund, row.id, *depositRequestContentOf(row), std::nullopt, std::nullopt)),
+                 403);
+        const auto others = std::find_if(rows.cbegin(), rows.cend(), [&](const FundRequestItem& r) {
+            return sameServerWord(r.status, requeststatus::pending) && r.createdBy != member_->userId &&
+                   !isInvitation(r);
+        });
+        QVERIFY(others != rows.cend());
+        QCOMPARE(statusOf(member_->requests->deleteRequest(fund, others->id)), 403);
     }
 
     void cleanupTestCase() { server_.stop(); }

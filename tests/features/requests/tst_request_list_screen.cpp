@@ -180,6 +180,31 @@ private slots:
         QCOMPARE(fund_->pendingRequestCount, qint64(6));
     }
 
+    // "ویرایش" follows the chosen status and explanation; the explanation shows only for "رد شده".
+    void editResponseDialog() {
+        FundRequestItem row = pendingRow(20);
+        row.status = requeststatus::approved;
+        row.respondedBy = kUser;
+        auto* dialog = new EditResponseDialog(requests_, FundId(kFundId), row);
+        kit_->navigator->pushRoute(new QWidget);
+        kit_->navigator->pushRoute(dialog, {RouteKind::dialog, true, true, {}});
+        KitWindow::settle();
+        QVERIFY(!dialog->editButton()->isEnabled());
+        QVERIFY(dialog->descriptionField()->isHidden());
+        dialog->setChosenStatus(requeststatus::rejected);
+        QVERIFY(dialog->editButton()->isEnabled());
+        QVERIFY(!dialog->descriptionField()->isHidden());
+        dialog->descriptionEdit()->setPlainText(QStringLiteral(" دیر رسید "));
+        dialog->setChosenStatus(requeststatus::approved);
+        QVERIFY(!dialog->editButton()->isEnabled());
+        dialog->setChosenStatus(requeststatus::rejected);
+        QTest::mouseClick(dialog->editButton(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return requests_->answered.size() == 1; }));
+        QCOMPARE(requests_->answered[0].status, requeststatus::rejected);
+        QCOMPARE(requests_->answered[0].response, std::optional<QString>(QStringLiteral("دیر رسید")));
+        QVERIFY(!requests_->answered[0].rejection);
+    }
+
     // The request is already gone on the server: the dialog closes as done and the row leaves.
     void deleteOfAGoneRequest() {
         FundRequestListScreen* screen = open();

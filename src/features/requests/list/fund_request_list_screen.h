@@ -28,9 +28,9 @@ struct RequestListUseCases {
 
 // `FundRequestListScreen`: the fund's requests (manager view, "درخواست‌ها") or the user's own (own
 // view,
-// "درخواست‌های من"): the five type chips, newest or oldest, the count, the per-row rights and menu,
-// the new-request menu, and the local updates of the rows, the count and the fund's pending counter (the
-// drawer badge follows it).
+// "درخواست‌های من"): the five type chips, newest or oldest, the count, the per-row rights and
+// menu, the new-request menu, and the local updates of the rows, the count and the fund's pending counter
+// (the drawer badge follows it).
 class FundRequestListScreen : public FundListScreen<RequestListTraits> {
 public:
     FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,

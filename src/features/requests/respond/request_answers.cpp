@@ -2,7 +2,9 @@
 
 #include "features/ledger/ledger_routes.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/loans/installment_routes.h"
 #include "features/loans/loan_routes.h"
+#include "features/loans/loan_turn_routes.h"
 #include "features/members/form/member_form_routes.h"
 #include "features/members/picker/member_picker_dialog.h"
 #include "features/requests/request_texts.h"
@@ -45,6 +47,14 @@ QCoro::Task<void> rejectInto(RejectJoinRequestUseCase reject, FundId fundId, qin
 
 } // namespace
 
+InstallmentFormRequest installmentApprovalForm(FundId fundId, qint64 requestId,
+                                               const InstallmentRequestContent& content) {
+    InstallmentFormRequest form{fundId};
+    form.requestId = requestId;
+    form.request = content;
+    return form;
+}
+
 QCoro::Task<bool> approveThroughForm(const QWidget* context, TokenFundClaim claim, FundRequestItem row,
                                      RequestMenuEntry entry) {
     const FundId fund(claim.fundId);
@@ -64,13 +74,20 @@ QCoro::Task<bool> approveThroughForm(const QWidget* context, TokenFundClaim clai
         const std::optional<LoanListItem> saved = co_await std::move(opening);
         co_return saved.has_value();
     }
-    if (entry == RequestMenuEntry::approveTurn) {
-        openNotAvailable(context, rtx::approveTurn);
-        co_return false;
+    if (auto loan = loanRequestContentOf(row); loan && entry == RequestMenuEntry::approveTurn) {
+        LoanTurnFormRequest form{fund};
+        form.loansShown = false;
+        form.requestId = row.id;
+        form.request = *loan;
+        auto opening = openLoanTurnForm(context, std::move(form));
+        const std::optional<LoanTurnListItem> saved = co_await std::move(opening);
+        co_return saved.has_value();
     }
-    if (entry == RequestMenuEntry::approve && sameServerWord(row.type, requesttype::installment)) {
-        openNotAvailable(context, requestTypeCaption(row.type));
-        co_return false;
+    if (auto installment = installmentRequestContentOf(row);
+        installment && entry == RequestMenuEntry::approve) {
+        auto opening = openInstallmentForm(context, installmentApprovalForm(fund, row.id, *installment));
+        const std::optional<InstallmentListItem> saved = co_await std::move(opening);
+        co_return saved.has_value();
     }
     co_return false;
 }

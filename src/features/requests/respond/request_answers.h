@@ -3,6 +3,7 @@
 #include "api/requests/request_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "core/session/session_store.h"
+#include "features/loans/installment_routes.h"
 #include "features/requests/list/request_list_rows.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"
@@ -18,6 +19,11 @@ namespace pelvora {
 
 // The answers the request list starts from its row menu and its new-request menu, each awaited as a route
 // of the context's navigator. Each returns what the list applies, or none when left without a result.
+
+// The installment form approving an installment request: the request's id and content; the form edits the
+// installment the content names (an id above 0), else adds one to the content's loan.
+InstallmentFormRequest installmentApprovalForm(FundId fundId, qint64 requestId,
+                                               const InstallmentRequestContent& content);
 
 // Approval through the form that books the request (deposit or withdrawal, installment, loan, loan turn),
 // handed the request's id and content: true when the form saved.

@@ -15,8 +15,8 @@ class JalaliDateField;
 class MemberSelectField;
 
 // `RequestSearchDialog`: the status chips, the requester (manager view only, among members with a user) and
-// the request-date range. "جست‌وجو" closes with the new filter, "پاک‌کردن" with the type chips
-// alone, "انصراف" with nothing.
+// the request-date range. "جست‌وجو" closes with the new filter, "پاک‌کردن" with the type
+// chips alone, "انصراف" with nothing.
 class RequestSearchDialog : public AppDialog {
     Q_OBJECT
 public:
