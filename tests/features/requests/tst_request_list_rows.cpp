@@ -16,7 +16,7 @@ namespace rtx = request_texts;
 
 constexpr qint64 me = 5;
 constexpr qint64 other = 9;
-const QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::UTC);
+const QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
 
 AccessLevel levelOf(QChar c) {
     return c == QLatin1Char('w')   ? AccessLevel::readWrite

@@ -24,6 +24,7 @@
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/forms/number_fields.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -61,6 +62,13 @@ FundPermissions managerAccess() {
     p.members = AccessLevel::readWrite;
     p.deposits = AccessLevel::readWrite;
     return makeFundPermissions(false, p);
+}
+
+bool hasLabel(QWidget* root, const QString& text) {
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->text() == text)
+            return true;
+    return false;
 }
 
 enum class Waiting { statistics, reject, remove, formSave };
@@ -124,12 +132,12 @@ private slots:
     void views() {
         FundRequestListScreen* manager = open();
         QVERIFY(spinUntil([&] { return loaded(manager); }));
-        QCOMPARE(manager->appBar()->title(), rtx::managerTitle);
+        QVERIFY(hasLabel(manager, rtx::managerTitle));
         QVERIFY(manager->model()->rowContent(0).hasActions);
         FundPermissions none;
         FundRequestListScreen* own = open(none);
         QVERIFY(spinUntil([&] { return loaded(own); }));
-        QCOMPARE(own->appBar()->title(), rtx::ownTitle);
+        QVERIFY(hasLabel(own, rtx::ownTitle));
         // Every member may file a request.
         QVERIFY(own->list()->findChild<QWidget*>(QStringLiteral("newRequestButton")));
     }
@@ -224,7 +232,7 @@ private slots:
         dialog = topDialog<ListActionDialog>();
         QVERIFY(dialog);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QVERIFY(spinUntil([&] { return kit_->messages()->current() != nullptr; }));
+        QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
         QVERIFY(screen->indexOfRow(20) >= 0);
     }
 
