@@ -122,6 +122,11 @@ private slots:
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
         fund_ = std::make_shared<MyFund>();
         fund_->pendingRequestCount = 7;
+        // The request forms take their services from the container.
+        DiContainer::instance().registerSingleton<RequestRepository>(
+            [requests = requests_](DiContainer&) { return requests; });
+        DiContainer::instance().registerSingleton<GetCurrencyUseCase>(
+            [settings = settings_](DiContainer&) { return std::make_shared<GetCurrencyUseCase>(settings); });
         requests_->requests = {pendingRow(30), pendingRow(20), pendingRow(10, requesttype::deposit, kUser)};
     }
     void cleanup() {

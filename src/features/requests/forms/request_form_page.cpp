@@ -29,7 +29,7 @@ FormPage::Options formOptions(const RequestFormArgs& args, const QString& title)
 
 RequestFormUseCases RequestFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {c.get<RequestRepository>(), c.get<LoanRepository>(), *c.get<GetCurrencyUseCase>()};
+    return {c.get<RequestRepository>(), c.tryGet<LoanRepository>(), *c.get<GetCurrencyUseCase>()};
 }
 
 RequestFormPage::RequestFormPage(const RequestFormUseCases& useCases, const RequestFormArgs& args,
