@@ -82,4 +82,8 @@ bool approveRequest(ServerState& state, std::int64_t fundId, std::int64_t reques
 void approveRequestOfBody(ServerState& state, std::int64_t fundId, const Json& body,
                           std::int64_t responderUserId);
 
+// The fund's requests that wait for an answer of its managers (pending, invitations left out), for a member
+// with these permissions: 0 unless they read the fund's requests.
+std::int64_t pendingRequestCountFor(const ServerState& state, std::int64_t fundId, const Json& permissions);
+
 } // namespace pelvora::devserver

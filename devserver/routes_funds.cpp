@@ -53,7 +53,7 @@ FundInput readFund(const Context& ctx, const Json& in, std::int64_t selfId) {
 Json myFundJson(const ServerState& state, const Fund& fund, const Member& member) {
     Json out = state.fundJson(fund, false);
     out["member"] = state.memberJson(member);
-    out["pendingRequestCount"] = 0;
+    out["pendingRequestCount"] = pendingRequestCountFor(state, fund.id, member.permissions);
     out["unreadNotificationCount"] = 0;
     return out;
 }

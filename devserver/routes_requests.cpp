@@ -143,6 +143,33 @@ void requireRequestWriter(const FundAccess& access) {
         throw forbidden();
 }
 
+bool isInvitationRecord(const FundRequestRecord& r) {
+    return r.type == kTypeJoin && r.createdFor.value_or(-1) != r.createdBy;
+}
+
+// The section rights an answer of a money request needs: deposits for deposit-kind requests, loans or loan
+// turns for a loan, loans for an installment.
+void requireAnswerRights(const FundAccess& access, const FundRequestRecord& r) {
+    requireRequestWriter(access);
+    const bool allowed = (r.type == kTypeDeposit || r.type == kTypeWithdrawal) ? access.canWrite("d")
+                         : r.type == kTypeLoan        ? access.canWrite("l") || access.canWrite("u")
+                         : r.type == kTypeInstallment ? access.canWrite("l")
+                                                      : false;
+    if (!allowed)
+        throw forbidden();
+}
+
+constexpr std::int64_t kResponseEditSeconds = std::int64_t{72} * 60 * 60;
+
+// The fund's pending requests that wait for a manager's answer (invitations wait for their user).
+std::int64_t pendingAnswerCount(const ServerState& state, std::int64_t fundId) {
+    std::int64_t count = 0;
+    for (const auto& [id, r] : state.requests.requests)
+        if (r.fundId == fundId && r.status == kStatusPending && !isInvitationRecord(r))
+            ++count;
+    return count;
+}
+
 // Creates the member of an approved join request from the body's member JSON, for the requesting user.
 Member& createJoinedMember(ServerState& state, std::int64_t fundId, const Json& in, std::int64_t userId,
                            std::int64_t by, std::optional<std::string>& pendingAvatar) {
@@ -199,16 +226,17 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                    sendData(res, pageOf(std::move(rows), req, PageRequest{{"id"}}));
                }));
 
-    server.Get(
-        collection + "/statistics",
-        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const auto rows = visibleRequests(ctx.state, access, auth.user.id, queryFilters(req));
-            const auto pending = std::count_if(rows.begin(), rows.end(), [](const FundRequestRecord* r) {
-                return r->status == kStatusPending;
-            });
-            sendData(res, Json{{"statistics", Json{{"count", rows.size()}, {"pendingCount", pending}}}});
-        }));
+    server.Get(collection + "/statistics",
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const auto rows = visibleRequests(ctx.state, access, auth.user.id, queryFilters(req));
+                   Json statistics{{"count", rows.size()}};
+                   // For the fund's managers: every pending request that waits for their answer, whatever the
+                   // filter (the drawer badge); a member without request access gets no pendingCount.
+                   if (canRead(access, "r"))
+                       statistics["pendingCount"] = pendingAnswerCount(ctx.state, access.fund.id);
+                   sendData(res, Json{{"statistics", statistics}});
+               }));
 
     server.Post(collection,
                 authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
@@ -269,9 +297,14 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    FundRequestRecord& r =
                        requestIn(ctx.state, access.fund.id, pathId(req, 2, kRequestNotFound));
-                   requireRequestWriter(access);
+                   requireAnswerRights(access, r);
                    if (r.status == kStatusPending)
                        throw HttpError(422, "این درخواست هنوز پاسخی ندارد.");
+                   // Only its responder changes an answer, within 72 hours of it.
+                   if (r.respondedBy != auth.user.id)
+                       throw forbidden();
+                   if (!r.respondedAt || *r.respondedAt <= isoInstant(unixNow() - kResponseEditSeconds))
+                       throw HttpError(422, "مهلت ویرایش پاسخ به پایان رسیده است.");
                    const Json body = parseBody(req);
                    const Json& in = requireObject(body, "request");
                    const std::string status = requireStatus(in);
@@ -287,23 +320,42 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
         authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             FundRequestRecord& r = requestIn(ctx.state, access.fund.id, pathId(req, 2, kRequestNotFound));
-            requireRequestWriter(access);
-            if (r.status != kStatusPending || !isMoneyType(r.type))
+            if (!isMoneyType(r.type))
+                throw HttpError(422, kNotPending);
+            requireAnswerRights(access, r);
+            if (r.status != kStatusPending)
                 throw HttpError(422, kNotPending);
             const Json body = parseBody(req);
             answer(r, kStatusRejected, optString(requireObject(body, "request"), "response"), auth.user.id);
             sendData(res, Json::object());
         }));
 
-    // By its creator (a user who is not a member yet may cancel a join request), or by a request manager.
+    // By its creator (a user who is not a member yet may cancel a join request; a member who reads the
+    // fund's requests cancels only a pending one), or by a request manager: an answered request, a pending
+    // invitation with members access too, or their own.
     server.Delete(collection + R"(/(\d+))",
                   authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                       const std::int64_t fundId = pathId(req, 1, kFundNotFound);
                       if (!ctx.state.funds.count(fundId))
                           throw notFound(kFundNotFound);
                       FundRequestRecord& r = requestIn(ctx.state, fundId, pathId(req, 2, kRequestNotFound));
-                      if (r.createdBy != auth.user.id && !fundAccess(ctx, auth, fundId).canWrite("r"))
-                          throw forbidden();
+                      const bool own = r.createdBy == auth.user.id && !isInvitationRecord(r);
+                      const bool pending = r.status == kStatusPending;
+                      if (!ctx.state.membership(fundId, auth.user.id)) {
+                          if (!own)
+                              throw forbidden();
+                      } else {
+                          FundAccess access = fundAccess(ctx, auth, fundId);
+                          bool allowed = false;
+                          if (access.canWrite("r"))
+                              allowed = !pending || own || (isInvitationRecord(r) && access.canWrite("m"));
+                          else if (canRead(access, "r"))
+                              allowed = own && pending;
+                          else
+                              allowed = r.createdBy == auth.user.id;
+                          if (!allowed)
+                              throw forbidden();
+                      }
                       ctx.state.requests.requests.erase(r.id);
                       sendData(res, Json::object());
                   }));
@@ -354,6 +406,8 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                 authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                     FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                     requireRequestWriter(access);
+                    if (!access.canWrite("m"))
+                        throw forbidden();
                     const Json body = parseBody(req);
                     const Json& forUser = requireObject(requireObject(body, "request"), "createdForUser");
                     const auto mobile = optInt(forUser, "mobile");
@@ -485,10 +539,26 @@ void registerRequestRoutes(httplib::Server& server, Context& ctx) {
     registerNotificationRoutes(server, ctx);
 }
 
+std::int64_t pendingRequestCountFor(const ServerState& state, std::int64_t fundId, const Json& permissions) {
+    const bool reads = permissions.is_object() &&
+                       ((permissions.contains("a") && permissions["a"] == true) ||
+                        (permissions.contains("r") && (permissions["r"] == "r" || permissions["r"] == "w")));
+    return reads ? pendingAnswerCount(state, fundId) : 0;
+}
+
 void approveRequestOfBody(ServerState& state, std::int64_t fundId, const Json& body,
                           std::int64_t responderUserId) {
     if (!body.contains("request") || body["request"].is_null())
         return;
+    // Only a manager of the fund's requests approves one.
+    if (responderUserId != 0) {
+        const Member* responder = state.membership(fundId, responderUserId);
+        const Json& p = responder ? responder->permissions : Json();
+        const bool writes =
+            p.is_object() && ((p.contains("a") && p["a"] == true) || (p.contains("r") && p["r"] == "w"));
+        if (!writes)
+            throw forbidden();
+    }
     const Json& request = body["request"];
     const std::optional<std::int64_t> id = request.is_object() ? optInt(request, "id") : std::nullopt;
     if (!id || !approveRequest(state, fundId, *id, responderUserId))

@@ -79,6 +79,13 @@ void seedDemoFund(ServerState& state, std::int64_t now) {
             break;
         }
     }
+    // The plain member of the demo users (09120000001) leads number 10, so that they file requests for a
+    // group.
+    for (auto& [id, m] : state.members)
+        if (m.fundId == fundId && m.membershipNumber == 2)
+            for (auto& [otherId, other] : state.members)
+                if (other.fundId == fundId && other.membershipNumber == 10)
+                    other.leaderId = m.id;
     // A name with the LIKE wildcards in it, for the escaping of searches.
     Member& marked = addMember(state, fundId, 41, "سهیل_۱۰%", "ملکی", owner, now);
     marked.profile["bankAccountNumber"] = "0101234567";

@@ -437,6 +437,7 @@ QList<GalleryState> galleryStates() {
     states += installmentGalleryStates();
     states += loanTurnGalleryStates();
     states += loanGalleryStates();
+    states += requestGalleryStates();
     return states;
 }
 

@@ -104,6 +104,11 @@ struct FundListChrome {
     // The rows' actions button and long press at every access level, `none` included (a list whose menu
     // always holds an entry for the member's own rows).
     bool rowActionsAtEveryLevel = false;
+    // A list whose rights differ per row (requests): the row builder sets hasActions itself, and every row
+    // that has them opens the row menu whatever the section's level.
+    bool rowActionsByRow = false;
+    // The add button is shown at every access level (every member may file a request).
+    bool addButtonForEveryone = false;
 };
 
 class FundListScreenBase : public QWidget, public SectionPageState {
@@ -332,14 +337,17 @@ private:
         if (!shape.columns.isEmpty())
             options.tableHeader =
                 new ListTableHeader(shape.columns, shape.trailingIconCount, shape.columnsStartExtra);
-        if (addButtonsShown(shape.access))
+        if (shape.addButtonForEveryone || addButtonsShown(shape.access))
             options.floatingButton = floatingButton();
         const bool actions = shape.rowActionsAtEveryLevel || rowActionsShown(shape.access);
+        const bool byRow = shape.rowActionsByRow;
+        const bool actions = byRow || rowActionsShown(shape.access);
         // The model lives inside the screen: it never calls the loader once the screen is gone.
         auto loader = [this](Cursor cursor) { return loadPage(std::move(cursor)); };
-        auto builder = [this, actions](const Item& row, bool rowsWide) {
+        auto builder = [this, actions, byRow](const Item& row, bool rowsWide) {
             ListRowContent content = rowContent(row, rowsWide);
-            content.hasActions = actions; // the access level decides; the placeholder has none
+            if (!byRow)
+                content.hasActions = actions; // the access level decides; the placeholder has none
             return content;
         };
         auto* model = new Model(firstCursor(), loader, builder, cachedPageReader());

@@ -72,6 +72,11 @@ public:
         pendingRequestCount += delta;
         notifyChanged();
     }
+    // The server's count (a fresh statistics reply of the request list).
+    void setPendingRequestCount(qint64 value) {
+        pendingRequestCount = value;
+        notifyChanged();
+    }
     void addUnreadNotificationCount(qint64 delta) {
         unreadNotificationCount += delta;
         notifyChanged();

@@ -10,6 +10,7 @@
 #include "features/loans/loans/loan_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
+#include "features/requests/list/fund_request_list_screen.h"
 
 namespace pelvora {
 
@@ -69,6 +70,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new LoanListScreen(LoanListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
+    case DrawerMenuItem::requests:
+        return new FundRequestListScreen(RequestListUseCases::fromContainer(), request);
     default:
         return new SectionPlaceholderPage(request, sectionTitle(request.section));
     }

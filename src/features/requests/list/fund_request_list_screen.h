@@ -1,0 +1,85 @@
+#pragma once
+
+#include "api/lists/list_use_cases.h"
+#include "api/requests/request_repository.h"
+#include "api/requests/request_use_cases.h"
+#include "api/settings/settings_use_cases.h"
+#include "features/lists/fund_list_screen.h"
+#include "features/requests/list/request_list_rows.h"
+#include "features/requests/request_routes.h"
+
+#include <memory>
+
+namespace pelvora {
+
+struct RequestListUseCases {
+    FetchRequestPageUseCase fetchPage;
+    GetRequestStatisticsUseCase getStatistics;
+    GetRequestSortUseCase getSort;
+    SetRequestSortUseCase setSort;
+    GetCurrencyUseCase getCurrency;
+    DeleteRequestUseCase deleteRequest;
+    ApproveJoinRequestUseCase approveJoin;
+    RejectJoinRequestUseCase rejectJoin;
+    CreateJoinInvitationUseCase invite;
+    std::shared_ptr<RequestRepository> requests; // the reject and response dialogs
+    static RequestListUseCases fromContainer();
+};
+
+// `FundRequestListScreen`: the fund's requests (manager view, "درخواست‌ها") or the user's own (own
+// view,
+// "درخواست‌های من"): the five type chips, newest or oldest, the count, the per-row rights and
+// menu, the new-request menu, and the local updates of the rows, the count and the fund's pending counter
+// (the drawer badge follows it).
+class FundRequestListScreen : public FundListScreen<RequestListTraits> {
+public:
+    FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,
+                          QWidget* parent = nullptr);
+
+    const RequestFilter& filter() const { return filter_; }
+    RequestSortItem sort() const { return static_cast<RequestSortItem>(sortValue()); }
+    bool isManagerView() const { return isRequestManagerView(claim().permissions); }
+    std::optional<qint64> userId() const;
+    bool isFilterEmpty() const override { return isRequestFilterEmpty(filter_); }
+    RequestRowRights rightsOf(const FundRequestItem& row) const;
+
+    void toggleType(const QString& type, bool on);
+    void applySearch(RequestFilter filter);
+    // A new request or invitation: placeNewRequest.
+    void placeNewRequest(const FundRequestItem& row);
+    // The row with the id after an answer: refreshAnsweredRow.
+    void refreshAnsweredRow(const FundRequestItem& changed);
+    void applyChange(const RequestListChange& change, const FundRequestItem& row);
+
+    QCoro::Task<void> runEntry(qint64 rowId, RequestMenuEntry entry);
+    QCoro::Task<void> showNewRequestMenu();
+    QCoro::Task<void> newRequest(RequestFormKind kind);
+    QCoro::Task<void> inviteUser();
+
+protected:
+    FundListChrome chrome() const override;
+    int readSort() const override;
+    QCoro::Task<void> storeSort(int value) override;
+    QCoro::Task<ListStatistics> loadStatistics() override;
+    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
+    QCoro::Task<void> openSearch() override;
+    RequestCursor firstCursor() const override { return firstRequestCursor(sort()); }
+    QCoro::Task<Page> loadPage(RequestCursor cursor) override;
+    ListRowContent rowContent(const FundRequestItem& row, bool wide) const override;
+    ListRowContent placeholderRow(bool wide) const override { return requestPlaceholderRow(wide); }
+    QWidget* floatingButton() override;
+    QCoro::Task<void> showRowMenu(int index) override;
+
+private:
+    void setFilter(RequestFilter filter, ListEvent event);
+    QCoro::Task<void> approveJoin(FundRequestItem row, bool byPicking);
+    QCoro::Task<void> rejectRow(FundRequestItem row);
+    QCoro::Task<void> editRow(FundRequestItem row);
+    QCoro::Task<void> removeRequest(FundRequestItem row);
+
+    RequestListUseCases useCases_;
+    RequestFilter filter_;
+    Currency currency_ = Currency::rial;
+};
+
+} // namespace pelvora

@@ -1,0 +1,310 @@
+#include "features/requests/respond/response_dialogs.h"
+
+#include "core/l10n/jalali_date.h"
+#include "core/l10n/money_input.h"
+#include "core/l10n/validators.h"
+#include "features/members/picker/member_select_field.h"
+#include "features/requests/request_texts.h"
+#include "features/requests/respond/response_rules.h"
+#include "model/requests/request_words.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/server_text.h"
+#include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/navigation/guarded.h"
+#include "ui_kit/style/app_style.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace pelvora {
+
+namespace {
+
+namespace rtx = request_texts;
+
+constexpr int contentWidth = 384;
+constexpr int descriptionLimit = 254;
+
+// A several-line explanation, right to left, at most 254 typed characters.
+QPlainTextEdit* explanationEdit(QWidget* parent) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QStringLiteral("response"));
+    edit->setMinimumHeight(88);
+    QTextOption paragraphs = edit->document()->defaultTextOption();
+    paragraphs.setTextDirection(Qt::RightToLeft);
+    paragraphs.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    edit->document()->setDefaultTextOption(paragraphs);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        const QString text = edit->toPlainText();
+        if (text.size() <= descriptionLimit)
+            return;
+        const QSignalBlocker blocker(edit);
+        edit->setPlainText(text.left(descriptionLimit));
+        edit->moveCursor(QTextCursor::End);
+    });
+    return edit;
+}
+
+QPushButton* cancelButton() {
+    auto* cancel = new QPushButton(rtx::cancel);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    setButtonKind(cancel, ButtonKind::text);
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
+    return cancel;
+}
+
+QWidget* contentBox(QVBoxLayout*& column) {
+    auto* content = new QWidget;
+    content->setFixedWidth(contentWidth);
+    column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(0);
+    return content;
+}
+
+} // namespace
+
+// ---- rejection
+
+struct RejectRequestDialog::Parts {
+    QVBoxLayout* column = nullptr;
+    QWidget* content = contentBox(column);
+    QPlainTextEdit* description = explanationEdit(content);
+    AsyncTextButton* reject = new AsyncTextButton(rtx::reject);
+
+    AppDialogSetup setup() {
+        column->addWidget(new FormField(rtx::description, description, content));
+        reject->setObjectName(QStringLiteral("rejectButton"));
+        AppDialogSetup s;
+        s.type = DialogType::danger;
+        s.title = rtx::rejectTitle;
+        s.content = content;
+        s.primaryAction = reject;
+        s.secondaryAction = cancelButton();
+        s.minWidth = 304;
+        s.maxWidth = 560;
+        return s;
+    }
+};
+
+RejectRequestDialog::RejectRequestDialog(std::shared_ptr<RequestRepository> requests,
+                                         std::optional<qint64> userId, FundId fundId, FundRequestItem row,
+                                         QWidget* parent)
+    : RejectRequestDialog(std::make_shared<Parts>(), std::move(requests), userId, fundId, std::move(row),
+                          parent) {}
+
+RejectRequestDialog::RejectRequestDialog(std::shared_ptr<Parts> parts,
+                                         std::shared_ptr<RequestRepository> requests,
+                                         std::optional<qint64> userId, FundId fundId, FundRequestItem row,
+                                         QWidget* parent)
+    : AppDialog(parts->setup(), parent), requests_(std::move(requests)), userId_(userId), fundId_(fundId),
+      row_(std::move(row)), description_(parts->description), reject_(parts->reject) {
+    setObjectName(QStringLiteral("rejectRequestDialog"));
+    QPointer<RejectRequestDialog> self(this);
+    reject_->setAction([self]() -> QCoro::Task<void> {
+        if (!self)
+            return []() -> QCoro::Task<void> { co_return; }();
+        return self->submitRequestRejection();
+    });
+}
+
+QCoro::Task<void> RejectRequestDialog::submitRequestRejection() {
+    const std::optional<QString> response = responseTextOf(description_->toPlainText());
+    const std::shared_ptr<RequestRepository> requests = requests_;
+    auto rejecting = requests->rejectRequest(fundId_, row_.id, response, row_.type);
+    auto guardedReject = guarded(this, std::move(rejecting));
+    if (!co_await std::move(guardedReject))
+        co_return;
+    FundRequestItem changed = row_;
+    applyRejection(changed, response, userId_, jalaliNow());
+    closeWithResult(this, Result(std::move(changed)));
+}
+
+// ---- response edit
+
+struct EditResponseDialog::Parts {
+    QVBoxLayout* column = nullptr;
+    QWidget* content = contentBox(column);
+    QComboBox* status = new QComboBox(content);
+    QPlainTextEdit* description = explanationEdit(content);
+    FormField* descriptionField = new FormField(rtx::description, description, content);
+    AsyncTextButton* edit = new AsyncTextButton(rtx::edit);
+
+    AppDialogSetup setup() {
+        status->setObjectName(QStringLiteral("status"));
+        status->addItems({requeststatus::approved, requeststatus::rejected});
+        column->addWidget(new FormField(rtx::status, status, content));
+        column->addSpacing(12);
+        column->addWidget(descriptionField);
+        edit->setObjectName(QStringLiteral("editButton"));
+        AppDialogSetup s;
+        s.type = DialogType::none;
+        s.title = QStringLiteral("ویرایش پاسخ");
+        s.content = content;
+        s.primaryAction = edit;
+        s.secondaryAction = cancelButton();
+        s.minWidth = 304;
+        s.maxWidth = 560;
+        return s;
+    }
+};
+
+EditResponseDialog::EditResponseDialog(std::shared_ptr<RequestRepository> requests, FundId fundId,
+                                       FundRequestItem row, QWidget* parent)
+    : EditResponseDialog(std::make_shared<Parts>(), std::move(requests), fundId, std::move(row), parent) {}
+
+EditResponseDialog::EditResponseDialog(std::shared_ptr<Parts> parts,
+                                       std::shared_ptr<RequestRepository> requests, FundId fundId,
+                                       FundRequestItem row, QWidget* parent)
+    : AppDialog(parts->setup(), parent), requests_(std::move(requests)), fundId_(fundId),
+      row_(std::move(row)), status_(parts->status), description_(parts->description),
+      descriptionField_(parts->descriptionField), edit_(parts->edit) {
+    setObjectName(QStringLiteral("editResponseDialog"));
+    setChosenStatus(row_.status);
+    setServerText(description_, row_.response.value_or(QString()));
+    connect(status_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(description_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+QString EditResponseDialog::chosenStatus() const {
+    return status_->currentText();
+}
+
+void EditResponseDialog::setChosenStatus(const QString& status) {
+    const int at = sameServerWord(status, requeststatus::rejected) ? 1 : 0;
+    status_->setCurrentIndex(at);
+}
+
+void EditResponseDialog::refresh() {
+    const QString chosen = chosenStatus();
+    descriptionField_->setVisible(sameServerWord(chosen, requeststatus::rejected));
+    if (responseEditEnabled(row_, chosen, description_->toPlainText())) {
+        QPointer<EditResponseDialog> self(this);
+        edit_->setAction([self]() -> QCoro::Task<void> {
+            if (!self)
+                return []() -> QCoro::Task<void> { co_return; }();
+            return self->submitResponseEdit();
+        });
+    } else if (!edit_->isBusy()) {
+        edit_->setAction({});
+    }
+}
+
+QCoro::Task<void> EditResponseDialog::submitResponseEdit() {
+    const QString status = chosenStatus();
+    const std::optional<QString> response = editedResponseOf(status, description_->toPlainText());
+    const std::shared_ptr<RequestRepository> requests = requests_;
+    auto answering = requests->respondToRequest(fundId_, row_.id, response, status, row_.type);
+    auto guardedAnswer = guarded(this, std::move(answering));
+    if (!co_await std::move(guardedAnswer))
+        co_return;
+    FundRequestItem changed = row_;
+    applyResponseEdit(changed, status, response, jalaliNow());
+    closeWithResult(this, Result(std::move(changed)));
+}
+
+// ---- invitation
+
+struct InviteUserDialog::Parts {
+    QVBoxLayout* column = nullptr;
+    QWidget* content = contentBox(column);
+    QLineEdit* mobile = new QLineEdit(content);
+    FormField* mobileField = new FormField(QStringLiteral("کاربر"), mobile, content);
+    AsyncTextButton* invite = new AsyncTextButton(QStringLiteral("دعوت"));
+
+    AppDialogSetup setup() {
+        mobile->setObjectName(QStringLiteral("mobile"));
+        mobile->setPlaceholderText(rtx::mobile);
+        mobile->setLayoutDirection(Qt::LeftToRight);
+        mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        setTypedLengthLimit(mobile, 11);
+        attachInputFormatter(mobile, std::make_shared<DigitsInputFormatter>());
+        mobileField->setValidator([edit = mobile]() { return validateMobile(edit->text()); });
+        column->addWidget(mobileField);
+        column->addSpacing(8);
+        invite->setObjectName(QStringLiteral("inviteButton"));
+        AppDialogSetup s;
+        s.type = DialogType::none;
+        s.title = rtx::invite;
+        s.content = content;
+        s.primaryAction = invite;
+        s.secondaryAction = cancelButton();
+        s.minWidth = 304;
+        s.maxWidth = 560;
+        return s;
+    }
+};
+
+InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, FundId fundId, QWidget* parent)
+    : InviteUserDialog(std::make_shared<Parts>(), std::move(invite), fundId, parent) {}
+
+InviteUserDialog::InviteUserDialog(std::shared_ptr<Parts> parts, CreateJoinInvitationUseCase invite,
+                                   FundId fundId, QWidget* parent)
+    : AppDialog(parts->setup(), parent), inviteCall_(std::move(invite)), fundId_(fundId),
+      members_(std::make_shared<QList<MemberBrief>>()), mobile_(parts->mobile),
+      mobileField_(parts->mobileField), invite_(parts->invite) {
+    setObjectName(QStringLiteral("inviteUserDialog"));
+    QPointer<InviteUserDialog> self(this);
+    MemberSelectFieldOptions member;
+    member.label = QStringLiteral("عضو");
+    member.help = QStringLiteral("کاربر پس از تایید دعوت، به این عضو متصل خواهد شد.");
+    member.fundId = fundId_.value();
+    member.filter.hasUser = false;
+    member.selection = members_;
+    member.single = true;
+    member.onChanged = [self] {
+        if (self)
+            self->refresh();
+    };
+    member_ = new MemberSelectField(std::move(member), parts->content);
+    member_->setObjectName(QStringLiteral("member"));
+    parts->column->addWidget(member_);
+    connect(mobile_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void InviteUserDialog::setMembers(const QList<MemberBrief>& members) {
+    members_ = std::make_shared<QList<MemberBrief>>(members);
+    member_->setSelection(members_);
+    refresh();
+}
+
+void InviteUserDialog::refresh() {
+    if (invitationEnabled(mobile_->text(), !members_->isEmpty())) {
+        QPointer<InviteUserDialog> self(this);
+        invite_->setAction([self]() -> QCoro::Task<void> {
+            if (!self)
+                return []() -> QCoro::Task<void> { co_return; }();
+            return self->submitInvitation();
+        });
+    } else if (!invite_->isBusy()) {
+        invite_->setAction({});
+    }
+}
+
+QCoro::Task<void> InviteUserDialog::submitInvitation() {
+    const bool mobileValid = mobileField_->validate();
+    const bool memberValid = member_->formField()->validate();
+    if (!mobileValid || !memberValid || members_->isEmpty())
+        co_return;
+    const qint64 mobile = fieldMobileNumber(mobile_->text());
+    const CreateJoinInvitationUseCase invite = inviteCall_;
+    auto inviting = invite(fundId_, members_->first().id, mobile);
+    auto guardedInvite = guarded(this, std::move(inviting));
+    const std::optional<FundRequest> reply = co_await std::move(guardedInvite);
+    if (!reply)
+        co_return;
+    closeWithResult(this, Result(invitationRow(*reply, mobile)));
+}
+
+} // namespace pelvora
