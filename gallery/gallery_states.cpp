@@ -429,6 +429,7 @@ QList<GalleryState> galleryStates() {
     states += reportGalleryStates();
     states += memberReportGalleryStates();
     states += ledgerGalleryStates();
+    states += notificationGalleryStates();
     return states;
 }
 

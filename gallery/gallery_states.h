@@ -40,6 +40,7 @@ QList<GalleryState> pickerGalleryStates();
 QList<GalleryState> reportGalleryStates();
 QList<GalleryState> memberReportGalleryStates();
 QList<GalleryState> ledgerGalleryStates();
+QList<GalleryState> notificationGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);

@@ -11,6 +11,8 @@
 #include "api/loans/loan_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
+#include "api/requests/notification_use_cases.h"
+#include "api/requests/push_streams.h"
 #include "api/requests/recipient_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
@@ -88,16 +90,20 @@ const std::map<QString, Service>& services() {
         SERVICE(DeclineInvitationUseCase),
         SERVICE(DeleteDepositUseCase),
         SERVICE(DeleteFundLogoUseCase),
+        SERVICE(DeleteNotificationUseCase),
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteMemberAvatarUseCase),
         SERVICE(DeleteMemberUseCase),
         SERVICE(DeleteRequestUseCase),
+        SERVICE(DeleteReceivedNotificationUseCase),
         SERVICE(EndUserSessionUseCase),
         SERVICE(FetchDepositPageUseCase),
+        SERVICE(FetchInboxPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
         SERVICE(FetchMyJoinRequestsUseCase),
+        SERVICE(FetchNotificationPageUseCase),
         SERVICE(FetchProfileUseCase),
         SERVICE(FindFundByIdentifierUseCase),
         SERVICE(ForgetCachedFundListUseCase),
@@ -106,6 +112,8 @@ const std::map<QString, Service>& services() {
         SERVICE(GetDefaultFundUseCase),
         SERVICE(GetDeferredDepositPreferenceUseCase),
         SERVICE(GetDepositSortUseCase),
+        SERVICE(GetNotificationSortUseCase),
+        SERVICE(GetNotificationStatisticsUseCase),
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundUseCase),
@@ -128,7 +136,9 @@ const std::map<QString, Service>& services() {
         SERVICE(MemberReportSharer),
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
+        SERVICE(NotificationRepository),
         SERVICE(Preferences),
+        SERVICE(PushNotificationStream),
         SERVICE(RecipientRepository),
         SERVICE(RemovePasswordWithCodeUseCase),
         SERVICE(RemoveRecoveryEmailUseCase),
@@ -144,6 +154,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SetDefaultFundUseCase),
         SERVICE(SetDeferredDepositPreferenceUseCase),
         SERVICE(SetDepositSortUseCase),
+        SERVICE(SetNotificationSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetInviteSettingUseCase),
         SERVICE(SetMemberSettingsUseCase),

@@ -1,41 +1,57 @@
 #include "features/notifications/notification_routes.h"
 
-#include "features/lists/list_action_dialog.h"
-#include "ui_kit/navigation/screen_title_bar.h"
+#include "core/base/di_container.h"
+#include "features/notifications/form/fund_notification_content_view.h"
+#include "features/notifications/form/notification_form_screen.h"
+#include "features/notifications/inbox/inbox_screen.h"
+#include "features/notifications/list/notification_search_dialog.h"
+#include "features/notifications/recipients/recipients_dialog.h"
+#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/navigation/navigator.h"
 
 #include <QWidget>
 
 namespace pelvora {
 
 QCoro::Task<std::optional<std::shared_ptr<NotificationListItem>>>
-openNotificationForm(const QWidget* context, NotificationFormRequest) {
-    openNotAvailable(context, QStringLiteral("اطلاعیه"));
-    co_return std::nullopt;
+openNotificationForm(const QWidget* context, NotificationFormRequest request) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    auto* form = new NotificationFormScreen(NotificationFormDeps::fromContainer(), std::move(request));
+    auto pushing = pushScreen(navigator, form);
+    co_return co_await std::move(pushing);
 }
 
 QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWidget* context,
-                                                                      NotificationFilter) {
-    openNotAvailable(context, QStringLiteral("جست‌وجو"));
-    co_return std::nullopt;
+                                                                      NotificationFilter filter) {
+    return showDialog<NotificationSearchDialog>(context,
+                                                [filter] { return new NotificationSearchDialog(filter); });
 }
 
-QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context, TokenFundClaim,
-                                                         std::shared_ptr<MyFund>,
-                                                         std::shared_ptr<NotificationListItem>) {
-    openNotAvailable(context, QStringLiteral("اطلاعیه"));
-    co_return std::nullopt;
+QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context, TokenFundClaim claim,
+                                                         std::shared_ptr<MyFund> fund,
+                                                         std::shared_ptr<NotificationListItem> row) {
+    std::shared_ptr<NotificationRepository> notifications =
+        DiContainer::instance().get<NotificationRepository>();
+    return showDialog<FundNotificationContentView>(context, [notifications, claim, fund, row] {
+        return new FundNotificationContentView(notifications, claim, fund, row);
+    });
 }
 
-QCoro::Task<void> openNotificationRecipients(const QWidget* context, qint64, TokenFundClaim,
-                                             std::shared_ptr<MyFund>, std::shared_ptr<NotificationListItem>) {
-    openNotAvailable(context, QStringLiteral("دریافت‌کنندگان"));
-    co_return;
+QCoro::Task<void> openNotificationRecipients(const QWidget* context, qint64 userId, TokenFundClaim claim,
+                                             std::shared_ptr<MyFund> fund,
+                                             std::shared_ptr<NotificationListItem> row) {
+    std::shared_ptr<RecipientRepository> recipients = DiContainer::instance().get<RecipientRepository>();
+    const std::function<QWidget*()> build = [recipients, userId, claim, fund, row] {
+        return new RecipientsDialog(recipients, userId, claim, fund, row);
+    };
+    auto showing = showAppDialog<bool>(context, build);
+    co_await std::move(showing);
 }
 
 QWidget* makeInboxScreen(std::function<void(bool)> onLoaded, QWidget* parent) {
-    if (onLoaded)
-        onLoaded(true);
-    return makeNotAvailablePage(QStringLiteral("اطلاعیه‌های سامانه"), false, parent);
+    return new InboxScreen(InboxUseCases::fromContainer(), std::move(onLoaded), parent);
 }
 
 } // namespace pelvora

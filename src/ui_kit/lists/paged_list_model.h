@@ -53,6 +53,7 @@ struct RowCell {
     std::optional<Icon> icon;
     QString label;
     QList<RowPill> pills;
+    QString family; // the font family instead of the interface's (a notification's own texts); empty: none
 };
 
 // One line of a row's details. The value is plain text, a link (onTap), an icon with its text, or a text

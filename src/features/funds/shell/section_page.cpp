@@ -5,6 +5,7 @@
 #include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
+#include "features/notifications/list/fund_notification_list_screen.h"
 
 namespace pelvora {
 
@@ -54,6 +55,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new DepositListScreen(DepositListUseCases::fromContainer(), request);
     case DrawerMenuItem::withdrawnMembers:
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
+    case DrawerMenuItem::notifications:
+        return new FundNotificationListScreen(FundNotificationListUseCases::fromContainer(), request);
     default:
         return new SectionPlaceholderPage(request, sectionTitle(request.section));
     }
