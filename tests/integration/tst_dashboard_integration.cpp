@@ -1,10 +1,6 @@
 // The dashboard against the development server (a child process): signed in as the demo user, the demo fund's
 // dashboard shows the member strip and the statistics cards of the member remembered for the fund; a tap
 // beside the middle moves to the next member and the cards change to that member's figures.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
-#include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
@@ -12,11 +8,10 @@
 #include "features/funds/dashboard/dashboard_member_strip.h"
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_screen.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 
 #include <QLabel>
@@ -27,10 +22,6 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
-
-const char kCode[] = "13579";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
 
 QString labelTexts(const QWidget* widget) {
     QStringList out;
@@ -45,8 +36,8 @@ class TestDashboardIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<MyFund> fund_;
 
@@ -67,17 +58,10 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 10000);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        auto funds = std::make_shared<FundApi>(device_->client, device_->prefs);
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName)
-                fund_ = f;
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        fund_ = device_->fundNamed();
         QVERIFY(fund_);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
     }
@@ -85,9 +69,7 @@ private slots:
     void cleanupTestCase() {
         members_.reset();
         device_.reset();
-        const DevServerExit exit = server_.stop();
-        QVERIFY(exit.finished);
-        QCOMPARE(exit.exitCode, 0);
+        QVERIFY(server_.stop().clean());
     }
 
     void dashboardShowsRememberedMemberAndMoves() {
@@ -102,8 +84,7 @@ private slots:
         runTask(members_->saveLastDashboardMember(FundId(fund_->id), remembered));
 
         KitWindow kit;
-        DiContainer::instance().registerSingleton<MemberRepository>(
-            [this](DiContainer&) { return members_; });
+        putService<MemberRepository>(members_);
         TokenFundClaim claim;
         claim.fundId = fund_->id;
         claim.memberId = fund_->member.id;

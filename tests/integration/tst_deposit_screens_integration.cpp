@@ -2,10 +2,7 @@
 // for two members with months reloads the list with both rows, a withdrawal for one is placed with the sum
 // falling, its edit moves the sum by the difference, a tracking-code and a payment-date search, a delete,
 // and the member's deposit figure on the server following every step.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -19,11 +16,9 @@
 #include "features/ledger/deposits/deposit_search_body.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/members/picker/member_select_field.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/month_range_picker.h"
@@ -35,24 +30,13 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-const char kCode[] = "86420";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-template <typename T> void put(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestDepositScreensIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
-    std::shared_ptr<FundApi> funds_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<DepositApi> deposits_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<FundAccountApi> accounts_;
@@ -92,31 +76,31 @@ class TestDepositScreensIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 20000);
-        funds_ = std::make_shared<FundApi>(device_->client, device_->prefs);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
         deposits_ = std::make_shared<DepositApi>(device_->client, device_->prefs);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds_)()))
-            if (f->name == kSeededFundName)
-                fund_ = f;
+        fund_ = device_->fundNamed();
         QVERIFY(fund_);
+    }
+    void cleanupTestCase() {
+        deposits_.reset();
+        members_.reset();
+        accounts_.reset();
+        device_.reset();
+        QVERIFY(server_.stop().clean());
     }
 
     void depositsThroughTheScreens() {
         KitWindow kit;
-        put(std::make_shared<GetDepositUseCase>(deposits_));
-        put(std::make_shared<SaveDepositUseCase>(deposits_));
-        put(std::make_shared<GetCurrencyUseCase>(settings_));
-        put<FundAccountRepository>(accounts_);
-        put<MemberRepository>(members_);
+        putService(std::make_shared<GetDepositUseCase>(deposits_));
+        putService(std::make_shared<SaveDepositUseCase>(deposits_));
+        putService(std::make_shared<GetCurrencyUseCase>(settings_));
+        putService<FundAccountRepository>(accounts_);
+        putService<MemberRepository>(members_);
 
         DepositListUseCases useCases{FetchDepositPageUseCase(deposits_),
                                      GetDepositStatisticsUseCase(deposits_),

@@ -1,7 +1,5 @@
 // The client's use cases against the development server, started as a child process: every account,
 // session, fund, fund account and bank call over real HTTP.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/account/session_api.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/sync_push_token_use_case.h"
@@ -10,12 +8,10 @@
 #include "api/funds/bank_api.h"
 #include "api/funds/fund_account_api.h"
 #include "api/funds/fund_account_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "core/platform/push_messaging.h"
 #include "model/funds/fund_preferences.h"
-#include "support/harness/api_test_fixture.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -27,27 +23,15 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const qint64 kMemberMobile = 989120000001;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
 // One installation of the client: its own token store, preferences and cache, and the APIs over them.
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         user = std::make_shared<UserApi>(client, ApiUrls(apiBase));
         sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         banks = std::make_shared<BankApi>(client, prefs, reporter);
     }
 
-    std::optional<User> signIn(qint64 mobile, std::optional<User> asUser = std::nullopt,
-                               std::optional<qint64> emailCode = std::nullopt) {
-        return runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()},
-                                                   std::move(asUser), emailCode));
-    }
     bool hasToken() { return runTask(session->hasStoredJwt()); }
     std::optional<qint64> userId() { return runTask(currentUserId(*session)); }
     // The fund claims of the stored token.
@@ -63,36 +47,11 @@ struct Device : ApiClientSet {
                            [&](const TokenFundClaim& c) { return c.fundId == fundId; });
     }
 
-    std::shared_ptr<AuthApi> auth;
     std::shared_ptr<UserApi> user;
     std::shared_ptr<SessionApi> sessions;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<FundAccountApi> accounts;
     std::shared_ptr<BankApi> banks;
 };
-
-QByteArray jpegImage() {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(20, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-// The ApiException a task raises; status -1 when it raises none.
-template <typename T> ApiException failure(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e;
-    }
-    return ApiException(-1, QStringLiteral("no failure"));
-}
-template <typename T> int failureStatus(QCoro::Task<T> task) {
-    return failure(std::move(task)).statusCode;
-}
 
 } // namespace
 
@@ -100,52 +59,34 @@ class TestDevServerIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    QUrl apiBase_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_; // signed in as the demo user for the whole run
-    QSet<QByteArray> ran_;         // the test slots that ran
+    TestFunctionsRun ran_;
 
-    std::unique_ptr<Device> device() { return std::make_unique<Device>(apiBase_); }
+    std::unique_ptr<Device> device() { return std::make_unique<Device>(server_); }
 
     // The id of the server's seeded fund, which the demo user manages; 0 when the demo is not in it.
     qint64 seededFundId() {
         const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
         const auto seeded = std::find_if(funds.cbegin(), funds.cend(),
-                                         [](const auto& f) { return f->name == kSeededFundName; });
+                                         [](const auto& f) { return f->name == demo::kFundName; });
         return seeded == funds.cend() ? 0 : (*seeded)->id;
     }
 
     // Whether every test slot ran: none was picked out on the command line.
-    bool everySlotRan() const {
-        const QMetaObject* meta = metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            const QByteArray name = method.name();
-            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
-                method.parameterCount() > 0 || name.endsWith("_data") || name == "initTestCase" ||
-                name == "cleanupTestCase" || name == "init" || name == "cleanup")
-                continue;
-            if (!ran_.contains(name))
-                return false;
-        }
-        return true;
-    }
-
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
 
         demo_ = device();
-        const std::optional<User> user = demo_->signIn(kDemoMobile);
+        const std::optional<User> user = demo_->signIn(demo::kManagerMobile);
         QVERIFY(user);
         QVERIFY(user->id > 0);
         QVERIFY(demo_->hasToken());
         QCOMPARE(demo_->userId(), std::optional<qint64>(user->id));
     }
 
-    void init() { ran_.insert(QTest::currentTestFunction()); }
+    void init() { ran_.markCurrent(); }
 
     void cleanupTestCase() {
         demo_.reset();
@@ -154,59 +95,57 @@ private slots:
         QCOMPARE(exit.exitCode, 0);
         const QString log = QString::fromUtf8(exit.log);
         QVERIFY(!log.contains("Bearer"));
-        if (!everySlotRan()) {
+        if (!ran_.all(*this)) {
             qInfo("Some test functions did not run: the route coverage is not checked.");
             return;
         }
         // Every call of the account, session, fund, fund account and bank routes succeeded at least once.
-        const char* const calls[] = {"POST /v1/auth/sms",
-                                     "POST /v1/auth/email",
-                                     "POST /v1/auth/login",
-                                     "GET /v1/user/profile",
-                                     "PUT /v1/user/profile",
-                                     "GET /v1/user/settings",
-                                     "PUT /v1/user/settings",
-                                     "POST /v1/user/password",
-                                     "PUT /v1/user/password",
-                                     "PATCH /v1/user/password",
-                                     "DELETE /v1/user/password",
-                                     "POST /v1/user/email",
-                                     "PUT /v1/user/email",
-                                     "DELETE /v1/user/email",
-                                     "GET /v1/user/session",
-                                     "DELETE /v1/user/session/[^ ]+",
-                                     "DELETE /v1/user/session",
-                                     "PUT /v1/user/session",
-                                     "GET /v1/fund",
-                                     "POST /v1/fund",
-                                     "GET /v1/fund/\\d+",
-                                     "PUT /v1/fund/\\d+",
-                                     "DELETE /v1/fund/\\d+",
-                                     "GET /v1/fund/identifier/[^ ]+",
-                                     "PUT /v1/fund/\\d+/variables",
-                                     "POST /v1/fund/logo",
-                                     "POST /v1/fund/\\d+/logo",
-                                     "DELETE /v1/fund/\\d+/logo",
-                                     "PUT /upload/…",
-                                     "GET /v1/fund/\\d+/account",
-                                     "POST /v1/fund/\\d+/account",
-                                     "GET /v1/fund/\\d+/account/\\d+",
-                                     "PUT /v1/fund/\\d+/account/\\d+",
-                                     "DELETE /v1/fund/\\d+/account/\\d+",
-                                     "GET /v1/fund/\\d+/account/statistics",
-                                     "GET /v1/bank"};
-        for (const char* call : calls) {
-            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(QString::fromUtf8(call)),
-                                          QRegularExpression::MultilineOption);
-            QVERIFY2(line.match(log).hasMatch(), call);
-        }
+        const QStringList calls = {"POST /v1/auth/sms",
+                                   "POST /v1/auth/email",
+                                   "POST /v1/auth/login",
+                                   "GET /v1/user/profile",
+                                   "PUT /v1/user/profile",
+                                   "GET /v1/user/settings",
+                                   "PUT /v1/user/settings",
+                                   "POST /v1/user/password",
+                                   "PUT /v1/user/password",
+                                   "PATCH /v1/user/password",
+                                   "DELETE /v1/user/password",
+                                   "POST /v1/user/email",
+                                   "PUT /v1/user/email",
+                                   "DELETE /v1/user/email",
+                                   "GET /v1/user/session",
+                                   "DELETE /v1/user/session/[^ ]+",
+                                   "DELETE /v1/user/session",
+                                   "PUT /v1/user/session",
+                                   "GET /v1/fund",
+                                   "POST /v1/fund",
+                                   "GET /v1/fund/\\d+",
+                                   "PUT /v1/fund/\\d+",
+                                   "DELETE /v1/fund/\\d+",
+                                   "GET /v1/fund/identifier/[^ ]+",
+                                   "PUT /v1/fund/\\d+/variables",
+                                   "POST /v1/fund/logo",
+                                   "POST /v1/fund/\\d+/logo",
+                                   "DELETE /v1/fund/\\d+/logo",
+                                   "PUT /upload/…",
+                                   "GET /v1/fund/\\d+/account",
+                                   "POST /v1/fund/\\d+/account",
+                                   "GET /v1/fund/\\d+/account/\\d+",
+                                   "PUT /v1/fund/\\d+/account/\\d+",
+                                   "DELETE /v1/fund/\\d+/account/\\d+",
+                                   "GET /v1/fund/\\d+/account/statistics",
+                                   "GET /v1/bank"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     // --- sign-in ---
 
     void smsCodeAndNumbers() {
         auto d = device();
-        const std::optional<QStringList> numbers = runTask(SendSmsLoginCodeUseCase(d->auth)(kDemoMobile));
+        const std::optional<QStringList> numbers =
+            runTask(SendSmsLoginCodeUseCase(d->auth)(demo::kManagerMobile));
         QVERIFY(numbers);
         QVERIFY(!numbers->isEmpty());
     }
@@ -230,21 +169,22 @@ private slots:
 
         // A wrong code: 422, no token.
         auto wrong = device();
-        QCOMPARE(failureStatus(LoginUseCase(wrong->auth, nullptr)(SmsLoginCode{kMemberMobile, 11111})), 422);
+        QCOMPARE(failureStatus(LoginUseCase(wrong->auth, nullptr)(SmsLoginCode{demo::kMemberMobile, 11111})),
+                 422);
         QVERIFY(!wrong->hasToken());
     }
 
     // The password step: a user with a password is asked for it, then signs in with it or an e-mailed code.
     void passwordStepOfSignIn() {
         auto owner = device();
-        QVERIFY(owner->signIn(kMemberMobile));
+        QVERIFY(owner->signIn(demo::kMemberMobile));
         runTask(AddRecoveryEmailUseCase(owner->user)(QStringLiteral("maryam@example.com"), std::nullopt));
         runTask(ConfirmRecoveryEmailUseCase(owner->user)(std::nullopt, 24680));
         runTask(ChangePasswordUseCase(owner->user)(std::nullopt, QStringLiteral("secret-1"),
                                                    QStringLiteral("the first one")));
 
         auto other = device();
-        const std::optional<User> asked = other->signIn(kMemberMobile);
+        const std::optional<User> asked = other->signIn(demo::kMemberMobile);
         QVERIFY(asked);
         QCOMPARE(asked->id, 0);
         QCOMPARE(asked->passwordHint, std::optional<QString>(QStringLiteral("the first one")));
@@ -252,13 +192,13 @@ private slots:
 
         User wrongPassword;
         wrongPassword.password = QStringLiteral("not it");
-        QCOMPARE(failureStatus(
-                     LoginUseCase(other->auth, nullptr)(SmsLoginCode{kMemberMobile, 24680}, wrongPassword)),
+        QCOMPARE(failureStatus(LoginUseCase(other->auth, nullptr)(SmsLoginCode{demo::kMemberMobile, 24680},
+                                                                  wrongPassword)),
                  422);
 
         User withPassword;
         withPassword.password = QStringLiteral("secret-1");
-        const std::optional<User> signedIn = other->signIn(kMemberMobile, withPassword);
+        const std::optional<User> signedIn = other->signIn(demo::kMemberMobile, withPassword);
         QVERIFY(signedIn);
         QVERIFY(signedIn->id > 0);
         QVERIFY(signedIn->hasPassword);
@@ -267,16 +207,17 @@ private slots:
         // The password removed with the old one: sign-in needs only the code again.
         runTask(ChangePasswordUseCase(owner->user)(QStringLiteral("secret-1"), std::nullopt, std::nullopt));
         auto third = device();
-        const std::optional<User> plain = third->signIn(kMemberMobile);
+        const std::optional<User> plain = third->signIn(demo::kMemberMobile);
         QVERIFY(plain && plain->id > 0);
     }
 
     void forgottenPasswordByEmail() {
         runTask(ChangePasswordUseCase(demo_->user)(std::nullopt, QStringLiteral("pw-demo"), std::nullopt));
         auto d = device();
-        const QString shown = runTask(SendEmailLoginCodeUseCase(d->auth)(SmsLoginCode{kDemoMobile, 24680}));
+        const QString shown =
+            runTask(SendEmailLoginCodeUseCase(d->auth)(SmsLoginCode{demo::kManagerMobile, 24680}));
         QVERIFY(shown.contains("***"));
-        const std::optional<User> signedIn = d->signIn(kDemoMobile, std::nullopt, 24680);
+        const std::optional<User> signedIn = d->signIn(demo::kManagerMobile, std::nullopt, 24680);
         QVERIFY(signedIn && signedIn->id > 0);
         QVERIFY(d->hasToken());
         runTask(ChangePasswordUseCase(demo_->user)(QStringLiteral("pw-demo"), std::nullopt, std::nullopt));
@@ -286,7 +227,7 @@ private slots:
 
     void profileReadAndUpdate() {
         const User before = runTask(FetchProfileUseCase(demo_->user)());
-        QCOMPARE(before.mobile, kDemoMobile);
+        QCOMPARE(before.mobile, demo::kManagerMobile);
         QVERIFY(before.profile);
         QCOMPARE(before.profile->firstName, QStringLiteral("علی"));
 
@@ -372,8 +313,8 @@ private slots:
     void sessions() {
         auto a = device();
         auto b = device();
-        QVERIFY(a->signIn(kMemberMobile));
-        QVERIFY(b->signIn(kMemberMobile));
+        QVERIFY(a->signIn(demo::kMemberMobile));
+        QVERIFY(b->signIn(demo::kMemberMobile));
 
         QList<UserSession> listed = runTask(GetUserSessionsUseCase(a->sessions)());
         QVERIFY(listed.size() >= 2);
@@ -405,7 +346,7 @@ private slots:
         const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
         QVERIFY(!funds.isEmpty());
         const auto seeded = std::find_if(funds.cbegin(), funds.cend(),
-                                         [](const auto& f) { return f->name == kSeededFundName; });
+                                         [](const auto& f) { return f->name == demo::kFundName; });
         QVERIFY(seeded != funds.cend());
         const qint64 seededId = (*seeded)->id;
         QVERIFY((*seeded)->member.fundID == seededId);
@@ -417,7 +358,7 @@ private slots:
         runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{seededId, QStringLiteral("old name")}));
         runTask(FetchMyFundsUseCase(demo_->funds)());
         QCOMPARE(GetDefaultFundUseCase(demo_->funds)(),
-                 std::optional(DefaultFund{seededId, kSeededFundName}));
+                 std::optional(DefaultFund{seededId, demo::kFundName}));
         runTask(SetDefaultFundUseCase(demo_->funds)(DefaultFund{987654, QStringLiteral("gone")}));
         runTask(FetchMyFundsUseCase(demo_->funds)());
         QCOMPARE(GetDefaultFundUseCase(demo_->funds)(), std::optional<DefaultFund>());
@@ -477,7 +418,7 @@ private slots:
 
         // Found by its identifier (by anyone signed in).
         auto other = device();
-        QVERIFY(other->signIn(kMemberMobile));
+        QVERIFY(other->signIn(demo::kMemberMobile));
         std::shared_ptr<Fund> found =
             runTask(FindFundByIdentifierUseCase(other->funds)(QStringLiteral("testfund1402")));
         QCOMPARE(found->id, id);
@@ -564,7 +505,7 @@ private slots:
         const qint64 seededId = seededFundId();
         QVERIFY(seededId > 0);
         auto d = device();
-        QVERIFY(d->signIn(kMemberMobile));
+        QVERIFY(d->signIn(demo::kMemberMobile));
         const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(d->funds)());
         QCOMPARE(funds.size(), 1);
         QCOMPARE(funds.first()->id, seededId);
@@ -588,25 +529,25 @@ private slots:
         const qint64 seededId = seededFundId();
         QVERIFY(seededId > 0);
         auto d = device();
-        QVERIFY(d->signIn(kMemberMobile));
+        QVERIFY(d->signIn(demo::kMemberMobile));
         const qsizetype funds = runTask(FetchMyFundsUseCase(d->funds)()).size();
         const QString name = runTask(GetFundUseCase(d->funds)(seededId))->name;
         const qsizetype sessions = runTask(GetUserSessionsUseCase(d->sessions)()).size();
         const QString firstName = runTask(FetchProfileUseCase(d->user)()).profile->firstName;
 
         d->connectivity->setConnected(false);
-        const ApiException list = failure(FetchMyFundsUseCase(d->funds)());
+        const ApiException list = apiFailure(FetchMyFundsUseCase(d->funds)());
         QCOMPARE(list.statusCode, 0);
         const auto* staleFunds = std::any_cast<QList<std::shared_ptr<MyFund>>>(&list.cached);
         QVERIFY(staleFunds);
         QCOMPARE(staleFunds->size(), funds);
-        const ApiException one = failure(GetFundUseCase(d->funds)(seededId));
+        const ApiException one = apiFailure(GetFundUseCase(d->funds)(seededId));
         QVERIFY(std::any_cast<std::shared_ptr<Fund>>(&one.cached));
         QCOMPARE(std::any_cast<std::shared_ptr<Fund>>(one.cached)->name, name);
-        const ApiException mine = failure(GetUserSessionsUseCase(d->sessions)());
+        const ApiException mine = apiFailure(GetUserSessionsUseCase(d->sessions)());
         QVERIFY(std::any_cast<QList<UserSession>>(&mine.cached));
         QCOMPARE(std::any_cast<QList<UserSession>>(mine.cached).size(), sessions);
-        const ApiException profile = failure(FetchProfileUseCase(d->user)());
+        const ApiException profile = apiFailure(FetchProfileUseCase(d->user)());
         QVERIFY(std::any_cast<User>(&profile.cached));
         QCOMPARE(std::any_cast<User>(profile.cached).profile->firstName, firstName);
         d->connectivity->setConnected(true);
@@ -614,7 +555,7 @@ private slots:
 
     void banks() {
         auto d = device();
-        QVERIFY(d->signIn(kMemberMobile));
+        QVERIFY(d->signIn(demo::kMemberMobile));
         const QString text = runTask(d->banks->fetchAllBanks(false));
         QVERIFY(!text.isEmpty());
         const QList<Bank> banks = runTask(d->banks->getBanks());
@@ -627,7 +568,7 @@ private slots:
 
         // Quiet refresh of a device without a list.
         auto e = device();
-        QVERIFY(e->signIn(kMemberMobile));
+        QVERIFY(e->signIn(demo::kMemberMobile));
         QVERIFY(!runTask(e->banks->fetchAllBanks()).isEmpty());
         QVERIFY(e->banks->findCachedBank(1));
     }

@@ -1,10 +1,7 @@
 // The fund home shell, fund settings and fund form against the development server (a child process): open the
 // demo fund, turn the installment SMS switch in its settings, change its description in the fund form, exit.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -15,11 +12,9 @@
 #include "features/funds/fund_settings/member_settings_cache.h"
 #include "features/funds/shell/fund_drawer.h"
 #include "features/funds/shell/fund_home_shell.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/tiles/settings_tile.h"
 #include "ui_kit/tiles/toggle_switch.h"
@@ -32,78 +27,60 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-template <typename T> void put(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestFundShellIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    QUrl apiBase_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<FundApi> funds_;
     std::shared_ptr<MemberApi> members_;
 
     void registerUseCases() {
-        put(std::make_shared<GetFundUseCase>(funds_));
-        put(std::make_shared<SaveFundUseCase>(funds_));
-        put(std::make_shared<UploadFundLogoUseCase>(funds_));
-        put(std::make_shared<DeleteFundLogoUseCase>(funds_));
-        put(std::make_shared<GetDefaultFundUseCase>(funds_));
-        put(std::make_shared<SetDefaultFundUseCase>(funds_));
-        put(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
-        put(std::make_shared<SetDeferredDepositPreferenceUseCase>(funds_));
-        put(std::make_shared<SetFundVariablesUseCase>(funds_));
-        put(std::make_shared<DeleteFundUseCase>(funds_));
-        put(std::make_shared<GetMemberSettingsUseCase>(members_));
-        put(std::make_shared<SetMemberSettingsUseCase>(members_));
-        put(std::make_shared<LeaveFundUseCase>(members_, funds_));
-        put(device_->logout);
-        put<MemberRepository>(members_); // the dashboard, the shell's first page
+        putService(std::make_shared<GetFundUseCase>(funds_));
+        putService(std::make_shared<SaveFundUseCase>(funds_));
+        putService(std::make_shared<UploadFundLogoUseCase>(funds_));
+        putService(std::make_shared<DeleteFundLogoUseCase>(funds_));
+        putService(std::make_shared<GetDefaultFundUseCase>(funds_));
+        putService(std::make_shared<SetDefaultFundUseCase>(funds_));
+        putService(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
+        putService(std::make_shared<SetDeferredDepositPreferenceUseCase>(funds_));
+        putService(std::make_shared<SetFundVariablesUseCase>(funds_));
+        putService(std::make_shared<DeleteFundUseCase>(funds_));
+        putService(std::make_shared<GetMemberSettingsUseCase>(members_));
+        putService(std::make_shared<SetMemberSettingsUseCase>(members_));
+        putService(std::make_shared<LeaveFundUseCase>(members_, funds_));
+        putService(device_->logout);
+        putService<MemberRepository>(members_); // the dashboard, the shell's first page
         registerFundRoutes(DiContainer::instance());
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase_, 10000);
-        funds_ = std::make_shared<FundApi>(device_->client, device_->prefs);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        funds_ = device_->funds;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase_));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
     }
 
     void openSettingsAndFormThenExit() {
         KitWindow kit;
         registerUseCases();
         MemberSettingsCache::instance().clear();
-        std::shared_ptr<MyFund> fund;
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds_)()))
-            if (f->name == kSeededFundName)
-                fund = f;
+        const std::shared_ptr<MyFund> fund = device_->fundNamed();
         QVERIFY(fund);
         const qint64 fundId = fund->id;
 
         kit.navigator->pushRoute(new QLabel(QStringLiteral("home")));
         auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, apiBase_), fund);
+                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund);
         auto shellEnd = kit.navigator->pushRoute(shell)->outcome();
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         QCOMPARE(shell->claim()->fundId, fundId);
         QVERIFY(shell->isFixedDrawer());
-        QCOMPARE(shell->drawer()->nameText(), isolatedText(kSeededFundName));
+        QCOMPARE(shell->drawer()->nameText(), isolatedText(demo::kFundName));
 
         // Fund settings: turn the installment SMS switch; the server stores it.
         const bool smsBefore =
@@ -131,13 +108,13 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->mode(), FundFormMode::edit);
         QVERIFY(spinUntil([&] { return form->isDataReady(); }, 10000));
-        QCOMPARE(form->textField(FundFormLine::name)->text(), kSeededFundName);
+        QCOMPARE(form->textField(FundFormLine::name)->text(), demo::kFundName);
         const QString description = QStringLiteral("شرح تازه از آزمون");
         form->descriptionField()->setPlainText(description);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return kit.topContent() == shell; }, 10000));
         QCOMPARE(runTask(GetFundUseCase(funds_)(fundId))->description, std::optional<QString>(description));
-        QCOMPARE(fund->name, kSeededFundName);
+        QCOMPARE(fund->name, demo::kFundName);
 
         // Exit: back to the first route.
         QTest::mouseClick(shell->drawer()->entryWidget(QStringLiteral("drawerEntry:exit")), Qt::LeftButton);

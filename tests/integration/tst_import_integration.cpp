@@ -1,10 +1,7 @@
 // The first-generation import against the development server: a made backup of the demo fund converted and
 // uploaded over real HTTP, its records then in the lists; refused files change nothing.
 
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -19,8 +16,7 @@
 #include "import/backup/backup_failure.h"
 #include "import/backup/import_v1_service.h"
 #include "import/v1_backup_fixture.h"
-#include "support/harness/api_test_fixture.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QtTest>
 
@@ -35,25 +31,17 @@ using pelvora::testing::v1TestKey;
 
 namespace {
 
-const char kCode[] = "13579";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase, const QUrl& origin) : ApiClientSet(apiBase, 20000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         members = std::make_shared<MemberApi>(client, cache, prefs);
         deposits = std::make_shared<DepositApi>(client, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         loans = std::make_shared<LoanApi>(client, prefs);
         installments = std::make_shared<InstallmentApi>(client, prefs);
-        service = std::make_shared<ImportV1Service>(std::make_shared<ImportV1Api>(client, origin), reporter,
-                                                    v1TestKey);
+        service = std::make_shared<ImportV1Service>(std::make_shared<ImportV1Api>(client, server.origin()),
+                                                    reporter, v1TestKey);
     }
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<FundAccountApi> accounts;
     std::shared_ptr<MemberApi> members;
     std::shared_ptr<DepositApi> deposits;
@@ -62,19 +50,6 @@ struct Device : ApiClientSet {
     std::shared_ptr<InstallmentApi> installments;
     std::shared_ptr<ImportV1Service> service;
 };
-
-template <class Page, class Cursor>
-auto allRows(const std::function<Page(const Cursor&)>& fetch, Cursor cursor) {
-    decltype(Page::items) rows;
-    for (int pages = 0; pages < 500; ++pages) {
-        Page page = fetch(cursor);
-        rows.append(page.items);
-        if (!page.nextCursor)
-            return rows;
-        cursor = *page.nextCursor;
-    }
-    throw std::runtime_error("the list did not end");
-}
 
 QString gregorianOf(const JalaliDate& date) {
     const GregorianDate g = date.toGregorian();
@@ -117,14 +92,14 @@ class TestImportIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_;
     qint64 fundId_ = 0;
     qint64 accountId_ = 0;
 
     QList<MemberListItem> members() {
         const FetchMemberPageUseCase fetch(demo_->members);
-        return allRows<MemberListPage, MemberCursor>(
+        return allRows(
             [&](const MemberCursor& c) {
                 return runTask(fetch(c, makeMemberFilter(false), FundId(fundId_)));
             },
@@ -132,19 +107,19 @@ private:
     }
     QList<DepositListItem> deposits() {
         FetchDepositPageUseCase fetch(demo_->deposits);
-        return allRows<DepositPage, DepositCursor>(
+        return allRows(
             [&](const DepositCursor& c) { return runTask(fetch(FundId(fundId_), DepositFilter{}, c)); },
             firstDepositCursor(DepositSortItem::newest));
     }
     QList<LoanListItem> loans() {
         FetchLoanPageUseCase fetch(demo_->loans);
-        return allRows<LoanPage, LoanCursor>(
+        return allRows(
             [&](const LoanCursor& c) { return runTask(fetch(FundId(fundId_), makeLoanFilter(), c)); },
             firstLoanCursor(LoanSortItem::lastLending));
     }
     QList<InstallmentListItem> installments() {
         FetchInstallmentPageUseCase fetch(demo_->installments);
-        return allRows<InstallmentPage, InstallmentCursor>(
+        return allRows(
             [&](const InstallmentCursor& c) {
                 return runTask(fetch(FundId(fundId_), makeInstallmentFilter(), c));
             },
@@ -152,7 +127,7 @@ private:
     }
     QList<IncomeExpenseListItem> entries() {
         FetchIncomeExpensePageUseCase fetch(demo_->entries);
-        return allRows<IncomeExpensePage, IncomeExpenseCursor>(
+        return allRows(
             [&](const IncomeExpenseCursor& c) {
                 return runTask(fetch(FundId(fundId_), makeIncomeExpenseFilter(), c));
             },
@@ -165,16 +140,12 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl origin(QString::fromLatin1(server_.origin()));
-        demo_ = std::make_unique<Device>(QUrl(QString::fromLatin1(server_.origin() + "/v1")), origin);
-        QVERIFY(runTask(LoginUseCase(demo_->auth, nullptr)(
-            SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()}, std::nullopt, std::nullopt)));
-        for (const auto& f : runTask(FetchMyFundsUseCase(demo_->funds)()))
-            if (f->name == kSeededFundName)
-                fundId_ = f->id;
-        QVERIFY(fundId_ > 0);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        demo_ = signedInDevice<Device>(server_);
+        QVERIFY(demo_);
+        const std::shared_ptr<MyFund> fund = demo_->fundNamed();
+        QVERIFY(fund);
+        fundId_ = fund->id;
         const QList<FundAccountRef> accounts =
             runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
         QVERIFY(!accounts.isEmpty());

@@ -1,9 +1,6 @@
 // The ledger's use cases against the development server, started as a child process: deposits and
 // withdrawals, income and expense, and transfers, every call over real HTTP.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -15,8 +12,7 @@
 #include "core/l10n/date_text.h"
 #include "model/requests/request_contents.h"
 #include "model/requests/request_words.h"
-#include "support/harness/api_test_fixture.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -28,23 +24,15 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
 // The demo user's installation, with the ledger's APIs.
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 20000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         deposits = std::make_shared<DepositApi>(client, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         transfers = std::make_shared<TransferApi>(client, prefs);
         requests = std::make_shared<RequestApi>(client, prefs);
     }
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<FundAccountApi> accounts;
     std::shared_ptr<DepositApi> deposits;
     std::shared_ptr<IncomeExpenseApi> entries;
@@ -53,35 +41,6 @@ struct Device : ApiClientSet {
 };
 
 // Every row of a list, page after page from the first cursor; throws on a page past the bound.
-template <class Page, class Cursor>
-auto allRows(const std::function<Page(const Cursor&)>& fetch, Cursor cursor) {
-    decltype(Page::items) rows;
-    for (int pages = 0; pages < 200; ++pages) {
-        Page page = fetch(cursor);
-        rows.append(page.items);
-        if (!page.nextCursor)
-            return rows;
-        cursor = *page.nextCursor;
-    }
-    throw std::runtime_error("the list did not end");
-}
-
-template <class Row> QList<qint64> idsOf(const QList<Row>& rows) {
-    QList<qint64> ids;
-    for (const Row& r : rows)
-        ids.append(r.id);
-    return ids;
-}
-
-template <class T> int failureStatus(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e.statusCode;
-    }
-    return -1;
-}
-
 JalaliDate noon(const JalaliDate& d) {
     return d.withTime(ClockTime{12, 0, 0});
 }
@@ -96,33 +55,31 @@ class TestLedgerIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_;
     qint64 fundId_ = 0;
     QList<FundAccountRef> accounts_;
     QList<qint64> members_; // the members that the seeded deposits name
-    QSet<QByteArray> ran_;
+    TestFunctionsRun ran_;
 
     QList<DepositListItem> deposits(const DepositFilter& filter,
                                     DepositSortItem sort = DepositSortItem::newest) {
         FetchDepositPageUseCase fetch(demo_->deposits);
-        return allRows<DepositPage, DepositCursor>(
-            [&](const DepositCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
-            firstDepositCursor(sort));
+        return allRows([&](const DepositCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
+                       firstDepositCursor(sort));
     }
     QList<IncomeExpenseListItem> entries(const IncomeExpenseFilter& filter,
                                          IncomeExpenseSortItem sort = IncomeExpenseSortItem::newest) {
         FetchIncomeExpensePageUseCase fetch(demo_->entries);
-        return allRows<IncomeExpensePage, IncomeExpenseCursor>(
+        return allRows(
             [&](const IncomeExpenseCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
             firstIncomeExpenseCursor(sort));
     }
     QList<TransferListItem> transfers(const TransferFilter& filter,
                                       TransferSortItem sort = TransferSortItem::newest) {
         FetchTransferPageUseCase fetch(demo_->transfers);
-        return allRows<TransferPage, TransferCursor>(
-            [&](const TransferCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
-            firstTransferCursor(sort));
+        return allRows([&](const TransferCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
+                       firstTransferCursor(sort));
     }
 
     // The row of the list with the given id (the first row when id is 0).
@@ -133,24 +90,9 @@ private:
         throw std::runtime_error("no seeded row of that kind");
     }
 
-    bool everySlotRan() const {
-        const QMetaObject* meta = metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            const QByteArray name = method.name();
-            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
-                method.parameterCount() > 0 || name.endsWith("_data") || name == "initTestCase" ||
-                name == "cleanupTestCase" || name == "init")
-                continue;
-            if (!ran_.contains(name))
-                return false;
-        }
-        return true;
-    }
-
 private slots:
     void initTestCase();
-    void init() { ran_.insert(QTest::currentTestFunction()); }
+    void init() { ran_.markCurrent(); }
     void cleanupTestCase();
 
     void listsPageToTheirEndBothWays_data();
@@ -168,15 +110,12 @@ private slots:
 };
 
 void TestLedgerIntegration::initTestCase() {
-    QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode), qPrintable(server_.errorString()));
-    demo_ = std::make_unique<Device>(QUrl(QString::fromLatin1(server_.origin() + "/v1")));
-    QVERIFY(runTask(LoginUseCase(demo_->auth, nullptr)(
-        SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()}, std::nullopt, std::nullopt)));
-    const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
-    for (const auto& f : funds)
-        if (f->name == kSeededFundName)
-            fundId_ = f->id;
-    QVERIFY(fundId_ > 0);
+    QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+    demo_ = signedInDevice<Device>(server_);
+    QVERIFY(demo_);
+    const std::shared_ptr<MyFund> fund = demo_->fundNamed();
+    QVERIFY(fund);
+    fundId_ = fund->id;
     accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
     QVERIFY(accounts_.size() >= 3);
     for (const DepositListItem& r : deposits(DepositFilter{}))
@@ -211,19 +150,20 @@ void TestLedgerIntegration::cleanupTestCase() {
     QCOMPARE(exit.exitCode, 0);
     const QString log = QString::fromUtf8(exit.log);
     QVERIFY(!log.contains("Bearer"));
-    if (!everySlotRan()) {
+    if (!ran_.all(*this)) {
         qInfo("Some test functions did not run: the route coverage is not checked.");
         return;
     }
+    QStringList calls;
     for (const char* resource : {"deposit", "incomeexpense", "transfer"}) {
         const QString base = QStringLiteral("/v1/fund/\\d+/") + QString::fromLatin1(resource);
-        for (const QString& call : {"GET " + base, "GET " + base + "/statistics", "GET " + base + "/\\d+",
-                                    "POST " + base, "PUT " + base + "/\\d+", "DELETE " + base + "/\\d+"}) {
-            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(call),
-                                          QRegularExpression::MultilineOption);
-            QVERIFY2(line.match(log).hasMatch(), qPrintable(call));
-        }
+        calls << "GET " + base << "GET " + base + "/statistics"
+              << "GET " + base + "/\\d+"
+              << "POST " + base << "PUT " + base + "/\\d+"
+              << "DELETE " + base + "/\\d+";
     }
+    const QStringList missing = callsNotAnswered(exit.log, calls);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
 }
 
 void TestLedgerIntegration::listsPageToTheirEndBothWays_data() {

@@ -1,9 +1,6 @@
 // The loan area's use cases against the development server, started as a child process: loans,
 // installments and loan turns, every call over real HTTP.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/income_expense_api.h"
 #include "api/ledger/income_expense_use_cases.h"
@@ -15,8 +12,7 @@
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "model/loans/loan_words.h"
-#include "support/harness/api_test_fixture.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QtTest>
 
@@ -27,22 +23,14 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 20000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         loans = std::make_shared<LoanApi>(client, prefs);
         installments = std::make_shared<InstallmentApi>(client, prefs);
         turns = std::make_shared<LoanTurnApi>(client, prefs);
     }
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<FundAccountApi> accounts;
     std::shared_ptr<IncomeExpenseApi> entries;
     std::shared_ptr<LoanApi> loans;
@@ -50,23 +38,8 @@ struct Device : ApiClientSet {
     std::shared_ptr<LoanTurnApi> turns;
 };
 
-template <class Page, class Cursor>
-auto allRows(const std::function<Page(const Cursor&)>& fetch, Cursor cursor) {
-    decltype(Page::items) rows;
-    for (int pages = 0; pages < 200; ++pages) {
-        Page page = fetch(cursor);
-        rows.append(page.items);
-        if (!page.nextCursor)
-            return rows;
-        cursor = *page.nextCursor;
-    }
-    throw std::runtime_error("the list did not end");
-}
-
-template <class Row> QList<qint64> idsOf(const QList<Row>& rows) {
-    QList<qint64> ids;
-    for (const Row& r : rows)
-        ids.append(r.id);
+QList<qint64> sortedIdsOf(const auto& rows) {
+    QList<qint64> ids = idsOf(rows);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -85,29 +58,26 @@ class TestLoansIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_;
     qint64 fundId_ = 0;
     QList<FundAccountRef> accounts_;
 
     QList<LoanListItem> loans(const LoanFilter& filter, LoanSortItem sort = LoanSortItem::lastLending) {
         FetchLoanPageUseCase fetch(demo_->loans);
-        return allRows<LoanPage, LoanCursor>(
-            [&](const LoanCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
-            firstLoanCursor(sort));
+        return allRows([&](const LoanCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
+                       firstLoanCursor(sort));
     }
     QList<InstallmentListItem> installments(const InstallmentFilter& filter,
                                             InstallmentSortItem sort = InstallmentSortItem::unpaidDueDate) {
         FetchInstallmentPageUseCase fetch(demo_->installments);
-        return allRows<InstallmentPage, InstallmentCursor>(
-            [&](const InstallmentCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
-            firstInstallmentCursor(sort));
+        return allRows([&](const InstallmentCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
+                       firstInstallmentCursor(sort));
     }
     QList<LoanTurnListItem> turns(const LoanTurnFilter& filter) {
         FetchLoanTurnPageUseCase fetch(demo_->turns);
-        return allRows<LoanTurnPage, LoanTurnCursor>(
-            [&](const LoanTurnCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
-            firstLoanTurnCursor());
+        return allRows([&](const LoanTurnCursor& c) { return runTask(fetch(FundId(fundId_), filter, c)); },
+                       firstLoanTurnCursor());
     }
     LoanDetails details(qint64 id) { return runTask(GetLoanUseCase(demo_->loans)(FundId(fundId_), id)); }
 
@@ -129,14 +99,12 @@ private slots:
 };
 
 void TestLoansIntegration::initTestCase() {
-    QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode), qPrintable(server_.errorString()));
-    demo_ = std::make_unique<Device>(QUrl(QString::fromLatin1(server_.origin() + "/v1")));
-    QVERIFY(runTask(LoginUseCase(demo_->auth, nullptr)(
-        SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()}, std::nullopt, std::nullopt)));
-    for (const auto& f : runTask(FetchMyFundsUseCase(demo_->funds)()))
-        if (f->name == kSeededFundName)
-            fundId_ = f->id;
-    QVERIFY(fundId_ > 0);
+    QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+    demo_ = signedInDevice<Device>(server_);
+    QVERIFY(demo_);
+    const std::shared_ptr<MyFund> fund = demo_->fundNamed();
+    QVERIFY(fund);
+    fundId_ = fund->id;
     accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
     QVERIFY(accounts_.size() >= 2);
 }
@@ -183,13 +151,13 @@ void TestLoansIntegration::seededDemoFund() {
 }
 
 void TestLoansIntegration::listsPageToTheirEnd() {
-    const QList<qint64> all = idsOf(loans(makeLoanFilter()));
+    const QList<qint64> all = sortedIdsOf(loans(makeLoanFilter()));
     for (LoanSortItem sort : loanSortItems)
-        QCOMPARE(idsOf(loans(makeLoanFilter(), sort)), all);
-    const QList<qint64> every = idsOf(installments(makeInstallmentFilter()));
+        QCOMPARE(sortedIdsOf(loans(makeLoanFilter(), sort)), all);
+    const QList<qint64> every = sortedIdsOf(installments(makeInstallmentFilter()));
     QVERIFY(every.size() > 20); // more than a page
     for (InstallmentSortItem sort : installmentSortItems)
-        QCOMPARE(idsOf(installments(makeInstallmentFilter(), sort)), every);
+        QCOMPARE(sortedIdsOf(installments(makeInstallmentFilter(), sort)), every);
     const InstallmentStatistics stats = runTask(
         GetInstallmentStatisticsUseCase(demo_->installments)(FundId(fundId_), makeInstallmentFilter()));
     QCOMPARE(stats.count, every.size());
@@ -218,7 +186,7 @@ void TestLoansIntegration::loanFilters() {
         if (loanMatchesFilter(r, filter, true))
             expected.append(r);
     const QList<LoanListItem> got = loans(filter);
-    QCOMPARE(idsOf(got), idsOf(expected));
+    QCOMPARE(sortedIdsOf(got), sortedIdsOf(expected));
     QVERIFY(!got.isEmpty());
 }
 
@@ -240,7 +208,7 @@ void TestLoansIntegration::installmentFilters() {
             (!isInstallmentPaidFilterActive(filter) || filter.paid.contains(r.paymentDate.has_value())))
             expected.append(r);
     const QList<InstallmentListItem> got = installments(filter);
-    QCOMPARE(idsOf(got), idsOf(expected));
+    QCOMPARE(sortedIdsOf(got), sortedIdsOf(expected));
     QVERIFY(!got.isEmpty());
 }
 
@@ -260,7 +228,7 @@ void TestLoansIntegration::turnFilters() {
         if (loanTurnMatchesFilter(r, filter, true))
             expected.append(r);
     const QList<LoanTurnListItem> got = turns(filter);
-    QCOMPARE(idsOf(got), idsOf(expected));
+    QCOMPARE(sortedIdsOf(got), sortedIdsOf(expected));
     QVERIFY(!got.isEmpty());
 }
 
@@ -331,9 +299,9 @@ void TestLoansIntegration::loanLifecycle() {
     // The member's loans that still owe include it; settled, it leaves them.
     FetchMemberLoanPageUseCase memberLoans(demo_->loans);
     const auto owing = [&] {
-        return idsOf(runTask(memberLoans(FundId(fundId_), loan.memberID, MemberLoanFilter{true, false, 0},
-                                         firstMemberLoanCursor()))
-                         .items);
+        return sortedIdsOf(runTask(memberLoans(FundId(fundId_), loan.memberID,
+                                               MemberLoanFilter{true, false, 0}, firstMemberLoanCursor()))
+                               .items);
     };
     QVERIFY(owing().contains(saved.id));
     QVERIFY(!runTask(SettleLoanUseCase(demo_->loans)(FundId(fundId_), saved.id, noonOf(1404, 3, 20))));

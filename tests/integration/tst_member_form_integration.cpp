@@ -2,9 +2,6 @@
 // with a registered user's number, an unregistered number (412, saved without it) and a number linked to
 // another member (428, moved); a bank card edited and shown masked again; access granted on deposits; the
 // approval of a join request creating its member; searches by membership number and by a deposit range.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -18,11 +15,9 @@
 #include "features/members/search/member_search_body.h"
 #include "features/members/search/member_search_dialogs.h"
 #include "model/requests/request_words.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/jalali_date_field.h"
 
@@ -38,18 +33,10 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
 // Awaits the form's route and stores its result (the pointer is copied into the coroutine's frame).
 QCoro::Task<void> storeFormResult(QCoro::Task<std::optional<MemberFormResult>> task,
                                   std::optional<std::optional<MemberFormResult>>* out) {
     *out = co_await std::move(task);
-}
-
-template <typename T> void putService(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
 }
 
 } // namespace
@@ -57,9 +44,8 @@ template <typename T> void putService(std::shared_ptr<T> value) {
 class TestMemberFormIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    QUrl apiBase_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<RequestApi> requests_;
     TokenFundClaim claim_;
@@ -121,22 +107,15 @@ class TestMemberFormIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase_, 10000);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         requests_ = std::make_shared<RequestApi>(device_->client, device_->prefs);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase_));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        auto funds = std::make_shared<FundApi>(device_->client, device_->prefs);
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName) {
-                claim_.fundId = f->id;
-                claim_.memberId = f->member.id;
-            }
-        QVERIFY(claim_.fundId != 0);
+        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        QVERIFY(fund);
+        claim_.fundId = fund->id;
+        claim_.memberId = fund->member.id;
         claim_.permissions = makeFundPermissions(true);
     }
     void init() {

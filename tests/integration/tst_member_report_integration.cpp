@@ -1,9 +1,6 @@
 // The member report against the development server (a child process): a member's report shared as text, as
 // an SMS link and as a picture through the share menu, offline with the cached report behind the stale
 // dialog; and the printed report opened from the dashboard's member tab and saved.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -17,11 +14,9 @@
 #include "reports/member_report/member_report_share.h"
 #include "reports/member_report/report_picture_folder.h"
 #include "support/fakes/recording_opener.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 
@@ -38,20 +33,12 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-const char kCode[] = "97531";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-} // namespace
-
 class TestMemberReportIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<MyFund> fund_;
     QTemporaryDir data_;
@@ -126,17 +113,10 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 10000);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        auto funds = std::make_shared<FundApi>(device_->client, device_->prefs);
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName)
-                fund_ = f;
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        fund_ = device_->fundNamed();
         QVERIFY(fund_);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
     }

@@ -1,16 +1,12 @@
 // The members calls through the client's use cases against the development server (a child process): paging
 // every order to its end, each filter key the server honours, one member's reads, saves with invitations,
 // profile images, withdrawal, deletion, leaving a fund and the own member settings.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
 #include "core/l10n/validators.h"
 #include "model/funds/fund_preferences.h"
-#include "support/harness/api_test_fixture.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -25,51 +21,12 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const qint64 kLinkedMobile = 989120000001; // the user of the seeded member number 2
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         members = std::make_shared<MemberApi>(client, cache, prefs);
     }
-    std::optional<User> signIn(qint64 mobile) {
-        return runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()},
-                                                   std::nullopt, std::nullopt));
-    }
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<MemberApi> members;
 };
-
-QByteArray jpegImage() {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(200, 120, 20));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-template <typename T> ApiException failure(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e;
-    }
-    return ApiException(-1, QStringLiteral("no failure"));
-}
-
-QList<qint64> idsOf(const QList<MemberListItem>& rows) {
-    QList<qint64> out;
-    for (const MemberListItem& r : rows)
-        out.append(r.id);
-    return out;
-}
 
 QString lastNameOf(const MemberListItem& r) {
     return r.profile ? r.profile->lastName : QString();
@@ -99,11 +56,10 @@ class TestMembersIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    QUrl apiBase_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_;
     qint64 fundId_ = 0;
-    QSet<QByteArray> ran_;
+    TestFunctionsRun ran_;
 
     // Every page of the list in the cursor's order; fails on a page that repeats a member.
     QList<MemberListItem> allPages(const MemberFilter& filter, MemberCursor cursor) {
@@ -138,36 +94,17 @@ private:
             *values = count;
         return last;
     }
-    bool everySlotRan() const {
-        const QMetaObject* meta = metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            const QByteArray name = method.name();
-            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
-                method.parameterCount() > 0 || name.endsWith("_data") || name == "initTestCase" ||
-                name == "cleanupTestCase" || name == "init")
-                continue;
-            if (!ran_.contains(name))
-                return false;
-        }
-        return true;
-    }
-
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-        demo_ = std::make_unique<Device>(apiBase_);
-        QVERIFY(demo_->signIn(kDemoMobile));
-        const QList<std::shared_ptr<MyFund>> funds = runTask(FetchMyFundsUseCase(demo_->funds)());
-        for (const auto& f : funds)
-            if (f->name == kSeededFundName)
-                fundId_ = f->id;
-        QVERIFY(fundId_ > 0);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        demo_ = signedInDevice<Device>(server_);
+        QVERIFY(demo_);
+        const std::shared_ptr<MyFund> fund = demo_->fundNamed();
+        QVERIFY(fund);
+        fundId_ = fund->id;
     }
 
-    void init() { ran_.insert(QTest::currentTestFunction()); }
+    void init() { ran_.markCurrent(); }
 
     void cleanupTestCase() {
         demo_.reset();
@@ -177,31 +114,28 @@ private slots:
         const QString log = QString::fromUtf8(exit.log);
         QVERIFY(!log.contains("Bearer"));
         QVERIFY(!log.contains("nationalNumber")); // no filter JSON in the log
-        if (!everySlotRan())
+        if (!ran_.all(*this))
             return;
-        const char* const calls[] = {"GET /v1/fund/\\d+/member",
-                                     "GET /v1/fund/\\d+/member/statistics",
-                                     "GET /v1/fund/\\d+/member/summary",
-                                     "GET /v1/fund/\\d+/member/abstract",
-                                     "GET /v1/fund/\\d+/member/\\d+",
-                                     "GET /v1/fund/\\d+/member/\\d+/statistics",
-                                     "GET /v1/fund/\\d+/member/\\d+/report",
-                                     "POST /v1/fund/\\d+/member",
-                                     "PUT /v1/fund/\\d+/member/\\d+",
-                                     "PUT /v1/fund/\\d+/member/\\d+/profile",
-                                     "POST /v1/fund/\\d+/member/profile/avatar",
-                                     "POST /v1/fund/\\d+/member/\\d+/profile/avatar",
-                                     "DELETE /v1/fund/\\d+/member/\\d+/profile/avatar",
-                                     "PUT /v1/fund/\\d+/member/\\d+/withdrawal",
-                                     "DELETE /v1/fund/\\d+/member/\\d+",
-                                     "DELETE /v1/fund/\\d+/member/user",
-                                     "GET /v1/fund/\\d+/member/settings",
-                                     "PUT /v1/fund/\\d+/member/settings"};
-        for (const char* call : calls) {
-            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(QString::fromUtf8(call)),
-                                          QRegularExpression::MultilineOption);
-            QVERIFY2(line.match(log).hasMatch(), call);
-        }
+        const QStringList calls = {"GET /v1/fund/\\d+/member",
+                                   "GET /v1/fund/\\d+/member/statistics",
+                                   "GET /v1/fund/\\d+/member/summary",
+                                   "GET /v1/fund/\\d+/member/abstract",
+                                   "GET /v1/fund/\\d+/member/\\d+",
+                                   "GET /v1/fund/\\d+/member/\\d+/statistics",
+                                   "GET /v1/fund/\\d+/member/\\d+/report",
+                                   "POST /v1/fund/\\d+/member",
+                                   "PUT /v1/fund/\\d+/member/\\d+",
+                                   "PUT /v1/fund/\\d+/member/\\d+/profile",
+                                   "POST /v1/fund/\\d+/member/profile/avatar",
+                                   "POST /v1/fund/\\d+/member/\\d+/profile/avatar",
+                                   "DELETE /v1/fund/\\d+/member/\\d+/profile/avatar",
+                                   "PUT /v1/fund/\\d+/member/\\d+/withdrawal",
+                                   "DELETE /v1/fund/\\d+/member/\\d+",
+                                   "DELETE /v1/fund/\\d+/member/user",
+                                   "GET /v1/fund/\\d+/member/settings",
+                                   "PUT /v1/fund/\\d+/member/settings"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     // --- the seeded fund, read only ---
@@ -452,7 +386,8 @@ private slots:
         QCOMPARE(s.depositBalance(), led.statistics->deposit);
         const MemberReport report = runTask(GetMemberReportUseCase(demo_->members)(FundId(fundId_), led.id));
         QVERIFY(!(report.reportDate < jalaliNow().withoutTime()));
-        QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), 999999)).statusCode, 404);
+        QCOMPARE(apiFailure(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), 999999)).statusCode,
+                 404);
     }
 
     // --- writes ---
@@ -461,7 +396,7 @@ private slots:
         const SaveMemberUseCase save(demo_->members);
         // An unknown mobile number: 412 with the server's "not registered" text.
         auto unknown = newMember(fundId_, 140);
-        const ApiException notRegistered = failure(
+        const ApiException notRegistered = apiFailure(
             save(unknown, profileNamed(QStringLiteral("نادر"), QStringLiteral("کمالی")), 989359999999));
         QCOMPARE(notRegistered.statusCode, 412);
         QVERIFY(isMobileNotRegistered(notRegistered));
@@ -472,29 +407,29 @@ private slots:
         QVERIFY(unknown->id > 0);
         QCOMPARE(GetNextMembershipNumberUseCase(demo_->members)(FundId(fundId_)), qint64(141));
         // The same number again is refused.
-        QCOMPARE(failure(save(newMember(fundId_, 140), profileNamed("a", "b"))).statusCode, 422);
+        QCOMPARE(apiFailure(save(newMember(fundId_, 140), profileNamed("a", "b"))).statusCode, 422);
 
         // A user already linked to another member: 428, and the user id is in the member before it is raised.
         auto moved = newMember(fundId_, 141);
-        const ApiException linked = failure(
-            save(moved, profileNamed(QStringLiteral("مریم"), QStringLiteral("احمدی")), kLinkedMobile));
+        const ApiException linked = apiFailure(
+            save(moved, profileNamed(QStringLiteral("مریم"), QStringLiteral("احمدی")), demo::kMemberMobile));
         QCOMPARE(linked.statusCode, 428);
         QVERIFY(moved->userID);
         QCOMPARE(moved->id, qint64(0));
         // Confirmed: saved again with that user, who moves to the new member.
-        runTask(save(moved, profileNamed(QStringLiteral("مریم"), QStringLiteral("احمدی")), kLinkedMobile));
+        runTask(
+            save(moved, profileNamed(QStringLiteral("مریم"), QStringLiteral("احمدی")), demo::kMemberMobile));
         QVERIFY(moved->id > 0);
         const MemberDetails movedDetails =
             runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), moved->id));
         QCOMPARE(movedDetails.userID, moved->userID);
 
         // An invitation of a registered user without a member: the member waits with a join request.
-        auto device = std::make_unique<Device>(apiBase_);
+        auto device = std::make_unique<Device>(server_);
         User registration;
         registration.profile = UserProfile{QStringLiteral("کیان"), QStringLiteral("دانا")};
         QVERIFY(!device->signIn(989350000077));
-        QVERIFY(runTask(LoginUseCase(device->auth, nullptr)(
-            SmsLoginCode{989350000077, QByteArray(kCode).toLongLong()}, registration, std::nullopt)));
+        QVERIFY(device->signIn(989350000077, registration));
         auto invited = newMember(fundId_, 142);
         runTask(save(invited, profileNamed(QStringLiteral("کیان"), QStringLiteral("دانا")), 989350000077));
         const MemberDetails waiting =
@@ -547,9 +482,9 @@ private slots:
         runTask(DeleteMemberAvatarUseCase(demo_->members)(FundId(fundId_), member->id));
         QVERIFY(!runTask(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id))
                      .profile->avatarURL);
-        QCOMPARE(
-            failure(demo_->members->uploadMemberAvatar("not a jpeg", FundId(fundId_), member->id)).statusCode,
-            422);
+        QCOMPARE(apiFailure(demo_->members->uploadMemberAvatar("not a jpeg", FundId(fundId_), member->id))
+                     .statusCode,
+                 422);
     }
 
     void withdrawRestoreAndDelete() {
@@ -565,23 +500,20 @@ private slots:
         runTask(SetMemberWithdrawalUseCase(demo_->members)(FundId(fundId_), member->id, std::nullopt));
         QCOMPARE(countOf(makeMemberFilter(true)), before);
         runTask(DeleteMemberUseCase(demo_->members)(FundId(fundId_), member->id));
-        QCOMPARE(failure(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id)).statusCode,
+        QCOMPARE(apiFailure(GetMemberDetailsUseCase(demo_->members)(FundId(fundId_), member->id)).statusCode,
                  404);
     }
 
     void largeDemoFund() {
-        DevServerProcess large;
-        QVERIFY2(large.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode,
-                             {QStringLiteral("--demo-size"), QStringLiteral("large")}),
+        DevServerFixture large;
+        QVERIFY2(large.start(demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}),
                  qPrintable(large.errorString()));
         {
-            Device device(QUrl(QString::fromLatin1(large.origin() + "/v1")));
-            QVERIFY(device.signIn(kDemoMobile));
-            qint64 largeId = 0;
-            for (const auto& f : runTask(FetchMyFundsUseCase(device.funds)()))
-                if (f->name == QStringLiteral("صندوق بزرگ آزمایشی"))
-                    largeId = f->id;
-            QVERIFY(largeId > 0);
+            Device device(large);
+            QVERIFY(device.signIn(demo::kManagerMobile));
+            const std::shared_ptr<MyFund> fund = device.fundNamed(demo::kLargeFundName);
+            QVERIFY(fund);
+            const qint64 largeId = fund->id;
             const GetMemberListStatisticsUseCase statistics(device.members);
             const qint64 active = runTask(statistics(makeMemberFilter(false), FundId(largeId))).count;
             const qint64 withdrawn = runTask(statistics(makeMemberFilter(true), FundId(largeId))).count;
@@ -592,7 +524,7 @@ private slots:
             QCOMPARE(page.items.size(), 20);
             QVERIFY(page.nextCursor);
         }
-        QCOMPARE(large.stop().exitCode, 0);
+        QVERIFY(large.stop().clean());
     }
 
     void ownSettingsAndLeaving() {
@@ -603,12 +535,12 @@ private slots:
         QCOMPARE(runTask(GetMemberSettingsUseCase(demo_->members)(FundId(fundId_))).s, QString());
 
         // A user of the fund leaves it; the stored default fund is cleared.
-        auto member = std::make_unique<Device>(apiBase_);
+        auto member = std::make_unique<Device>(server_);
         QVERIFY(member->signIn(989121000003)); // a seeded member with a user
-        runTask(member->funds->setDefaultFund(DefaultFund{fundId_, kSeededFundName}));
+        runTask(member->funds->setDefaultFund(DefaultFund{fundId_, demo::kFundName}));
         runTask(LeaveFundUseCase(member->members, member->funds)(FundId(fundId_)));
         QVERIFY(!member->funds->getDefaultFund());
-        QCOMPARE(failure(GetMemberSettingsUseCase(member->members)(FundId(fundId_))).statusCode, 403);
+        QCOMPARE(apiFailure(GetMemberSettingsUseCase(member->members)(FundId(fundId_))).statusCode, 403);
     }
 };
 

@@ -3,11 +3,8 @@
 // refused before the membership date and accepted after it, the member in the withdrawn list and restored,
 // and a member without records deleted; the rows and totals stay right without a reload, and a reload shows
 // the same.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
@@ -20,11 +17,9 @@
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
 #include "support/fakes/recording_opener.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
@@ -40,14 +35,6 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "97531";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-template <typename T> void put(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
-}
-
 AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
     for (auto* button : root->findChildren<AsyncTextButton*>())
         if (button->text() == text)
@@ -60,9 +47,8 @@ AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
 class TestMembersScreensIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
-    QUrl apiBase_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<FundApi> funds_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<SettingsStore> settings_;
@@ -70,20 +56,21 @@ class TestMembersScreensIntegration : public QObject {
     qint64 fundId_ = 0;
 
     void registerUseCases() {
-        put(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
-        put(std::make_shared<GetMemberSettingsUseCase>(members_));
-        put(std::make_shared<FetchMemberPageUseCase>(members_));
-        put(std::make_shared<GetMemberListStatisticsUseCase>(members_));
-        put(std::make_shared<SetMemberWithdrawalUseCase>(members_));
-        put(std::make_shared<DeleteMemberUseCase>(members_));
-        put(std::make_shared<GetCurrencyUseCase>(settings_));
-        put(std::make_shared<GetMemberSortUseCase>(members_->memberSortStore()));
-        put(std::make_shared<SetMemberSortUseCase>(members_->memberSortStore(), settings_));
-        put(std::make_shared<GetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore()));
-        put(std::make_shared<SetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore(), settings_));
-        put<UrlOpener>(opener_);
-        put(device_->logout);
-        put<MemberRepository>(members_);
+        putService(std::make_shared<GetDeferredDepositPreferenceUseCase>(funds_));
+        putService(std::make_shared<GetMemberSettingsUseCase>(members_));
+        putService(std::make_shared<FetchMemberPageUseCase>(members_));
+        putService(std::make_shared<GetMemberListStatisticsUseCase>(members_));
+        putService(std::make_shared<SetMemberWithdrawalUseCase>(members_));
+        putService(std::make_shared<DeleteMemberUseCase>(members_));
+        putService(std::make_shared<GetCurrencyUseCase>(settings_));
+        putService(std::make_shared<GetMemberSortUseCase>(members_->memberSortStore()));
+        putService(std::make_shared<SetMemberSortUseCase>(members_->memberSortStore(), settings_));
+        putService(std::make_shared<GetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore()));
+        putService(
+            std::make_shared<SetWithdrawnMemberSortUseCase>(members_->withdrawnMemberSortStore(), settings_));
+        putService<UrlOpener>(opener_);
+        putService(device_->logout);
+        putService<MemberRepository>(members_);
         registerFundRoutes(DiContainer::instance());
     }
 
@@ -127,26 +114,19 @@ class TestMembersScreensIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase_, 10000);
-        funds_ = std::make_shared<FundApi>(device_->client, device_->prefs);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        funds_ = device_->funds;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
         opener_ = std::make_shared<RecordingOpener>();
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase_));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
     }
 
     void memberListsThroughTheShell() {
         KitWindow kit;
         registerUseCases();
-        std::shared_ptr<MyFund> fund;
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds_)()))
-            if (f->name == kSeededFundName)
-                fund = f;
+        const std::shared_ptr<MyFund> fund = device_->fundNamed();
         QVERIFY(fund);
         fundId_ = fund->id;
         // A member without records, to delete at the end.
@@ -159,7 +139,7 @@ private slots:
 
         kit.navigator->pushRoute(new QWidget);
         auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, apiBase_), fund);
+                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         shell->switchSection(DrawerMenuItem::members);

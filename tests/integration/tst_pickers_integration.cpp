@@ -1,9 +1,6 @@
 // The member picker, the member select field, the member-loan picker and the loan field against the
 // development server (a child process), signed in as the demo user on the demo fund, with the program's
 // repositories taken from the service container as the screens take them.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/loans/loan_api.h"
 #include "api/loans/loan_use_cases.h"
@@ -14,11 +11,9 @@
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/members/picker/member_picker_dialog.h"
 #include "features/members/picker/member_select_field.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/lists/paged_list.h"
 
@@ -31,27 +26,12 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-const char kCode[] = "97531";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-QList<qint64> idsOf(const QList<MemberBrief>& members) {
-    QList<qint64> ids;
-    for (const MemberBrief& m : members)
-        ids.append(m.id);
-    return ids;
-}
-
-} // namespace
-
 class TestPickersIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    std::unique_ptr<ApiClientSet> device_;
+    DevServerFixture server_;
+    std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<LoanApi> loans_;
     qint64 fundId_ = 0;
@@ -86,18 +66,12 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        device_ = std::make_unique<ApiClientSet>(apiBase, 10000);
-        auto auth = std::make_shared<AuthApi>(device_->client, ApiUrls(apiBase));
-        QVERIFY(runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()},
-                                                    std::nullopt, std::nullopt)));
-        auto funds = std::make_shared<FundApi>(device_->client, device_->prefs);
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName)
-                fundId_ = f->id;
-        QVERIFY(fundId_ > 0);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        device_ = signedInDevice(server_);
+        QVERIFY(device_);
+        const std::shared_ptr<MyFund> fund = device_->fundNamed();
+        QVERIFY(fund);
+        fundId_ = fund->id;
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         loans_ = std::make_shared<LoanApi>(device_->client, device_->prefs);
     }

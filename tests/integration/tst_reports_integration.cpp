@@ -1,9 +1,6 @@
 // The list exports against the development server: the deposits of the demo fund under a filter, exported to
 // a PDF and to a workbook with a changed column choice, both read back with their readers. With
 // PELVORA_REPORTS_DIR set, it also writes sample PDF and XLSX files of every list there (scripts/reports).
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -25,11 +22,10 @@
 #include "reports/export/list_export.h"
 #include "reports/pdf/list_report_pdf.h"
 #include "reports/viewer/report_viewer_screen.h"
-#include "support/harness/api_test_fixture.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/reports/pdf_tools.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -47,14 +43,8 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 20000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
         deposits = std::make_shared<DepositApi>(client, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         transfers = std::make_shared<TransferApi>(client, prefs);
@@ -63,8 +53,6 @@ struct Device : ApiClientSet {
         turns = std::make_shared<LoanTurnApi>(client, prefs);
         members = std::make_shared<MemberApi>(client, nullptr, prefs);
     }
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<DepositApi> deposits;
     std::shared_ptr<IncomeExpenseApi> entries;
     std::shared_ptr<TransferApi> transfers;
@@ -75,7 +63,7 @@ struct Device : ApiClientSet {
 };
 
 // Every row of a list, page after page.
-template <class Row, class Cursor, class Fetch> QCoro::Task<QList<Row>> allRows(Fetch fetch, Cursor cursor) {
+template <class Row, class Cursor, class Fetch> QCoro::Task<QList<Row>> everyRow(Fetch fetch, Cursor cursor) {
     QList<Row> rows;
     for (int pages = 0; pages < 500; ++pages) {
         auto fetching = fetch(cursor);
@@ -113,7 +101,7 @@ class TestReportsIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_;
     qint64 fundId_ = 0;
 
@@ -127,25 +115,29 @@ private:
         FetchDepositPageUseCase fetch(demo_->deposits);
         const FundId fund(fundId_);
         return runTask(
-            allRows<DepositListItem>([&](const DepositCursor& c) { return fetch(fund, filter, c); },
-                                     firstDepositCursor(DepositSortItem::newest)));
+            everyRow<DepositListItem>([&](const DepositCursor& c) { return fetch(fund, filter, c); },
+                                      firstDepositCursor(DepositSortItem::newest)));
     }
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void depositExportsWithAChangedChoice();
     void samplesOfEveryList();
 };
 
 void TestReportsIntegration::initTestCase() {
-    QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode), qPrintable(server_.errorString()));
-    demo_ = std::make_unique<Device>(QUrl(QString::fromLatin1(server_.origin() + "/v1")));
-    QVERIFY(runTask(LoginUseCase(demo_->auth, nullptr)(
-        SmsLoginCode{kDemoMobile, QByteArray(kCode).toLongLong()}, std::nullopt, std::nullopt)));
-    for (const auto& f : runTask(FetchMyFundsUseCase(demo_->funds)()))
-        if (f->name == kSeededFundName)
-            fundId_ = f->id;
-    QVERIFY(fundId_ > 0);
+    QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+    demo_ = signedInDevice<Device>(server_);
+    QVERIFY(demo_);
+    const std::shared_ptr<MyFund> fund = demo_->fundNamed();
+    QVERIFY(fund);
+    fundId_ = fund->id;
+}
+
+void TestReportsIntegration::cleanupTestCase() {
+    demo_.reset();
+    QVERIFY(server_.stop().clean());
 }
 
 void TestReportsIntegration::depositExportsWithAChangedChoice() {
@@ -185,15 +177,15 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
             stored = c;
             co_return;
         };
-        job.fundName = kSeededFundName;
+        job.fundName = demo::kFundName;
         job.filterText = filterText;
         job.currency = Currency::rial;
         job.highlightAmounts = true;
         FetchReportRows fetch = [api, fund, filter]() -> QCoro::Task<std::optional<ReportRows>> {
             FetchDepositPageUseCase page(std::shared_ptr<DepositRepository>(std::shared_ptr<void>(), api));
             auto loading =
-                allRows<DepositListItem>([&](const DepositCursor& c) { return page(fund, filter, c); },
-                                         firstDepositCursor(DepositSortItem::newest));
+                everyRow<DepositListItem>([&](const DepositCursor& c) { return page(fund, filter, c); },
+                                          firstDepositCursor(DepositSortItem::newest));
             QList<DepositListItem> rows = co_await std::move(loading);
             co_return ReportRows::of(std::move(rows));
         };
@@ -231,7 +223,7 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
     QCOMPARE(pdfPageCount(portrait), (n + 1 + 35) / 36);
     const QString text = pdfText(portrait);
     for (const QString& part :
-         {QStringLiteral("واریزهای سپرده"), kSeededFundName, formatMoney(Currency::rial, total)})
+         {QStringLiteral("واریزهای سپرده"), demo::kFundName, formatMoney(Currency::rial, total)})
         QVERIFY2(pdfTextHolds(text, part), qPrintable(part));
     viewer->togglePageOrientation();
     QVERIFY(spinUntil([viewer] { return !viewer->busy(); }, 30000));
@@ -264,7 +256,7 @@ void TestReportsIntegration::samplesOfEveryList() {
     const FundPermissions all = makeFundPermissions(true);
     const auto write = [&](const ListExportMode& mode, ReportRows rows,
                            const std::optional<QString>& filterText) {
-        const ListReport report{Currency::rial, kSeededFundName,       mode.title, mode.fileSlug,
+        const ListReport report{Currency::rial, demo::kFundName,       mode.title, mode.fileSlug,
                                 filterText,     mode.availableColumns, rows};
         QFile pdf(QDir(out).filePath(listReportFileName(report)));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
@@ -272,7 +264,7 @@ void TestReportsIntegration::samplesOfEveryList() {
             report,
             a4PageFormat(mode.availableColumns.size() > 8 ? QPageLayout::Landscape : QPageLayout::Portrait)));
         const ExcelExportInput input{
-            mode.availableColumns, mode.fileSlug, filterText, kSeededFundName, mode.title, rows, true};
+            mode.availableColumns, mode.fileSlug, filterText, demo::kFundName, mode.title, rows, true};
         writeExcelWorkbook(QDir(out).filePath(excelFileName(mode.fileSlug, jalaliToday())), input,
                            Currency::rial, QDateTime::currentDateTimeUtc());
     };
@@ -281,38 +273,38 @@ void TestReportsIntegration::samplesOfEveryList() {
           describeDepositFilter(depositsOnly(), Currency::rial));
     FetchIncomeExpensePageUseCase entries(demo_->entries);
     write(incomeExpenseExportMode({}),
-          ReportRows::of(runTask(allRows<IncomeExpenseListItem>(
+          ReportRows::of(runTask(everyRow<IncomeExpenseListItem>(
               [&](const IncomeExpenseCursor& c) { return entries(fund, IncomeExpenseFilter{}, c); },
               firstIncomeExpenseCursor(IncomeExpenseSortItem::newest)))),
           std::nullopt);
     FetchTransferPageUseCase transfers(demo_->transfers);
     write(transferExportMode(),
-          ReportRows::of(runTask(allRows<TransferListItem>(
+          ReportRows::of(runTask(everyRow<TransferListItem>(
               [&](const TransferCursor& c) { return transfers(fund, TransferFilter{}, c); },
               firstTransferCursor(TransferSortItem::newest)))),
           std::nullopt);
     FetchLoanPageUseCase loans(demo_->loans);
     write(loanExportMode({}, all),
-          ReportRows::of(
-              runTask(allRows<LoanListItem>([&](const LoanCursor& c) { return loans(fund, LoanFilter{}, c); },
-                                            firstLoanCursor(LoanSortItem::lastLending)))),
+          ReportRows::of(runTask(
+              everyRow<LoanListItem>([&](const LoanCursor& c) { return loans(fund, LoanFilter{}, c); },
+                                     firstLoanCursor(LoanSortItem::lastLending)))),
           std::nullopt);
     FetchInstallmentPageUseCase installments(demo_->installments);
     write(installmentExportMode({}, all),
-          ReportRows::of(runTask(allRows<InstallmentListItem>(
+          ReportRows::of(runTask(everyRow<InstallmentListItem>(
               [&](const InstallmentCursor& c) { return installments(fund, InstallmentFilter{}, c); },
               firstInstallmentCursor(InstallmentSortItem::unpaidDueDate)))),
           std::nullopt);
     FetchLoanTurnPageUseCase turns(demo_->turns);
     write(loanTurnExportMode(all),
-          ReportRows::of(runTask(allRows<LoanTurnListItem>(
+          ReportRows::of(runTask(everyRow<LoanTurnListItem>(
               [&](const LoanTurnCursor& c) { return turns(fund, LoanTurnFilter{}, c); },
               firstLoanTurnCursor()))),
           std::nullopt);
     MemberApi* members = demo_->members.get();
     for (bool withdrawn : {false, true}) {
         const MemberFilter filter = makeMemberFilter(withdrawn);
-        const QList<MemberListItem> rows = runTask(allRows<MemberListItem>(
+        const QList<MemberListItem> rows = runTask(everyRow<MemberListItem>(
             [&](const MemberCursor& c) { return members->fetchMemberPage(fund, filter, c, false); },
             firstMemberCursor(withdrawn ? MemberSortItem::lastName : MemberSortItem::lastName)));
         write(withdrawn ? withdrawnMemberExportMode(all) : memberExportMode(filter, all),

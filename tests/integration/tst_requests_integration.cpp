@@ -1,8 +1,5 @@
 // The client's request, join request, invitation, notification and inbox use cases against the development
 // server, started as a child process.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -16,8 +13,7 @@
 #include "model/funds/fund_preference_keys.h"
 #include "model/lists/date_rules.h"
 #include "model/requests/request_words.h"
-#include "support/harness/api_test_fixture.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -28,38 +24,23 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const qint64 kMemberMobile = 989120000001;
-const QString kDemoIdentifier = QStringLiteral("family1402");
-const QString kSecondFundName = QStringLiteral("صندوق دوستان");
-
 // One installation of the client, signed in as one user.
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         requests = std::make_shared<RequestApi>(client, prefs);
         notifications = std::make_shared<NotificationApi>(client, prefs);
         recipients = std::make_shared<RecipientApi>(client, prefs);
     }
 
-    // Signs in, registering the number with a name when it has no account.
-    qint64 signIn(qint64 mobile, const QString& first = {}, const QString& last = {}) {
+    // Signs in, registering the number with a name when it has no account; the user's id, 0 when refused.
+    qint64 signInNamed(qint64 mobile, const QString& first = {}, const QString& last = {}) {
         std::optional<User> asUser;
         if (!first.isEmpty()) {
             asUser = User{};
             asUser->profile = UserProfile{first, last};
         }
-        const std::optional<User> user = runTask(
-            LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()}, asUser));
+        const std::optional<User> user = signIn(mobile, asUser);
         return user ? user->id : 0;
-    }
-    std::shared_ptr<MyFund> fund(const std::function<bool(const MyFund&)>& which) {
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (which(*f))
-                return f;
-        return nullptr;
     }
     // Every row of the fund's request list, newest first.
     QList<FundRequestItem> allRequests(qint64 fundId, const RequestFilter& filter = {}) {
@@ -89,21 +70,10 @@ struct Device : ApiClientSet {
         return rows;
     }
 
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<RequestApi> requests;
     std::shared_ptr<NotificationApi> notifications;
     std::shared_ptr<RecipientApi> recipients;
 };
-
-template <typename T> int failureStatus(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e.statusCode;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -111,30 +81,14 @@ class TestRequestsIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    QUrl apiBase_;
+    DevServerFixture server_;
     std::unique_ptr<Device> demo_;   // the demo fund's manager
     std::unique_ptr<Device> member_; // a plain member of the demo fund
     qint64 demoFundId_ = 0;
     qint64 memberId_ = 0; // the plain member's member id
-    QSet<QByteArray> ran_;
+    TestFunctionsRun ran_;
 
-    std::unique_ptr<Device> device() { return std::make_unique<Device>(apiBase_); }
-
-    bool everySlotRan() const {
-        const QMetaObject* meta = metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            const QByteArray name = method.name();
-            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
-                method.parameterCount() > 0 || name == "initTestCase" || name == "cleanupTestCase" ||
-                name == "init")
-                continue;
-            if (!ran_.contains(name))
-                return false;
-        }
-        return true;
-    }
+    std::unique_ptr<Device> device() { return std::make_unique<Device>(server_); }
 
     // A pending deposit request of the plain member for themself.
     qint64 createDepositRequest(qint64 amount) {
@@ -148,22 +102,21 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
         demo_ = device();
-        QVERIFY(demo_->signIn(kDemoMobile) > 0);
+        QVERIFY(demo_->signInNamed(demo::kManagerMobile) > 0);
         member_ = device();
-        QVERIFY(member_->signIn(kMemberMobile) > 0);
-        const auto fund = demo_->fund([](const MyFund& f) { return f.identifier == kDemoIdentifier; });
+        QVERIFY(member_->signInNamed(demo::kMemberMobile) > 0);
+        const auto fund =
+            demo_->fundWhere([](const MyFund& f) { return f.identifier == demo::kFundIdentifier; });
         QVERIFY(fund);
         demoFundId_ = fund->id;
-        const auto membership = member_->fund([this](const MyFund& f) { return f.id == demoFundId_; });
+        const auto membership = member_->fundWhere([this](const MyFund& f) { return f.id == demoFundId_; });
         QVERIFY(membership);
         memberId_ = membership->member.id;
     }
 
-    void init() { ran_.insert(QTest::currentTestFunction()); }
+    void init() { ran_.markCurrent(); }
 
     void cleanupTestCase() {
         member_.reset();
@@ -171,42 +124,38 @@ private slots:
         const DevServerExit exit = server_.stop();
         QVERIFY(exit.finished);
         QCOMPARE(exit.exitCode, 0);
-        if (!everySlotRan())
+        if (!ran_.all(*this))
             return;
-        const char* const calls[] = {"GET /v1/fund/\\d+/request",
-                                     "GET /v1/fund/\\d+/request/statistics",
-                                     "POST /v1/fund/\\d+/request",
-                                     "PUT /v1/fund/\\d+/request/\\d+/content",
-                                     "PUT /v1/fund/\\d+/request/\\d+/response",
-                                     "PUT /v1/fund/\\d+/request/\\d+/reject",
-                                     "DELETE /v1/fund/\\d+/request/\\d+",
-                                     "POST /v1/fund/request/join",
-                                     "GET /v1/fund/request/join",
-                                     "POST /v1/fund/\\d+/request/join",
-                                     "PUT /v1/fund/\\d+/request/join/\\d+",
-                                     "PUT /v1/fund/\\d+/request/join",
-                                     "GET /v1/fund/\\d+/notification",
-                                     "GET /v1/fund/\\d+/notification/statistics",
-                                     "GET /v1/fund/\\d+/notification/\\d+",
-                                     "GET /v1/fund/\\d+/notification/\\d+/content",
-                                     "POST /v1/fund/\\d+/notification",
-                                     "PUT /v1/fund/\\d+/notification/\\d+",
-                                     "DELETE /v1/fund/\\d+/notification/\\d+",
-                                     "GET /v1/fund/\\d+/notification/\\d+/recipient",
-                                     "GET /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
-                                     "POST /v1/fund/\\d+/notification/\\d+/recipient",
-                                     "DELETE /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
-                                     "DELETE /v1/fund/\\d+/recipient/notification/\\d+",
-                                     "GET /v1/recipient/notification",
-                                     "GET /v1/recipient/notification/\\d+",
-                                     "DELETE /v1/recipient/notification/\\d+",
-                                     "GET /v1/recipient/notification/unread"};
-        const QString log = QString::fromUtf8(exit.log);
-        for (const char* call : calls) {
-            const QRegularExpression line(QStringLiteral("^%1 2\\d\\d$").arg(QString::fromUtf8(call)),
-                                          QRegularExpression::MultilineOption);
-            QVERIFY2(line.match(log).hasMatch(), call);
-        }
+        const QStringList calls = {"GET /v1/fund/\\d+/request",
+                                   "GET /v1/fund/\\d+/request/statistics",
+                                   "POST /v1/fund/\\d+/request",
+                                   "PUT /v1/fund/\\d+/request/\\d+/content",
+                                   "PUT /v1/fund/\\d+/request/\\d+/response",
+                                   "PUT /v1/fund/\\d+/request/\\d+/reject",
+                                   "DELETE /v1/fund/\\d+/request/\\d+",
+                                   "POST /v1/fund/request/join",
+                                   "GET /v1/fund/request/join",
+                                   "POST /v1/fund/\\d+/request/join",
+                                   "PUT /v1/fund/\\d+/request/join/\\d+",
+                                   "PUT /v1/fund/\\d+/request/join",
+                                   "GET /v1/fund/\\d+/notification",
+                                   "GET /v1/fund/\\d+/notification/statistics",
+                                   "GET /v1/fund/\\d+/notification/\\d+",
+                                   "GET /v1/fund/\\d+/notification/\\d+/content",
+                                   "POST /v1/fund/\\d+/notification",
+                                   "PUT /v1/fund/\\d+/notification/\\d+",
+                                   "DELETE /v1/fund/\\d+/notification/\\d+",
+                                   "GET /v1/fund/\\d+/notification/\\d+/recipient",
+                                   "GET /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
+                                   "POST /v1/fund/\\d+/notification/\\d+/recipient",
+                                   "DELETE /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
+                                   "DELETE /v1/fund/\\d+/recipient/notification/\\d+",
+                                   "GET /v1/recipient/notification",
+                                   "GET /v1/recipient/notification/\\d+",
+                                   "DELETE /v1/recipient/notification/\\d+",
+                                   "GET /v1/recipient/notification/unread"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     // The seeded list: every type in every status, with statistics that agree with the list.
@@ -326,12 +275,14 @@ private slots:
     // A user asks to join by the fund's identifier; the manager accepts them as a new member.
     void joinRequestAcceptedIntoANewMember() {
         auto joiner = device();
-        const qint64 userId = joiner->signIn(989350000101, QStringLiteral("نرگس"), QStringLiteral("کاظمی"));
+        const qint64 userId =
+            joiner->signInNamed(989350000101, QStringLiteral("نرگس"), QStringLiteral("کاظمی"));
         QVERIFY(userId > 0);
-        const FundRequest asked = runTask(RequestToJoinFundUseCase(joiner->requests)(kDemoIdentifier));
+        const FundRequest asked = runTask(RequestToJoinFundUseCase(joiner->requests)(demo::kFundIdentifier));
         QCOMPARE(asked.type, requesttype::join);
         QVERIFY(!isInvitation(asked));
-        QCOMPARE(failureStatus(RequestToJoinFundUseCase(joiner->requests)(kDemoIdentifier)), 422); // once
+        QCOMPARE(failureStatus(RequestToJoinFundUseCase(joiner->requests)(demo::kFundIdentifier)),
+                 422); // once
 
         const QList<FundRequestItem> mine = joiner->myJoinRequests();
         QCOMPARE(mine.size(), 1);
@@ -353,7 +304,7 @@ private slots:
         QVERIFY(answer.respondedAt);
         QCOMPARE(demo_->prefs->getInt(prefkey::nextMembershipNumber(demoFundId_)), std::optional<qint64>(51));
 
-        const auto joined = joiner->fund([this](const MyFund& f) { return f.id == demoFundId_; });
+        const auto joined = joiner->fundWhere([this](const MyFund& f) { return f.id == demoFundId_; });
         QVERIFY(joined);
         QCOMPARE(joined->member.membershipNumber, 50);
         QVERIFY(joiner->myJoinRequests().isEmpty()); // answered: no longer waiting
@@ -362,15 +313,16 @@ private slots:
     // A join request rejected, and one cancelled by its sender.
     void joinRequestRejectedOrCancelled() {
         auto refused = device();
-        QVERIFY(refused->signIn(989350000102, QStringLiteral("بهرام"), QStringLiteral("نیکو")) > 0);
-        const FundRequest asked = runTask(RequestToJoinFundUseCase(refused->requests)(kDemoIdentifier));
+        QVERIFY(refused->signInNamed(989350000102, QStringLiteral("بهرام"), QStringLiteral("نیکو")) > 0);
+        const FundRequest asked = runTask(RequestToJoinFundUseCase(refused->requests)(demo::kFundIdentifier));
         runTask(RejectJoinRequestUseCase(demo_->requests)(FundId(demoFundId_), asked.id));
         QVERIFY(refused->myJoinRequests().isEmpty()); // answered: no longer waiting
-        QVERIFY(!refused->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
+        QVERIFY(!refused->fundWhere([this](const MyFund& f) { return f.id == demoFundId_; }));
 
         auto cancelling = device();
-        QVERIFY(cancelling->signIn(989350000103, QStringLiteral("شیما"), QStringLiteral("راد")) > 0);
-        const FundRequest pending = runTask(RequestToJoinFundUseCase(cancelling->requests)(kDemoIdentifier));
+        QVERIFY(cancelling->signInNamed(989350000103, QStringLiteral("شیما"), QStringLiteral("راد")) > 0);
+        const FundRequest pending =
+            runTask(RequestToJoinFundUseCase(cancelling->requests)(demo::kFundIdentifier));
         runTask(DeleteRequestUseCase(cancelling->requests)(FundId(demoFundId_), pending.id));
         QVERIFY(cancelling->myJoinRequests().isEmpty());
     }
@@ -382,15 +334,15 @@ private slots:
             return isInvitation(r) && r.status == requeststatus::pending;
         });
         QVERIFY(invitation != mine.cend());
-        QCOMPARE(invitation->fund->name, kSecondFundName);
+        QCOMPARE(invitation->fund->name, demo::kSecondFundName);
         const qint64 secondFund = invitation->fundID;
         const Member member = runTask(AcceptInvitationUseCase(demo_->requests)(FundId(secondFund)));
         QCOMPARE(member.fundID, secondFund);
-        QVERIFY(demo_->fund([&](const MyFund& f) { return f.id == secondFund; }));
+        QVERIFY(demo_->fundWhere([&](const MyFund& f) { return f.id == secondFund; }));
 
         // The manager invites a fresh user to the member that no user holds.
         auto invited = device();
-        QVERIFY(invited->signIn(989350000104, QStringLiteral("کامران"), QStringLiteral("فرهادی")) > 0);
+        QVERIFY(invited->signInNamed(989350000104, QStringLiteral("کامران"), QStringLiteral("فرهادی")) > 0);
         const QList<FundRequestItem> before = demo_->allRequests(demoFundId_);
         QCOMPARE(failureStatus(CreateJoinInvitationUseCase(demo_->requests)(FundId(demoFundId_), memberId_,
                                                                             989350000104)),
@@ -419,7 +371,7 @@ private slots:
         runTask(DeclineInvitationUseCase(invited->requests)(FundId(demoFundId_)));
         QVERIFY(invited->myJoinRequests().isEmpty()); // answered: no longer offered
         runTask(DeclineInvitationUseCase(invited->requests)(FundId(demoFundId_))); // gone: counts as done
-        QVERIFY(!invited->fund([this](const MyFund& f) { return f.id == demoFundId_; }));
+        QVERIFY(!invited->fundWhere([this](const MyFund& f) { return f.id == demoFundId_; }));
     }
 
     // The manager sends, edits and deletes notifications; the member reads one and the counts go down.
@@ -429,7 +381,7 @@ private slots:
         runTask(demo_->notifications->createNotification(FundId(demoFundId_), forAll, {}));
         QVERIFY(forAll->id > 0);
         const qint64 memberUser =
-            *member_->fund([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
+            *member_->fundWhere([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
         auto forOne = makeFundNotification(QStringLiteral("برای شما"), 0, notificationpriority::normal,
                                            QStringLiteral("یادآوری"));
         runTask(demo_->notifications->createNotification(FundId(demoFundId_), forOne, {memberUser}));
@@ -469,7 +421,7 @@ private slots:
         QCOMPARE(onlyOne.size(), 1);
         QVERIFY(onlyOne.first().readAt);
         const qint64 demoUser =
-            *demo_->fund([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
+            *demo_->fundWhere([this](const MyFund& f) { return f.id == demoFundId_; })->member.userID;
         runTask(demo_->recipients->addNotificationRecipients(FundId(demoFundId_), forOne->id, {demoUser}));
         const QList<RecipientRow> two =
             runTask(demo_->recipients->fetchNotificationRecipients(FundId(demoFundId_), forOne->id));

@@ -1,8 +1,6 @@
 // The settings screen against the development server (a child process): sign in through the auth use cases,
 // turn the invitation switch (the server keeps it), set a passcode, sign out; start again behind the passcode
 // lock. And the seeded account with a two-step password, checked through the settings tile.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/account/session_api.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/user_api.h"
@@ -17,11 +15,9 @@
 #include "features/account/settings/settings_screen.h"
 #include "features/account/two_step/password_check_dialog.h"
 #include "features/account/user_home_screen_factory.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/tiles/settings_tile.h"
@@ -37,16 +33,12 @@ using Tile = SettingsScreen::TileId;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const qint64 kPasswordMobile = 989120000002; // seeded with a recovery e-mail and a password
 const QString kSeededPassword = QStringLiteral("12345678");
 
 // One installation: a real ApiClient with its token store, the preferences of this computer, and every
 // use case the account screens resolve, registered in the container.
-struct Installation : ApiClientSet {
-    explicit Installation(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+struct Installation : DevServerDevice {
+    explicit Installation(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         users = std::make_shared<UserApi>(client, ApiUrls(apiBase));
         sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
         auto& c = DiContainer::instance();
@@ -89,14 +81,13 @@ struct Installation : ApiClientSet {
     // Sign-in through the auth use cases with the code the server was started with; the password step
     // when the account has one.
     bool signIn(qint64 mobile, std::optional<QString> password = std::nullopt) {
-        const SmsLoginCode sms{mobile, QByteArray(kCode).toLongLong()};
         std::optional<User> asked;
         if (password) {
             User withPassword;
             withPassword.password = password;
             asked = withPassword;
         }
-        std::optional<User> user = runTask(LoginUseCase(auth, nullptr)(sms, asked, std::nullopt));
+        const std::optional<User> user = DevServerDevice::signIn(mobile, asked);
         return user && user->id > 0 && runTask(session->hasStoredJwt());
     }
     User serverUser() { return runTask(GetUserSettingsUseCase(users)()); }
@@ -109,7 +100,6 @@ struct Installation : ApiClientSet {
 
     std::shared_ptr<MemoryPreferences> local = std::make_shared<MemoryPreferences>();
     std::shared_ptr<PrefsSettingsStore> store = std::make_shared<PrefsSettingsStore>(local);
-    std::shared_ptr<AuthApi> auth;
     std::shared_ptr<UserApi> users;
     std::shared_ptr<SessionApi> sessions;
 };
@@ -129,15 +119,10 @@ class TestSettingsIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    QUrl apiBase_;
+    DevServerFixture server_;
 
 private slots:
-    void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-    }
+    void initTestCase() { QVERIFY2(server_.start(), qPrintable(server_.errorString())); }
 
     void cleanupTestCase() {
         const DevServerExit exit = server_.stop();
@@ -146,8 +131,8 @@ private slots:
 
     void settingsPasscodeAndSignOut() {
         KitWindow window;
-        Installation device(apiBase_);
-        QVERIFY(device.signIn(kDemoMobile));
+        Installation device(server_);
+        QVERIFY(device.signIn(demo::kManagerMobile));
         const bool invitedBefore = inviteAllowed(device.serverUser());
 
         // Settings: the server-backed tiles come from the server.
@@ -198,7 +183,7 @@ private slots:
         QVERIFY(spinUntil([&] { return topName(window) == QLatin1String("signInPage"); }, 10000));
 
         // Signed in again and started again: the right code leads to the user home.
-        QVERIFY(device.signIn(kDemoMobile));
+        QVERIFY(device.signIn(demo::kManagerMobile));
         window.navigator->replaceAll(new PasscodeLockScreen);
         KitWindow::settle();
         lock = qobject_cast<PasscodeLockScreen*>(window.topContent());
@@ -215,8 +200,8 @@ private slots:
     // the server's message, the right one opens the options with change and remove.
     void twoStepPasswordAccount() {
         KitWindow window;
-        Installation device(apiBase_);
-        QVERIFY(device.signIn(kPasswordMobile, kSeededPassword));
+        Installation device(server_);
+        QVERIFY(device.signIn(demo::kPasswordMobile, kSeededPassword));
         auto* screen = new SettingsScreen;
         window.navigator->pushRoute(screen);
         SettingsTile* twoStep = screen->tile(Tile::twoStep);

@@ -1,7 +1,5 @@
 // The sign-in screens against the development server, offscreen: from the mobile number to the user home,
 // then the profile, the active sessions and signing out; the password step and an attempt the server ends.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "api/account/session_api.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/user_api.h"
@@ -12,11 +10,9 @@
 #include "features/account/sign_in/login_screen.h"
 #include "features/account/sign_in/sign_in_forms.h"
 #include "features/account/sign_in/verification_screen.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
-#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/report_api_error.h"
@@ -35,9 +31,8 @@ constexpr int kWaitMs = 20000;
 
 // One installation of the client in a window: the real account APIs registered in the container, the real
 // sign-in page for the login factory, and a labelled page standing in for the user home.
-struct Installation : ApiClientSet {
-    explicit Installation(const QUrl& apiBase) : ApiClientSet(apiBase, 10000) {
-        auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
+struct Installation : DevServerDevice {
+    explicit Installation(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         user = std::make_shared<UserApi>(client, ApiUrls(apiBase));
         sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
         auto& c = DiContainer::instance();
@@ -91,7 +86,6 @@ struct Installation : ApiClientSet {
     }
 
     KitWindow window;
-    std::shared_ptr<AuthApi> auth;
     std::shared_ptr<UserApi> user;
     std::shared_ptr<SessionApi> sessions;
 };
@@ -102,16 +96,13 @@ class SignInIntegrationTest : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    QUrl apiBase_;
+    DevServerFixture server_;
 
 private slots:
     void initTestCase() {
         // No code given: the server picks one and prints it, as for a person running it.
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), QByteArray()),
-                 qPrintable(server_.errorString()));
-        QCOMPARE(server_.signInCode().size(), 6);
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
+        QVERIFY2(server_.start(QByteArray()), qPrintable(server_.errorString()));
+        QCOMPARE(server_.code().size(), 6);
     }
 
     void cleanup() { DiContainer::instance().clear(); }
@@ -123,11 +114,11 @@ private slots:
     }
 
     void signInThenProfileSessionsAndSignOut() {
-        Installation app(apiBase_);
+        Installation app(server_);
         VerificationScreen* verification = app.sendNumber(QStringLiteral("09120000000"));
         QVERIFY(verification);
         verification->codeEdit()->setFocus();
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.signInCode()));
+        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
         // The sixth digit submits: the demo user has no password.
         QVERIFY(spinUntil([&] { return app.atHome(); }, kWaitMs));
         QCOMPARE(app.window.navigator->depth(), 1);
@@ -167,12 +158,12 @@ private slots:
     }
 
     void passwordStep() {
-        Installation app(apiBase_);
+        Installation app(server_);
         VerificationScreen* verification = app.sendNumber(QStringLiteral("09120000010"));
         QVERIFY(verification);
         QVERIFY(verification->smsHintLabel()); // the server names its sender numbers
         verification->codeEdit()->setFocus();
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.signInCode()));
+        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::password; }, kWaitMs));
         QCOMPARE(verification->passwordHintLabel()->text(), QStringLiteral("نام شهر محل تولد"));
@@ -188,17 +179,17 @@ private slots:
     }
 
     void recoveryStep() {
-        Installation app(apiBase_);
+        Installation app(server_);
         VerificationScreen* verification = app.sendNumber(QStringLiteral("09120000010"));
         QVERIFY(verification);
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.signInCode()));
+        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::password; }, kWaitMs));
         verification->forgotPasswordButton()->click();
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::recovery; }, kWaitMs));
         QVERIFY(verification->recoveryMessageLabel()->text().contains(QStringLiteral("r***@example.com")));
-        QTest::keyClicks(verification->recoveryEdit(), QString::fromLatin1(server_.signInCode()));
+        QTest::keyClicks(verification->recoveryEdit(), QString::fromLatin1(server_.code()));
         verification->submitButton()->click();
         QVERIFY(spinUntil([&] { return app.atHome(); }, kWaitMs));
     }
@@ -214,11 +205,11 @@ private slots:
     void reservedAnswersEndTheAttempt() {
         QFETCH(QString, mobile);
         QFETCH(QString, password);
-        Installation app(apiBase_);
+        Installation app(server_);
         LoginScreen* login = app.login();
         VerificationScreen* verification = app.sendNumber(mobile);
         QVERIFY(verification);
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.signInCode()));
+        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
         if (!password.isEmpty()) {
             QVERIFY(spinUntil([&] { return verification->step() == VerificationScreen::Step::password; },
                               kWaitMs));

@@ -1,15 +1,13 @@
 // The user home and the funds tab against the development server, started as a child process: the demo
 // manager sees the demo fund with its role ribbon and accepts the seeded invitation of the second fund; a
 // member of the demo fund finds the second fund by its identifier and asks to join.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
 #include "core/l10n/persian_text.h"
 #include "features/funds/home_test_fixture.h"
 #include "features/funds/my_funds/find_fund_dialog.h"
 #include "features/funds/my_funds/fund_tiles.h"
 #include "features/funds/my_funds/my_funds_screen.h"
 #include "features/funds/user_home/user_home_screen.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
@@ -25,22 +23,11 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "24680";
-const qint64 kDemoMobile = 989120000000;
-const qint64 kMemberMobile = 989120000001;
-const QString kDemoIdentifier = QStringLiteral("family1402");
-const QString kSecondIdentifier = QStringLiteral("friends1403");
-const QString kSecondFundName = QStringLiteral("صندوق دوستان");
-
 // One installation of the client, signed in through the auth API, its home's use cases registered in the
 // container, and a window.
-struct Device : ApiClientSet {
-    Device(const QUrl& apiBase, qint64 mobile) : ApiClientSet(apiBase, 10000) {
-        auto auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
-        const std::optional<User> user =
-            runTask(LoginUseCase(auth, nullptr)(SmsLoginCode{mobile, QByteArray(kCode).toLongLong()}));
-        signedIn = user.has_value();
-        funds = std::make_shared<FundApi>(client, prefs);
+struct Device : DevServerDevice {
+    Device(const DevServerFixture& server, qint64 mobile) : DevServerDevice(server, 10000) {
+        signedIn = signIn(mobile).has_value();
         requests = std::make_shared<RequestApi>(client, prefs);
         recipients = std::make_shared<RecipientApi>(client, prefs);
         kit = std::make_unique<KitWindow>();
@@ -64,7 +51,6 @@ struct Device : ApiClientSet {
     }
 
     bool signedIn = false;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<RequestApi> requests;
     std::shared_ptr<RecipientApi> recipients;
     std::unique_ptr<KitWindow> kit;
@@ -90,15 +76,10 @@ class TestUserHomeIntegration : public QObject {
     Q_OBJECT
 
 private:
-    DevServerProcess server_;
-    QUrl apiBase_;
+    DevServerFixture server_;
 
 private slots:
-    void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-    }
+    void initTestCase() { QVERIFY2(server_.start(), qPrintable(server_.errorString())); }
 
     void cleanupTestCase() {
         const DevServerExit exit = server_.stop();
@@ -108,7 +89,7 @@ private slots:
 
     // The demo manager's home: the demo fund's tile with "مدیر کل", and the seeded invitation, accepted.
     void managerSeesTheDemoFundAndAcceptsTheInvitation() {
-        Device demo(apiBase_, kDemoMobile);
+        Device demo(server_, demo::kManagerMobile);
         QVERIFY(demo.signedIn);
         UserHomeScreen* home = demo.openHome();
         MyFundsScreen* screen = home->myFunds();
@@ -116,7 +97,7 @@ private slots:
         QVERIFY(home->refreshButton()->isEnabled());
 
         FundTile* demoFund =
-            fundTile(screen, [](const MyFund& f) { return f.identifier == kDemoIdentifier; });
+            fundTile(screen, [](const MyFund& f) { return f.identifier == demo::kFundIdentifier; });
         QVERIFY(demoFund);
         QVERIFY(demoFund->ribbon());
         QCOMPARE(roleTitle(demoFund->fund()->member.permissions),
@@ -124,7 +105,7 @@ private slots:
         QCOMPARE(demoFund->editButton()->text(), QStringLiteral("ویرایش"));
         QCOMPARE(demoFund->nameLabel()->text(), isolatedText(demoFund->fund()->name));
 
-        const JoinRequestEntry* invitation = requestFor(screen, kSecondFundName);
+        const JoinRequestEntry* invitation = requestFor(screen, demo::kSecondFundName);
         QVERIFY(invitation);
         const qint64 secondFundId = invitation->item.fundID;
         auto* tile = qobject_cast<RequestTile*>(screen->tile(QStringLiteral("R%1").arg(invitation->item.id)));
@@ -134,10 +115,10 @@ private slots:
         tile->acceptButton()->click();
         QVERIFY(spinUntil([&] { return screen->funds().size() == fundsBefore + 1; }, 10000));
         KitWindow::settle();
-        QVERIFY(!requestFor(screen, kSecondFundName));
+        QVERIFY(!requestFor(screen, demo::kSecondFundName));
         FundTile* second = fundTile(screen, [&](const MyFund& f) { return f.id == secondFundId; });
         QVERIFY(second);
-        QCOMPARE(second->nameLabel()->text(), isolatedText(kSecondFundName));
+        QCOMPARE(second->nameLabel()->text(), isolatedText(demo::kSecondFundName));
         QVERIFY(second->fund()->member.id > 0);
         QVERIFY(!second->ribbon()); // a plain member of the second fund
 
@@ -150,12 +131,12 @@ private slots:
 
     // A member of the demo fund finds the second fund by its identifier and asks to join.
     void memberFindsTheSecondFundAndAsksToJoin() {
-        Device member(apiBase_, kMemberMobile);
+        Device member(server_, demo::kMemberMobile);
         QVERIFY(member.signedIn);
         UserHomeScreen* home = member.openHome();
         MyFundsScreen* screen = home->myFunds();
         FundTile* demoFund =
-            fundTile(screen, [](const MyFund& f) { return f.identifier == kDemoIdentifier; });
+            fundTile(screen, [](const MyFund& f) { return f.identifier == demo::kFundIdentifier; });
         QVERIFY(demoFund);
         QVERIFY(!demoFund->ribbon()); // a plain member
         QCOMPARE(demoFund->editButton()->text(), QStringLiteral("درباره"));
@@ -164,14 +145,14 @@ private slots:
         KitWindow::settle();
         auto* dialog = member.kit->window->findChild<FindFundDialog*>();
         QVERIFY(dialog);
-        dialog->identifierEdit()->setText(kSecondIdentifier);
+        dialog->identifierEdit()->setText(demo::kSecondFundIdentifier);
         emit dialog->identifierEdit()->returnPressed();
         QVERIFY(spinUntil([&] { return dialog->foundFund() != nullptr; }, 10000));
-        QCOMPARE(dialog->resultLabel()->text(), isolatedText(kSecondFundName));
+        QCOMPARE(dialog->resultLabel()->text(), isolatedText(demo::kSecondFundName));
         dialog->joinButton()->click();
-        QVERIFY(spinUntil([&] { return requestFor(screen, kSecondFundName) != nullptr; }, 10000));
+        QVERIFY(spinUntil([&] { return requestFor(screen, demo::kSecondFundName) != nullptr; }, 10000));
         KitWindow::settle();
-        const JoinRequestEntry* own = requestFor(screen, kSecondFundName);
+        const JoinRequestEntry* own = requestFor(screen, demo::kSecondFundName);
         auto* tile = qobject_cast<RequestTile*>(screen->tile(QStringLiteral("R%1").arg(own->item.id)));
         QVERIFY(tile);
         QCOMPARE(tile->rejectButton()->text(), QStringLiteral("لغو"));
@@ -182,7 +163,7 @@ private slots:
         home->refreshButton()->click();
         QVERIFY(
             spinUntil([home] { return !home->fundsBusy() && !home->myFunds()->isLoadingRequests(); }, 10000));
-        QVERIFY(requestFor(home->myFunds(), kSecondFundName));
+        QVERIFY(requestFor(home->myFunds(), demo::kSecondFundName));
     }
 };
 

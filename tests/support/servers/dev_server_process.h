@@ -13,6 +13,9 @@ struct DevServerExit {
     QProcess::ExitStatus status = QProcess::CrashExit;
     int exitCode = -1;
     QByteArray log;
+
+    // Stopped in time with exit code 0.
+    bool clean() const { return finished && status == QProcess::NormalExit && exitCode == 0; }
 };
 
 // The development server as a child process on a free loopback port.
