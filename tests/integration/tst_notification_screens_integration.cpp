@@ -4,10 +4,6 @@
 // lowers it by 1 and marks it read, deleting it removes it; the member's section of the fund shows the
 // unread rows and the fund's counter agrees; the manager removes one recipient and adds another in the
 // recipients dialog, and the member's inbox follows after a reload.
-#include "api/account/auth_api.h"
-#include "api/account/auth_use_cases.h"
-#include "api/funds/fund_api.h"
-#include "api/funds/fund_use_cases.h"
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/requests/notification_api.h"
@@ -21,11 +17,10 @@
 #include "features/notifications/inbox/inbox_screen.h"
 #include "features/notifications/list/fund_notification_list_screen.h"
 #include "features/notifications/recipients/recipients_dialog.h"
-#include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
-#include "support/servers/dev_server_process.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/count_badges.h"
@@ -40,41 +35,20 @@ using namespace pelvora::test;
 
 namespace {
 
-const char kCode[] = "97531";
-const qint64 kManagerMobile = 989120000000;
-const qint64 kMemberMobile = 989120000001;
-const QString kSeededFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
-
-template <typename T> void put(std::shared_ptr<T> value) {
-    DiContainer::instance().registerSingleton<T>([value](DiContainer&) { return value; });
-}
-
-// One installation of the client, signed in as one user.
-struct Device {
-    explicit Device(const QUrl& apiBase) : set(apiBase, 20000) {
-        auth = std::make_shared<AuthApi>(set.client, ApiUrls(apiBase));
-        funds = std::make_shared<FundApi>(set.client, set.prefs);
-        members = std::make_shared<MemberApi>(set.client, set.cache, set.prefs);
-        notifications = std::make_shared<NotificationApi>(set.client, set.prefs);
-        recipients = std::make_shared<RecipientApi>(set.client, set.prefs);
-        settings = std::make_shared<PrefsSettingsStore>(set.prefs);
+// One installation of the client, with the notification, recipient and member APIs.
+struct Device : DevServerDevice {
+    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
+        members = std::make_shared<MemberApi>(client, cache, prefs);
+        notifications = std::make_shared<NotificationApi>(client, prefs);
+        recipients = std::make_shared<RecipientApi>(client, prefs);
+        settings = std::make_shared<PrefsSettingsStore>(prefs);
     }
-    qint64 signIn(qint64 mobile) {
-        const std::optional<User> user = runTask(LoginUseCase(auth, nullptr)(
-            SmsLoginCode{mobile, QByteArray(kCode).toLongLong()}, std::nullopt, std::nullopt));
-        return user ? user->id : 0;
-    }
-    std::shared_ptr<MyFund> seededFund() {
-        for (const auto& f : runTask(FetchMyFundsUseCase(funds)()))
-            if (f->name == kSeededFundName)
-                return f;
-        return nullptr;
-    }
+    std::shared_ptr<MyFund> seededFund() { return fundNamed(); }
     // The services the screens look up, for this device.
     void registerServices() {
-        put<NotificationRepository>(notifications);
-        put<RecipientRepository>(recipients);
-        put<MemberRepository>(members);
+        putService<NotificationRepository>(notifications);
+        putService<RecipientRepository>(recipients);
+        putService<MemberRepository>(members);
     }
     FundNotificationListScreen* openList(KitWindow& kit, const std::shared_ptr<MyFund>& fund, qint64 userId) {
         FundNotificationListUseCases useCases{
@@ -95,9 +69,6 @@ struct Device {
         return recipients->readUnreadSystemNotificationCount();
     }
 
-    ApiClientSet set;
-    std::shared_ptr<AuthApi> auth;
-    std::shared_ptr<FundApi> funds;
     std::shared_ptr<MemberApi> members;
     std::shared_ptr<NotificationApi> notifications;
     std::shared_ptr<RecipientApi> recipients;
@@ -129,7 +100,7 @@ void confirmOnTop(KitWindow& kit) {
 class TestNotificationScreensIntegration : public QObject {
     Q_OBJECT
 
-    DevServerProcess server_;
+    DevServerFixture server_;
     std::unique_ptr<Device> manager_;
     std::unique_ptr<Device> member_;
     qint64 managerUser_ = 0;
@@ -180,22 +151,33 @@ class TestNotificationScreensIntegration : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
-                 qPrintable(server_.errorString()));
-        const QUrl apiBase(QString::fromLatin1(server_.origin() + "/v1"));
-        manager_ = std::make_unique<Device>(apiBase);
-        member_ = std::make_unique<Device>(apiBase);
-        managerUser_ = manager_->signIn(kManagerMobile);
-        memberUser_ = member_->signIn(kMemberMobile);
-        QVERIFY(managerUser_ > 0 && memberUser_ > 0);
+        QVERIFY2(server_.start(), qPrintable(server_.errorString()));
+        manager_ = std::make_unique<Device>(server_);
+        member_ = std::make_unique<Device>(server_);
+        const std::optional<User> manager = manager_->signIn(demo::kManagerMobile);
+        const std::optional<User> member = member_->signIn(demo::kMemberMobile);
+        QVERIFY(manager && member);
+        managerUser_ = manager->id;
+        memberUser_ = member->id;
         QVERIFY(manager_->seededFund() && member_->seededFund());
+    }
+    void cleanupTestCase() {
+        manager_.reset();
+        member_.reset();
+        QVERIFY(server_.stop().clean());
+    }
+    void cleanupTestCase() {
+        manager_.reset();
+        member_.reset();
+        QVERIFY(server_.stop().clean());
     }
 
     void notificationsEndToEnd() {
         const qint64 inboxBefore = member_->inboxCount();
         std::shared_ptr<MyFund> memberFund = member_->seededFund();
         const qint64 fundUnreadBefore =
-            runTask(GetNotificationStatisticsUseCase(member_->notifications)(FundId(memberFund->id))).unreadCount;
+            runTask(GetNotificationStatisticsUseCase(member_->notifications)(FundId(memberFund->id)))
+                .unreadCount;
 
         // A third user of the fund, to receive the first notification beside the member.
         qint64 thirdUser = 0;

@@ -11,6 +11,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/stale_data_banner.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -113,10 +114,12 @@ private slots:
         QFETCH(QList<qint64>, after);
         QFETCH(bool, reloads);
         recipients_->pageSize = pageSize;
-        if (pageSize == 3)
-            recipients_->inbox << item(1); // a fourth item on a later page
+        if (pageSize == 3) {
+            recipients_->inbox << item(1); // a fourth item on a later page, which does not come
+            recipients_->holdLaterPages = std::make_shared<Pending<bool>>();
+        }
         InboxScreen* screen = open();
-        QVERIFY(spinUntil([&] { return loaded(screen) && screen->items().size() == 3; }));
+        QVERIFY(spinUntil([&] { return screen->items().size() == 3; }));
         const int key = screen->listKey();
         const InboxRow before20 = screen->items().at(1);
         emit platform_->messageReceived(::pushed(pushed));
@@ -217,11 +220,16 @@ private slots:
         QCOMPARE(loadedCalls_, QList<bool>{true});
         QCOMPARE(screen->items().size(), 1);
         recipients_->pageError.reset();
-        screen->list()->retry();
-        QVERIFY(spinUntil([&] { return loadedCalls_.size() >= 2; }));
-        KitWindow::settle();
-        if (loadedCalls_.size() == 3)
-            QCOMPARE(loadedCalls_, (QList<bool>{true, false, true}));
+        QPushButton* retry = nullptr;
+        for (auto* button : screen->list()->banner()->findChildren<QPushButton*>())
+            if (button->text().contains(QStringLiteral("تلاش")) &&
+                !screen->list()->bottomRow()->isAncestorOf(button))
+                retry = button; // the banner's, not the failed page's
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(spinUntil([&] { return loadedCalls_.size() == 3; }));
+        QCOMPARE(loadedCalls_, (QList<bool>{true, false, true}));
+        QVERIFY(spinUntil([&] { return loaded(screen) && screen->items().size() == 3; }));
     }
 
     void lifetime_data() {

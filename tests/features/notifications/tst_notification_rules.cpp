@@ -276,7 +276,7 @@ private slots:
         QTest::newRow("mobile digits") << QStringLiteral("0912") << QList<qint64>{1, 3};
         QTest::newRow("partial name") << QStringLiteral("حمد") << QList<qint64>{2, 3};
         QTest::newRow("first and start of last") << QStringLiteral("مریم کر") << QList<qint64>{3};
-        QTest::newRow("no match") << QStringLiteral("0935") << QList<qint64>{};
+        QTest::newRow("no match") << QStringLiteral("0936") << QList<qint64>{};
     }
     void recipientsFilter() {
         QFETCH(QString, text);
@@ -299,9 +299,9 @@ private slots:
         QCOMPARE(filter.withdrawn, std::optional<bool>(false));
         QCOMPARE(filter.hasUser, std::optional<bool>(true));
         const Json body = Json::parse(R"({"data":{"members":[
-            {"id":1,"userID":21,"membershipNumber":1,"profile":{"firstName":"a","lastName":"b"}},
-            {"id":2,"userID":22,"membershipNumber":2,"profile":{"firstName":"c","lastName":"d"}},
-            {"id":3,"userID":23,"membershipNumber":3,"profile":{"firstName":"e","lastName":"f"}}]}})");
+            {"id":1,"userID":21,"membershipNumber":1,"permissions":{},"profile":{"firstName":"a","lastName":"b"}},
+            {"id":2,"userID":22,"membershipNumber":2,"permissions":{},"profile":{"firstName":"c","lastName":"d"}},
+            {"id":3,"userID":23,"membershipNumber":3,"permissions":{},"profile":{"firstName":"e","lastName":"f"}}]}})");
         QList<qint64> offered;
         for (const MemberBrief& m : parseMemberBriefs(body, filter))
             offered << m.id;

@@ -5,6 +5,7 @@
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/members/picker/member_select_field.h"
 #include "features/notifications/form/fund_notification_content_view.h"
 #include "features/notifications/form/notification_form_screen.h"
 #include "features/notifications/list/fund_notification_list_screen.h"
@@ -58,13 +59,6 @@ template <typename T> T* topAs(KitWindow& kit) {
     if (auto* direct = qobject_cast<T*>(top))
         return direct;
     return top->findChild<T*>();
-}
-
-QAbstractButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible())
-            return button;
-    return nullptr;
 }
 
 } // namespace

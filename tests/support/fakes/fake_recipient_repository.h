@@ -23,7 +23,8 @@ public:
     int pageSize = 20;
     std::optional<ApiException> pageError; // its `cached` may hold an InboxPage
     int pageCalls = 0;
-    std::shared_ptr<Pending<bool>> holdPage;
+    std::shared_ptr<Pending<bool>> holdPage;       // every page
+    std::shared_ptr<Pending<bool>> holdLaterPages; // the pages after the first
     QMap<qint64, RecipientNotification> deliveries;
     bool inboxFromCache = false;
     std::optional<ApiException> deliveryError;
@@ -49,11 +50,15 @@ public:
             auto waiting = holdPage->wait();
             co_await std::move(waiting);
         }
-        if (pageError)
-            throw *pageError;
         const Json& position = cursor.positions[0];
         const int from =
             position.is_object() && position.contains("index") ? position["index"].get<int>() : 0;
+        if (holdLaterPages && from > 0) {
+            auto waiting = holdLaterPages->wait();
+            co_await std::move(waiting);
+        }
+        if (pageError)
+            throw *pageError;
         InboxPage page;
         page.items = inbox.mid(from, pageSize);
         if (from + pageSize < inbox.size()) {
