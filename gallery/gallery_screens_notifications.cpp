@@ -45,6 +45,7 @@ std::shared_ptr<NotificationListItem> demoRow(qint64 id, const char* title, cons
     return row;
 }
 
+// clang-format off
 QList<std::shared_ptr<NotificationListItem>> demoRows() {
     return {
         demoRow(14, "جلسه سالانه صندوق",
@@ -60,6 +61,8 @@ QList<std::shared_ptr<NotificationListItem>> demoRows() {
         demoRow(9, "یادآوری واریز", "لطفا سپرده این ماه را تا پایان ماه واریز کنید.", false, std::nullopt, 8),
         demoRow(6, "تغییر حساب", "حساب اصلی صندوق از ملت به ملی تغییر کرده است.", true, true, 2)};
 }
+
+// clang-format on
 
 class DemoNotifications : public NotificationRepository {
 public:
@@ -122,6 +125,7 @@ std::shared_ptr<InboxItem> demoInboxItem(qint64 id, const char* title, const cha
 
 class DemoRecipients : public RecipientRepository {
 public:
+    // clang-format off
     QCoro::Task<InboxPage> fetchInboxPage(InboxCursor) override {
         InboxPage page;
         page.items = {demoInboxItem(31, "جلسه سالانه صندوق",
@@ -144,6 +148,7 @@ public:
                 ->notification;
         co_return r;
     }
+    // clang-format on
     QCoro::Task<void> deleteInboxNotification(qint64) override { co_return; }
     QCoro::Task<void> deleteFundInboxNotification(FundId, qint64) override { co_return; }
     qint64 readUnreadSystemNotificationCount() const override { return 1; }

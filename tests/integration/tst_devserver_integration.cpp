@@ -1,5 +1,6 @@
 // The client's use cases against the development server, started as a child process: every account,
 // session, fund, fund account and bank call over real HTTP.
+#include "api/account/auth_use_cases.h"
 #include "api/account/session_api.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/sync_push_token_use_case.h"

@@ -1,5 +1,6 @@
 // The sign-in screens against the development server, offscreen: from the mobile number to the user home,
 // then the profile, the active sessions and signing out; the password step and an attempt the server ends.
+#include "api/account/auth_use_cases.h"
 #include "api/account/session_api.h"
 #include "api/account/session_use_cases.h"
 #include "api/account/user_api.h"

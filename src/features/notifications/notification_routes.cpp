@@ -13,14 +13,26 @@
 
 namespace pelvora {
 
+namespace {
+
+QCoro::Task<std::optional<std::shared_ptr<NotificationListItem>>> noForm() {
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> showing) {
+    co_await std::move(showing);
+}
+
+} // namespace
+
+// The openers resolve their services before any coroutine starts.
 QCoro::Task<std::optional<std::shared_ptr<NotificationListItem>>>
 openNotificationForm(const QWidget* context, NotificationFormRequest request) {
     Navigator* navigator = Navigator::of(context);
     if (!navigator)
-        co_return std::nullopt;
+        return noForm();
     auto* form = new NotificationFormScreen(NotificationFormDeps::fromContainer(), std::move(request));
-    auto pushing = pushScreen(navigator, form);
-    co_return co_await std::move(pushing);
+    return pushScreen(navigator, form);
 }
 
 QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWidget* context,
@@ -46,8 +58,7 @@ QCoro::Task<void> openNotificationRecipients(const QWidget* context, qint64 user
     const std::function<QWidget*()> build = [recipients, userId, claim, fund, row] {
         return new RecipientsDialog(recipients, userId, claim, fund, row);
     };
-    auto showing = showAppDialog<bool>(context, build);
-    co_await std::move(showing);
+    return untilClosed(showAppDialog<bool>(context, build));
 }
 
 QWidget* makeInboxScreen(std::function<void(bool)> onLoaded, QWidget* parent) {

@@ -175,11 +175,11 @@ private slots:
         notifications_->storedSort = NotificationSortItem::oldest;
         notifications_->rows = {row(5), row(7), row(9)};
         notifications_->pageSize = 2;
+        notifications_->holdLaterPages = std::make_shared<Pending<bool>>();
         FundNotificationListScreen* screen = openList(AccessLevel::readWrite);
-        QVERIFY(spinUntil([&] { return loaded(screen) && screen->rows().size() >= 2; }));
+        QVERIFY(spinUntil([&] { return screen->model() && screen->rows().size() == 2; }));
         QCOMPARE(notifications_->pageCursors.at(0).desc, false);
-        if (screen->allPagesLoaded())
-            QSKIP("the list loaded every page at once");
+        QVERIFY(!screen->allPagesLoaded());
         screen->placeNewNotification(row(10, false));
         QVERIFY(screen->indexOfRow(10) < 0);
         QCOMPARE(fund_->unreadNotificationCount, qint64(2));

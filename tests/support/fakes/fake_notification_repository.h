@@ -13,15 +13,16 @@
 namespace pelvora::test {
 
 // The fund-notification repository in memory, shared by the screens' tests. `rows` are paged in their order
-// (the test puts them in the order of the sort it checks), `pageSize` at a time, filtered by
-// notificationMatchesFilter; a later page's cursor carries the next index. `details` and `contents` answer by
-// id; a `cachedContent` answers as a cached reply (stale). Creates, updates and deletes are recorded; each
-// call can be held or failed.
+// (the test puts them in the order of the sort it checks), `pageSize` at a time (the later ones can be held),
+// filtered by notificationMatchesFilter; a later page's cursor carries the next index. `details` and
+// `contents` answer by id; a `cachedContent` answers as a cached reply (stale). Creates, updates and deletes
+// are recorded; each call can be held or failed.
 class FakeNotificationRepository : public NotificationRepository {
 public:
     QList<std::shared_ptr<NotificationListItem>> rows;
     int pageSize = 20;
     std::optional<ApiException> pageError;
+    std::shared_ptr<Pending<bool>> holdLaterPages; // the pages after the first
     QList<NotificationFilter> pageFilters;
     QList<NotificationCursor> pageCursors;
     NotificationStatistics statistics;
@@ -54,6 +55,10 @@ public:
                                                         NotificationCursor cursor) override {
         pageFilters << filter;
         pageCursors << cursor;
+        if (holdLaterPages && cursor.positions[0].contains("index")) {
+            auto waiting = holdLaterPages->wait();
+            co_await std::move(waiting);
+        }
         if (pageError)
             throw *pageError;
         QList<std::shared_ptr<NotificationListItem>> matching;

@@ -35,14 +35,16 @@ ListRowContent inboxRowContent(const InboxItem& item) {
     titleStyle.weight = QFont::Bold;
     RowCell title(n ? n->title : QString(), titleStyle);
     title.family = ntx::contentFamily;
-    if (n)
-        title.pills << RowPill{jalaliDateText(n->createdAt, false), theme::colors::blueGrey, 0x00000000, 13};
     theme::TextStyle textStyle = theme::text::body;
     textStyle.color = theme::colors::secondaryText;
     RowCell text(n ? notificationPreviewText(n->content) : QString(), textStyle);
     text.family = ntx::contentFamily;
     text.maxLines = 2;
-    content.cells = {title, text};
+    // The date on a line of its own: the unread badge takes the card's top corner.
+    theme::TextStyle dateStyle = theme::text::subtitle;
+    dateStyle.color = theme::colors::blueGrey;
+    RowCell date(n ? jalaliDateText(n->createdAt, false) : QString(), dateStyle);
+    content.cells = {title, text, date};
     content.unread = !item.readAt;
     return content;
 }
@@ -52,7 +54,7 @@ ListRowContent inboxPlaceholderRow() {
     content.key = QStringLiteral("N");
     RowCell text;
     text.maxLines = 2;
-    content.cells = {RowCell(), text};
+    content.cells = {RowCell(), text, RowCell()};
     return content;
 }
 

@@ -29,8 +29,8 @@ struct InboxListState {
 InboxPushPlacement inboxPushPlacement(const QList<InboxRow>& items, const InboxListState& state,
                                       qint64 pushedId);
 
-// The card: the title in the notification's family with the date (no time) after it, then the preview in two
-// lines with the unread badge while the item has no read time. Key "N" + notificationID.
+// The card: the title in the notification's family, the preview in two lines, the date (no time) in blue
+// grey, and the unread badge while the item has no read time. Key "N" + notificationID.
 ListRowContent inboxRowContent(const InboxItem& item);
 ListRowContent inboxPlaceholderRow();
 

@@ -73,6 +73,13 @@ InboxScreen::InboxScreen(InboxUseCases useCases, std::function<void(bool)> onLoa
       column_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("notificationsScreen"));
     column_->setContentsMargins(0, 0, 0, 0);
+    // The cards at most 720 wide, centred.
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    row_ = centred;
+    centred->addStretch(0);
+    centred->addStretch(0);
+    column_->addLayout(centred, 1);
     if (useCases_.push)
         connect(useCases_.push.get(), &PushNotificationStream::inboxNotificationPushed, this,
                 [this](std::shared_ptr<InboxItem> item) { insertPushedInboxItem(std::move(item)); });
@@ -109,8 +116,8 @@ void InboxScreen::buildList() {
     list_ = new PagedList(model_, std::move(options));
     list_->setWide(false);
     list_->setMaximumWidth(cardWidth);
-    column_->addWidget(list_, 1, Qt::AlignHCenter);
     list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row_->insertWidget(1, list_, 1);
     connect(list_->rowDelegate(), &ExpandableListRow::expansionChanged, this, [this](int row, bool) {
         if (row >= 0 && row < items().size())
             runGuarded(this, openInboxItem(items().at(row)), QStringLiteral("inbox item"));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace pelvora {
@@ -66,6 +67,7 @@ private:
     InboxUseCases useCases_;
     std::function<void(bool)> onLoaded_;
     QVBoxLayout* column_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
     QPointer<PagedList> list_;
     QPointer<Model> model_;
     int listKey_ = 0;

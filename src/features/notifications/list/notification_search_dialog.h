@@ -20,10 +20,9 @@ NotificationFilter notificationFilterOf(const QString& fromText, const QString& 
 QString notificationRangeStartText(const NotificationFilter& filter);
 QString notificationRangeEndText(const NotificationFilter& filter);
 
-// `NotificationSearchDialog`: "تاریخ ثبت از" and "تاریخ ثبت تا" side by side; "جست‌وجو" closes with
-// their
-// filter, "پاک‌کردن" with an empty one, "انصراف" with nothing. Sized to its content at every
-// width.
+// `NotificationSearchDialog`: the two creation dates side by side. Its search closes with
+// their filter, its clear with an empty one, its cancel with nothing. Sized to its content
+// at every width.
 class NotificationSearchDialog : public AppDialog {
     Q_OBJECT
 public:

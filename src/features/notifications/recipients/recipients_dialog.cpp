@@ -419,7 +419,8 @@ QWidget* detailsBody(const RecipientNotification& delivery, const NotificationLi
         text->setObjectName(QStringLiteral("detailLine%1").arg(i));
         text->setTextFormat(Qt::PlainText);
         text->setFont(theme::text::body.font());
-        text->setText(text->fontMetrics().elidedText(shown.text, Qt::ElideRight, 380));
+        // A right-to-left mark first: a line that starts with a time is still laid out from the right.
+        text->setText(QChar(0x200F) + text->fontMetrics().elidedText(shown.text, Qt::ElideRight, 380));
         text->setToolTip(shown.text);
         row_->addWidget(text, 1);
         column->addWidget(line);
