@@ -12,6 +12,7 @@
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/expect_throw.h"
 #include "support/servers/dev_server_fixture.h"
 
 #include <QtTest>
