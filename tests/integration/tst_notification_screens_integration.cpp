@@ -166,11 +166,6 @@ private slots:
         member_.reset();
         QVERIFY(server_.stop().clean());
     }
-    void cleanupTestCase() {
-        manager_.reset();
-        member_.reset();
-        QVERIFY(server_.stop().clean());
-    }
 
     void notificationsEndToEnd() {
         const qint64 inboxBefore = member_->inboxCount();
