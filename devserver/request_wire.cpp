@@ -118,8 +118,11 @@ bool deliver(RequestState& requests, std::int64_t notificationId, std::int64_t u
         if (d.notificationId == notificationId && d.recipientId == userId) {
             if (!d.deletedAt)
                 return false;
-            d.deletedAt.reset(); // sent again
+            d.deletedAt.reset(); // sent again: a new, unread delivery
             d.deletedBy.reset();
+            d.readAt.reset();
+            d.createdBy = by;
+            d.createdAt = isoInstant(unixNow());
             return true;
         }
     DeliveryRecord delivery;

@@ -28,10 +28,15 @@ std::vector<std::int64_t> fundUsers(const ServerState& state, std::int64_t fundI
     return users;
 }
 
-std::vector<std::int64_t> recipientIds(const ServerState& state, std::int64_t fundId, const Json& in) {
+// The chosen users, each a user of the fund's active members; without a list every such user but the sender
+// (who never receives their own notification, as the client's picker leaves them out too).
+std::vector<std::int64_t> recipientIds(const ServerState& state, std::int64_t fundId, const Json& in,
+                                       std::int64_t senderId) {
     std::vector<std::int64_t> members = fundUsers(state, fundId);
-    if (!in.contains("recipientIDs") || in["recipientIDs"].is_null())
+    if (!in.contains("recipientIDs") || in["recipientIDs"].is_null()) {
+        std::erase(members, senderId);
         return members;
+    }
     if (!in["recipientIDs"].is_array())
         throw invalidField("recipientIDs");
     std::vector<std::int64_t> ids;
@@ -170,7 +175,8 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                     const Json& in = requireObject(body, "notification");
                     NotificationRecord n;
                     readNotification(in, n);
-                    const std::vector<std::int64_t> recipients = recipientIds(ctx.state, access.fund.id, in);
+                    const std::vector<std::int64_t> recipients =
+                        recipientIds(ctx.state, access.fund.id, in, auth.user.id);
                     n.id = ctx.state.nextId("notification");
                     n.fundId = access.fund.id;
                     n.createdAt = isoInstant(unixNow());
@@ -265,7 +271,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                     const Json& in = requireObject(body, "recipient");
                     if (!in.contains("recipientIDs") || !in["recipientIDs"].is_array())
                         throw invalidField("recipientIDs");
-                    for (std::int64_t user : recipientIds(ctx.state, access.fund.id, in))
+                    for (std::int64_t user : recipientIds(ctx.state, access.fund.id, in, auth.user.id))
                         deliver(ctx.state.requests, n.id, user, auth.user.id);
                     sendData(res, Json::object(), 201);
                 }));

@@ -438,6 +438,7 @@ QList<GalleryState> galleryStates() {
     states += loanTurnGalleryStates();
     states += loanGalleryStates();
     states += requestGalleryStates();
+    states += notificationGalleryStates();
     return states;
 }
 

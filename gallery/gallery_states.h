@@ -46,6 +46,7 @@ QList<GalleryState> installmentGalleryStates();
 QList<GalleryState> loanTurnGalleryStates();
 QList<GalleryState> loanGalleryStates();
 QList<GalleryState> requestGalleryStates();
+QList<GalleryState> notificationGalleryStates();
 // Helpers shared by the gallery's files: a page with a heading and a column, and a plain list page.
 QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);

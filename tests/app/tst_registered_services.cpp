@@ -18,6 +18,8 @@
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/members/member_repository.h"
 #include "api/members/member_use_cases.h"
+#include "api/requests/notification_use_cases.h"
+#include "api/requests/push_streams.h"
 #include "api/requests/recipient_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
@@ -101,6 +103,7 @@ const std::map<QString, Service>& services() {
         SERVICE(DeleteDepositUseCase),
         SERVICE(DeleteFundAccountUseCase),
         SERVICE(DeleteFundLogoUseCase),
+        SERVICE(DeleteNotificationUseCase),
         SERVICE(DeleteFundUseCase),
         SERVICE(DeleteIncomeExpenseUseCase),
         SERVICE(DeleteInstallmentUseCase),
@@ -116,10 +119,13 @@ const std::map<QString, Service>& services() {
         SERVICE(FetchInstallmentPageUseCase),
         SERVICE(FetchLoanTurnPageUseCase),
         SERVICE(FetchLoanPageUseCase),
+        SERVICE(DeleteReceivedNotificationUseCase),
+        SERVICE(FetchInboxPageUseCase),
         SERVICE(FetchMemberLoanPageUseCase),
         SERVICE(FetchMemberPageUseCase),
         SERVICE(FetchMyFundsUseCase),
         SERVICE(FetchMyJoinRequestsUseCase),
+        SERVICE(FetchNotificationPageUseCase),
         SERVICE(FetchProfileUseCase),
         SERVICE(FetchTransferPageUseCase),
         SERVICE(FetchRequestPageUseCase),
@@ -131,6 +137,8 @@ const std::map<QString, Service>& services() {
         SERVICE(GetDeferredDepositPreferenceUseCase),
         SERVICE(GetDepositColumnsUseCase),
         SERVICE(GetDepositSortUseCase),
+        SERVICE(GetNotificationSortUseCase),
+        SERVICE(GetNotificationStatisticsUseCase),
         SERVICE(GetDepositStatisticsUseCase),
         SERVICE(GetDepositUseCase),
         SERVICE(GetFundAccountStatisticsUseCase),
@@ -182,7 +190,9 @@ const std::map<QString, Service>& services() {
         SERVICE(MemberRepository),
         OVERRIDABLE(PasscodeAttempts),
         SERVICE(PayInstallmentUseCase),
+        SERVICE(NotificationRepository),
         SERVICE(Preferences),
+        SERVICE(PushNotificationStream),
         SERVICE(RecipientRepository),
         SERVICE(RejectJoinRequestUseCase),
         SERVICE(RemovePasswordWithCodeUseCase),
@@ -208,6 +218,7 @@ const std::map<QString, Service>& services() {
         SERVICE(SetDeferredDepositPreferenceUseCase),
         SERVICE(SetDepositColumnsUseCase),
         SERVICE(SetDepositSortUseCase),
+        SERVICE(SetNotificationSortUseCase),
         SERVICE(SetFundVariablesUseCase),
         SERVICE(SetIncomeExpenseColumnsUseCase),
         SERVICE(SetIncomeExpenseSortUseCase),

@@ -956,6 +956,46 @@ private slots:
     }
 
     // An answered invitation leaves the user's list, and answering it again finds nothing.
+    // A notification for all reaches every member's user but its sender; a delivery taken away and given
+    // again comes back unread.
+    void notificationForAllAndGivenAgain() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const QByteArray member = signIn(kMemberMobile);
+        const auto unreadOf = [this](const QByteArray& token) {
+            return send("GET", "/v1/recipient/notification/unread", token).body["data"]["count"].get<int>();
+        };
+        const int managerBefore = unreadOf(manager);
+        const int memberBefore = unreadOf(member);
+        const Reply created =
+            sendJson("POST", "/v1/fund/1/notification", manager,
+                     Json{{"notification",
+                           {{"title", "همه"}, {"content", "متن"}, {"priority", "متوسط"}, {"push", true}}}});
+        QCOMPARE(created.status, 201);
+        const std::int64_t id = created.body["data"]["notification"]["id"].get<std::int64_t>();
+        QCOMPARE(unreadOf(manager), managerBefore);
+        QCOMPARE(unreadOf(member), memberBefore + 1);
+        const QByteArray one = "/v1/recipient/notification/" + QByteArray::number(qint64(id));
+        QCOMPARE(send("GET", one, member).status, 200); // read
+        QCOMPARE(unreadOf(member), memberBefore);
+        const Json recipients =
+            send("GET", "/v1/fund/1/notification/" + QByteArray::number(qint64(id)) + "/recipient", manager)
+                .body["data"]["recipients"];
+        std::int64_t memberUser = 0;
+        for (const Json& r : recipients)
+            if (r.contains("readAt"))
+                memberUser = r["recipientID"].get<std::int64_t>();
+        QVERIFY(memberUser > 0);
+        const QByteArray path = "/v1/fund/1/notification/" + QByteArray::number(qint64(id)) + "/recipient";
+        QCOMPARE(send("DELETE", path + "/" + QByteArray::number(qint64(memberUser)), manager).status, 200);
+        QCOMPARE(sendJson("POST", path, manager,
+                          Json{{"recipient", {{"recipientIDs", {memberUser}}, {"push", true}}}})
+                     .status,
+                 201);
+        QCOMPARE(unreadOf(member), memberBefore + 1);
+        QCOMPARE(send("DELETE", "/v1/fund/1/notification/" + QByteArray::number(qint64(id)), manager).status,
+                 200);
+    }
+
     void answeredInvitationLeavesTheList() {
         const QByteArray manager = signIn(kDemoMobile);
         const auto [mobile, invited] = newUser();

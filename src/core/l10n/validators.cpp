@@ -29,6 +29,8 @@ int persianWeight2(char16_t u) {
         return 3173; // ژ after ز
     case 0x06A9:
         return 0x0643 * 2; // ک with ك
+    case 0x064A:
+        return 0x06CC * 2; // ي with ی
     case 0x06AF:
         return 3207; // گ after ک
     default:
@@ -125,16 +127,29 @@ qint64 fieldMobileNumber(const QString& text) {
 }
 
 int comparePersianText(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    // The zero-width non-joiner only shapes the letters around it: it takes no place in the order.
+    constexpr char16_t nonJoiner = 0x200C;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (true) {
+        while (i < a.size() && a[i].unicode() == nonJoiner)
+            ++i;
+        while (j < b.size() && b[j].unicode() == nonJoiner)
+            ++j;
+        if (i == a.size() || j == b.size())
+            break;
         const int wa = persianWeight2(a[i].unicode());
-        const int wb = persianWeight2(b[i].unicode());
+        const int wb = persianWeight2(b[j].unicode());
         if (wa != wb)
             return wa < wb ? -1 : 1;
+        ++i;
+        ++j;
     }
-    if (a.size() == b.size())
+    const bool aDone = i == a.size();
+    const bool bDone = j == b.size();
+    if (aDone && bDone)
         return 0;
-    return a.size() < b.size() ? -1 : 1;
+    return aDone ? -1 : 1;
 }
 
 std::optional<QString> toLikePattern(const std::optional<QString>& text) {

@@ -27,7 +27,7 @@ std::optional<qint64> fieldIntOrNull(const QString& text);
 qint64 fieldMobileNumber(const QString& text);
 
 // Negative, zero or positive in Persian alphabetical order (by UTF-16 code unit, Persian letters in their
-// places).
+// places; the Arabic forms of kaf and yeh with the Persian ones; the zero-width non-joiner ignored).
 int comparePersianText(const QString& a, const QString& b);
 
 // The contains-pattern of a server text filter: "%", the text with '\', '%' and '_' escaped by a backslash,

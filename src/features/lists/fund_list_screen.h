@@ -291,6 +291,12 @@ protected:
     virtual QWidget* floatingButton() { return nullptr; }
     // The row menu of the row at index (runs only when the access level gives rows actions).
     virtual QCoro::Task<void> showRowMenu(int index) = 0;
+    // A tap on the row at index outside its actions button (after its details opened or closed); by default
+    // nothing more. A list whose tap opens a view of the row overrides it.
+    virtual void rowTapped(int index) { (void)index; }
+    // The model of a list just built (each renewal builds one): a list whose rows notify their changes
+    // connects them here.
+    virtual void modelCreated(Model* model) { (void)model; }
 
     // The danger dialog of a delete, then the row's animated removal and its totals leaving the statistics.
     // Answers whether the row was removed.
@@ -357,6 +363,9 @@ private:
                              if (actions)
                                  runGuarded(this, showRowMenu(row), QStringLiteral("list row menu"));
                          });
+        QObject::connect(paged->rowDelegate(), &ExpandableListRow::expansionChanged, this,
+                         [this](int row, bool) { rowTapped(row); });
+        modelCreated(model);
         return paged;
     }
 };

@@ -130,7 +130,9 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
     int pills = 0;
     for (const RowPill& pill : cell.pills)
         pills += pillWidth(pill) + 4;
-    const QFont font = cell.style.font();
+    QFont font = cell.style.font();
+    if (!cell.family.isEmpty())
+        font.setFamily(cell.family);
     const QFontMetrics metrics(font);
     const int room = std::max(0, x - rect.left() - pills);
     const QString shown = lines > 1 ? elidedLines(cell.text, font, room, lines)

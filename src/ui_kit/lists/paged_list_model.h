@@ -54,6 +54,7 @@ struct RowCell {
     QString label;
     std::optional<QRgb> labelColor; // none: the subtitle's grey
     QList<RowPill> pills;
+    QString family; // the font family instead of the interface's (a notification's own texts); empty: none
 };
 
 // One line of a row's details. The value is plain text, a link (onTap), an icon with its text, or a text

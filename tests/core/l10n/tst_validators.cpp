@@ -217,6 +217,13 @@ private slots:
         QTest::newRow("equal") << QStringLiteral("رضا") << QStringLiteral("رضا") << 0;
         QTest::newRow("first difference decides") << QStringLiteral("پرویز") << QStringLiteral("بهرام") << 1;
         QTest::newRow("empty first") << QString() << QStringLiteral("ا") << -1;
+        QTest::newRow("two yehs equal") << QStringLiteral("علي") << QStringLiteral("علی") << 0;
+        QTest::newRow("Arabic yeh after ه") << QStringLiteral("ي") << QStringLiteral("ه") << 1;
+        QTest::newRow("non-joiner ignored")
+            << QStringLiteral("محمد\u200Cزاده") << QStringLiteral("محمدزاده") << 0;
+        QTest::newRow("non-joiner takes no place")
+            << QStringLiteral("محمد\u200Cزاده") << QStringLiteral("محمدی") << -1;
+        QTest::newRow("only a non-joiner more") << QStringLiteral("علی\u200C") << QStringLiteral("علی") << 0;
     }
     void comparePersianText() {
         QFETCH(QString, a);

@@ -11,6 +11,7 @@
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/requests/list/fund_request_list_screen.h"
+#include "features/notifications/list/fund_notification_list_screen.h"
 
 namespace pelvora {
 
@@ -72,6 +73,8 @@ QWidget* buildDefaultSectionPage(const SectionPageRequest& request) {
         return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
     case DrawerMenuItem::requests:
         return new FundRequestListScreen(RequestListUseCases::fromContainer(), request);
+    case DrawerMenuItem::notifications:
+        return new FundNotificationListScreen(FundNotificationListUseCases::fromContainer(), request);
     default:
         return new SectionPlaceholderPage(request, sectionTitle(request.section));
     }

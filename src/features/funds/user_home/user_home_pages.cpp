@@ -1,7 +1,9 @@
 #include "features/funds/user_home/user_home_pages.h"
 
+#include "api/requests/notification_use_cases.h"
 #include "core/base/di_container.h"
 #include "features/account/settings/settings_screen.h"
+#include "features/notifications/notification_routes.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 
 namespace pelvora {
@@ -23,6 +25,9 @@ QWidget* makeSettingsTabPage(QWidget* parent) {
 }
 
 QWidget* makeInboxTabPage(QWidget* parent, const std::function<void(bool)>& onLoading) {
+    // The inbox where its services are registered (the program); the plain page otherwise.
+    if (DiContainer::instance().tryGet<FetchInboxPageUseCase>())
+        return makeInboxScreen(onLoading, parent);
     QWidget* page =
         makeNotAvailablePage(QStringLiteral("اطلاعیه‌های سامانه"), false, parent);
     page->setObjectName(QStringLiteral("notificationsScreen"));

@@ -1,5 +1,6 @@
 #include "features/funds/user_home/user_home_screen.h"
 
+#include "api/requests/push_streams.h"
 #include "api/requests/recipient_repository.h"
 #include "core/base/di_container.h"
 #include "core/net/fire_and_forget.h"
@@ -44,7 +45,8 @@ QString tabTitle(UserHomePage page) {
 
 UserHomeServices UserHomeServices::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {MyFundsServices::fromContainer(), c.tryGet<RecipientRepository>(), c.tryGet<UpdateChecker>()};
+    return {MyFundsServices::fromContainer(), c.tryGet<RecipientRepository>(), c.tryGet<UpdateChecker>(),
+            c.tryGet<PushNotificationStream>()};
 }
 
 UserHomeScreen::UserHomeScreen(bool openDefaultFund, QWidget* parent)
@@ -103,6 +105,12 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
                 &UserHomeScreen::updateBadges);
     if (services_.updates)
         connect(services_.updates.get(), &UpdateChecker::changed, this, &UserHomeScreen::updateBadges);
+    // `countPushedNotification`: every pushed notification raises the inbox's stored count.
+    if (services_.push && services_.recipients)
+        connect(services_.push.get(), &PushNotificationStream::notificationPushed, this, [this] {
+            fireAndForget(services_.recipients->incrementUnreadSystemNotificationCount(),
+                          QStringLiteral("incrementUnreadSystemNotificationCount"));
+        });
     updateBadges();
     updateTitleBar();
 }

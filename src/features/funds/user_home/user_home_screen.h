@@ -16,6 +16,7 @@ class QToolButton;
 namespace pelvora {
 
 class MyFundsScreen;
+class PushNotificationStream;
 class RecipientRepository;
 class UpdateChecker;
 
@@ -24,8 +25,11 @@ struct UserHomeServices {
     MyFundsServices funds;
     std::shared_ptr<RecipientRepository> recipients;
     std::shared_ptr<UpdateChecker> updates;
+    // Absent where the platform has no push instance.
+    std::shared_ptr<PushNotificationStream> push = nullptr;
 
-    // The funds tab's use cases, RecipientRepository and UpdateChecker (optional) of DiContainer.
+    // The funds tab's use cases, RecipientRepository, UpdateChecker and PushNotificationStream (optional)
+    // of DiContainer.
     static UserHomeServices fromContainer();
 };
 

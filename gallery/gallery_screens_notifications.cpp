@@ -1,0 +1,324 @@
+// The fund notifications list by access (important, unread and read rows), the search dialog, the form in
+// its modes, the content view, the recipients dialog with a removed delivery, a recipient's details, and the
+// inbox with unread and read cards; wide and narrow come from the renderer.
+#include "api/requests/notification_repository.h"
+#include "api/requests/recipient_repository.h"
+#include "core/base/di_container.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/members/picker/member_select_field.h"
+#include "features/notifications/form/fund_notification_content_view.h"
+#include "features/notifications/form/notification_form_screen.h"
+#include "features/notifications/inbox/inbox_screen.h"
+#include "features/notifications/list/fund_notification_list_screen.h"
+#include "features/notifications/list/notification_search_dialog.h"
+#include "features/notifications/recipients/recipients_dialog.h"
+#include "gallery_fund_demo.h"
+#include "gallery_states.h"
+#include "ui_kit/navigation/navigator.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace pelvora::gallery {
+
+namespace {
+
+constexpr qint64 demoFund = 1;
+constexpr qint64 demoUser = 3;
+
+JalaliDate at(int month, int day, int hour) {
+    return JalaliDate(1403, month, day, ClockTime{hour, 15, 0});
+}
+
+std::shared_ptr<NotificationListItem> demoRow(qint64 id, const char* title, const char* content,
+                                              bool important, std::optional<bool> read, int day) {
+    auto row = std::make_shared<NotificationListItem>();
+    row->id = id;
+    row->title = QString::fromUtf8(title);
+    row->content = QString::fromUtf8(content);
+    row->priority = important ? QStringLiteral("بالا") : QStringLiteral("متوسط");
+    row->createdAt = at(5, day, 10);
+    if (read)
+        row->recipient = *read ? NotificationReadState{at(5, day, 18)} : NotificationReadState{};
+    return row;
+}
+
+// clang-format off
+QList<std::shared_ptr<NotificationListItem>> demoRows() {
+    return {
+        demoRow(14, "جلسه سالانه صندوق",
+                "جلسه سالانه صندوق جمعه ساعت ۱۰ در منزل آقای کریمی برگزار "
+                "می‌شود.\n"
+                "حضور همه اعضا برای تصمیم درباره سقف وام‌های سال آینده لازم "
+                "است.",
+                true, false, 20),
+        demoRow(12, "قرعه‌کشی وام",
+                "قرعه‌کشی وام این ماه انجام شد و نوبت‌ها در فهرست نوبت‌ها ثبت شده "
+                "است.",
+                false, true, 14),
+        demoRow(9, "یادآوری واریز", "لطفا سپرده این ماه را تا پایان ماه واریز کنید.", false, std::nullopt, 8),
+        demoRow(6, "تغییر حساب", "حساب اصلی صندوق از ملت به ملی تغییر کرده است.", true, true, 2)};
+}
+
+// clang-format on
+
+class DemoNotifications : public NotificationRepository {
+public:
+    QCoro::Task<NotificationPage> fetchNotificationPage(FundId, NotificationFilter,
+                                                        NotificationCursor) override {
+        NotificationPage page;
+        page.items = demoRows();
+        co_return page;
+    }
+    QCoro::Task<NotificationStatistics> fetchNotificationStatistics(FundId) override {
+        co_return NotificationStatistics{1};
+    }
+    QCoro::Task<NotificationDetails> fetchNotification(FundId, qint64 id) override {
+        NotificationDetails d;
+        static_cast<FundNotificationData&>(d) = *demoRows().at(id == 14 ? 0 : 1);
+        d.createdBy = 9;
+        d.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+        d.updatedBy = 9;
+        d.updatedAt = at(5, 21, 9);
+        d.updater = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+        co_return d;
+    }
+    QCoro::Task<NotificationContent> fetchNotificationContent(FundId, qint64) override {
+        co_return NotificationContent{demoRows().at(0)->content, NotificationReadState{at(5, 21, 9)}, false};
+    }
+    QCoro::Task<void> createNotification(FundId, std::shared_ptr<FundNotification>, QList<qint64>) override {
+        co_return;
+    }
+    QCoro::Task<void> updateNotification(FundId, FundNotificationData) override { co_return; }
+    QCoro::Task<void> deleteNotification(FundId, qint64) override { co_return; }
+    NotificationSortItem readSortOrder() const override { return NotificationSortItem::newest; }
+    QCoro::Task<void> saveSortOrder(NotificationSortItem) override { co_return; }
+};
+
+RecipientRow demoRecipient(qint64 id, const char* first, const char* last, const char* mobile, bool read,
+                           bool removed) {
+    RecipientRow r;
+    r.recipientID = id;
+    r.firstName = QString::fromUtf8(first);
+    r.lastName = QString::fromUtf8(last);
+    r.mobile = QString::fromUtf8(mobile);
+    if (read)
+        r.readAt = at(5, 20, 21);
+    if (removed)
+        r.deletedBy = demoUser;
+    return r;
+}
+
+std::shared_ptr<InboxItem> demoInboxItem(qint64 id, const char* title, const char* content, bool read,
+                                         int day) {
+    auto item = std::make_shared<InboxItem>();
+    item->notificationID = id;
+    item->recipientID = demoUser;
+    item->notification = makeFundNotification(QString::fromUtf8(content), id, QStringLiteral("متوسط"),
+                                              QString::fromUtf8(title), at(5, day, 10));
+    if (read)
+        item->readAt = at(5, day, 12);
+    return item;
+}
+
+class DemoRecipients : public RecipientRepository {
+public:
+    // clang-format off
+    QCoro::Task<InboxPage> fetchInboxPage(InboxCursor) override {
+        InboxPage page;
+        page.items = {demoInboxItem(31, "جلسه سالانه صندوق",
+                                    "جلسه سالانه صندوق جمعه ساعت ۱۰ برگزار می‌شود.\nحضور همه اعضا لازم "
+                                    "است.",
+                                    false, 20),
+                      demoInboxItem(27, "قرعه‌کشی وام",
+                                    "قرعه‌کشی وام این ماه انجام شد.", true, 14),
+                      demoInboxItem(22, "به‌روزرسانی برنامه",
+                                    "نسخه تازه پلورا با گزارش اعضا منتشر شد.", true, 3)};
+        co_return page;
+    }
+    QCoro::Task<RecipientNotification> fetchInboxNotification(qint64, bool) override {
+        RecipientNotification r;
+        r.readAt = at(5, 21, 9);
+        r.notification =
+            demoInboxItem(
+                31, "", "جلسه سالانه صندوق جمعه ساعت ۱۰ برگزار می‌شود.",
+                true, 20)
+                ->notification;
+        co_return r;
+    }
+    // clang-format on
+    QCoro::Task<void> deleteInboxNotification(qint64) override { co_return; }
+    QCoro::Task<void> deleteFundInboxNotification(FundId, qint64) override { co_return; }
+    qint64 readUnreadSystemNotificationCount() const override { return 1; }
+    QCoro::Task<void> refreshUnreadSystemNotificationCount() override { co_return; }
+    QCoro::Task<void> incrementUnreadSystemNotificationCount() override { co_return; }
+    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(FundId, qint64) override {
+        co_return QList<RecipientRow>{demoRecipient(5, "علی", "احمدی", "09121234567", true, false),
+                                      demoRecipient(6, "مینا", "رضایی", "09129876543", false, true),
+                                      demoRecipient(7, "سارا", "کریمی", "09351112233", false, false)};
+    }
+    QCoro::Task<RecipientNotification> fetchNotificationRecipient(FundId, qint64, qint64 id) override {
+        RecipientNotification r;
+        r.recipientID = id;
+        r.createdAt = at(5, 20, 10);
+        r.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+        r.readAt = at(5, 20, 21);
+        r.deletedAt = at(5, 22, 8);
+        r.deletedBy = id;
+        co_return r;
+    }
+    QCoro::Task<void> addNotificationRecipients(FundId, qint64, QList<qint64>) override { co_return; }
+    QCoro::Task<void> deleteNotificationRecipient(FundId, qint64, qint64) override { co_return; }
+};
+
+std::shared_ptr<DemoNotifications> notifications() {
+    static const auto repository = std::make_shared<DemoNotifications>();
+    return repository;
+}
+
+std::shared_ptr<DemoRecipients> recipients() {
+    static const auto repository = std::make_shared<DemoRecipients>();
+    return repository;
+}
+
+std::shared_ptr<SettingsStore> settings() {
+    static const auto store = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
+    return store;
+}
+
+TokenFundClaim claimWith(AccessLevel level) {
+    FundPermissions levels;
+    levels.notifications = level;
+    return TokenFundClaim{demoFund, QString(), 3, makeFundPermissions(false, levels)};
+}
+
+void register_() {
+    registerFundScreenDemo();
+    DiContainer& c = DiContainer::instance();
+    if (!c.isRegistered<NotificationRepository>())
+        c.registerSingleton<NotificationRepository>([](DiContainer&) { return notifications(); });
+    if (!c.isRegistered<RecipientRepository>())
+        c.registerSingleton<RecipientRepository>([](DiContainer&) { return recipients(); });
+}
+
+FundNotificationListScreen* list(Navigator* navigator, AccessLevel level) {
+    register_();
+    auto repository = notifications();
+    FundNotificationListUseCases useCases{
+        FetchNotificationPageUseCase(repository), GetNotificationStatisticsUseCase(repository),
+        DeleteNotificationUseCase(repository),    DeleteReceivedNotificationUseCase(recipients()),
+        GetNotificationSortUseCase(repository),   SetNotificationSortUseCase(repository, settings())};
+    SectionPageRequest request;
+    request.section = DrawerMenuItem::notifications;
+    request.claim = claimWith(level);
+    request.fund = demoMyFund(level == AccessLevel::readWrite);
+    request.drawerFlag = true;
+    request.userId = demoUser;
+    auto* screen = new FundNotificationListScreen(useCases, request);
+    navigator->pushRoute(screen);
+    return screen;
+}
+
+enum class FormDemo { create, edit, view };
+
+void form(Navigator* navigator, FormDemo demo) {
+    register_();
+    NotificationFormRequest request{FundId(demoFund), demoUser, demoMyFund(true), nullptr,
+                                    demo == FormDemo::view};
+    if (demo != FormDemo::create)
+        request.row = demoRows().at(0);
+    auto* screen = new NotificationFormScreen({notifications()}, request);
+    if (demo == FormDemo::create) {
+        screen->recipientField()->applyPicked(
+            {makeMemberBrief(5, PersonName{QStringLiteral("علی"), QStringLiteral("احمدی")}),
+             makeMemberBrief(6, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")})});
+        screen->titleEdit()->setText(QStringLiteral("جلسه سالانه صندوق"));
+        screen->textEdit()->setPlainText(QStringLiteral(
+            "جلسه سالانه صندوق جمعه ساعت ۱۰ برگزار می‌شود."));
+        screen->setImportant(true);
+    }
+    navigator->pushRoute(screen);
+}
+
+void onListPage(Navigator* navigator, const std::function<QWidget*()>& dialog) {
+    register_();
+    QWidget* page = galleryBasePage(QStringLiteral("اطلاعیه‌های صندوق"));
+    navigator->pushRoute(page);
+    showGalleryDialog(page, dialog());
+}
+
+void inbox(Navigator* navigator) {
+    register_();
+    InboxUseCases useCases{FetchInboxPageUseCase(recipients()),
+                           DeleteReceivedNotificationUseCase(recipients()), recipients(), nullptr};
+    navigator->pushRoute(new InboxScreen(useCases, {}));
+}
+
+} // namespace
+
+QList<GalleryState> notificationGalleryStates() {
+    using L = AccessLevel;
+    using F = FormDemo;
+    return {
+        {"fund-notification-list-manager", QStringLiteral("اطلاعیه‌های صندوق، مدیر"),
+         [](Navigator* n) { list(n, L::readWrite); }},
+        {"fund-notification-list-read", QStringLiteral("اطلاعیه‌های صندوق، ناظر"),
+         [](Navigator* n) { list(n, L::read); }},
+        {"fund-notification-list-none", QStringLiteral("اطلاعیه‌های صندوق، عضو"),
+         [](Navigator* n) { list(n, L::none); }},
+        {"fund-notification-list-menu", QStringLiteral("منوی اطلاعیه"),
+         [](Navigator* n) {
+             FundNotificationListScreen* screen = list(n, L::readWrite);
+             QPointer<FundNotificationListScreen> guard(screen);
+             QTimer::singleShot(30, screen, [guard] {
+                 if (guard)
+                     guard->list()->rowDelegate()->actionsRequested(0);
+             });
+         }},
+        {"notification-search-range", QStringLiteral("جست‌وجوی اطلاعیه‌ها"),
+         [](Navigator* n) {
+             onListPage(n, [] {
+                 return new NotificationSearchDialog(
+                     notificationFilterOf(QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31")));
+             });
+         }},
+        {"notification-form-new", QStringLiteral("ثبت اطلاعیه"), [](Navigator* n) { form(n, F::create); }},
+        {"notification-form-edit", QStringLiteral("ویرایش اطلاعیه"), [](Navigator* n) { form(n, F::edit); }},
+        {"notification-form-view", QStringLiteral("جزییات اطلاعیه"), [](Navigator* n) { form(n, F::view); }},
+        {"fund-notification-content-view-recipient", QStringLiteral("متن اطلاعیه، گیرنده"),
+         [](Navigator* n) {
+             onListPage(n, [] {
+                 return new FundNotificationContentView(notifications(), claimWith(L::none),
+                                                        demoMyFund(false), demoRows().at(0));
+             });
+         }},
+        {"recipients-removed-delivery", QStringLiteral("دریافت‌کنندگان، حذف‌شده"),
+         [](Navigator* n) {
+             onListPage(n, [] {
+                 return new RecipientsDialog(recipients(), demoUser, claimWith(L::readWrite),
+                                             demoMyFund(true), demoRows().at(0));
+             });
+         }},
+        {"recipient-details-deleted", QStringLiteral("جزییات دریافت"),
+         [](Navigator* n) {
+             onListPage(n, [] {
+                 return new RecipientDetailsView(
+                     recipients(), demoUser, FundId(demoFund), demoRows().at(0),
+                     demoRecipient(6, "مینا", "رضایی", "09129876543", true, true));
+             });
+         }},
+        {"inbox-unread-and-read", QStringLiteral("اطلاعیه‌های سامانه"),
+         [](Navigator* n) { inbox(n); }},
+        {"inbox-item-view-unread", QStringLiteral("متن اطلاعیه سامانه"),
+         [](Navigator* n) {
+             onListPage(n, [] {
+                 return new InboxItemView(recipients(),
+                                          demoInboxItem(31, "جلسه سالانه صندوق", "", false, 20));
+             });
+         }},
+    };
+}
+
+} // namespace pelvora::gallery
