@@ -345,9 +345,8 @@ private:
                 new ListTableHeader(shape.columns, shape.trailingIconCount, shape.columnsStartExtra);
         if (shape.addButtonForEveryone || addButtonsShown(shape.access))
             options.floatingButton = floatingButton();
-        const bool actions = shape.rowActionsAtEveryLevel || rowActionsShown(shape.access);
         const bool byRow = shape.rowActionsByRow;
-        const bool actions = byRow || rowActionsShown(shape.access);
+        const bool actions = byRow || shape.rowActionsAtEveryLevel || rowActionsShown(shape.access);
         // The model lives inside the screen: it never calls the loader once the screen is gone.
         auto loader = [this](Cursor cursor) { return loadPage(std::move(cursor)); };
         auto builder = [this, actions, byRow](const Item& row, bool rowsWide) {
