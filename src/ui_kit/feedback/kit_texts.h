@@ -15,6 +15,10 @@ inline const QString fetching = QStringLiteral("در حال دریافت اطل�
 inline const QString sending = QStringLiteral("در حال ارسال اطلاعات…");
 inline const QString notAvailableYet = QStringLiteral("این بخش هنوز در دسترس نیست.");
 inline const QString copied = QStringLiteral("کپی شد.");
+// Form messages of the money records.
+inline const QString chooseAccount = QStringLiteral("حساب را انتخاب کنید.");
+inline const QString enterAmount = QStringLiteral("مبلغ را وارد کنید.");
+inline const QString unreadableAmountOrDate = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 inline const QString staleData = QStringLiteral(
     "اطلاعاتی که مشاهده می‌کنید ممکن است به‌روز نباشد.");
 // Shown for a failure that is not an ApiException (the failure itself goes to the crash reporter).

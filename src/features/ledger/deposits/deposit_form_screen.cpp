@@ -1,4 +1,5 @@
 #include "features/ledger/deposits/deposit_form_screen.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
@@ -29,9 +30,6 @@ namespace {
 namespace ltx = ledger_texts;
 
 const QString totalAmountLabel = QStringLiteral("مبلغ کل");
-const QString accountMissing = QStringLiteral("حساب را انتخاب کنید.");
-const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 
 FormPage::Options formOptions(const DepositFormArgs& args) {
     const FormMode mode = formModeOf(args.depositId.has_value(), args.readOnly);
@@ -93,7 +91,7 @@ void DepositFormScreen::buildFields() {
 
     AccountDropdownField::Options account;
     account.label = ltx::account;
-    account.validationMessage = accountMissing;
+    account.validationMessage = kit_texts::chooseAccount;
     account.fundId = args_.fundId;
     account.category = withdrawal ? FundAccountCategory::withdrawal : FundAccountCategory::deposit;
     // An existing record gives its own account once loaded; until then none of the accounts (0) is given,
@@ -114,7 +112,7 @@ void DepositFormScreen::buildFields() {
     // The amount and, with several members, the total, 12 apart.
     amount_ = new MoneyField(ltx::amount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(amountMissing);
+    amount_->setRequiredMessage(kit_texts::enterAmount);
     addField(amount_, true);
     amount_->lineEdit()->setReadOnly(readOnly);
     connect(amount_->lineEdit(), &QLineEdit::textChanged, this, [this] { updateTotal(); });
@@ -198,10 +196,10 @@ QCoro::Task<void> DepositFormScreen::save() {
     try {
         body = depositSaveBody(v, args_.withdrawal, args_.depositId, account ? account->id : 0);
     } catch (const FormatError&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     }
     const SaveDepositUseCase saveDeposit = useCases_.save;

@@ -1,4 +1,5 @@
 #include "features/ledger/deposits/deposit_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -10,19 +11,6 @@ namespace pelvora {
 namespace {
 
 namespace ltx = ledger_texts;
-
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
-}
-
-void label(RowCell& cell, bool wide, Icon icon, const QString& text) {
-    if (wide)
-        return;
-    cell.icon = icon;
-    cell.label = text;
-}
 
 QString memberName(const DepositListItem& row) {
     if (!row.member || !row.member->profile)
@@ -73,12 +61,12 @@ ListRowContent depositRowContent(const DepositListItem& row, bool wide, const De
     if (!wide)
         amount.icon = Icon::payments;
 
-    RowCell member(memberName(row), greyBody());
+    RowCell member(memberName(row), greyBodyText());
     member.maxLines = 2;
-    label(member, wide, Icon::person, deposit ? ltx::depositor : ltx::withdrawer);
+    labelNarrowCell(member, wide, Icon::person, deposit ? ltx::depositor : ltx::withdrawer);
 
-    RowCell date(jalaliDateText(row.paymentDate, false), greyBody());
-    label(date, wide, Icon::calendarToday, deposit ? ltx::depositDate : ltx::withdrawalDate);
+    RowCell date(jalaliDateText(row.paymentDate, false), greyBodyText());
+    labelNarrowCell(date, wide, Icon::calendarToday, deposit ? ltx::depositDate : ltx::withdrawalDate);
     if (row.forDate)
         date.pills << RowPill{ltx::forMonths + QLatin1Char(' ') +
                               monthRangeText(row.forDate->first, row.forDate->last)};
@@ -120,12 +108,15 @@ ListRowContent depositPlaceholderRow(bool wide, DepositKinds kinds) {
     RowCell amount;
     amount.icon = Icon::payments;
     RowCell member;
-    label(member, false, Icon::person, both ? QString() : withdrawals ? ltx::withdrawer : ltx::depositor);
+    labelNarrowCell(member, false, Icon::person,
+                    both          ? QString()
+                    : withdrawals ? ltx::withdrawer
+                                  : ltx::depositor);
     RowCell date;
-    label(date, false, Icon::calendarToday,
-          both          ? QString()
-          : withdrawals ? ltx::withdrawalDate
-                        : ltx::depositDate);
+    labelNarrowCell(date, false, Icon::calendarToday,
+                    both          ? QString()
+                    : withdrawals ? ltx::withdrawalDate
+                                  : ltx::depositDate);
     content.cells = {amount, member, date};
     content.hasActions = true;
     return content;

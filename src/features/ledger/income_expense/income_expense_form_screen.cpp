@@ -1,4 +1,5 @@
 #include "features/ledger/income_expense/income_expense_form_screen.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include "core/base/di_container.h"
 #include "core/l10n/format_error.h"
@@ -22,10 +23,6 @@ namespace pelvora {
 namespace {
 
 namespace ltx = ledger_texts;
-
-const QString accountMissing = QStringLiteral("حساب را انتخاب کنید.");
-const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 
 FormPage::Options formOptions(const IncomeExpenseFormArgs& args) {
     const FormMode mode = formModeOf(args.entryId.has_value(), args.readOnly);
@@ -76,7 +73,7 @@ void IncomeExpenseFormScreen::buildFields() {
 
     AccountDropdownField::Options account;
     account.label = ltx::account;
-    account.validationMessage = accountMissing;
+    account.validationMessage = kit_texts::chooseAccount;
     account.fundId = args_.fundId;
     account.category = incomeExpenseAccountCategory(args_.mode);
     // An existing record gives its own account once loaded; until then none (0), so nothing is remembered.
@@ -105,7 +102,7 @@ void IncomeExpenseFormScreen::buildFields() {
 
     amount_ = new MoneyField(ltx::amount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(amountMissing);
+    amount_->setRequiredMessage(kit_texts::enterAmount);
     addField(amount_, true);
     amount_->lineEdit()->setReadOnly(readOnly);
     grid->addWidget(amount_);
@@ -165,10 +162,10 @@ QCoro::Task<void> IncomeExpenseFormScreen::save() {
     try {
         record = incomeExpenseSaveRecord(values(), args_.mode, args_.entryId, account ? account->id : 0);
     } catch (const FormatError&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     }
     const SaveIncomeExpenseUseCase saveEntry = useCases_.save;

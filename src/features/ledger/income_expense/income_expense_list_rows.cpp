@@ -1,4 +1,5 @@
 #include "features/ledger/income_expense/income_expense_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -12,19 +13,6 @@ namespace pelvora {
 namespace {
 
 namespace ltx = ledger_texts;
-
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
-}
-
-void label(RowCell& cell, bool wide, Icon icon, const QString& text) {
-    if (wide)
-        return;
-    cell.icon = icon;
-    cell.label = text;
-}
 
 QString borrowerName(const IncomeExpenseListItem& row) {
     if (!row.loan || !row.loan->member.profile)
@@ -98,12 +86,12 @@ ListRowContent incomeExpenseRowContent(const IncomeExpenseListItem& row, bool wi
     if (!wide)
         amount.icon = Icon::payments;
 
-    RowCell title(titleText(row), greyBody());
+    RowCell title(titleText(row), greyBodyText());
     title.maxLines = 2;
-    label(title, wide, fee ? Icon::person : Icon::assignment, fee ? ltx::borrower : ltx::title);
+    labelNarrowCell(title, wide, fee ? Icon::person : Icon::assignment, fee ? ltx::borrower : ltx::title);
 
-    RowCell date(jalaliDateText(row.date, false), greyBody());
-    label(date, wide, Icon::calendarToday, fee ? ltx::feeDateLabel : ltx::dateLabel);
+    RowCell date(jalaliDateText(row.date, false), greyBodyText());
+    labelNarrowCell(date, wide, Icon::calendarToday, fee ? ltx::feeDateLabel : ltx::dateLabel);
 
     content.cells = {amount, title, date};
     if (isWithdrawnBorrowerFee(row))
@@ -136,9 +124,9 @@ ListRowContent incomeExpensePlaceholderRow(bool wide, const IncomeExpenseFilter&
     RowCell amount;
     amount.icon = Icon::payments;
     RowCell title;
-    label(title, false, fees ? Icon::person : Icon::assignment, fees ? ltx::borrower : ltx::title);
+    labelNarrowCell(title, false, fees ? Icon::person : Icon::assignment, fees ? ltx::borrower : ltx::title);
     RowCell date;
-    label(date, false, Icon::calendarToday, fees ? ltx::feeDateLabel : ltx::dateLabel);
+    labelNarrowCell(date, false, Icon::calendarToday, fees ? ltx::feeDateLabel : ltx::dateLabel);
     content.cells = {amount, title, date};
     content.hasActions = true;
     return content;

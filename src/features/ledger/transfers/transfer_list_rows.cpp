@@ -1,4 +1,5 @@
 #include "features/ledger/transfers/transfer_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -10,12 +11,6 @@ namespace pelvora {
 namespace {
 
 namespace ltx = ledger_texts;
-
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
-}
 
 RowCell labelled(RowCell cell, bool wide, Icon icon, const QString& label) {
     if (!wide) {
@@ -37,19 +32,19 @@ QList<TableHeaderColumn> transferTableColumns() {
 ListRowContent transferRowContent(const TransferListItem& row, bool wide, Currency currency) {
     ListRowContent content;
     content.key = QStringLiteral("TT%1").arg(row.id);
-    theme::TextStyle amountStyle = greyBody();
+    theme::TextStyle amountStyle = greyBodyText();
     amountStyle.pixelSize = 16;
     amountStyle.weight = QFont::Bold;
     RowCell amount(formatMoney(currency, row.amount), amountStyle);
     if (!wide)
         amount.icon = Icon::payments;
-    content.cells = {
-        amount,
-        labelled(RowCell(row.fundAccountFrom.title, greyBody()), wide, Icon::accountBalance,
-                 ltx::fromAccountLabel),
-        labelled(RowCell(row.fundAccountTo.title, greyBody()), wide, Icon::accountBalance, ltx::toAccount),
-        labelled(RowCell(jalaliDateText(row.date, false), greyBody()), wide, Icon::calendarToday,
-                 ltx::feeDateLabel)};
+    content.cells = {amount,
+                     labelled(RowCell(row.fundAccountFrom.title, greyBodyText()), wide, Icon::accountBalance,
+                              ltx::fromAccountLabel),
+                     labelled(RowCell(row.fundAccountTo.title, greyBodyText()), wide, Icon::accountBalance,
+                              ltx::toAccount),
+                     labelled(RowCell(jalaliDateText(row.date, false), greyBodyText()), wide,
+                              Icon::calendarToday, ltx::feeDateLabel)};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
     ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;

@@ -1,4 +1,5 @@
 #include "features/loans/installments/installment_form_screen.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
@@ -30,7 +31,6 @@ namespace {
 
 namespace itx = installment_texts;
 
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 // clang-format off
 const QString accountNote = QStringLiteral("ویرایش حساب اقساط از طریق ویرایش وام قابل انجام است.");
 // clang-format on
@@ -288,10 +288,10 @@ QCoro::Task<void> InstallmentFormScreen::save() {
     try {
         installment = installmentOfForm(v, request_.row ? request_.row->id : 0);
     } catch (const FormatError&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     }
     auto asking = askAdjustment(installment);

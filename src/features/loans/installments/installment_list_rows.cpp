@@ -1,4 +1,5 @@
 #include "features/loans/installments/installment_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -11,12 +12,6 @@ namespace pelvora {
 namespace {
 
 namespace itx = installment_texts;
-
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
-}
 
 void narrowLine(RowCell& cell, bool wide, Icon icon, const QString& label, QRgb color) {
     if (wide)
@@ -74,20 +69,20 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
     ListRowContent content;
     content.key = QStringLiteral("IT%1").arg(row.id);
 
-    theme::TextStyle amountStyle = greyBody();
+    theme::TextStyle amountStyle = greyBodyText();
     amountStyle.pixelSize = 16;
     amountStyle.weight = QFont::Bold;
     RowCell amount(formatMoney(options.currency, row.amount), amountStyle);
     if (!wide)
         amount.icon = Icon::payments;
 
-    RowCell borrower(borrowerName(row), greyBody());
+    RowCell borrower(borrowerName(row), greyBodyText());
     borrower.maxLines = 2;
     narrowLine(borrower, wide, Icon::person, itx::borrowerLine, theme::colors::primary);
 
     RowCell due;
     if (const std::optional<DueDateLook> look = installmentDueLook(row)) {
-        theme::TextStyle style = greyBody();
+        theme::TextStyle style = greyBodyText();
         if (wide)
             style.color = wideDueColor(look->wideText);
         due = RowCell(jalaliDateText(*row.dueDate, false), style);
@@ -97,7 +92,7 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
 
     RowCell paid;
     if (row.paymentDate) {
-        theme::TextStyle style = greyBody();
+        theme::TextStyle style = greyBodyText();
         if (wide)
             style.color = theme::colors::success;
         paid = RowCell(jalaliDateText(*row.paymentDate, false), style);

@@ -1,4 +1,5 @@
 #include "features/loans/loans/loan_form_screen.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
@@ -40,7 +41,6 @@ namespace ltx = loan_texts;
 const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 const QString enterSuffix = QStringLiteral(" را وارد کنید.");
 const QString installmentAmountLabel = QStringLiteral("مبلغ قسط");
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 
 bool openedOnLoan(const LoanFormRequest& args) {
     return args.loan.has_value() || args.loanId.has_value();
@@ -497,10 +497,10 @@ QCoro::Task<void> LoanFormScreen::save() {
     try {
         body = loanFormSave(input(), jalaliToday());
     } catch (const FormatError&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     }
     if (body.closeWithoutResult) {

@@ -1,4 +1,5 @@
 #include "features/loans/loans/loan_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -13,19 +14,6 @@ namespace pelvora {
 namespace {
 
 namespace ltx = loan_texts;
-
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
-}
-
-void label(RowCell& cell, bool wide, Icon icon, const QString& text) {
-    if (wide)
-        return;
-    cell.icon = icon;
-    cell.label = text;
-}
 
 bool isEmergency(const LoanListItem& row) {
     return withoutZwnj(row.type) == withoutZwnj(loanwords::emergency);
@@ -56,24 +44,25 @@ ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowO
     if (isEmergency(row))
         amount.pills << emergencyLoanPill(false);
 
-    RowCell borrower(row.member.profile ? personFullName(*row.member.profile) : QString(), greyBody());
+    RowCell borrower(row.member.profile ? personFullName(*row.member.profile) : QString(), greyBodyText());
     borrower.maxLines = 2;
-    label(borrower, wide, Icon::person, settled ? ltx::borrowerSettledLine : ltx::borrowerLine);
+    labelNarrowCell(borrower, wide, Icon::person, settled ? ltx::borrowerSettledLine : ltx::borrowerLine);
 
-    RowCell lending(jalaliDateText(row.lendingDate, false), greyBody());
-    label(lending, wide, Icon::calendarToday, settled ? ltx::lendingDateSettledLine : ltx::lendingDate);
+    RowCell lending(jalaliDateText(row.lendingDate, false), greyBodyText());
+    labelNarrowCell(lending, wide, Icon::calendarToday,
+                    settled ? ltx::lendingDateSettledLine : ltx::lendingDate);
 
     RowCell last;
     if (settled) {
         theme::TextStyle green = theme::text::body;
         green.color = theme::colors::success;
         last = RowCell(dateText(row.lastInstallmentPaymentDate).value_or(QString()), green);
-        label(last, wide, Icon::check, ltx::settlementDate);
+        labelNarrowCell(last, wide, Icon::check, ltx::settlementDate);
         if (wide)
             last.text = QStringLiteral("✓ ") + last.text;
     } else {
-        last = RowCell(formatMoney(options.currency, row.balance), greyBody());
-        label(last, wide, Icon::balance, ltx::balanceLine);
+        last = RowCell(formatMoney(options.currency, row.balance), greyBodyText());
+        labelNarrowCell(last, wide, Icon::balance, ltx::balanceLine);
     }
     if (row.deferredInstallmentCount > 0)
         last.pills << RowPill{QString::number(row.deferredInstallmentCount), theme::colors::white,
@@ -122,11 +111,11 @@ ListRowContent loanPlaceholderRow(bool wide) {
     RowCell amount;
     amount.icon = Icon::payments;
     RowCell borrower;
-    label(borrower, false, Icon::person, ltx::borrowerLine);
+    labelNarrowCell(borrower, false, Icon::person, ltx::borrowerLine);
     RowCell lending;
-    label(lending, false, Icon::calendarToday, ltx::lendingDate);
+    labelNarrowCell(lending, false, Icon::calendarToday, ltx::lendingDate);
     RowCell balance;
-    label(balance, false, Icon::balance, ltx::balanceLine);
+    labelNarrowCell(balance, false, Icon::balance, ltx::balanceLine);
     content.cells = {amount, borrower, lending, balance};
     content.hasActions = true;
     return content;

@@ -1,4 +1,5 @@
 #include "features/loans/turns/loan_turn_form_screen.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include "api/loans/turns/loan_turn_repository.h"
 #include "core/base/di_container.h"
@@ -27,8 +28,6 @@ namespace pelvora {
 namespace {
 
 namespace ttx = loan_turn_texts;
-
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 
 FormPage::Options formOptions(const LoanTurnFormRequest& args) {
     const FormMode mode = formModeOf(args.turnId.has_value(), args.readOnly);
@@ -244,7 +243,7 @@ QCoro::Task<void> LoanTurnFormScreen::save() {
     } catch (const std::out_of_range&) {
     }
     if (!body) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     }
     const SaveLoanTurnUseCase saveTurn = useCases_.save;

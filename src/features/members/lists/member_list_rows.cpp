@@ -1,4 +1,5 @@
 #include "features/members/lists/member_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -25,12 +26,6 @@ constexpr QRgb purple = 0xFF9C27B0;
 constexpr QRgb orange = 0xFFFF9800;
 constexpr QRgb red = 0xFFF44336;
 
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = grey;
-    return style;
-}
-
 RowCell nameCell(const MemberListItem& row) {
     theme::TextStyle style = theme::text::body;
     style.pixelSize = 16;
@@ -43,13 +38,6 @@ RowCell nameCell(const MemberListItem& row) {
 
 RowPill countPill(qint64 count, QRgb background) {
     return {QString::number(count), 0xFFFFFFFF, background, 13};
-}
-
-void label(RowCell& cell, bool wide, Icon icon, const QString& text) {
-    if (wide)
-        return;
-    cell.icon = icon;
-    cell.label = text;
 }
 
 // The leading avatar: the stored bytes, else the address, over the gender placeholder.
@@ -332,15 +320,15 @@ ListRowContent memberRowContent(const MemberListItem& row, bool wide, const Memb
     setAvatar(content, row);
     setRole(content, row);
     const MemberRowStatistics figures = row.statistics.value_or(MemberRowStatistics{});
-    theme::TextStyle depositStyle = greyBody();
+    theme::TextStyle depositStyle = greyBodyText();
     if (figures.deposit < 0)
         depositStyle.color = negativeRed;
     RowCell deposit(formatMoney(options.currency, figures.deposit), depositStyle);
-    label(deposit, wide, Icon::payments, mtx::depositColumn);
+    labelNarrowCell(deposit, wide, Icon::payments, mtx::depositColumn);
     if (options.deferredDeposits && *options.deferredDeposits > 0)
         deposit.pills << countPill(*options.deferredDeposits, deferredDepositColor);
-    RowCell loan(formatMoney(options.currency, figures.loanBalance), greyBody());
-    label(loan, wide, Icon::balance, mtx::loanColumn);
+    RowCell loan(formatMoney(options.currency, figures.loanBalance), greyBodyText());
+    labelNarrowCell(loan, wide, Icon::balance, mtx::loanColumn);
     if (figures.deferredInstallmentCount > 0)
         loan.pills << countPill(figures.deferredInstallmentCount, deferredInstallmentColor);
     content.cells = {nameCell(row), deposit, loan};
@@ -355,9 +343,9 @@ ListRowContent memberPlaceholderRow(bool wide) {
     content.leading = Icon::person;
     content.leadingColor = genderTint(QString());
     RowCell deposit;
-    label(deposit, wide, Icon::payments, mtx::depositColumn);
+    labelNarrowCell(deposit, wide, Icon::payments, mtx::depositColumn);
     RowCell loan;
-    label(loan, wide, Icon::balance, mtx::loanColumn);
+    labelNarrowCell(loan, wide, Icon::balance, mtx::loanColumn);
     content.cells = {RowCell(), deposit, loan};
     content.hasActions = true;
     return content;
@@ -370,10 +358,10 @@ ListRowContent withdrawnMemberRowContent(const MemberListItem& row, bool wide,
     setAvatar(content, row);
     setRole(content, row);
     content.tint = withdrawnRowTint;
-    RowCell joined(jalaliDateText(row.membershipDate, false), greyBody());
-    label(joined, wide, Icon::calendarToday, mtx::membershipDateColumn);
-    RowCell left(row.withdrawalDate ? jalaliDateText(*row.withdrawalDate, false) : QString(), greyBody());
-    label(left, wide, Icon::calendarToday, mtx::withdrawalDateColumn);
+    RowCell joined(jalaliDateText(row.membershipDate, false), greyBodyText());
+    labelNarrowCell(joined, wide, Icon::calendarToday, mtx::membershipDateColumn);
+    RowCell left(row.withdrawalDate ? jalaliDateText(*row.withdrawalDate, false) : QString(), greyBodyText());
+    labelNarrowCell(left, wide, Icon::calendarToday, mtx::withdrawalDateColumn);
     content.cells = {nameCell(row), joined, left};
     content.details = memberDetails(row, options, false);
     content.hasActions = true;
@@ -384,9 +372,9 @@ ListRowContent withdrawnMemberPlaceholderRow(bool wide) {
     ListRowContent content = memberPlaceholderRow(wide);
     content.tint = withdrawnRowTint;
     RowCell joined;
-    label(joined, wide, Icon::calendarToday, mtx::membershipDateColumn);
+    labelNarrowCell(joined, wide, Icon::calendarToday, mtx::membershipDateColumn);
     RowCell left;
-    label(left, wide, Icon::calendarToday, mtx::withdrawalDateColumn);
+    labelNarrowCell(left, wide, Icon::calendarToday, mtx::withdrawalDateColumn);
     content.cells = {RowCell(), joined, left};
     return content;
 }

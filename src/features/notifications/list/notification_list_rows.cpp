@@ -1,4 +1,5 @@
 #include "features/notifications/list/notification_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "features/notifications/notification_texts.h"
@@ -41,12 +42,6 @@ theme::TextStyle titleStyle() {
     return style;
 }
 
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
-}
-
 } // namespace
 
 ListRowContent notificationRowContent(const NotificationListItem& row, bool wide, bool mayRead) {
@@ -55,9 +50,9 @@ ListRowContent notificationRowContent(const NotificationListItem& row, bool wide
     RowCell title(row.title + QStringLiteral("  "), titleStyle());
     if (row.isImportant())
         title.pills << RowPill{ntx::important, theme::colors::white, theme::colors::warning, 10};
-    RowCell text(notificationPreviewText(row.content), greyBody());
+    RowCell text(notificationPreviewText(row.content), greyBodyText());
     text.maxLines = 2;
-    RowCell date(jalaliDateText(row.createdAt, true), greyBody());
+    RowCell date(jalaliDateText(row.createdAt, true), greyBodyText());
     if (!wide)
         date.icon = Icon::calendarToday;
     content.cells = {title, text, date};

@@ -1,4 +1,5 @@
 #include "features/requests/list/request_list_rows.h"
+#include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
@@ -38,12 +39,6 @@ bool answersType(const FundRequest& row, const FundPermissions& p) {
     if (isType(row, requesttype::installment))
         return rw(p.loans);
     return false;
-}
-
-theme::TextStyle greyBody() {
-    theme::TextStyle style = theme::text::body;
-    style.color = theme::colors::secondaryText;
-    return style;
 }
 
 QString fullName(const UserName& name) {
@@ -220,12 +215,12 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
     RowCell requester(requestRequesterText(row), nameStyle);
     if (!wide)
         requester.icon = Icon::person;
-    RowCell type(requestTypeCaption(row.type), greyBody());
+    RowCell type(requestTypeCaption(row.type), greyBodyText());
     if (!wide) {
         type.icon = Icon::info;
         type.label = rtx::requestType;
     }
-    RowCell responder(requestResponderText(row), greyBody());
+    RowCell responder(requestResponderText(row), greyBodyText());
     if (!wide) {
         responder.icon = Icon::person;
         responder.label = rtx::responderLine;
