@@ -166,4 +166,10 @@ QString joinWithAnd(const QStringList& titles) {
     return titles.join(QStringLiteral(" و "));
 }
 
+std::optional<QString> validateTitleRequired(const QString& text) {
+    if (isVisiblyEmpty(text))
+        return QStringLiteral("عنوان را وارد کنید.");
+    return std::nullopt;
+}
+
 } // namespace pelvora

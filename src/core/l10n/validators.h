@@ -15,6 +15,8 @@ namespace pelvora {
 std::optional<QString> validateMobile(const std::optional<QString>& text, bool optional = false);
 std::optional<QString> validateLoginCode(const std::optional<QString>& text);
 std::optional<QString> validateEmail(const std::optional<QString>& text, bool optional = false);
+// A required title: "عنوان را وارد کنید." when nothing visible is typed.
+std::optional<QString> validateTitleRequired(const QString& text);
 
 // Readers of form-field texts.
 QString fieldTrimmedText(const QString& text);

@@ -47,10 +47,4 @@ FundAccount fundAccountFromForm(const FundAccountFormValues& values, qint64 fund
     return account;
 }
 
-std::optional<QString> validateTitleRequired(const QString& title) {
-    if (isVisiblyEmpty(title))
-        return QStringLiteral("عنوان را وارد کنید.");
-    return std::nullopt;
-}
-
 } // namespace pelvora

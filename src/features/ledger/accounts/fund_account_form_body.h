@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/validators.h"
 #include "model/funds/fund_account.h"
 
 #include <QString>
@@ -28,8 +29,5 @@ FundAccountFormValues fundAccountFormFill(const FundAccount& account, bool readO
 // when empty); statistics all 0 for a new account and none for an edit; selected.
 FundAccount fundAccountFromForm(const FundAccountFormValues& values, qint64 fundId,
                                 std::optional<qint64> accountId);
-
-// "عنوان را وارد کنید." for a title that is empty after trimming.
-std::optional<QString> validateTitleRequired(const QString& title);
 
 } // namespace pelvora

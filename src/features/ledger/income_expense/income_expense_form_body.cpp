@@ -39,12 +39,6 @@ FundAccountCategory incomeExpenseAccountCategory(SaveIncomeExpenseScreenMode kin
     return FundAccountCategory::loanContribution;
 }
 
-std::optional<QString> validateTitleRequired(const QString& text) {
-    if (fieldTrimmedText(text).isEmpty())
-        return QStringLiteral("عنوان را وارد کنید.");
-    return std::nullopt;
-}
-
 IncomeExpenseFormValues newIncomeExpenseFormValues(const JalaliDate& today) {
     IncomeExpenseFormValues values;
     values.date = jalaliDateText(today, false);

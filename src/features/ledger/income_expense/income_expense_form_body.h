@@ -2,6 +2,7 @@
 
 #include "core/l10n/currency.h"
 #include "core/l10n/jalali_date.h"
+#include "core/l10n/validators.h"
 #include "features/ledger/ledger_routes.h"
 #include "model/funds/fund_account_category.h"
 #include "model/funds/fund_account_ref.h"
@@ -24,8 +25,6 @@ FundAccountCategory incomeExpenseAccountCategory(SaveIncomeExpenseScreenMode kin
 inline bool incomeExpenseFormHasTitle(SaveIncomeExpenseScreenMode kind) {
     return kind != SaveIncomeExpenseScreenMode::loanContribution;
 }
-// "عنوان را وارد کنید." for a title that is empty once trimmed.
-std::optional<QString> validateTitleRequired(const QString& text);
 
 // The texts of the form's fields as they hold them (the amount as formatted money, the date "yyyy/mm/dd").
 struct IncomeExpenseFormValues {
