@@ -1,6 +1,7 @@
 #include "api/funds/bank_repository.h"
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
+#include "support/fakes/fake_bank_repository.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/elided_lines.h"
@@ -55,11 +56,6 @@ public:
         co_return copy;
     }
 };
-
-return std::nullopt;
-}
-}
-;
 
 FundPermissions levels(std::initializer_list<std::pair<AccessLevel FundPermissions::*, AccessLevel>> list) {
     FundPermissions p;
@@ -334,5 +330,4 @@ void DisplayElementsTest::recordViewsCutLongTexts() {
 }
 
 QTEST_MAIN(DisplayElementsTest)
-#include "support/fakes/fake_bank_repository.h"
 #include "tst_display_elements.moc"
