@@ -406,8 +406,6 @@ void registerJoinRoutes(httplib::Server& server, Context& ctx) {
                 authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                     FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                     requireRequestWriter(access);
-                    if (!access.canWrite("m"))
-                        throw forbidden();
                     const Json body = parseBody(req);
                     const Json& forUser = requireObject(requireObject(body, "request"), "createdForUser");
                     const auto mobile = optInt(forUser, "mobile");

@@ -2,6 +2,7 @@
 // demo fund, turn the installment SMS switch in its settings, change its description in the fund form, exit.
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
+#include "api/funds/fund_account_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -12,6 +13,7 @@
 #include "features/funds/fund_settings/member_settings_cache.h"
 #include "features/funds/shell/fund_drawer.h"
 #include "features/funds/shell/fund_home_shell.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
@@ -53,6 +55,8 @@ class TestFundShellIntegration : public QObject {
         putService(std::make_shared<LeaveFundUseCase>(members_, funds_));
         putService(device_->logout);
         putService<MemberRepository>(members_); // the dashboard, the shell's first page
+        registerFundAccountServices(
+            std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs));
         registerFundRoutes(DiContainer::instance());
     }
 

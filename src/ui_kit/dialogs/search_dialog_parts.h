@@ -9,8 +9,8 @@
 namespace pelvora {
 
 // What every search dialog of the fund lists is made of: its content widget (the fields go into it), the
-// three text buttons "جست‌وجو", "انصراف" and "پاک‌کردن", and the dialog's setup (type none,
-// the title, scrolling content, 304 to 792 wide). The dialog is made from setup() and owns everything
+// three text buttons "جست‌وجو", "انصراف" and "پاک‌کردن", and the dialog's setup (type
+// none, the title, scrolling content, 304 to 792 wide). The dialog is made from setup() and owns everything
 // afterwards:
 //
 //   SearchDialogParts parts;                                  // before the AppDialog base is made

@@ -9,10 +9,12 @@
 #include "features/funds/shell/fund_drawer.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "fund_screen_fakes.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/api_client_set.h"
+#include "support/harness/fund_account_services.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
@@ -156,6 +158,8 @@ private slots:
         store_ = std::make_shared<SecureSessionStore>(tokens_, std::make_shared<RecordingCrashReporter>());
         cache_ = std::make_shared<MemoryResponseCache>();
         fund_ = demoFund();
+        // The dashboard's accounts tab.
+        registerFundAccountServices(std::make_shared<FakeFundAccountRepository>());
         built_.clear();
         topAnswer_ = 1;
         statelessTop_ = false;

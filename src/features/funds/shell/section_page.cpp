@@ -6,12 +6,12 @@
 #include "features/ledger/income_expense/income_expense_list_screen.h"
 #include "features/ledger/transfers/transfer_list_screen.h"
 #include "features/loans/installments/installment_list_screen.h"
-#include "features/loans/turns/loan_turn_list_screen.h"
 #include "features/loans/loans/loan_list_screen.h"
+#include "features/loans/turns/loan_turn_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
-#include "features/requests/list/fund_request_list_screen.h"
 #include "features/notifications/list/fund_notification_list_screen.h"
+#include "features/requests/list/fund_request_list_screen.h"
 
 namespace pelvora {
 
