@@ -224,6 +224,9 @@ void formState(Navigator* navigator, FormDemo demo) {
 
 void registerFundAccountGalleryDemo() {
     DiContainer& c = DiContainer::instance();
+    // Once for the run: every width of the dashboard's accounts state asks for it.
+    if (c.isRegistered<GetFundAccountStatisticsUseCase>())
+        return;
     auto repository = std::make_shared<DemoAccounts>(3, QList<int>{0, 1}, false, false);
     c.registerSingleton<GetFundAccountStatisticsUseCase>(
         [repository](DiContainer&) { return std::make_shared<GetFundAccountStatisticsUseCase>(repository); });
