@@ -31,8 +31,8 @@ TransferFormValues newTransferFormValues(const JalaliDate& today);
 // read-only.
 TransferFormValues transferFormFill(const TransferDetails& details, Currency currency, bool readOnly);
 
-// "حساب مبدا و مقصد نمی‌تواند یکسان باشد." when both sides are the same account
-// (nothing is sent).
+// The message when both sides are the same account (nothing is sent):
+// "حساب مبدا و مقصد نمی‌تواند یکسان باشد."
 std::optional<QString> transferAccountsError(qint64 fromAccountId, qint64 toAccountId);
 
 // What a save sends: the amount as typed, the date at 12:00:00, trimmed tracking code and description or
