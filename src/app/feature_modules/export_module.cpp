@@ -25,17 +25,17 @@ ListExportCall<Row, Filter> exportOver(std::shared_ptr<ExcelExportService> excel
                                        Describe describe, bool highlightAmounts) {
     return [excel, mode, describe, highlightAmounts](QWidget* screen, ListExportJob job, Filter filter,
                                                      AllRowsLoader<Row> rows) {
-        ListExportSpec spec;
-        spec.type = job.type;
-        spec.mode = mode(filter, job.permissions);
-        spec.readColumns = std::move(job.readColumns);
-        spec.saveColumns = std::move(job.saveColumns);
-        spec.fundName = job.fundName;
-        spec.filterText = describe(filter, job.currency);
-        spec.currency = job.currency;
-        spec.highlightAmounts = highlightAmounts;
+        ListExportSpec exportJob;
+        exportJob.type = job.type;
+        exportJob.mode = mode(filter, job.permissions);
+        exportJob.readColumns = std::move(job.readColumns);
+        exportJob.saveColumns = std::move(job.saveColumns);
+        exportJob.fundName = job.fundName;
+        exportJob.filterText = describe(filter, job.currency);
+        exportJob.currency = job.currency;
+        exportJob.highlightAmounts = highlightAmounts;
         FetchReportRows fetch = [rows = std::move(rows)] { return loadReportRows<Row>(rows); };
-        return exportList(screen, std::move(spec), std::move(fetch), excel);
+        return exportList(screen, std::move(exportJob), std::move(fetch), excel);
     };
 }
 
