@@ -216,9 +216,14 @@ private slots:
         picker->applySelectedLoan(0);
         picker->confirmButton()->click();
         QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
+        // The picker closes before the status call answers: the row turns paid when it does.
+        QVERIFY(spinUntil(
+            [&] {
+                const int at = list->indexOfRow(linkedTurn);
+                return at >= 0 && list->rows().at(at).status == loanwords::turnPaid;
+            },
+            15000));
         const int linkedAt = list->indexOfRow(linkedTurn);
-        QVERIFY(linkedAt >= 0);
-        QCOMPARE(list->rows().at(linkedAt).status, loanwords::turnPaid);
         QCOMPARE(list->rows().at(linkedAt).loanID, std::optional<qint64>(linkedLoan));
         queueMatches(list);
 
