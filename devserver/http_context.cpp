@@ -99,6 +99,21 @@ bool FundAccess::canWrite(const char* section) const {
     return manages() || (member.permissions.contains(section) && member.permissions[section] == "w");
 }
 
+bool FundAccess::canRead(const char* section) const {
+    return canWrite(section) || (member.permissions.contains(section) && member.permissions[section] == "r");
+}
+
+bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
+    if (memberId == access.member.id)
+        return true;
+    const auto it = state.members.find(memberId);
+    return it != state.members.end() && it->second.leaderId == access.member.id;
+}
+
+HttpError badFilter(const std::string& key) {
+    return HttpError(400, "فیلتر " + key + " نامعتبر است.");
+}
+
 bool FundAccess::manages() const {
     return member.permissions.contains("a") && member.permissions["a"] == true;
 }

@@ -41,9 +41,20 @@ struct FundAccess {
     Member& member;
     // Whether the member may write the section with the given permission letter.
     bool canWrite(const char* section) const;
+    // Whether the member may read it: a writer, or "r" in the section's letter.
+    bool canRead(const char* section) const;
     bool manages() const;
 };
 FundAccess fundAccess(Context& ctx, Auth& auth, std::int64_t fundId);
+// Whether the member is the caller or one the caller leads.
+bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId);
+
+// The texts of the errors many routes answer.
+inline constexpr char kFundNotFound[] = "صندوق یافت نشد.";
+inline constexpr char kMemberNotFound[] = "عضو یافت نشد.";
+inline constexpr char kWrongCode[] = "کد وارد شده صحیح نیست.";
+// 400 for a list filter that cannot be read.
+HttpError badFilter(const std::string& key);
 
 // One page of a cursor-paged list. The cursor (query "cursor", percent-encoded JSON) names the
 // sort key with a position object and `desc`; rows are sorted by that key, then by id.

@@ -207,4 +207,9 @@ std::string randomToken(std::size_t length) {
     return out;
 }
 
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 } // namespace pelvora::devserver

@@ -24,6 +24,9 @@ struct HttpError : std::runtime_error {
     Json data;
 };
 
+// Appends the low `bytes` bytes of `value`, least significant first.
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes);
+
 HttpError notFound(const std::string& message = "موردی یافت نشد.");
 HttpError forbidden();
 HttpError invalidField(const std::string& key);
@@ -54,6 +57,7 @@ std::string requireText(const Json& obj, const std::string& key);
 std::optional<std::int64_t> parseId(const std::string& text);
 
 std::int64_t unixNow();
+inline constexpr std::int64_t kDay = 86400;       // seconds
 std::string isoInstant(std::int64_t unixSeconds); // 2024-03-20T08:30:00Z
 std::string isoDate(std::int64_t unixSeconds);    // 2024-03-20
 bool isApiDate(const std::string& text);

@@ -7,10 +7,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-HttpError badFilter(const std::string& key) {
-    return HttpError(400, "فیلتر " + key + " نامعتبر است.");
-}
-
 // The day of an API date or instant ("2024-03-20" of "2024-03-20T08:30:00Z").
 std::string datePart(const std::string& text) {
     return text.substr(0, std::min<std::size_t>(10, text.size()));

@@ -2,11 +2,6 @@
 
 namespace pelvora::devserver {
 
-bool canRead(const FundAccess& access, const char* section) {
-    const Json& p = access.member.permissions;
-    return access.canWrite(section) || (p.contains(section) && p[section] == "r");
-}
-
 Json requestJson(const FundRequestRecord& r) {
     Json out{{"id", r.id}, {"fundID", r.fundId}, {"type", r.type}, {"status", r.status}};
     if (!r.content.is_null())

@@ -9,9 +9,6 @@
 
 namespace pelvora::devserver {
 
-// Whether the member may read (or write, with canWrite) the section with the given permission letter.
-bool canRead(const FundAccess& access, const char* section);
-
 // The request's wire record; a join row always carries createdFor.
 Json requestJson(const FundRequestRecord& request);
 // The list row: the record with "creator", "createdForUser", "responder" and, with withFund, "fund".

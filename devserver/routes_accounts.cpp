@@ -4,7 +4,6 @@
 namespace pelvora::devserver {
 
 namespace {
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kAccountNotFound[] = "حساب یافت نشد.";
 void readAccount(const Context& ctx, const Json& in, FundAccount& account) {
     std::string title = requireText(in, "title");

@@ -4,7 +4,6 @@
 namespace pelvora::devserver {
 
 namespace {
-const char kWrongCode[] = "کد وارد شده صحیح نیست.";
 const char kAttemptExpired[] = "مهلت ورود به پایان رسیده است. دوباره کد تایید دریافت کنید.";
 const char kAttemptLocked[] =
     "تعداد تلاش‌های ناموفق بیش از حد مجاز است. کمی بعد دوباره "

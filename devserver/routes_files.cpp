@@ -4,11 +4,6 @@
 namespace pelvora::devserver {
 
 namespace {
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // A 48 by 48 BMP: a disc of the bank's colour on white.
 std::string bankLogo(std::uint32_t colour) {
     constexpr int size = 48;

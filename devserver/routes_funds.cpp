@@ -6,7 +6,6 @@
 namespace pelvora::devserver {
 
 namespace {
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char* const kFundTexts[] = {"identifier", "email",   "registrationNumber", "landline",
                                   "fax",        "address", "postalCode",         "description"};
 

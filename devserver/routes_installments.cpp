@@ -7,20 +7,12 @@ namespace pelvora::devserver {
 
 namespace {
 
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kInstallmentNotFound[] = "قسط یافت نشد.";
 
 bool readsAllLoans(const FundAccess& access) {
     return access.manages() ||
            (access.member.permissions.contains("l") &&
             (access.member.permissions["l"] == "r" || access.member.permissions["l"] == "w"));
-}
-
-bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
-    if (memberId == access.member.id)
-        return true;
-    const auto it = state.members.find(memberId);
-    return it != state.members.end() && it->second.leaderId == access.member.id;
 }
 
 Installment& installmentIn(ServerState& state, std::int64_t fundId, std::int64_t id) {

@@ -8,16 +8,11 @@
 namespace pelvora::devserver {
 
 namespace {
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kDepositNotFound[] = "واریز یا برداشت یافت نشد.";
 const char kEntryNotFound[] = "درآمد یا هزینه یافت نشد.";
 const char kTransferNotFound[] = "انتقال یافت نشد.";
 
 // ---- filters ----
-
-HttpError badFilter(const std::string& key) {
-    return HttpError(400, "فیلتر " + key + " نامعتبر است.");
-}
 
 // The filter's value of the key, or null when it is missing or null.
 const Json& filterValue(const Json& filters, const char* key) {

@@ -8,20 +8,12 @@ namespace pelvora::devserver {
 
 namespace {
 
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kTurnNotFound[] = "نوبت وام یافت نشد.";
 
 bool readsAllTurns(const FundAccess& access) {
     return access.manages() ||
            (access.member.permissions.contains("u") &&
             (access.member.permissions["u"] == "r" || access.member.permissions["u"] == "w"));
-}
-
-bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
-    if (memberId == access.member.id)
-        return true;
-    const auto it = state.members.find(memberId);
-    return it != state.members.end() && it->second.leaderId == access.member.id;
 }
 
 LoanTurn& turnIn(ServerState& state, std::int64_t fundId, std::int64_t id) {

@@ -9,22 +9,13 @@ namespace pelvora::devserver {
 
 namespace {
 
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kLoanNotFound[] = "وام یافت نشد.";
-const char kMemberNotFound[] = "عضو یافت نشد.";
 
 // Whether the caller reads every record of the section, or only those of its own group.
 bool readsAll(const FundAccess& access, const char* section) {
     return access.manages() ||
            (access.member.permissions.contains(section) &&
             (access.member.permissions[section] == "r" || access.member.permissions[section] == "w"));
-}
-
-bool inCallersGroup(const ServerState& state, const FundAccess& access, std::int64_t memberId) {
-    if (memberId == access.member.id)
-        return true;
-    const auto it = state.members.find(memberId);
-    return it != state.members.end() && it->second.leaderId == access.member.id;
 }
 
 Loan& loanIn(ServerState& state, std::int64_t fundId, std::int64_t id) {

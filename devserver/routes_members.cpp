@@ -10,14 +10,7 @@
 namespace pelvora::devserver {
 
 namespace {
-const char kFundNotFound[] = "صندوق یافت نشد.";
-const char kMemberNotFound[] = "عضو یافت نشد.";
 constexpr std::size_t kPageSize = 20;
-
-bool canRead(const FundAccess& access, const char* section) {
-    return access.canWrite(section) ||
-           (access.member.permissions.contains(section) && access.member.permissions[section] == "r");
-}
 
 Member& memberIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
     auto it = state.members.find(id);
@@ -187,7 +180,7 @@ Json reportLoans(const ServerState& state, const Member& member, const char* typ
 // The members a caller may list: all with read access to the members section, else the caller's group.
 std::vector<Member*> visibleMembers(Context& ctx, const FundAccess& access) {
     std::vector<Member*> out = membersOf(ctx.state, access.fund.id);
-    if (!canRead(access, "m"))
+    if (!access.canRead("m"))
         std::erase_if(out, [&](const Member* m) {
             return m->id != access.member.id && m->leaderId != access.member.id;
         });
@@ -374,11 +367,6 @@ std::string newAvatarAddress(ServerState& state, const httplib::Request& req) {
     return state.baseUrl + "/upload/" + token;
 }
 
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // A 32 by 32 BMP of the seeded members' images: a disc of a colour drawn from the member id.
 std::string avatarImage(std::int64_t memberId) {
     constexpr int size = 32;
@@ -540,7 +528,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
         one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-            if (!canRead(access, "m") && member.id != access.member.id && member.leaderId != access.member.id)
+            if (!access.canRead("m") && member.id != access.member.id && member.leaderId != access.member.id)
                 throw forbidden();
             sendData(res, Json{{"member", detailsJson(ctx.state, member)}});
         }));
@@ -594,7 +582,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
             // The report lists deposits and loans: readers of either, or the member and their group leader.
-            if (!canRead(access, "d") && !canRead(access, "l") && m.id != access.member.id &&
+            if (!access.canRead("d") && !access.canRead("l") && m.id != access.member.id &&
                 m.leaderId != access.member.id)
                 throw forbidden();
             const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);

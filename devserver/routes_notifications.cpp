@@ -8,7 +8,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kNotificationNotFound[] = "اطلاعیه یافت نشد.";
 const char kRecipientNotFound[] = "گیرنده یافت نشد.";
 
@@ -100,7 +99,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
     server.Get(collection,
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const bool all = canRead(access, "n");
+                   const bool all = access.canRead("n");
                    const Json filters = queryFilters(req);
                    std::vector<Json> rows;
                    for (const auto& [id, n] : ctx.state.requests.notifications) {
@@ -132,7 +131,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const NotificationRecord& n =
                        notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   if (!canRead(access, "n") && !liveDelivery(ctx.state.requests, n.id, auth.user.id))
+                   if (!access.canRead("n") && !liveDelivery(ctx.state.requests, n.id, auth.user.id))
                        throw notFound(kNotificationNotFound);
                    Json out = Json::object();
                    Json creator = ctx.state.userName(n.createdBy);
@@ -156,7 +155,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                    const NotificationRecord& n =
                        notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
                    DeliveryRecord* d = liveDelivery(ctx.state.requests, n.id, auth.user.id);
-                   if (!d && !canRead(access, "n"))
+                   if (!d && !access.canRead("n"))
                        throw notFound(kNotificationNotFound);
                    Json out{{"content", n.content}};
                    if (d) {
@@ -219,7 +218,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const NotificationRecord& n =
                        notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   if (!canRead(access, "n"))
+                   if (!access.canRead("n"))
                        throw forbidden();
                    Json list = Json::array();
                    for (const DeliveryRecord& d : ctx.state.requests.deliveries) {
@@ -250,7 +249,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                    const NotificationRecord& n =
                        notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
                    const std::int64_t recipient = pathId(req, 3, kRecipientNotFound);
-                   if (!canRead(access, "n") && recipient != auth.user.id)
+                   if (!access.canRead("n") && recipient != auth.user.id)
                        throw forbidden();
                    for (const DeliveryRecord& d : ctx.state.requests.deliveries)
                        if (d.notificationId == n.id && d.recipientId == recipient) {

@@ -9,7 +9,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-const char kFundNotFound[] = "صندوق یافت نشد.";
 const char kRequestNotFound[] = "درخواست یافت نشد.";
 const char kInvitationNotFound[] = "دعوتی یافت نشد.";
 const char kUserNotFound[] = "کاربری با این شماره یافت نشد.";
@@ -129,7 +128,7 @@ bool passes(const FundRequestRecord& r, const Json& filters) {
 // The requests of the fund that the caller may see: every one with read access to requests, else their own.
 std::vector<const FundRequestRecord*> visibleRequests(const ServerState& state, const FundAccess& access,
                                                       std::int64_t userId, const Json& filters) {
-    const bool all = canRead(access, "r");
+    const bool all = access.canRead("r");
     std::vector<const FundRequestRecord*> out;
     for (const auto& [id, r] : state.requests.requests)
         if (r.fundId == access.fund.id && (all || r.createdBy == userId || r.createdFor == userId) &&
@@ -233,7 +232,7 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                    Json statistics{{"count", rows.size()}};
                    // For the fund's managers: every pending request that waits for their answer, whatever the
                    // filter (the drawer badge); a member without request access gets no pendingCount.
-                   if (canRead(access, "r"))
+                   if (access.canRead("r"))
                        statistics["pendingCount"] = pendingAnswerCount(ctx.state, access.fund.id);
                    sendData(res, Json{{"statistics", statistics}});
                }));
@@ -349,7 +348,7 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
                           bool allowed = false;
                           if (access.canWrite("r"))
                               allowed = !pending || own || (isInvitationRecord(r) && access.canWrite("m"));
-                          else if (canRead(access, "r"))
+                          else if (access.canRead("r"))
                               allowed = own && pending;
                           else
                               allowed = r.createdBy == auth.user.id;

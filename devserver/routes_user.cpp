@@ -7,7 +7,6 @@ namespace pelvora::devserver {
 
 namespace {
 const char kWrongPassword[] = "رمز عبور صحیح نیست.";
-const char kWrongCode[] = "کد وارد شده صحیح نیست.";
 
 const char* const kProfileTexts[] = {"gender",   "fatherName", "nationalNumber",    "landline",
                                      "address",  "postalCode", "bankAccountNumber", "bankCardNumber",

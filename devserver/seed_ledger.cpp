@@ -7,7 +7,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
 // Farvardin 1, 1403 at 00:00 UTC (2024-03-20).
 constexpr std::int64_t kFarvardin1403 = 1710892800;
 // Noon in Tehran is 08:30 UTC.
@@ -100,7 +99,7 @@ void addTransfer(ServerState& state, std::int64_t fundId, std::int64_t from, std
 
 // A year of the demo fund: monthly deposits for most members, a few withdrawals, bank fees, deposit interest,
 // loan fees, other costs and transfers between its accounts.
-void seedDemoFund(ServerState& state) {
+void seedDemoLedger(ServerState& state) {
     const std::int64_t fundId = state.demoFundId;
     const std::vector<std::int64_t> members = memberIdsOf(state, fundId);
     const std::vector<std::int64_t> accounts = accountIdsOf(state, fundId);
@@ -177,7 +176,7 @@ void seedDemoFund(ServerState& state) {
 }
 
 // 100,000 deposits over the large fund's members: twenty monthly deposits each for 5,000 members.
-void seedLargeFund(ServerState& state) {
+void seedLargeLedger(ServerState& state) {
     const std::int64_t fundId = state.largeFundId;
     const std::vector<std::int64_t> members = memberIdsOf(state, fundId);
     const std::vector<std::int64_t> accounts = accountIdsOf(state, fundId);
@@ -211,9 +210,9 @@ std::int64_t jalaliMonthEndNoon(std::int64_t unixSeconds) {
 
 void seedLedger(ServerState& state) {
     if (state.demoFundId != 0)
-        seedDemoFund(state);
+        seedDemoLedger(state);
     if (state.demoSize == DemoSize::large && state.largeFundId != 0)
-        seedLargeFund(state);
+        seedLargeLedger(state);
 }
 
 } // namespace pelvora::devserver

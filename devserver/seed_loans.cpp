@@ -8,7 +8,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kMonth = 30 * kDay;
 
 std::vector<std::int64_t> activeMembers(const ServerState& state, std::int64_t fundId) {
@@ -90,7 +89,7 @@ void addTurn(ServerState& state, std::int64_t fundId, std::int64_t memberId, con
     state.loans.turns[t.id] = t;
 }
 
-void seedDemoFund(ServerState& state) {
+void seedDemoLoans(ServerState& state) {
     const std::int64_t fundId = state.demoFundId;
     const std::vector<std::int64_t> members = activeMembers(state, fundId);
     const std::vector<std::int64_t> accounts = accountsOf(state, fundId);
@@ -161,7 +160,7 @@ void seedDemoFund(ServerState& state) {
 }
 
 // 2,000 loans of 24 installments each, spread over the fund's members and the last four years.
-void seedLargeFund(ServerState& state) {
+void seedLargeLoans(ServerState& state) {
     const std::int64_t fundId = state.largeFundId;
     const std::vector<std::int64_t> members = activeMembers(state, fundId);
     const std::vector<std::int64_t> accounts = accountsOf(state, fundId);
@@ -187,9 +186,9 @@ void seedLargeFund(ServerState& state) {
 
 void seedLoans(ServerState& state) {
     if (state.demoFundId != 0 && state.funds.count(state.demoFundId))
-        seedDemoFund(state);
+        seedDemoLoans(state);
     if (state.demoSize == DemoSize::large && state.largeFundId != 0 && state.funds.count(state.largeFundId))
-        seedLargeFund(state);
+        seedLargeLoans(state);
 }
 
 } // namespace pelvora::devserver

@@ -10,7 +10,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-constexpr std::int64_t kDay = std::int64_t{24} * 3600;
 constexpr std::int64_t kLargeFundMembers = 5000;
 
 const std::array<const char*, 20> kFirstNames = {"حسین", "زهرا",  "محمد", "فاطمه", "رضا",  "مریم", "علی",

@@ -8,8 +8,6 @@ namespace pelvora::devserver {
 
 namespace {
 
-constexpr std::int64_t kDay = std::int64_t{24} * 60 * 60;
-
 Member& addMember(ServerState& state, std::int64_t fundId, std::optional<std::int64_t> userId,
                   std::int64_t number, const Json& name, std::int64_t by) {
     Member m;
