@@ -267,9 +267,14 @@ private slots:
         type(form->countEdit(), QStringLiteral("6"));
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
+        // The list places the turn once the form's result reaches it, after the form's close.
+        QVERIFY(spinUntil(
+            [&] {
+                const int at = list->indexOfRow(twins[0]);
+                return at >= 0 && list->rows().at(at).status == loanwords::turnPaid;
+            },
+            15000));
         const int grantedAt = list->indexOfRow(twins[0]);
-        QVERIFY(grantedAt >= 0);
-        QCOMPARE(list->rows().at(grantedAt).status, loanwords::turnPaid);
         QVERIFY(list->rows().at(grantedAt).loanID);
         const qint64 granted = *list->rows().at(grantedAt).loanID;
         const LoanTurnDetails grantedTurn = runTask(turns_->fetchLoanTurn(fund, twins[0]));
