@@ -1,6 +1,6 @@
-// The loan-turn list with every status pill (an unknown status too, and a withdrawn applicant's row), its row
-// menu and search dialog, and the turn form in day and month mode, on a paid turn, and asking about a
-// duplicate; wide and narrow come from the renderer.
+// The loan-turn list with every status pill (an unknown status too, and a withdrawn applicant's row), empty
+// and failed, its row menu and search dialog, and the turn form in day and month mode, on a paid turn, and
+// asking about a duplicate; wide and narrow come from the renderer.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/loans/turns/loan_turn_form_screen.h"
@@ -66,17 +66,26 @@ QList<LoanTurnListItem> demoQueue() {
     };
 }
 
+enum class TurnListDemo { content, empty, error };
+
 class DemoLoanTurns : public LoanTurnRepository {
 public:
     bool duplicate = false;
+    TurnListDemo list = TurnListDemo::content;
 
     QCoro::Task<LoanTurnPage> fetchLoanTurnPage(FundId, LoanTurnFilter, LoanTurnCursor) override {
+        if (list == TurnListDemo::error)
+            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
         LoanTurnPage page;
-        page.items = demoQueue();
+        if (list == TurnListDemo::content)
+            page.items = demoQueue();
         co_return page;
     }
     QCoro::Task<LoanTurnStatistics> fetchLoanTurnStatistics(FundId, LoanTurnFilter) override {
-        co_return LoanTurnStatistics{static_cast<qint64>(demoQueue().size())};
+        if (list == TurnListDemo::error)
+            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+        co_return LoanTurnStatistics{list == TurnListDemo::content ? static_cast<qint64>(demoQueue().size())
+                                                                   : 0};
     }
     QCoro::Task<LoanTurnDetails> fetchLoanTurn(FundId, qint64) override {
         LoanTurnDetails d;
@@ -132,9 +141,10 @@ TokenFundClaim demoClaim(AccessLevel turns) {
     return TokenFundClaim{demoFund, QString(), 3, makeFundPermissions(false, levels)};
 }
 
-LoanTurnListScreen* turnList(Navigator* navigator) {
+LoanTurnListScreen* turnList(Navigator* navigator, TurnListDemo demo = TurnListDemo::content) {
     registerFundScreenDemo();
     auto turns = std::make_shared<DemoLoanTurns>();
+    turns->list = demo;
     LoanTurnListUseCases useCases{FetchLoanTurnPageUseCase(turns),
                                   GetLoanTurnStatisticsUseCase(turns),
                                   UpdateLoanTurnStatusUseCase(turns),
@@ -217,6 +227,10 @@ QList<GalleryState> loanTurnGalleryStates() {
     return {
         {"loan-turn-list-content", QStringLiteral("نوبت‌های وام"),
          [](Navigator* n) { turnList(n); }},
+        {"loan-turn-list-empty", QStringLiteral("نوبت‌های وام، خالی"),
+         [](Navigator* n) { turnList(n, TurnListDemo::empty); }},
+        {"loan-turn-list-error", QStringLiteral("نوبت‌های وام، خطا"),
+         [](Navigator* n) { turnList(n, TurnListDemo::error); }},
         {"loan-turn-list-row-menu", QStringLiteral("نوبت‌های وام، منوی ردیف"),
          [](Navigator* n) { turnRowMenu(n); }},
         {"loan-turn-search-manager", QStringLiteral("جست‌وجوی نوبت‌ها، مدیر"),

@@ -16,6 +16,7 @@
 #include "features/loans/installments/installment_texts.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/dialogs/question_dialog.h"
@@ -51,13 +52,10 @@ class TestInstallmentScreensIntegration : public QObject {
             paid += i.paid ? i.amount : 0;
         return std::max<qint64>(0, details.amount - paid);
     }
+    // Loaded with its statistics, and paged to its end: an installment added to a loan of a full page's
+    // installments comes on the next page.
     static bool settled(InstallmentListScreen* screen) {
-        return spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics() &&
-                       screen->allPagesLoaded();
-            },
-            15000);
+        return listSettled(screen) && pageListToEnd(screen) && screen->allPagesLoaded();
     }
     static bool reloaded(InstallmentListScreen* screen, int key) {
         return spinUntil([&] { return screen->listKey() > key; }, 15000) && settled(screen);
@@ -209,8 +207,6 @@ private slots:
             if (button->text() == picker_texts::confirm)
                 confirm = button;
         QVERIFY(confirm);
-        // Open: the list does not reload after the new installment for the rest is saved.
-        QSKIP("Lowering an installment and adding one for the rest is not verified through the screens yet.");
         confirm->click();
         QVERIFY(reloaded(list, key));
         now = loan(chosen->id);
@@ -219,6 +215,8 @@ private slots:
         QCOMPARE(*now.installments.last().dueDate, last.dueDate->addMonths(1).withoutTime());
         QCOMPARE(now.balance, before.balance);
         QCOMPARE(list->rows().size(), now.installments.size());
+        QCOMPARE(list->rows().at(list->indexOfRow(now.installments.last().id)).amount, qint64(50000));
+        QCOMPARE(list->rows().at(list->indexOfRow(last.id)).amount, last.amount - 50000);
         QCOMPARE(list->statistics()->statistics()->count, qint64(now.installments.size()));
     }
 };

@@ -1,13 +1,17 @@
 // The loan-turn list and form against the development server (a child process): a turn for a month, the
 // same turn again (the duplicate question, then "ثبت"), an existing loan linked through "انتخاب وام", a
-// cancelled turn; after each step the queue on screen is the server's after a reload.
+// loan granted from a turn through "ثبت وام" (the turn paid and linked, the loan and the borrower's figures
+// on the server), a cancelled turn; after each step the queue on screen is the server's after a reload.
+#include "api/funds/fund_account_api.h"
 #include "api/loans/loan_api.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/members/member_api.h"
+#include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/loans/loans/loan_form_screen.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_form_screen.h"
 #include "features/loans/turns/loan_turn_list_screen.h"
@@ -20,7 +24,10 @@
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/forms/number_fields.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace pelvora;
@@ -36,6 +43,7 @@ class TestLoanTurnScreensIntegration : public QObject {
     std::shared_ptr<LoanTurnApi> turns_;
     std::shared_ptr<LoanApi> loans_;
     std::shared_ptr<MemberApi> members_;
+    std::shared_ptr<FundAccountApi> accounts_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<MyFund> fund_;
 
@@ -106,6 +114,7 @@ private slots:
         turns_ = std::make_shared<LoanTurnApi>(device_->client, device_->prefs);
         loans_ = std::make_shared<LoanApi>(device_->client, device_->prefs);
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
+        accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
         fund_ = device_->fundNamed();
         QVERIFY(fund_);
@@ -114,6 +123,7 @@ private slots:
         turns_.reset();
         loans_.reset();
         members_.reset();
+        accounts_.reset();
         device_.reset();
         QVERIFY(server_.stop().clean());
     }
@@ -126,6 +136,9 @@ private slots:
         putService<LoanTurnRepository>(turns_);
         putService(std::make_shared<FetchMemberLoanPageUseCase>(loans_));
         putService<MemberRepository>(members_);
+        putService(std::make_shared<GetLoanUseCase>(loans_));
+        putService(std::make_shared<SaveLoanUseCase>(loans_));
+        putService<FundAccountRepository>(accounts_);
 
         LoanTurnListUseCases useCases{FetchLoanTurnPageUseCase(turns_),
                                       GetLoanTurnStatisticsUseCase(turns_),
@@ -208,6 +221,63 @@ private slots:
             15000));
         const int linkedAt = list->indexOfRow(linkedTurn);
         QCOMPARE(list->rows().at(linkedAt).loanID, std::optional<qint64>(linkedLoan));
+        queueMatches(list);
+
+        // "ثبت وام" on the first twin: the loan form for the turn with its applicant locked; once saved the
+        // turn is paid and linked to the new loan, which the loans list has, and the borrower owes it.
+        const FundId fund(fund_->id);
+        const MemberStatistics owedBefore = runTask(members_->fetchMemberStatistics(fund, applicant.id));
+        const LoanStatistics loansBefore = runTask(loans_->fetchLoanStatistics(fund, {}));
+        runGuarded(list, list->grantLoanAt(list->indexOfRow(twins[0])), QStringLiteral("grant loan"));
+        LoanFormScreen* form = nullptr;
+        QVERIFY(spinUntil(
+            [&] {
+                form = qobject_cast<LoanFormScreen*>(kit.topContent());
+                return form && !form->loanAccountField()->accounts().isEmpty() &&
+                       form->installmentsAccountField()->selectedId();
+            },
+            15000));
+        QCOMPARE(form->args().loanTurnId, std::optional<qint64>(twins[0]));
+        QCOMPARE(form->memberField()->selection().size(), 1);
+        QCOMPARE(form->memberField()->selection().first().id, applicant.id);
+        QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
+        constexpr qint64 lent = 30'000'000;
+        const auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setText(text);
+            emit edit->textEdited(text);
+        };
+        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, lent));
+        type(form->countEdit(), QStringLiteral("6"));
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
+        // The list places the turn once the form's result reaches it, after the form's close.
+        QVERIFY(spinUntil(
+            [&] {
+                const int at = list->indexOfRow(twins[0]);
+                return at >= 0 && list->rows().at(at).status == loanwords::turnPaid;
+            },
+            15000));
+        const int grantedAt = list->indexOfRow(twins[0]);
+        QVERIFY(list->rows().at(grantedAt).loanID);
+        const qint64 granted = *list->rows().at(grantedAt).loanID;
+        const LoanTurnDetails grantedTurn = runTask(turns_->fetchLoanTurn(fund, twins[0]));
+        QCOMPARE(grantedTurn.status, loanwords::turnPaid);
+        QCOMPARE(grantedTurn.loanID, std::optional<qint64>(granted));
+        const LoanDetails loan = runTask(loans_->fetchLoan(fund, granted));
+        QCOMPARE(loan.memberID, applicant.id);
+        QCOMPARE(loan.amount, lent);
+        QCOMPARE(loan.installments.size(), 6);
+        const QList<LoanListItem> lastLent =
+            runTask(loans_->fetchLoanPage(fund, {}, firstLoanCursor(LoanSortItem::lastLending))).items;
+        QVERIFY(std::any_of(lastLent.begin(), lastLent.end(),
+                            [&](const LoanListItem& row) { return row.id == granted; }));
+        const LoanStatistics loansAfter = runTask(loans_->fetchLoanStatistics(fund, {}));
+        QCOMPARE(loansAfter.count, loansBefore.count + 1);
+        QCOMPARE(loansAfter.amount, loansBefore.amount + lent);
+        QCOMPARE(loansAfter.balance, loansBefore.balance + lent);
+        const MemberStatistics owed = runTask(members_->fetchMemberStatistics(fund, applicant.id));
+        QCOMPARE(owed.ordinaryLoan.count, owedBefore.ordinaryLoan.count + 1);
+        QCOMPARE(owed.ordinaryLoan.balance, owedBefore.ordinaryLoan.balance + lent);
         queueMatches(list);
 
         // The second twin cancelled: it joins the past turns.

@@ -1,33 +1,43 @@
 // The member form's results through the member lists, against the development server (a child process), as
 // the fund home shell shows them: a member added with the list's add button shows in its place by the sort
 // with the count raised; its edit moves the row to the new name's place; withdrawn from the row it leaves the
-// list for the withdrawn list, restored it comes back, and deleted it is gone. No reload is asked for: the
-// rows and the statistics on screen follow each step and agree with the server's.
+// list for the withdrawn list, restored it comes back, and deleted it is gone. A loan granted from a row's
+// menu ("ثبت وام") takes the row to its place in the largest-loan order. No reload is asked for: the rows and
+// the statistics on screen follow each step and agree with the server's.
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
+#include "api/funds/fund_account_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/loan_api.h"
+#include "api/loans/loan_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
 #include "api/requests/request_api.h"
 #include "api/requests/request_use_cases.h"
+#include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/loans/loans/loan_form_screen.h"
 #include "features/members/form/member_form_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
+#include "features/members/picker/member_select_field.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
 #include "support/harness/member_list_services.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
+#include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
+#include "ui_kit/forms/number_fields.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -43,6 +53,8 @@ class TestMemberFormListIntegration : public QObject {
     std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
     std::shared_ptr<RequestApi> requests_;
+    std::shared_ptr<LoanApi> loans_;
+    std::shared_ptr<FundAccountApi> accounts_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<MyFund> fund_;
 
@@ -55,6 +67,9 @@ class TestMemberFormListIntegration : public QObject {
         putService(std::make_shared<UploadMemberAvatarUseCase>(members_));
         putService(std::make_shared<DeleteMemberAvatarUseCase>(members_));
         putService(std::make_shared<ApproveJoinRequestUseCase>(requests_));
+        putService(std::make_shared<GetLoanUseCase>(loans_));
+        putService(std::make_shared<SaveLoanUseCase>(loans_));
+        putService<FundAccountRepository>(accounts_);
         putService(device_->logout);
         registerFundRoutes(DiContainer::instance());
     }
@@ -102,6 +117,8 @@ private slots:
         QVERIFY2(device_, qPrintable(server_.errorString()));
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         requests_ = std::make_shared<RequestApi>(device_->client, device_->prefs);
+        loans_ = std::make_shared<LoanApi>(device_->client, device_->prefs);
+        accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
         fund_ = device_->fund;
         QVERIFY(fund_);
@@ -203,10 +220,73 @@ private slots:
         agreesWithServer(list, firstMemberCursor(list->sort()), false);
     }
 
+    // "ثبت وام" from the row menu of the member owing least: the loan form for that member, locked; the
+    // saved loan takes the row to the top of the largest-loan order and raises the loan-balance total.
+    void loanFormFromARow() {
+        KitWindow kit;
+        registerUseCases();
+        kit.navigator->pushRoute(new QWidget);
+        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
+                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund_);
+        kit.navigator->pushRoute(shell);
+        QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
+        shell->switchSection(DrawerMenuItem::members);
+        KitWindow::settle();
+        auto* list = section<MemberListScreen>(shell, "memberListScreen");
+        QVERIFY(list && listSettled(list));
+        runGuarded(list, list->changeSort(int(MemberSortItem::maxLoanBalance)), QStringLiteral("sort"));
+        QVERIFY(spinUntil([&] { return list->sort() == MemberSortItem::maxLoanBalance; }));
+        QVERIFY(listSettled(list));
+        QVERIFY(pageListToEnd(list));
+        QVERIFY(list->rows().size() >= 2);
+        const MemberListItem borrower = list->rows().last();
+        const auto owes = [](const MemberListItem& row) {
+            return row.statistics ? row.statistics->loanBalance : 0;
+        };
+        const qint64 lent = (owes(list->rows().first()) / 1'000'000 + 12) * 1'000'000;
+        const qint64 total = *list->statistics()->statistics()->totals.value(2);
+
+        list->list()->rowDelegate()->actionsRequested(int(list->rows().size()) - 1);
+        MenuDialog* menu = nullptr;
+        QVERIFY(spinUntil([&] { return (menu = qobject_cast<MenuDialog*>(kit.topContent())) != nullptr; }));
+        int addLoan = -1;
+        for (int i = 0; i < 32 && addLoan < 0; ++i)
+            if (menu->row(i) && menu->row(i)->text() == member_texts::addLoan)
+                addLoan = i;
+        QVERIFY(addLoan >= 0);
+        menu->activate(addLoan);
+        LoanFormScreen* form = nullptr;
+        QVERIFY(spinUntil(
+            [&] {
+                form = qobject_cast<LoanFormScreen*>(kit.topContent());
+                return form && !form->loanAccountField()->accounts().isEmpty() &&
+                       form->installmentsAccountField()->selectedId();
+            },
+            15000));
+        QCOMPARE(form->memberField()->selection().size(), 1);
+        QCOMPARE(form->memberField()->selection().first().id, borrower.id);
+        QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
+        const auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setText(text);
+            emit edit->textEdited(text);
+        };
+        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, lent));
+        type(form->countEdit(), QStringLiteral("4"));
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return kit.topContent() == shell && list->indexOfRow(borrower.id) == 0; },
+                          15000));
+        QCOMPARE(owes(list->rows().first()), owes(borrower) + lent);
+        QCOMPARE(*list->statistics()->statistics()->totals.value(2), total + lent);
+        agreesWithServer(list, firstMemberCursor(MemberSortItem::maxLoanBalance), false);
+        QCOMPARE(serverStatistics(false).loanBalance, total + lent);
+    }
+
     void cleanupTestCase() {
         DiContainer::instance().clear();
         members_.reset();
         requests_.reset();
+        loans_.reset();
+        accounts_.reset();
         device_.reset();
         QVERIFY(server_.stop().clean());
     }

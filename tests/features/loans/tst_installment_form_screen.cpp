@@ -10,6 +10,7 @@
 #include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
+#include "support/fakes/fake_loan_repository.h"
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
@@ -106,9 +107,10 @@ class InstallmentFormScreenTest : public QObject {
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<RouteOutcome> outcome_;
 
-    InstallmentFormScreen* open(InstallmentFormRequest request) {
+    InstallmentFormScreen* open(InstallmentFormRequest request,
+                                std::shared_ptr<LoanRepository> loans = nullptr) {
         kit_->navigator->pushRoute(new QWidget);
-        InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, nullptr),
+        InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, std::move(loans)),
                                          SaveInstallmentUseCase(installments_), GetCurrencyUseCase(settings_),
                                          accounts_};
         auto* form = new InstallmentFormScreen(useCases, std::move(request));
@@ -266,6 +268,8 @@ private slots:
         QCOMPARE(form->paymentDateField()->text(), QStringLiteral("1403/06/02"));
         QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("RQ-1"));
         QCOMPARE(form->descriptionEdit()->text(), QStringLiteral("قسط پنجم"));
+        QVERIFY(
+            form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // the borrower loaded
         QVERIFY(!form->loanField()->canChange());
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
@@ -273,6 +277,47 @@ private slots:
         QVERIFY(!installments_->saves.first().created);
         QCOMPARE(*installments_->saves.first().installment.paymentDate,
                  JalaliDate(1403, 6, 2, ClockTime{12, 0, 0}));
+    }
+
+    // A request without an installment adds one with "تاییـد": the loan's summary fills the form with member
+    // and loan locked, the amount, payment date and code come from the request; a POST carrying its id.
+    void approvingNewInstallment() {
+        auto loans = std::make_shared<FakeLoanRepository>();
+        LoanDetails loan;
+        loan.id = 8;
+        loan.installmentsFundAccountID = 2;
+        loan.type = QStringLiteral("عادی");
+        loan.amount = 12000000;
+        loans->details[8] = loan;
+        InstallmentRequestContent content;
+        content.loanID = 8;
+        content.amount = 1000000;
+        content.paymentDate = JalaliDate(1403, 6, 2, ClockTime{12, 0, 0});
+        content.trackingCode = QStringLiteral("RQ-2");
+        InstallmentFormRequest request{FundId(kFundId)};
+        request.requestId = 78;
+        request.request = content;
+        InstallmentFormScreen* form = open(request, loans);
+        QVERIFY(
+            spinUntil([form] { return form->loanField()->chosenLoan().has_value(); })); // the summary came
+        KitWindow::settle();
+        QCOMPARE(form->title(), QStringLiteral("افزودن قسط"));
+        QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
+        QVERIFY(!form->loanField()->canChange());
+        QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
+        QCOMPARE(form->amountField()->lineEdit()->text(), money(1000000));
+        QCOMPARE(form->paymentDateField()->text(), QStringLiteral("1403/06/02"));
+        QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("RQ-2"));
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr);
+        QCOMPARE(installments_->saves.size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QVERIFY(save.created);
+        QCOMPARE(save.requestId, std::optional<qint64>(78));
+        QCOMPARE(save.installment.loanID, qint64(8));
+        QCOMPARE(save.installment.amount, qint64(1000000));
+        QCOMPARE(*save.installment.paymentDate, JalaliDate(1403, 6, 2, ClockTime{12, 0, 0}));
     }
 
     // A new installment for a loan of the loans list: member and loan preset and locked; a POST.
@@ -306,7 +351,7 @@ private slots:
         QVERIFY(!row.changedOtherInstallments);
     }
 
-    // Read-only: no bottom bar, "—" for the empty values, the audit line.
+    // Read-only: no bottom bar, the loaded borrower, "—" for the empty values, the audit line.
     void readOnly() {
         InstallmentDetails d = storedInstallment(1000000, {}, std::nullopt);
         installments_->details[kId] = d;
@@ -319,6 +364,7 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("جزییات قسط"));
         QVERIFY(!form->saveButton());
         QCOMPARE(form->dueDateField()->text(), QStringLiteral("—"));
+        QVERIFY(form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // not "—"
         QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
         QCOMPARE(form->auditLines().size(), 1);
     }

@@ -214,7 +214,8 @@ InstallmentFormValues InstallmentFormScreen::values() const {
 
 void InstallmentFormScreen::fillInstallmentForm(const InstallmentDetails& details) {
     const InstallmentFormValues v = installmentFormFill(details, request_.request, currency_, isReadOnly());
-    *members_ = {*v.member};
+    // A new list: the field shows the loaded borrower (the same list would keep its text).
+    members_ = std::make_shared<QList<MemberBrief>>(QList<MemberBrief>{*v.member});
     member_->setSelection(members_);
     currentMember_ = v.member;
     loan_->setMemberId(v.member->id);
