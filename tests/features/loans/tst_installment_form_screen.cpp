@@ -8,8 +8,10 @@
 #include "features/loans/installments/installment_form_screen.h"
 #include "features/loans/pickers/loan_picker_field.h"
 #include "features/members/picker/member_select_field.h"
+#include "features/requests/respond/request_answers.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
+#include "support/fakes/fake_loan_repository.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -112,13 +114,14 @@ class InstallmentFormScreenTest : public QObject {
 
     std::unique_ptr<KitWindow> kit_;
     std::shared_ptr<FakeInstallmentRepository> installments_;
+    std::shared_ptr<FakeLoanRepository> loans_;
     std::shared_ptr<FakeFundAccountRepository> accounts_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<RouteOutcome> outcome_;
 
     InstallmentFormScreen* open(InstallmentFormRequest request) {
         kit_->navigator->pushRoute(new QWidget);
-        InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, nullptr),
+        InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, loans_),
                                          SaveInstallmentUseCase(installments_), GetCurrencyUseCase(settings_),
                                          accounts_};
         auto* form = new InstallmentFormScreen(useCases, std::move(request));
@@ -144,6 +147,7 @@ private slots:
     void init() {
         kit_ = std::make_unique<KitWindow>();
         installments_ = std::make_shared<FakeInstallmentRepository>();
+        loans_ = std::make_shared<FakeLoanRepository>();
         accounts_ = std::make_shared<FakeFundAccountRepository>();
         accounts_->funds[kFundId] = {FundAccountRef{2, QStringLiteral("حساب اقساط")}};
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
@@ -283,6 +287,50 @@ private slots:
         QVERIFY(!installments_->saves.first().created);
         QCOMPARE(*installments_->saves.first().installment.paymentDate,
                  JalaliDate(1403, 6, 2, ClockTime{12, 0, 0}));
+    }
+
+    // The hand-over of an installment request: one that names an installment (an id above 0) edits it,
+    // one without (no id, or 0) adds an installment to the request's loan; "تاییـد" and the request's id
+    // either way.
+    void approvingRequestMode_data() {
+        QTest::addColumn<qint64>("installmentId"); // -1: none in the request
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("no installment") << qint64(-1) << true;
+        QTest::newRow("installment 0") << qint64(0) << true;
+        QTest::newRow("named installment") << kId << false;
+    }
+    void approvingRequestMode() {
+        QFETCH(qint64, installmentId);
+        QFETCH(bool, adds);
+        installments_->details[kId] = stored(400000, {}); // the request's amount: no question
+        LoanDetails loan;
+        loan.id = 8;
+        loan.memberID = 6;
+        loan.installmentsFundAccountID = 2;
+        loan.type = QStringLiteral("عادی");
+        loan.amount = 12000000;
+        loans_->details[8] = loan;
+        InstallmentRequestContent content;
+        if (installmentId >= 0)
+            content.installmentID = installmentId;
+        content.loanID = 8;
+        content.member = RequestMemberRef{6, 16, QStringLiteral("مینا"), QStringLiteral("سلامی")};
+        content.amount = 400000;
+        content.paymentDate = JalaliDate(1403, 6, 2, ClockTime{12, 0, 0});
+        InstallmentFormScreen* form = open(installmentApprovalForm(FundId(kFundId), 77, content));
+        QCOMPARE(form->isNew(), adds);
+        QCOMPARE(form->title(), adds ? QStringLiteral("افزودن قسط") : QStringLiteral("ویرایش قسط"));
+        QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
+        QVERIFY(spinUntil([form] { return form->amountField()->lineEdit()->text() == money(400000); }));
+        QCOMPARE(installments_->fetchCalls, adds ? 0 : 1);
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QCOMPARE(installments_->saves.size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QCOMPARE(save.created, adds);
+        QCOMPARE(save.requestId, std::optional<qint64>(77));
+        QCOMPARE(save.installment.loanID, qint64(8));
+        QCOMPARE(save.installment.amount, qint64(400000));
     }
 
     // A new installment for a loan of the loans list: member and loan preset and locked; a POST.
