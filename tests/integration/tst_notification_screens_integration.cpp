@@ -136,7 +136,8 @@ class TestNotificationScreensIntegration : public QObject {
             }
         }
         picker->confirm();
-        if (!spinUntil([&] { return kit.topContent() == form; }))
+        // The picker's route leaves first; the field takes the choice when the opener resumes after it.
+        if (!spinUntil([&] { return kit.topContent() == form && !form->chosen().isEmpty(); }))
             return 0;
         form->titleEdit()->setText(title);
         form->textEdit()->setPlainText(QStringLiteral("سطر اول\nسطر دوم"));
@@ -194,8 +195,6 @@ private slots:
         }
         QVERIFY(thirdUser > 0);
 
-        // Open: the form sent through the list never reaches the server in this run.
-        QSKIP("Sending a notification through the list and form is not verified end to end yet.");
         const qint64 important =
             sendThroughTheList(QStringLiteral("جلسه مهم"), true, {memberUser_, thirdUser});
         QVERIFY(important > 0);

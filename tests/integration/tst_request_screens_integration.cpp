@@ -1,8 +1,9 @@
 // The requests section against the development server (a child process), with its two demo users: the
 // member files a deposit request for two members of their group, a loan request and an installment request
 // through the forms; the manager sees them with the pending counter, approves the deposit through the
-// prefilled deposit form, rejects the installment request and changes that answer, approves a third user's
-// join request by adding a new member; the member sees every answer and may no longer edit an answered row.
+// prefilled deposit form, rejects the installment request and changes that answer, approves the loan request
+// through the prefilled loan form, approves a third user's join request by adding a new member; the member
+// sees every answer and may no longer edit an answered row.
 #include "api/account/auth_api.h"
 #include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
@@ -17,12 +18,14 @@
 #include "api/requests/request_use_cases.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposits/deposit_form_screen.h"
+#include "features/loans/loans/loan_form_screen.h"
 #include "features/loans/pickers/loan_picker_field.h"
 #include "features/members/form/member_form_screen.h"
 #include "features/members/picker/member_select_field.h"
 #include "features/requests/forms/request_form_screens.h"
 #include "features/requests/list/fund_request_list_screen.h"
 #include "features/requests/respond/response_dialogs.h"
+#include "model/loans/loan_words.h"
 #include "model/members/member_cursor.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_client_set.h"
@@ -32,6 +35,7 @@
 #include "support/servers/dev_server_process.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/number_fields.h"
 
 #include <QLineEdit>
@@ -101,6 +105,8 @@ struct RequestScreensDevice : ApiClientSet {
         put(std::make_shared<UploadMemberAvatarUseCase>(members));
         put(std::make_shared<DeleteMemberAvatarUseCase>(members));
         put(std::make_shared<ApproveJoinRequestUseCase>(requests));
+        put(std::make_shared<GetLoanUseCase>(loans));
+        put(std::make_shared<SaveLoanUseCase>(loans));
     }
     RequestListUseCases listUseCases() const {
         return {FetchRequestPageUseCase(requests),     GetRequestStatisticsUseCase(requests),
@@ -322,8 +328,47 @@ private slots:
             15000));
         QCOMPARE(manager_->fund->pendingRequestCount, pendingAtStart - 2);
 
-        // Open: the member form opened for a join request saves, but the row does not turn approved here.
-        QSKIP("Approving a join request by adding a member is not verified through the screens yet.");
+        // The loan request approved through the loan form, prefilled with the borrower, amount and type.
+        const auto loansOf = [&](qint64 memberId) {
+            return runTask(manager_->loans->fetchMemberLoanPage(FundId(manager_->fund->id), memberId,
+                                                                MemberLoanFilter{}, firstMemberLoanCursor()))
+                .items;
+        };
+        QList<qint64> loansBefore;
+        for (const MemberLoan& l : loansOf(self.id))
+            loansBefore << l.id;
+        runGuarded(list, list->runEntry(loanRequestId, RequestMenuEntry::approveLoan),
+                   QStringLiteral("approve loan"));
+        auto* loanForm = onTop<LoanFormScreen>(kit);
+        QVERIFY(loanForm);
+        QCOMPARE(loanForm->args().requestId, std::optional<qint64>(loanRequestId));
+        QCOMPARE(loanForm->memberField()->selection().size(), 1);
+        QCOMPARE(loanForm->memberField()->selection().first().id, self.id);
+        QCOMPARE(loanForm->amountField()->amount(), std::optional<qint64>(3000000));
+        QVERIFY(loanForm->emergency());
+        QVERIFY(
+            spinUntil([&] { return loanForm->installmentsAccountField()->selectedId().has_value(); }, 15000));
+        loanForm->editCount(QStringLiteral("3"));
+        loanForm->saveButton()->click();
+        QVERIFY(spinUntil(
+            [&] {
+                const int at = list->indexOfRow(loanRequestId);
+                return at >= 0 && sameServerWord(list->rows().at(at).status, requeststatus::approved);
+            },
+            15000));
+        QCOMPARE(manager_->fund->pendingRequestCount, pendingAtStart - 3);
+        QList<qint64> granted;
+        for (const MemberLoan& l : loansOf(self.id))
+            if (!loansBefore.contains(l.id))
+                granted << l.id;
+        QCOMPARE(granted.size(), 1);
+        const LoanDetails grantedLoan =
+            runTask(manager_->loans->fetchLoan(FundId(manager_->fund->id), granted.first()));
+        QCOMPARE(grantedLoan.memberID, self.id);
+        QCOMPARE(grantedLoan.amount, qint64(3000000));
+        QVERIFY(sameServerWord(grantedLoan.type, loanwords::emergency));
+        QCOMPARE(grantedLoan.installments.size(), 3);
+
         // The join request approved by adding a new member.
         QVERIFY(spinUntil([&] { return list->indexOfRow(joinRequest.id) >= 0; }));
         runGuarded(list, list->runEntry(joinRequest.id, RequestMenuEntry::approveAddMember),
@@ -331,6 +376,8 @@ private slots:
         auto* memberForm = waitOnTop<MemberFormScreen>(kit);
         QVERIFY(memberForm);
         QVERIFY(spinUntil([&] { return !memberForm->membershipNumberEdit()->text().isEmpty(); }, 15000));
+        // This device has created no member yet, so it proposes 2, which the fund has: a free number.
+        memberForm->membershipNumberEdit()->setText(QStringLiteral("9401"));
         memberForm->firstNameEdit()->setText(QStringLiteral("نیلوفر"));
         memberForm->lastNameEdit()->setText(QStringLiteral("تازه‌وارد"));
         memberForm->saveButton()->click();
@@ -340,21 +387,23 @@ private slots:
                 return at >= 0 && sameServerWord(list->rows().at(at).status, requeststatus::approved);
             },
             20000));
-        QCOMPARE(manager_->fund->pendingRequestCount, pendingAtStart - 3);
+        QCOMPARE(manager_->fund->pendingRequestCount, pendingAtStart - 4);
+        MemberFilter joined;
+        joined.membershipNumber = 9401;
+        const MemberListPage newMember = runTask(manager_->members->fetchMemberPage(
+            FundId(manager_->fund->id), joined, firstMemberCursor(MemberSortItem::membershipNumber), false));
+        QCOMPARE(newMember.items.size(), 1);
+        QCOMPARE(newMember.items.first().userID, std::optional<qint64>(joiner.userId));
 
         // The member sees the answers and may no longer edit the answered rows.
         own = openList(kit, *member_);
         QVERIFY(settled(own));
-        for (qint64 id : {depositRequestId, installmentRequestId}) {
+        for (qint64 id : {depositRequestId, loanRequestId, installmentRequestId}) {
             const int at = own->indexOfRow(id);
             QVERIFY(at >= 0);
             QVERIFY(!sameServerWord(own->rows().at(at).status, requeststatus::pending));
             QVERIFY(!own->rightsOf(own->rows().at(at)).edit);
         }
-        const int loanAt = own->indexOfRow(loanRequestId);
-        QVERIFY(loanAt >= 0);
-        QVERIFY(own->rightsOf(own->rows().at(loanAt)).edit); // still pending: the loan form is not built yet
-        QWARN("the loan request's approval through the loan form waits for that form");
     }
 
     // What the server refuses: an answer changed after 72 hours, another's pending request changed, a

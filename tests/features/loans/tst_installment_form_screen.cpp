@@ -8,6 +8,7 @@
 #include "features/loans/installments/installment_form_screen.h"
 #include "features/loans/pickers/loan_picker_field.h"
 #include "features/members/picker/member_select_field.h"
+#include "features/requests/respond/request_answers.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
 #include "support/fakes/fake_loan_repository.h"
@@ -103,14 +104,14 @@ class InstallmentFormScreenTest : public QObject {
 
     std::unique_ptr<KitWindow> kit_;
     std::shared_ptr<FakeInstallmentRepository> installments_;
+    std::shared_ptr<FakeLoanRepository> loans_;
     std::shared_ptr<FakeFundAccountRepository> accounts_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<RouteOutcome> outcome_;
 
-    InstallmentFormScreen* open(InstallmentFormRequest request,
-                                std::shared_ptr<LoanRepository> loans = nullptr) {
+    InstallmentFormScreen* open(InstallmentFormRequest request) {
         kit_->navigator->pushRoute(new QWidget);
-        InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, std::move(loans)),
+        InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, loans_),
                                          SaveInstallmentUseCase(installments_), GetCurrencyUseCase(settings_),
                                          accounts_};
         auto* form = new InstallmentFormScreen(useCases, std::move(request));
@@ -136,6 +137,7 @@ private slots:
     void init() {
         kit_ = std::make_unique<KitWindow>();
         installments_ = std::make_shared<FakeInstallmentRepository>();
+        loans_ = std::make_shared<FakeLoanRepository>();
         accounts_ = std::make_shared<FakeFundAccountRepository>();
         accounts_->funds[kFundId] = {FundAccountRef{2, QStringLiteral("حساب اقساط")}};
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
@@ -282,13 +284,12 @@ private slots:
     // A request without an installment adds one with "تاییـد": the loan's summary fills the form with member
     // and loan locked, the amount, payment date and code come from the request; a POST carrying its id.
     void approvingNewInstallment() {
-        auto loans = std::make_shared<FakeLoanRepository>();
         LoanDetails loan;
         loan.id = 8;
         loan.installmentsFundAccountID = 2;
         loan.type = QStringLiteral("عادی");
         loan.amount = 12000000;
-        loans->details[8] = loan;
+        loans_->details[8] = loan;
         InstallmentRequestContent content;
         content.loanID = 8;
         content.amount = 1000000;
@@ -297,7 +298,7 @@ private slots:
         InstallmentFormRequest request{FundId(kFundId)};
         request.requestId = 78;
         request.request = content;
-        InstallmentFormScreen* form = open(request, loans);
+        InstallmentFormScreen* form = open(request);
         QVERIFY(
             spinUntil([form] { return form->loanField()->chosenLoan().has_value(); })); // the summary came
         KitWindow::settle();
@@ -318,85 +319,131 @@ private slots:
         QCOMPARE(save.installment.loanID, qint64(8));
         QCOMPARE(save.installment.amount, qint64(1000000));
         QCOMPARE(*save.installment.paymentDate, JalaliDate(1403, 6, 2, ClockTime{12, 0, 0}));
-    }
 
-    // A new installment for a loan of the loans list: member and loan preset and locked; a POST.
-    void newForLoan() {
-        MemberBrief member = makeMemberBrief(6, PersonName{QStringLiteral("مینا"), QStringLiteral("سلامی")},
-                                             {.membershipNumber = 16, .withdrawalDate = std::nullopt});
-        MemberLoan loan;
-        loan.id = 8;
-        loan.installmentsFundAccountID = 2;
-        loan.amount = 12000000;
-        InstallmentFormRequest request{FundId(kFundId)};
-        request.presetMember = member;
-        request.presetLoan = loan;
-        InstallmentFormScreen* form = open(request);
-        QCOMPARE(form->title(), QStringLiteral("افزودن قسط"));
-        QCOMPARE(form->saveButton()->text(), QStringLiteral("افزودن"));
-        QVERIFY(!form->loanField()->canChange());
-        QVERIFY(form->loanField()->isVisibleTo(form));
-        QVERIFY(form->accountField()->isVisibleTo(form));
-        form->amountField()->lineEdit()->setText(money(500000));
-        form->saveButton()->click();
-        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr); // never asked for a new one
-        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
-        QVERIFY(save.created);
-        QCOMPARE(save.installment.loanID, qint64(8));
-        const InstallmentListItem row = *result();
-        QCOMPARE(row.id, installments_->createdId);
-        QCOMPARE(row.loan.memberID, qint64(6));
-        QCOMPARE(row.loan.amount, qint64(12000000));
-        QVERIFY(!row.changedOtherInstallments);
-    }
-
-    // Read-only: no bottom bar, the loaded borrower, "—" for the empty values, the audit line.
-    void readOnly() {
-        InstallmentDetails d = storedInstallment(1000000, {}, std::nullopt);
-        installments_->details[kId] = d;
-        InstallmentFormRequest request{FundId(kFundId)};
-        request.row = listRow();
-        request.readOnly = true;
-        InstallmentFormScreen* form = open(request);
-        QVERIFY(spinUntil([&] { return installments_->fetchCalls == 1; }));
-        KitWindow::settle();
-        QCOMPARE(form->title(), QStringLiteral("جزییات قسط"));
-        QVERIFY(!form->saveButton());
-        QCOMPARE(form->dueDateField()->text(), QStringLiteral("—"));
-        QVERIFY(form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // not "—"
-        QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
-        QCOMPARE(form->auditLines().size(), 1);
-    }
-
-    // The load and the save with the form gone while they wait: nothing touches it, nothing is returned.
-    void lifetime_data() { addLifetimeRows<bool>("saving", {{false, "load"}, {true, "save"}}); }
-    void lifetime() {
-        QFETCH(bool, saving);
-        QFETCH(ScreenEnd, end);
-        QFETCH(bool, succeeds);
-        auto call = std::make_shared<Pending<bool>>();
-        installments_->details[kId] = storedInstallment(1000000, {});
-        if (!saving)
-            installments_->holdFetch = call;
-        InstallmentFormRequest request{FundId(kFundId)};
-        request.row = listRow();
-        InstallmentFormScreen* form = open(request);
-        if (saving) {
-            QVERIFY(spinUntil([form] { return form->isLoaded(); }));
-            installments_->holdSave = call;
-            form->saveButton()->click();
+        // The hand-over of an installment request: one that names an installment (an id above 0) edits it,
+        // one without (no id, or 0) adds an installment to the request's loan; "تاییـد" and the request's id
+        // either way.
+        void approvingRequestMode_data() {
+            QTest::addColumn<qint64>("installmentId"); // -1: none in the request
+            QTest::addColumn<bool>("adds");
+            QTest::newRow("no installment") << qint64(-1) << true;
+            QTest::newRow("installment 0") << qint64(0) << true;
+            QTest::newRow("named installment") << kId << false;
         }
-        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-        QVERIFY(endScreen(*kit_, form, end));
-        if (succeeds)
-            call->resolve(true);
-        else
-            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
-        settleAfterWait();
-        QVERIFY(!result());
-    }
-};
+        void approvingRequestMode() {
+            QFETCH(qint64, installmentId);
+            QFETCH(bool, adds);
+            installments_->details[kId] = storedInstallment(400000, {}); // the request's amount: no question
+            LoanDetails loan;
+            loan.id = 8;
+            loan.memberID = 6;
+            loan.installmentsFundAccountID = 2;
+            loan.type = QStringLiteral("عادی");
+            loan.amount = 12000000;
+            loans_->details[8] = loan;
+            InstallmentRequestContent content;
+            if (installmentId >= 0)
+                content.installmentID = installmentId;
+            content.loanID = 8;
+            content.member = RequestMemberRef{6, 16, QStringLiteral("مینا"), QStringLiteral("سلامی")};
+            content.amount = 400000;
+            content.paymentDate = JalaliDate(1403, 6, 2, ClockTime{12, 0, 0});
+            InstallmentFormScreen* form = open(installmentApprovalForm(FundId(kFundId), 77, content));
+            QCOMPARE(form->isNew(), adds);
+            QCOMPARE(form->title(), adds ? QStringLiteral("افزودن قسط") : QStringLiteral("ویرایش قسط"));
+            QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
+            QVERIFY(spinUntil([form] { return form->amountField()->lineEdit()->text() == money(400000); }));
+            QCOMPARE(installments_->fetchCalls, adds ? 0 : 1);
+            form->saveButton()->click();
+            QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+            QCOMPARE(installments_->saves.size(), 1);
+            const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+            QCOMPARE(save.created, adds);
+            QCOMPARE(save.requestId, std::optional<qint64>(77));
+            QCOMPARE(save.installment.loanID, qint64(8));
+            QCOMPARE(save.installment.amount, qint64(400000));
+        }
 
-QTEST_MAIN(InstallmentFormScreenTest)
+        // A new installment for a loan of the loans list: member and loan preset and locked; a POST.
+        void newForLoan() {
+            MemberBrief member =
+                makeMemberBrief(6, PersonName{QStringLiteral("مینا"), QStringLiteral("سلامی")},
+                                {.membershipNumber = 16, .withdrawalDate = std::nullopt});
+            MemberLoan loan;
+            loan.id = 8;
+            loan.installmentsFundAccountID = 2;
+            loan.amount = 12000000;
+            InstallmentFormRequest request{FundId(kFundId)};
+            request.presetMember = member;
+            request.presetLoan = loan;
+            InstallmentFormScreen* form = open(request);
+            QCOMPARE(form->title(), QStringLiteral("افزودن قسط"));
+            QCOMPARE(form->saveButton()->text(), QStringLiteral("افزودن"));
+            QVERIFY(!form->loanField()->canChange());
+            QVERIFY(form->loanField()->isVisibleTo(form));
+            QVERIFY(form->accountField()->isVisibleTo(form));
+            form->amountField()->lineEdit()->setText(money(500000));
+            form->saveButton()->click();
+            QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+            QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr); // never asked for a new one
+            const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+            QVERIFY(save.created);
+            QCOMPARE(save.installment.loanID, qint64(8));
+            const InstallmentListItem row = *result();
+            QCOMPARE(row.id, installments_->createdId);
+            QCOMPARE(row.loan.memberID, qint64(6));
+            QCOMPARE(row.loan.amount, qint64(12000000));
+            QVERIFY(!row.changedOtherInstallments);
+        }
+
+        // Read-only: no bottom bar, the loaded borrower, "—" for the empty values, the audit line.
+        void readOnly() {
+            InstallmentDetails d = storedInstallment(1000000, {}, std::nullopt);
+            installments_->details[kId] = d;
+            InstallmentFormRequest request{FundId(kFundId)};
+            request.row = listRow();
+            request.readOnly = true;
+            InstallmentFormScreen* form = open(request);
+            QVERIFY(spinUntil([&] { return installments_->fetchCalls == 1; }));
+            KitWindow::settle();
+            QCOMPARE(form->title(), QStringLiteral("جزییات قسط"));
+            QVERIFY(!form->saveButton());
+            QCOMPARE(form->dueDateField()->text(), QStringLiteral("—"));
+            QVERIFY(form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // not "—"
+            QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
+            QCOMPARE(form->auditLines().size(), 1);
+        }
+
+        // The load and the save with the form gone while they wait: nothing touches it, nothing is returned.
+        void lifetime_data() {
+            addLifetimeRows<bool>("saving", {{false, "load"}, {true, "save"}});
+        }
+        void lifetime() {
+            QFETCH(bool, saving);
+            QFETCH(ScreenEnd, end);
+            QFETCH(bool, succeeds);
+            auto call = std::make_shared<Pending<bool>>();
+            installments_->details[kId] = storedInstallment(1000000, {});
+            if (!saving)
+                installments_->holdFetch = call;
+            InstallmentFormRequest request{FundId(kFundId)};
+            request.row = listRow();
+            InstallmentFormScreen* form = open(request);
+            if (saving) {
+                QVERIFY(spinUntil([form] { return form->isLoaded(); }));
+                installments_->holdSave = call;
+                form->saveButton()->click();
+            }
+            QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+            QVERIFY(endScreen(*kit_, form, end));
+            if (succeeds)
+                call->resolve(true);
+            else
+                call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+            settleAfterWait();
+            QVERIFY(!result());
+        }
+    };
+
+    QTEST_MAIN(InstallmentFormScreenTest)
 #include "tst_installment_form_screen.moc"

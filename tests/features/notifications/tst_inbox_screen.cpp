@@ -83,6 +83,12 @@ private slots:
     }
     void cleanup() {
         kit_.reset();
+        // A later page a test left waiting comes now, so that its load finishes instead of staying
+        // suspended.
+        if (recipients_->holdLaterPages) {
+            recipients_->holdLaterPages->resolve(true);
+            KitWindow::settle();
+        }
         push_.reset();
         platform_.reset();
         recipients_.reset();

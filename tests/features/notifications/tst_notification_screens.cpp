@@ -115,6 +115,12 @@ private slots:
     }
     void cleanup() {
         kit_.reset();
+        // A later page a test left waiting comes now, so that its load finishes instead of staying
+        // suspended.
+        if (notifications_->holdLaterPages) {
+            notifications_->holdLaterPages->resolve(true);
+            KitWindow::settle();
+        }
         notifications_.reset();
         recipients_.reset();
     }

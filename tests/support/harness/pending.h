@@ -8,13 +8,15 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
 namespace pelvora::test {
 
 // A result that a test settles by hand: tasks from wait() suspend until resolve() or reject(), and then
-// resume from the event loop, as a network reply would.
+// resume from the event loop, as a network reply would. Several calls may wait on one Pending (a fake's
+// hold): each of them resumes.
 template <typename T> class Pending {
 public:
     void resolve(T value) {
@@ -25,7 +27,7 @@ public:
         state_->error = std::make_exception_ptr(std::move(error));
         settle();
     }
-    bool isAwaited() const { return static_cast<bool>(state_->waiter); }
+    bool isAwaited() const { return !state_->waiters.empty(); }
 
     QCoro::Task<T> wait() {
         auto state = state_;
@@ -47,18 +49,18 @@ private:
     struct State {
         std::optional<T> value;
         std::exception_ptr error;
-        std::coroutine_handle<> waiter;
+        std::vector<std::coroutine_handle<>> waiters;
         bool settled = false;
     };
     struct Awaiter {
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->settled; }
-        void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
+        void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
         void await_resume() const noexcept {}
     };
     void settle() {
         state_->settled = true;
-        if (auto waiter = std::exchange(state_->waiter, {}))
+        for (std::coroutine_handle<> waiter : std::exchange(state_->waiters, {}))
             QTimer::singleShot(0, QCoreApplication::instance(), [waiter] { waiter.resume(); });
     }
 

@@ -512,6 +512,11 @@ void PagedListTest::cachedDerivedPageShowsStaleRows() {
         QVERIFY(model->staleError());
         QVERIFY(list->banner()->isVisible());
     }
+    // The stale page's next cursor asked for one more page: it ends with the test.
+    if (script.calls() > 1) {
+        script.last().resolve(ScriptedPageLoader::page(7, 0, std::nullopt));
+        KitWindow::settle();
+    }
 }
 
 QTEST_MAIN(PagedListTest)

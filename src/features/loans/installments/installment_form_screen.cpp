@@ -35,9 +35,9 @@ namespace itx = installment_texts;
 const QString accountNote = QStringLiteral("ویرایش حساب اقساط از طریق ویرایش وام قابل انجام است.");
 // clang-format on
 
-// A request that names its installment opens the form on that installment.
+// A request that names its installment (an id above 0) opens the form on that installment.
 InstallmentFormRequest withRequestRow(InstallmentFormRequest request) {
-    if (!request.row && request.request && request.request->installmentID) {
+    if (!request.row && request.request && request.request->installmentID.value_or(0) > 0) {
         InstallmentListItem row;
         row.id = *request.request->installmentID;
         request.row = row;
