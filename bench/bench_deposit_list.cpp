@@ -1,12 +1,12 @@
 // The deposit list screen paging the large demo fund's 100,000 deposits from the development server, as a
 // user scrolling to the end: the screen (its list model, page use case, API client and the program's
-// response cache in a temporary folder) in a window of 1280 by 800, scrolled to the bottom once per page.
-// Beside it, in the same run, the floors of one page: a bare GET of the same address (QNetworkAccessManager),
-// the bare parse of the same bytes (the readers' JSON type) and a bare QListView over a QStringListModel of
-// the same texts appending 20 of them; and, to tell the parts apart, the page use case alone over the same
-// cursors. Printed: the median time per page at 1,000, 10,000, 50,000 and 100,000 rows loaded (the page
-// should not grow with the rows already loaded), the ratios to the floors, and the heap per loaded row
-// beside the bare list's.
+// response cache in a temporary folder) in a window of 1280 by 800, scrolled to the bottom once per page
+// (a page costs the frame of the scroll and the frame of the new rows). Beside it, in the same run, the
+// floors of one page: a bare GET of the same address (QNetworkAccessManager), the bare parse of the same
+// bytes (the readers' JSON type) and a bare QListView (rows of one height) over a QStringListModel of the
+// same texts appending 20 of them; and, to tell the parts apart, the page use case alone over the same
+// cursors. Printed: the median time per page by the rows already loaded (it should not grow with them),
+// the ratios to the floors, and the heap per loaded row beside the bare list's.
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_list_floor.h"
@@ -206,28 +206,30 @@ int main(int argc, char** argv) {
     std::printf("deposit list of the large fund: %d rows in %zu pages of %d, %.0f reply bytes per row\n",
                 rows, run.pages.size() + 1, pageSize, double(bare.bytes) / std::max(rows - pageSize, 1));
     std::printf("median ms per page, by the rows loaded before it:\n");
-    std::printf("%-14s %8s %9s %8s %8s %8s %8s %10s %10s\n", "rows loaded", "screen", "use case", "GET",
-                "parse", "QListView", "floor", "/ floor", "/ parse");
+    std::printf("%-14s %8s %9s %8s %8s %9s %8s %8s %8s %9s\n", "rows loaded", "screen", "use case", "GET",
+                "parse", "QListView", "floor", "/ floor", "/ parse", "use case/");
+    std::printf("%-14s %8s %9s %8s %8s %9s %8s %8s %8s %9s\n", "", "", "", "", "", "", "", "", "",
+                "GET+parse");
     // The pages starting within each window of rows loaded; the bare list appends at the window's middle.
     struct Window {
         const char* name;
         int from, to;
     };
-    const Window windows[] = {{"20-1,000", 0, 1000},
-                              {"10,000", 9000, 11000},
-                              {"50,000", 49000, 51000},
-                              {"99,000-100,000", rows - 1000, rows - pageSize}};
+    const Window windows[] = {{"20-1,000", 0, 1000},    {"10,000", 9500, 10500},
+                              {"25,000", 24500, 25500}, {"50,000", 49500, 50500},
+                              {"75,000", 74500, 75500}, {"99,000-100,000", rows - 1000, rows - pageSize}};
     std::vector<double> kitAt, listAt;
     for (const Window& w : windows) {
         const double k = medianOf(run, kit, w.from, w.to);
+        const double u = medianOf(run, useCase, w.from, w.to);
         const double p = medianOf(run, bare.parseMs, w.from, w.to);
+        const double gp = medianOf(run, getAndParse, w.from, w.to);
         const double l = bareListAppend(run.texts, (w.from + w.to) / 2 / pageSize * pageSize);
-        const double f = medianOf(run, getAndParse, w.from, w.to) + l;
         kitAt.push_back(k);
         listAt.push_back(l);
-        std::printf("%-14s %8.3f %9.3f %8.3f %8.3f %9.3f %8.3f %10.2f %10.2f\n", w.name, k,
-                    medianOf(run, useCase, w.from, w.to), medianOf(run, bare.getMs, w.from, w.to), p, l, f,
-                    ratio(k, f), ratio(k, p));
+        std::printf("%-14s %8.3f %9.3f %8.3f %8.3f %9.3f %8.3f %8.2f %8.2f %9.2f\n", w.name, k, u,
+                    medianOf(run, bare.getMs, w.from, w.to), p, l, gp + l, ratio(k, gp + l), ratio(k, p),
+                    ratio(u, gp));
     }
     const double kitFirst = kitAt.front(), kitLast = kitAt.back();
     const double listFirst = listAt.front(), listLast = listAt.back();
