@@ -79,9 +79,10 @@ private:
 };
 
 // The bare list: `rows` texts at first, `pageSize` more per appendPage(); text(n) is the n-th row's text.
+// With uniformRows the view takes every row's height from the first (no text laid out per row).
 class BareTextList {
 public:
-    BareTextList(int rows, int pageSize, std::function<QString(int)> text)
+    BareTextList(int rows, int pageSize, std::function<QString(int)> text, bool uniformRows = false)
         : pageSize_(pageSize), text_(std::move(text)) {
         QStringList texts;
         texts.reserve(rows);
@@ -89,6 +90,7 @@ public:
             texts << text_(n);
         model_.setStringList(texts);
         view_.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view_.setUniformItemSizes(uniformRows);
         view_.setModel(&model_);
         view_.resize(1280, 800);
         view_.show();

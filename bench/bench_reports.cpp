@@ -10,11 +10,11 @@
 #include "api/ledger/deposit_use_cases.h"
 #include "core/l10n/money.h"
 #include "features/ledger/deposits/deposit_list_rows.h"
+#include "large_demo_fund.h"
 #include "reports/excel/excel_workbook.h"
 #include "reports/pdf/list_report_pdf.h"
 #include "support/harness/kit_window.h"
 #include "support/reports/report_fixture_rows.h"
-#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/paged_list.h"
 
@@ -158,27 +158,6 @@ BENCHMARK(BM_BareQPdfWriter5000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // ---- an export's loading ----
 
-// The large demo fund on the development server, signed in as its manager.
-struct LargeFund {
-    test::DevServerFixture server;
-    std::unique_ptr<test::DevServerDevice> device;
-    std::shared_ptr<DepositApi> deposits;
-    FundId fund{0};
-
-    bool start() {
-        if (!server.start(test::demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}))
-            return false;
-        device = test::signedInDevice(server);
-        const std::shared_ptr<MyFund> large =
-            device ? device->fundNamed(test::demo::kLargeFundName) : nullptr;
-        if (!large)
-            return false;
-        fund = FundId(large->id);
-        deposits = std::make_shared<DepositApi>(device->client, device->prefs);
-        return true;
-    }
-};
-
 // The mean of the first and of the last tenth of the times.
 std::pair<double, double> tenths(const std::vector<double>& ms) {
     const std::size_t n = std::max<std::size_t>(ms.size() / 10, 1);
@@ -191,10 +170,10 @@ std::pair<double, double> tenths(const std::vector<double>& ms) {
 }
 
 // Every page into a shown list behind the progress dialog, as an export loads them: the time of each page.
-std::vector<double> kitFetchAll(LargeFund& large) {
+std::vector<double> kitFetchAll(bench::LargeDemoFund& large) {
     test::KitWindow kit;
     const FetchDepositPageUseCase fetch(large.deposits);
-    const FundId fund = large.fund;
+    const FundId fund = large.fundId();
     const DepositRowOptions options{Currency::rial, AccessLevel::readWrite};
     using Model = PagedListModel<DepositListItem, DepositCursor>;
     auto* model = new Model(
@@ -203,8 +182,8 @@ std::vector<double> kitFetchAll(LargeFund& large) {
         [options](const DepositListItem& row, bool wide) { return depositRowContent(row, wide, options); });
     auto* list = new PagedList(model, {});
     kit.navigator->pushRoute(list);
-    while (model->loading() || model->items().isEmpty())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    if (!bench::waitFor([&] { return !model->loading() && !model->items().isEmpty(); }))
+        return {};
     std::vector<double> pageMs;
     QElapsedTimer page;
     page.start();
@@ -212,41 +191,46 @@ std::vector<double> kitFetchAll(LargeFund& large) {
         pageMs.push_back(page.nsecsElapsed() / 1e6);
         page.restart();
     });
+    // The expected total from the statistics, as an export gives it.
+    const DepositStatistics statistics =
+        test::runTask(GetDepositStatisticsUseCase(large.deposits)(fund, DepositFilter{}));
     bool done = false;
-    auto fetching = [](QPointer<PagedList> shown, bool* finished) -> QCoro::Task<void> {
-        auto all = fetchAllPagesWithProgress<DepositListItem, DepositCursor>(shown.data());
+    auto fetching = [](QPointer<PagedList> shown, int total, bool* finished) -> QCoro::Task<void> {
+        auto all = fetchAllPagesWithProgress<DepositListItem, DepositCursor>(shown.data(), total);
         co_await std::move(all);
         *finished = true;
-    }(list, &done);
-    while (!done)
+    }(list, int(statistics.count), &done);
+    while (!done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        bench::deleteLaterNow();
+    }
     return pageMs;
 }
 
 // The same pages by a bare loop of the page use case.
-std::vector<double> bareFetchAll(LargeFund& large) {
+std::vector<double> bareFetchAll(bench::LargeDemoFund& large) {
     const FetchDepositPageUseCase fetch(large.deposits);
     std::vector<double> pageMs;
     std::optional<DepositCursor> cursor = firstDepositCursor(DepositSortItem::newest);
     while (cursor) {
         QElapsedTimer page;
         page.start();
-        DepositPage got = test::runTask(fetch(large.fund, DepositFilter{}, *cursor));
+        DepositPage got = test::runTask(fetch(large.fundId(), DepositFilter{}, *cursor));
         pageMs.push_back(page.nsecsElapsed() / 1e6);
+        bench::deleteLaterNow();
         cursor = got.nextCursor;
     }
     return pageMs;
 }
 
 void fetchAllPagesOfTheLargeFund() {
-    LargeFund large;
+    bench::LargeDemoFund large;
     if (!large.start()) {
         std::printf("fetch all: the development server did not start: %s\n",
                     qPrintable(large.server.errorString()));
         return;
     }
     const std::vector<double> bare = bareFetchAll(large);
-    large.device->cache->rows.clear(); // the kit's pages come from the server too
     const std::vector<double> kit = kitFetchAll(large);
     const auto [bareFirst, bareLast] = tenths(bare);
     const auto [kitFirst, kitLast] = tenths(kit);
@@ -279,6 +263,12 @@ public:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::quietQtMessages();
+    // The loading of an export runs unless a --benchmark_filter leaves out "FetchAll".
+    bool fetchAll = true;
+    for (int i = 1; i < argc; ++i)
+        if (const QByteArray arg(argv[i]); arg.startsWith("--benchmark_filter="))
+            fetchAll = arg.contains("FetchAll");
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -289,7 +279,8 @@ int main(int argc, char** argv) {
     };
     ratio("BM_ExcelWorkbook100k", "BM_BareXlsxWriter100k", 1.2);
     ratio("BM_ListReportPdf5000", "BM_BareQPdfWriter5000", 1.5);
-    fetchAllPagesOfTheLargeFund();
+    if (fetchAll)
+        fetchAllPagesOfTheLargeFund();
     benchmark::Shutdown();
     return 0;
 }

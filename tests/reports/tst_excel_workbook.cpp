@@ -186,6 +186,9 @@ void TestExcelWorkbook::textsThatStayTexts_data() {
     QTest::newRow("date") << "1403/05/09" << false;
     QTest::newRow("formula") << "=1+1" << false;
     QTest::newRow("persian digits") << "۱۲۳" << false;
+    QTest::newRow("negative decimal") << "-12.5" << true;
+    QTest::newRow("bare point") << "12." << false;
+    QTest::newRow("trailing line break") << "12\n" << false;
 }
 
 void TestExcelWorkbook::textsThatStayTexts() {

@@ -115,15 +115,30 @@ QString sheetName(const QString& title) {
 } // namespace
 
 bool excelTextIsNumber(const QString& text) {
-    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+)(\\.[0-9]+)?$"));
-    const QRegularExpressionMatch m = decimal.match(text);
-    if (!m.hasMatch())
+    // -?[0-9]+(\.[0-9]+)? and nothing else, read by hand: a workbook asks this of every text cell.
+    const auto digitsFrom = [&text](qsizetype i) {
+        qsizetype end = i;
+        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+            ++end;
+        return end - i;
+    };
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype whole = digitsFrom(start);
+    if (whole == 0)
         return false;
-    const QString whole = m.captured(1);
-    const qsizetype digits = whole.size() + (m.captured(2).isEmpty() ? 0 : m.captured(2).size() - 1);
-    if (whole.size() > 1 && whole.startsWith(u'0'))
-        return false;    // a leading zero (a mobile number, a code) would be lost
-    return digits <= 15; // a longer number (a card or account number) would lose its last digits
+    qsizetype end = start + whole;
+    qsizetype fraction = 0;
+    if (end < text.size() && text[end] == u'.') {
+        fraction = digitsFrom(end + 1);
+        if (fraction == 0)
+            return false;
+        end += 1 + fraction;
+    }
+    if (end != text.size())
+        return false;
+    if (whole > 1 && text[start] == u'0')
+        return false;              // a leading zero (a mobile number, a code) would be lost
+    return whole + fraction <= 15; // a longer number (a card or account number) would lose its last digits
 }
 
 void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Currency currency,
