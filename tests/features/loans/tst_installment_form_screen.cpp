@@ -319,131 +319,129 @@ private slots:
         QCOMPARE(save.installment.loanID, qint64(8));
         QCOMPARE(save.installment.amount, qint64(1000000));
         QCOMPARE(*save.installment.paymentDate, JalaliDate(1403, 6, 2, ClockTime{12, 0, 0}));
+    }
 
-        // The hand-over of an installment request: one that names an installment (an id above 0) edits it,
-        // one without (no id, or 0) adds an installment to the request's loan; "تاییـد" and the request's id
-        // either way.
-        void approvingRequestMode_data() {
-            QTest::addColumn<qint64>("installmentId"); // -1: none in the request
-            QTest::addColumn<bool>("adds");
-            QTest::newRow("no installment") << qint64(-1) << true;
-            QTest::newRow("installment 0") << qint64(0) << true;
-            QTest::newRow("named installment") << kId << false;
-        }
-        void approvingRequestMode() {
-            QFETCH(qint64, installmentId);
-            QFETCH(bool, adds);
-            installments_->details[kId] = storedInstallment(400000, {}); // the request's amount: no question
-            LoanDetails loan;
-            loan.id = 8;
-            loan.memberID = 6;
-            loan.installmentsFundAccountID = 2;
-            loan.type = QStringLiteral("عادی");
-            loan.amount = 12000000;
-            loans_->details[8] = loan;
-            InstallmentRequestContent content;
-            if (installmentId >= 0)
-                content.installmentID = installmentId;
-            content.loanID = 8;
-            content.member = RequestMemberRef{6, 16, QStringLiteral("مینا"), QStringLiteral("سلامی")};
-            content.amount = 400000;
-            content.paymentDate = JalaliDate(1403, 6, 2, ClockTime{12, 0, 0});
-            InstallmentFormScreen* form = open(installmentApprovalForm(FundId(kFundId), 77, content));
-            QCOMPARE(form->isNew(), adds);
-            QCOMPARE(form->title(), adds ? QStringLiteral("افزودن قسط") : QStringLiteral("ویرایش قسط"));
-            QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
-            QVERIFY(spinUntil([form] { return form->amountField()->lineEdit()->text() == money(400000); }));
-            QCOMPARE(installments_->fetchCalls, adds ? 0 : 1);
+    // The hand-over of an installment request: one that names an installment (an id above 0) edits it,
+    // one without (no id, or 0) adds an installment to the request's loan; "تاییـد" and the request's id
+    // either way.
+    void approvingRequestMode_data() {
+        QTest::addColumn<qint64>("installmentId"); // -1: none in the request
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("no installment") << qint64(-1) << true;
+        QTest::newRow("installment 0") << qint64(0) << true;
+        QTest::newRow("named installment") << kId << false;
+    }
+    void approvingRequestMode() {
+        QFETCH(qint64, installmentId);
+        QFETCH(bool, adds);
+        installments_->details[kId] = storedInstallment(400000, {}); // the request's amount: no question
+        LoanDetails loan;
+        loan.id = 8;
+        loan.memberID = 6;
+        loan.installmentsFundAccountID = 2;
+        loan.type = QStringLiteral("عادی");
+        loan.amount = 12000000;
+        loans_->details[8] = loan;
+        InstallmentRequestContent content;
+        if (installmentId >= 0)
+            content.installmentID = installmentId;
+        content.loanID = 8;
+        content.member = RequestMemberRef{6, 16, QStringLiteral("مینا"), QStringLiteral("سلامی")};
+        content.amount = 400000;
+        content.paymentDate = JalaliDate(1403, 6, 2, ClockTime{12, 0, 0});
+        InstallmentFormScreen* form = open(installmentApprovalForm(FundId(kFundId), 77, content));
+        QCOMPARE(form->isNew(), adds);
+        QCOMPARE(form->title(), adds ? QStringLiteral("افزودن قسط") : QStringLiteral("ویرایش قسط"));
+        QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
+        QVERIFY(spinUntil([form] { return form->amountField()->lineEdit()->text() == money(400000); }));
+        QCOMPARE(installments_->fetchCalls, adds ? 0 : 1);
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QCOMPARE(installments_->saves.size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QCOMPARE(save.created, adds);
+        QCOMPARE(save.requestId, std::optional<qint64>(77));
+        QCOMPARE(save.installment.loanID, qint64(8));
+        QCOMPARE(save.installment.amount, qint64(400000));
+    }
+
+    // A new installment for a loan of the loans list: member and loan preset and locked; a POST.
+    void newForLoan() {
+        MemberBrief member = makeMemberBrief(6, PersonName{QStringLiteral("مینا"), QStringLiteral("سلامی")},
+                                             {.membershipNumber = 16, .withdrawalDate = std::nullopt});
+        MemberLoan loan;
+        loan.id = 8;
+        loan.installmentsFundAccountID = 2;
+        loan.amount = 12000000;
+        InstallmentFormRequest request{FundId(kFundId)};
+        request.presetMember = member;
+        request.presetLoan = loan;
+        InstallmentFormScreen* form = open(request);
+        QCOMPARE(form->title(), QStringLiteral("افزودن قسط"));
+        QCOMPARE(form->saveButton()->text(), QStringLiteral("افزودن"));
+        QVERIFY(!form->loanField()->canChange());
+        QVERIFY(form->loanField()->isVisibleTo(form));
+        QVERIFY(form->accountField()->isVisibleTo(form));
+        form->amountField()->lineEdit()->setText(money(500000));
+        form->saveButton()->click();
+        QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
+        QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr); // never asked for a new one
+        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QVERIFY(save.created);
+        QCOMPARE(save.installment.loanID, qint64(8));
+        const InstallmentListItem row = *result();
+        QCOMPARE(row.id, installments_->createdId);
+        QCOMPARE(row.loan.memberID, qint64(6));
+        QCOMPARE(row.loan.amount, qint64(12000000));
+        QVERIFY(!row.changedOtherInstallments);
+    }
+
+    // Read-only: no bottom bar, the loaded borrower, "—" for the empty values, the audit line.
+    void readOnly() {
+        InstallmentDetails d = storedInstallment(1000000, {}, std::nullopt);
+        installments_->details[kId] = d;
+        InstallmentFormRequest request{FundId(kFundId)};
+        request.row = listRow();
+        request.readOnly = true;
+        InstallmentFormScreen* form = open(request);
+        QVERIFY(spinUntil([&] { return installments_->fetchCalls == 1; }));
+        KitWindow::settle();
+        QCOMPARE(form->title(), QStringLiteral("جزییات قسط"));
+        QVERIFY(!form->saveButton());
+        QCOMPARE(form->dueDateField()->text(), QStringLiteral("—"));
+        QVERIFY(form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // not "—"
+        QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
+        QCOMPARE(form->auditLines().size(), 1);
+    }
+
+    // The load and the save with the form gone while they wait: nothing touches it, nothing is returned.
+    void lifetime_data() { addLifetimeRows<bool>("saving", {{false, "load"}, {true, "save"}}); }
+    void lifetime() {
+        QFETCH(bool, saving);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        auto call = std::make_shared<Pending<bool>>();
+        installments_->details[kId] = storedInstallment(1000000, {});
+        if (!saving)
+            installments_->holdFetch = call;
+        InstallmentFormRequest request{FundId(kFundId)};
+        request.row = listRow();
+        InstallmentFormScreen* form = open(request);
+        if (saving) {
+            QVERIFY(spinUntil([form] { return form->isLoaded(); }));
+            installments_->holdSave = call;
             form->saveButton()->click();
-            QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-            QCOMPARE(installments_->saves.size(), 1);
-            const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
-            QCOMPARE(save.created, adds);
-            QCOMPARE(save.requestId, std::optional<qint64>(77));
-            QCOMPARE(save.installment.loanID, qint64(8));
-            QCOMPARE(save.installment.amount, qint64(400000));
         }
+        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+        QVERIFY(endScreen(*kit_, form, end));
+        if (succeeds)
+            call->resolve(true);
+        else
+            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        settleAfterWait();
+        QVERIFY(!result());
+    }
+};
 
-        // A new installment for a loan of the loans list: member and loan preset and locked; a POST.
-        void newForLoan() {
-            MemberBrief member =
-                makeMemberBrief(6, PersonName{QStringLiteral("مینا"), QStringLiteral("سلامی")},
-                                {.membershipNumber = 16, .withdrawalDate = std::nullopt});
-            MemberLoan loan;
-            loan.id = 8;
-            loan.installmentsFundAccountID = 2;
-            loan.amount = 12000000;
-            InstallmentFormRequest request{FundId(kFundId)};
-            request.presetMember = member;
-            request.presetLoan = loan;
-            InstallmentFormScreen* form = open(request);
-            QCOMPARE(form->title(), QStringLiteral("افزودن قسط"));
-            QCOMPARE(form->saveButton()->text(), QStringLiteral("افزودن"));
-            QVERIFY(!form->loanField()->canChange());
-            QVERIFY(form->loanField()->isVisibleTo(form));
-            QVERIFY(form->accountField()->isVisibleTo(form));
-            form->amountField()->lineEdit()->setText(money(500000));
-            form->saveButton()->click();
-            QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-            QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr); // never asked for a new one
-            const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
-            QVERIFY(save.created);
-            QCOMPARE(save.installment.loanID, qint64(8));
-            const InstallmentListItem row = *result();
-            QCOMPARE(row.id, installments_->createdId);
-            QCOMPARE(row.loan.memberID, qint64(6));
-            QCOMPARE(row.loan.amount, qint64(12000000));
-            QVERIFY(!row.changedOtherInstallments);
-        }
-
-        // Read-only: no bottom bar, the loaded borrower, "—" for the empty values, the audit line.
-        void readOnly() {
-            InstallmentDetails d = storedInstallment(1000000, {}, std::nullopt);
-            installments_->details[kId] = d;
-            InstallmentFormRequest request{FundId(kFundId)};
-            request.row = listRow();
-            request.readOnly = true;
-            InstallmentFormScreen* form = open(request);
-            QVERIFY(spinUntil([&] { return installments_->fetchCalls == 1; }));
-            KitWindow::settle();
-            QCOMPARE(form->title(), QStringLiteral("جزییات قسط"));
-            QVERIFY(!form->saveButton());
-            QCOMPARE(form->dueDateField()->text(), QStringLiteral("—"));
-            QVERIFY(form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // not "—"
-            QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
-            QCOMPARE(form->auditLines().size(), 1);
-        }
-
-        // The load and the save with the form gone while they wait: nothing touches it, nothing is returned.
-        void lifetime_data() {
-            addLifetimeRows<bool>("saving", {{false, "load"}, {true, "save"}});
-        }
-        void lifetime() {
-            QFETCH(bool, saving);
-            QFETCH(ScreenEnd, end);
-            QFETCH(bool, succeeds);
-            auto call = std::make_shared<Pending<bool>>();
-            installments_->details[kId] = storedInstallment(1000000, {});
-            if (!saving)
-                installments_->holdFetch = call;
-            InstallmentFormRequest request{FundId(kFundId)};
-            request.row = listRow();
-            InstallmentFormScreen* form = open(request);
-            if (saving) {
-                QVERIFY(spinUntil([form] { return form->isLoaded(); }));
-                installments_->holdSave = call;
-                form->saveButton()->click();
-            }
-            QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-            QVERIFY(endScreen(*kit_, form, end));
-            if (succeeds)
-                call->resolve(true);
-            else
-                call->reject(ApiException(500, QStringLiteral("خطای سرور")));
-            settleAfterWait();
-            QVERIFY(!result());
-        }
-    };
-
-    QTEST_MAIN(InstallmentFormScreenTest)
+QTEST_MAIN(InstallmentFormScreenTest)
 #include "tst_installment_form_screen.moc"
