@@ -50,7 +50,9 @@ namespace pelvora {
 //        };
 //      A list ordered by several keys gives one order struct per key (members: deposit, loan balance).
 //   2. The screen: class DepositListScreen : public FundListScreen<DepositListTraits>, whose constructor
-//      sets its own members and then calls start(). It overrides:
+//      sets its own members and then calls start(). A list whose sort, statistics, pages and search come
+//      from its struct of use cases over one filter derives from UseCaseListScreen instead
+//      (use_case_list_screen.h), which writes those overrides once. It overrides:
 //        chrome()            title, sort items, chips (FilterChipSetup), statistics labels, table columns,
 //                            the section's access level (claim().permissions.<section>)
 //        readSort()/storeSort(value)        the get-sort and set-sort use cases

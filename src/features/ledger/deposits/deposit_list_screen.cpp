@@ -25,10 +25,6 @@ std::optional<DepositMemberFilter> presetMember(const SectionPageRequest& reques
 
 } // namespace
 
-ListStatistics depositListStatistics(const DepositStatistics& statistics) {
-    return {statistics.count, {statistics.amount}};
-}
-
 DepositListUseCases DepositListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
@@ -47,7 +43,7 @@ DepositListUseCases DepositListUseCases::fromContainer() {
 
 DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRequest request,
                                      QWidget* parent)
-    : FundListScreen<DepositListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("depositListScreen"));
     filter_.member = presetMember(this->request());
     currency_ = useCases_.getCurrency();
@@ -76,35 +72,6 @@ FundListChrome DepositListScreen::chrome() const {
     return shape;
 }
 
-int DepositListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> DepositListScreen::storeSort(int value) {
-    const SetDepositSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<DepositSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> DepositListScreen::loadStatistics() {
-    const GetDepositStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const DepositStatistics statistics = co_await std::move(loading);
-    co_return depositListStatistics(statistics);
-}
-
-std::optional<ListStatistics> DepositListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<DepositStatistics>(&e.cached))
-        return depositListStatistics(*cached);
-    return std::nullopt;
-}
-
-QCoro::Task<DepositListScreen::Page> DepositListScreen::loadPage(DepositCursor cursor) {
-    const FetchDepositPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent DepositListScreen::rowContent(const DepositListItem& row, bool wide) const {
     return depositRowContent(row, wide, {currency_, access()});
 }
@@ -124,19 +91,9 @@ QWidget* DepositListScreen::floatingButton() {
     return group;
 }
 
-void DepositListScreen::setFilter(DepositFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void DepositListScreen::toggleKind(bool withdrawals, bool on) {
     setFilter(withdrawals ? copyDepositFilter(filter_, std::nullopt, on) : copyDepositFilter(filter_, on),
               ListEvent::chipToggled);
-}
-
-void DepositListScreen::applySearch(DepositFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
 }
 
 QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
@@ -144,12 +101,12 @@ QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
     return exportRows(type, exportCall(services, &ListExporters::deposits), services, filter_, currency_);
 }
 
-QCoro::Task<void> DepositListScreen::openSearch() {
-    auto asking = openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<DepositFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<DepositFilter>> DepositListScreen::searchDialog() {
+    return openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
+}
+
+SortDirection DepositListScreen::direction() const {
+    return sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
 }
 
 void DepositListScreen::placeNewDeposit(const DepositListItem& row) {

@@ -90,7 +90,7 @@ LoanTurnListUseCases LoanTurnListUseCases::fromContainer() {
 
 LoanTurnListScreen::LoanTurnListScreen(LoanTurnListUseCases useCases, SectionPageRequest request,
                                        QWidget* parent)
-    : FundListScreen<LoanTurnListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("loanTurnListScreen"));
     filter_.member = presetMember(this->request());
     currency_ = useCases_.getCurrency();
@@ -112,25 +112,6 @@ FundListChrome LoanTurnListScreen::chrome() const {
     return shape;
 }
 
-QCoro::Task<ListStatistics> LoanTurnListScreen::loadStatistics() {
-    const GetLoanTurnStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const LoanTurnStatistics statistics = co_await std::move(loading);
-    co_return ListStatistics{statistics.count, {}};
-}
-
-std::optional<ListStatistics> LoanTurnListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<LoanTurnStatistics>(&e.cached))
-        return ListStatistics{cached->count, {}};
-    return std::nullopt;
-}
-
-QCoro::Task<LoanTurnListScreen::Page> LoanTurnListScreen::loadPage(LoanTurnCursor cursor) {
-    const FetchLoanTurnPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent LoanTurnListScreen::rowContent(const LoanTurnListItem& row, bool wide) const {
     return loanTurnRowContent(row, wide, currency_, access());
 }
@@ -145,12 +126,6 @@ QWidget* LoanTurnListScreen::floatingButton() {
     return add;
 }
 
-void LoanTurnListScreen::setFilter(LoanTurnFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void LoanTurnListScreen::toggleStatus(const QString& status, bool on) {
     LoanTurnFilter next = filter_;
     next.status.removeAll(status);
@@ -159,21 +134,13 @@ void LoanTurnListScreen::toggleStatus(const QString& status, bool on) {
     setFilter(std::move(next), ListEvent::chipToggled);
 }
 
-void LoanTurnListScreen::applySearch(LoanTurnFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
-}
-
 QCoro::Task<void> LoanTurnListScreen::exportList(ExportType type) {
     const ListExportServices& services = useCases_.exporting;
     return exportRows(type, exportCall(services, &ListExporters::loanTurns), services, filter_, currency_);
 }
 
-QCoro::Task<void> LoanTurnListScreen::openSearch() {
-    auto asking = openLoanTurnSearch(this, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<LoanTurnFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<LoanTurnFilter>> LoanTurnListScreen::searchDialog() {
+    return openLoanTurnSearch(this, claim(), filter_);
 }
 
 void LoanTurnListScreen::placeNewTurn(const LoanTurnListItem& row) {

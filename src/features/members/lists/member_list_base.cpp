@@ -110,9 +110,7 @@ QCoro::Task<ListStatistics> MemberListBase::loadStatistics() {
 }
 
 std::optional<ListStatistics> MemberListBase::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<MemberListStatistics>(&e.cached))
-        return memberListStatistics(*cached);
-    return std::nullopt;
+    return cachedStatisticsOf<MemberListStatistics>(e, memberListStatistics);
 }
 
 void MemberListBase::dialPhoneNumber(const QString& number) {

@@ -2,7 +2,7 @@
 
 #include "api/members/member_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/lists/fund_list_screen.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/members/lists/member_list_rows.h"
 #include "features/members/member_routes.h"
 #include "ui_kit/dialogs/menu_dialog.h"

@@ -89,16 +89,6 @@ FundListChrome MemberListScreen::chrome() const {
     return shape;
 }
 
-int MemberListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> MemberListScreen::storeSort(int value) {
-    const SetMemberSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<MemberSortItem>(value));
-    co_await std::move(storing);
-}
-
 QCoro::Task<MemberListScreen::Page> MemberListScreen::loadPage(MemberCursor cursor) {
     QPointer<QWidget> self(this);
     const bool ask = !terms().membersEditable && !profileAccessKnown_;

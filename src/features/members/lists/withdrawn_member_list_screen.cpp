@@ -48,12 +48,6 @@ FundListChrome WithdrawnMemberListScreen::chrome() const {
     return shape;
 }
 
-QCoro::Task<void> WithdrawnMemberListScreen::storeSort(int value) {
-    const SetWithdrawnMemberSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<WithdrawnMemberSortItem>(value));
-    co_await std::move(storing);
-}
-
 QCoro::Task<WithdrawnMemberListScreen::Page> WithdrawnMemberListScreen::loadPage(MemberCursor cursor) {
     const FetchMemberPageUseCase fetchPage = useCases_.shared.fetchPage;
     auto fetching = fetchPage(std::move(cursor), filter_, fundId(), false);

@@ -58,7 +58,7 @@ FundNotificationListUseCases FundNotificationListUseCases::fromContainer() {
 
 FundNotificationListScreen::FundNotificationListScreen(FundNotificationListUseCases useCases,
                                                        SectionPageRequest request, QWidget* parent)
-    : FundListScreen<NotificationListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("fundNotificationListScreen"));
     start();
     runGuarded(this, loadUnreadNotificationStatistics(), QStringLiteral("notification statistics"));
@@ -80,20 +80,6 @@ FundListChrome FundNotificationListScreen::chrome() const {
     return shape;
 }
 
-int FundNotificationListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> FundNotificationListScreen::storeSort(int value) {
-    const SetNotificationSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<NotificationSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> FundNotificationListScreen::loadStatistics() {
-    co_return ListStatistics{};
-}
-
 QCoro::Task<void> FundNotificationListScreen::loadUnreadNotificationStatistics() {
     const GetNotificationStatisticsUseCase getStatistics = useCases_.getStatistics;
     auto loading = getStatistics(fundId());
@@ -110,13 +96,6 @@ QCoro::Task<void> FundNotificationListScreen::loadUnreadNotificationStatistics()
     facts.unreadCount = statistics->unreadCount;
     applyNotificationEvent(NotificationEvent::statisticsArrived, request().fund.get(), nullptr, mayRead(),
                            facts);
-}
-
-QCoro::Task<FundNotificationListScreen::Page>
-FundNotificationListScreen::loadPage(NotificationCursor cursor) {
-    const FetchNotificationPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
 }
 
 ListRowContent FundNotificationListScreen::rowContent(const NotificationRow& row, bool wide) const {
@@ -152,17 +131,8 @@ QWidget* FundNotificationListScreen::floatingButton() {
     return add;
 }
 
-void FundNotificationListScreen::applySearch(NotificationFilter filter) {
-    filter_ = std::move(filter);
-    setFilterChanged(ListEvent::searched);
-}
-
-QCoro::Task<void> FundNotificationListScreen::openSearch() {
-    auto asking = openNotificationSearch(this, filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<NotificationFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<NotificationFilter>> FundNotificationListScreen::searchDialog() {
+    return openNotificationSearch(this, filter_);
 }
 
 void FundNotificationListScreen::placeNewNotification(const NotificationRow& row) {
