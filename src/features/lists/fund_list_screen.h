@@ -7,6 +7,7 @@
 #include "features/lists/list_rules.h"
 #include "model/funds/fund_id.h"
 #include "model/lists/list_placement.h"
+#include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
@@ -61,7 +62,8 @@ namespace pelvora {
 //                            placeholderRow(wide): the pure row builders of <list>_rows.h
 //        loadStatistics()/cachedStatistics(e)  the statistics use case reduced to ListStatistics
 //        isFilterEmpty()     whether the search button is highlighted
-//        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one)
+//        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one, and
+//                            chooseRowEntry shows it and finds the row again)
 //        floatingButton()    the add button or FabGroup (shown with readWrite only)
 //        openSearch(), exportList(type)   the search dialog and the export (default: a not-available page;
 //                            list_export_job.h shows the override over exportRows())
@@ -191,6 +193,12 @@ private:
     class QVBoxLayout* column_ = nullptr;
 };
 
+// What a row menu answered: the chosen entry and the index of its row now.
+template <class Entry> struct RowMenuChoice {
+    Entry entry;
+    int index = -1;
+};
+
 // The typed half: the model of Traits::Item rows under Traits::Cursor, the row actions and the placement.
 template <class Traits> class FundListScreen : public FundListScreenBase {
 public:
@@ -299,6 +307,23 @@ protected:
     // The model of a list just built (each renewal builds one): a list whose rows notify their changes
     // connects them here.
     virtual void modelCreated(Model* model) { (void)model; }
+
+    // The menu of the row with the id (its title and entries), then the chosen entry with the row's index
+    // found again by id (pages may have come while the menu was open); none when dismissed, when the screen
+    // went, or when the row left.
+    template <class Entry>
+    QCoro::Task<std::optional<RowMenuChoice<Entry>>> chooseRowEntry(qint64 rowId, QString title,
+                                                                    QList<TypedMenuEntry<Entry>> entries) {
+        auto choosing = chooseFromMenu<Entry>(this, std::move(title), std::move(entries));
+        auto guardedChoosing = guardedRoute(this, std::move(choosing));
+        const std::optional<Entry> chosen = co_await std::move(guardedChoosing);
+        if (!chosen)
+            co_return std::nullopt;
+        const int at = indexOfRow(rowId);
+        if (at < 0)
+            co_return std::nullopt;
+        co_return RowMenuChoice<Entry>{*chosen, at};
+    }
 
     // The danger dialog of a delete, then the row's animated removal and its totals leaving the statistics.
     // Answers whether the row was removed.

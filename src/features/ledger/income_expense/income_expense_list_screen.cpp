@@ -149,15 +149,12 @@ QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {
     const QList<IncomeExpenseRowAction> actions =
         incomeExpenseRowMenu(row, access(), claim().permissions.loans);
     auto choosing =
-        chooseFromMenu<IncomeExpenseRowAction>(this, formatMoney(currency_, row.amount), rowMenu(actions));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<IncomeExpenseRowAction> chosen = co_await std::move(guardedChoosing);
+        chooseRowEntry<IncomeExpenseRowAction>(row.id, formatMoney(currency_, row.amount), rowMenu(actions));
+    const std::optional<RowMenuChoice<IncomeExpenseRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case IncomeExpenseRowAction::relatedLoan: {
         auto opening = openRelatedLoanAt(at);
         co_await std::move(opening);

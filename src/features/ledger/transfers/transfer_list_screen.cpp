@@ -95,16 +95,13 @@ QCoro::Task<void> TransferListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const TransferListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<RowMenuEntry>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<RowMenuEntry>(row.id, formatMoney(currency_, row.amount),
                                                  standardRowMenuItems(access(), true));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<RowMenuEntry> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<RowMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    if (*chosen == RowMenuEntry::remove) {
+    const int at = chosen->index;
+    if (chosen->entry == RowMenuEntry::remove) {
         auto deleting = deleteTransferAt(at);
         co_await std::move(deleting);
     } else {

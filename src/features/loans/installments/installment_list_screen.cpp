@@ -211,16 +211,13 @@ QCoro::Task<void> InstallmentListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const InstallmentListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<InstallmentMenuEntry>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<InstallmentMenuEntry>(row.id, formatMoney(currency_, row.amount),
                                                          rowMenu(installmentRowMenu(row, access())));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<InstallmentMenuEntry> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<InstallmentMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case InstallmentMenuEntry::recordPayment: {
         auto paying = recordPaymentAt(at);
         co_await std::move(paying);

@@ -253,17 +253,14 @@ QCoro::Task<void> LoanListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const LoanListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<LoanRowAction>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<LoanRowAction>(row.id, formatMoney(currency_, row.amount),
                                                   rowMenu(loanRowActions(row, access())));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<LoanRowAction> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<LoanRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
+    const int at = chosen->index;
     using A = LoanRowAction;
-    switch (*chosen) {
+    switch (chosen->entry) {
     case A::payNext: {
         auto paying = payNextAt(at);
         co_await std::move(paying);

@@ -165,15 +165,12 @@ QCoro::Task<void> LoanTurnListScreen::showRowMenu(int index) {
     const LoanTurnListItem row = rows().at(index);
     const TurnRowActions actions = turnRowActions(row, access(), loansAccess());
     const QString title = row.member.profile ? personFullName(*row.member.profile) : QString();
-    auto choosing = chooseFromMenu<TurnEntry>(this, title, rowMenu(actions));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<TurnEntry> chosen = co_await std::move(guardedChoosing);
+    auto choosing = chooseRowEntry<TurnEntry>(row.id, title, rowMenu(actions));
+    const std::optional<RowMenuChoice<TurnEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case TurnEntry::grantLoan: {
         auto granting = grantLoanAt(at);
         co_await std::move(granting);

@@ -144,21 +144,20 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
     const MemberListItem row = rows().at(index);
     const MemberAccessTerms access = terms();
     const bool edits = memberOpenEntryEdits(access, canEditProfiles_.value_or(false), row);
-    auto choosing = chooseFromMenu<MemberRowAction>(
-        this, rowName(index),
+    auto choosing = chooseRowEntry<MemberRowAction>(
+        row.id, rowName(index),
         memberMenuEntries(memberRowMenu(access, canEditProfiles_.value_or(false), row), edits));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<MemberRowAction> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<MemberRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
     const int at = indexOfRow(row.id); // pages may have come while the menu was open
     if (at < 0)
         co_return;
     using A = MemberRowAction;
-    switch (*chosen) {
+    switch (chosen->entry) {
     case A::addDeposit:
     case A::addWithdrawal: {
-        auto opening = addDepositForRow(at, *chosen == A::addWithdrawal);
+        auto opening = addDepositForRow(at, chosen->entry == A::addWithdrawal);
         co_await std::move(opening);
         break;
     }

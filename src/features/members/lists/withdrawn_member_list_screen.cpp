@@ -60,17 +60,17 @@ QCoro::Task<void> WithdrawnMemberListScreen::showRowMenu(int index) {
         co_return;
     const MemberListItem row = rows().at(index);
     const MemberAccessTerms access = terms();
-    auto choosing = chooseFromMenu<MemberRowAction>(
-        this, rowName(index), memberMenuEntries(withdrawnMemberRowMenu(access, row), access.membersEditable));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<MemberRowAction> chosen = co_await std::move(guardedChoosing);
+    auto choosing = chooseRowEntry<MemberRowAction>(
+        row.id, rowName(index),
+        memberMenuEntries(withdrawnMemberRowMenu(access, row), access.membersEditable));
+    const std::optional<RowMenuChoice<MemberRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
     const int at = indexOfRow(row.id);
     if (at < 0)
         co_return;
     using A = MemberRowAction;
-    switch (*chosen) {
+    switch (chosen->entry) {
     case A::restore: {
         auto restoring = restoreWithdrawnMember(at);
         co_await std::move(restoring);

@@ -159,15 +159,12 @@ QCoro::Task<void> FundNotificationListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    auto choosing = chooseFromMenu<NotificationMenuEntry>(this, row->title, rowMenu(access()));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<NotificationMenuEntry> chosen = co_await std::move(guardedChoosing);
+    auto choosing = chooseRowEntry<NotificationMenuEntry>(row->id, row->title, rowMenu(access()));
+    const std::optional<RowMenuChoice<NotificationMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row->id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case NotificationMenuEntry::recipients: {
         auto opening = openRecipientsAt(at);
         co_await std::move(opening);
