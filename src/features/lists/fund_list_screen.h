@@ -3,6 +3,7 @@
 #include "core/session/session_store.h"
 #include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/list_base_texts.h"
 #include "features/lists/list_export_job.h"
 #include "features/lists/list_rules.h"
 #include "model/funds/fund_id.h"
@@ -338,6 +339,22 @@ protected:
             co_return false;
         removeLeftRow(row);
         co_return true;
+    }
+    // The common delete: the danger dialog with the title, the message and "حذف", whose button awaits
+    // `call(fund, id)` (a delete use case, copied) for the row at index; then as deleteRow.
+    template <class DeleteCall>
+    QCoro::Task<bool> deleteRowThrough(int index, QString title, QString message, DeleteCall call) {
+        if (index < 0 || index >= rows().size())
+            co_return false;
+        ListActionDialogSetup dialog;
+        dialog.title = std::move(title);
+        dialog.message = std::move(message);
+        dialog.confirmLabel = list_base_texts::remove;
+        dialog.action = [call, fund = fundId(), id = Traits::rowId(rows().at(index))] {
+            return call(fund, id);
+        };
+        auto removing = deleteRow(index, std::move(dialog));
+        co_return co_await std::move(removing);
     }
     // Removes the row (found again by id: pages may have come while a dialog was open) with its animation,
     // and takes its totals out of the statistics.

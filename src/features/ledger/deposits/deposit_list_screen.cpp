@@ -153,16 +153,8 @@ QCoro::Task<void> DepositListScreen::showRowMenu(int index) {
 QCoro::Task<void> DepositListScreen::deleteDepositAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const DepositListItem row = rows().at(index);
-    const DepositDeleteTexts texts = depositDeleteTexts(row);
-    const DeleteDepositUseCase deleteDeposit = useCases_.deleteDeposit;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = texts.title;
-    dialog.message = texts.message;
-    dialog.confirmLabel = QStringLiteral("حذف");
-    dialog.action = [deleteDeposit, fund, id = row.id] { return deleteDeposit(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    const DepositDeleteTexts texts = depositDeleteTexts(rows().at(index));
+    auto removing = deleteRowThrough(index, texts.title, texts.message, useCases_.deleteDeposit);
     co_await std::move(removing);
 }
 

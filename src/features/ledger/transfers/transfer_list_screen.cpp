@@ -114,14 +114,7 @@ QCoro::Task<void> TransferListScreen::deleteTransferAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const TransferDeleteTexts texts = transferDeleteTexts();
-    const DeleteTransferUseCase deleteTransfer = useCases_.deleteTransfer;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = texts.title;
-    dialog.message = texts.message;
-    dialog.confirmLabel = ltx::remove;
-    dialog.action = [deleteTransfer, fund, id = row.id] { return deleteTransfer(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing = deleteRowThrough(index, texts.title, texts.message, useCases_.deleteTransfer);
     co_await std::move(removing);
 }
 

@@ -302,14 +302,9 @@ QCoro::Task<void> InstallmentListScreen::deleteInstallmentAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const InstallmentListItem row = rows().at(index);
-    const DeleteInstallmentUseCase deleteInstallment = useCases_.deleteInstallment;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = itx::deleteTitle;
-    dialog.message = deleteInstallmentQuestion(formatMoney(currency_, row.amount), row);
-    dialog.confirmLabel = btx::remove;
-    dialog.action = [deleteInstallment, fund, id = row.id] { return deleteInstallment(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing = deleteRowThrough(index, itx::deleteTitle,
+                                     deleteInstallmentQuestion(formatMoney(currency_, row.amount), row),
+                                     useCases_.deleteInstallment);
     auto guardedRemoving = guarded(this, std::move(removing));
     const std::optional<bool> removed = co_await std::move(guardedRemoving);
     if (removed && *removed)

@@ -283,14 +283,9 @@ QCoro::Task<void> LoanTurnListScreen::openTurnAt(int index) {
 QCoro::Task<void> LoanTurnListScreen::deleteTurnAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const DeleteLoanTurnUseCase deleteTurn = useCases_.deleteTurn;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = QStringLiteral("حذف نوبت");
-    dialog.message = QStringLiteral("آیا برای حذف این نوبت اطمینان دارید؟");
-    dialog.confirmLabel = rowMenuEntryTitle(RowMenuEntry::remove);
-    dialog.action = [deleteTurn, fund, id = rows().at(index).id] { return deleteTurn(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing =
+        deleteRowThrough(index, QStringLiteral("حذف نوبت"),
+                         QStringLiteral("آیا برای حذف این نوبت اطمینان دارید؟"), useCases_.deleteTurn);
     co_await std::move(removing);
 }
 

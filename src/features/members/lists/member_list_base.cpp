@@ -134,16 +134,7 @@ void MemberListBase::openSectionForRow(int index, DrawerMenuItem section) {
 QCoro::Task<void> MemberListBase::deleteMemberAt(int index, QString title, QString message) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const qint64 memberId = rows().at(index).id;
-    const DeleteMemberUseCase deleteMember = services_.deleteMember;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.type = DialogType::danger;
-    dialog.title = std::move(title);
-    dialog.message = std::move(message);
-    dialog.confirmLabel = list_base_texts::remove;
-    dialog.action = [deleteMember, fund, memberId] { return deleteMember(fund, memberId); };
-    auto deleting = deleteRow(index, std::move(dialog));
+    auto deleting = deleteRowThrough(index, std::move(title), std::move(message), services_.deleteMember);
     co_await std::move(deleting);
 }
 

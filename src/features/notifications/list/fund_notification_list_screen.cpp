@@ -224,15 +224,8 @@ QCoro::Task<void> FundNotificationListScreen::deleteForAllAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    const DeleteNotificationUseCase deleteNotification = useCases_.deleteNotification;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.type = DialogType::danger;
-    dialog.title = ntx::deleteTitle;
-    dialog.message = ntx::deleteForAll;
-    dialog.confirmLabel = ntx::remove;
-    dialog.action = [deleteNotification, fund, id = row->id] { return deleteNotification(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing =
+        deleteRowThrough(index, ntx::deleteTitle, ntx::deleteForAll, useCases_.deleteNotification);
     auto guardedRemoving = guarded(this, std::move(removing));
     const std::optional<bool> removed = co_await std::move(guardedRemoving);
     if (removed && *removed)
