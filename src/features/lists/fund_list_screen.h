@@ -251,6 +251,20 @@ public:
             insertRow(*outcome.insertAt, std::move(row));
         applyStatistics(outcome.statistics);
     }
+    // A row a form created, placed in the list's order (`direction`) when it matches the filter, with the
+    // statistics following (placeNewRow).
+    void placeCreatedRow(const Item& row, bool matches, SortDirection direction) {
+        applyNewRow(row, placeNewRow<Traits>(rows(), allPagesLoaded(), row, matches, direction));
+    }
+    // The row at `index` changed into `row`: replaced, moved or removed (placeChangedRow); nothing for an
+    // index out of range.
+    void placeEditedRow(int index, const Item& row, bool matches, SortDirection direction) {
+        if (index < 0 || index >= rows().size())
+            return;
+        const Item before = rows().at(index);
+        applyChangedRow(
+            row, placeChangedRow<Traits>(rows(), allPagesLoaded(), index, before, row, matches, direction));
+    }
     // Applies what placeChangedRow decided for the row at outcome.placement.index, now `row`.
     void applyChangedRow(Item row, const ChangedRowOutcome& outcome) {
         const RowPlacement& p = outcome.placement;

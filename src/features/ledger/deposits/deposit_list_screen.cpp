@@ -114,21 +114,11 @@ void DepositListScreen::placeNewDeposit(const DepositListItem& row) {
         renew(ListEvent::fullReload);
         return;
     }
-    const auto direction =
-        sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-    applyNewRow(row, placeNewRow<DepositListTraits>(rows(), allPagesLoaded(), row,
-                                                    depositMatchesFilter(row, filter_, true), direction));
+    placeCreatedRow(row, depositMatchesFilter(row, filter_, true), direction());
 }
 
 void DepositListScreen::placeChangedDeposit(int index, const DepositListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    const auto direction =
-        sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-    const DepositListItem before = rows().at(index);
-    applyChangedRow(row,
-                    placeChangedRow<DepositListTraits>(rows(), allPagesLoaded(), index, before, row,
-                                                       depositMatchesFilter(row, filter_, false), direction));
+    placeEditedRow(index, row, depositMatchesFilter(row, filter_, false), direction());
 }
 
 QCoro::Task<void> DepositListScreen::showRowMenu(int index) {

@@ -128,18 +128,11 @@ QCoro::Task<std::optional<IncomeExpenseFilter>> IncomeExpenseListScreen::searchD
 }
 
 void IncomeExpenseListScreen::placeNewEntry(const IncomeExpenseListItem& row) {
-    applyNewRow(row,
-                placeNewRow<IncomeExpenseListTraits>(rows(), allPagesLoaded(), row,
-                                                     incomeExpenseMatchesFilter(row, filter_), direction()));
+    placeCreatedRow(row, incomeExpenseMatchesFilter(row, filter_), direction());
 }
 
 void IncomeExpenseListScreen::placeChangedEntry(int index, const IncomeExpenseListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    const IncomeExpenseListItem before = rows().at(index);
-    applyChangedRow(
-        row, placeChangedRow<IncomeExpenseListTraits>(rows(), allPagesLoaded(), index, before, row,
-                                                      incomeExpenseMatchesFilter(row, filter_), direction()));
+    placeEditedRow(index, row, incomeExpenseMatchesFilter(row, filter_), direction());
 }
 
 QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {

@@ -78,17 +78,11 @@ QCoro::Task<std::optional<TransferFilter>> TransferListScreen::searchDialog() {
 }
 
 void TransferListScreen::placeNewTransfer(const TransferListItem& row) {
-    applyNewRow(row, placeNewRow<TransferListTraits>(rows(), allPagesLoaded(), row,
-                                                     transferMatchesFilter(row, filter_), direction()));
+    placeCreatedRow(row, transferMatchesFilter(row, filter_), direction());
 }
 
 void TransferListScreen::placeChangedTransfer(int index, const TransferListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    const TransferListItem before = rows().at(index);
-    applyChangedRow(row,
-                    placeChangedRow<TransferListTraits>(rows(), allPagesLoaded(), index, before, row,
-                                                        transferMatchesFilter(row, filter_), direction()));
+    placeEditedRow(index, row, transferMatchesFilter(row, filter_), direction());
 }
 
 QCoro::Task<void> TransferListScreen::showRowMenu(int index) {
