@@ -131,6 +131,22 @@ void MemberListBase::openSectionForRow(int index, DrawerMenuItem section) {
     request().openSectionForMember(rows().at(index), section);
 }
 
+bool MemberListBase::openListedSectionForRow(int index, MemberRowAction action) {
+    using A = MemberRowAction;
+    static const QList<std::pair<MemberRowAction, DrawerMenuItem>> listed = {
+        {A::listDeposits, DrawerMenuItem::deposits},
+        {A::listLoans, DrawerMenuItem::loans},
+        {A::listInstallments, DrawerMenuItem::installments},
+        {A::listLoanTurns, DrawerMenuItem::loanTurns},
+    };
+    for (const auto& [entry, section] : listed)
+        if (entry == action) {
+            openSectionForRow(index, section);
+            return true;
+        }
+    return false;
+}
+
 QCoro::Task<void> MemberListBase::deleteMemberAt(int index, QString title, QString message) {
     if (index < 0 || index >= rows().size())
         co_return;

@@ -34,6 +34,8 @@ public:
     void dialPhoneNumber(const QString& number);
     // The shell shows the section narrowed to the row's member.
     void openSectionForRow(int index, DrawerMenuItem section);
+    // The section a "لیست …" entry names, narrowed to the row's member; false for any other entry.
+    bool openListedSectionForRow(int index, MemberRowAction action);
     // The danger dialog, DeleteMemberUseCase, then the row leaves with its figures.
     QCoro::Task<void> deleteMemberAt(int index, QString title, QString message);
     // The member form for the row (none: a new member), then its result: a join request reloads both

@@ -150,8 +150,8 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
     const std::optional<RowMenuChoice<MemberRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
+    const int at = chosen->index;
+    if (openListedSectionForRow(at, chosen->entry))
         co_return;
     using A = MemberRowAction;
     switch (chosen->entry) {
@@ -179,18 +179,6 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         co_await std::move(sharing);
         break;
     }
-    case A::listDeposits:
-        openSectionForRow(at, DrawerMenuItem::deposits);
-        break;
-    case A::listLoans:
-        openSectionForRow(at, DrawerMenuItem::loans);
-        break;
-    case A::listInstallments:
-        openSectionForRow(at, DrawerMenuItem::installments);
-        break;
-    case A::listLoanTurns:
-        openSectionForRow(at, DrawerMenuItem::loanTurns);
-        break;
     case A::open: {
         auto opening = openMemberForm(at);
         co_await std::move(opening);
@@ -206,7 +194,7 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         co_await std::move(deleting);
         break;
     }
-    case A::restore:
+    default: // restoring is the withdrawn list's; the listed sections are opened above
         break;
     }
 }

@@ -66,8 +66,8 @@ QCoro::Task<void> WithdrawnMemberListScreen::showRowMenu(int index) {
     const std::optional<RowMenuChoice<MemberRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id);
-    if (at < 0)
+    const int at = chosen->index;
+    if (openListedSectionForRow(at, chosen->entry))
         co_return;
     using A = MemberRowAction;
     switch (chosen->entry) {
@@ -76,18 +76,6 @@ QCoro::Task<void> WithdrawnMemberListScreen::showRowMenu(int index) {
         co_await std::move(restoring);
         break;
     }
-    case A::listDeposits:
-        openSectionForRow(at, DrawerMenuItem::deposits);
-        break;
-    case A::listLoanTurns:
-        openSectionForRow(at, DrawerMenuItem::loanTurns);
-        break;
-    case A::listLoans:
-        openSectionForRow(at, DrawerMenuItem::loans);
-        break;
-    case A::listInstallments:
-        openSectionForRow(at, DrawerMenuItem::installments);
-        break;
     case A::open: {
         auto opening = openWithdrawnMemberForm(at);
         co_await std::move(opening);
