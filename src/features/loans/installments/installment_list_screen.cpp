@@ -66,7 +66,7 @@ QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, qint64 id,
         auto guardedPaying = guarded(picker, std::move(paying));
         const auto paid = co_await std::move(guardedPaying);
         if (paid)
-            closeCurrentRouteWith(picker, std::any(at));
+            closeWithResultOf<JalaliDatePickerDialog>(picker, at);
     } catch (const ApiException& e) {
         if (e.statusCode != 404 || !isMounted(picker))
             throw;

@@ -93,7 +93,7 @@ QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, LoanListItem
             co_return;
         outcome->row = applyNextPayment(row, *next, paid, jalaliToday());
     }
-    closeCurrentRouteWith(picker, std::any(paid));
+    closeWithResultOf<JalaliDatePickerDialog>(picker, paid);
 }
 
 QCoro::Task<void> settleOnDate(SettleLoanUseCase settle, FundId fund, LoanListItem row,
@@ -117,7 +117,7 @@ QCoro::Task<void> settleOnDate(SettleLoanUseCase settle, FundId fund, LoanListIt
             co_return;
         outcome->row = applySettlement(row, *created, paid);
     }
-    closeCurrentRouteWith(picker, std::any(paid));
+    closeWithResultOf<JalaliDatePickerDialog>(picker, paid);
 }
 
 // The section's starting filter: one loan (a fee's loan, a loan handed over) or one member's loans.

@@ -69,7 +69,7 @@ QCoro::Task<void> markPaidThenClose(UpdateLoanTurnStatusUseCase update, FundId f
     const bool done = co_await std::move(guardedMarking);
     if (!done)
         co_return;
-    closeCurrentRouteWith(picker.data(), std::any(std::move(loan)));
+    closeWithResultOf<MemberLoanPickerDialog>(picker.data(), std::move(loan));
 }
 
 } // namespace

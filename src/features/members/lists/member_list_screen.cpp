@@ -13,6 +13,7 @@
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {
 
@@ -32,7 +33,7 @@ QCoro::Task<void> withdrawOnDate(SetMemberWithdrawalUseCase setWithdrawal, FundI
     auto guardedSave = guarded(picker, std::move(saving));
     const bool shown = co_await std::move(guardedSave);
     if (shown)
-        closeCurrentRouteWith(picker, std::any(date.withoutTime()));
+        closeWithResultOf<JalaliDatePickerDialog>(picker, date.withoutTime());
 }
 
 } // namespace
