@@ -15,7 +15,6 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
@@ -167,9 +166,7 @@ void InstallmentFormScreen::buildFields() {
     paymentDate_->setObjectName(QStringLiteral("paymentDate"));
     grid->addWidget(paymentDate_);
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(itx::trackingCode, trackingCode_));
     grid->addSpacer();
 

@@ -309,9 +309,7 @@ void LoanFormScreen::buildFields() {
     planRow_ = fieldPair(intervalField_, dueColumn, 12, cells);
     grid->addWidget(planRow_);
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(ltx::trackingCode, trackingCode_));
     grid->addSpacer();
 
