@@ -55,12 +55,6 @@ FormPage::Options formOptions(const InstallmentFormRequest& request) {
     return {mode, title, saveLabel, request.requestId};
 }
 
-std::optional<FormAuditStamp> stampOf(const JalaliDate& when, const std::optional<UserName>& who) {
-    if (!who)
-        return std::nullopt;
-    return FormAuditStamp{when, *who};
-}
-
 } // namespace
 
 InstallmentFormUseCases InstallmentFormUseCases::fromContainer() {
@@ -224,13 +218,7 @@ void InstallmentFormScreen::fillInstallmentForm(const InstallmentDetails& detail
     loaded_.reset();
     if (details.id != 0)
         loaded_ = details;
-    std::optional<FormAuditStamp> created;
-    if (details.audit.createdBy != 0)
-        created = stampOf(details.audit.createdAt, details.audit.creator);
-    std::optional<FormAuditStamp> edited;
-    if (created && details.audit.updatedBy && details.audit.updatedAt)
-        edited = stampOf(*details.audit.updatedAt, details.audit.updater);
-    setAuditStamps(created, edited);
+    setAuditStamps(details.audit);
 }
 
 QCoro::Task<std::optional<InstallmentFormScreen::Adjustment>>
