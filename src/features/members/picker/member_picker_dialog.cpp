@@ -20,6 +20,7 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ QWidget* pickerScrollBody(QWidget* view) {
     column->addWidget(view);
     column->addStretch();
     scroll->setWidget(body);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea,#pickerScrollBody{background:transparent;}"));
+    theme::setClearScrollLook(scroll);
     return scroll;
 }
 
