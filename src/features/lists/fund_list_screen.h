@@ -3,10 +3,12 @@
 #include "core/session/session_store.h"
 #include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/list_base_texts.h"
 #include "features/lists/list_export_job.h"
 #include "features/lists/list_rules.h"
 #include "model/funds/fund_id.h"
 #include "model/lists/list_placement.h"
+#include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
@@ -50,7 +52,9 @@ namespace pelvora {
 //        };
 //      A list ordered by several keys gives one order struct per key (members: deposit, loan balance).
 //   2. The screen: class DepositListScreen : public FundListScreen<DepositListTraits>, whose constructor
-//      sets its own members and then calls start(). It overrides:
+//      sets its own members and then calls start(). A list whose sort, statistics, pages and search come
+//      from its struct of use cases over one filter derives from UseCaseListScreen instead
+//      (use_case_list_screen.h), which writes those overrides once. It overrides:
 //        chrome()            title, sort items, chips (FilterChipSetup), statistics labels, table columns,
 //                            the section's access level (claim().permissions.<section>)
 //        readSort()/storeSort(value)        the get-sort and set-sort use cases
@@ -59,7 +63,8 @@ namespace pelvora {
 //                            placeholderRow(wide): the pure row builders of <list>_rows.h
 //        loadStatistics()/cachedStatistics(e)  the statistics use case reduced to ListStatistics
 //        isFilterEmpty()     whether the search button is highlighted
-//        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one)
+//        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one, and
+//                            chooseRowEntry shows it and finds the row again)
 //        floatingButton()    the add button or FabGroup (shown with readWrite only)
 //        openSearch(), exportList(type)   the search dialog and the export (default: a not-available page;
 //                            list_export_job.h shows the override over exportRows())
@@ -189,6 +194,12 @@ private:
     class QVBoxLayout* column_ = nullptr;
 };
 
+// What a row menu answered: the chosen entry and the index of its row now.
+template <class Entry> struct RowMenuChoice {
+    Entry entry;
+    int index = -1;
+};
+
 // The typed half: the model of Traits::Item rows under Traits::Cursor, the row actions and the placement.
 template <class Traits> class FundListScreen : public FundListScreenBase {
 public:
@@ -239,6 +250,20 @@ public:
         if (outcome.insertAt)
             insertRow(*outcome.insertAt, std::move(row));
         applyStatistics(outcome.statistics);
+    }
+    // A row a form created, placed in the list's order (`direction`) when it matches the filter, with the
+    // statistics following (placeNewRow).
+    void placeCreatedRow(const Item& row, bool matches, SortDirection direction) {
+        applyNewRow(row, placeNewRow<Traits>(rows(), allPagesLoaded(), row, matches, direction));
+    }
+    // The row at `index` changed into `row`: replaced, moved or removed (placeChangedRow); nothing for an
+    // index out of range.
+    void placeEditedRow(int index, const Item& row, bool matches, SortDirection direction) {
+        if (index < 0 || index >= rows().size())
+            return;
+        const Item before = rows().at(index);
+        applyChangedRow(
+            row, placeChangedRow<Traits>(rows(), allPagesLoaded(), index, before, row, matches, direction));
     }
     // Applies what placeChangedRow decided for the row at outcome.placement.index, now `row`.
     void applyChangedRow(Item row, const ChangedRowOutcome& outcome) {
@@ -298,6 +323,23 @@ protected:
     // connects them here.
     virtual void modelCreated(Model* model) { (void)model; }
 
+    // The menu of the row with the id (its title and entries), then the chosen entry with the row's index
+    // found again by id (pages may have come while the menu was open); none when dismissed, when the screen
+    // went, or when the row left.
+    template <class Entry>
+    QCoro::Task<std::optional<RowMenuChoice<Entry>>> chooseRowEntry(qint64 rowId, QString title,
+                                                                    QList<TypedMenuEntry<Entry>> entries) {
+        auto choosing = chooseFromMenu<Entry>(this, std::move(title), std::move(entries));
+        auto guardedChoosing = guardedRoute(this, std::move(choosing));
+        const std::optional<Entry> chosen = co_await std::move(guardedChoosing);
+        if (!chosen)
+            co_return std::nullopt;
+        const int at = indexOfRow(rowId);
+        if (at < 0)
+            co_return std::nullopt;
+        co_return RowMenuChoice<Entry>{*chosen, at};
+    }
+
     // The danger dialog of a delete, then the row's animated removal and its totals leaving the statistics.
     // Answers whether the row was removed.
     QCoro::Task<bool> deleteRow(int index, ListActionDialogSetup dialog) {
@@ -311,6 +353,22 @@ protected:
             co_return false;
         removeLeftRow(row);
         co_return true;
+    }
+    // The common delete: the danger dialog with the title, the message and "حذف", whose button awaits
+    // `call(fund, id)` (a delete use case, copied) for the row at index; then as deleteRow.
+    template <class DeleteCall>
+    QCoro::Task<bool> deleteRowThrough(int index, QString title, QString message, DeleteCall call) {
+        if (index < 0 || index >= rows().size())
+            co_return false;
+        ListActionDialogSetup dialog;
+        dialog.title = std::move(title);
+        dialog.message = std::move(message);
+        dialog.confirmLabel = list_base_texts::remove;
+        dialog.action = [call, fund = fundId(), id = Traits::rowId(rows().at(index))] {
+            return call(fund, id);
+        };
+        auto removing = deleteRow(index, std::move(dialog));
+        co_return co_await std::move(removing);
     }
     // Removes the row (found again by id: pages may have come while a dialog was open) with its animation,
     // and takes its totals out of the statistics.

@@ -1,8 +1,16 @@
 #include "ui_kit/dialogs/search_dialog_parts.h"
 
+#include "core/l10n/money_input.h"
+#include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/field_pair.h"
+#include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/style/app_style.h"
 
-#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include <memory>
 
 namespace pelvora {
 
@@ -17,8 +25,10 @@ QPushButton* textButton(const QString& text, const QString& key) {
 
 } // namespace
 
-SearchDialogParts::SearchDialogParts()
-    : content(new QWidget),
+SearchDialogParts::SearchDialogParts() : SearchDialogParts(new QWidget) {}
+
+SearchDialogParts::SearchDialogParts(QWidget* ownContent)
+    : content(ownContent),
       search(textButton(QStringLiteral("جست‌وجو"), QStringLiteral("searchButton"))),
       cancel(textButton(QStringLiteral("انصراف"), QStringLiteral("cancelButton"))),
       clear(textButton(QStringLiteral("پاک‌کردن"), QStringLiteral("clearButton"))) {}
@@ -37,13 +47,44 @@ AppDialogSetup SearchDialogParts::setup(const QString& title) const {
 }
 
 QWidget* searchFieldPair(QWidget* first, QWidget* second, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
-    return cell;
+    return fieldPair(first, second, searchGridGap, parent);
+}
+
+QLineEdit* searchIdEdit(const QString& key, const QString& text, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(key);
+    setTypedLengthLimit(edit, 18);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    attachInputFormatter(edit, std::make_shared<DigitsInputFormatter>(1));
+    edit->setText(text);
+    return edit;
+}
+
+QLineEdit* searchTrackingCodeEdit(const QString& text, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("trackingCode"));
+    setTypedLengthLimit(edit, 40);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(edit, std::make_shared<LatinDigitsInputFormatter>());
+    edit->setText(text);
+    return edit;
+}
+
+JalaliDateField* searchDateField(const QString& label, const QString& key, bool months, const QString& text,
+                                 QWidget* parent) {
+    auto* field = new JalaliDateField({label, months, false, true}, parent);
+    field->setObjectName(key);
+    field->setText(text);
+    return field;
+}
+
+MoneyField* searchMoneyField(const QString& label, const QString& key, Currency currency, const QString& text,
+                             QWidget* parent) {
+    auto* field = new MoneyField(label, currency, true, parent);
+    field->setObjectName(key);
+    field->lineEdit()->setText(text);
+    return field;
 }
 
 } // namespace pelvora

@@ -1,9 +1,11 @@
 #include "ui_kit/forms/form_page.h"
 
+#include "core/l10n/money_input.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
@@ -158,6 +160,13 @@ QLineEdit* FormPage::makeLineEdit(const QString& objectName, int maxLength, bool
     edit->setObjectName(objectName);
     setTypedLengthLimit(edit, maxLength);
     edit->setReadOnly(!editable);
+    return edit;
+}
+
+QLineEdit* FormPage::makeTrackingCodeEdit(bool editable) {
+    QLineEdit* edit = makeLineEdit(QStringLiteral("trackingCode"), 40, editable);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    attachInputFormatter(edit, std::make_shared<LatinDigitsInputFormatter>());
     return edit;
 }
 

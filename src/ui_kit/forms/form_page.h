@@ -157,6 +157,8 @@ protected:
     void addField(FormField* field, bool required = false, std::optional<bool> editable = std::nullopt);
     // A line edit with the typed length limit, read-only in view mode.
     QLineEdit* makeLineEdit(const QString& objectName, int maxLength, bool editable);
+    // The tracking code ("trackingCode"): at most 40, digits made Latin, left to right.
+    QLineEdit* makeTrackingCodeEdit(bool editable);
     // Widgets that are disabled while saving (a picture field).
     void lockWhileSaving(QWidget* widget);
 

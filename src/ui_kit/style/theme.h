@@ -70,6 +70,18 @@ inline constexpr QRgb onPrimaryDisabled = 0x61FFFFFF;
 // Money rows: deposits and incomes green, withdrawals and expenses red.
 inline constexpr QRgb depositAmount = 0xFF4CAF50;
 inline constexpr QRgb withdrawalAmount = 0xFFF44336;
+// Row-menu icons: adding green, the lists of a row blue, sharing purple, moving orange, removing red.
+inline constexpr QRgb menuAdd = 0xFF4CAF50;
+inline constexpr QRgb menuList = 0xFF2196F3;
+inline constexpr QRgb menuShare = 0xFF9C27B0;
+inline constexpr QRgb menuMove = 0xFFFF9800;
+inline constexpr QRgb menuRemove = 0xFFF44336;
+// The pills of a member row's deferred deposits and installments.
+inline constexpr QRgb deferredDeposit = 0xFFBDA29A;
+inline constexpr QRgb deferredInstallment = 0xFFFF9800;
+// The outline of a boxed field, and the dark bar between the parts of a table.
+inline constexpr QRgb fieldOutline = 0xFFBDBDBD;
+inline constexpr QRgb strongDivider = 0xFF616161;
 } // namespace colors
 
 inline QColor color(QRgb argb) {

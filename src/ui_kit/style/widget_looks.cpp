@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -83,6 +84,29 @@ void setPillLabelLook(QWidget* label, QRgb background) {
     label->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:%3px;padding:0 8px;")
                              .arg(css(colors::white), css(background))
                              .arg(metrics::dialogCornerRadius));
+}
+
+void setChipLabelLook(QWidget* label, QRgb background) {
+    label->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:12px;padding:4px 10px;")
+                             .arg(css(colors::white), css(background)));
+}
+
+void setBoxedFieldButtonLook(QAbstractButton* button, QRgb text) {
+    button->setStyleSheet(QStringLiteral("QPushButton{text-align:right;padding:0 8px;color:%1;background:%2;"
+                                         "border:1px solid %3;border-radius:2px;}"
+                                         "QPushButton:disabled{background:transparent;}")
+                              .arg(css(text), css(colors::white), css(colors::fieldOutline)));
+}
+
+void setLineLook(QWidget* line, QRgb colour) {
+    line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(css(colour)));
+}
+
+void setClearScrollLook(QScrollArea* scroll) {
+    QString sheet = QStringLiteral("QScrollArea");
+    if (scroll->widget() && !scroll->widget()->objectName().isEmpty())
+        sheet += QStringLiteral(",#") + scroll->widget()->objectName();
+    scroll->setStyleSheet(sheet + QStringLiteral("{background:transparent;}"));
 }
 
 } // namespace pelvora::theme

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QScrollArea;
 class QWidget;
 
 // The looks that a screen gives one of its widgets, built from theme colours: the only style sheets outside
@@ -43,5 +44,17 @@ void setOutlinedFieldLook(QLineEdit* field);
 
 // A small label on a filled rounded pill (white text).
 void setPillLabelLook(QWidget* label, QRgb background);
+// A status chip: white text on a fully rounded fill, padded.
+void setChipLabelLook(QWidget* label, QRgb background);
+
+// A button boxed like the text fields beside it (white, outlined, its text at the start in `text`); no fill
+// while disabled.
+void setBoxedFieldButtonLook(QAbstractButton* button, QRgb text);
+
+// A thin line (a QFrame divider) filled with `colour`, without its frame.
+void setLineLook(QWidget* line, QRgb colour);
+
+// A scroll area and the widget it scrolls, both without a background (the dialog shows through).
+void setClearScrollLook(QScrollArea* scroll);
 
 } // namespace pelvora::theme

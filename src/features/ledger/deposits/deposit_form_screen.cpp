@@ -12,7 +12,6 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/month_range_picker.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
@@ -140,9 +139,7 @@ void DepositFormScreen::buildFields() {
         grid->addWidget(months_);
     }
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(ltx::trackingCode, trackingCode_));
     grid->addSpacer();
 

@@ -25,10 +25,6 @@ std::optional<DepositMemberFilter> presetMember(const SectionPageRequest& reques
 
 } // namespace
 
-ListStatistics depositListStatistics(const DepositStatistics& statistics) {
-    return {statistics.count, {statistics.amount}};
-}
-
 DepositListUseCases DepositListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
@@ -47,7 +43,7 @@ DepositListUseCases DepositListUseCases::fromContainer() {
 
 DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRequest request,
                                      QWidget* parent)
-    : FundListScreen<DepositListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("depositListScreen"));
     filter_.member = presetMember(this->request());
     currency_ = useCases_.getCurrency();
@@ -76,35 +72,6 @@ FundListChrome DepositListScreen::chrome() const {
     return shape;
 }
 
-int DepositListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> DepositListScreen::storeSort(int value) {
-    const SetDepositSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<DepositSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> DepositListScreen::loadStatistics() {
-    const GetDepositStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const DepositStatistics statistics = co_await std::move(loading);
-    co_return depositListStatistics(statistics);
-}
-
-std::optional<ListStatistics> DepositListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<DepositStatistics>(&e.cached))
-        return depositListStatistics(*cached);
-    return std::nullopt;
-}
-
-QCoro::Task<DepositListScreen::Page> DepositListScreen::loadPage(DepositCursor cursor) {
-    const FetchDepositPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent DepositListScreen::rowContent(const DepositListItem& row, bool wide) const {
     return depositRowContent(row, wide, {currency_, access()});
 }
@@ -124,19 +91,9 @@ QWidget* DepositListScreen::floatingButton() {
     return group;
 }
 
-void DepositListScreen::setFilter(DepositFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void DepositListScreen::toggleKind(bool withdrawals, bool on) {
     setFilter(withdrawals ? copyDepositFilter(filter_, std::nullopt, on) : copyDepositFilter(filter_, on),
               ListEvent::chipToggled);
-}
-
-void DepositListScreen::applySearch(DepositFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
 }
 
 QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
@@ -144,12 +101,12 @@ QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
     return exportRows(type, exportCall(services, &ListExporters::deposits), services, filter_, currency_);
 }
 
-QCoro::Task<void> DepositListScreen::openSearch() {
-    auto asking = openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<DepositFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<DepositFilter>> DepositListScreen::searchDialog() {
+    return openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
+}
+
+SortDirection DepositListScreen::direction() const {
+    return sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
 }
 
 void DepositListScreen::placeNewDeposit(const DepositListItem& row) {
@@ -157,37 +114,24 @@ void DepositListScreen::placeNewDeposit(const DepositListItem& row) {
         renew(ListEvent::fullReload);
         return;
     }
-    const auto direction =
-        sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-    applyNewRow(row, placeNewRow<DepositListTraits>(rows(), allPagesLoaded(), row,
-                                                    depositMatchesFilter(row, filter_, true), direction));
+    placeCreatedRow(row, depositMatchesFilter(row, filter_, true), direction());
 }
 
 void DepositListScreen::placeChangedDeposit(int index, const DepositListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    const auto direction =
-        sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-    const DepositListItem before = rows().at(index);
-    applyChangedRow(row,
-                    placeChangedRow<DepositListTraits>(rows(), allPagesLoaded(), index, before, row,
-                                                       depositMatchesFilter(row, filter_, false), direction));
+    placeEditedRow(index, row, depositMatchesFilter(row, filter_, false), direction());
 }
 
 QCoro::Task<void> DepositListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const DepositListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<RowMenuEntry>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<RowMenuEntry>(row.id, formatMoney(currency_, row.amount),
                                                  standardRowMenuItems(access(), depositRowAllows(row)));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<RowMenuEntry> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<RowMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    if (*chosen == RowMenuEntry::remove) {
+    const int at = chosen->index;
+    if (chosen->entry == RowMenuEntry::remove) {
         auto deleting = deleteDepositAt(at);
         co_await std::move(deleting);
     } else {
@@ -199,16 +143,8 @@ QCoro::Task<void> DepositListScreen::showRowMenu(int index) {
 QCoro::Task<void> DepositListScreen::deleteDepositAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const DepositListItem row = rows().at(index);
-    const DepositDeleteTexts texts = depositDeleteTexts(row);
-    const DeleteDepositUseCase deleteDeposit = useCases_.deleteDeposit;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = texts.title;
-    dialog.message = texts.message;
-    dialog.confirmLabel = QStringLiteral("حذف");
-    dialog.action = [deleteDeposit, fund, id = row.id] { return deleteDeposit(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    const DepositDeleteTexts texts = depositDeleteTexts(rows().at(index));
+    auto removing = deleteRowThrough(index, texts.title, texts.message, useCases_.deleteDeposit);
     co_await std::move(removing);
 }
 

@@ -3,8 +3,8 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/validators.h"
-#include "features/ledger/ledger_search_fields.h"
 #include "features/ledger/ledger_texts.h"
+#include "ui_kit/dialogs/search_field_reading.h"
 
 #include <tuple>
 

@@ -1,8 +1,8 @@
 #include "features/ledger/deposits/deposit_search_dialog.h"
 
-#include "features/ledger/ledger_search_parts.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/members/picker/member_select_field.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_filter_chips.h"
@@ -22,13 +22,11 @@ namespace ltx = ledger_texts;
 
 } // namespace
 
-struct DepositSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    SearchDialogButtons buttons = makeSearchDialogButtons();
+struct DepositSearchDialog::Parts : SearchDialogParts {
     Currency currency = Currency::rial;
     std::shared_ptr<FundAccountRepository> accounts;
 
-    AppDialogSetup setup() const { return searchDialogSetup(ltx::depositSearch, content, buttons); }
+    AppDialogSetup setup() const { return SearchDialogParts::setup(ltx::depositSearch); }
 };
 
 DepositSearchDialog::DepositSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim,
@@ -49,8 +47,8 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
     : AppDialog(parts->setup(), parent), claim_(std::move(claim)), incoming_(std::move(filter)),
       managerView_(claim_.permissions.deposits != AccessLevel::none),
       state_(std::make_shared<DepositSearchInput>(depositSearchInput(incoming_, parts->currency))),
-      members_(std::make_shared<QList<MemberBrief>>(state_->members)), search_(parts->buttons.search),
-      clear_(parts->buttons.clear), cancel_(parts->buttons.cancel) {
+      members_(std::make_shared<QList<MemberBrief>>(state_->members)), search_(parts->search),
+      clear_(parts->clear), cancel_(parts->cancel) {
     setObjectName(QStringLiteral("depositSearchDialog"));
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("depositSearchFields"));
@@ -89,19 +87,19 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
     trackingCode_ = searchTrackingCodeEdit(state_->trackingCode, content);
     submitOnEnter(id_);
     submitOnEnter(trackingCode_);
-    grid->addWidget(searchPair(new FormField(ltx::id, id_, content),
-                               new FormField(ltx::trackingCode, trackingCode_, content), content));
+    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
+                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
 
     paymentFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("paymentDateFrom"), false,
                                    state_->paymentDateFrom, content);
     paymentTo_ = searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("paymentDateTo"), false,
                                  state_->paymentDateTo, content);
-    grid->addWidget(searchPair(paymentFrom_, paymentTo_, content));
+    grid->addWidget(searchFieldPair(paymentFrom_, paymentTo_, content));
     monthFrom_ = searchDateField(QStringLiteral("بابت از"), QStringLiteral("forDateFrom"), true,
                                  state_->forDateFrom, content);
     monthTo_ = searchDateField(QStringLiteral("بابت تا"), QStringLiteral("forDateTo"), true,
                                state_->forDateTo, content);
-    grid->addWidget(searchPair(monthFrom_, monthTo_, content));
+    grid->addWidget(searchFieldPair(monthFrom_, monthTo_, content));
 
     minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
                                   state_->minAmount, content);
@@ -109,7 +107,7 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
                                   state_->maxAmount, content);
     submitOnEnter(minAmount_->lineEdit());
     submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchPair(minAmount_, maxAmount_, content));
+    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
 
     connect(search_, &QPushButton::clicked, this, &DepositSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this,

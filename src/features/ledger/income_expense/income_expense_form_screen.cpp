@@ -113,9 +113,7 @@ void IncomeExpenseFormScreen::buildFields() {
     date_->formField()->setRequired(!isReadOnly());
     grid->addWidget(date_);
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(ltx::trackingCode, trackingCode_));
     grid->addSpacer();
 

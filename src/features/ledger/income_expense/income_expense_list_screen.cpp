@@ -44,10 +44,6 @@ QList<TypedMenuEntry<IncomeExpenseRowAction>> rowMenu(const QList<IncomeExpenseR
 
 } // namespace
 
-ListStatistics incomeExpenseListStatistics(const IncomeExpenseStatistics& statistics) {
-    return {statistics.count, {statistics.amount}};
-}
-
 IncomeExpenseListUseCases IncomeExpenseListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
@@ -66,7 +62,7 @@ IncomeExpenseListUseCases IncomeExpenseListUseCases::fromContainer() {
 
 IncomeExpenseListScreen::IncomeExpenseListScreen(IncomeExpenseListUseCases useCases,
                                                  SectionPageRequest request, QWidget* parent)
-    : FundListScreen<IncomeExpenseListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("incomeExpenseListScreen"));
     currency_ = useCases_.getCurrency();
     start();
@@ -94,35 +90,6 @@ FundListChrome IncomeExpenseListScreen::chrome() const {
     return shape;
 }
 
-int IncomeExpenseListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> IncomeExpenseListScreen::storeSort(int value) {
-    const SetIncomeExpenseSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<IncomeExpenseSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> IncomeExpenseListScreen::loadStatistics() {
-    const GetIncomeExpenseStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const IncomeExpenseStatistics statistics = co_await std::move(loading);
-    co_return incomeExpenseListStatistics(statistics);
-}
-
-std::optional<ListStatistics> IncomeExpenseListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<IncomeExpenseStatistics>(&e.cached))
-        return incomeExpenseListStatistics(*cached);
-    return std::nullopt;
-}
-
-QCoro::Task<IncomeExpenseListScreen::Page> IncomeExpenseListScreen::loadPage(IncomeExpenseCursor cursor) {
-    const FetchIncomeExpensePageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent IncomeExpenseListScreen::rowContent(const IncomeExpenseListItem& row, bool wide) const {
     return incomeExpenseRowContent(row, wide, {currency_});
 }
@@ -146,18 +113,8 @@ SortDirection IncomeExpenseListScreen::direction() const {
     return sort() == IncomeExpenseSortItem::newest ? SortDirection::descending : SortDirection::ascending;
 }
 
-void IncomeExpenseListScreen::setFilter(IncomeExpenseFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void IncomeExpenseListScreen::toggleType(const QString& word, bool on) {
     setFilter(toggledIncomeExpenseType(filter_, word, on), ListEvent::chipToggled);
-}
-
-void IncomeExpenseListScreen::applySearch(IncomeExpenseFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
 }
 
 QCoro::Task<void> IncomeExpenseListScreen::exportList(ExportType type) {
@@ -166,27 +123,16 @@ QCoro::Task<void> IncomeExpenseListScreen::exportList(ExportType type) {
                       currency_);
 }
 
-QCoro::Task<void> IncomeExpenseListScreen::openSearch() {
-    auto asking = openIncomeExpenseSearch(this, useCases_.getCurrency, claim().fundId, filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<IncomeExpenseFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<IncomeExpenseFilter>> IncomeExpenseListScreen::searchDialog() {
+    return openIncomeExpenseSearch(this, useCases_.getCurrency, claim().fundId, filter_);
 }
 
 void IncomeExpenseListScreen::placeNewEntry(const IncomeExpenseListItem& row) {
-    applyNewRow(row,
-                placeNewRow<IncomeExpenseListTraits>(rows(), allPagesLoaded(), row,
-                                                     incomeExpenseMatchesFilter(row, filter_), direction()));
+    placeCreatedRow(row, incomeExpenseMatchesFilter(row, filter_), direction());
 }
 
 void IncomeExpenseListScreen::placeChangedEntry(int index, const IncomeExpenseListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    const IncomeExpenseListItem before = rows().at(index);
-    applyChangedRow(
-        row, placeChangedRow<IncomeExpenseListTraits>(rows(), allPagesLoaded(), index, before, row,
-                                                      incomeExpenseMatchesFilter(row, filter_), direction()));
+    placeEditedRow(index, row, incomeExpenseMatchesFilter(row, filter_), direction());
 }
 
 QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {
@@ -196,15 +142,12 @@ QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {
     const QList<IncomeExpenseRowAction> actions =
         incomeExpenseRowMenu(row, access(), claim().permissions.loans);
     auto choosing =
-        chooseFromMenu<IncomeExpenseRowAction>(this, formatMoney(currency_, row.amount), rowMenu(actions));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<IncomeExpenseRowAction> chosen = co_await std::move(guardedChoosing);
+        chooseRowEntry<IncomeExpenseRowAction>(row.id, formatMoney(currency_, row.amount), rowMenu(actions));
+    const std::optional<RowMenuChoice<IncomeExpenseRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case IncomeExpenseRowAction::relatedLoan: {
         auto opening = openRelatedLoanAt(at);
         co_await std::move(opening);

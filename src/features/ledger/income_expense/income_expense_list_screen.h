@@ -4,7 +4,7 @@
 #include "api/lists/list_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/income_expense/income_expense_list_rows.h"
-#include "features/lists/fund_list_screen.h"
+#include "features/lists/use_case_list_screen.h"
 
 namespace pelvora {
 
@@ -19,23 +19,28 @@ struct IncomeExpenseListUseCases {
     static IncomeExpenseListUseCases fromContainer();
 };
 
+struct IncomeExpenseListScreenTraits : IncomeExpenseListTraits {
+    using UseCases = IncomeExpenseListUseCases;
+    using Filter = IncomeExpenseFilter;
+    using SortItem = IncomeExpenseSortItem;
+    using Statistics = IncomeExpenseStatistics;
+    static ListStatistics statistics(const IncomeExpenseStatistics& s) { return {s.count, {s.amount}}; }
+};
+
 // The fund's incomes, expenses and loan fees: the three type chips (a set: none and all three alike show
 // every row) with the title heading and narrow labels they choose, newest or oldest, the signed sum and the
 // count, the two-button group for a new income or expense, a loan fee's row leading to its loan, and a
 // withdrawn borrower's fee tinted and offering its details alone.
-class IncomeExpenseListScreen : public FundListScreen<IncomeExpenseListTraits> {
+class IncomeExpenseListScreen : public UseCaseListScreen<IncomeExpenseListScreenTraits> {
 public:
     IncomeExpenseListScreen(IncomeExpenseListUseCases useCases, SectionPageRequest request,
                             QWidget* parent = nullptr);
 
-    const IncomeExpenseFilter& filter() const { return filter_; }
     IncomeExpenseSortItem sort() const { return static_cast<IncomeExpenseSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isIncomeExpenseFilterEmpty(filter_); }
 
     // A chip toggled: its word joins or leaves the type set, then a full reload.
     void toggleType(const QString& word, bool on);
-    // The search dialog's filter (or the cleared one), then a full reload.
-    void applySearch(IncomeExpenseFilter filter);
     // A row the form returned, placed among the loaded rows with the statistics following.
     void placeNewEntry(const IncomeExpenseListItem& row);
     void placeChangedEntry(int index, const IncomeExpenseListItem& row);
@@ -47,15 +52,9 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
-    QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<IncomeExpenseFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
     IncomeExpenseCursor firstCursor() const override { return firstIncomeExpenseCursor(sort()); }
-    QCoro::Task<Page> loadPage(IncomeExpenseCursor cursor) override;
     ListRowContent rowContent(const IncomeExpenseListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override {
         return incomeExpensePlaceholderRow(wide, filter_);
@@ -64,15 +63,9 @@ protected:
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    void setFilter(IncomeExpenseFilter filter, ListEvent event);
     SortDirection direction() const;
 
-    IncomeExpenseListUseCases useCases_;
-    IncomeExpenseFilter filter_;
     Currency currency_ = Currency::rial;
 };
-
-// The statistics bar's record of the list: the count and the one total, the signed sum.
-ListStatistics incomeExpenseListStatistics(const IncomeExpenseStatistics& statistics);
 
 } // namespace pelvora

@@ -1,8 +1,8 @@
 #include "features/ledger/income_expense/income_expense_search_dialog.h"
 
 #include "core/l10n/money_input.h"
-#include "features/ledger/ledger_search_parts.h"
 #include "features/ledger/ledger_texts.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_filter_chips.h"
@@ -20,13 +20,11 @@ namespace pelvora {
 
 namespace ltx = ledger_texts;
 
-struct IncomeExpenseSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    SearchDialogButtons buttons = makeSearchDialogButtons();
+struct IncomeExpenseSearchDialog::Parts : SearchDialogParts {
     Currency currency = Currency::rial;
     std::shared_ptr<FundAccountRepository> accounts;
 
-    AppDialogSetup setup() const { return searchDialogSetup(ltx::incomeExpenseSearch, content, buttons); }
+    AppDialogSetup setup() const { return SearchDialogParts::setup(ltx::incomeExpenseSearch); }
 };
 
 IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(GetCurrencyUseCase currency, qint64 fundId,
@@ -45,8 +43,8 @@ IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(GetCurrencyUseCase currency
 
 IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(qint64 fundId, IncomeExpenseFilter filter,
                                                      std::unique_ptr<Parts> parts, QWidget* parent)
-    : AppDialog(parts->setup(), parent), incoming_(std::move(filter)), search_(parts->buttons.search),
-      clear_(parts->buttons.clear), cancel_(parts->buttons.cancel) {
+    : AppDialog(parts->setup(), parent), incoming_(std::move(filter)), search_(parts->search),
+      clear_(parts->clear), cancel_(parts->cancel) {
     setObjectName(QStringLiteral("incomeExpenseSearchDialog"));
     const IncomeExpenseSearchInput start = incomeExpenseSearchInput(incoming_, parts->currency);
     accounts_ = std::make_shared<QList<FundAccountRef>>(start.accounts);
@@ -73,14 +71,14 @@ IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(qint64 fundId, IncomeExpens
     trackingCode_ = searchTrackingCodeEdit(start.trackingCode, content);
     submitOnEnter(id_);
     submitOnEnter(trackingCode_);
-    grid->addWidget(searchPair(new FormField(ltx::id, id_, content),
-                               new FormField(ltx::trackingCode, trackingCode_, content), content));
+    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
+                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
 
     dateFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("dateFrom"), false, start.dateFrom,
                                 content);
     dateTo_ =
         searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("dateTo"), false, start.dateTo, content);
-    grid->addWidget(searchPair(dateFrom_, dateTo_, content));
+    grid->addWidget(searchFieldPair(dateFrom_, dateTo_, content));
 
     minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
                                   start.minAmount, content);
@@ -88,7 +86,7 @@ IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(qint64 fundId, IncomeExpens
                                   start.maxAmount, content);
     submitOnEnter(minAmount_->lineEdit());
     submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchPair(minAmount_, maxAmount_, content));
+    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
 
     connect(search_, &QPushButton::clicked, this, &IncomeExpenseSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this,

@@ -8,7 +8,6 @@
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
@@ -110,9 +109,7 @@ void TransferFormScreen::buildFields() {
     date_->formField()->setRequired(!isReadOnly());
     grid->addWidget(date_);
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(ltx::trackingCode, trackingCode_));
     grid->addSpacer();
 

@@ -13,10 +13,6 @@ namespace pelvora {
 
 namespace ltx = ledger_texts;
 
-ListStatistics transferListStatistics(const TransferStatistics& statistics) {
-    return {statistics.count, {statistics.amount}};
-}
-
 TransferListUseCases TransferListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
@@ -35,7 +31,7 @@ TransferListUseCases TransferListUseCases::fromContainer() {
 
 TransferListScreen::TransferListScreen(TransferListUseCases useCases, SectionPageRequest request,
                                        QWidget* parent)
-    : FundListScreen<TransferListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("transferListScreen"));
     currency_ = useCases_.getCurrency();
     start();
@@ -52,35 +48,6 @@ FundListChrome TransferListScreen::chrome() const {
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = transferTableColumns();
     return shape;
-}
-
-int TransferListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> TransferListScreen::storeSort(int value) {
-    const SetTransferSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<TransferSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> TransferListScreen::loadStatistics() {
-    const GetTransferStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const TransferStatistics statistics = co_await std::move(loading);
-    co_return transferListStatistics(statistics);
-}
-
-std::optional<ListStatistics> TransferListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<TransferStatistics>(&e.cached))
-        return transferListStatistics(*cached);
-    return std::nullopt;
-}
-
-QCoro::Task<TransferListScreen::Page> TransferListScreen::loadPage(TransferCursor cursor) {
-    const FetchTransferPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
 }
 
 ListRowContent TransferListScreen::rowContent(const TransferListItem& row, bool wide) const {
@@ -101,52 +68,34 @@ SortDirection TransferListScreen::direction() const {
     return sort() == TransferSortItem::newest ? SortDirection::descending : SortDirection::ascending;
 }
 
-void TransferListScreen::applySearch(TransferFilter filter) {
-    filter_ = std::move(filter);
-    setFilterChanged(ListEvent::searched);
-}
-
 QCoro::Task<void> TransferListScreen::exportList(ExportType type) {
     const ListExportServices& services = useCases_.exporting;
     return exportRows(type, exportCall(services, &ListExporters::transfers), services, filter_, currency_);
 }
 
-QCoro::Task<void> TransferListScreen::openSearch() {
-    auto asking = openTransferSearch(this, useCases_.getCurrency, claim().fundId, filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<TransferFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<TransferFilter>> TransferListScreen::searchDialog() {
+    return openTransferSearch(this, useCases_.getCurrency, claim().fundId, filter_);
 }
 
 void TransferListScreen::placeNewTransfer(const TransferListItem& row) {
-    applyNewRow(row, placeNewRow<TransferListTraits>(rows(), allPagesLoaded(), row,
-                                                     transferMatchesFilter(row, filter_), direction()));
+    placeCreatedRow(row, transferMatchesFilter(row, filter_), direction());
 }
 
 void TransferListScreen::placeChangedTransfer(int index, const TransferListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    const TransferListItem before = rows().at(index);
-    applyChangedRow(row,
-                    placeChangedRow<TransferListTraits>(rows(), allPagesLoaded(), index, before, row,
-                                                        transferMatchesFilter(row, filter_), direction()));
+    placeEditedRow(index, row, transferMatchesFilter(row, filter_), direction());
 }
 
 QCoro::Task<void> TransferListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const TransferListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<RowMenuEntry>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<RowMenuEntry>(row.id, formatMoney(currency_, row.amount),
                                                  standardRowMenuItems(access(), true));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<RowMenuEntry> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<RowMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    if (*chosen == RowMenuEntry::remove) {
+    const int at = chosen->index;
+    if (chosen->entry == RowMenuEntry::remove) {
         auto deleting = deleteTransferAt(at);
         co_await std::move(deleting);
     } else {
@@ -158,16 +107,8 @@ QCoro::Task<void> TransferListScreen::showRowMenu(int index) {
 QCoro::Task<void> TransferListScreen::deleteTransferAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const TransferListItem row = rows().at(index);
     const TransferDeleteTexts texts = transferDeleteTexts();
-    const DeleteTransferUseCase deleteTransfer = useCases_.deleteTransfer;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = texts.title;
-    dialog.message = texts.message;
-    dialog.confirmLabel = ltx::remove;
-    dialog.action = [deleteTransfer, fund, id = row.id] { return deleteTransfer(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing = deleteRowThrough(index, texts.title, texts.message, useCases_.deleteTransfer);
     co_await std::move(removing);
 }
 

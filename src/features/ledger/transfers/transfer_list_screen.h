@@ -4,7 +4,7 @@
 #include "api/lists/list_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/transfers/transfer_list_rows.h"
-#include "features/lists/fund_list_screen.h"
+#include "features/lists/use_case_list_screen.h"
 
 namespace pelvora {
 
@@ -19,18 +19,23 @@ struct TransferListUseCases {
     static TransferListUseCases fromContainer();
 };
 
+struct TransferListScreenTraits : TransferListTraits {
+    using UseCases = TransferListUseCases;
+    using Filter = TransferFilter;
+    using SortItem = TransferSortItem;
+    using Statistics = TransferStatistics;
+    static ListStatistics statistics(const TransferStatistics& s) { return {s.count, {s.amount}}; }
+};
+
 // The money moved between the fund's own accounts: no chips, newest or oldest, the sum and the count, a
 // single add button.
-class TransferListScreen : public FundListScreen<TransferListTraits> {
+class TransferListScreen : public UseCaseListScreen<TransferListScreenTraits> {
 public:
     TransferListScreen(TransferListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    const TransferFilter& filter() const { return filter_; }
     TransferSortItem sort() const { return static_cast<TransferSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isTransferFilterEmpty(filter_); }
 
-    // The search dialog's filter (or the cleared one), then a full reload.
-    void applySearch(TransferFilter filter);
     // A row the form returned, placed among the loaded rows with the statistics following.
     void placeNewTransfer(const TransferListItem& row);
     void placeChangedTransfer(int index, const TransferListItem& row);
@@ -41,15 +46,9 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
-    QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<TransferFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
     TransferCursor firstCursor() const override { return firstTransferCursor(sort()); }
-    QCoro::Task<Page> loadPage(TransferCursor cursor) override;
     ListRowContent rowContent(const TransferListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return transferPlaceholderRow(wide); }
     QWidget* floatingButton() override;
@@ -58,12 +57,7 @@ protected:
 private:
     SortDirection direction() const;
 
-    TransferListUseCases useCases_;
-    TransferFilter filter_;
     Currency currency_ = Currency::rial;
 };
-
-// The statistics bar's record of the list: the count and the one total, the sum.
-ListStatistics transferListStatistics(const TransferStatistics& statistics);
 
 } // namespace pelvora

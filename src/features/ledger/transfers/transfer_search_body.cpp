@@ -1,7 +1,7 @@
 #include "features/ledger/transfers/transfer_search_body.h"
 
 #include "core/l10n/validators.h"
-#include "features/ledger/ledger_search_fields.h"
+#include "ui_kit/dialogs/search_field_reading.h"
 
 #include <tuple>
 

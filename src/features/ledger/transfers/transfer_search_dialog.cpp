@@ -1,7 +1,7 @@
 #include "features/ledger/transfers/transfer_search_dialog.h"
 
-#include "features/ledger/ledger_search_parts.h"
 #include "features/ledger/ledger_texts.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_filter_chips.h"
@@ -9,7 +9,11 @@
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/icons.h"
+#include "ui_kit/style/theme.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,13 +21,35 @@ namespace pelvora {
 
 namespace ltx = ledger_texts;
 
-struct TransferSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    SearchDialogButtons buttons = makeSearchDialogButtons();
+namespace {
+
+// A decorative row of five downward arrows, faint at both ends and darkest in the middle: from the source
+// accounts above it to the destination accounts below.
+QWidget* makeSearchArrowRow(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("transferArrows"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addStretch(1);
+    for (const double opacity : {0.25, 0.5, 1.0, 0.5, 0.25}) {
+        QColor color = theme::color(theme::colors::secondaryText);
+        color.setAlphaF(opacity);
+        auto* arrow = new QLabel(row);
+        arrow->setPixmap(iconPixmap(Icon::arrowUpward, 24, color, IconTransform{180, {}}));
+        line->addWidget(arrow);
+    }
+    line->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+struct TransferSearchDialog::Parts : SearchDialogParts {
     Currency currency = Currency::rial;
     std::shared_ptr<FundAccountRepository> accounts;
 
-    AppDialogSetup setup() const { return searchDialogSetup(ltx::transferSearch, content, buttons); }
+    AppDialogSetup setup() const { return SearchDialogParts::setup(ltx::transferSearch); }
 };
 
 TransferSearchDialog::TransferSearchDialog(GetCurrencyUseCase currency, qint64 fundId, TransferFilter filter,
@@ -40,8 +66,8 @@ TransferSearchDialog::TransferSearchDialog(GetCurrencyUseCase currency, qint64 f
 
 TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter, std::unique_ptr<Parts> parts,
                                            QWidget* parent)
-    : AppDialog(parts->setup(), parent), search_(parts->buttons.search), clear_(parts->buttons.clear),
-      cancel_(parts->buttons.cancel) {
+    : AppDialog(parts->setup(), parent), search_(parts->search), clear_(parts->clear),
+      cancel_(parts->cancel) {
     setObjectName(QStringLiteral("transferSearchDialog"));
     const TransferSearchInput start = transferSearchInput(filter, parts->currency);
     from_ = std::make_shared<QList<FundAccountRef>>(start.fromAccounts);
@@ -65,14 +91,14 @@ TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter,
     trackingCode_ = searchTrackingCodeEdit(start.trackingCode, content);
     submitOnEnter(id_);
     submitOnEnter(trackingCode_);
-    grid->addWidget(searchPair(new FormField(ltx::id, id_, content),
-                               new FormField(ltx::trackingCode, trackingCode_, content), content));
+    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
+                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
 
     dateFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("dateFrom"), false, start.dateFrom,
                                 content);
     dateTo_ =
         searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("dateTo"), false, start.dateTo, content);
-    grid->addWidget(searchPair(dateFrom_, dateTo_, content));
+    grid->addWidget(searchFieldPair(dateFrom_, dateTo_, content));
 
     minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
                                   start.minAmount, content);
@@ -80,7 +106,7 @@ TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter,
                                   start.maxAmount, content);
     submitOnEnter(minAmount_->lineEdit());
     submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchPair(minAmount_, maxAmount_, content));
+    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
 
     connect(search_, &QPushButton::clicked, this, &TransferSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this, [this] { closeWithResult(this, Result(TransferFilter{})); });

@@ -15,7 +15,6 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
@@ -54,12 +53,6 @@ FormPage::Options formOptions(const InstallmentFormRequest& request) {
                               : !request.row    ? QStringLiteral("افزودن")
                                                 : QStringLiteral("ویرایش");
     return {mode, title, saveLabel, request.requestId};
-}
-
-std::optional<FormAuditStamp> stampOf(const JalaliDate& when, const std::optional<UserName>& who) {
-    if (!who)
-        return std::nullopt;
-    return FormAuditStamp{when, *who};
 }
 
 } // namespace
@@ -167,9 +160,7 @@ void InstallmentFormScreen::buildFields() {
     paymentDate_->setObjectName(QStringLiteral("paymentDate"));
     grid->addWidget(paymentDate_);
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(itx::trackingCode, trackingCode_));
     grid->addSpacer();
 
@@ -228,13 +219,7 @@ void InstallmentFormScreen::fillInstallmentForm(const InstallmentDetails& detail
     loaded_.reset();
     if (details.id != 0)
         loaded_ = details;
-    std::optional<FormAuditStamp> created;
-    if (details.audit.createdBy != 0)
-        created = stampOf(details.audit.createdAt, details.audit.creator);
-    std::optional<FormAuditStamp> edited;
-    if (created && details.audit.updatedBy && details.audit.updatedAt)
-        edited = stampOf(*details.audit.updatedAt, details.audit.updater);
-    setAuditStamps(created, edited);
+    setAuditStamps(details.audit);
 }
 
 QCoro::Task<std::optional<InstallmentFormScreen::Adjustment>>

@@ -66,7 +66,7 @@ QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, qint64 id,
         auto guardedPaying = guarded(picker, std::move(paying));
         const auto paid = co_await std::move(guardedPaying);
         if (paid)
-            closeCurrentRouteWith(picker, std::any(at));
+            closeWithResultOf<JalaliDatePickerDialog>(picker, at);
     } catch (const ApiException& e) {
         if (e.statusCode != 404 || !isMounted(picker))
             throw;
@@ -81,10 +81,6 @@ QCoro::Task<void> removePayment(PayInstallmentUseCase pay, FundId fund, qint64 i
 }
 
 } // namespace
-
-ListStatistics installmentListStatistics(const InstallmentStatistics& statistics) {
-    return {statistics.count, {statistics.amount}};
-}
 
 InstallmentFilter initialInstallmentFilter(const SectionContext& narrowedTo) {
     InstallmentFilter filter;
@@ -113,7 +109,7 @@ InstallmentListUseCases InstallmentListUseCases::fromContainer() {
 
 InstallmentListScreen::InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
                                              QWidget* parent)
-    : FundListScreen<InstallmentListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("installmentListScreen"));
     filter_ = initialInstallmentFilter(this->request().narrowedTo);
     currency_ = useCases_.getCurrency();
@@ -157,35 +153,6 @@ FundListChrome InstallmentListScreen::chrome() const {
     return shape;
 }
 
-int InstallmentListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> InstallmentListScreen::storeSort(int value) {
-    const SetInstallmentSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<InstallmentSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> InstallmentListScreen::loadStatistics() {
-    const GetInstallmentStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const InstallmentStatistics statistics = co_await std::move(loading);
-    co_return installmentListStatistics(statistics);
-}
-
-std::optional<ListStatistics> InstallmentListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<InstallmentStatistics>(&e.cached))
-        return installmentListStatistics(*cached);
-    return std::nullopt;
-}
-
-QCoro::Task<InstallmentListScreen::Page> InstallmentListScreen::loadPage(InstallmentCursor cursor) {
-    const FetchInstallmentPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent InstallmentListScreen::rowContent(const InstallmentListItem& row, bool wide) const {
     return installmentRowContent(row, wide, {currency_, access()});
 }
@@ -200,12 +167,6 @@ QWidget* InstallmentListScreen::floatingButton() {
     return add;
 }
 
-void InstallmentListScreen::setFilter(InstallmentFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void InstallmentListScreen::togglePaid(bool paid, bool on) {
     InstallmentFilter next = filter_;
     next.paid.removeAll(paid);
@@ -214,21 +175,13 @@ void InstallmentListScreen::togglePaid(bool paid, bool on) {
     setFilter(std::move(next), ListEvent::chipToggled);
 }
 
-void InstallmentListScreen::applySearch(InstallmentFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
-}
-
 QCoro::Task<void> InstallmentListScreen::exportList(ExportType type) {
     const ListExportServices& services = useCases_.exporting;
     return exportRows(type, exportCall(services, &ListExporters::installments), services, filter_, currency_);
 }
 
-QCoro::Task<void> InstallmentListScreen::openSearch() {
-    auto asking = openInstallmentSearch(this, useCases_.getCurrency, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<InstallmentFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<InstallmentFilter>> InstallmentListScreen::searchDialog() {
+    return openInstallmentSearch(this, useCases_.getCurrency, claim(), filter_);
 }
 
 void InstallmentListScreen::applyUpdate(const InstallmentListItem& row, const InstallmentListUpdate& update) {
@@ -258,16 +211,13 @@ QCoro::Task<void> InstallmentListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const InstallmentListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<InstallmentMenuEntry>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<InstallmentMenuEntry>(row.id, formatMoney(currency_, row.amount),
                                                          rowMenu(installmentRowMenu(row, access())));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<InstallmentMenuEntry> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<InstallmentMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case InstallmentMenuEntry::recordPayment: {
         auto paying = recordPaymentAt(at);
         co_await std::move(paying);
@@ -352,14 +302,9 @@ QCoro::Task<void> InstallmentListScreen::deleteInstallmentAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const InstallmentListItem row = rows().at(index);
-    const DeleteInstallmentUseCase deleteInstallment = useCases_.deleteInstallment;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = itx::deleteTitle;
-    dialog.message = deleteInstallmentQuestion(formatMoney(currency_, row.amount), row);
-    dialog.confirmLabel = btx::remove;
-    dialog.action = [deleteInstallment, fund, id = row.id] { return deleteInstallment(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing = deleteRowThrough(index, itx::deleteTitle,
+                                     deleteInstallmentQuestion(formatMoney(currency_, row.amount), row),
+                                     useCases_.deleteInstallment);
     auto guardedRemoving = guarded(this, std::move(removing));
     const std::optional<bool> removed = co_await std::move(guardedRemoving);
     if (removed && *removed)

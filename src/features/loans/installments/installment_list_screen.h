@@ -3,8 +3,8 @@
 #include "api/lists/list_use_cases.h"
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/lists/fund_list_screen.h"
 #include "features/lists/list_export_entry.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/loans/installments/installment_list_rows.h"
 #include "features/loans/installments/installment_list_rules.h"
 
@@ -22,16 +22,23 @@ struct InstallmentListUseCases {
     static InstallmentListUseCases fromContainer();
 };
 
+struct InstallmentListScreenTraits : InstallmentListTraits {
+    using UseCases = InstallmentListUseCases;
+    using Filter = InstallmentFilter;
+    using SortItem = InstallmentSortItem;
+    using Statistics = InstallmentStatistics;
+    static ListStatistics statistics(const InstallmentStatistics& s) { return {s.count, {s.amount}}; }
+};
+
 // The installments of a fund's loans (`InstallmentListScreen`), or of one loan or one member when the shell
 // narrows the section: the paid chips, three orders, due dates coloured by their status, payments recorded
 // and removed, edits and deletes through the installment form. It never places a row itself: a change that
 // could move a row reloads the list (installment_list_rules.h).
-class InstallmentListScreen : public FundListScreen<InstallmentListTraits> {
+class InstallmentListScreen : public UseCaseListScreen<InstallmentListScreenTraits> {
 public:
     InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
                           QWidget* parent = nullptr);
 
-    const InstallmentFilter& filter() const { return filter_; }
     InstallmentSortItem sort() const { return static_cast<InstallmentSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isInstallmentFilterEmpty(filter_); }
     // Whether anything was changed here since the screen opened (the shell's back action).
@@ -43,8 +50,6 @@ public:
 
     // A chip toggled: its value joins or leaves the paid set, then a full reload.
     void togglePaid(bool paid, bool on);
-    // The search dialog's filter, then a full reload.
-    void applySearch(InstallmentFilter filter);
     // What the list does with a row after a change (the row already carries it).
     void applyUpdate(const InstallmentListItem& row, const InstallmentListUpdate& update);
 
@@ -56,31 +61,19 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
-    QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<InstallmentFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
     InstallmentCursor firstCursor() const override { return firstInstallmentCursor(sort()); }
-    QCoro::Task<Page> loadPage(InstallmentCursor cursor) override;
     ListRowContent rowContent(const InstallmentListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return installmentPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    void setFilter(InstallmentFilter filter, ListEvent event);
-
-    InstallmentListUseCases useCases_;
-    InstallmentFilter filter_;
     Currency currency_ = Currency::rial;
     bool changed_ = false;
 };
 
-// The statistics bar's record: the count and the one total, the amount.
-ListStatistics installmentListStatistics(const InstallmentStatistics& statistics);
 // The filter a narrowed section starts with: the loan's id, or the member's installments.
 InstallmentFilter initialInstallmentFilter(const SectionContext& narrowedTo);
 

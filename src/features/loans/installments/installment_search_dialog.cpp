@@ -9,9 +9,7 @@
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
-#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
@@ -27,32 +25,6 @@ namespace itx = installment_texts;
 
 const QString unreadableSearch = QStringLiteral("مقدار وارد شده نامعتبر است.");
 
-QLineEdit* idEdit(const QString& key, const QString& text, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(key);
-    setTypedLengthLimit(edit, 18);
-    edit->setLayoutDirection(Qt::LeftToRight);
-    edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    attachInputFormatter(edit, std::make_shared<DigitsInputFormatter>(1));
-    edit->setText(text);
-    return edit;
-}
-
-JalaliDateField* dayField(const QString& label, const QString& key, const QString& text, QWidget* parent) {
-    auto* field = new JalaliDateField({label, false, false, true}, parent);
-    field->setObjectName(key);
-    field->setText(text);
-    return field;
-}
-
-MoneyField* moneyField(const QString& label, const QString& key, Currency currency, const QString& text,
-                       QWidget* parent) {
-    auto* field = new MoneyField(label, currency, true, parent);
-    field->setObjectName(key);
-    field->lineEdit()->setText(text);
-    return field;
-}
-
 } // namespace
 
 InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim,
@@ -66,7 +38,7 @@ InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, To
     setObjectName(QStringLiteral("installmentSearchDialog"));
     QWidget* content = parts_.content;
     content->setObjectName(QStringLiteral("installmentSearchFields"));
-    auto* grid = new ResponsiveGrid(8, std::nullopt, content);
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
     const auto submitOnEnter = [this](QLineEdit* edit) {
         connect(edit, &QLineEdit::returnPressed, this, &InstallmentSearchDialog::search);
     };
@@ -99,36 +71,32 @@ InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, To
     member_->setObjectName(QStringLiteral("member"));
     grid->addWidget(member_);
 
-    loanId_ = idEdit(QStringLiteral("loanId"), start_.loanId, content);
+    loanId_ = searchIdEdit(QStringLiteral("loanId"), start_.loanId, content);
     submitOnEnter(loanId_);
     grid->addWidget(new FormField(itx::loanId, loanId_, content));
 
-    installmentId_ = idEdit(QStringLiteral("installmentId"), start_.installmentId, content);
-    trackingCode_ = new QLineEdit(content);
-    trackingCode_->setObjectName(QStringLiteral("trackingCode"));
-    setTypedLengthLimit(trackingCode_, 40);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
-    trackingCode_->setText(start_.trackingCode);
+    installmentId_ = searchIdEdit(QStringLiteral("installmentId"), start_.installmentId, content);
+    trackingCode_ = searchTrackingCodeEdit(start_.trackingCode, content);
     submitOnEnter(installmentId_);
     submitOnEnter(trackingCode_);
     grid->addWidget(searchFieldPair(new FormField(itx::installmentId, installmentId_, content),
                                     new FormField(itx::trackingCode, trackingCode_, content), content));
 
-    dueFrom_ =
-        dayField(QStringLiteral("سررسید قسط از"), QStringLiteral("dueDateFrom"), start_.dueFrom, content);
-    dueTo_ = dayField(QStringLiteral("سررسید قسط تا"), QStringLiteral("dueDateTo"), start_.dueTo, content);
+    dueFrom_ = searchDateField(QStringLiteral("سررسید قسط از"), QStringLiteral("dueDateFrom"), false,
+                               start_.dueFrom, content);
+    dueTo_ = searchDateField(QStringLiteral("سررسید قسط تا"), QStringLiteral("dueDateTo"), false,
+                             start_.dueTo, content);
     grid->addWidget(searchFieldPair(dueFrom_, dueTo_, content));
-    paymentFrom_ = dayField(QStringLiteral("تاریخ پرداخت از"), QStringLiteral("paymentDateFrom"),
-                            start_.paymentFrom, content);
-    paymentTo_ = dayField(QStringLiteral("تاریخ پرداخت تا"), QStringLiteral("paymentDateTo"),
-                          start_.paymentTo, content);
+    paymentFrom_ = searchDateField(QStringLiteral("تاریخ پرداخت از"), QStringLiteral("paymentDateFrom"),
+                                   false, start_.paymentFrom, content);
+    paymentTo_ = searchDateField(QStringLiteral("تاریخ پرداخت تا"), QStringLiteral("paymentDateTo"), false,
+                                 start_.paymentTo, content);
     grid->addWidget(searchFieldPair(paymentFrom_, paymentTo_, content));
 
-    minAmount_ = moneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), currency_,
-                            start_.minAmount, content);
-    maxAmount_ = moneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), currency_,
-                            start_.maxAmount, content);
+    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), currency_,
+                                  start_.minAmount, content);
+    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), currency_,
+                                  start_.maxAmount, content);
     submitOnEnter(minAmount_->lineEdit());
     submitOnEnter(maxAmount_->lineEdit());
     grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));

@@ -62,12 +62,6 @@ FormPage::Options formOptions(const LoanFormRequest& args) {
     return {mode, title, label, mode == FormMode::create ? args.requestId : std::nullopt};
 }
 
-std::optional<FormAuditStamp> stampOf(const JalaliDate& when, const std::optional<UserName>& who) {
-    if (!who)
-        return std::nullopt;
-    return FormAuditStamp{when, *who};
-}
-
 MemberBrief briefOfRef(qint64 id, const MemberRef& ref) {
     MemberBrief brief =
         makeMemberBrief(id, ref.profile.value_or(PersonName{}), {ref.membershipNumber, ref.withdrawalDate});
@@ -309,9 +303,7 @@ void LoanFormScreen::buildFields() {
     planRow_ = fieldPair(intervalField_, dueColumn, 12, cells);
     grid->addWidget(planRow_);
 
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, !readOnly);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(!readOnly);
     grid->addWidget(addField(ltx::trackingCode, trackingCode_));
     grid->addSpacer();
 
@@ -452,13 +444,7 @@ void LoanFormScreen::fillLoanForm(const LoanDetails& details) {
         lastDue_->setText(form_marks::empty);
     }
 
-    std::optional<FormAuditStamp> created;
-    if (details.audit.createdBy != 0)
-        created = stampOf(details.audit.createdAt, details.audit.creator);
-    std::optional<FormAuditStamp> edited;
-    if (created && details.audit.updatedBy && details.audit.updatedAt)
-        edited = stampOf(*details.audit.updatedAt, details.audit.updater);
-    setAuditStamps(created, edited);
+    setAuditStamps(details.audit);
 }
 
 LoanFormInput LoanFormScreen::input() const {

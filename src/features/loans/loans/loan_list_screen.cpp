@@ -93,7 +93,7 @@ QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, LoanListItem
             co_return;
         outcome->row = applyNextPayment(row, *next, paid, jalaliToday());
     }
-    closeCurrentRouteWith(picker, std::any(paid));
+    closeWithResultOf<JalaliDatePickerDialog>(picker, paid);
 }
 
 QCoro::Task<void> settleOnDate(SettleLoanUseCase settle, FundId fund, LoanListItem row,
@@ -117,7 +117,7 @@ QCoro::Task<void> settleOnDate(SettleLoanUseCase settle, FundId fund, LoanListIt
             co_return;
         outcome->row = applySettlement(row, *created, paid);
     }
-    closeCurrentRouteWith(picker, std::any(paid));
+    closeWithResultOf<JalaliDatePickerDialog>(picker, paid);
 }
 
 // The section's starting filter: one loan (a fee's loan, a loan handed over) or one member's loans.
@@ -134,10 +134,6 @@ LoanFilter startingFilter(const SectionPageRequest& request) {
 }
 
 } // namespace
-
-ListStatistics loanListStatistics(const LoanStatistics& statistics) {
-    return {statistics.count, {statistics.amount, std::nullopt, std::nullopt, statistics.balance}};
-}
 
 LoanListUseCases LoanListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
@@ -156,7 +152,7 @@ LoanListUseCases LoanListUseCases::fromContainer() {
 }
 
 LoanListScreen::LoanListScreen(LoanListUseCases useCases, SectionPageRequest request, QWidget* parent)
-    : FundListScreen<LoanListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("loanListScreen"));
     filter_ = startingFilter(this->request());
     currency_ = useCases_.getCurrency();
@@ -189,35 +185,6 @@ FundListChrome LoanListScreen::chrome() const {
     return shape;
 }
 
-int LoanListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> LoanListScreen::storeSort(int value) {
-    const SetLoanSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<LoanSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> LoanListScreen::loadStatistics() {
-    const GetLoanStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const LoanStatistics statistics = co_await std::move(loading);
-    co_return loanListStatistics(statistics);
-}
-
-std::optional<ListStatistics> LoanListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<LoanStatistics>(&e.cached))
-        return loanListStatistics(*cached);
-    return std::nullopt;
-}
-
-QCoro::Task<LoanListScreen::Page> LoanListScreen::loadPage(LoanCursor cursor) {
-    const FetchLoanPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent LoanListScreen::rowContent(const LoanListItem& row, bool wide) const {
     return loanRowContent(row, wide, {currency_, access()});
 }
@@ -232,12 +199,6 @@ QWidget* LoanListScreen::floatingButton() {
     return add;
 }
 
-void LoanListScreen::setFilter(LoanFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void LoanListScreen::toggleType(const QString& type, bool on) {
     LoanFilter next = filter_;
     next.type.removeAll(type);
@@ -246,16 +207,8 @@ void LoanListScreen::toggleType(const QString& type, bool on) {
     setFilter(std::move(next), ListEvent::chipToggled);
 }
 
-void LoanListScreen::applySearch(LoanFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
-}
-
-QCoro::Task<void> LoanListScreen::openSearch() {
-    auto asking = openLoanSearch(this, useCases_.getCurrency, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<LoanFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<LoanFilter>> LoanListScreen::searchDialog() {
+    return openLoanSearch(this, useCases_.getCurrency, claim(), filter_);
 }
 
 QCoro::Task<void> LoanListScreen::exportList(ExportType type) {
@@ -300,17 +253,14 @@ QCoro::Task<void> LoanListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const LoanListItem row = rows().at(index);
-    auto choosing = chooseFromMenu<LoanRowAction>(this, formatMoney(currency_, row.amount),
+    auto choosing = chooseRowEntry<LoanRowAction>(row.id, formatMoney(currency_, row.amount),
                                                   rowMenu(loanRowActions(row, access())));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<LoanRowAction> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<LoanRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
+    const int at = chosen->index;
     using A = LoanRowAction;
-    switch (*chosen) {
+    switch (chosen->entry) {
     case A::payNext: {
         auto paying = payNextAt(at);
         co_await std::move(paying);

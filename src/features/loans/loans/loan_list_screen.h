@@ -4,8 +4,8 @@
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/lists/fund_list_screen.h"
 #include "features/lists/list_export_job.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/loans/loans/loan_list_rows.h"
 #include "model/loans/loan_list_updates.h"
 
@@ -24,23 +24,30 @@ struct LoanListUseCases {
     static LoanListUseCases fromContainer();
 };
 
+struct LoanListScreenTraits : LoanListTraits {
+    using UseCases = LoanListUseCases;
+    using Filter = LoanFilter;
+    using SortItem = LoanSortItem;
+    using Statistics = LoanStatistics;
+    static ListStatistics statistics(const LoanStatistics& s) {
+        return {s.count, {s.amount, std::nullopt, std::nullopt, s.balance}};
+    }
+};
+
 // The loans section of a fund: the two type chips, the three orders, the count with the sums of amounts and
 // balances, the add button (readWrite), and the row menu: pay the next installment, settle, add an
 // installment, the installments list (at every access level), edit or details, the two-step delete. Each
 // action builds the new row locally and places it. Narrowed to a member or to one loan when the shell opens
 // it so.
-class LoanListScreen : public FundListScreen<LoanListTraits> {
+class LoanListScreen : public UseCaseListScreen<LoanListScreenTraits> {
 public:
     LoanListScreen(LoanListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    const LoanFilter& filter() const { return filter_; }
     LoanSortItem sort() const { return static_cast<LoanSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isLoanFilterEmpty(filter_); }
 
     // A chip toggled: the type joins or leaves the filter's set, then a full reload.
     void toggleType(const QString& type, bool on);
-    // The search dialog's filter (or the cleared one), then a full reload.
-    void applySearch(LoanFilter filter);
     // Rows built locally after an action: a new loan from the add button, or the changed row of the loan
     // with the row's id (a form, a payment, a settlement, an added installment).
     void placeNewLoan(const LoanListItem& row);
@@ -59,32 +66,20 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
-    QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<LoanFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
     LoanCursor firstCursor() const override { return firstLoanCursor(sort()); }
-    QCoro::Task<Page> loadPage(LoanCursor cursor) override;
     ListRowContent rowContent(const LoanListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return loanPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    void setFilter(LoanFilter filter, ListEvent event);
     // The outcome of a payment or settlement dialog: the row placed, or the server's message and a reload.
     void applyDateActionOutcome(const std::optional<LoanListItem>& row,
                                 const std::optional<QString>& message);
 
-    LoanListUseCases useCases_;
-    LoanFilter filter_;
     Currency currency_ = Currency::rial;
 };
-
-// The statistics bar's record of the loans list: the count, the amounts and the balances.
-ListStatistics loanListStatistics(const LoanStatistics& statistics);
 
 } // namespace pelvora

@@ -4,15 +4,13 @@
 #include "core/l10n/money_input.h"
 #include "features/loans/loan_texts.h"
 #include "features/members/picker/member_select_field.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_field.h"
-#include "ui_kit/forms/field_pair.h"
 #include "ui_kit/forms/form_field.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
-#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 
@@ -27,37 +25,13 @@ namespace {
 
 namespace ltx = loan_texts;
 
-constexpr int searchGap = 8;
-
-QPushButton* actionButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    setButtonKind(button, ButtonKind::text);
-    return button;
-}
-
 } // namespace
 
-struct LoanSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    QPushButton* search = actionButton(QStringLiteral("جست‌وجو"), QStringLiteral("searchButton"));
-    QPushButton* cancel = actionButton(QStringLiteral("انصراف"), QStringLiteral("cancelButton"));
-    QPushButton* clear = actionButton(QStringLiteral("پاک‌کردن"), QStringLiteral("clearButton"));
+struct LoanSearchDialog::Parts : SearchDialogParts {
     Currency currency = Currency::rial;
     std::shared_ptr<FundAccountRepository> accounts;
 
-    AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = ltx::search;
-        s.content = content;
-        s.primaryAction = search;
-        s.secondaryAction = cancel;
-        s.leadingAction = clear;
-        s.scrollable = true;
-        s.minWidth = 304;
-        s.maxWidth = 792;
-        return s;
-    }
+    AppDialogSetup setup() const { return SearchDialogParts::setup(ltx::search); }
 };
 
 LoanSearchDialog::LoanSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim, LoanFilter filter,
@@ -84,7 +58,7 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
         *members_ << *state_->member;
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("loanSearchFields"));
-    auto* grid = new ResponsiveGrid(searchGap, std::nullopt, content);
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
     const auto submitOnEnter = [this](QLineEdit* edit) {
         connect(edit, &QLineEdit::returnPressed, this, &LoanSearchDialog::search);
     };
@@ -113,23 +87,12 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
     member_->setObjectName(QStringLiteral("member"));
     grid->addWidget(member_);
 
-    id_ = new QLineEdit(content);
-    id_->setObjectName(QStringLiteral("loanId"));
-    setTypedLengthLimit(id_, 18);
-    id_->setLayoutDirection(Qt::LeftToRight);
-    id_->setInputMethodHints(Qt::ImhDigitsOnly);
-    attachInputFormatter(id_, std::make_shared<DigitsInputFormatter>(1));
-    id_->setText(state_->id);
-    trackingCode_ = new QLineEdit(content);
-    trackingCode_->setObjectName(QStringLiteral("trackingCode"));
-    setTypedLengthLimit(trackingCode_, 40);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
-    trackingCode_->setText(state_->trackingCode);
+    id_ = searchIdEdit(QStringLiteral("loanId"), state_->id, content);
+    trackingCode_ = searchTrackingCodeEdit(state_->trackingCode, content);
     submitOnEnter(id_);
     submitOnEnter(trackingCode_);
-    grid->addWidget(fieldPair(new FormField(ltx::id, id_, content),
-                              new FormField(ltx::trackingCode, trackingCode_, content), searchGap, content));
+    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
+                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
 
     struct DateSpec {
         const char* label;
@@ -145,11 +108,10 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
         {"تاریخ تسویه تا", "settlementDateTo", state_->settlementTo},
     };
     for (int i = 0; i < 6; ++i) {
-        dates_[i] = new JalaliDateField({QString::fromUtf8(dates[i].label), false, false, true}, content);
-        dates_[i]->setObjectName(QLatin1String(dates[i].key));
-        dates_[i]->setText(dates[i].text);
+        dates_[i] = searchDateField(QString::fromUtf8(dates[i].label), QLatin1String(dates[i].key), false,
+                                    dates[i].text, content);
         if (i % 2 == 1)
-            grid->addWidget(fieldPair(dates_[i - 1], dates_[i], searchGap, content));
+            grid->addWidget(searchFieldPair(dates_[i - 1], dates_[i], content));
     }
 
     struct MoneySpec {
@@ -164,12 +126,11 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
         {"حداکثر مانده وام", "maxBalance", state_->maxBalance},
     };
     for (int i = 0; i < 4; ++i) {
-        money_[i] = new MoneyField(QString::fromUtf8(money[i].label), parts->currency, true, content);
-        money_[i]->setObjectName(QLatin1String(money[i].key));
-        money_[i]->lineEdit()->setText(money[i].text);
+        money_[i] = searchMoneyField(QString::fromUtf8(money[i].label), QLatin1String(money[i].key),
+                                     parts->currency, money[i].text, content);
         submitOnEnter(money_[i]->lineEdit());
         if (i % 2 == 1)
-            grid->addWidget(fieldPair(money_[i - 1], money_[i], searchGap, content));
+            grid->addWidget(searchFieldPair(money_[i - 1], money_[i], content));
     }
 
     connect(search_, &QPushButton::clicked, this, &LoanSearchDialog::search);

@@ -148,7 +148,7 @@ void MemberLoanPicker::applySelectedLoan(int row) {
 void MemberLoanPicker::confirm() {
     if (!selection_ || options_.confirmAction)
         return;
-    closeCurrentRouteWith(this, std::any(MemberLoan(*selection_)));
+    closeWithResultOf<MemberLoanPickerDialog>(this, *selection_);
 }
 
 void MemberLoanPicker::setBusy(bool busy) {
@@ -222,7 +222,7 @@ AppDialog* memberLoanPickerDialog(MemberLoanPickerOptions options) {
 QCoro::Task<std::optional<MemberLoan>> pickMemberLoan(const QWidget* context,
                                                       MemberLoanPickerOptions options) {
     auto builder = [options = std::move(options)]() -> QWidget* { return memberLoanPickerDialog(options); };
-    auto opened = showAppDialog<MemberLoan>(context, builder);
+    auto opened = showDialog<MemberLoanPickerDialog>(context, builder);
     co_return co_await std::move(opened);
 }
 

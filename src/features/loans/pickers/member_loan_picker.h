@@ -117,6 +117,7 @@ private:
 class MemberLoanPickerDialog : public AppDialog {
     Q_OBJECT
 public:
+    using Result = MemberLoan;
     explicit MemberLoanPickerDialog(MemberLoanPickerOptions options);
     MemberLoanPicker* picker() const;
 };

@@ -42,12 +42,6 @@ FormPage::Options formOptions(const LoanTurnFormRequest& args) {
     return {mode, title, saveLabel, std::nullopt};
 }
 
-std::optional<FormAuditStamp> stampOf(const JalaliDate& when, const std::optional<UserName>& who) {
-    if (!who)
-        return std::nullopt;
-    return FormAuditStamp{when, *who};
-}
-
 // The duplicate question's "ثبت": the same turn again without the check. The arguments are the frame's own.
 QCoro::Task<void> resendWithoutCheck(SaveLoanTurnUseCase save, FundId fund, std::optional<qint64> requestId,
                                      LoanTurnListItem turn, std::shared_ptr<std::optional<qint64>> savedId) {
@@ -208,13 +202,7 @@ void LoanTurnFormScreen::fillLoanTurnForm(const LoanTurnDetails& details) {
     date_->setText(v.date);
     amount_->lineEdit()->setText(v.amount);
     setServerText(description_, v.description);
-    std::optional<FormAuditStamp> created;
-    if (details.audit.createdBy != 0)
-        created = stampOf(details.audit.createdAt, details.audit.creator);
-    std::optional<FormAuditStamp> edited;
-    if (created && details.audit.updatedBy && details.audit.updatedAt)
-        edited = stampOf(*details.audit.updatedAt, details.audit.updater);
-    setAuditStamps(created, edited);
+    setAuditStamps(details.audit);
 }
 
 LoanTurnFormValues LoanTurnFormScreen::values() const {

@@ -69,7 +69,7 @@ QCoro::Task<void> markPaidThenClose(UpdateLoanTurnStatusUseCase update, FundId f
     const bool done = co_await std::move(guardedMarking);
     if (!done)
         co_return;
-    closeCurrentRouteWith(picker.data(), std::any(std::move(loan)));
+    closeWithResultOf<MemberLoanPickerDialog>(picker.data(), std::move(loan));
 }
 
 } // namespace
@@ -90,7 +90,7 @@ LoanTurnListUseCases LoanTurnListUseCases::fromContainer() {
 
 LoanTurnListScreen::LoanTurnListScreen(LoanTurnListUseCases useCases, SectionPageRequest request,
                                        QWidget* parent)
-    : FundListScreen<LoanTurnListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("loanTurnListScreen"));
     filter_.member = presetMember(this->request());
     currency_ = useCases_.getCurrency();
@@ -112,25 +112,6 @@ FundListChrome LoanTurnListScreen::chrome() const {
     return shape;
 }
 
-QCoro::Task<ListStatistics> LoanTurnListScreen::loadStatistics() {
-    const GetLoanTurnStatisticsUseCase getStatistics = useCases_.getStatistics;
-    auto loading = getStatistics(fundId(), filter_);
-    const LoanTurnStatistics statistics = co_await std::move(loading);
-    co_return ListStatistics{statistics.count, {}};
-}
-
-std::optional<ListStatistics> LoanTurnListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<LoanTurnStatistics>(&e.cached))
-        return ListStatistics{cached->count, {}};
-    return std::nullopt;
-}
-
-QCoro::Task<LoanTurnListScreen::Page> LoanTurnListScreen::loadPage(LoanTurnCursor cursor) {
-    const FetchLoanTurnPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
-}
-
 ListRowContent LoanTurnListScreen::rowContent(const LoanTurnListItem& row, bool wide) const {
     return loanTurnRowContent(row, wide, currency_, access());
 }
@@ -145,12 +126,6 @@ QWidget* LoanTurnListScreen::floatingButton() {
     return add;
 }
 
-void LoanTurnListScreen::setFilter(LoanTurnFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void LoanTurnListScreen::toggleStatus(const QString& status, bool on) {
     LoanTurnFilter next = filter_;
     next.status.removeAll(status);
@@ -159,21 +134,13 @@ void LoanTurnListScreen::toggleStatus(const QString& status, bool on) {
     setFilter(std::move(next), ListEvent::chipToggled);
 }
 
-void LoanTurnListScreen::applySearch(LoanTurnFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
-}
-
 QCoro::Task<void> LoanTurnListScreen::exportList(ExportType type) {
     const ListExportServices& services = useCases_.exporting;
     return exportRows(type, exportCall(services, &ListExporters::loanTurns), services, filter_, currency_);
 }
 
-QCoro::Task<void> LoanTurnListScreen::openSearch() {
-    auto asking = openLoanTurnSearch(this, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<LoanTurnFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<LoanTurnFilter>> LoanTurnListScreen::searchDialog() {
+    return openLoanTurnSearch(this, claim(), filter_);
 }
 
 void LoanTurnListScreen::placeNewTurn(const LoanTurnListItem& row) {
@@ -198,15 +165,12 @@ QCoro::Task<void> LoanTurnListScreen::showRowMenu(int index) {
     const LoanTurnListItem row = rows().at(index);
     const TurnRowActions actions = turnRowActions(row, access(), loansAccess());
     const QString title = row.member.profile ? personFullName(*row.member.profile) : QString();
-    auto choosing = chooseFromMenu<TurnEntry>(this, title, rowMenu(actions));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<TurnEntry> chosen = co_await std::move(guardedChoosing);
+    auto choosing = chooseRowEntry<TurnEntry>(row.id, title, rowMenu(actions));
+    const std::optional<RowMenuChoice<TurnEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case TurnEntry::grantLoan: {
         auto granting = grantLoanAt(at);
         co_await std::move(granting);
@@ -319,14 +283,9 @@ QCoro::Task<void> LoanTurnListScreen::openTurnAt(int index) {
 QCoro::Task<void> LoanTurnListScreen::deleteTurnAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const DeleteLoanTurnUseCase deleteTurn = useCases_.deleteTurn;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.title = QStringLiteral("حذف نوبت");
-    dialog.message = QStringLiteral("آیا برای حذف این نوبت اطمینان دارید؟");
-    dialog.confirmLabel = rowMenuEntryTitle(RowMenuEntry::remove);
-    dialog.action = [deleteTurn, fund, id = rows().at(index).id] { return deleteTurn(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing =
+        deleteRowThrough(index, QStringLiteral("حذف نوبت"),
+                         QStringLiteral("آیا برای حذف این نوبت اطمینان دارید؟"), useCases_.deleteTurn);
     co_await std::move(removing);
 }
 

@@ -3,8 +3,8 @@
 #include "api/lists/list_use_cases.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/lists/fund_list_screen.h"
 #include "features/lists/list_export_entry.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_list_rows.h"
 
@@ -24,21 +24,25 @@ struct LoanTurnListUseCases {
     static LoanTurnListUseCases fromContainer();
 };
 
+struct LoanTurnListScreenTraits : LoanTurnListTraits {
+    using UseCases = LoanTurnListUseCases;
+    using Filter = LoanTurnFilter;
+    using Statistics = LoanTurnStatistics;
+    static ListStatistics statistics(const LoanTurnStatistics& s) { return {s.count, {}}; }
+};
+
 // The queue of the fund's loan turns: no sort (the queue order, kept locally), the three status chips, the
 // count, the status pills; on an editable pending turn "ثبت وام" (the loan form for the turn), "انتخاب وام"
 // (an existing loan of the applicant) and "لغو"; edit or details, delete. Narrowed to a member when the
 // shell opens it for one.
-class LoanTurnListScreen : public FundListScreen<LoanTurnListTraits> {
+class LoanTurnListScreen : public UseCaseListScreen<LoanTurnListScreenTraits> {
 public:
     LoanTurnListScreen(LoanTurnListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    const LoanTurnFilter& filter() const { return filter_; }
     bool isFilterEmpty() const override { return isLoanTurnFilterEmpty(filter_); }
 
     // A chip toggled: its status joins or leaves the status set, then a full reload.
     void toggleStatus(const QString& status, bool on);
-    // The search dialog's filter, then a full reload.
-    void applySearch(LoanTurnFilter filter);
     // What the form or a status action gave for a row, placed by the queue order.
     void placeNewTurn(const LoanTurnListItem& row);
     void placeEditedTurn(int index, const LoanTurnListItem& row);
@@ -53,26 +57,17 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override { return 0; }
-    QCoro::Task<void> storeSort(int) override { co_return; }
-    QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<LoanTurnFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
     LoanTurnCursor firstCursor() const override { return firstLoanTurnCursor(); }
-    QCoro::Task<Page> loadPage(LoanTurnCursor cursor) override;
     ListRowContent rowContent(const LoanTurnListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return loanTurnPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    void setFilter(LoanTurnFilter filter, ListEvent event);
     AccessLevel loansAccess() const { return claim().permissions.loans; }
 
-    LoanTurnListUseCases useCases_;
-    LoanTurnFilter filter_;
     Currency currency_ = Currency::rial;
 };
 

@@ -4,16 +4,13 @@
 #include "core/l10n/money_input.h"
 #include "features/loans/turns/loan_turn_texts.h"
 #include "features/members/picker/member_select_field.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
-#include "ui_kit/forms/input_formatting.h"
-#include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/style/app_style.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,60 +22,11 @@ namespace {
 
 namespace ttx = loan_turn_texts;
 
-constexpr int searchGap = 8;
-
-QWidget* searchPair(QWidget* first, QWidget* second, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(searchGap);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
-    return cell;
-}
-
-QPushButton* actionButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    setButtonKind(button, ButtonKind::text);
-    return button;
-}
-
-QLineEdit* idEdit(const QString& key, const QString& text, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(key);
-    setTypedLengthLimit(edit, 18);
-    edit->setLayoutDirection(Qt::LeftToRight);
-    edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    attachInputFormatter(edit, std::make_shared<DigitsInputFormatter>(1));
-    edit->setText(text);
-    return edit;
-}
-
-JalaliDateField* monthField(const QString& label, const QString& key, const QString& text, QWidget* parent) {
-    auto* field = new JalaliDateField({label, true, false, true}, parent);
-    field->setObjectName(key);
-    field->setText(text);
-    return field;
-}
-
 } // namespace
 
-struct LoanTurnSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    QPushButton* search = actionButton(QStringLiteral("جست‌وجو"), QStringLiteral("searchButton"));
-    QPushButton* cancel = actionButton(ttx::cancel, QStringLiteral("cancelButton"));
-    QPushButton* clear = actionButton(QStringLiteral("پاک‌کردن"), QStringLiteral("clearButton"));
-
+struct LoanTurnSearchDialog::Parts : SearchDialogParts {
     AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = ttx::searchTitle;
-        s.content = content;
-        s.primaryAction = search;
-        s.secondaryAction = cancel;
-        s.leadingAction = clear;
-        s.scrollable = true;
-        s.minWidth = 304;
+        AppDialogSetup s = SearchDialogParts::setup(ttx::searchTitle);
         s.maxWidth = 400;
         return s;
     }
@@ -96,7 +44,7 @@ LoanTurnSearchDialog::LoanTurnSearchDialog(TokenFundClaim claim, LoanTurnFilter 
     const LoanTurnSearchFields start = loanTurnSearchFields(incoming_);
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("loanTurnSearchFields"));
-    auto* grid = new ResponsiveGrid(searchGap, std::nullopt, content);
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
 
     if (start.member) {
         *members_ = {*start.member};
@@ -121,17 +69,18 @@ LoanTurnSearchDialog::LoanTurnSearchDialog(TokenFundClaim claim, LoanTurnFilter 
     member_->setObjectName(QStringLiteral("member"));
     grid->addWidget(member_);
 
-    turnId_ = idEdit(QStringLiteral("turnId"), start.turnId, content);
-    loanId_ = idEdit(QStringLiteral("loanId"), start.loanId, content);
+    turnId_ = searchIdEdit(QStringLiteral("turnId"), start.turnId, content);
+    loanId_ = searchIdEdit(QStringLiteral("loanId"), start.loanId, content);
     connect(turnId_, &QLineEdit::returnPressed, this, &LoanTurnSearchDialog::search);
     connect(loanId_, &QLineEdit::returnPressed, this, &LoanTurnSearchDialog::search);
-    grid->addWidget(searchPair(new FormField(ttx::turnId, turnId_, content),
-                               new FormField(ttx::loanId, loanId_, content), content));
+    grid->addWidget(searchFieldPair(new FormField(ttx::turnId, turnId_, content),
+                                    new FormField(ttx::loanId, loanId_, content), content));
 
-    dateFrom_ =
-        monthField(QStringLiteral("تاریخ نوبت از"), QStringLiteral("dateFrom"), start.dateFrom, content);
-    dateTo_ = monthField(QStringLiteral("تاریخ نوبت تا"), QStringLiteral("dateTo"), start.dateTo, content);
-    grid->addWidget(searchPair(dateFrom_, dateTo_, content));
+    dateFrom_ = searchDateField(QStringLiteral("تاریخ نوبت از"), QStringLiteral("dateFrom"), true,
+                                start.dateFrom, content);
+    dateTo_ = searchDateField(QStringLiteral("تاریخ نوبت تا"), QStringLiteral("dateTo"), true, start.dateTo,
+                              content);
+    grid->addWidget(searchFieldPair(dateFrom_, dateTo_, content));
 
     connect(search_, &QPushButton::clicked, this, &LoanTurnSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this,

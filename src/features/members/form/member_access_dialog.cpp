@@ -4,6 +4,7 @@
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -140,7 +141,7 @@ struct MemberAccessDialog::Parts {
             grid->setColumnMinimumWidth(2, boxWidth);
         };
 
-        parts.header = accessTable(parts.content, 0xFF9E9E9E);
+        parts.header = accessTable(parts.content, theme::colors::faintText);
         parts.header->setObjectName(QStringLiteral("accessHeader"));
         auto* headerGrid = new QGridLayout(parts.header);
         headerGrid->setContentsMargins(0, 0, 0, 2);
@@ -177,8 +178,7 @@ struct MemberAccessDialog::Parts {
         for (const FixedAccessRow& fixed : fixedAccessRows()) {
             QLabel* title = accessTitle(fixed.title, rows);
             title->setFont(dim);
-            title->setStyleSheet(
-                QStringLiteral("color:%1;").arg(theme::color(theme::colors::disabled).name(QColor::HexArgb)));
+            theme::setTextColour(title, theme::colors::disabled);
             grid->addWidget(accessCell(title, Qt::AlignLeading, rows), row, 0);
             for (int c = 1; c <= 2; ++c) {
                 QCheckBox* box = nullptr;
@@ -197,12 +197,12 @@ struct MemberAccessDialog::Parts {
         bar->setFixedHeight(2);
         bar->setAutoFillBackground(true);
         QPalette dark = bar->palette();
-        dark.setColor(QPalette::Window, QColor(0xFF616161));
+        dark.setColor(QPalette::Window, theme::color(theme::colors::strongDivider));
         bar->setPalette(dark);
         grid->addWidget(bar, row++, 0, 1, 3);
 
         QLabel* allTitle = accessTitle(QStringLiteral("تعیین سطح دسترسی اعضا و حذف صندوق"), rows);
-        allTitle->setStyleSheet(QStringLiteral("color:%1;").arg(roleColor(QStringLiteral("مدیر کل")).name()));
+        theme::setTextColour(allTitle, roleColor(QStringLiteral("مدیر کل")).rgba());
         grid->addWidget(accessCell(allTitle, Qt::AlignLeading, rows), row, 0);
         QWidget* noReadBox = accessCell(nullptr, Qt::AlignCenter, rows);
         noReadBox->setFixedWidth(boxWidth);

@@ -20,6 +20,7 @@
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -256,8 +257,7 @@ void MemberFormScreen::buildFields() {
     QFont chipFont = chip_->font();
     chipFont.setPixelSize(13);
     chip_->setFont(chipFont);
-    chip_->setStyleSheet(QStringLiteral("color:white;background:%1;border-radius:12px;padding:4px 10px;")
-                             .arg(theme::color(theme::colors::warning).name()));
+    theme::setChipLabelLook(chip_, theme::colors::warning);
     chipOpacity_ = new QGraphicsOpacityEffect(chip_);
     chipOpacity_->setOpacity(0);
     chip_->setGraphicsEffect(chipOpacity_);
@@ -353,11 +353,7 @@ void MemberFormScreen::setPermissions(const FundPermissions& permissions) {
     const QColor color =
         role == member_texts::plainMember ? theme::color(theme::colors::text) : roleColor(role);
     // Boxed like the text fields beside it; the role in its colour.
-    access_->setStyleSheet(
-        QStringLiteral("QPushButton{text-align:right;padding:0 8px;color:%1;background:white;"
-                       "border:1px solid #BDBDBD;border-radius:2px;}"
-                       "QPushButton:disabled{background:transparent;}")
-            .arg(color.name()));
+    theme::setBoxedFieldButtonLook(access_, color.rgba());
     access_->setFixedHeight(membershipNumber_->sizeHint().height());
 }
 

@@ -3,6 +3,7 @@
 #include "core/l10n/persian_text.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 
 #include <QPushButton>
@@ -10,6 +11,11 @@
 namespace pelvora {
 
 namespace {
+
+// The warning's confirmation closes it with true.
+struct MemberWarning {
+    using Result = bool;
+};
 
 QCoro::Task<bool> askMemberWarning(const QWidget* context, QString title, QString text, QString yes) {
     const std::function<QWidget*()> build = [title, text, yes]() -> QWidget* {
@@ -30,11 +36,11 @@ QCoro::Task<bool> askMemberWarning(const QWidget* context, QString title, QStrin
         auto* dialog = new AppDialog(setup);
         dialog->setObjectName(QStringLiteral("memberWarningDialog"));
         QObject::connect(confirm, &QPushButton::clicked, dialog,
-                         [dialog] { closeCurrentRouteWith(dialog, std::any(true)); });
+                         [dialog] { closeWithResultOf<MemberWarning>(dialog, true); });
         QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeCurrentRoute(dialog); });
         return dialog;
     };
-    auto asking = showAppDialog<bool>(context, build);
+    auto asking = showDialog<MemberWarning>(context, build);
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer.value_or(false);
 }

@@ -110,9 +110,7 @@ QCoro::Task<ListStatistics> MemberListBase::loadStatistics() {
 }
 
 std::optional<ListStatistics> MemberListBase::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<MemberListStatistics>(&e.cached))
-        return memberListStatistics(*cached);
-    return std::nullopt;
+    return cachedStatisticsOf<MemberListStatistics>(e, memberListStatistics);
 }
 
 void MemberListBase::dialPhoneNumber(const QString& number) {
@@ -133,19 +131,26 @@ void MemberListBase::openSectionForRow(int index, DrawerMenuItem section) {
     request().openSectionForMember(rows().at(index), section);
 }
 
+bool MemberListBase::openListedSectionForRow(int index, MemberRowAction action) {
+    using A = MemberRowAction;
+    static const QList<std::pair<MemberRowAction, DrawerMenuItem>> listed = {
+        {A::listDeposits, DrawerMenuItem::deposits},
+        {A::listLoans, DrawerMenuItem::loans},
+        {A::listInstallments, DrawerMenuItem::installments},
+        {A::listLoanTurns, DrawerMenuItem::loanTurns},
+    };
+    for (const auto& [entry, section] : listed)
+        if (entry == action) {
+            openSectionForRow(index, section);
+            return true;
+        }
+    return false;
+}
+
 QCoro::Task<void> MemberListBase::deleteMemberAt(int index, QString title, QString message) {
     if (index < 0 || index >= rows().size())
         co_return;
-    const qint64 memberId = rows().at(index).id;
-    const DeleteMemberUseCase deleteMember = services_.deleteMember;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.type = DialogType::danger;
-    dialog.title = std::move(title);
-    dialog.message = std::move(message);
-    dialog.confirmLabel = list_base_texts::remove;
-    dialog.action = [deleteMember, fund, memberId] { return deleteMember(fund, memberId); };
-    auto deleting = deleteRow(index, std::move(dialog));
+    auto deleting = deleteRowThrough(index, std::move(title), std::move(message), services_.deleteMember);
     co_await std::move(deleting);
 }
 

@@ -2,7 +2,7 @@
 
 #include "api/members/member_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/lists/fund_list_screen.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/members/lists/member_list_rows.h"
 #include "features/members/member_routes.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -34,6 +34,8 @@ public:
     void dialPhoneNumber(const QString& number);
     // The shell shows the section narrowed to the row's member.
     void openSectionForRow(int index, DrawerMenuItem section);
+    // The section a "لیست …" entry names, narrowed to the row's member; false for any other entry.
+    bool openListedSectionForRow(int index, MemberRowAction action);
     // The danger dialog, DeleteMemberUseCase, then the row leaves with its figures.
     QCoro::Task<void> deleteMemberAt(int index, QString title, QString message);
     // The member form for the row (none: a new member), then its result: a join request reloads both

@@ -8,6 +8,7 @@
 #include "features/members/member_texts.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/style/theme.h"
 
 namespace pelvora {
 
@@ -16,28 +17,20 @@ namespace member_rows_detail {
 
 namespace mtx = member_texts;
 
-constexpr QRgb grey = 0xFF666666;
-constexpr QRgb negativeRed = 0xFFF44336;
-constexpr QRgb deferredDepositColor = 0xFFBDA29A;
-constexpr QRgb deferredInstallmentColor = 0xFFFF9800;
-constexpr QRgb green = 0xFF4CAF50;
-constexpr QRgb blue = 0xFF2196F3;
-constexpr QRgb purple = 0xFF9C27B0;
-constexpr QRgb orange = 0xFFFF9800;
-constexpr QRgb red = 0xFFF44336;
+namespace colors = theme::colors;
 
 RowCell nameCell(const MemberListItem& row) {
     theme::TextStyle style = theme::text::body;
     style.pixelSize = 16;
     style.weight = QFont::Bold;
-    style.color = grey;
+    style.color = colors::secondaryText;
     RowCell cell(row.profile ? memberProfileFullName(*row.profile) : QString(), style);
     cell.maxLines = 2;
     return cell;
 }
 
 RowPill countPill(qint64 count, QRgb background) {
-    return {QString::number(count), 0xFFFFFFFF, background, 13};
+    return {QString::number(count), colors::white, background, 13};
 }
 
 // The leading avatar: the stored bytes, else the address, over the gender placeholder.
@@ -266,34 +259,34 @@ MemberMenuLook memberMenuLook(MemberRowAction action, bool openEdits) {
     using A = MemberRowAction;
     switch (action) {
     case A::addDeposit:
-        return {Icon::addCircle, green, std::nullopt, mtx::addDeposit};
+        return {Icon::addCircle, colors::menuAdd, std::nullopt, mtx::addDeposit};
     case A::addWithdrawal:
-        return {Icon::addCircle, green, std::nullopt, mtx::addWithdrawal};
+        return {Icon::addCircle, colors::menuAdd, std::nullopt, mtx::addWithdrawal};
     case A::addLoan:
-        return {Icon::addCircle, green, std::nullopt, mtx::addLoan};
+        return {Icon::addCircle, colors::menuAdd, std::nullopt, mtx::addLoan};
     case A::addLoanTurn:
-        return {Icon::addCircle, green, std::nullopt, mtx::addLoanTurn};
+        return {Icon::addCircle, colors::menuAdd, std::nullopt, mtx::addLoanTurn};
     case A::listDeposits:
-        return {Icon::pauseCircle, blue, 90.0, mtx::listDeposits};
+        return {Icon::pauseCircle, colors::menuList, 90.0, mtx::listDeposits};
     case A::listLoans:
-        return {Icon::pauseCircle, blue, 90.0, mtx::listLoans};
+        return {Icon::pauseCircle, colors::menuList, 90.0, mtx::listLoans};
     case A::listInstallments:
-        return {Icon::pauseCircle, blue, 90.0, mtx::listInstallments};
+        return {Icon::pauseCircle, colors::menuList, 90.0, mtx::listInstallments};
     case A::listLoanTurns:
-        return {Icon::pauseCircle, blue, 90.0, mtx::listLoanTurns};
+        return {Icon::pauseCircle, colors::menuList, 90.0, mtx::listLoanTurns};
     case A::shareReport:
-        return {Icon::arrowCircleLeft, purple, 90.0, mtx::shareReport};
+        return {Icon::arrowCircleLeft, colors::menuShare, 90.0, mtx::shareReport};
     case A::open:
-        return {Icon::removeCircle, grey, -45.0,
+        return {Icon::removeCircle, colors::secondaryText, -45.0,
                 openEdits ? list_base_texts::edit : list_base_texts::details};
     case A::withdraw:
-        return {Icon::removeCircle, orange, std::nullopt, mtx::moveToWithdrawn};
+        return {Icon::removeCircle, colors::menuMove, std::nullopt, mtx::moveToWithdrawn};
     case A::remove:
-        return {Icon::addCircle, red, 45.0, list_base_texts::remove};
+        return {Icon::addCircle, colors::menuRemove, 45.0, list_base_texts::remove};
     case A::restore:
-        return {Icon::addCircle, green, std::nullopt, mtx::restore};
+        return {Icon::addCircle, colors::menuAdd, std::nullopt, mtx::restore};
     }
-    return {Icon::add, grey, std::nullopt, QString()};
+    return {Icon::add, colors::secondaryText, std::nullopt, QString()};
 }
 
 Json firstMemberCursorJson(MemberSortItem sort) {
@@ -322,15 +315,15 @@ ListRowContent memberRowContent(const MemberListItem& row, bool wide, const Memb
     const MemberRowStatistics figures = row.statistics.value_or(MemberRowStatistics{});
     theme::TextStyle depositStyle = greyBodyText();
     if (figures.deposit < 0)
-        depositStyle.color = negativeRed;
+        depositStyle.color = colors::withdrawalAmount;
     RowCell deposit(formatMoney(options.currency, figures.deposit), depositStyle);
     labelNarrowCell(deposit, wide, Icon::payments, mtx::depositColumn);
     if (options.deferredDeposits && *options.deferredDeposits > 0)
-        deposit.pills << countPill(*options.deferredDeposits, deferredDepositColor);
+        deposit.pills << countPill(*options.deferredDeposits, colors::deferredDeposit);
     RowCell loan(formatMoney(options.currency, figures.loanBalance), greyBodyText());
     labelNarrowCell(loan, wide, Icon::balance, mtx::loanColumn);
     if (figures.deferredInstallmentCount > 0)
-        loan.pills << countPill(figures.deferredInstallmentCount, deferredInstallmentColor);
+        loan.pills << countPill(figures.deferredInstallmentCount, colors::deferredInstallment);
     content.cells = {nameCell(row), deposit, loan};
     content.details = memberDetails(row, options, true);
     content.hasActions = true;

@@ -13,6 +13,7 @@
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/navigation/navigator.h"
 
 namespace pelvora {
 
@@ -32,7 +33,7 @@ QCoro::Task<void> withdrawOnDate(SetMemberWithdrawalUseCase setWithdrawal, FundI
     auto guardedSave = guarded(picker, std::move(saving));
     const bool shown = co_await std::move(guardedSave);
     if (shown)
-        closeCurrentRouteWith(picker, std::any(date.withoutTime()));
+        closeWithResultOf<JalaliDatePickerDialog>(picker, date.withoutTime());
 }
 
 } // namespace
@@ -87,16 +88,6 @@ FundListChrome MemberListScreen::chrome() const {
     shape.trailingIconCount = 2;
     shape.columnsStartExtra = memberLeadingInset;
     return shape;
-}
-
-int MemberListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> MemberListScreen::storeSort(int value) {
-    const SetMemberSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<MemberSortItem>(value));
-    co_await std::move(storing);
 }
 
 QCoro::Task<MemberListScreen::Page> MemberListScreen::loadPage(MemberCursor cursor) {
@@ -154,21 +145,20 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
     const MemberListItem row = rows().at(index);
     const MemberAccessTerms access = terms();
     const bool edits = memberOpenEntryEdits(access, canEditProfiles_.value_or(false), row);
-    auto choosing = chooseFromMenu<MemberRowAction>(
-        this, rowName(index),
+    auto choosing = chooseRowEntry<MemberRowAction>(
+        row.id, rowName(index),
         memberMenuEntries(memberRowMenu(access, canEditProfiles_.value_or(false), row), edits));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<MemberRowAction> chosen = co_await std::move(guardedChoosing);
+    const std::optional<RowMenuChoice<MemberRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id); // pages may have come while the menu was open
-    if (at < 0)
+    const int at = chosen->index;
+    if (openListedSectionForRow(at, chosen->entry))
         co_return;
     using A = MemberRowAction;
-    switch (*chosen) {
+    switch (chosen->entry) {
     case A::addDeposit:
     case A::addWithdrawal: {
-        auto opening = addDepositForRow(at, *chosen == A::addWithdrawal);
+        auto opening = addDepositForRow(at, chosen->entry == A::addWithdrawal);
         co_await std::move(opening);
         break;
     }
@@ -190,18 +180,6 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         co_await std::move(sharing);
         break;
     }
-    case A::listDeposits:
-        openSectionForRow(at, DrawerMenuItem::deposits);
-        break;
-    case A::listLoans:
-        openSectionForRow(at, DrawerMenuItem::loans);
-        break;
-    case A::listInstallments:
-        openSectionForRow(at, DrawerMenuItem::installments);
-        break;
-    case A::listLoanTurns:
-        openSectionForRow(at, DrawerMenuItem::loanTurns);
-        break;
     case A::open: {
         auto opening = openMemberForm(at);
         co_await std::move(opening);
@@ -217,7 +195,7 @@ QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
         co_await std::move(deleting);
         break;
     }
-    case A::restore:
+    default: // restoring is the withdrawn list's; the listed sections are opened above
         break;
     }
 }

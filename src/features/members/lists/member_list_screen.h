@@ -56,8 +56,10 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
+    int readSort() const override { return int(useCases_.getSort()); }
+    QCoro::Task<void> storeSort(int value) override {
+        return storeSortWith<MemberSortItem>(useCases_.setSort, value);
+    }
     MemberCursor firstCursor() const override { return firstMemberCursor(sort()); }
     QCoro::Task<Page> loadPage(MemberCursor cursor) override;
     ListRowContent rowContent(const MemberListItem& row, bool wide) const override;

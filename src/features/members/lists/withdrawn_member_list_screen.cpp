@@ -48,12 +48,6 @@ FundListChrome WithdrawnMemberListScreen::chrome() const {
     return shape;
 }
 
-QCoro::Task<void> WithdrawnMemberListScreen::storeSort(int value) {
-    const SetWithdrawnMemberSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<WithdrawnMemberSortItem>(value));
-    co_await std::move(storing);
-}
-
 QCoro::Task<WithdrawnMemberListScreen::Page> WithdrawnMemberListScreen::loadPage(MemberCursor cursor) {
     const FetchMemberPageUseCase fetchPage = useCases_.shared.fetchPage;
     auto fetching = fetchPage(std::move(cursor), filter_, fundId(), false);
@@ -66,34 +60,22 @@ QCoro::Task<void> WithdrawnMemberListScreen::showRowMenu(int index) {
         co_return;
     const MemberListItem row = rows().at(index);
     const MemberAccessTerms access = terms();
-    auto choosing = chooseFromMenu<MemberRowAction>(
-        this, rowName(index), memberMenuEntries(withdrawnMemberRowMenu(access, row), access.membersEditable));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<MemberRowAction> chosen = co_await std::move(guardedChoosing);
+    auto choosing = chooseRowEntry<MemberRowAction>(
+        row.id, rowName(index),
+        memberMenuEntries(withdrawnMemberRowMenu(access, row), access.membersEditable));
+    const std::optional<RowMenuChoice<MemberRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row.id);
-    if (at < 0)
+    const int at = chosen->index;
+    if (openListedSectionForRow(at, chosen->entry))
         co_return;
     using A = MemberRowAction;
-    switch (*chosen) {
+    switch (chosen->entry) {
     case A::restore: {
         auto restoring = restoreWithdrawnMember(at);
         co_await std::move(restoring);
         break;
     }
-    case A::listDeposits:
-        openSectionForRow(at, DrawerMenuItem::deposits);
-        break;
-    case A::listLoanTurns:
-        openSectionForRow(at, DrawerMenuItem::loanTurns);
-        break;
-    case A::listLoans:
-        openSectionForRow(at, DrawerMenuItem::loans);
-        break;
-    case A::listInstallments:
-        openSectionForRow(at, DrawerMenuItem::installments);
-        break;
     case A::open: {
         auto opening = openWithdrawnMemberForm(at);
         co_await std::move(opening);

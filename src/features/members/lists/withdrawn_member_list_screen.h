@@ -31,7 +31,9 @@ public:
 protected:
     FundListChrome chrome() const override;
     int readSort() const override { return int(useCases_.getSort()); }
-    QCoro::Task<void> storeSort(int value) override;
+    QCoro::Task<void> storeSort(int value) override {
+        return storeSortWith<WithdrawnMemberSortItem>(useCases_.setSort, value);
+    }
     MemberCursor firstCursor() const override { return firstWithdrawnMemberCursor(sort()); }
     QCoro::Task<Page> loadPage(MemberCursor cursor) override;
     ListRowContent rowContent(const MemberListItem& row, bool wide) const override {

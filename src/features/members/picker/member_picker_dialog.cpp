@@ -20,6 +20,7 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ QWidget* pickerScrollBody(QWidget* view) {
     column->addWidget(view);
     column->addStretch();
     scroll->setWidget(body);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea,#pickerScrollBody{background:transparent;}"));
+    theme::setClearScrollLook(scroll);
     return scroll;
 }
 
@@ -313,12 +314,12 @@ void MemberPicker::confirm() {
     if (!state_.canConfirm() || options_.confirmAction)
         return;
     if (options_.single) {
-        closeCurrentRouteWith(this, std::any(MemberBrief(state_.chosen().first())));
+        closeWithResultOf<SingleMemberPick>(this, state_.chosen().first());
         return;
     }
     if (options_.onAllChosen)
         options_.onAllChosen(state_.allChosen());
-    closeCurrentRouteWith(this, std::any(QList<MemberBrief>(state_.chosen())));
+    closeWithResultOf<SeveralMembersPick>(this, state_.chosen());
 }
 
 void MemberPicker::setBusy(bool busy) {
@@ -408,7 +409,7 @@ QCoro::Task<std::optional<MemberBrief>> pickMemberForField(const QWidget* contex
     options.offerAll = false;
     options.onAllChosen = {};
     auto builder = [options = std::move(options)]() -> QWidget* { return memberPickerDialog(options); };
-    auto opened = showAppDialog<MemberBrief>(context, builder);
+    auto opened = showDialog<SingleMemberPick>(context, builder);
     co_return co_await std::move(opened);
 }
 
@@ -416,7 +417,7 @@ QCoro::Task<std::optional<QList<MemberBrief>>> pickMembersForField(const QWidget
                                                                    MemberPickerOptions options) {
     options.single = false;
     auto builder = [options = std::move(options)]() -> QWidget* { return memberPickerDialog(options); };
-    auto opened = showAppDialog<QList<MemberBrief>>(context, builder);
+    auto opened = showDialog<SeveralMembersPick>(context, builder);
     co_return co_await std::move(opened);
 }
 

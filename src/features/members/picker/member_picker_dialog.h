@@ -25,11 +25,12 @@
 // by the button and the dialog stays) and closes only when the action closes it, with a result of the
 // caller's own type:
 //
+//   struct LinkPick { using Result = LinkResult; };              // named once, for both ends
 //   options.confirmAction = [](QWidget* context, QList<MemberBrief> chosen) -> QCoro::Task<void> {
 //       co_await linkUser(chosen.first());                        // the task on its own line in real code
-//       closeCurrentRouteWith(context, std::any(LinkResult{...}));
+//       closeWithResultOf<LinkPick>(context, LinkResult{...});
 //   };
-//   auto asking = showAppDialog<LinkResult>(this, [options] { return memberPickerDialog(options); });
+//   auto asking = showDialog<LinkPick>(this, [options] { return memberPickerDialog(options); });
 
 #include "api/members/member_repository.h"
 #include "features/members/picker/member_picker_state.h"
@@ -54,6 +55,14 @@ class QLineEdit;
 class QStackedLayout;
 
 namespace pelvora {
+
+// What the picker closes with without a confirm action: one member, or several.
+struct SingleMemberPick {
+    using Result = MemberBrief;
+};
+struct SeveralMembersPick {
+    using Result = QList<MemberBrief>;
+};
 
 class ErrorRetryView;
 class PagedRowsView;
@@ -81,7 +90,7 @@ struct MemberPickerOptions {
     QList<MemberBrief> initialChoice;
     bool single = false;
     bool offerAll = false; // several members only
-    // Replaces the plain confirmation; given the dialog's content (close it with closeCurrentRouteWith) and
+    // Replaces the plain confirmation; given the dialog's content (close it with closeWithResultOf) and
     // the chosen members.
     std::function<QCoro::Task<void>(QWidget* context, QList<MemberBrief> chosen)> confirmAction;
     // Several members, plain confirmation: told whether every received member was chosen.

@@ -7,6 +7,7 @@
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ MemberSelectField::MemberSelectField(MemberSelectFieldOptions options, QWidget* 
         help_->setTextFormat(Qt::PlainText);
         help_->setWordWrap(true);
         help_->setFont(theme::text::subtitle.font());
-        help_->setStyleSheet(QStringLiteral("color:%1;").arg(theme::text::subtitle.qcolor().name()));
+        theme::setTextColour(help_, theme::text::subtitle.color);
         column->addWidget(help_);
     }
     field_->setRequiredMark(options_.requiredMark);
@@ -85,8 +86,7 @@ MemberSelectField::MemberSelectField(MemberSelectFieldOptions options, QWidget* 
     auto* line = new QFrame(groupArea_);
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(1);
-    line->setStyleSheet(QStringLiteral("background:%1;border:none;")
-                            .arg(theme::color(theme::colors::divider).name(QColor::HexArgb)));
+    theme::setLineLook(line, theme::colors::divider);
     row->addWidget(line);
 
     updateText();

@@ -5,6 +5,7 @@
 #include "core/l10n/money_input.h"
 #include "features/members/member_texts.h"
 #include "features/members/picker/member_select_field.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
@@ -22,41 +23,6 @@ namespace pelvora {
 
 namespace {
 
-constexpr int searchGap = 8;
-
-QWidget* searchPair(QWidget* first, QWidget* second, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(searchGap);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
-    return cell;
-}
-
-QPushButton* searchButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    setButtonKind(button, ButtonKind::text);
-    return button;
-}
-
-JalaliDateField* searchDateField(const QString& label, const QString& key, const QString& text,
-                                 QWidget* parent) {
-    auto* field = new JalaliDateField({label, false, false, true}, parent);
-    field->setObjectName(key);
-    field->setText(text);
-    return field;
-}
-
-MoneyField* searchMoneyField(const QString& label, const QString& key, Currency currency, const QString& text,
-                             QWidget* parent) {
-    auto* field = new MoneyField(label, currency, true, parent);
-    field->setObjectName(key);
-    field->lineEdit()->setText(text);
-    return field;
-}
-
 QString searchTitle(const QString& seen) {
     return member_texts::search + QStringLiteral("ی ") + seen;
 }
@@ -71,14 +37,14 @@ MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::option
                                        const MemberSearchTexts& start, qint64 fundId, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("memberSearchFields"));
-    auto* grid = new ResponsiveGrid(searchGap, std::nullopt, this);
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, this);
 
     firstName_ = line(QStringLiteral("firstName"), 31);
     lastName_ = line(QStringLiteral("lastName"), 31);
     setServerText(firstName_, start.firstName);
     setServerText(lastName_, start.lastName);
-    grid->addWidget(searchPair(new FormField(member_texts::firstName, firstName_, this),
-                               new FormField(member_texts::lastName, lastName_, this), this));
+    grid->addWidget(searchFieldPair(new FormField(member_texts::firstName, firstName_, this),
+                                    new FormField(member_texts::lastName, lastName_, this), this));
 
     if (seesAll) {
         MemberSelectFieldOptions group;
@@ -105,31 +71,33 @@ MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::option
     membershipNumber_->setText(start.membershipNumber);
     grid->addWidget(new FormField(member_texts::membershipNumber, membershipNumber_, this));
 
-    membershipFrom_ = searchDateField(member_texts::membershipDate + QStringLiteral(" از"),
-                                      QStringLiteral("membershipDateFrom"), start.membershipDateFrom, this);
+    membershipFrom_ =
+        searchDateField(member_texts::membershipDate + QStringLiteral(" از"),
+                        QStringLiteral("membershipDateFrom"), false, start.membershipDateFrom, this);
     membershipTo_ = searchDateField(member_texts::membershipDate + QStringLiteral(" تا"),
-                                    QStringLiteral("membershipDateTo"), start.membershipDateTo, this);
-    grid->addWidget(searchPair(membershipFrom_, membershipTo_, this));
+                                    QStringLiteral("membershipDateTo"), false, start.membershipDateTo, this);
+    grid->addWidget(searchFieldPair(membershipFrom_, membershipTo_, this));
 
     if (withdrawn) {
         withdrawalFrom_ =
             searchDateField(member_texts::withdrawalDate + QStringLiteral(" از"),
-                            QStringLiteral("withdrawalDateFrom"), start.withdrawalDateFrom, this);
-        withdrawalTo_ = searchDateField(member_texts::withdrawalDate + QStringLiteral(" تا"),
-                                        QStringLiteral("withdrawalDateTo"), start.withdrawalDateTo, this);
-        grid->addWidget(searchPair(withdrawalFrom_, withdrawalTo_, this));
+                            QStringLiteral("withdrawalDateFrom"), false, start.withdrawalDateFrom, this);
+        withdrawalTo_ =
+            searchDateField(member_texts::withdrawalDate + QStringLiteral(" تا"),
+                            QStringLiteral("withdrawalDateTo"), false, start.withdrawalDateTo, this);
+        grid->addWidget(searchFieldPair(withdrawalFrom_, withdrawalTo_, this));
     }
     if (currency) {
         minDeposit_ = searchMoneyField(QStringLiteral("حداقل سپرده"), QStringLiteral("minDeposit"), *currency,
                                        start.minDeposit, this);
         maxDeposit_ = searchMoneyField(QStringLiteral("حداکثر سپرده"), QStringLiteral("maxDeposit"),
                                        *currency, start.maxDeposit, this);
-        grid->addWidget(searchPair(minDeposit_, maxDeposit_, this));
+        grid->addWidget(searchFieldPair(minDeposit_, maxDeposit_, this));
         minLoan_ = searchMoneyField(QStringLiteral("حداقل مانده وام"), QStringLiteral("minLoanBalance"),
                                     *currency, start.minLoanBalance, this);
         maxLoan_ = searchMoneyField(QStringLiteral("حداکثر مانده وام"), QStringLiteral("maxLoanBalance"),
                                     *currency, start.maxLoanBalance, this);
-        grid->addWidget(searchPair(minLoan_, maxLoan_, this));
+        grid->addWidget(searchFieldPair(minLoan_, maxLoan_, this));
         for (MoneyField* money : {minDeposit_, maxDeposit_, minLoan_, maxLoan_})
             connect(money->lineEdit(), &QLineEdit::returnPressed, this, &MemberSearchFields::searchRequested);
     }
@@ -217,11 +185,11 @@ bool MemberSearchFields::showErrors(const MemberSearchErrors& e) {
     return !e.any();
 }
 
-struct MemberSearchParts {
+struct MemberSearchParts : SearchDialogParts {
+    MemberSearchParts(MemberSearchFields* searchFields, QString dialogTitle)
+        : SearchDialogParts(searchFields), fields(searchFields), title(std::move(dialogTitle)) {}
+
     MemberSearchFields* fields;
-    QPushButton* search;
-    QPushButton* clear;
-    QPushButton* cancel;
     QString title;
 
     static MemberSearchParts make(bool withdrawn, const TokenFundClaim& claim,
@@ -229,22 +197,9 @@ struct MemberSearchParts {
                                   QString title) {
         const MemberSearchTexts start = memberSearchTexts(filter, currency.value_or(Currency::rial));
         return {new MemberSearchFields(withdrawn, seesAllMembers(claim), currency, start, claim.fundId),
-                searchButton(member_texts::search, QStringLiteral("searchButton")),
-                searchButton(member_texts::clear, QStringLiteral("clearButton")),
-                searchButton(member_texts::cancel, QStringLiteral("cancelButton")), std::move(title)};
+                std::move(title)};
     }
-    AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = title;
-        s.content = fields;
-        s.primaryAction = search;
-        s.secondaryAction = cancel;
-        s.leadingAction = clear;
-        s.scrollable = true;
-        s.minWidth = 304;
-        s.maxWidth = 792;
-        return s;
-    }
+    AppDialogSetup setup() const { return SearchDialogParts::setup(title); }
 };
 
 QString MemberSearchDialog::titleFor(const TokenFundClaim& claim) {

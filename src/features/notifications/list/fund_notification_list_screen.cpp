@@ -58,7 +58,7 @@ FundNotificationListUseCases FundNotificationListUseCases::fromContainer() {
 
 FundNotificationListScreen::FundNotificationListScreen(FundNotificationListUseCases useCases,
                                                        SectionPageRequest request, QWidget* parent)
-    : FundListScreen<NotificationListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("fundNotificationListScreen"));
     start();
     runGuarded(this, loadUnreadNotificationStatistics(), QStringLiteral("notification statistics"));
@@ -80,20 +80,6 @@ FundListChrome FundNotificationListScreen::chrome() const {
     return shape;
 }
 
-int FundNotificationListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> FundNotificationListScreen::storeSort(int value) {
-    const SetNotificationSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<NotificationSortItem>(value));
-    co_await std::move(storing);
-}
-
-QCoro::Task<ListStatistics> FundNotificationListScreen::loadStatistics() {
-    co_return ListStatistics{};
-}
-
 QCoro::Task<void> FundNotificationListScreen::loadUnreadNotificationStatistics() {
     const GetNotificationStatisticsUseCase getStatistics = useCases_.getStatistics;
     auto loading = getStatistics(fundId());
@@ -110,13 +96,6 @@ QCoro::Task<void> FundNotificationListScreen::loadUnreadNotificationStatistics()
     facts.unreadCount = statistics->unreadCount;
     applyNotificationEvent(NotificationEvent::statisticsArrived, request().fund.get(), nullptr, mayRead(),
                            facts);
-}
-
-QCoro::Task<FundNotificationListScreen::Page>
-FundNotificationListScreen::loadPage(NotificationCursor cursor) {
-    const FetchNotificationPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
 }
 
 ListRowContent FundNotificationListScreen::rowContent(const NotificationRow& row, bool wide) const {
@@ -152,17 +131,8 @@ QWidget* FundNotificationListScreen::floatingButton() {
     return add;
 }
 
-void FundNotificationListScreen::applySearch(NotificationFilter filter) {
-    filter_ = std::move(filter);
-    setFilterChanged(ListEvent::searched);
-}
-
-QCoro::Task<void> FundNotificationListScreen::openSearch() {
-    auto asking = openNotificationSearch(this, filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<NotificationFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<NotificationFilter>> FundNotificationListScreen::searchDialog() {
+    return openNotificationSearch(this, filter_);
 }
 
 void FundNotificationListScreen::placeNewNotification(const NotificationRow& row) {
@@ -189,15 +159,12 @@ QCoro::Task<void> FundNotificationListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    auto choosing = chooseFromMenu<NotificationMenuEntry>(this, row->title, rowMenu(access()));
-    auto guardedChoosing = guardedRoute(this, std::move(choosing));
-    const std::optional<NotificationMenuEntry> chosen = co_await std::move(guardedChoosing);
+    auto choosing = chooseRowEntry<NotificationMenuEntry>(row->id, row->title, rowMenu(access()));
+    const std::optional<RowMenuChoice<NotificationMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
-    const int at = indexOfRow(row->id); // pages may have come while the menu was open
-    if (at < 0)
-        co_return;
-    switch (*chosen) {
+    const int at = chosen->index;
+    switch (chosen->entry) {
     case NotificationMenuEntry::recipients: {
         auto opening = openRecipientsAt(at);
         co_await std::move(opening);
@@ -257,15 +224,8 @@ QCoro::Task<void> FundNotificationListScreen::deleteForAllAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    const DeleteNotificationUseCase deleteNotification = useCases_.deleteNotification;
-    const FundId fund = fundId();
-    ListActionDialogSetup dialog;
-    dialog.type = DialogType::danger;
-    dialog.title = ntx::deleteTitle;
-    dialog.message = ntx::deleteForAll;
-    dialog.confirmLabel = ntx::remove;
-    dialog.action = [deleteNotification, fund, id = row->id] { return deleteNotification(fund, id); };
-    auto removing = deleteRow(index, std::move(dialog));
+    auto removing =
+        deleteRowThrough(index, ntx::deleteTitle, ntx::deleteForAll, useCases_.deleteNotification);
     auto guardedRemoving = guarded(this, std::move(removing));
     const std::optional<bool> removed = co_await std::move(guardedRemoving);
     if (removed && *removed)

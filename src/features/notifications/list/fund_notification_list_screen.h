@@ -2,7 +2,7 @@
 
 #include "api/lists/list_use_cases.h"
 #include "api/requests/notification_use_cases.h"
-#include "features/lists/fund_list_screen.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/notifications/list/notification_list_rows.h"
 
 namespace pelvora {
@@ -17,24 +17,27 @@ struct FundNotificationListUseCases {
     static FundNotificationListUseCases fromContainer();
 };
 
+struct NotificationListScreenTraits : NotificationListTraits {
+    using UseCases = FundNotificationListUseCases;
+    using Filter = NotificationFilter;
+    using SortItem = NotificationSortItem;
+};
+
 // The fund's notifications as the signed-in user may see them: newest or oldest by id, the date-range
 // search, the row tap opening the content for everyone, the row menu (recipients, edit or details, delete
 // for all) with read or readWrite, the add button with readWrite. Instead of statistics it keeps the fund's
 // unread counter (notification_counter.h); the drawer badge reads the fund.
-class FundNotificationListScreen : public FundListScreen<NotificationListTraits> {
+class FundNotificationListScreen : public UseCaseListScreen<NotificationListScreenTraits> {
 public:
     FundNotificationListScreen(FundNotificationListUseCases useCases, SectionPageRequest request,
                                QWidget* parent = nullptr);
 
-    const NotificationFilter& filter() const { return filter_; }
     NotificationSortItem sort() const { return static_cast<NotificationSortItem>(sortValue()); }
     bool mayRead() const;
     bool isFilterEmpty() const override { return !filter_.createdAt; }
 
     // `loadUnreadNotificationStatistics`: the server's count into the fund; a failure leaves it.
     QCoro::Task<void> loadUnreadNotificationStatistics();
-    // The search's filter (an empty one included), then the list from its first page.
-    void applySearch(NotificationFilter filter);
     // A row the form created: inserted where notificationInsertIndex says when it matches the filter; the
     // counter follows in every case.
     void placeNewNotification(const NotificationRow& row);
@@ -48,25 +51,14 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
-    QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException&) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<NotificationFilter>> searchDialog() override;
     NotificationCursor firstCursor() const override { return firstNotificationCursor(sort()); }
-    QCoro::Task<Page> loadPage(NotificationCursor cursor) override;
     ListRowContent rowContent(const NotificationRow& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return notificationPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
     void rowTapped(int index) override;
     void modelCreated(Model* model) override;
-
-private:
-    FundNotificationListUseCases useCases_;
-    NotificationFilter filter_;
 };
 
 } // namespace pelvora

@@ -2,9 +2,9 @@
 
 #include "core/l10n/date_text.h"
 #include "features/notifications/notification_texts.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/style/app_style.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,13 +26,6 @@ std::optional<JalaliDate> dayOf(const QString& text) {
     } catch (const std::exception&) {
         return std::nullopt; // the picker writes the fields; an unreadable text gives no bound
     }
-}
-
-QPushButton* actionButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    setButtonKind(button, ButtonKind::text);
-    return button;
 }
 
 } // namespace
@@ -60,20 +53,9 @@ QString notificationRangeEndText(const NotificationFilter& filter) {
                                                     : QString();
 }
 
-struct NotificationSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    QPushButton* search = actionButton(ntx::search, QStringLiteral("searchButton"));
-    QPushButton* cancel = actionButton(ntx::cancel, QStringLiteral("cancelButton"));
-    QPushButton* clear = actionButton(ntx::clear, QStringLiteral("clearButton"));
-
+struct NotificationSearchDialog::Parts : SearchDialogParts {
     AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = ntx::searchTitle;
-        s.content = content;
-        s.primaryAction = search;
-        s.secondaryAction = cancel;
-        s.leadingAction = clear;
-        s.minWidth = 304;
+        AppDialogSetup s = SearchDialogParts::setup(ntx::searchTitle);
         s.maxWidth = 400;
         return s;
     }
@@ -89,13 +71,11 @@ NotificationSearchDialog::NotificationSearchDialog(const NotificationFilter& fil
     QWidget* content = parts.content;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    from_ = new JalaliDateField({ntx::createdFrom, false, false, true}, content);
-    from_->setObjectName(QStringLiteral("createdAtFrom"));
-    from_->setText(notificationRangeStartText(filter));
-    to_ = new JalaliDateField({ntx::createdTo, false, false, true}, content);
-    to_->setObjectName(QStringLiteral("createdAtTo"));
-    to_->setText(notificationRangeEndText(filter));
+    row->setSpacing(searchGridGap);
+    from_ = searchDateField(ntx::createdFrom, QStringLiteral("createdAtFrom"), false,
+                            notificationRangeStartText(filter), content);
+    to_ = searchDateField(ntx::createdTo, QStringLiteral("createdAtTo"), false,
+                          notificationRangeEndText(filter), content);
     row->addWidget(from_, 1);
     row->addWidget(to_, 1);
 

@@ -37,6 +37,11 @@ namespace pelvora {
 
 namespace {
 
+// The member picker whose confirmation adds recipients closes telling whether the user was among them.
+struct RecipientsPick {
+    using Result = bool;
+};
+
 namespace ntx = notification_texts;
 
 QPushButton* textButton(const QString& text, const QString& key, QWidget* parent = nullptr) {
@@ -72,7 +77,7 @@ QCoro::Task<void> addChosenRecipients(QWidget* context, QList<MemberBrief> chose
     auto guardedAdding = guarded(shown, std::move(adding));
     const bool stillShown = co_await std::move(guardedAdding);
     if (stillShown)
-        closeCurrentRouteWith(shown.data(), std::any(userAmong));
+        closeWithResultOf<RecipientsPick>(shown.data(), userAmong);
 }
 
 } // namespace
@@ -327,7 +332,7 @@ QCoro::Task<void> RecipientsDialog::addRecipients() {
         return addChosenRecipients(context, std::move(chosen), recipients, fundId, notificationId, userId);
     };
     const std::function<QWidget*()> build = [options] { return memberPickerDialog(options); };
-    auto asking = showAppDialog<bool>(this, build);
+    auto asking = showDialog<RecipientsPick>(this, build);
     auto guardedAsking = guardedRoute(this, std::move(asking));
     const std::optional<bool> userAmong = co_await std::move(guardedAsking);
     if (!userAmong)

@@ -7,7 +7,6 @@
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/fields/jalali_date_field.h"
-#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
@@ -75,9 +74,7 @@ void RequestFormPage::addDateField(const QString& label) {
 }
 
 void RequestFormPage::addTrackingCodeField() {
-    trackingCode_ = makeLineEdit(QStringLiteral("trackingCode"), 40, true);
-    trackingCode_->setLayoutDirection(Qt::LeftToRight);
-    attachInputFormatter(trackingCode_, std::make_shared<LatinDigitsInputFormatter>());
+    trackingCode_ = makeTrackingCodeEdit(true);
     grid()->addWidget(addField(rtx::trackingCode, trackingCode_));
 }
 

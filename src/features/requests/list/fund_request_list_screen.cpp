@@ -71,7 +71,7 @@ RequestListUseCases RequestListUseCases::fromContainer() {
 
 FundRequestListScreen::FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,
                                              QWidget* parent)
-    : FundListScreen<RequestListTraits>(std::move(request), parent), useCases_(std::move(useCases)) {
+    : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("fundRequestListScreen"));
     currency_ = useCases_.getCurrency();
     start();
@@ -110,16 +110,6 @@ FundListChrome FundRequestListScreen::chrome() const {
     return shape;
 }
 
-int FundRequestListScreen::readSort() const {
-    return int(useCases_.getSort());
-}
-
-QCoro::Task<void> FundRequestListScreen::storeSort(int value) {
-    const SetRequestSortUseCase setSort = useCases_.setSort;
-    auto storing = setSort(static_cast<RequestSortItem>(value));
-    co_await std::move(storing);
-}
-
 QCoro::Task<ListStatistics> FundRequestListScreen::loadStatistics() {
     const GetRequestStatisticsUseCase getStatistics = useCases_.getStatistics;
     const std::shared_ptr<MyFund> fund = request().fund;
@@ -128,19 +118,7 @@ QCoro::Task<ListStatistics> FundRequestListScreen::loadStatistics() {
     // A fresh reply: the drawer badge follows the server.
     if (const std::optional<qint64> pending = pendingCountOf(statistics, true); pending && fund)
         fund->setPendingRequestCount(*pending);
-    co_return ListStatistics{statistics.count, {}};
-}
-
-std::optional<ListStatistics> FundRequestListScreen::cachedStatistics(const ApiException& e) const {
-    if (const auto* cached = std::any_cast<RequestStatistics>(&e.cached))
-        return ListStatistics{cached->count, {}};
-    return std::nullopt;
-}
-
-QCoro::Task<FundRequestListScreen::Page> FundRequestListScreen::loadPage(RequestCursor cursor) {
-    const FetchRequestPageUseCase fetchPage = useCases_.fetchPage;
-    auto fetching = fetchPage(fundId(), filter_, std::move(cursor));
-    co_return co_await std::move(fetching);
+    co_return RequestListScreenTraits::statistics(statistics);
 }
 
 ListRowContent FundRequestListScreen::rowContent(const FundRequestItem& row, bool wide) const {
@@ -157,12 +135,6 @@ QWidget* FundRequestListScreen::floatingButton() {
     return add;
 }
 
-void FundRequestListScreen::setFilter(RequestFilter filter, ListEvent event) {
-    filter_ = std::move(filter);
-    rebuildChrome();
-    setFilterChanged(event);
-}
-
 void FundRequestListScreen::toggleType(const QString& type, bool on) {
     RequestFilter next = filter_;
     QStringList kept;
@@ -173,16 +145,8 @@ void FundRequestListScreen::toggleType(const QString& type, bool on) {
     setFilter(std::move(next), ListEvent::chipToggled);
 }
 
-void FundRequestListScreen::applySearch(RequestFilter filter) {
-    setFilter(std::move(filter), ListEvent::searched);
-}
-
-QCoro::Task<void> FundRequestListScreen::openSearch() {
-    auto asking = openRequestSearch(this, claim(), filter_);
-    auto guardedAsking = guardedRoute(this, std::move(asking));
-    std::optional<RequestFilter> chosen = co_await std::move(guardedAsking);
-    if (chosen)
-        applySearch(std::move(*chosen));
+QCoro::Task<std::optional<RequestFilter>> FundRequestListScreen::searchDialog() {
+    return openRequestSearch(this, claim(), filter_);
 }
 
 void FundRequestListScreen::applyChange(const RequestListChange& change, const FundRequestItem& row) {

@@ -4,7 +4,7 @@
 #include "api/requests/request_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/lists/fund_list_screen.h"
+#include "features/lists/use_case_list_screen.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_routes.h"
 
@@ -26,17 +26,24 @@ struct RequestListUseCases {
     static RequestListUseCases fromContainer();
 };
 
+struct RequestListScreenTraits : RequestListTraits {
+    using UseCases = RequestListUseCases;
+    using Filter = RequestFilter;
+    using SortItem = RequestSortItem;
+    using Statistics = RequestStatistics;
+    static ListStatistics statistics(const RequestStatistics& s) { return {s.count, {}}; }
+};
+
 // `FundRequestListScreen`: the fund's requests (manager view, "درخواست‌ها") or the user's own (own
 // view,
 // "درخواست‌های من"): the five type chips, newest or oldest, the count, the per-row rights and
 // menu, the new-request menu, and the local updates of the rows, the count and the fund's pending counter
 // (the drawer badge follows it).
-class FundRequestListScreen : public FundListScreen<RequestListTraits> {
+class FundRequestListScreen : public UseCaseListScreen<RequestListScreenTraits> {
 public:
     FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,
                           QWidget* parent = nullptr);
 
-    const RequestFilter& filter() const { return filter_; }
     RequestSortItem sort() const { return static_cast<RequestSortItem>(sortValue()); }
     bool isManagerView() const { return isRequestManagerView(claim().permissions); }
     std::optional<qint64> userId() const;
@@ -44,7 +51,6 @@ public:
     RequestRowRights rightsOf(const FundRequestItem& row) const;
 
     void toggleType(const QString& type, bool on);
-    void applySearch(RequestFilter filter);
     // A new request or invitation: placeNewRequest.
     void placeNewRequest(const FundRequestItem& row);
     // The row with the id after an answer: refreshAnsweredRow.
@@ -58,27 +64,20 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override;
-    QCoro::Task<void> storeSort(int value) override;
     QCoro::Task<ListStatistics> loadStatistics() override;
-    std::optional<ListStatistics> cachedStatistics(const ApiException& e) const override;
-    QCoro::Task<void> openSearch() override;
+    QCoro::Task<std::optional<RequestFilter>> searchDialog() override;
     RequestCursor firstCursor() const override { return firstRequestCursor(sort()); }
-    QCoro::Task<Page> loadPage(RequestCursor cursor) override;
     ListRowContent rowContent(const FundRequestItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return requestPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    void setFilter(RequestFilter filter, ListEvent event);
     QCoro::Task<void> approveJoin(FundRequestItem row, bool byPicking);
     QCoro::Task<void> rejectRow(FundRequestItem row);
     QCoro::Task<void> editRow(FundRequestItem row);
     QCoro::Task<void> removeRequest(FundRequestItem row);
 
-    RequestListUseCases useCases_;
-    RequestFilter filter_;
     Currency currency_ = Currency::rial;
 };
 

@@ -20,6 +20,11 @@ namespace pelvora {
 
 namespace {
 
+// The member picker whose confirmation links the chosen member closes with the answer.
+struct JoinAnswerPick {
+    using Result = JoinAnswer;
+};
+
 namespace rtx = request_texts;
 
 // The picker's "تاییـد": links the chosen member, then closes the dialog with the answer.
@@ -35,7 +40,7 @@ QCoro::Task<void> linkChosenMember(QWidget* context, ApproveJoinRequestUseCase a
     std::optional<FundRequest> reply = co_await std::move(guardedApproval);
     if (!reply)
         co_return;
-    closeCurrentRouteWith(context, std::any(JoinAnswer{std::move(*reply), withdrawn}));
+    closeWithResultOf<JoinAnswerPick>(context, JoinAnswer{std::move(*reply), withdrawn});
 }
 
 // The join rejection, its reply kept for the list.
@@ -103,7 +108,7 @@ QCoro::Task<std::optional<JoinAnswer>> approveJoinByPickingMember(const QWidget*
     options.confirmAction = [approve, fundId, requestId](QWidget* inside, QList<MemberBrief> chosen) {
         return linkChosenMember(inside, approve, fundId, requestId, std::move(chosen));
     };
-    return showAppDialog<JoinAnswer>(context, [options] { return memberPickerDialog(options); });
+    return showDialog<JoinAnswerPick>(context, [options] { return memberPickerDialog(options); });
 }
 
 QCoro::Task<std::optional<FundRequest>> approveJoinByAddingMember(const QWidget* context,

@@ -4,13 +4,12 @@
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/style/app_style.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace pelvora {
@@ -19,30 +18,14 @@ namespace {
 
 namespace rtx = request_texts;
 
-QPushButton* actionButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    setButtonKind(button, ButtonKind::text);
-    return button;
-}
-
 } // namespace
 
-struct RequestSearchDialog::Parts {
-    QWidget* content = new QWidget;
-    QPushButton* search = actionButton(QStringLiteral("جست‌وجو"), QStringLiteral("searchButton"));
-    QPushButton* cancel = actionButton(rtx::cancel, QStringLiteral("cancelButton"));
-    QPushButton* clear = actionButton(QStringLiteral("پاک‌کردن"), QStringLiteral("clearButton"));
+struct RequestSearchDialog::Parts : SearchDialogParts {
     bool managerView = true;
 
     AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = QStringLiteral("جست‌وجوی ") + (managerView ? rtx::managerTitle : rtx::ownTitle);
-        s.content = content;
-        s.primaryAction = search;
-        s.secondaryAction = cancel;
-        s.leadingAction = clear;
-        s.minWidth = 304;
+        AppDialogSetup s = SearchDialogParts::setup(QStringLiteral("جست‌وجوی ") +
+                                                    (managerView ? rtx::managerTitle : rtx::ownTitle));
         s.maxWidth = 400;
         return s;
     }
@@ -68,7 +51,7 @@ RequestSearchDialog::RequestSearchDialog(std::shared_ptr<Parts> parts, TokenFund
     *requester_list_ = start.requester;
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("requestSearchFields"));
-    auto* grid = new ResponsiveGrid(8, std::nullopt, content);
+    auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
 
     QList<FilterChipSetup> chips;
     QPointer<RequestSearchDialog> self(this);
@@ -93,19 +76,11 @@ RequestSearchDialog::RequestSearchDialog(std::shared_ptr<Parts> parts, TokenFund
         grid->addWidget(requester_);
     }
 
-    from_ = new JalaliDateField({QStringLiteral("تاریخ درخواست از"), false, false, true}, content);
-    from_->setObjectName(QStringLiteral("createdAtFrom"));
-    from_->setText(start.createdFrom);
-    to_ = new JalaliDateField({QStringLiteral("تاریخ درخواست تا"), false, false, true}, content);
-    to_->setObjectName(QStringLiteral("createdAtTo"));
-    to_->setText(start.createdTo);
-    auto* dates = new QWidget(content);
-    auto* row = new QHBoxLayout(dates);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(from_, 1);
-    row->addWidget(to_, 1);
-    grid->addWidget(dates, 2);
+    from_ = searchDateField(QStringLiteral("تاریخ درخواست از"), QStringLiteral("createdAtFrom"), false,
+                            start.createdFrom, content);
+    to_ = searchDateField(QStringLiteral("تاریخ درخواست تا"), QStringLiteral("createdAtTo"), false,
+                          start.createdTo, content);
+    grid->addWidget(searchFieldPair(from_, to_, content), 2);
 
     connect(search_, &QPushButton::clicked, this, &RequestSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this,

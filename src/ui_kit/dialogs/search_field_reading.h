@@ -13,7 +13,7 @@
 
 namespace pelvora {
 
-// Reading the typed texts of the ledger's search dialogs into a filter. An empty text is unset; a text that
+// Reading the typed texts of a search dialog into a filter. An empty text is unset; a text that
 // cannot be read throws SearchFieldUnreadable with the message the dialog shows instead of closing.
 struct SearchFieldUnreadable {
     QString message;

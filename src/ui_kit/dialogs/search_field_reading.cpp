@@ -1,4 +1,4 @@
-#include "features/ledger/ledger_search_fields.h"
+#include "ui_kit/dialogs/search_field_reading.h"
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
