@@ -11,6 +11,7 @@
 #include "core/storage/response_cache.h"
 #include "model/funds/fund_preference_keys.h"
 #include "support/harness/jwt_builder.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/temp_data_dir.h"
 #include "support/servers/loopback_server.h"
 
@@ -18,8 +19,6 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 

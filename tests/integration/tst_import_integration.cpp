@@ -31,8 +31,8 @@ using pelvora::testing::v1TestKey;
 
 namespace {
 
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
+struct ImportDevice : DevServerDevice {
+    explicit ImportDevice(const DevServerFixture& server) : DevServerDevice(server) {
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         members = std::make_shared<MemberApi>(client, cache, prefs);
         deposits = std::make_shared<DepositApi>(client, prefs);
@@ -93,7 +93,7 @@ class TestImportIntegration : public QObject {
 
 private:
     DevServerFixture server_;
-    std::unique_ptr<Device> demo_;
+    std::unique_ptr<ImportDevice> demo_;
     qint64 fundId_ = 0;
     qint64 accountId_ = 0;
 
@@ -140,7 +140,7 @@ private:
 
 private slots:
     void initTestCase() {
-        demo_ = server_.startSignedIn<Device>();
+        demo_ = server_.startSignedIn<ImportDevice>();
         QVERIFY2(demo_, qPrintable(server_.errorString()));
         fundId_ = demo_->fund->id;
         const QList<FundAccountRef> accounts =

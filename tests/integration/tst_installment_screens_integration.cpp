@@ -14,6 +14,7 @@
 #include "features/loans/installments/installment_form_screen.h"
 #include "features/loans/installments/installment_list_screen.h"
 #include "features/loans/installments/installment_texts.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
@@ -29,23 +30,7 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-template <class D> D* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (auto* dialog = qobject_cast<D*>(top))
-        return dialog;
-    return top ? top->findChild<D*>() : nullptr;
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestInstallmentScreensIntegration : public QObject {
     Q_OBJECT

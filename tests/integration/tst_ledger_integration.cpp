@@ -12,6 +12,7 @@
 #include "core/l10n/date_text.h"
 #include "model/requests/request_contents.h"
 #include "model/requests/request_words.h"
+#include "support/harness/record_metatypes.h"
 #include "support/servers/dev_server_fixture.h"
 
 #include <QRegularExpression>
@@ -25,8 +26,8 @@ using namespace pelvora::test;
 namespace {
 
 // The demo user's installation, with the ledger's APIs.
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
+struct LedgerDevice : DevServerDevice {
+    explicit LedgerDevice(const DevServerFixture& server) : DevServerDevice(server) {
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         deposits = std::make_shared<DepositApi>(client, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
@@ -47,16 +48,12 @@ JalaliDate noon(const JalaliDate& d) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(DepositFilter)
-Q_DECLARE_METATYPE(IncomeExpenseFilter)
-Q_DECLARE_METATYPE(TransferFilter)
-
 class TestLedgerIntegration : public QObject {
     Q_OBJECT
 
 private:
     DevServerFixture server_;
-    std::unique_ptr<Device> demo_;
+    std::unique_ptr<LedgerDevice> demo_;
     qint64 fundId_ = 0;
     QList<FundAccountRef> accounts_;
     QList<qint64> members_; // the members that the seeded deposits name
@@ -110,7 +107,7 @@ private slots:
 };
 
 void TestLedgerIntegration::initTestCase() {
-    demo_ = server_.startSignedIn<Device>();
+    demo_ = server_.startSignedIn<LedgerDevice>();
     QVERIFY2(demo_, qPrintable(server_.errorString()));
     fundId_ = demo_->fund->id;
     accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));

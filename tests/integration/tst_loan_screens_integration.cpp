@@ -17,6 +17,7 @@
 #include "features/loans/loans/loan_list_screen.h"
 #include "features/members/picker/member_select_field.h"
 #include "model/loans/installment_plan.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
@@ -35,13 +36,6 @@ using namespace pelvora::test;
 
 namespace {
 
-template <class D> D* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (auto* dialog = qobject_cast<D*>(top))
-        return dialog;
-    return top ? top->findChild<D*>() : nullptr;
-}
-
 bool showsText(QWidget* root, const QString& text) {
     if (!root)
         return false;
@@ -49,13 +43,6 @@ bool showsText(QWidget* root, const QString& text) {
         if (label->text().contains(text))
             return true;
     return false;
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 void type(QLineEdit* edit, const QString& text) {

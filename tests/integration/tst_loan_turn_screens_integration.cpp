@@ -26,24 +26,7 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-namespace {
-
-template <class Dialog> Dialog* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (!top)
-        return nullptr;
-    auto* dialog = qobject_cast<Dialog*>(top);
-    return dialog ? dialog : top->findChild<Dialog*>();
-}
-
-QList<qint64> idsOf(const QList<LoanTurnListItem>& rows) {
-    QList<qint64> out;
-    for (const LoanTurnListItem& row : rows)
-        out << row.id;
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestLoanTurnScreensIntegration : public QObject {
     Q_OBJECT

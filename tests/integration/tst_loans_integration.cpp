@@ -13,6 +13,7 @@
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "model/loans/loan_words.h"
 #include "support/harness/expect_throw.h"
+#include "support/harness/record_metatypes.h"
 #include "support/servers/dev_server_fixture.h"
 
 #include <QtTest>
@@ -24,8 +25,8 @@ using namespace pelvora::test;
 
 namespace {
 
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
+struct LoansDevice : DevServerDevice {
+    explicit LoansDevice(const DevServerFixture& server) : DevServerDevice(server) {
         accounts = std::make_shared<FundAccountApi>(client, cache, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         loans = std::make_shared<LoanApi>(client, prefs);
@@ -51,16 +52,12 @@ JalaliDate noonOf(int year, int month, int day) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(LoanFilter)
-Q_DECLARE_METATYPE(InstallmentFilter)
-Q_DECLARE_METATYPE(LoanTurnFilter)
-
 class TestLoansIntegration : public QObject {
     Q_OBJECT
 
 private:
     DevServerFixture server_;
-    std::unique_ptr<Device> demo_;
+    std::unique_ptr<LoansDevice> demo_;
     qint64 fundId_ = 0;
     QList<FundAccountRef> accounts_;
 
@@ -100,7 +97,7 @@ private slots:
 };
 
 void TestLoansIntegration::initTestCase() {
-    demo_ = server_.startSignedIn<Device>();
+    demo_ = server_.startSignedIn<LoansDevice>();
     QVERIFY2(demo_, qPrintable(server_.errorString()));
     fundId_ = demo_->fund->id;
     accounts_ = runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));

@@ -21,8 +21,8 @@ using namespace pelvora::test;
 
 namespace {
 
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server, 10000) {
+struct MembersDevice : DevServerDevice {
+    explicit MembersDevice(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         members = std::make_shared<MemberApi>(client, cache, prefs);
     }
     std::shared_ptr<MemberApi> members;
@@ -57,7 +57,7 @@ class TestMembersIntegration : public QObject {
 
 private:
     DevServerFixture server_;
-    std::unique_ptr<Device> demo_;
+    std::unique_ptr<MembersDevice> demo_;
     qint64 fundId_ = 0;
     TestFunctionsRun ran_;
 
@@ -96,7 +96,7 @@ private:
     }
 private slots:
     void initTestCase() {
-        demo_ = server_.startSignedIn<Device>();
+        demo_ = server_.startSignedIn<MembersDevice>();
         QVERIFY2(demo_, qPrintable(server_.errorString()));
         fundId_ = demo_->fund->id;
     }
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(movedDetails.userID, moved->userID);
 
         // An invitation of a registered user without a member: the member waits with a join request.
-        auto device = std::make_unique<Device>(server_);
+        auto device = std::make_unique<MembersDevice>(server_);
         User registration;
         registration.profile = UserProfile{QStringLiteral("کیان"), QStringLiteral("دانا")};
         QVERIFY(!device->signIn(989350000077));
@@ -506,7 +506,7 @@ private slots:
         QVERIFY2(large.start(demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}),
                  qPrintable(large.errorString()));
         {
-            Device device(large);
+            MembersDevice device(large);
             QVERIFY(device.signIn(demo::kManagerMobile));
             const std::shared_ptr<MyFund> fund = device.fundNamed(demo::kLargeFundName);
             QVERIFY(fund);
@@ -532,7 +532,7 @@ private slots:
         QCOMPARE(runTask(GetMemberSettingsUseCase(demo_->members)(FundId(fundId_))).s, QString());
 
         // A user of the fund leaves it; the stored default fund is cleared.
-        auto member = std::make_unique<Device>(server_);
+        auto member = std::make_unique<MembersDevice>(server_);
         QVERIFY(member->signIn(989121000003)); // a seeded member with a user
         runTask(member->funds->setDefaultFund(DefaultFund{fundId_, demo::kFundName}));
         runTask(LeaveFundUseCase(member->members, member->funds)(FundId(fundId_)));

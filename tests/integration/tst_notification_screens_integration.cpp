@@ -36,8 +36,8 @@ using namespace pelvora::test;
 namespace {
 
 // One installation of the client, with the notification, recipient and member APIs.
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
+struct NotificationDevice : DevServerDevice {
+    explicit NotificationDevice(const DevServerFixture& server) : DevServerDevice(server) {
         members = std::make_shared<MemberApi>(client, cache, prefs);
         notifications = std::make_shared<NotificationApi>(client, prefs);
         recipients = std::make_shared<RecipientApi>(client, prefs);
@@ -101,8 +101,8 @@ class TestNotificationScreensIntegration : public QObject {
     Q_OBJECT
 
     DevServerFixture server_;
-    std::unique_ptr<Device> manager_;
-    std::unique_ptr<Device> member_;
+    std::unique_ptr<NotificationDevice> manager_;
+    std::unique_ptr<NotificationDevice> member_;
     qint64 managerUser_ = 0;
     qint64 memberUser_ = 0;
 
@@ -152,8 +152,8 @@ class TestNotificationScreensIntegration : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(server_.start(), qPrintable(server_.errorString()));
-        manager_ = std::make_unique<Device>(server_);
-        member_ = std::make_unique<Device>(server_);
+        manager_ = std::make_unique<NotificationDevice>(server_);
+        member_ = std::make_unique<NotificationDevice>(server_);
         const std::optional<User> manager = manager_->signIn(demo::kManagerMobile);
         const std::optional<User> member = member_->signIn(demo::kMemberMobile);
         QVERIFY(manager && member);

@@ -43,8 +43,8 @@ using namespace pelvora::test;
 
 namespace {
 
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server) {
+struct ReportsDevice : DevServerDevice {
+    explicit ReportsDevice(const DevServerFixture& server) : DevServerDevice(server) {
         deposits = std::make_shared<DepositApi>(client, prefs);
         entries = std::make_shared<IncomeExpenseApi>(client, prefs);
         transfers = std::make_shared<TransferApi>(client, prefs);
@@ -102,7 +102,7 @@ class TestReportsIntegration : public QObject {
 
 private:
     DevServerFixture server_;
-    std::unique_ptr<Device> demo_;
+    std::unique_ptr<ReportsDevice> demo_;
     qint64 fundId_ = 0;
 
     DepositFilter depositsOnly() const {
@@ -127,7 +127,7 @@ private slots:
 };
 
 void TestReportsIntegration::initTestCase() {
-    demo_ = server_.startSignedIn<Device>();
+    demo_ = server_.startSignedIn<ReportsDevice>();
     QVERIFY2(demo_, qPrintable(server_.errorString()));
     fundId_ = demo_->fund->id;
 }

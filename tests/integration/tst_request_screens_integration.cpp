@@ -58,8 +58,8 @@ template <typename T> void put(std::shared_ptr<T> value) {
 }
 
 // One installation of the client, signed in as one user.
-struct Device : ApiClientSet {
-    explicit Device(const QUrl& apiBase) : ApiClientSet(apiBase, 20000) {
+struct RequestScreensDevice : ApiClientSet {
+    explicit RequestScreensDevice(const QUrl& apiBase) : ApiClientSet(apiBase, 20000) {
         auth = std::make_shared<AuthApi>(client, ApiUrls(apiBase));
         funds = std::make_shared<FundApi>(client, prefs);
         requests = std::make_shared<RequestApi>(client, prefs);
@@ -128,7 +128,7 @@ bool settled(FundRequestListScreen* screen) {
         15000);
 }
 
-template <typename W> W* onTop(KitWindow& kit) {
+template <typename W> W* waitOnTop(KitWindow& kit) {
     W* top = nullptr;
     spinUntil([&] { return (top = qobject_cast<W*>(kit.topContent())) != nullptr; }, 15000);
     return top;
@@ -157,10 +157,10 @@ class TestRequestScreensIntegration : public QObject {
 
     DevServerProcess server_;
     QUrl apiBase_;
-    std::unique_ptr<Device> manager_;
-    std::unique_ptr<Device> member_;
+    std::unique_ptr<RequestScreensDevice> manager_;
+    std::unique_ptr<RequestScreensDevice> member_;
 
-    FundRequestListScreen* openList(KitWindow& kit, const Device& device) {
+    FundRequestListScreen* openList(KitWindow& kit, const RequestScreensDevice& device) {
         device.serve();
         SectionPageRequest request;
         request.section = DrawerMenuItem::requests;
@@ -187,8 +187,8 @@ private slots:
         QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
                  qPrintable(server_.errorString()));
         apiBase_ = QUrl(QString::fromLatin1(server_.origin() + "/v1"));
-        manager_ = std::make_unique<Device>(apiBase_);
-        member_ = std::make_unique<Device>(apiBase_);
+        manager_ = std::make_unique<RequestScreensDevice>(apiBase_);
+        member_ = std::make_unique<RequestScreensDevice>(apiBase_);
         manager_->userId = manager_->signIn(kManagerMobile);
         member_->userId = member_->signIn(kMemberMobile);
         QVERIFY(manager_->userId && member_->userId);
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!own->isManagerView());
         const qint64 ownStart = own->statistics()->statistics()->count;
         runGuarded(own, own->newRequest(RequestFormKind::deposit), QStringLiteral("deposit request"));
-        auto* deposit = onTop<DepositRequestFormScreen>(kit);
+        auto* deposit = waitOnTop<DepositRequestFormScreen>(kit);
         QVERIFY(deposit);
         deposit->memberField()->applyPicked({self, led});
         deposit->amountField()->setAmount(150000);
@@ -225,7 +225,7 @@ private slots:
 
         // A loan request for themself, emergency.
         runGuarded(own, own->newRequest(RequestFormKind::loan), QStringLiteral("loan request"));
-        auto* loan = onTop<LoanRequestFormScreen>(kit);
+        auto* loan = waitOnTop<LoanRequestFormScreen>(kit);
         QVERIFY(loan);
         loan->memberField()->applyPicked({self});
         loan->amountField()->setAmount(3000000);
@@ -240,7 +240,7 @@ private slots:
             FundId(member_->fund->id), self.id, MemberLoanFilter{true, false, 0}, firstMemberLoanCursor()));
         QVERIFY(!loans.items.isEmpty());
         runGuarded(own, own->newRequest(RequestFormKind::installment), QStringLiteral("installment request"));
-        auto* installment = onTop<InstallmentRequestFormScreen>(kit);
+        auto* installment = waitOnTop<InstallmentRequestFormScreen>(kit);
         QVERIFY(installment);
         installment->memberField()->applyPicked({self});
         QVERIFY(installment->loanField());
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(own->statistics()->statistics()->count, ownStart + 3);
 
         // A third user asks to join.
-        Device joiner(apiBase_);
+        RequestScreensDevice joiner(apiBase_);
         joiner.userId = joiner.signIn(kJoinerMobile, QStringLiteral("نیلوفر"));
         QVERIFY(joiner.userId);
         const FundRequest joinRequest =
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(list->rightsOf(list->rows().at(list->indexOfRow(depositRequestId))).respond);
         runGuarded(list, list->runEntry(depositRequestId, RequestMenuEntry::approve),
                    QStringLiteral("approve"));
-        auto* form = onTop<DepositFormScreen>(kit);
+        auto* form = waitOnTop<DepositFormScreen>(kit);
         QVERIFY(form);
         QCOMPARE(form->members().size(), 2);
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(150000));
@@ -293,7 +293,7 @@ private slots:
         // The installment request rejected with an explanation, then the answer changed to approved.
         runGuarded(list, list->runEntry(installmentRequestId, RequestMenuEntry::reject),
                    QStringLiteral("reject"));
-        auto* reject = onTop<RejectRequestDialog>(kit);
+        auto* reject = waitOnTop<RejectRequestDialog>(kit);
         QVERIFY(reject);
         reject->descriptionEdit()->setPlainText(QStringLiteral("قسط این ماه پرداخت شده است."));
         reject->rejectButton()->click();
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(list->rightsOf(rejected).editIsResponse);
         runGuarded(list, list->runEntry(installmentRequestId, RequestMenuEntry::edit),
                    QStringLiteral("edit"));
-        auto* edit = onTop<EditResponseDialog>(kit);
+        auto* edit = waitOnTop<EditResponseDialog>(kit);
         QVERIFY(edit);
         edit->descriptionEdit()->setPlainText(QStringLiteral("قسط این ماه قبلا پرداخت شده است."));
         edit->editButton()->click();
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(spinUntil([&] { return list->indexOfRow(joinRequest.id) >= 0; }));
         runGuarded(list, list->runEntry(joinRequest.id, RequestMenuEntry::approveAddMember),
                    QStringLiteral("join"));
-        auto* memberForm = onTop<MemberFormScreen>(kit);
+        auto* memberForm = waitOnTop<MemberFormScreen>(kit);
         QVERIFY(memberForm);
         QVERIFY(spinUntil([&] { return !memberForm->membershipNumberEdit()->text().isEmpty(); }, 15000));
         memberForm->firstNameEdit()->setText(QStringLiteral("نیلوفر"));

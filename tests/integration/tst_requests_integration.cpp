@@ -25,8 +25,8 @@ using namespace pelvora::test;
 namespace {
 
 // One installation of the client, signed in as one user.
-struct Device : DevServerDevice {
-    explicit Device(const DevServerFixture& server) : DevServerDevice(server, 10000) {
+struct RequestsDevice : DevServerDevice {
+    explicit RequestsDevice(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         requests = std::make_shared<RequestApi>(client, prefs);
         notifications = std::make_shared<NotificationApi>(client, prefs);
         recipients = std::make_shared<RecipientApi>(client, prefs);
@@ -82,13 +82,13 @@ class TestRequestsIntegration : public QObject {
 
 private:
     DevServerFixture server_;
-    std::unique_ptr<Device> demo_;   // the demo fund's manager
-    std::unique_ptr<Device> member_; // a plain member of the demo fund
+    std::unique_ptr<RequestsDevice> demo_;   // the demo fund's manager
+    std::unique_ptr<RequestsDevice> member_; // a plain member of the demo fund
     qint64 demoFundId_ = 0;
     qint64 memberId_ = 0; // the plain member's member id
     TestFunctionsRun ran_;
 
-    std::unique_ptr<Device> device() { return std::make_unique<Device>(server_); }
+    std::unique_ptr<RequestsDevice> device() { return std::make_unique<RequestsDevice>(server_); }
 
     // A pending deposit request of the plain member for themself.
     qint64 createDepositRequest(qint64 amount) {

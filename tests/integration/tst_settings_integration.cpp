@@ -37,8 +37,8 @@ const QString kSeededPassword = QStringLiteral("12345678");
 
 // One installation: a real ApiClient with its token store, the preferences of this computer, and every
 // use case the account screens resolve, registered in the container.
-struct Installation : DevServerDevice {
-    explicit Installation(const DevServerFixture& server) : DevServerDevice(server, 10000) {
+struct SettingsInstallation : DevServerDevice {
+    explicit SettingsInstallation(const DevServerFixture& server) : DevServerDevice(server, 10000) {
         users = std::make_shared<UserApi>(client, ApiUrls(apiBase));
         sessions = std::make_shared<SessionApi>(client, ApiUrls(apiBase));
         auto& c = DiContainer::instance();
@@ -131,7 +131,7 @@ private slots:
 
     void settingsPasscodeAndSignOut() {
         KitWindow window;
-        Installation device(server_);
+        SettingsInstallation device(server_);
         QVERIFY(device.signIn(demo::kManagerMobile));
         const bool invitedBefore = inviteAllowed(device.serverUser());
 
@@ -200,7 +200,7 @@ private slots:
     // the server's message, the right one opens the options with change and remove.
     void twoStepPasswordAccount() {
         KitWindow window;
-        Installation device(server_);
+        SettingsInstallation device(server_);
         QVERIFY(device.signIn(demo::kPasswordMobile, kSeededPassword));
         auto* screen = new SettingsScreen;
         window.navigator->pushRoute(screen);

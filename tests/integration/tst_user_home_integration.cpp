@@ -25,15 +25,15 @@ namespace {
 
 // One installation of the client, signed in through the auth API, its home's use cases registered in the
 // container, and a window.
-struct Device : DevServerDevice {
-    Device(const DevServerFixture& server, qint64 mobile) : DevServerDevice(server, 10000) {
+struct UserHomeDevice : DevServerDevice {
+    UserHomeDevice(const DevServerFixture& server, qint64 mobile) : DevServerDevice(server, 10000) {
         signedIn = signIn(mobile).has_value();
         requests = std::make_shared<RequestApi>(client, prefs);
         recipients = std::make_shared<RecipientApi>(client, prefs);
         kit = std::make_unique<KitWindow>();
         registerHomeUseCases(funds, requests, recipients, std::make_shared<FakeUpdateChecker>());
     }
-    ~Device() { kit.reset(); }
+    ~UserHomeDevice() { kit.reset(); }
 
     // The user home as sign-in opens it, once the funds tab has shown its list and requests.
     UserHomeScreen* openHome() {
@@ -89,7 +89,7 @@ private slots:
 
     // The demo manager's home: the demo fund's tile with "مدیر کل", and the seeded invitation, accepted.
     void managerSeesTheDemoFundAndAcceptsTheInvitation() {
-        Device demo(server_, demo::kManagerMobile);
+        UserHomeDevice demo(server_, demo::kManagerMobile);
         QVERIFY(demo.signedIn);
         UserHomeScreen* home = demo.openHome();
         MyFundsScreen* screen = home->myFunds();
@@ -131,7 +131,7 @@ private slots:
 
     // A member of the demo fund finds the second fund by its identifier and asks to join.
     void memberFindsTheSecondFundAndAsksToJoin() {
-        Device member(server_, demo::kMemberMobile);
+        UserHomeDevice member(server_, demo::kMemberMobile);
         QVERIFY(member.signedIn);
         UserHomeScreen* home = member.openHome();
         MyFundsScreen* screen = home->myFunds();

@@ -14,24 +14,24 @@ using pelvora::test::FixtureRow;
 
 namespace {
 
-const QString amount = QStringLiteral("مبلغ");
-const QString id = QStringLiteral("شناسه");
-const QString note = QStringLiteral("توضیحات");
-const QString mobile = QStringLiteral("تلفن همراه");
+const QString amountTitle = QStringLiteral("مبلغ");
+const QString idTitle = QStringLiteral("شناسه");
+const QString noteTitle = QStringLiteral("توضیحات");
+const QString mobileTitle = QStringLiteral("تلفن همراه");
 
 FixtureRow row(std::optional<qint64> rials, QString idText, QString noteText, QString mobileText) {
     FixtureRow r;
     if (rials)
-        r.values.insert(amount, ReportValue(*rials));
-    r.values.insert(id, ReportValue(idText));
-    r.values.insert(note, ReportValue(noteText));
-    r.values.insert(mobile, ReportValue(mobileText));
+        r.values.insert(amountTitle, ReportValue(*rials));
+    r.values.insert(idTitle, ReportValue(idText));
+    r.values.insert(noteTitle, ReportValue(noteText));
+    r.values.insert(mobileTitle, ReportValue(mobileText));
     return r;
 }
 
 ExcelExportInput input(QList<FixtureRow> rows, bool filter, bool highlight) {
     ExcelExportInput in;
-    in.columns = {amount, id, note, mobile};
+    in.columns = {amountTitle, idTitle, noteTitle, mobileTitle};
     in.fileSlug = QStringLiteral("variz");
     if (filter)
         in.filterText = QStringLiteral("مبلغ از ۱۰۰ ریال");
@@ -106,7 +106,7 @@ void TestExcelWorkbook::layoutWithoutAndWithFilter() {
     if (filter)
         QCOMPARE(cell(book, "A2")["value"].toString(), QStringLiteral("مبلغ از ۱۰۰ ریال"));
     const QJsonObject head = cell(book, QStringLiteral("A%1").arg(header));
-    QCOMPARE(head["value"].toString(), amount);
+    QCOMPARE(head["value"].toString(), amountTitle);
     QVERIFY(head["bold"].toBool());
     QCOMPARE(head["fill"].toString(), QStringLiteral("FF0277BD"));
     QCOMPARE(head["font"].toString(), QStringLiteral("FFFFFFFF"));
@@ -168,7 +168,7 @@ void TestExcelWorkbook::widthsFollowTheWidestValue() {
     QVERIFY(widths["A"].toDouble() >= QStringLiteral("-123,456,789,000").size() + 2);
     QVERIFY(widths["C"].toDouble() >= QStringLiteral("یک توضیح بلندتر از عنوان").size() + 2);
     // The writer stores a width with its padding: "شناسه" + 2 is 7 characters, 7.71 in the file.
-    QVERIFY(widths["B"].toDouble() >= id.size() + 2 && widths["B"].toDouble() < id.size() + 3);
+    QVERIFY(widths["B"].toDouble() >= idTitle.size() + 2 && widths["B"].toDouble() < idTitle.size() + 3);
     const QJsonObject sum = write(input({row(123456789, "1", "", "")}, false, false), Currency::rial);
     QVERIFY(sum["widths"].toObject()["A"].toDouble() >= 14);
 }

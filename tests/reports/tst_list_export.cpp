@@ -19,14 +19,14 @@ using namespace pelvora::test;
 
 namespace {
 
-const QString amount = columns::amount.toString();
-const QString from = columns::fromAccount.toString();
-const QString to = columns::toAccount.toString();
-const QString date = columns::date.toString();
+const QString amountHeading = columns::amount.toString();
+const QString fromHeading = columns::fromAccount.toString();
+const QString toHeading = columns::toAccount.toString();
+const QString dateHeading = columns::date.toString();
 
 // One export run against recording fakes.
 struct Run {
-    QStringList stored = {date, amount};
+    QStringList stored = {dateHeading, amountHeading};
     QList<QStringList> writes;
     int fetches = 0;
     QStringList storedWhenFetching;
@@ -114,19 +114,19 @@ private slots:
 
 void TestListExport::chooserTicksInTheListOrder() {
     KitWindow window;
-    const QStringList available{amount, from, to, date};
+    const QStringList available{amountHeading, fromHeading, toHeading, dateHeading};
     auto* dialog =
         new ExportColumnsDialog(ExportType::excel, QStringLiteral("انتقال بین حساب‌ها"),
-                                available, {date, QStringLiteral("ناشناخته"), date});
+                                available, {dateHeading, QStringLiteral("ناشناخته"), dateHeading});
     window.navigator->pushRoute(dialog, {RouteKind::dialog, true, true, {}});
     QCOMPARE(ExportColumnsDialog::dialogTitle(ExportType::print, QStringLiteral("وام‌ها")),
              QStringLiteral("ستون‌های چاپ وام‌ها"));
     QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("ذخیره"));
-    QCOMPARE(dialog->ticked(), QStringList{date});
-    dialog->box(to)->click();
-    dialog->box(amount)->click();
-    QCOMPARE(dialog->ticked(), (QStringList{amount, to, date}));
-    for (const QString& c : {amount, to, date})
+    QCOMPARE(dialog->ticked(), QStringList{dateHeading});
+    dialog->box(toHeading)->click();
+    dialog->box(amountHeading)->click();
+    QCOMPARE(dialog->ticked(), (QStringList{amountHeading, toHeading, dateHeading}));
+    for (const QString& c : {amountHeading, toHeading, dateHeading})
         dialog->box(c)->click();
     QVERIFY(dialog->ticked().isEmpty());
     QVERIFY(!dialog->confirmButton()->isEnabled());
@@ -141,7 +141,8 @@ void TestListExport::cancelledChooserStoresNothing() {
     run.start(screen, ExportType::print);
     ExportColumnsDialog* dialog = chooser(window);
     QVERIFY(dialog);
-    QCOMPARE(dialog->ticked(), (QStringList{amount, date})); // the stored "تاریخ", "مبلغ" in the list's order
+    QCOMPARE(dialog->ticked(),
+             (QStringList{amountHeading, dateHeading})); // the stored "تاریخ", "مبلغ" in the list's order
     dialog->cancelButton()->click();
     QVERIFY(spinUntil([&] { return run.done; }));
     QVERIFY(run.writes.isEmpty());
@@ -156,11 +157,11 @@ void TestListExport::choiceStoredBeforeLoadingAndKeptOnCancel() {
     run.fetchGivesRows = false; // the loading dialog cancelled
     run.start(screen, ExportType::print);
     ExportColumnsDialog* dialog = chooser(window);
-    dialog->box(from)->click();
+    dialog->box(fromHeading)->click();
     dialog->confirmButton()->click();
     QVERIFY(spinUntil([&] { return run.done; }));
-    QCOMPARE(run.storedWhenFetching, (QStringList{amount, from, date}));
-    QCOMPARE(run.stored, (QStringList{amount, from, date}));
+    QCOMPARE(run.storedWhenFetching, (QStringList{amountHeading, fromHeading, dateHeading}));
+    QCOMPARE(run.stored, (QStringList{amountHeading, fromHeading, dateHeading}));
     QCOMPARE(window.topContent(), screen);
 }
 

@@ -24,7 +24,7 @@ ListReport depositReport(int n, bool filter) {
     return r;
 }
 
-FundAccount account(qint64 id, QString title) {
+FundAccount pdfAccount(qint64 id, QString title) {
     FundAccount a;
     a.id = id;
     a.title = std::move(title);
@@ -87,7 +87,7 @@ void TestListReportPdf::textAndEmbeddedFont() {
 }
 
 void TestListReportPdf::accountsReport() {
-    FundAccount bank = account(1, QStringLiteral("حساب ملت"));
+    FundAccount bank = pdfAccount(1, QStringLiteral("حساب ملت"));
     bank.bankSheba = QStringLiteral("123456789012345678901234");
     bank.bankCardNumber = QStringLiteral("6037991234567890");
     bank.bankAccountNumber = QStringLiteral("0012");
@@ -101,7 +101,7 @@ void TestListReportPdf::accountsReport() {
     s.ordinaryLoanBalance = 200;
     s.ordinaryLoanBalanceCount = 3;
     bank.statistics = s;
-    FundAccount cash = account(2, QStringLiteral("صندوق"));
+    FundAccount cash = pdfAccount(2, QStringLiteral("صندوق"));
     const AccountsReport report{Currency::rial, QStringLiteral("صندوق نمونه"), {bank, cash}};
 
     QCOMPARE(accountsReportRow(bank),
@@ -129,7 +129,7 @@ void TestListReportPdf::accountsReport() {
 void TestListReportPdf::accountsSpillOverWithTheirHeader() {
     AccountsReport report{Currency::rial, QStringLiteral("صندوق نمونه"), {}};
     for (int i = 1; i <= 45; ++i)
-        report.accounts.append(account(i, QStringLiteral("حساب %1").arg(i)));
+        report.accounts.append(pdfAccount(i, QStringLiteral("حساب %1").arg(i)));
     const QByteArray pdf = buildAccountsReportPdf(report, a4PageFormat());
     QCOMPARE(pdfPageCount(pdf), 2);
     QCOMPARE(pdfText(pdf).count(foldedText(QStringLiteral("حساب%1").arg(45))), 1);

@@ -27,7 +27,7 @@ RowPtr withdrawal() {
     return d;
 }
 
-RowPtr settledLoan() {
+RowPtr settledLoanRow() {
     auto l = std::make_shared<LoanListItem>();
     l->amount = 9000000;
     l->balance = 0;
@@ -94,9 +94,10 @@ void TestReportRowValues::cells_data() {
     QTest::newRow("payment date without time") << withdrawal() << date.toString() << "1403/05/09";
     QTest::newRow("unknown title") << withdrawal() << "ناشناخته"
                                    << "";
-    QTest::newRow("settled loan") << settledLoan() << loanBalanceSettlementDate.toString() << "1403/05/31";
-    QTest::newRow("loan due date with time") << settledLoan() << loanDueDate.toString() << "09:05 1403/06/01";
-    QTest::newRow("no next installment") << settledLoan() << nextInstallmentAmount.toString() << "";
+    QTest::newRow("settled loan") << settledLoanRow() << loanBalanceSettlementDate.toString() << "1403/05/31";
+    QTest::newRow("loan due date with time")
+        << settledLoanRow() << loanDueDate.toString() << "09:05 1403/06/01";
+    QTest::newRow("no next installment") << settledLoanRow() << nextInstallmentAmount.toString() << "";
     QTest::newRow("month turn") << turn(LoanTurn::monthOrder) << turnDate.toString() << "شهریور 1403";
     QTest::newRow("day turn") << turn(LoanTurn::dayOrder) << turnDate.toString() << "31 شهریور 1403";
     QTest::newRow("leader") << member() << leader.toString() << "رضا امینی";

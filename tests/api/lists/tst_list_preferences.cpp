@@ -10,7 +10,7 @@ using namespace pelvora;
 namespace {
 
 // A list's preferences with its use cases, over one in-memory store.
-struct Fixture {
+struct PreferencesFixture {
     std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
     std::shared_ptr<ListPreferences> lists = std::make_shared<ListPreferences>(prefs);
     std::shared_ptr<SettingsStore> settings = std::make_shared<PrefsSettingsStore>(prefs);
@@ -32,7 +32,7 @@ struct Fixture {
     void saveSort(bool on) { test::runTask(settings->saveSaveSortFlag(on)); }
 };
 
-template <SortedList L> int position(const Fixture& f) {
+template <SortedList L> int position(const PreferencesFixture& f) {
     return int(f.sort<L>());
 }
 
@@ -44,7 +44,7 @@ class TestListPreferences : public QObject {
     Q_OBJECT
 private slots:
     void emptyStoreGivesEachListsDefaultOrder() {
-        Fixture f;
+        PreferencesFixture f;
         QCOMPARE(f.sort<DepositList>(), DepositSortItem::newest);
         QCOMPARE(f.sort<IncomeExpenseList>(), IncomeExpenseSortItem::newest);
         QCOMPARE(f.sort<InstallmentList>(), InstallmentSortItem::unpaidDueDate);
@@ -57,7 +57,7 @@ private slots:
     }
 
     void saveSortSwitchDecidesWhetherAnOrderIsStored() {
-        Fixture f;
+        PreferencesFixture f;
         f.setSort<DepositList>(DepositSortItem::oldest);
         QVERIFY(!f.prefs->contains(QStringLiteral("sortDeposit")));
         QCOMPARE(f.sort<DepositList>(), DepositSortItem::newest);
@@ -73,7 +73,7 @@ private slots:
     }
 
     void ordersAreStoredAsTheirPositionUnderTheListsKey() {
-        Fixture f;
+        PreferencesFixture f;
         f.saveSort(true);
         f.setSort<MemberList>(MemberSortItem::maxLoanBalance);
         f.setSort<WithdrawnMemberList>(WithdrawnMemberSortItem::withdrawalDate);
@@ -104,13 +104,13 @@ private slots:
     void storedPositionOutOfRangeGivesTheDefault() {
         QFETCH(qint64, stored);
         QFETCH(int, read);
-        Fixture f;
+        PreferencesFixture f;
         test::runTask(f.prefs->setInt(QStringLiteral("sortMember"), stored));
         QCOMPARE(position<MemberList>(f), read);
     }
 
     void emptyStoreGivesEachListsDefaultColumns() {
-        Fixture f;
+        PreferencesFixture f;
         QCOMPARE(f.columns<TransferList>(), (QStringList{"مبلغ", "از حساب", "به حساب", "تاریخ"}));
         QCOMPARE(f.columns<DepositList>(),
                  (QStringList{"مبلغ", "واریز / برداشت کننده", "تاریخ", "بابت ماه"}));
@@ -132,7 +132,7 @@ private slots:
     }
 
     void columnsAreStoredExactlyAndAlways() {
-        Fixture f; // the save-sort switch is off: it does not concern columns
+        PreferencesFixture f; // the save-sort switch is off: it does not concern columns
         const QStringList chosen{"تاریخ", "مبلغ"};
         f.setColumns<TransferList>(chosen);
         QCOMPARE(f.prefs->getStringList(QStringLiteral("columnsTransfer")),
@@ -146,7 +146,7 @@ private slots:
     }
 
     void everyListHasItsOwnKeys() {
-        Fixture f;
+        PreferencesFixture f;
         f.saveSort(true);
         f.setSort<FundNotificationList>(NotificationSortItem::oldest);
         QCOMPARE(f.sort<RequestList>(), RequestSortItem::newest);

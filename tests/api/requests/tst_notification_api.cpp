@@ -3,6 +3,7 @@
 #include "api/requests/recipient_api.h"
 #include "model/funds/fund_preference_keys.h"
 #include "support/harness/api_test_fixture.h"
+#include "support/harness/metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -46,7 +47,6 @@ enum class RefreshFailure { offline, serverError, unauthorized };
 
 Q_DECLARE_METATYPE(ItemReply)
 Q_DECLARE_METATYPE(RefreshFailure)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestNotificationApi : public QObject {
     Q_OBJECT

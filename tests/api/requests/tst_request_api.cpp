@@ -5,6 +5,7 @@
 #include "model/funds/fund_preferences.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_test_fixture.h"
+#include "support/harness/metatypes.h"
 
 #include <QtTest>
 
@@ -51,7 +52,6 @@ enum class Call { deleteRequest, declineInvitation };
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<pelvora::Member>)
 
 class TestRequestApi : public QObject {

@@ -4,6 +4,7 @@
 #include "model/lists/list_cursor.h"
 #include "model/lists/list_filter_json.h"
 #include "model/lists/list_page.h"
+#include "support/harness/json_text.h"
 
 #include <QtTest>
 
@@ -32,10 +33,6 @@ Row parseRow(const Json& o) {
 }
 
 const QStringList depositTypes{QStringLiteral("واریز"), QStringLiteral("برداشت"), QStringLiteral("وام")};
-
-QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
 
 } // namespace
 

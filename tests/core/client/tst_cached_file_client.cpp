@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Fixture {
+struct CachedFileFixture {
     test::TempDataDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.path());
     std::shared_ptr<DbResponseCache> cache = std::make_shared<DbResponseCache>(db);
@@ -57,7 +57,7 @@ private slots:
 };
 
 void TestCachedFileClient::fetchOverHttps() {
-    Fixture f;
+    CachedFileFixture f;
     test::LoopbackServer tls(test::LoopbackServer::Transport::https);
     tls.reply("GET", "/logo.png", {200, {}, "tls logo", "image/png"});
     const QString url = tls.url("/logo.png").toString();
@@ -67,7 +67,7 @@ void TestCachedFileClient::fetchOverHttps() {
 }
 
 void TestCachedFileClient::fetchStoresUnderPathAlone() {
-    Fixture f;
+    CachedFileFixture f;
     const QByteArray png("\x89PNG\r\n\x1a\n\x00\x01\x02", 11);
     f.server.reply("GET", "/logos/12.png", {200, {}, png, "image/png"});
     const auto bytes = f.fetch(f.server.url("/logos/12.png?X-Signature=abc&expires=99").toString());
@@ -83,7 +83,7 @@ void TestCachedFileClient::fetchStoresUnderPathAlone() {
 }
 
 void TestCachedFileClient::fetchSendsNoHeadersOfOurs() {
-    Fixture f;
+    CachedFileFixture f;
     f.server.reply("GET", "/a.jpg", {200, {}, "jpeg", "image/jpeg"});
     f.fetch(f.server.url("/a.jpg?x=1").toString());
     const auto seen = f.server.requests();
@@ -113,7 +113,7 @@ void TestCachedFileClient::readWorksOffline() {
 }
 
 void TestCachedFileClient::notFoundClearsTheCachedFile() {
-    Fixture f;
+    CachedFileFixture f;
     f.server.reply("GET", "/logo.png", {200, {}, "old logo", "image/png"});
     QVERIFY(f.fetch(f.server.url("/logo.png").toString()).has_value());
     f.server.reply("GET", "/logo.png", {404, {}, "gone", "text/plain"});
@@ -136,7 +136,7 @@ void TestCachedFileClient::otherStatusRaisesApiException_data() {
 
 void TestCachedFileClient::otherStatusRaisesApiException() {
     QFETCH(int, status);
-    Fixture f;
+    CachedFileFixture f;
     f.server.reply("GET", "/logo.png", {200, {}, "cached logo", "image/png"});
     f.fetch(f.server.url("/logo.png").toString());
     f.server.reply("GET", "/logo.png", {status, {}, status == 304 ? "" : "<html>error</html>", "text/html"});
@@ -150,7 +150,7 @@ void TestCachedFileClient::otherStatusRaisesApiException() {
 }
 
 void TestCachedFileClient::transferFailures() {
-    Fixture f;
+    CachedFileFixture f;
     f.server.reply("GET", "/slow.png", {200, {}, "late", "image/png", 60000});
     NetworkCachedFileClient quick(&f.network, f.cache, 100ms);
     const auto timedOut = test::expectThrow<ConnectionException>(
@@ -167,7 +167,7 @@ void TestCachedFileClient::transferFailures() {
 }
 
 void TestCachedFileClient::oversizedImage() {
-    Fixture f;
+    CachedFileFixture f;
     f.server.reply("GET", "/logo.png", {200, {}, "cached logo", "image/png"});
     NetworkCachedFileClient capped(&f.network, f.cache, 2000ms, 100);
     const QString url = f.server.url("/logo.png").toString();
@@ -192,7 +192,7 @@ void TestCachedFileClient::refusedAddresses_data() {
 
 void TestCachedFileClient::refusedAddresses() {
     QFETCH(QString, url);
-    Fixture f;
+    CachedFileFixture f;
     const auto e = test::expectThrow<ConnectionException>(f.client.fetchCachedFileBytes(url));
     QCOMPARE(e.statusCode, 0);
     QVERIFY(f.server.requestCount() == 0);

@@ -2,12 +2,11 @@
 
 #include "core/l10n/money.h"
 #include "core/l10n/money_input.h"
+#include "support/harness/metatypes.h"
 
 #include <limits>
 
 using namespace pelvora;
-
-Q_DECLARE_METATYPE(pelvora::Currency)
 
 namespace {
 

@@ -15,7 +15,7 @@ using pelvora::test::RecordingRegistrar;
 
 namespace {
 
-struct Fixture {
+struct PushFixture {
     std::shared_ptr<test::FakePushPlatform> platform = std::make_shared<test::FakePushPlatform>();
     std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
     std::shared_ptr<PushMessaging> messaging = std::make_shared<PushMessaging>(platform, nullptr, prefs);
@@ -28,7 +28,7 @@ class TestPushMessaging : public QObject {
     Q_OBJECT
 private slots:
     void subscribeStoresTheTokenOnce() {
-        Fixture f;
+        PushFixture f;
         test::runTask(f.messaging->subscribePushTopic(QStringLiteral("user")));
         QCOMPARE(f.platform->calls, QStringList{QStringLiteral("sub:user")});
         QCOMPARE(f.prefs->getString(QStringLiteral("userFcmTopicToken")),
@@ -38,7 +38,7 @@ private slots:
     }
 
     void refusedPermissionChangesNothing() {
-        Fixture f;
+        PushFixture f;
         f.platform->status = PushPermission::denied;
         test::runTask(f.messaging->subscribePushTopic(QStringLiteral("user")));
         test::runTask(f.prefs->setString(QStringLiteral("visitorFcmTopicToken"), QStringLiteral("old")));
@@ -49,7 +49,7 @@ private slots:
     }
 
     void failedTokenFetchCountsAsNoToken() {
-        Fixture f;
+        PushFixture f;
         f.platform->tokenFails = true;
         QCOMPARE(test::runTask(f.messaging->fetchPushToken()), std::optional<QString>());
         test::runTask(f.prefs->setString(QStringLiteral("userFcmTopicToken"), QStringLiteral("old")));
@@ -59,7 +59,7 @@ private slots:
     }
 
     void deleteTokenNeverFails() {
-        Fixture f;
+        PushFixture f;
         test::runTask(f.messaging->deletePushToken());
         QCOMPARE(f.platform->calls, QStringList{QStringLiteral("delete")});
     }
@@ -75,7 +75,7 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(QStringList, calls);
         QFETCH(int, registered);
-        Fixture f;
+        PushFixture f;
         f.registrar->fails = true; // a refused registration does not stop the topic move
         test::runTask(f.prefs->setString(QStringLiteral("visitorFcmTopicToken"), QStringLiteral("tok-0")));
         test::runTask(f.prefs->setString(QStringLiteral("userFcmTopicToken"), QStringLiteral("tok-0")));
@@ -90,7 +90,7 @@ private slots:
     }
 
     void startListensOnlyWithPermission() {
-        Fixture f;
+        PushFixture f;
         f.platform->status = PushPermission::notDetermined;
         auto store =
             std::make_shared<SecureSessionStore>(std::make_shared<test::MemoryTokenBackend>(), nullptr);
@@ -108,7 +108,7 @@ private slots:
     }
 
     void syncSendsNullWithoutPushService() {
-        Fixture f;
+        PushFixture f;
         SyncPushTokenUseCase withoutPush(f.registrar, nullptr);
         test::runTask(withoutPush());
         SyncPushTokenUseCase withPush(f.registrar, f.messaging);

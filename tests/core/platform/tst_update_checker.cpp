@@ -24,8 +24,8 @@ const QString kNoConnection = QStringLiteral("لطفا دستگاه خود را 
 const QString kTimedOut = QStringLiteral("ارتباط با سرور برقرار نشد.");
 const QString kFetchFailed = QStringLiteral("خطا در دریافت اطلاعات");
 
-struct Fixture {
-    explicit Fixture(const QString& build = "56", std::shared_ptr<MemoryPreferences> prefs = nullptr)
+struct UpdateFixture {
+    explicit UpdateFixture(const QString& build = "56", std::shared_ptr<MemoryPreferences> prefs = nullptr)
         : preferences(prefs ? prefs : std::make_shared<MemoryPreferences>()) {
         server.clearRequests();
         server.script("GET", "/app/version.json", {});
@@ -189,7 +189,7 @@ void TestUpdateChecker::answers_data() {
 void TestUpdateChecker::answers() {
     QFETCH(UpdateAnswerCase, c);
 
-    Fixture f(c.build);
+    UpdateFixture f(c.build);
     f.serve(c.body, 200, c.contentType);
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);
     QVERIFY(!f.checker->hasNewerVersion());
@@ -205,15 +205,15 @@ void TestUpdateChecker::answers() {
 void TestUpdateChecker::newerVersionSurvivesRestart() {
     auto prefs = std::make_shared<MemoryPreferences>();
     {
-        Fixture f("56", prefs);
+        UpdateFixture f("56", prefs);
         f.serve(R"({"windows":{"version":57}})");
         QCOMPARE(test::runTask(f.checker->checkForUpdate()), OptionalText("web"));
     }
-    Fixture restarted("56", prefs);
+    UpdateFixture restarted("56", prefs);
     restarted.connectivity->setConnected(false);
     QVERIFY(restarted.checker->hasNewerVersion());
     // The updated program reaches the stored build.
-    Fixture updated("57", prefs);
+    UpdateFixture updated("57", prefs);
     QVERIFY(!updated.checker->hasNewerVersion());
 }
 
@@ -249,7 +249,7 @@ void TestUpdateChecker::failures() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
-    Fixture f;
+    UpdateFixture f;
     test::runTask(f.preferences->setInt("lastVersion", 40));
     f.serve(body, status, contentType);
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);
@@ -261,7 +261,7 @@ void TestUpdateChecker::failures() {
 }
 
 void TestUpdateChecker::noConnection() {
-    Fixture f;
+    UpdateFixture f;
     f.serve(R"({"windows":{"version":57}})");
     f.connectivity->setConnected(false);
     QCOMPARE(failureMessage(f.checker->checkForUpdate()), kNoConnection);
@@ -271,7 +271,7 @@ void TestUpdateChecker::noConnection() {
 }
 
 void TestUpdateChecker::timeOut() {
-    Fixture f;
+    UpdateFixture f;
     f.server.reply("GET", "/app/version.json", {200, {}, "{}", "application/json", 60000});
     auto quick = f.make("56", QUrl(f.server.url("").toString()), 100ms);
     QCOMPARE(failureMessage(quick->checkForUpdate()), kTimedOut);
@@ -287,7 +287,7 @@ void TestUpdateChecker::refusedManifestAddress_data() {
 
 void TestUpdateChecker::refusedManifestAddress() {
     QFETCH(QUrl, site);
-    Fixture f;
+    UpdateFixture f;
     auto checker = f.make("56", site);
     QCOMPARE(failureMessage(checker->checkForUpdate()), kFetchFailed);
     QCOMPARE(test::runTask(checker->checkForUpdate(true)), OptionalText());
@@ -297,7 +297,7 @@ void TestUpdateChecker::refusedManifestAddress() {
 void TestUpdateChecker::failedPreferenceWrite() {
     auto prefs = std::make_shared<FailingPreferences>();
     prefs->failWrites = true;
-    Fixture f("56", prefs);
+    UpdateFixture f("56", prefs);
     f.serve(R"({"windows":{"version":57}})");
     QSignalSpy changed(f.checker.get(), &UpdateChecker::changed);
     QCOMPARE(failureMessage(f.checker->checkForUpdate()), kFetchFailed);
@@ -308,7 +308,7 @@ void TestUpdateChecker::failedPreferenceWrite() {
 }
 
 void TestUpdateChecker::requestCarriesNoApiHeaders() {
-    Fixture f;
+    UpdateFixture f;
     f.serve(R"({"windows":{"version":57}})");
     test::runTask(f.checker->checkForUpdate());
     const auto seen = f.server.requests();
@@ -340,7 +340,7 @@ void TestUpdateChecker::openDownloadAddress() {
     QFETCH(bool, succeed);
     QFETCH(QString, opened);
     QFETCH(bool, result);
-    Fixture f;
+    UpdateFixture f;
     auto checker = f.make("56", QUrl("https://pelvora.example"));
     f.opener->succeed = succeed;
     QCOMPARE(checker->openDownloadAddress(address), result);

@@ -33,7 +33,7 @@ const QString kTwoFunds = makeJwt(R"({"jti":"0123456789a77","fun":[{"i":3,"s":"�
                                   kPermissions + R"(},{"i":4,"s":"غیرفعال","m":41,"p":{"a":true}}]})");
 const QString kNoFunds = makeJwt(R"({"jti":"0123456789a77"})");
 
-struct Store {
+struct SessionStoreSetup {
     std::shared_ptr<MemoryTokenBackend> backend = std::make_shared<MemoryTokenBackend>();
     std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
     std::shared_ptr<SecureSessionStore> store = std::make_shared<SecureSessionStore>(backend, reporter);
@@ -71,7 +71,7 @@ class TestSessionStore : public QObject {
     Q_OBJECT
 private slots:
     void savedTokenReadsBackAndIsScrambled() {
-        Store s;
+        SessionStoreSetup s;
         runTask(s.store->saveJwt(kTwoFunds));
         QCOMPARE(runTask(s.store->readJwt()), std::optional(kTwoFunds));
         QCOMPARE(runTask(s.store->readJwt()), std::optional(kTwoFunds)); // from memory, still whole
@@ -96,7 +96,7 @@ private slots:
     void unreadableStoredValueCountsAsNoneAndGoes() {
         QFETCH(QByteArray, stored);
         QFETCH(bool, failRead);
-        Store s;
+        SessionStoreSetup s;
         s.backend->stored = stored;
         s.backend->failReads = failRead;
         QCOMPARE(runTask(s.store->readJwt()), std::optional<QString>());
@@ -104,7 +104,7 @@ private slots:
     }
 
     void claimStreamFollowsTheToken() {
-        Store s;
+        SessionStoreSetup s;
         runTask(s.store->saveJwt(kTwoFunds));
         auto stream = s.store->fundClaimStream();
         QSignalSpy spy(stream.get(), &FundClaimStream::claims);
@@ -137,7 +137,7 @@ private slots:
     }
 
     void secondStreamEndsTheFirst() {
-        Store s;
+        SessionStoreSetup s;
         auto first = s.store->fundClaimStream();
         QSignalSpy closed(first.get(), &FundClaimStream::closed);
         first->listen();
@@ -153,7 +153,7 @@ private slots:
     }
 
     void failedWritesAreReportedNotRaised() {
-        Store s;
+        SessionStoreSetup s;
         runTask(s.store->saveJwt(kNoFunds));
         s.backend->failWrites = true;
         s.backend->failRemoves = true;
@@ -184,7 +184,7 @@ private slots:
     void currentUserIdFromJti() {
         QFETCH(QByteArray, payload);
         QFETCH(qint64, expected);
-        Store s;
+        SessionStoreSetup s;
         runTask(s.store->saveJwt(makeJwt(payload)));
         const auto id = runTask(currentUserId(*s.store));
         QCOMPARE(id, expected < 0 ? std::nullopt : std::optional(expected));
@@ -376,7 +376,7 @@ private slots:
 
     void logoutClearsInOrder() {
         QStringList log;
-        Store s;
+        SessionStoreSetup s;
         s.backend->log = &log;
         runTask(s.store->saveJwt(kNoFunds));
         log.clear();
@@ -416,7 +416,7 @@ private slots:
         QFETCH(bool, cacheFails);
         QFETCH(bool, prefsFail);
         QStringList log;
-        Store s;
+        SessionStoreSetup s;
         s.backend->log = &log;
         runTask(s.store->saveJwt(kNoFunds));
         log.clear();
@@ -465,7 +465,7 @@ private slots:
 
     void logoutWithoutTokenTouchesNothing() {
         QStringList log;
-        Store s;
+        SessionStoreSetup s;
         auto prefs = std::make_shared<LoggingPreferences>(&log);
         prefs->put("defaultFund", qint64(3));
         auto cache = std::make_shared<LoggingCache>(&log);

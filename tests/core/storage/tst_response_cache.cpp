@@ -24,7 +24,7 @@ QByteArray randomBytes(qsizetype size, quint32 seed) {
 }
 
 // A fresh database file and the two services over it.
-struct Fixture {
+struct CacheFixture {
     test::TempDataDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.path());
     DbResponseCache cache{db};
@@ -114,7 +114,7 @@ void TestResponseCache::gzipRejectsDamage() {
 }
 
 void TestResponseCache::opensLazilyWithSchema() {
-    Fixture f;
+    CacheFixture f;
     QVERIFY(!QFile::exists(f.db->filePath()));
     QVERIFY(!f.db->isOpen());
     QCOMPARE(f.db->filePath(), f.dir.filePath("pelvora2.db"));
@@ -149,7 +149,7 @@ void TestResponseCache::bodyRoundTrip_data() {
 
 void TestResponseCache::bodyRoundTrip() {
     QFETCH(QByteArray, body);
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund/12/deposit", "cursor=%7B%7D", body);
     const QByteArray blob = f.storedBlob("/v1/fund/12/deposit", "cursor=%7B%7D");
     QVERIFY(blob.startsWith("\x1f\x8b"));
@@ -160,7 +160,7 @@ void TestResponseCache::bodyRoundTrip() {
 }
 
 void TestResponseCache::keysArePathAndQuery() {
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund/12/deposit", "filters=%7B%22a%22%3A1%7D", "first");
     f.put("/v1/fund/12/deposit", "filters=%7B%22a%22%3A2%7D", "second");
     f.put("/v1/fund/12/deposit", QString(), "no query");
@@ -180,7 +180,7 @@ void TestResponseCache::keysArePathAndQuery() {
 
 void TestResponseCache::putReplacesBodyAndTime() {
     test::TestClock clock(QDateTime(QDate(2024, 3, 20), QTime(6, 45, 30, 750), Qt::UTC));
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund", "", "old");
     const auto first = f.read("/v1/fund", "");
     clock.advanceSecs(3600 * 26 + 61);
@@ -196,7 +196,7 @@ void TestResponseCache::putReplacesBodyAndTime() {
 }
 
 void TestResponseCache::deleteRemovesOneRow() {
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund", "", "a");
     f.put("/v1/fund", "x=1", "b");
     test::runTask(f.cache.deleteCachedResponse("/v1/fund", ""));
@@ -208,7 +208,7 @@ void TestResponseCache::deleteRemovesOneRow() {
 }
 
 void TestResponseCache::clearRemovesEveryRow() {
-    Fixture f;
+    CacheFixture f;
     test::runTask(f.store.clearResponseCache()); // an empty table
     for (int i = 0; i < 5; ++i)
         f.put(QStringLiteral("/v1/fund/%1").arg(i), "", "x");
@@ -246,7 +246,7 @@ void TestResponseCache::corruptBodyReadsAbsentAndIsDropped_data() {
 
 void TestResponseCache::corruptBodyReadsAbsentAndIsDropped() {
     QFETCH(QByteArray, blob);
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund", "", "kept");
     f.db->execute("INSERT INTO get_response_table (path, query, body_bytes, updated_at) VALUES (?, ?, ?, ?)",
                   {QStringLiteral("/v1/bad"), QString(""), blob, qint64(1700000000000)});
@@ -271,7 +271,7 @@ void TestResponseCache::keysAreStoredLiterally_data() {
 void TestResponseCache::keysAreStoredLiterally() {
     QFETCH(QString, path);
     QFETCH(QString, query);
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund", "", "other");
     f.put(path, query, "literal");
     QCOMPARE(f.rowCount(), 2);
@@ -318,7 +318,7 @@ void TestResponseCache::updatedAtIsWholeSeconds() {
     QFETCH(int, month);
     QFETCH(int, day);
     test::TestClock clock(local.toUTC());
-    Fixture f;
+    CacheFixture f;
     f.put("/v1/fund", "", "x");
     const qint64 stored = f.db->execute("SELECT updated_at FROM get_response_table").at(0).at(0).toLongLong();
     QCOMPARE(stored % 1000, 0);

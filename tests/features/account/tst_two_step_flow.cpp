@@ -42,7 +42,7 @@ public:
     int reloads = 0;
 };
 
-User account(bool email, bool password) {
+User userAccount(bool email, bool password) {
     User user;
     user.id = 7;
     if (email)
@@ -312,7 +312,7 @@ private slots:
         QFETCH(bool, password);
         QFETCH(QString, firstDialog);
         QFETCH(QStringList, menu);
-        const User user = account(email, password);
+        const User user = userAccount(email, password);
         QCOMPARE(twoStepMenuTitles(user), menu);
 
         AccountScreenFixture f;
@@ -362,7 +362,7 @@ private slots:
 
     void newAddressLeadsToSettingAPassword() {
         AccountScreenFixture f;
-        OpenedFlow opened = openFlowFrom(f, account(false, false));
+        OpenedFlow opened = openFlowFrom(f, userAccount(false, false));
         FakeHost* host = opened.host;
         auto* email = f.top<RecoveryEmailDialog>();
         QVERIFY(email);
@@ -413,7 +413,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, removedLocally);
         AccountScreenFixture f;
-        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        OpenedFlow opened = openFlowFrom(f, userAccount(true, true));
         FakeHost* host = opened.host;
         auto* check = f.top<PasswordCheckDialog>();
         QVERIFY(check);
@@ -435,7 +435,7 @@ private slots:
     // The recovery code removes the password: the user shows none and the menu offers to set one.
     void recoveryCodeRemovesThePassword() {
         AccountScreenFixture f;
-        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        OpenedFlow opened = openFlowFrom(f, userAccount(true, true));
         FakeHost* host = opened.host;
         auto* check = f.top<PasswordCheckDialog>();
         QTest::mouseClick(check->recoveryButton(), Qt::LeftButton);
@@ -456,7 +456,7 @@ private slots:
     // dialog's height follows.
     void formsCrossFade() {
         AccountScreenFixture f;
-        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        OpenedFlow opened = openFlowFrom(f, userAccount(true, true));
         auto* check = f.top<PasswordCheckDialog>();
         auto* dialog = qobject_cast<AppDialog*>(f.window.topContent());
         QVERIFY(check && dialog);
@@ -489,7 +489,7 @@ private slots:
     // Removing the address of an account with a password warns that the password goes too.
     void removingTheAddressTakesThePassword() {
         AccountScreenFixture f;
-        OpenedFlow opened = openFlowFrom(f, account(true, true));
+        OpenedFlow opened = openFlowFrom(f, userAccount(true, true));
         FakeHost* host = opened.host;
         f.top<PasswordCheckDialog>()->passwordEdit()->setText(QStringLiteral("secret"));
         QTest::mouseClick(f.top<PasswordCheckDialog>()->confirmButton(), Qt::LeftButton);

@@ -37,9 +37,9 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFund = 7;
+constexpr qint64 kDashboardFund = 7;
 
-MemberAbstract member(qint64 id, const QString& last, bool withdrawn = false) {
+MemberAbstract dashboardMember(qint64 id, const QString& last, bool withdrawn = false) {
     MemberAbstract m;
     m.id = id;
     m.firstName = QStringLiteral("عضو");
@@ -53,14 +53,14 @@ MemberAbstract member(qint64 id, const QString& last, bool withdrawn = false) {
 QList<MemberAbstract> members(int count, qint64 firstId = 11) {
     QList<MemberAbstract> out;
     for (int i = 0; i < count; ++i)
-        out.append(member(firstId + i, QStringLiteral("نام%1").arg(i)));
+        out.append(dashboardMember(firstId + i, QStringLiteral("نام%1").arg(i)));
     return out;
 }
 
 QList<MemberAbstract> membersWithIds(const QList<qint64>& ids) {
     QList<MemberAbstract> out;
     for (qint64 id : ids)
-        out.append(member(id, QString::number(id)));
+        out.append(dashboardMember(id, QString::number(id)));
     return out;
 }
 
@@ -70,17 +70,17 @@ MemberStatistics statisticsWithDeposit(qint64 deposit) {
     return s;
 }
 
-TokenFundClaim claimWith(FundPermissions permissions) {
+TokenFundClaim dashboardClaim(FundPermissions permissions) {
     TokenFundClaim claim;
-    claim.fundId = kFund;
+    claim.fundId = kDashboardFund;
     claim.memberId = 1;
     claim.permissions = permissions;
     return claim;
 }
 
-std::shared_ptr<MyFund> demoFund() {
+std::shared_ptr<MyFund> dashboardFund() {
     auto fund = std::make_shared<MyFund>();
-    fund->id = kFund;
+    fund->id = kDashboardFund;
     fund->name = QStringLiteral("صندوق آزمایشی");
     return fund;
 }
@@ -99,7 +99,7 @@ struct TabFixture {
     explicit TabFixture(QSize size = {1280, 800}) : kit(size) {}
     ~TabFixture() { fake->drain(); }
     DashboardMemberTab* open() {
-        tab = new DashboardMemberTab(DashboardUseCases::over(fake), kFund, QStringLiteral("صندوق"),
+        tab = new DashboardMemberTab(DashboardUseCases::over(fake), kDashboardFund, QStringLiteral("صندوق"),
                                      &printReady);
         kit.navigator->pushRoute(tab);
         KitWindow::settle();
@@ -320,7 +320,8 @@ private slots:
         f.open();
         f.deliver({});
         for (qint64 id : selections)
-            runGuarded(f.tab, f.tab->loadMemberStatisticsForDashboard(member(id, QString::number(id))),
+            runGuarded(f.tab,
+                       f.tab->loadMemberStatisticsForDashboard(dashboardMember(id, QString::number(id))),
                        QStringLiteral("test"));
         QCOMPARE(f.fake->memberStatisticsCalls.size(), selections.size());
         for (int call : replyOrder) {
@@ -437,7 +438,7 @@ private slots:
         Drain drain{fake};
         fake->cachedAbstracts = members(2);
         auto* screen =
-            new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true, {});
+            new DashboardScreen(DashboardUseCases::over(fake), dashboardClaim({}), dashboardFund(), true, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QVERIFY(!screen->printButton()->isEnabled());
@@ -548,7 +549,7 @@ private slots:
         clickAt(f.strip(), f.strip()->width() / 2.0 - f.strip()->itemExtent()); // one member on
         f.close();
         QCOMPARE(f.fake->savedDashboardMembers.size(), 1);
-        QCOMPARE(f.fake->savedDashboardMembers[0], std::make_pair(kFund, qint64(12 + middle)));
+        QCOMPARE(f.fake->savedDashboardMembers[0], std::make_pair(kDashboardFund, qint64(12 + middle)));
         // The next visit starts on that member.
         f.open();
         QCOMPARE(f.strip()->middleIndex(), middle + 1);
@@ -624,8 +625,8 @@ private slots:
         auto accounts = std::make_shared<FakeFundAccountRepository>();
         registerFundAccountServices(accounts);
         auto* screen =
-            new DashboardScreen(DashboardUseCases::over(fake), claimWith(makeFundPermissions(all, levels)),
-                                demoFund(), false, {});
+            new DashboardScreen(DashboardUseCases::over(fake),
+                                dashboardClaim(makeFundPermissions(all, levels)), dashboardFund(), false, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QCOMPARE(screen->tabRow() != nullptr, rowShown);
@@ -664,7 +665,7 @@ private slots:
         screen->tabRow()->chips()[0]->click();
         KitWindow::settle();
         // Losing the access to the accounts shows the members alone.
-        screen->setClaim(claimWith({}));
+        screen->setClaim(dashboardClaim({}));
         KitWindow::settle();
         QVERIFY(!screen->tabRow());
         QVERIFY(!screen->accountsShown());
@@ -676,8 +677,8 @@ private slots:
         auto fake = std::make_shared<FakeMemberRepository>();
         Drain drain{fake};
         int switched = -1;
-        auto* screen = new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true,
-                                           [&](DrawerMenuItem s) { switched = int(s); });
+        auto* screen = new DashboardScreen(DashboardUseCases::over(fake), dashboardClaim({}), dashboardFund(),
+                                           true, [&](DrawerMenuItem s) { switched = int(s); });
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         QCOMPARE(screen->backAction(), 1);
@@ -711,7 +712,7 @@ private slots:
             fake->cachedAbstracts = members(2);
         kit.navigator->pushRoute(new QWidget);
         auto* screen =
-            new DashboardScreen(DashboardUseCases::over(fake), claimWith({}), demoFund(), true, {});
+            new DashboardScreen(DashboardUseCases::over(fake), dashboardClaim({}), dashboardFund(), true, {});
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
         if (waiting == DashboardWaiting::memberList)
@@ -769,7 +770,7 @@ private slots:
             co_return;
         };
         TabFixture f;
-        auto* tab = new DashboardMemberTab(useCases, kFund, QStringLiteral("صندوق"), &f.printReady);
+        auto* tab = new DashboardMemberTab(useCases, kDashboardFund, QStringLiteral("صندوق"), &f.printReady);
         f.kit.navigator->pushRoute(tab);
         QVERIFY(spinUntil([&] { return tab->error() && !tab->isLoading(); }, 15000));
         QVERIFY(tab->statistics());

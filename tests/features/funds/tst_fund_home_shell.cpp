@@ -35,7 +35,7 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 1;
+constexpr qint64 kShellFundId = 1;
 
 // A section page that answers the back action as told and records what the shell asks of it.
 class FakeSectionPage : public QWidget, public SectionPageState {
@@ -53,12 +53,12 @@ public:
     QList<TokenFundClaim> claims;
 };
 
-std::shared_ptr<MyFund> demoFund() {
+std::shared_ptr<MyFund> shellFund() {
     auto fund = std::make_shared<MyFund>();
-    fund->id = kFundId;
+    fund->id = kShellFundId;
     fund->name = QStringLiteral("صندوق خانواده");
     fund->member = makeMember({.id = 5,
-                               .fundID = kFundId,
+                               .fundID = kShellFundId,
                                .joinRequestID = {},
                                .leaderID = {},
                                .membershipNumber = 1,
@@ -69,7 +69,7 @@ std::shared_ptr<MyFund> demoFund() {
     return fund;
 }
 
-TokenFundClaim claimWith(const FundPermissions& p, qint64 fundId = kFundId) {
+TokenFundClaim shellClaim(const FundPermissions& p, qint64 fundId = kShellFundId) {
     return TokenFundClaim{fundId, fundstatus::active, 5, p};
 }
 
@@ -85,7 +85,7 @@ QString tokenWith(const QList<TokenFundClaim>& claims) {
 MemberListItem memberRow(bool withdrawn) {
     MemberListItem row;
     row.id = 9;
-    row.fundID = kFundId;
+    row.fundID = kShellFundId;
     if (withdrawn)
         row.withdrawalDate = JalaliDate(1402, 1, 1);
     return row;
@@ -140,7 +140,7 @@ class TestFundHomeShell : public QObject {
         kit_->navigator->pushRoute(shell);
         shell_ = shell;
         if (permissions)
-            shell->onFundClaims(FundClaims{claimWith(*permissions)});
+            shell->onFundClaims(FundClaims{shellClaim(*permissions)});
         KitWindow::settle();
         return shell;
     }
@@ -157,7 +157,7 @@ private slots:
         tokens_ = std::make_shared<MemoryTokenBackend>();
         store_ = std::make_shared<SecureSessionStore>(tokens_, std::make_shared<RecordingCrashReporter>());
         cache_ = std::make_shared<MemoryResponseCache>();
-        fund_ = demoFund();
+        fund_ = shellFund();
         // The dashboard's accounts tab.
         registerFundAccountServices(std::make_shared<FakeFundAccountRepository>());
         built_.clear();
@@ -205,12 +205,12 @@ private slots:
             if (event == "none")
                 shell->onFundClaims(std::nullopt);
             else if (event == "found")
-                shell->onFundClaims(FundClaims{claimWith(makeFundPermissions(true))});
+                shell->onFundClaims(FundClaims{shellClaim(makeFundPermissions(true))});
             else if (event == "foundRead")
-                shell->onFundClaims(FundClaims{claimWith(levels(AccessLevel::read, {}, {}, {}), 2),
-                                               claimWith(levels(AccessLevel::read, {}, {}, {}))});
+                shell->onFundClaims(FundClaims{shellClaim(levels(AccessLevel::read, {}, {}, {}), 2),
+                                               shellClaim(levels(AccessLevel::read, {}, {}, {}))});
             else
-                shell->onFundClaims(FundClaims{claimWith(makeFundPermissions(true), 2)});
+                shell->onFundClaims(FundClaims{shellClaim(makeFundPermissions(true), 2)});
             KitWindow::settle();
         }
         QVERIFY(spinUntil(
@@ -236,17 +236,17 @@ private slots:
     }
 
     void claimsFollowTheStoredToken() {
-        runTask(store_->saveJwt(tokenWith({claimWith(makeFundPermissions(true))})));
+        runTask(store_->saveJwt(tokenWith({shellClaim(makeFundPermissions(true))})));
         FundHomeShell* shell = openShell(std::nullopt);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }));
         QVERIFY(shell->claim()->permissions.all);
-        runTask(store_->saveJwt(tokenWith({claimWith(levels(AccessLevel::none, {}, {}, {}))})));
+        runTask(store_->saveJwt(tokenWith({shellClaim(levels(AccessLevel::none, {}, {}, {}))})));
         QVERIFY(spinUntil([&] { return !shell->claim()->permissions.all; }));
         QCOMPARE(built_.size(), 1);
         QCOMPARE(built_.first()->claims.size(), 1);
         // The token without the fund: the member lost it, the user home replaces the stack (the first route
         // when no user home is registered).
-        runTask(store_->saveJwt(tokenWith({claimWith(makeFundPermissions(true), 2)})));
+        runTask(store_->saveJwt(tokenWith({shellClaim(makeFundPermissions(true), 2)})));
         QVERIFY(spinUntil([&] { return kit_->navigator->depth() == 1; }));
         QCOMPARE(kit_->topContent()->objectName(), QString());
     }

@@ -30,11 +30,11 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 3;
+constexpr qint64 kSettingsFundId = 3;
 
 std::shared_ptr<MyFund> fundWith(const FundPermissions& p) {
     auto fund = std::make_shared<MyFund>();
-    fund->id = kFundId;
+    fund->id = kSettingsFundId;
     fund->name = QStringLiteral("صندوق دوستان");
     fund->member.permissions = p;
     return fund;
@@ -48,7 +48,7 @@ FundPermissions sections(AccessLevel f, AccessLevel m) {
 }
 
 // What the screen waits for when it goes.
-enum class Waiting {
+enum class FundSettingsWaiting {
     memberSettings,
     profileSwitch,
     smsSwitch,
@@ -132,7 +132,7 @@ private slots:
         QFETCH(bool, importShown);
         members_->settings.importCount = importCount;
         FundSettingsScreen* screen = open(permissions);
-        QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kFundId) != nullptr; }));
+        QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kSettingsFundId) != nullptr; }));
         KitWindow::settle();
         QCOMPARE(screen->tile(FundSettingsTile::fundDetails)->title(), firstTitle);
         QCOMPARE(screen->isTileShown(FundSettingsTile::profileAccess), allSections);
@@ -160,9 +160,9 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, subtitle);
         QFETCH(bool, membersAccess);
-        funds_->deferred.insert(kFundId, choice == DeferredDepositPreference::off
-                                             ? DeferredDepositPreference::includeCurrentMonth
-                                             : DeferredDepositPreference::off);
+        funds_->deferred.insert(kSettingsFundId, choice == DeferredDepositPreference::off
+                                                     ? DeferredDepositPreference::includeCurrentMonth
+                                                     : DeferredDepositPreference::off);
         FundSettingsScreen* screen =
             open(sections(AccessLevel::read, membersAccess ? AccessLevel::read : AccessLevel::none));
         QTest::mouseClick(screen->tile(FundSettingsTile::deferredDeposit), Qt::LeftButton);
@@ -173,7 +173,7 @@ private slots:
                     ->text()
                     .contains(membersAccess ? QStringLiteral("در لیست اعضا نمایش")
                                             : QStringLiteral("در لیست اعضای من نمایش")));
-        QCOMPARE(dialog->option(funds_->deferred.value(kFundId))->isChecked(), true);
+        QCOMPARE(dialog->option(funds_->deferred.value(kSettingsFundId))->isChecked(), true);
         QStringList order;
         for (DeferredDepositPreference p : DeferredDepositDialog::optionOrder())
             order << dialog->option(p)->text();
@@ -181,7 +181,7 @@ private slots:
         dialog->option(choice)->click();
         QVERIFY(spinUntil(
             [&] { return screen->deferredDepositChoice() == choice && kit_->topContent() == screen; }));
-        QCOMPARE(static_cast<int>(funds_->deferred.value(kFundId)), stored);
+        QCOMPARE(static_cast<int>(funds_->deferred.value(kSettingsFundId)), stored);
         QCOMPARE(screen->tile(FundSettingsTile::deferredDeposit)->subtitle(), subtitle);
     }
 
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!toggle->isChecked());
         QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(),
                  QStringLiteral("هیچ پیامکی دریافت نخواهید کرد."));
-        QCOMPARE(MemberSettingsCache::instance().find(kFundId)->s, QString());
+        QCOMPARE(MemberSettingsCache::instance().find(kSettingsFundId)->s, QString());
         QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
         QCOMPARE(kit_->messages()->current()->text, QStringLiteral("اتصال به اینترنت برقرار نیست."));
     }
@@ -221,7 +221,7 @@ private slots:
             return !funds_->variables.isEmpty() &&
                    screen->tile(FundSettingsTile::profileAccess)->toggle()->isEnabled();
         }));
-        QCOMPARE(funds_->variables.last(), (QPair<qint64, bool>{kFundId, false}));
+        QCOMPARE(funds_->variables.last(), (QPair<qint64, bool>{kSettingsFundId, false}));
         QVERIFY(!screen->tile(FundSettingsTile::profileAccess)->toggle()->isChecked());
         QCOMPARE(
             screen->tile(FundSettingsTile::profileAccess)->subtitle(),
@@ -275,7 +275,7 @@ private slots:
             store, std::make_shared<UserLocalData>(std::make_shared<MemoryPreferences>()), nullptr);
         DiContainer::instance().registerSingleton<Logout>([logout](DiContainer&) { return logout; });
         FundSettingsScreen* screen = open(makeFundPermissions(true));
-        QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kFundId) != nullptr; }));
+        QVERIFY(spinUntil([&] { return MemberSettingsCache::instance().find(kSettingsFundId) != nullptr; }));
         (void)screen;
         runTask(store->saveJwt(makeJwt(R"({"jti":"abcdefghijk7"})")));
         QVERIFY(runTask(logout->logout()));
@@ -288,7 +288,7 @@ private slots:
         QTest::mouseClick(screen->tile(FundSettingsTile::autoEntry), Qt::LeftButton, {}, QPoint(40, 20));
         QVERIFY(spinUntil([&] { return screen->autoEntry(); }));
         QCOMPARE(funds_->defaultFund,
-                 (std::optional<DefaultFund>(DefaultFund{kFundId, QStringLiteral("صندوق دوستان")})));
+                 (std::optional<DefaultFund>(DefaultFund{kSettingsFundId, QStringLiteral("صندوق دوستان")})));
         runTask(screen->toggleAutoEntry(std::nullopt));
         QVERIFY(!funds_->defaultFund);
     }
@@ -308,7 +308,7 @@ private slots:
         if (status)
             members_->leaveError = ApiException(status, status == 404 ? QStringLiteral("یافت نشد")
                                                                       : QStringLiteral("خطای سرور"));
-        funds_->defaultFund = DefaultFund{kFundId, QStringLiteral("صندوق دوستان")};
+        funds_->defaultFund = DefaultFund{kSettingsFundId, QStringLiteral("صندوق دوستان")};
         FundSettingsScreen* screen = open(sections({}, {}));
         QTest::mouseClick(screen->tile(FundSettingsTile::leaveFund), Qt::LeftButton);
         KitWindow::settle();
@@ -317,7 +317,7 @@ private slots:
         QTest::mouseClick(dialog->leaveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone() || (!closes && kit_->messages()->current()); }));
         KitWindow::settle();
-        QCOMPARE(members_->left, QList<qint64>{kFundId});
+        QCOMPARE(members_->left, QList<qint64>{kSettingsFundId});
         QCOMPARE(outcome_->isDone(), closes);
         if (closes) {
             QCOMPARE(closedWith()->status, fundstatus::deleted);
@@ -369,21 +369,22 @@ private slots:
     // touches the deleted screen, nothing is shown or reported, and the program-wide cache still takes the
     // answer (a loaded copy is kept, a refused switch is put back).
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {
-                                                {Waiting::memberSettings, "member settings"},
-                                                {Waiting::profileSwitch, "profile switch"},
-                                                {Waiting::smsSwitch, "sms switch"},
-                                                {Waiting::autoEntry, "auto entry"},
-                                                {Waiting::fundForm, "fund form"},
-                                                {Waiting::deferredDialog, "deferred dialog"},
-                                                {Waiting::leaveDialog, "leave dialog"},
-                                                {Waiting::leaveDialogNotFound, "leave dialog, 404"},
-                                                {Waiting::deleteDialog, "delete dialog"},
-                                                {Waiting::importPage, "import page"},
-                                            });
+        addLifetimeRows<FundSettingsWaiting>(
+            "waiting", {
+                           {FundSettingsWaiting::memberSettings, "member settings"},
+                           {FundSettingsWaiting::profileSwitch, "profile switch"},
+                           {FundSettingsWaiting::smsSwitch, "sms switch"},
+                           {FundSettingsWaiting::autoEntry, "auto entry"},
+                           {FundSettingsWaiting::fundForm, "fund form"},
+                           {FundSettingsWaiting::deferredDialog, "deferred dialog"},
+                           {FundSettingsWaiting::leaveDialog, "leave dialog"},
+                           {FundSettingsWaiting::leaveDialogNotFound, "leave dialog, 404"},
+                           {FundSettingsWaiting::deleteDialog, "delete dialog"},
+                           {FundSettingsWaiting::importPage, "import page"},
+                       });
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(FundSettingsWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
@@ -391,54 +392,54 @@ private slots:
             [reporter](DiContainer&) { return reporter; });
         members_->settings.memberProfileAccess = 1;
         members_->settings.s = QString();
-        funds_->defaultFund = DefaultFund{kFundId, QStringLiteral("صندوق دوستان")};
+        funds_->defaultFund = DefaultFund{kSettingsFundId, QStringLiteral("صندوق دوستان")};
         std::shared_ptr<Pending<bool>> call = std::make_shared<Pending<bool>>();
         switch (waiting) {
-        case Waiting::memberSettings:
+        case FundSettingsWaiting::memberSettings:
             members_->holdSettings = call;
             break;
-        case Waiting::profileSwitch:
+        case FundSettingsWaiting::profileSwitch:
             funds_->holdVariables = call;
             break;
-        case Waiting::smsSwitch:
+        case FundSettingsWaiting::smsSwitch:
             members_->holdSetSettings = call;
             break;
-        case Waiting::autoEntry:
+        case FundSettingsWaiting::autoEntry:
             funds_->holdDefaultFund = call;
             break;
         default:
             call.reset(); // a route the screen opened
         }
         FundSettingsScreen* screen = open(makeFundPermissions(true));
-        if (waiting != Waiting::memberSettings)
+        if (waiting != FundSettingsWaiting::memberSettings)
             QVERIFY(
                 spinUntil([&] { return screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
         switch (waiting) {
-        case Waiting::memberSettings:
+        case FundSettingsWaiting::memberSettings:
             break;
-        case Waiting::profileSwitch:
+        case FundSettingsWaiting::profileSwitch:
             runGuarded(screen, screen->toggleMemberProfileAccess(), QStringLiteral("profile"));
             break;
-        case Waiting::smsSwitch:
+        case FundSettingsWaiting::smsSwitch:
             runGuarded(screen, screen->toggleDueDateSms(), QStringLiteral("sms"));
             break;
-        case Waiting::autoEntry:
+        case FundSettingsWaiting::autoEntry:
             runGuarded(screen, screen->toggleAutoEntry(), QStringLiteral("autoEntry"));
             break;
-        case Waiting::fundForm:
+        case FundSettingsWaiting::fundForm:
             runGuarded(screen, screen->openFundForm(), QStringLiteral("form"));
             break;
-        case Waiting::deferredDialog:
+        case FundSettingsWaiting::deferredDialog:
             runGuarded(screen, screen->openDeferredDepositDialog(), QStringLiteral("deferred"));
             break;
-        case Waiting::leaveDialog:
-        case Waiting::leaveDialogNotFound:
+        case FundSettingsWaiting::leaveDialog:
+        case FundSettingsWaiting::leaveDialogNotFound:
             runGuarded(screen, screen->confirmLeaveFund(), QStringLiteral("leave"));
             break;
-        case Waiting::deleteDialog:
+        case FundSettingsWaiting::deleteDialog:
             runGuarded(screen, screen->confirmDeleteFund(), QStringLiteral("delete"));
             break;
-        case Waiting::importPage:
+        case FundSettingsWaiting::importPage:
             runGuarded(screen, screen->openImport(), QStringLiteral("import"));
             break;
         }
@@ -459,16 +460,16 @@ private slots:
             std::optional<std::any> result;
             if (succeeds) {
                 switch (waiting) {
-                case Waiting::fundForm:
+                case FundSettingsWaiting::fundForm:
                     result = std::any(std::make_shared<Fund>());
                     break;
-                case Waiting::deferredDialog:
+                case FundSettingsWaiting::deferredDialog:
                     result = std::any(DeferredDepositPreference::includeCurrentMonth);
                     break;
-                case Waiting::leaveDialogNotFound:
+                case FundSettingsWaiting::leaveDialogNotFound:
                     result = std::any(FundRemovalOutcome{ApiException(404, QStringLiteral("یافت نشد"))});
                     break;
-                case Waiting::importPage:
+                case FundSettingsWaiting::importPage:
                     result = std::any(true);
                     break;
                 default:
@@ -481,16 +482,16 @@ private slots:
 
         QVERIFY(reporter->reports.isEmpty());
         QVERIFY(!kit_->messages()->current());
-        const MemberSettings* cached = MemberSettingsCache::instance().find(kFundId);
+        const MemberSettings* cached = MemberSettingsCache::instance().find(kSettingsFundId);
         switch (waiting) {
-        case Waiting::memberSettings:
+        case FundSettingsWaiting::memberSettings:
             QCOMPARE(cached != nullptr, succeeds);
             break;
-        case Waiting::profileSwitch:
+        case FundSettingsWaiting::profileSwitch:
             QVERIFY(cached);
             QCOMPARE(cached->memberProfileAccess, std::optional<qint64>(succeeds ? 0 : 1));
             break;
-        case Waiting::smsSwitch:
+        case FundSettingsWaiting::smsSwitch:
             QVERIFY(cached);
             QCOMPARE(cached->s, succeeds ? QStringLiteral("1") : QString());
             break;

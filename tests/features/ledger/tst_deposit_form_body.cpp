@@ -4,16 +4,15 @@
 #include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
 #include "features/ledger/deposits/deposit_form_body.h"
+#include "support/harness/screen_metatypes.h"
 
 #include <QtTest>
 
 using namespace pelvora;
 
-Q_DECLARE_METATYPE(FormMode)
-
 namespace {
 
-MemberBrief member(qint64 id, const QString& first) {
+MemberBrief bodyMember(qint64 id, const QString& first) {
     return makeMemberBrief(id, PersonName{first, QStringLiteral("کریمی")},
                            {.membershipNumber = id + 100, .withdrawalDate = std::nullopt});
 }
@@ -105,8 +104,9 @@ private slots:
 
     // The preset member takes the place of the request's members, and so the total counts one.
     void presetMemberReplacesRequestMembers() {
-        const DepositFormValues v = newDepositFormValues(Currency::rial, member(9, QStringLiteral("سارا")),
-                                                         threeMemberRequest(), JalaliDate(1403, 4, 10));
+        const DepositFormValues v =
+            newDepositFormValues(Currency::rial, bodyMember(9, QStringLiteral("سارا")), threeMemberRequest(),
+                                 JalaliDate(1403, 4, 10));
         QCOMPARE(v.members.size(), 1);
         QCOMPARE(v.members.first().id, 9);
         QVERIFY(!depositTotalShown(int(v.members.size())));
@@ -186,7 +186,7 @@ private slots:
         QFETCH(int, memberIds);
         const DepositFormValues v =
             typed(formatMoney(Currency::rial, 100000),
-                  {member(5, QStringLiteral("علی")), member(6, QStringLiteral("مینا"))});
+                  {bodyMember(5, QStringLiteral("علی")), bodyMember(6, QStringLiteral("مینا"))});
         const DepositSaveBody body =
             depositSaveBody(v, withdrawal, editing ? std::optional<qint64>(70) : std::nullopt, 12);
         QCOMPARE(body.deposit.id, editing ? 70 : 0);
@@ -207,7 +207,8 @@ private slots:
 
     // An empty "بابت ماه" sends no months; "—" of a read-only field reads as empty.
     void emptyMonthsAndMarks() {
-        DepositFormValues v = typed(formatMoney(Currency::rial, 5000), {member(5, QStringLiteral("علی"))});
+        DepositFormValues v =
+            typed(formatMoney(Currency::rial, 5000), {bodyMember(5, QStringLiteral("علی"))});
         v.months.clear();
         v.description = QStringLiteral("—");
         const DepositSaveBody body = depositSaveBody(v, false, std::nullopt, 1);
@@ -244,7 +245,7 @@ private slots:
         QFETCH(bool, hasMember);
         QList<MemberBrief> chosen;
         for (int i = 0; i < members; ++i)
-            chosen << member(5 + i, QStringLiteral("عضو"));
+            chosen << bodyMember(5 + i, QStringLiteral("عضو"));
         const DepositFormValues v = typed(formatMoney(Currency::rial, 100000), chosen);
         const FundAccountRef account{12, QStringLiteral("ملت"), std::nullopt};
         const DepositListItem row = depositSavedRow(depositSaveBody(v, false, std::nullopt, 12),
@@ -260,7 +261,7 @@ private slots:
 
     // An edited row keeps its id and its one member.
     void editedRowKeepsId() {
-        const QList<MemberBrief> one{member(5, QStringLiteral("علی"))};
+        const QList<MemberBrief> one{bodyMember(5, QStringLiteral("علی"))};
         const DepositFormValues v = typed(formatMoney(Currency::rial, 100000), one);
         const DepositListItem row = depositSavedRow(depositSaveBody(v, true, 70, 12), 70, one, std::nullopt);
         QCOMPARE(row.id, 70);

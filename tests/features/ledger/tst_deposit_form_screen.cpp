@@ -8,7 +8,9 @@
 #include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_deposit_repository.h"
 #include "support/fakes/fake_fund_account_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/member_briefs.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/stale_data_banner.h"
@@ -25,19 +27,12 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
-
-MemberBrief member(qint64 id) {
-    return makeMemberBrief(id, PersonName{QStringLiteral("عضو"), QStringLiteral("شماره %1").arg(id)},
-                           {.membershipNumber = 100 + id, .withdrawalDate = std::nullopt});
-}
-
 DepositDetails storedDeposit() {
     DepositDetails d;
     d.id = 70;
     d.fundAccountID = 2;
     d.memberID = 5;
-    d.member = memberRefFrom(member(5));
+    d.member = memberRefFrom(numberedMember(5));
     d.amount = 40000;
     d.paymentDate = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
     d.forDate = DepositMonths{JalaliDate(1403, 1, 1), JalaliDate(1403, 1, 31)};
@@ -94,15 +89,15 @@ private slots:
     void totalOfSeveralMembers() {
         DepositFormScreen* form = open({});
         QCOMPARE(form->title(), QStringLiteral("ثبت واریز"));
-        form->memberField()->applyPicked({member(5), member(6)});
+        form->memberField()->applyPicked({numberedMember(5), numberedMember(6)});
         form->amountField()->setAmount(100000);
         QVERIFY(!form->totalField()->isHidden());
         QCOMPARE(form->totalEdit()->text(), formatMoney(Currency::rial, 200000));
-        form->memberField()->applyPicked({member(5)});
+        form->memberField()->applyPicked({numberedMember(5)});
         QVERIFY(form->totalField()->isHidden());
 
         // Two members saved: one POST with both ids, the row has no member (the list reloads).
-        form->memberField()->applyPicked({member(5), member(6)});
+        form->memberField()->applyPicked({numberedMember(5), numberedMember(6)});
         const std::optional<DepositListItem> row = saveAndWait(form);
         QVERIFY(row);
         QCOMPARE(deposits_->created.size(), 1);
@@ -143,7 +138,7 @@ private slots:
     void withdrawalForPresetMember() {
         DepositFormArgs args;
         args.withdrawal = true;
-        args.presetMember = member(5);
+        args.presetMember = numberedMember(5);
         DepositFormScreen* form = open(args);
         QCOMPARE(form->title(), QStringLiteral("ثبت برداشت"));
         QVERIFY(!form->monthsField());
@@ -194,7 +189,7 @@ private slots:
         accounts_->remembered[qMakePair(int(FundAccountCategory::deposit), kFundId)] = 9;
         DepositFormScreen* form = open({});
         QVERIFY(!form->accountField()->selectedId());
-        form->memberField()->applyPicked({member(5)});
+        form->memberField()->applyPicked({numberedMember(5)});
         form->amountField()->setAmount(1000);
         form->saveButton()->click();
         KitWindow::settle();

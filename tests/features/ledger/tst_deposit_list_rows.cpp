@@ -4,6 +4,7 @@
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_rules.h"
 #include "model/lists/list_placement.h"
+#include "support/harness/row_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -26,13 +27,6 @@ DepositListItem deposit(qint64 id, qint64 amount, JalaliDate paid = JalaliDate(1
     row.member = member;
     row.fundAccount = FundAccountRef(3, QStringLiteral("ملت"));
     return row;
-}
-
-QStringList detailLabels(const ListRowContent& content) {
-    QStringList labels;
-    for (const ListRowDetail& detail : content.details)
-        labels << detail.label;
-    return labels;
 }
 
 // "id@day" in list order, every day of 1403/02 at noon.

@@ -9,8 +9,11 @@
 #include "support/fakes/fake_deposit_repository.h"
 #include "support/fakes/recording_list_exporters.h"
 #include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/run_task.h"
+#include "support/harness/screen_metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -24,9 +27,7 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
-
-DepositListItem row(qint64 id, qint64 amount, int day, bool withdrawnMember = false) {
+DepositListItem depositRow(qint64 id, qint64 amount, int day, bool withdrawnMember = false) {
     DepositListItem r;
     r.id = id;
     r.memberID = 10 + id;
@@ -48,9 +49,6 @@ FundPermissions depositAccess(AccessLevel level) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(AccessLevel)
-Q_DECLARE_METATYPE(ExportType)
 
 class DepositListScreenTest : public QObject {
     Q_OBJECT
@@ -94,7 +92,7 @@ private slots:
         kit_ = std::make_unique<KitWindow>();
         deposits_ = std::make_shared<FakeDepositRepository>();
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-        deposits_->deposits = {row(1, 500, 20), row(2, -200, 15), row(3, 300, 10, true)};
+        deposits_->deposits = {depositRow(1, 500, 20), depositRow(2, -200, 15), depositRow(3, 300, 10, true)};
         exporters_.reset();
     }
     void cleanup() {
@@ -159,7 +157,7 @@ private slots:
         QFETCH(ExportType, type);
         deposits_->pageSize = 2;
         for (qint64 id = 4; id <= 7; ++id)
-            deposits_->deposits << row(id, -100 * id, 9 - int(id));
+            deposits_->deposits << depositRow(id, -100 * id, 9 - int(id));
         RecordingListExporters recorded;
         exporters_ = recorded.exporters();
         DepositListScreen* screen = open(AccessLevel::read);
@@ -194,13 +192,13 @@ private slots:
         DepositListScreen* screen = open(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const int list = screen->listKey();
-        screen->placeNewDeposit(row(7, -50, 17));
+        screen->placeNewDeposit(depositRow(7, -50, 17));
         QCOMPARE(screen->listKey(), list);
         QCOMPARE(screen->rows().at(1).id, qint64(7));
         QCOMPARE(shownSum(screen), qint64(550));
         QCOMPARE(shownCount(screen), qint64(4));
 
-        DepositListItem several = row(0, 100, 18);
+        DepositListItem several = depositRow(0, 100, 18);
         several.member.reset();
         screen->placeNewDeposit(several);
         QCOMPARE(screen->listKey(), list + 1);

@@ -4,16 +4,13 @@
 #include "core/l10n/money.h"
 #include "features/ledger/deposits/deposit_search_body.h"
 #include "features/ledger/ledger_texts.h"
+#include "support/harness/member_briefs.h"
 
 #include <QtTest>
 
 using namespace pelvora;
 
 namespace {
-
-MemberBrief someMember() {
-    return makeMemberBrief(41, PersonName{QStringLiteral("سارا"), QStringLiteral("کریمی")});
-}
 
 DepositFilter withdrawalsChip() {
     DepositFilter filter;

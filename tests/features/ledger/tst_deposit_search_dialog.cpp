@@ -7,7 +7,10 @@
 #include "features/ledger/ledger_texts.h"
 #include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_fund_account_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/member_briefs.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -20,17 +23,9 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-Q_DECLARE_METATYPE(AccessLevel)
-
 namespace {
 
-constexpr qint64 kFundId = 4;
-
-MemberBrief someMember() {
-    return makeMemberBrief(41, PersonName{QStringLiteral("سارا"), QStringLiteral("کریمی")});
-}
-
-TokenFundClaim claimWith(AccessLevel deposits) {
+TokenFundClaim depositClaim(AccessLevel deposits) {
     FundPermissions p;
     p.deposits = deposits;
     return TokenFundClaim{kFundId, QString(), 17, makeFundPermissions(false, p)};
@@ -51,7 +46,7 @@ class TestDepositSearchDialog : public QObject {
         answer_.reset();
         const GetCurrencyUseCase currency(settings_);
         const auto accounts = accounts_;
-        const TokenFundClaim claim = claimWith(deposits);
+        const TokenFundClaim claim = depositClaim(deposits);
         auto asking = showDialog<DepositSearchDialog>(kit_->window->centralWidget(), [=] {
             return new DepositSearchDialog(currency, claim, filter, accounts);
         });

@@ -14,7 +14,7 @@ using namespace pelvora;
 
 namespace {
 
-FundAccount account(qint64 id, bool selected = true) {
+FundAccount cardAccount(qint64 id, bool selected = true) {
     FundAccount a;
     a.id = id;
     a.title = QStringLiteral("حساب %1").arg(id);
@@ -26,7 +26,7 @@ FundAccount account(qint64 id, bool selected = true) {
 QList<FundAccount> accounts(int n, QList<int> unselected = {}) {
     QList<FundAccount> list;
     for (int i = 0; i < n; ++i)
-        list.append(account(i + 1, !unselected.contains(i)));
+        list.append(cardAccount(i + 1, !unselected.contains(i)));
     return list;
 }
 
@@ -76,7 +76,7 @@ private slots:
         QFETCH(std::optional<QString>, number);
         QFETCH(std::optional<QString>, iban);
         QFETCH(AccountNumberLines, lines);
-        FundAccount a = account(1);
+        FundAccount a = cardAccount(1);
         a.bankCardNumber = card;
         a.bankAccountNumber = number;
         a.bankSheba = iban;
@@ -88,7 +88,7 @@ private slots:
 
     // A longer stored number is shown whole, never cut.
     void longNumberShownWhole() {
-        FundAccount a = account(1);
+        FundAccount a = cardAccount(1);
         a.bankAccountNumber = QString(30, QLatin1Char('7'));
         QCOMPARE(accountNumberLines(a).account, QString(30, QLatin1Char('7')));
     }
@@ -206,17 +206,17 @@ private slots:
     void editedAccountReplaces() {
         QList<FundAccount> list = accounts(3, {1});
         list[1].statistics->deposit = 500;
-        FundAccount edited = account(2, true);
+        FundAccount edited = cardAccount(2, true);
         edited.title = QStringLiteral("تازه");
         edited.statistics.reset();
         replaceEditedAccount(list, edited);
         QCOMPARE(list[1].title, QStringLiteral("تازه"));
         QVERIFY(!list[1].selected);
         QCOMPARE(list[1].statistics->deposit, 500);
-        FundAccount stranger = account(9);
+        FundAccount stranger = cardAccount(9);
         replaceEditedAccount(list, stranger);
         QCOMPARE(list.size(), 3);
-        QCOMPARE(list[2].title, account(3).title);
+        QCOMPARE(list[2].title, cardAccount(3).title);
     }
 
     // The worked example, the selection and the panels' figures.

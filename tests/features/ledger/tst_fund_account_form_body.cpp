@@ -16,7 +16,7 @@ namespace {
 
 constexpr qint64 kFund = 6;
 
-FundAccount stored() {
+FundAccount storedBodyAccount() {
     FundAccount a;
     a.id = 31;
     a.fundID = kFund;
@@ -57,7 +57,7 @@ class TestFundAccountFormBody : public QObject {
 private slots:
     // The IBAN is shown after "IR" and saved as its 24 digits; the card in groups of four, saved as digits.
     void editFillAndSaveRoundTrip() {
-        const FundAccountFormValues shown = fundAccountFormFill(stored(), false);
+        const FundAccountFormValues shown = fundAccountFormFill(storedBodyAccount(), false);
         QCOMPARE(shown.cardNumber, QStringLiteral("6037 9912 3456 7890"));
         QCOMPARE(shown.sheba, QStringLiteral("IR120170000000123456789012"));
         QCOMPARE(shown.accountNumber, QStringLiteral("0101234567001"));

@@ -25,12 +25,12 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFund = 6;
+constexpr qint64 kFormFund = 6;
 
 FundAccountDetails storedAccount() {
     FundAccountDetails d;
     d.id = 12;
-    d.fundID = kFund;
+    d.fundID = kFormFund;
     d.title = QStringLiteral("حساب جاری ملت");
     d.bankID = 2;
     d.bankAccountNumber = QStringLiteral("0101234567001");
@@ -55,11 +55,11 @@ FormField* fieldOf(QWidget* editor) {
     return nullptr;
 }
 
-enum class Waiting { load, saveNew, saveEdited };
+enum class AccountFormWaiting { load, saveNew, saveEdited };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(AccountFormWaiting)
 
 class TestFundAccountFormScreen : public QObject {
     Q_OBJECT
@@ -73,7 +73,7 @@ class TestFundAccountFormScreen : public QObject {
         kit_->navigator->pushRoute(new QWidget);
         FundAccountFormUseCases useCases{GetFundAccountUseCase(repo_), SaveFundAccountUseCase(repo_), banks_,
                                          nullptr};
-        auto* form = new FundAccountFormScreen(useCases, {kFund, id, readOnly});
+        auto* form = new FundAccountFormScreen(useCases, {kFormFund, id, readOnly});
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
         return form;
@@ -233,12 +233,12 @@ private slots:
     // Each awaited call with the form gone while it waits (its route closed, or every route replaced), then
     // the wait ending well or badly: nothing touches the deleted form, nothing is shown or reported.
     void lifetime_data() {
-        addLifetimeRows<Waiting>(
-            "waiting",
-            {{Waiting::load, "load"}, {Waiting::saveNew, "save new"}, {Waiting::saveEdited, "save edited"}});
+        addLifetimeRows<AccountFormWaiting>("waiting", {{AccountFormWaiting::load, "load"},
+                                                        {AccountFormWaiting::saveNew, "save new"},
+                                                        {AccountFormWaiting::saveEdited, "save edited"}});
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(AccountFormWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
@@ -247,12 +247,12 @@ private slots:
         auto details = std::make_shared<Pending<FundAccountDetails>>();
         auto save = std::make_shared<Pending<bool>>();
         FundAccountFormScreen* form = nullptr;
-        if (waiting == Waiting::load) {
+        if (waiting == AccountFormWaiting::load) {
             repo_->detailsPending = details;
             form = open(12);
             QVERIFY(spinUntil([&] { return details->isAwaited(); }));
         } else {
-            form = open(waiting == Waiting::saveNew ? std::nullopt : std::optional<qint64>(12));
+            form = open(waiting == AccountFormWaiting::saveNew ? std::nullopt : std::optional<qint64>(12));
             QVERIFY(spinUntil([&] { return form->isNew() || form->isLoaded(); }));
             typeInto(form->titleEdit(), QStringLiteral(" تازه"));
             repo_->savePending = save;
@@ -260,7 +260,7 @@ private slots:
             QVERIFY(spinUntil([&] { return save->isAwaited(); }));
         }
         QVERIFY(endScreen(*kit_, form, end));
-        if (waiting == Waiting::load) {
+        if (waiting == AccountFormWaiting::load) {
             if (succeeds)
                 details->resolve(storedAccount());
             else

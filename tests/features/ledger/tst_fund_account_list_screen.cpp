@@ -31,12 +31,12 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFund = 8;
+constexpr qint64 kListFund = 8;
 
-FundAccount account(qint64 id, qint64 deposit) {
+FundAccount fundAccount(qint64 id, qint64 deposit) {
     FundAccount a;
     a.id = id;
-    a.fundID = kFund;
+    a.fundID = kListFund;
     a.title = QStringLiteral("حساب %1").arg(id);
     FundAccountStatistics s;
     s.deposit = deposit;
@@ -52,11 +52,11 @@ QCoro::Task<FormAnswer> waitForForm(std::shared_ptr<Pending<FormAnswer>> pending
     co_return co_await std::move(waiting);
 }
 
-enum class Waiting { load, menu, form, deletion };
+enum class AccountListWaiting { load, menu, form, deletion };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(AccountListWaiting)
 
 class TestFundAccountListScreen : public QObject {
     Q_OBJECT
@@ -89,7 +89,7 @@ class TestFundAccountListScreen : public QObject {
                     return page;
                 }});
         TokenFundClaim claim;
-        claim.fundId = kFund;
+        claim.fundId = kListFund;
         claim.memberId = 1;
         claim.permissions = levels;
         if (!kit_->navigator->top())
@@ -142,7 +142,7 @@ private slots:
     void init() {
         kit_ = std::make_unique<KitWindow>();
         repo_ = std::make_shared<FakeFundAccountRepository>();
-        repo_->accounts[kFund] = {account(1, 1000), account(2, 2000), account(3, 4000)};
+        repo_->accounts[kListFund] = {fundAccount(1, 1000), fundAccount(2, 2000), fundAccount(3, 4000)};
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
         form_ = std::make_shared<Pending<FormAnswer>>();
         formRequests_.clear();
@@ -159,7 +159,7 @@ private slots:
     // The stored selection chooses the cards; the dots, the opacity and the totals follow a tap at once,
     // and the tap itself stores nothing.
     void selectionDrivesCardsAndTotals() {
-        repo_->checked[kFund] = {1, 3};
+        repo_->checked[kListFund] = {1, 3};
         FundAccountListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QVERIFY(ready_->value());
@@ -178,8 +178,8 @@ private slots:
 
     // One account whose stored selection leaves it out is selected after loading.
     void loneAccountSelected() {
-        repo_->accounts[kFund] = {account(4, 10)};
-        repo_->checked[kFund] = {};
+        repo_->accounts[kListFund] = {fundAccount(4, 10)};
+        repo_->checked[kListFund] = {};
         FundAccountListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QVERIFY(screen->accounts()->first().selected);
@@ -205,7 +205,7 @@ private slots:
             QVERIFY(endScreen(*kit_, screen, ScreenEnd::closed));
         }
         QCOMPARE(repo_->savedChecked.size(), 1);
-        QCOMPARE(repo_->savedChecked[0], qMakePair(kFund, QList<qint64>{2}));
+        QCOMPARE(repo_->savedChecked[0], qMakePair(kListFund, QList<qint64>{2}));
         FundAccountListScreen* again = reload ? screen.data() : open();
         QVERIFY(spinUntil([&] { return loaded(again); }));
         QVERIFY(!again->card(0)->isSelected() && again->card(1)->isSelected() &&
@@ -289,12 +289,12 @@ private slots:
 
     // An edit keeps the account's place, selection and figures.
     void editedAccount() {
-        repo_->checked[kFund] = {1, 3};
+        repo_->checked[kListFund] = {1, 3};
         FundAccountListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QVERIFY(choose(screen, 1, fund_account_texts::edit));
         QVERIFY(!formRequests_[0].readOnly);
-        FundAccount edited = account(2, 0);
+        FundAccount edited = fundAccount(2, 0);
         edited.title = QStringLiteral("ملت");
         edited.statistics.reset();
         edited.selected = true;
@@ -352,7 +352,7 @@ private slots:
     void cachedList() {
         repo_->statisticsError =
             ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."),
-                                std::any(QList<FundAccount>{account(5, 50), account(6, 60)}));
+                                std::any(QList<FundAccount>{fundAccount(5, 50), fundAccount(6, 60)}));
         FundAccountListScreen* screen = open();
         QVERIFY(spinUntil([&] { return screen->loader()->state() == FutureLoaderBase::State::stale; }));
         QCOMPARE(screen->accounts()->size(), 2);
@@ -367,13 +367,13 @@ private slots:
     // Each awaited action with the tab gone while it waits (its route closed, or every route replaced), then
     // the wait ending well or badly: nothing touches the deleted tab, nothing is shown or reported.
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::load, "load"},
-                                             {Waiting::menu, "card menu"},
-                                             {Waiting::form, "form"},
-                                             {Waiting::deletion, "delete"}});
+        addLifetimeRows<AccountListWaiting>("waiting", {{AccountListWaiting::load, "load"},
+                                                        {AccountListWaiting::menu, "card menu"},
+                                                        {AccountListWaiting::form, "form"},
+                                                        {AccountListWaiting::deletion, "delete"}});
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(AccountListWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
@@ -381,36 +381,36 @@ private slots:
             [reporter](DiContainer&) { return reporter; });
         auto call = std::make_shared<Pending<bool>>();
         auto list = std::make_shared<Pending<QList<FundAccount>>>();
-        if (waiting == Waiting::load)
+        if (waiting == AccountListWaiting::load)
             repo_->statisticsPending = list;
         kit_->navigator->pushRoute(new QWidget);
         FundAccountListScreen* screen = open();
-        if (waiting != Waiting::load)
+        if (waiting != AccountListWaiting::load)
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-        if (waiting == Waiting::menu) {
+        if (waiting == AccountListWaiting::menu) {
             screen->card(0)->menuButton()->click();
             KitWindow::settle();
             QVERIFY(topDialog<MenuDialog>());
-        } else if (waiting == Waiting::form) {
+        } else if (waiting == AccountListWaiting::form) {
             QVERIFY(choose(screen, 0, fund_account_texts::edit));
-        } else if (waiting == Waiting::deletion) {
+        } else if (waiting == AccountListWaiting::deletion) {
             repo_->deletePending = call;
             QVERIFY(choose(screen, 0, fund_account_texts::remove));
             topDialog<ListActionDialog>()->confirmButton()->click();
             QVERIFY(spinUntil([&] { return call->isAwaited(); }));
         }
         QVERIFY(endScreen(*kit_, screen, end));
-        if (waiting == Waiting::load) {
+        if (waiting == AccountListWaiting::load) {
             if (succeeds)
-                list->resolve(QList<FundAccount>{account(1, 1)});
+                list->resolve(QList<FundAccount>{fundAccount(1, 1)});
             else
                 list->reject(ApiException(500, QStringLiteral("خطای سرور")));
-        } else if (waiting == Waiting::form) {
+        } else if (waiting == AccountListWaiting::form) {
             if (succeeds)
-                form_->resolve(account(1, 5));
+                form_->resolve(fundAccount(1, 5));
             else
                 form_->resolve(std::nullopt);
-        } else if (waiting == Waiting::deletion) {
+        } else if (waiting == AccountListWaiting::deletion) {
             if (succeeds)
                 call->resolve(true);
             else
@@ -421,7 +421,8 @@ private slots:
         settleAfterWait();
         QVERIFY(reporter->reports.isEmpty());
         // The delete dialog outlives a tab whose route alone closed: it still reports its own failure.
-        const bool dialogLeft = waiting == Waiting::deletion && end == ScreenEnd::closed && !succeeds;
+        const bool dialogLeft =
+            waiting == AccountListWaiting::deletion && end == ScreenEnd::closed && !succeeds;
         QCOMPARE(kit_->messages()->current().has_value(), dialogLeft);
     }
 };

@@ -3,6 +3,7 @@
 // the borrower), and the row handed back.
 #include "core/l10n/money.h"
 #include "features/ledger/income_expense/income_expense_form_body.h"
+#include "support/harness/screen_metatypes.h"
 
 #include <QtTest>
 
@@ -23,8 +24,6 @@ IncomeExpenseFormValues typedValues() {
 
 } // namespace
 
-Q_DECLARE_METATYPE(SaveIncomeExpenseScreenMode)
-Q_DECLARE_METATYPE(FormMode)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestIncomeExpenseFormBody : public QObject {

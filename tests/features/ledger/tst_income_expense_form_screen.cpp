@@ -8,6 +8,7 @@
 #include "features/ledger/income_expense/income_expense_form_screen.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_income_expense_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
@@ -23,10 +24,9 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
 using Mode = SaveIncomeExpenseScreenMode;
 
-IncomeExpenseDetails stored(qint64 amount, bool fee = false) {
+IncomeExpenseDetails storedEntry(qint64 amount, bool fee = false) {
     IncomeExpenseDetails d;
     d.id = 70;
     d.fundAccountID = 2;
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(row->amount, qint64(-250000));
         QCOMPARE(row->fundAccount.id, qint64(1));
 
-        entries_->details.insert(70, stored(-250000));
+        entries_->details.insert(70, storedEntry(-250000));
         IncomeExpenseFormScreen* again = open(Mode::expense, 70);
         QVERIFY(spinUntil([again] { return again->isLoaded(); }));
         QCOMPARE(again->title(), QStringLiteral("ویرایش هزینه"));
@@ -118,7 +118,7 @@ private slots:
     // A loan fee: its borrower shown, no title field; sent with its type, a positive amount, no title; the
     // returned row keeps its loan.
     void loanFeeEdit() {
-        entries_->details.insert(70, stored(90000, true));
+        entries_->details.insert(70, storedEntry(90000, true));
         IncomeExpenseFormScreen* form = open(Mode::loanContribution, 70);
         QVERIFY(spinUntil([form] { return form->isLoaded(); }));
         QCOMPARE(form->title(), QStringLiteral("ویرایش کارمزد وام"));
@@ -155,7 +155,7 @@ private slots:
     }
 
     void readOnlyView() {
-        entries_->details.insert(70, stored(120000));
+        entries_->details.insert(70, storedEntry(120000));
         IncomeExpenseFormScreen* form = open(Mode::income, 70, true);
         QVERIFY(spinUntil([form] { return form->amountField()->lineEdit()->text() != QString(); }));
         QCOMPARE(form->title(), QStringLiteral("جزییات درآمد"));
@@ -168,7 +168,7 @@ private slots:
     }
 
     void editWaitsForTheRecord() {
-        entries_->details.insert(70, stored(120000));
+        entries_->details.insert(70, storedEntry(120000));
         entries_->holdFetch = std::make_shared<Pending<bool>>();
         IncomeExpenseFormScreen* form = open(Mode::income, 70);
         QVERIFY(!form->saveButton()->isEnabled());
@@ -191,7 +191,7 @@ private slots:
         QFETCH(bool, saving);
         QFETCH(bool, replaceRoute);
         auto hold = std::make_shared<Pending<bool>>();
-        entries_->details.insert(70, stored(120000));
+        entries_->details.insert(70, storedEntry(120000));
         if (saving)
             entries_->holdSave = hold;
         else

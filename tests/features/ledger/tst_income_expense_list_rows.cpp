@@ -4,16 +4,20 @@
 // of the type set.
 #include "features/ledger/income_expense/income_expense_list_rows.h"
 #include "features/ledger/ledger_texts.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/row_texts.h"
+#include "support/harness/screen_metatypes.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
 
 namespace ltx = ledger_texts;
-using Action = IncomeExpenseRowAction;
+using RowAction = IncomeExpenseRowAction;
 using Mode = SaveIncomeExpenseScreenMode;
 
 const QString fee = incomeExpenseLoanFeeType;
@@ -50,20 +54,10 @@ IncomeExpenseFilter typed(QStringList words) {
     return filter;
 }
 
-QStringList detailLabels(const ListRowContent& content) {
-    QStringList labels;
-    for (const ListRowDetail& detail : content.details)
-        labels << detail.label;
-    return labels;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
-Q_DECLARE_METATYPE(AccessLevel)
 Q_DECLARE_METATYPE(QList<IncomeExpenseRowAction>)
-Q_DECLARE_METATYPE(SaveIncomeExpenseScreenMode)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestIncomeExpenseListRows : public QObject {
     Q_OBJECT
@@ -196,31 +190,32 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<AccessLevel>("section");
         QTest::addColumn<AccessLevel>("loans");
-        QTest::addColumn<QList<Action>>("entries");
+        QTest::addColumn<QList<RowAction>>("entries");
         const auto rw = AccessLevel::readWrite;
         const auto r = AccessLevel::read;
         const auto none = AccessLevel::none;
         QTest::newRow("income, readWrite")
-            << Kind::income << rw << rw << QList<Action>{Action::edit, Action::remove};
-        QTest::newRow("income, read") << Kind::income << r << rw << QList<Action>{Action::details};
-        QTest::newRow("income, none") << Kind::income << none << rw << QList<Action>{};
+            << Kind::income << rw << rw << QList<RowAction>{RowAction::edit, RowAction::remove};
+        QTest::newRow("income, read") << Kind::income << r << rw << QList<RowAction>{RowAction::details};
+        QTest::newRow("income, none") << Kind::income << none << rw << QList<RowAction>{};
         QTest::newRow("fee, loans read")
-            << Kind::fee << rw << r << QList<Action>{Action::relatedLoan, Action::edit, Action::remove};
+            << Kind::fee << rw << r
+            << QList<RowAction>{RowAction::relatedLoan, RowAction::edit, RowAction::remove};
         QTest::newRow("fee, no loans")
-            << Kind::fee << rw << none << QList<Action>{Action::edit, Action::remove};
+            << Kind::fee << rw << none << QList<RowAction>{RowAction::edit, RowAction::remove};
         QTest::newRow("withdrawn borrower")
-            << Kind::withdrawnFee << rw << rw << QList<Action>{Action::relatedLoan, Action::details};
+            << Kind::withdrawnFee << rw << rw << QList<RowAction>{RowAction::relatedLoan, RowAction::details};
         QTest::newRow("fee, section read")
-            << Kind::fee << r << r << QList<Action>{Action::relatedLoan, Action::details};
-        QTest::newRow("fee, section none") << Kind::fee << none << rw << QList<Action>{};
+            << Kind::fee << r << r << QList<RowAction>{RowAction::relatedLoan, RowAction::details};
+        QTest::newRow("fee, section none") << Kind::fee << none << rw << QList<RowAction>{};
     }
     void menu() {
         QFETCH(Kind, kind);
         QFETCH(AccessLevel, section);
         QFETCH(AccessLevel, loans);
-        QFETCH(QList<Action>, entries);
+        QFETCH(QList<RowAction>, entries);
         QCOMPARE(incomeExpenseRowMenu(entry(kind), section, loans), entries);
-        QCOMPARE(incomeExpenseRowEditable(entry(kind), section), entries.contains(Action::edit));
+        QCOMPARE(incomeExpenseRowEditable(entry(kind), section), entries.contains(RowAction::edit));
     }
 
     // The form's mode and the delete's texts and call by the row's kind.

@@ -12,7 +12,10 @@
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_income_expense_repository.h"
 #include "support/fakes/recording_list_exporters.h"
+#include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -30,8 +33,6 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
-
-constexpr qint64 kFundId = 4;
 
 IncomeExpenseListItem entry(qint64 id, qint64 amount, int day, bool fee = false) {
     IncomeExpenseListItem r;
@@ -58,18 +59,7 @@ FundPermissions access(AccessLevel level) {
     return makeFundPermissions(false, p);
 }
 
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    if (auto* button = qobject_cast<AsyncTextButton*>(root); button && button->text() == text)
-        return button;
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(AccessLevel)
 
 class IncomeExpenseListScreenTest : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "features/ledger/transfers/transfer_form_body.h"
 #include "features/ledger/transfers/transfer_list_rows.h"
 #include "features/ledger/transfers/transfer_search_body.h"
+#include "support/harness/screen_metatypes.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -28,8 +29,6 @@ TransferListItem transfer() {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(FormMode)
 
 class TestTransferBodies : public QObject {
     Q_OBJECT

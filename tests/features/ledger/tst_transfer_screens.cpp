@@ -9,7 +9,10 @@
 #include "features/ledger/transfers/transfer_list_screen.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_transfer_repository.h"
+#include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -28,8 +31,6 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
-
 TransferListItem transfer(qint64 id, qint64 amount, int day, qint64 from = 1, qint64 to = 2) {
     TransferListItem r;
     r.id = id;
@@ -42,7 +43,7 @@ TransferListItem transfer(qint64 id, qint64 amount, int day, qint64 from = 1, qi
     return r;
 }
 
-TransferDetails stored() {
+TransferDetails storedTransfer() {
     TransferDetails d;
     d.id = 70;
     d.fundAccountFromID = 1;
@@ -52,16 +53,7 @@ TransferDetails stored() {
     return d;
 }
 
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(AccessLevel)
 
 class TransferScreensTest : public QObject {
     Q_OBJECT
@@ -223,7 +215,7 @@ private slots:
     }
 
     void readOnlyView() {
-        transfers_->details.insert(70, stored());
+        transfers_->details.insert(70, storedTransfer());
         TransferFormScreen* form = openForm(70, true);
         QVERIFY(spinUntil([&] { return !form->amountField()->lineEdit()->text().isEmpty(); }));
         QCOMPARE(form->title(), QStringLiteral("جزییات انتقال"));
@@ -234,7 +226,7 @@ private slots:
     }
 
     void editWaitsForTheRecord() {
-        transfers_->details.insert(70, stored());
+        transfers_->details.insert(70, storedTransfer());
         transfers_->holdFetch = std::make_shared<Pending<bool>>();
         TransferFormScreen* form = openForm(70);
         QCOMPARE(form->title(), QStringLiteral("ویرایش انتقال"));
@@ -262,7 +254,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, replaceRoute);
         auto hold = std::make_shared<Pending<bool>>();
-        transfers_->details.insert(70, stored());
+        transfers_->details.insert(70, storedTransfer());
         if (action == "statistics")
             transfers_->holdStatistics = hold;
         if (action == "page")

@@ -1,13 +1,13 @@
 // The rules of the fund list base without widgets: which identity each event renews, and the row menu and
 // add buttons by access level.
 #include "features/lists/list_rules.h"
+#include "support/harness/metatypes.h"
 
 #include <QtTest>
 
 using namespace pelvora;
 
 Q_DECLARE_METATYPE(ListEvent)
-Q_DECLARE_METATYPE(AccessLevel)
 
 class ListRulesTest : public QObject {
     Q_OBJECT

@@ -10,7 +10,10 @@
 #include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/row_texts.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/question_dialog.h"
@@ -29,15 +32,10 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
 constexpr qint64 kId = 50;
 
-QString money(qint64 rials) {
-    return formatMoney(Currency::rial, rials);
-}
-
-InstallmentDetails stored(qint64 amount, QList<qint64> next,
-                          std::optional<JalaliDate> due = JalaliDate(1403, 5, 31)) {
+InstallmentDetails storedInstallment(qint64 amount, QList<qint64> next,
+                                     std::optional<JalaliDate> due = JalaliDate(1403, 5, 31)) {
     InstallmentDetails d;
     d.id = kId;
     d.loanID = 8;
@@ -79,13 +77,6 @@ QString changes(const std::optional<QList<ScheduledInstallment>>& others) {
     return out.join(QLatin1Char(' '));
 }
 
-template <class D> D* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (auto* dialog = qobject_cast<D*>(top))
-        return dialog;
-    return top ? top->findChild<D*>() : nullptr;
-}
-
 bool hasLabel(const QWidget* root, const QString& text) {
     for (const QLabel* label : root->findChildren<QLabel*>())
         if (label->text() == text)
@@ -104,7 +95,6 @@ enum class Answer { yes, no, cancel, none };
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<qint64>)
 Q_DECLARE_METATYPE(Answer)
 
 class InstallmentFormScreenTest : public QObject {
@@ -127,7 +117,7 @@ class InstallmentFormScreenTest : public QObject {
         return form;
     }
     InstallmentFormScreen* openEdit(qint64 amount, QList<qint64> next) {
-        installments_->details[kId] = stored(amount, next);
+        installments_->details[kId] = storedInstallment(amount, next);
         InstallmentFormRequest request{FundId(kFundId)};
         request.row = listRow();
         InstallmentFormScreen* form = open(request);
@@ -258,7 +248,7 @@ private slots:
     // A request that names its installment edits it with "تاییـد": amount, payment date and code from the
     // request, the description from the installment; the save carries the request's id.
     void approvingNamedInstallment() {
-        installments_->details[kId] = stored(1000000, {});
+        installments_->details[kId] = storedInstallment(1000000, {});
         InstallmentRequestContent content;
         content.installmentID = kId;
         content.loanID = 8;
@@ -318,7 +308,7 @@ private slots:
 
     // Read-only: no bottom bar, "—" for the empty values, the audit line.
     void readOnly() {
-        InstallmentDetails d = stored(1000000, {}, std::nullopt);
+        InstallmentDetails d = storedInstallment(1000000, {}, std::nullopt);
         installments_->details[kId] = d;
         InstallmentFormRequest request{FundId(kFundId)};
         request.row = listRow();
@@ -340,7 +330,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        installments_->details[kId] = stored(1000000, {});
+        installments_->details[kId] = storedInstallment(1000000, {});
         if (!saving)
             installments_->holdFetch = call;
         InstallmentFormRequest request{FundId(kFundId)};

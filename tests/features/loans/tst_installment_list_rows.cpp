@@ -4,6 +4,8 @@
 #include "features/loans/installments/installment_list_rows.h"
 #include "features/loans/installments/installment_texts.h"
 #include "support/fakes/test_clock.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/row_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -16,8 +18,8 @@ namespace {
 namespace itx = installment_texts;
 
 // Today is 1403/01/01 (2024-03-20 in Tehran).
-InstallmentListItem row(std::optional<JalaliDate> due, std::optional<JalaliDate> paid = std::nullopt,
-                        bool withdrawn = false) {
+InstallmentListItem dueRow(std::optional<JalaliDate> due, std::optional<JalaliDate> paid = std::nullopt,
+                           bool withdrawn = false) {
     InstallmentListItem r;
     r.id = 31;
     r.loanID = 7;
@@ -37,19 +39,10 @@ InstallmentListItem row(std::optional<JalaliDate> due, std::optional<JalaliDate>
     return r;
 }
 
-QStringList detailLabels(const ListRowContent& content) {
-    QStringList labels;
-    for (const ListRowDetail& d : content.details)
-        labels << d.label;
-    return labels;
-}
-
 using E = InstallmentMenuEntry;
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<JalaliDate>)
-Q_DECLARE_METATYPE(AccessLevel)
 Q_DECLARE_METATYPE(QList<InstallmentMenuEntry>)
 Q_DECLARE_METATYPE(Icon)
 
@@ -86,7 +79,7 @@ private slots:
         QFETCH(QRgb, wideColor);
         QFETCH(QRgb, narrowLabel);
         QFETCH(Icon, icon);
-        const InstallmentListItem r = row(due, paid);
+        const InstallmentListItem r = dueRow(due, paid);
         const ListRowContent wide = installmentRowContent(r, true, {Currency::rial, AccessLevel::readWrite});
         const ListRowContent narrow =
             installmentRowContent(r, false, {Currency::rial, AccessLevel::readWrite});
@@ -108,14 +101,14 @@ private slots:
 
     void withoutDueDate() {
         const ListRowContent content =
-            installmentRowContent(row(std::nullopt), false, {Currency::rial, AccessLevel::readWrite});
+            installmentRowContent(dueRow(std::nullopt), false, {Currency::rial, AccessLevel::readWrite});
         QVERIFY(content.cells[2].text.isEmpty());
         QVERIFY(content.cells[2].label.isEmpty());
         QCOMPARE(content.cells[1].label, QStringLiteral("وام\u200Aگیـرنـــــده"));
         QCOMPARE(content.cells[1].text, QStringLiteral("زهرا امینی"));
         QCOMPARE(content.cells[0].text, formatMoney(Currency::rial, 2500000));
         QVERIFY(!content.tint);
-        QVERIFY(installmentRowContent(row(std::nullopt, std::nullopt, true), true, {}).tint);
+        QVERIFY(installmentRowContent(dueRow(std::nullopt, std::nullopt, true), true, {}).tint);
     }
 
     void detailsByAccess_data() {
@@ -129,7 +122,7 @@ private slots:
         QFETCH(AccessLevel, access);
         QFETCH(bool, accountAndDescription);
         const ListRowContent content =
-            installmentRowContent(row(JalaliDate(1403, 2, 1)), true, {Currency::rial, access});
+            installmentRowContent(dueRow(JalaliDate(1403, 2, 1)), true, {Currency::rial, access});
         QStringList expected{itx::membershipNumber, itx::loanId, itx::installmentNumber, itx::installmentId,
                              itx::trackingCode};
         if (accountAndDescription)
@@ -160,7 +153,7 @@ private slots:
         QFETCH(bool, withdrawn);
         QFETCH(QList<InstallmentMenuEntry>, entries);
         const auto paidOn = paid ? std::optional(JalaliDate(1403, 1, 1)) : std::nullopt;
-        QCOMPARE(installmentRowMenu(row(JalaliDate(1403, 1, 1), paidOn, withdrawn), access), entries);
+        QCOMPARE(installmentRowMenu(dueRow(JalaliDate(1403, 1, 1), paidOn, withdrawn), access), entries);
     }
 
     void placeholder() {

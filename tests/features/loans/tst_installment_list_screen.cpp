@@ -12,7 +12,10 @@
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
 #include "support/fakes/test_clock.h"
+#include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/question_dialog.h"
@@ -31,11 +34,10 @@ using namespace pelvora::test;
 namespace {
 
 namespace itx = installment_texts;
-constexpr qint64 kFundId = 4;
 
 // Today is 1403/01/01.
-InstallmentListItem row(qint64 id, qint64 amount, std::optional<JalaliDate> paid = std::nullopt,
-                        bool withdrawn = false) {
+InstallmentListItem installmentRow(qint64 id, qint64 amount, std::optional<JalaliDate> paid = std::nullopt,
+                                   bool withdrawn = false) {
     InstallmentListItem r;
     r.id = id;
     r.loanID = 70;
@@ -52,32 +54,11 @@ InstallmentListItem row(qint64 id, qint64 amount, std::optional<JalaliDate> paid
     return r;
 }
 
-FundPermissions loansAccess(AccessLevel level) {
-    FundPermissions p;
-    p.loans = level;
-    return makeFundPermissions(false, p);
-}
-
-template <class D> D* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (auto* dialog = qobject_cast<D*>(top))
-        return dialog;
-    return top ? top->findChild<D*>() : nullptr;
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-enum class Waiting { page, statistics, payment, paymentRemoval, deletion };
+enum class InstallmentListWaiting { page, statistics, payment, paymentRemoval, deletion };
 
 } // namespace
 
-Q_DECLARE_METATYPE(AccessLevel)
-Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(InstallmentListWaiting)
 
 class InstallmentListScreenTest : public QObject {
     Q_OBJECT
@@ -138,9 +119,9 @@ private slots:
         kit_ = std::make_unique<KitWindow>();
         installments_ = std::make_shared<FakeInstallmentRepository>();
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-        installments_->installments = {row(1, 1000),
-                                       row(2, 2000, JalaliDate(1402, 12, 5, ClockTime{12, 0, 0})),
-                                       row(3, 3000, std::nullopt, true)};
+        installments_->installments = {installmentRow(1, 1000),
+                                       installmentRow(2, 2000, JalaliDate(1402, 12, 5, ClockTime{12, 0, 0})),
+                                       installmentRow(3, 3000, std::nullopt, true)};
     }
     void cleanup() {
         kit_.reset();
@@ -290,7 +271,7 @@ private slots:
         QFETCH(bool, moveDifference);
         registerForm();
         InstallmentDetails details;
-        static_cast<Installment&>(details) = row(1, 1000);
+        static_cast<Installment&>(details) = installmentRow(1, 1000);
         details.loan.memberID = 5;
         details.nextInstallments = QList<ScheduledInstallment>{{2, 2000, JalaliDate(1402, 12, 2)}};
         installments_->details[1] = details;
@@ -343,31 +324,33 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::page, "page"},
-                                             {Waiting::statistics, "statistics"},
-                                             {Waiting::payment, "payment"},
-                                             {Waiting::paymentRemoval, "payment removal"},
-                                             {Waiting::deletion, "deletion"}});
+        addLifetimeRows<InstallmentListWaiting>("waiting",
+                                                {{InstallmentListWaiting::page, "page"},
+                                                 {InstallmentListWaiting::statistics, "statistics"},
+                                                 {InstallmentListWaiting::payment, "payment"},
+                                                 {InstallmentListWaiting::paymentRemoval, "payment removal"},
+                                                 {InstallmentListWaiting::deletion, "deletion"}});
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(InstallmentListWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        if (waiting == Waiting::page)
+        if (waiting == InstallmentListWaiting::page)
             installments_->holdPage = call;
-        if (waiting == Waiting::statistics)
+        if (waiting == InstallmentListWaiting::statistics)
             installments_->holdStatistics = call;
         InstallmentListScreen* screen = open(AccessLevel::readWrite);
-        if (waiting == Waiting::payment) {
+        if (waiting == InstallmentListWaiting::payment) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             installments_->holdPay = call;
             runGuarded(screen, screen->recordPaymentAt(0), QStringLiteral("pay"));
             QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
             buttonLabelled(kit_->topContent(), itx::record)->click();
-        } else if (waiting == Waiting::paymentRemoval || waiting == Waiting::deletion) {
+        } else if (waiting == InstallmentListWaiting::paymentRemoval ||
+                   waiting == InstallmentListWaiting::deletion) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            if (waiting == Waiting::deletion) {
+            if (waiting == InstallmentListWaiting::deletion) {
                 installments_->holdDelete = call;
                 runGuarded(screen, screen->deleteInstallmentAt(0), QStringLiteral("delete"));
             } else {
@@ -382,7 +365,8 @@ private slots:
         if (succeeds)
             call->resolve(true);
         else
-            call->reject(ApiException(waiting == Waiting::payment ? 404 : 500, QStringLiteral("خطای سرور")));
+            call->reject(ApiException(waiting == InstallmentListWaiting::payment ? 404 : 500,
+                                      QStringLiteral("خطای سرور")));
         settleAfterWait();
     }
 };

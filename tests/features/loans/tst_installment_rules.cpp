@@ -3,6 +3,9 @@
 #include "features/loans/installments/installment_adjustment.h"
 #include "features/loans/installments/installment_list_rules.h"
 #include "support/fakes/test_clock.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/record_metatypes.h"
+#include "support/harness/row_texts.h"
 
 #include <QtTest>
 
@@ -12,11 +15,8 @@ namespace {
 
 using Action = InstallmentListAction;
 
-QString money(qint64 v) {
-    return formatMoney(Currency::rial, v);
-}
-
-InstallmentListItem row(qint64 amount, std::optional<JalaliDate> due, std::optional<JalaliDate> paid = {}) {
+InstallmentListItem ruleRow(qint64 amount, std::optional<JalaliDate> due,
+                            std::optional<JalaliDate> paid = {}) {
     InstallmentListItem r;
     r.id = 3;
     r.loanID = 9;
@@ -44,9 +44,7 @@ QList<ScheduledInstallment> next(const QList<qint64>& amounts) {
 } // namespace
 
 Q_DECLARE_METATYPE(InstallmentListItem)
-Q_DECLARE_METATYPE(InstallmentFilter)
 Q_DECLARE_METATYPE(InstallmentListUpdate)
-Q_DECLARE_METATYPE(QList<qint64>)
 
 // The installments list's rules (due looks, rights, questions, local updates) and the installment form's
 // adjustment of the following installments.
@@ -72,14 +70,14 @@ void TestInstallmentRules::dueLook_data() {
     QTest::addColumn<int>("tone");
     QTest::addColumn<bool>("narrowPassed");
     // Today is 1403/01/01 in Tehran (the test clock at 2024-03-20 12:00 UTC).
-    QTest::newRow("no due date") << row(10, std::nullopt) << -1 << 0 << false;
-    QTest::newRow("due tomorrow") << row(10, JalaliDate(1403, 1, 2)) << int(DueDateStatus::notArrived)
+    QTest::newRow("no due date") << ruleRow(10, std::nullopt) << -1 << 0 << false;
+    QTest::newRow("due tomorrow") << ruleRow(10, JalaliDate(1403, 1, 2)) << int(DueDateStatus::notArrived)
                                   << int(DueDateTone::plain) << false;
-    QTest::newRow("due today") << row(10, JalaliDate(1403, 1, 1)) << int(DueDateStatus::arrived)
+    QTest::newRow("due today") << ruleRow(10, JalaliDate(1403, 1, 1)) << int(DueDateStatus::arrived)
                                << int(DueDateTone::arrived) << false;
-    QTest::newRow("due yesterday") << row(10, JalaliDate(1402, 12, 29)) << int(DueDateStatus::passed)
+    QTest::newRow("due yesterday") << ruleRow(10, JalaliDate(1402, 12, 29)) << int(DueDateStatus::passed)
                                    << int(DueDateTone::passed) << true;
-    QTest::newRow("paid late: done") << row(10, JalaliDate(1402, 12, 1), JalaliDate(1403, 1, 1))
+    QTest::newRow("paid late: done") << ruleRow(10, JalaliDate(1402, 12, 1), JalaliDate(1403, 1, 1))
                                      << int(DueDateStatus::done) << int(DueDateTone::plain) << false;
 }
 
@@ -99,7 +97,7 @@ void TestInstallmentRules::dueLook() {
 }
 
 void TestInstallmentRules::rightsAndQuestions() {
-    InstallmentListItem r = row(500, JalaliDate(1403, 1, 1));
+    InstallmentListItem r = ruleRow(500, JalaliDate(1403, 1, 1));
     QVERIFY(installmentRowEditable(r, AccessLevel::readWrite));
     QVERIFY(!installmentRowEditable(r, AccessLevel::read));
     r.loan.member.withdrawalDate = JalaliDate(1402, 1, 1);
@@ -126,8 +124,8 @@ void TestInstallmentRules::localUpdates_data() {
     QTest::addColumn<InstallmentFilter>("filter");
     QTest::addColumn<InstallmentListUpdate>("expected");
     const JalaliDate due(1403, 2, 1);
-    const InstallmentListItem unpaid = row(500, due);
-    const InstallmentListItem paid = row(500, due, JalaliDate(1403, 2, 3, ClockTime{12, 0, 0}));
+    const InstallmentListItem unpaid = ruleRow(500, due);
+    const InstallmentListItem paid = ruleRow(500, due, JalaliDate(1403, 2, 3, ClockTime{12, 0, 0}));
     InstallmentFilter march;
     march.paymentDate =
         DateRange{JalaliDate(1403, 3, 1, ClockTime{0, 0, 0}), JalaliDate(1403, 3, 31, ClockTime{23, 59, 59})};

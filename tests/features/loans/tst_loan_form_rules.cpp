@@ -2,6 +2,8 @@
 #include "features/loans/loans/loan_form_body.h"
 #include "features/loans/loans/loan_plan_fields.h"
 #include "features/loans/loans/loan_schedule_change.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/row_texts.h"
 
 #include <QtTest>
 
@@ -10,11 +12,6 @@ using namespace pelvora;
 namespace {
 
 using Interval = LoanInstallmentInterval;
-constexpr Currency rial = Currency::rial;
-
-QString money(qint64 v) {
-    return formatMoney(rial, v);
-}
 
 LoanPlanFields fields(qint64 amount, const QString& count,
                       const QString& lending = QStringLiteral("1402/06/31")) {
@@ -99,7 +96,6 @@ LoanFormInput editInput() {
 
 Q_DECLARE_METATYPE(ScheduleChange)
 Q_DECLARE_METATYPE(LoanDetails)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 // The loan form's plan rules over its field texts, and what an edit changes in the schedule.
 class TestLoanFormRules : public QObject {

@@ -11,7 +11,10 @@
 #include "model/loans/loan_words.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_loan_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/member_briefs.h"
+#include "support/harness/row_texts.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
@@ -27,17 +30,6 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
-
-QString money(qint64 rials) {
-    return formatMoney(Currency::rial, rials);
-}
-
-MemberBrief member(qint64 id) {
-    return makeMemberBrief(id, PersonName{QStringLiteral("عضو"), QStringLiteral("شماره %1").arg(id)},
-                           {.membershipNumber = 100 + id, .withdrawalDate = std::nullopt});
-}
-
 // A stored loan of 12,000,000 in three monthly installments of 4,000,000 (the first paid), with a fee.
 LoanDetails storedLoan() {
     LoanDetails d;
@@ -45,7 +37,7 @@ LoanDetails storedLoan() {
     d.fundAccountID = 1;
     d.installmentsFundAccountID = 2;
     d.memberID = 5;
-    d.member = memberRefFrom(member(5));
+    d.member = memberRefFrom(numberedMember(5));
     d.type = loanwords::ordinary;
     d.amount = 12'000'000;
     d.balance = 8'000'000;
@@ -62,11 +54,11 @@ LoanDetails storedLoan() {
     return d;
 }
 
-enum class Waiting { fetch, save };
+enum class LoanFormWaiting { fetch, save };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(LoanFormWaiting)
 
 class TestLoanFormScreen : public QObject {
     Q_OBJECT
@@ -127,7 +119,7 @@ private slots:
     // The amount and the count suggest the installments; the schedule sent and the row follow the plan.
     void newLoanWithAPlan() {
         LoanFormRequest args;
-        args.presetMember = member(5);
+        args.presetMember = numberedMember(5);
         LoanFormScreen* form = open(args);
         QCOMPARE(form->title(), QStringLiteral("ثبت وام"));
         QCOMPARE(form->saveButton()->text(), QStringLiteral("ثبت"));
@@ -173,7 +165,7 @@ private slots:
         QFETCH(bool, turn);
         LoanFormRequest args;
         if (turn) {
-            args.presetMember = member(6);
+            args.presetMember = numberedMember(6);
             args.presetAmount = 5'000'000;
             args.loanTurnId = 77;
         } else {
@@ -203,7 +195,7 @@ private slots:
     // A fee shows its account; set back to 0 the account goes and nothing is booked.
     void feeTypedThenCleared() {
         LoanFormRequest args;
-        args.presetMember = member(5);
+        args.presetMember = numberedMember(5);
         LoanFormScreen* form = open(args);
         type(form->amountField()->lineEdit(), money(1'000'000));
         QVERIFY(form->feeAccountField()->isHidden());
@@ -322,15 +314,16 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::fetch, "fetch"}, {Waiting::save, "save"}});
+        addLifetimeRows<LoanFormWaiting>(
+            "waiting", {{LoanFormWaiting::fetch, "fetch"}, {LoanFormWaiting::save, "save"}});
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(LoanFormWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
         LoanFormScreen* form = nullptr;
-        if (waiting == Waiting::fetch) {
+        if (waiting == LoanFormWaiting::fetch) {
             loans_->details[60] = storedLoan();
             loans_->holdFetch = call;
             LoanFormRequest args;

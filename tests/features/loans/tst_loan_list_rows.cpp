@@ -3,12 +3,13 @@
 #include "core/l10n/money.h"
 #include "features/loans/loans/loan_list_rows.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/row_texts.h"
 
 #include <QtTest>
 
 using namespace pelvora;
-
-Q_DECLARE_METATYPE(AccessLevel)
+using namespace pelvora::test;
 
 namespace {
 
@@ -28,13 +29,6 @@ LoanListItem owing() {
     r.member.membershipNumber = 107;
     r.member.profile = PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")};
     return r;
-}
-
-QStringList detailLabels(const ListRowContent& c) {
-    QStringList labels;
-    for (const ListRowDetail& d : c.details)
-        labels << d.label;
-    return labels;
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "core/l10n/money.h"
 #include "features/loans/loans/loan_list_rules.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/record_metatypes.h"
+#include "support/harness/row_texts.h"
 
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
 
 // A loan of 5,000,000 in `count` installments with a balance and a next installment.
-LoanListItem row(int count, qint64 balance, std::optional<qint64> next) {
+LoanListItem loanRow(int count, qint64 balance, std::optional<qint64> next) {
     LoanListItem r;
     r.id = 1;
     r.amount = 5'000'000;
@@ -18,14 +22,8 @@ LoanListItem row(int count, qint64 balance, std::optional<qint64> next) {
     return r;
 }
 
-QString money(qint64 v) {
-    return formatMoney(Currency::rial, v);
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(LoanListItem)
-Q_DECLARE_METATYPE(AccessLevel)
 Q_DECLARE_METATYPE(LoanRowActions)
 
 // The loans list's row menu, the payment confirmation and the delete questions.
@@ -45,20 +43,20 @@ void TestLoanListRules::menu_data() {
     QTest::addColumn<LoanRowActions>("expected");
     using A = AccessLevel;
     // payNext, settle, addInstallment, installments, editOrDetails, edit, remove
-    QTest::newRow("12 installments, manager") << row(12, 4'000'000, 500'000) << A::readWrite
+    QTest::newRow("12 installments, manager") << loanRow(12, 4'000'000, 500'000) << A::readWrite
                                               << LoanRowActions{true, true, true, true, true, true, true};
     QTest::newRow("lump sum with a balance: settle, no pay")
-        << row(1, 1'000'000, 5'000'000) << A::readWrite
+        << loanRow(1, 1'000'000, 5'000'000) << A::readWrite
         << LoanRowActions{false, true, true, true, true, true, true};
     QTest::newRow("settled: no pay, settle or add")
-        << row(12, 0, std::nullopt) << A::readWrite
+        << loanRow(12, 0, std::nullopt) << A::readWrite
         << LoanRowActions{false, false, false, true, true, true, true};
-    QTest::newRow("read: details") << row(12, 4'000'000, 500'000) << A::read
+    QTest::newRow("read: details") << loanRow(12, 4'000'000, 500'000) << A::read
                                    << LoanRowActions{false, false, false, true, true, false, false};
     QTest::newRow("none: the installments alone")
-        << row(12, 4'000'000, 500'000) << A::none
+        << loanRow(12, 4'000'000, 500'000) << A::none
         << LoanRowActions{false, false, false, true, false, false, false};
-    LoanListItem withdrawn = row(12, 4'000'000, 500'000);
+    LoanListItem withdrawn = loanRow(12, 4'000'000, 500'000);
     withdrawn.member.withdrawalDate = JalaliDate(1402, 1, 1);
     QTest::newRow("withdrawn borrower: details and installments")
         << withdrawn << A::readWrite << LoanRowActions{false, false, false, true, true, false, false};
@@ -72,7 +70,7 @@ void TestLoanListRules::menu() {
 }
 
 void TestLoanListRules::paymentQuestion() {
-    LoanListItem r = row(12, 4'000'000, 500'000);
+    LoanListItem r = loanRow(12, 4'000'000, 500'000);
     r.paidInstallmentCount = 3;
     r.nextInstallmentDueDate = JalaliDate(1403, 4, 1);
     QCOMPARE(nextPaymentQuestion(r, money),
@@ -86,9 +84,9 @@ void TestLoanListRules::paymentQuestion() {
 void TestLoanListRules::deleteSteps() {
     QCOMPARE(loanDeleteQuestion(),
              QStringLiteral("حذف وام برگشت\u200cپذیر نخواهد بود؛ آیا برای حذف این وام اطمینان دارید؟"));
-    QVERIFY(!loanDeleteSecondStep(row(0, 5'000'000, std::nullopt)));
-    QCOMPARE(loanDeleteSecondStep(row(3, 5'000'000, 1))->title, QStringLiteral("حذف اقساط وام"));
-    LoanListItem fee = row(0, 5'000'000, std::nullopt);
+    QVERIFY(!loanDeleteSecondStep(loanRow(0, 5'000'000, std::nullopt)));
+    QCOMPARE(loanDeleteSecondStep(loanRow(3, 5'000'000, 1))->title, QStringLiteral("حذف اقساط وام"));
+    LoanListItem fee = loanRow(0, 5'000'000, std::nullopt);
     fee.contribution = LoanContribution{2, 1000};
     QCOMPARE(loanDeleteSecondStep(fee)->title, QStringLiteral("حذف کارمزد وام"));
     fee.installmentCount = 2;

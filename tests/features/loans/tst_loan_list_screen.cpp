@@ -10,7 +10,10 @@
 #include "model/loans/loan_words.h"
 #include "support/fakes/fake_installment_repository.h"
 #include "support/fakes/fake_loan_repository.h"
+#include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -28,8 +31,6 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
-
-constexpr qint64 kFundId = 4;
 
 // A loan of 12,000,000 in 12 installments of 1,000,000, `paid` of them paid; lent on the day of 1403/02.
 LoanListItem loan(qint64 id, int day, int paid = 0) {
@@ -69,26 +70,6 @@ LoanListItem withoutSchedule(qint64 id, int day) {
     return r;
 }
 
-FundPermissions loansAccess(AccessLevel level) {
-    FundPermissions p;
-    p.loans = level;
-    return makeFundPermissions(false, p);
-}
-
-template <class D> D* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (auto* dialog = qobject_cast<D*>(top))
-        return dialog;
-    return top ? top->findChild<D*>() : nullptr;
-}
-
-AsyncTextButton* buttonLabelled(QWidget* root, const QString& text) {
-    for (auto* button : root->findChildren<AsyncTextButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
 bool showsText(QWidget* root, const QString& text) {
     for (QLabel* label : root->findChildren<QLabel*>())
         if (label->text().contains(text))
@@ -96,12 +77,11 @@ bool showsText(QWidget* root, const QString& text) {
     return false;
 }
 
-enum class Waiting { page, statistics, payment, settlement, deletion };
+enum class LoanListWaiting { page, statistics, payment, settlement, deletion };
 
 } // namespace
 
-Q_DECLARE_METATYPE(AccessLevel)
-Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(LoanListWaiting)
 
 class TestLoanListScreen : public QObject {
     Q_OBJECT
@@ -336,30 +316,31 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::page, "page"},
-                                             {Waiting::statistics, "statistics"},
-                                             {Waiting::payment, "payment"},
-                                             {Waiting::settlement, "settlement"},
-                                             {Waiting::deletion, "deletion"}});
+        addLifetimeRows<LoanListWaiting>("waiting", {{LoanListWaiting::page, "page"},
+                                                     {LoanListWaiting::statistics, "statistics"},
+                                                     {LoanListWaiting::payment, "payment"},
+                                                     {LoanListWaiting::settlement, "settlement"},
+                                                     {LoanListWaiting::deletion, "deletion"}});
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(LoanListWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        if (waiting == Waiting::page)
+        if (waiting == LoanListWaiting::page)
             loans_->holdPage = call;
-        if (waiting == Waiting::statistics)
+        if (waiting == LoanListWaiting::statistics)
             loans_->holdStatistics = call;
         LoanListScreen* screen = open(AccessLevel::readWrite);
-        if (waiting == Waiting::payment || waiting == Waiting::settlement) {
+        if (waiting == LoanListWaiting::payment || waiting == LoanListWaiting::settlement) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             installments_->holdPay = call;
             loans_->holdSettle = call;
-            runGuarded(screen, waiting == Waiting::payment ? screen->payNextAt(0) : screen->settleAt(0), "d");
+            runGuarded(screen,
+                       waiting == LoanListWaiting::payment ? screen->payNextAt(0) : screen->settleAt(0), "d");
             confirmBothDialogs();
         }
-        if (waiting == Waiting::deletion) {
+        if (waiting == LoanListWaiting::deletion) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             loans_->holdDelete = call;
             runGuarded(screen, screen->deleteLoanAt(2), "delete");

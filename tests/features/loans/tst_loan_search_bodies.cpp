@@ -4,6 +4,7 @@
 #include "features/loans/loans/loan_search_body.h"
 #include "features/loans/turns/loan_turn_search_body.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/row_texts.h"
 
 #include <QtTest>
 
@@ -11,13 +12,7 @@ using namespace pelvora;
 
 namespace {
 
-constexpr Currency rial = Currency::rial;
-
-QString money(qint64 v) {
-    return formatMoney(rial, v);
-}
-
-MemberBrief member(qint64 id) {
+MemberBrief searchMember(qint64 id) {
     return makeMemberBrief(id, PersonName{});
 }
 
@@ -103,7 +98,7 @@ void TestLoanSearchBodies::loanMemberAndClear() {
     LoanFilter current;
     current.type = {loanwords::emergency};
     LoanSearchFields f;
-    f.member = member(4);
+    f.member = searchMember(4);
     f.group = true;
     f.accounts = {FundAccountRef(2, QStringLiteral("ملی"))};
     const LoanFilter manager = *applyLoanSearch(f, current, true).filter;
@@ -125,7 +120,7 @@ void TestLoanSearchBodies::installmentRoundTrip() {
     current.id = 9;
     current.loanID = 7;
     current.loan = InstallmentLoanFilter{QList<FundAccountRef>{FundAccountRef(2, QStringLiteral("ملی"))},
-                                         InstallmentMemberFilter{member(4), member(4)}};
+                                         InstallmentMemberFilter{searchMember(4), searchMember(4)}};
     current.amount = MoneyRange{100, 900};
     current.dueDate = DateRange{JalaliDate(1403, 1, 1), JalaliDate(1403, 2, 1)};
     current.paymentDate =
@@ -165,7 +160,7 @@ void TestLoanSearchBodies::installmentRoundTrip() {
 
 void TestLoanSearchBodies::installmentOwnView() {
     InstallmentSearchFields f;
-    f.member = member(4);
+    f.member = searchMember(4);
     f.group = true; // no box in the own view: never a leader
     const InstallmentFilter own = applyInstallmentSearch(f, InstallmentFilter{}, false);
     QCOMPARE(own.loan->member->member.id, 4);
@@ -180,7 +175,7 @@ void TestLoanSearchBodies::turnSearch() {
     f.dateFrom = monthText(JalaliDate(1403, 7, 1));
     f.dateTo = monthText(JalaliDate(1403, 12, 1));
     f.turnId = QStringLiteral("3");
-    f.member = member(4);
+    f.member = searchMember(4);
     f.group = true;
     const LoanTurnFilter out = applyLoanTurnSearch(f, current, true);
     // From day 1 of Mehr to the last day of Esfand (1403 is a leap year).

@@ -8,7 +8,10 @@
 #include "features/members/picker/member_select_field.h"
 #include "model/loans/loan_words.h"
 #include "support/fakes/fake_fund_account_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/member_briefs.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -22,17 +25,9 @@
 using namespace pelvora;
 using namespace pelvora::test;
 
-Q_DECLARE_METATYPE(AccessLevel)
-
 namespace {
 
-constexpr qint64 kFundId = 4;
-
-MemberBrief someMember() {
-    return makeMemberBrief(41, PersonName{QStringLiteral("سارا"), QStringLiteral("کریمی")});
-}
-
-TokenFundClaim claimWith(AccessLevel loans) {
+TokenFundClaim loanClaim(AccessLevel loans) {
     FundPermissions p;
     p.loans = loans;
     return TokenFundClaim{kFundId, QString(), 17, makeFundPermissions(false, p)};
@@ -53,7 +48,7 @@ class TestLoanSearchDialog : public QObject {
         answer_.reset();
         const GetCurrencyUseCase currency(settings_);
         const auto accounts = accounts_;
-        const TokenFundClaim claim = claimWith(loans);
+        const TokenFundClaim claim = loanClaim(loans);
         auto asking = showDialog<LoanSearchDialog>(kit_->window->centralWidget(), [=] {
             return new LoanSearchDialog(currency, claim, filter, accounts);
         });

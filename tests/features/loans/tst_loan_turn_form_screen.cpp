@@ -14,7 +14,9 @@
 #include "support/fakes/fake_loan_turn_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/member_briefs.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
@@ -30,21 +32,15 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
 constexpr qint64 kTurnId = 30;
 constexpr qint64 kLoadedLoan = 8;
-
-MemberBrief member(qint64 id) {
-    return makeMemberBrief(id, PersonName{QStringLiteral("عضو"), QStringLiteral("شماره %1").arg(id)},
-                           {.membershipNumber = 100 + id, .withdrawalDate = std::nullopt});
-}
 
 // A paid turn for the whole of Mehr 1403, served by loan 8.
 LoanTurnDetails paidMonthTurn() {
     LoanTurnDetails d;
     d.id = kTurnId;
     d.memberID = 5;
-    d.member = memberRefFrom(member(5));
+    d.member = memberRefFrom(numberedMember(5));
     d.status = loanwords::turnPaid;
     d.loanID = kLoadedLoan;
     d.loan = LoanTurnLoanRef{loanwords::ordinary, 50000000};
@@ -63,8 +59,8 @@ QCoro::Task<MemberLoanPage> noLoans() {
 
 } // namespace
 
-enum class FormWaiting { load, save };
-Q_DECLARE_METATYPE(FormWaiting)
+enum class TurnFormWaiting { load, save };
+Q_DECLARE_METATYPE(TurnFormWaiting)
 
 class TestLoanTurnFormScreen : public QObject {
     Q_OBJECT
@@ -131,7 +127,7 @@ private slots:
         QCOMPARE(form->saveButton()->text(), QStringLiteral("ثبت"));
         QVERIFY(!form->statusBox());
         QVERIFY(!form->dateField()->isMonthMode());
-        form->applicantField()->applyPicked({member(5)});
+        form->applicantField()->applyPicked({numberedMember(5)});
         form->dateField()->toggleDayMode();
         form->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
         QCOMPARE(form->dateField()->text(), QStringLiteral("مهر 1403"));
@@ -152,7 +148,7 @@ private slots:
         LoanTurnFormScreen* next = open(newTurn());
         QVERIFY(next->dateField()->isMonthMode());
         QVERIFY(!next->dateField()->dayBox()->value());
-        next->applicantField()->applyPicked({member(6)});
+        next->applicantField()->applyPicked({numberedMember(6)});
         next->dateField()->toggleDayMode();
         next->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
         QCOMPARE(next->dateField()->text(), QStringLiteral("1403/07/12"));
@@ -261,7 +257,7 @@ private slots:
         QFETCH(bool, confirm);
         turns_->createErrors = {ApiException(412, QStringLiteral("برای این عضو نوبت دیگری ثبت شده است."))};
         LoanTurnFormScreen* form = open(newTurn());
-        form->applicantField()->applyPicked({member(5)});
+        form->applicantField()->applyPicked({numberedMember(5)});
         form->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
         clickSave(form);
         QVERIFY(spinUntil([this] { return question() != nullptr; }));
@@ -304,7 +300,7 @@ private slots:
         QCOMPARE(form->applicantField()->selection().first().id, qint64(5));
         QCOMPARE(form->applicantField()->labelText(), QStringLiteral("متقاضی *")); // still changeable
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(40000000));
-        form->applicantField()->applyPicked({member(6)});
+        form->applicantField()->applyPicked({numberedMember(6)});
         form->dateField()->applyPickedDate(JalaliDate(1403, 8, 1));
         clickSave(form);
         QCOMPARE(turns_->created[0].requestId, std::optional<qint64>(77));
@@ -326,10 +322,11 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<FormWaiting>("waiting", {{FormWaiting::load, "load"}, {FormWaiting::save, "save"}});
+        addLifetimeRows<TurnFormWaiting>("waiting",
+                                         {{TurnFormWaiting::load, "load"}, {TurnFormWaiting::save, "save"}});
     }
     void lifetime() {
-        QFETCH(FormWaiting, waiting);
+        QFETCH(TurnFormWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
@@ -337,14 +334,14 @@ private slots:
             [reporter](DiContainer&) { return reporter; });
         auto call = std::make_shared<Pending<bool>>();
         LoanTurnFormScreen* form = nullptr;
-        if (waiting == FormWaiting::load) {
+        if (waiting == TurnFormWaiting::load) {
             turns_->details[kTurnId] = paidMonthTurn();
             turns_->holdFetch = call;
             form = open({FundId(kFundId), kTurnId, false, true});
         } else {
             form = open(newTurn());
             turns_->holdSave = call;
-            form->applicantField()->applyPicked({member(5)});
+            form->applicantField()->applyPicked({numberedMember(5)});
             form->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
             form->saveButton()->click();
         }

@@ -11,7 +11,9 @@
 #include "support/fakes/fake_loan_turn_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -27,7 +29,6 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
 const QString kWaiting = loanwords::turnWaiting;
 const QString kPaid = loanwords::turnPaid;
 const QString kCancelled = loanwords::turnCancelled;
@@ -66,19 +67,10 @@ FundPermissions access(AccessLevel turns, AccessLevel loans) {
     return makeFundPermissions(false, p);
 }
 
-template <class Dialog> Dialog* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (!top)
-        return nullptr;
-    auto* dialog = qobject_cast<Dialog*>(top);
-    return dialog ? dialog : top->findChild<Dialog*>();
-}
-
 } // namespace
 
 enum class TurnAction { cancel, chooseLoan, edit, add };
 Q_DECLARE_METATYPE(TurnAction)
-Q_DECLARE_METATYPE(AccessLevel)
 
 class TestLoanTurnListScreen : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "core/l10n/date_text.h"
 #include "features/loans/turns/loan_turn_form_body.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/metatypes.h"
 
 #include <QtTest>
 
@@ -23,9 +24,7 @@ LoanTurnListItem turnRow(const QString& status, bool withdrawn = false) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(AccessLevel)
 Q_DECLARE_METATYPE(TurnRowActions)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 // The loan-turn form's date field and loan, and the rights and pills of the loan-turn list's rows.
 class TestLoanTurnRules : public QObject {

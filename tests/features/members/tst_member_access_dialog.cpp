@@ -2,6 +2,7 @@
 // two buttons.
 #include "features/members/form/member_access_dialog.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 
 #include <QCheckBox>
@@ -10,8 +11,6 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-Q_DECLARE_METATYPE(AccessLevel)
 
 class TestMemberAccessDialog : public QObject {
     Q_OBJECT

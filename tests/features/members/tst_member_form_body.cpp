@@ -9,6 +9,7 @@
 #include "model/funds/fund_preferences.h"
 #include "model/requests/request_words.h"
 #include "support/harness/api_client_set.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/run_task.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -18,9 +19,6 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-Q_DECLARE_METATYPE(AccessLevel)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "model/requests/request_words.h"
 #include "support/fakes/fake_member_repository.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -18,8 +19,6 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-Q_DECLARE_METATYPE(AccessLevel)
 
 namespace {
 

@@ -2,6 +2,7 @@
 // when it leaves the filter, the row menus by access, the withdrawal date rule, the rows and the tel address.
 #include "features/members/lists/member_list_rows.h"
 #include "features/members/member_texts.h"
+#include "support/harness/metatypes.h"
 
 #include <QtTest>
 
@@ -55,7 +56,6 @@ QStringList titlesOf(const QList<MemberMenuEntry>& entries, bool openEdits) {
 } // namespace
 
 Q_DECLARE_METATYPE(MemberSortItem)
-Q_DECLARE_METATYPE(AccessLevel)
 
 class MemberListRowsTest : public QObject {
     Q_OBJECT

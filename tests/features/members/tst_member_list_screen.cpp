@@ -11,9 +11,12 @@
 #include "support/fakes/fake_member_repository.h"
 #include "support/fakes/recording_list_exporters.h"
 #include "support/harness/find_widgets.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/run_task.h"
 #include "support/harness/screen_lifetime.h"
+#include "support/harness/screen_metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -29,8 +32,6 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
-
-constexpr qint64 kFundId = 4;
 
 MemberListItem memberRow(qint64 id, qint64 deposit, qint64 loan, bool withdrawn = false) {
     MemberListItem row;
@@ -54,14 +55,6 @@ FundPermissions membersAccess(AccessLevel level) {
     return makeFundPermissions(false, p);
 }
 
-// The dialog on top of the navigator, of type D.
-template <class D> D* topDialog(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (auto* dialog = qobject_cast<D*>(top))
-        return dialog;
-    return top ? top->findChild<D*>() : nullptr;
-}
-
 // Chooses the entry of the list's export menu.
 void chooseExport(FundListScreenBase* screen, ExportType type) {
     for (QAction* action : screen->appBar()->exportMenu()->actions())
@@ -81,8 +74,6 @@ QList<qint64> idsOf(const QList<MemberListItem>& rows) {
 // What a member list waits for when the screen goes.
 enum class Waiting { page, statistics, withdrawal, deletion, restore };
 Q_DECLARE_METATYPE(Waiting)
-Q_DECLARE_METATYPE(AccessLevel)
-Q_DECLARE_METATYPE(ExportType)
 
 class MemberListScreenTest : public QObject {
     Q_OBJECT

@@ -3,12 +3,11 @@
 // filter shows come back as the same filter.
 #include "core/l10n/money.h"
 #include "features/members/search/member_search_body.h"
+#include "support/harness/metatypes.h"
 
 #include <QtTest>
 
 using namespace pelvora;
-
-Q_DECLARE_METATYPE(Currency)
 
 namespace {
 

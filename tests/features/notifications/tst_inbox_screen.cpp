@@ -41,15 +41,6 @@ PushMessage pushed(qint64 id) {
     return PushMessage{{{QStringLiteral("notification"), QString::fromStdString(n.dump())}}};
 }
 
-template <typename T> T* topAs(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (!top)
-        return nullptr;
-    if (auto* direct = qobject_cast<T*>(top))
-        return direct;
-    return top->findChild<T*>();
-}
-
 QList<qint64> idsOf(const QList<InboxRow>& items) {
     QList<qint64> ids;
     for (const InboxRow& i : items)
@@ -176,7 +167,7 @@ private slots:
         const bool wasRead = opened->readAt.has_value();
         runGuarded(screen, screen->openInboxItem(opened), QStringLiteral("open"));
         KitWindow::settle();
-        auto* view = topAs<InboxItemView>(*kit_);
+        auto* view = topDialog<InboxItemView>(*kit_);
         QVERIFY(view);
         QCOMPARE(view->deleteButton()->isEnabled(), wasRead);
         recipients_->holdDelivery->resolve(true);
@@ -195,12 +186,12 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->openInboxItem(screen->items().at(1)), QStringLiteral("open"));
         KitWindow::settle();
-        auto* view = topAs<InboxItemView>(*kit_);
+        auto* view = topDialog<InboxItemView>(*kit_);
         QVERIFY(view);
         QVERIFY(spinUntil([&] { return view->deleteButton()->isEnabled(); }));
         view->deleteButton()->click();
         KitWindow::settle();
-        auto* confirm = topAs<ListActionDialog>(*kit_);
+        auto* confirm = topDialog<ListActionDialog>(*kit_);
         QVERIFY(confirm);
         confirm->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->items().size() == 2; }));
@@ -254,7 +245,7 @@ private slots:
             recipients_->holdDelete = hold;
             runGuarded(screen, screen->deleteInboxItem(first), QStringLiteral("delete"));
             KitWindow::settle();
-            topAs<ListActionDialog>(*kit_)->confirmButton()->click();
+            topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
         KitWindow::settle();
         QVERIFY(spinUntil([&] { return hold->isAwaited(); }));

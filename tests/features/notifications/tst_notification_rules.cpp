@@ -8,6 +8,7 @@
 #include "features/notifications/list/notification_search_dialog.h"
 #include "features/notifications/notification_counter.h"
 #include "features/notifications/recipients/recipient_rules.h"
+#include "support/harness/metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,7 +69,6 @@ MemberBrief memberWithUser(qint64 id, std::optional<qint64> user) {
 
 Q_DECLARE_METATYPE(NotificationSortItem)
 Q_DECLARE_METATYPE(NotificationEvent)
-Q_DECLARE_METATYPE(AccessLevel)
 Q_DECLARE_METATYPE(InboxPushPlacement::Kind)
 
 class NotificationRulesTest : public QObject {

@@ -13,7 +13,9 @@
 #include "features/notifications/recipients/recipients_dialog.h"
 #include "support/fakes/fake_notification_repository.h"
 #include "support/fakes/fake_recipient_repository.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/error_retry_view.h"
@@ -30,10 +32,9 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr qint64 kFundId = 4;
 constexpr qint64 kUserId = 7;
 
-std::shared_ptr<NotificationListItem> row(qint64 id, std::optional<bool> read = std::nullopt) {
+std::shared_ptr<NotificationListItem> notificationRow(qint64 id, std::optional<bool> read = std::nullopt) {
     auto r = std::make_shared<NotificationListItem>();
     r->id = id;
     r->title = QStringLiteral("اطلاعیه %1").arg(id);
@@ -46,24 +47,13 @@ std::shared_ptr<NotificationListItem> row(qint64 id, std::optional<bool> read = 
     return r;
 }
 
-TokenFundClaim claimWith(AccessLevel level) {
+TokenFundClaim notificationClaim(AccessLevel level) {
     FundPermissions p;
     p.notifications = level;
     return TokenFundClaim{kFundId, QString(), 1, makeFundPermissions(false, p)};
 }
 
-template <typename T> T* topAs(KitWindow& kit) {
-    QWidget* top = kit.topContent();
-    if (!top)
-        return nullptr;
-    if (auto* direct = qobject_cast<T*>(top))
-        return direct;
-    return top->findChild<T*>();
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(AccessLevel)
 
 class NotificationScreensTest : public QObject {
     Q_OBJECT
@@ -83,7 +73,7 @@ class NotificationScreensTest : public QObject {
                                               SetNotificationSortUseCase(notifications_, settings_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::notifications;
-        request.claim = claimWith(level);
+        request.claim = notificationClaim(level);
         request.fund = fund_;
         request.userId = kUserId;
         auto* screen = new FundNotificationListScreen(useCases, request);
@@ -102,7 +92,7 @@ class NotificationScreensTest : public QObject {
         return form;
     }
     void confirmTopDialog() {
-        auto* dialog = topAs<ListActionDialog>(*kit_);
+        auto* dialog = topDialog<ListActionDialog>(*kit_);
         QVERIFY(dialog);
         dialog->confirmButton()->click();
     }
@@ -114,7 +104,7 @@ private slots:
         recipients_ = std::make_shared<FakeRecipientRepository>();
         settings_ = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
         fund_ = std::make_shared<MyFund>();
-        notifications_->rows = {row(9, false), row(7, true), row(5)};
+        notifications_->rows = {notificationRow(9, false), notificationRow(7, true), notificationRow(5)};
         notifications_->statistics.unreadCount = 1;
         auto notifications = notifications_;
         auto recipients = recipients_;
@@ -154,10 +144,10 @@ private slots:
     void newRowPlaced() {
         FundNotificationListScreen* screen = openList(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        screen->placeNewNotification(row(8, false));
+        screen->placeNewNotification(notificationRow(8, false));
         QCOMPARE(screen->rows().at(1)->id, qint64(8));
         QCOMPARE(fund_->unreadNotificationCount, qint64(2));
-        screen->placeNewNotification(row(8 + 1000));
+        screen->placeNewNotification(notificationRow(8 + 1000));
         QCOMPARE(screen->rows().at(0)->id, qint64(1008));
         QCOMPARE(fund_->unreadNotificationCount, qint64(2));
         // Outside the search range: not inserted, still counted.
@@ -166,21 +156,21 @@ private slots:
         screen->applySearch(NotificationFilter{range});
         QVERIFY(spinUntil([&] { return loaded(screen) && screen->rows().isEmpty(); }));
         QVERIFY(!screen->isFilterEmpty());
-        screen->placeNewNotification(row(20, false));
+        screen->placeNewNotification(notificationRow(20, false));
         QVERIFY(screen->rows().isEmpty());
         QCOMPARE(fund_->unreadNotificationCount, qint64(3));
     }
 
     void oldestMoreToCome() {
         notifications_->storedSort = NotificationSortItem::oldest;
-        notifications_->rows = {row(5), row(7), row(9)};
+        notifications_->rows = {notificationRow(5), notificationRow(7), notificationRow(9)};
         notifications_->pageSize = 2;
         notifications_->holdLaterPages = std::make_shared<Pending<bool>>();
         FundNotificationListScreen* screen = openList(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return screen->model() && screen->rows().size() == 2; }));
         QCOMPARE(notifications_->pageCursors.at(0).desc, false);
         QVERIFY(!screen->allPagesLoaded());
-        screen->placeNewNotification(row(10, false));
+        screen->placeNewNotification(notificationRow(10, false));
         QVERIFY(screen->indexOfRow(10) < 0);
         QCOMPARE(fund_->unreadNotificationCount, qint64(2));
     }
@@ -204,7 +194,7 @@ private slots:
 
     // A plain recipient reads a row, its delete button follows the read time, then deletes it for themselves.
     void readThenDeleteForMe() {
-        notifications_->rows = {row(9, false)};
+        notifications_->rows = {notificationRow(9, false)};
         notifications_->contents[9] = NotificationContent{
             QStringLiteral("متن کامل"), NotificationReadState{JalaliDate(1403, 5, 2)}, false};
         notifications_->holdContent = std::make_shared<Pending<bool>>();
@@ -212,7 +202,7 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->openNotificationAt(0), QStringLiteral("open"));
         KitWindow::settle();
-        auto* view = topAs<FundNotificationContentView>(*kit_);
+        auto* view = topDialog<FundNotificationContentView>(*kit_);
         QVERIFY(view);
         QVERIFY(view->deleteButton());
         QVERIFY(!view->deleteButton()->isEnabled()); // still loading
@@ -231,14 +221,14 @@ private slots:
 
     // A reader of the section sees no delete in the content view; a cached reply leaves the counter.
     void contentViewCounter() {
-        auto unread = row(9, false);
+        auto unread = notificationRow(9, false);
         fund_->unreadNotificationCount = 2;
         notifications_->contents[9] =
             NotificationContent{QStringLiteral("متن"), NotificationReadState{}, false};
         notifications_->contentFromCache = true;
         for (int i = 0; i < 2; ++i) {
-            auto* view =
-                new FundNotificationContentView(notifications_, claimWith(AccessLevel::read), fund_, unread);
+            auto* view = new FundNotificationContentView(notifications_, notificationClaim(AccessLevel::read),
+                                                         fund_, unread);
             kit_->navigator->pushRoute(view);
             KitWindow::settle();
             QVERIFY(!view->deleteButton());
@@ -292,7 +282,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, important);
         QFETCH(int, puts);
-        auto edited = row(9, true);
+        auto edited = notificationRow(9, true);
         NotificationDetails details;
         static_cast<FundNotificationData&>(details) = *edited;
         notifications_->details[9] = details;
@@ -312,7 +302,7 @@ private slots:
     // Opening the form on an unread row lowers the counter once, though the user leaves without saving; a
     // cached reply touches neither the counter nor the row.
     void formReadsOnce() {
-        auto unread = row(9, false);
+        auto unread = notificationRow(9, false);
         NotificationDetails details;
         static_cast<FundNotificationData&>(details) = *unread;
         notifications_->details[9] = details;
@@ -328,7 +318,7 @@ private slots:
         QCOMPARE(fund_->unreadNotificationCount, qint64(1));
         QVERIFY(unread->recipient && unread->recipient->readAt);
 
-        auto other = row(11, false);
+        auto other = notificationRow(11, false);
         ApiException offline(0, QStringLiteral("اتصال برقرار نیست."));
         NotificationDetails cached;
         static_cast<FundNotificationData&>(cached) = *other;
@@ -344,7 +334,7 @@ private slots:
     // Adding oneself marks the row unread and counts it; removing one's unread delivery undoes both and shows
     // "حذف‌شده" in place.
     void recipientsAddAndRemoveSelf() {
-        auto shown = row(9);
+        auto shown = notificationRow(9);
         RecipientRow other;
         other.recipientID = 30;
         other.firstName = QStringLiteral("سارا");
@@ -352,8 +342,8 @@ private slots:
         other.mobile = QStringLiteral("09121234567");
         recipients_->recipients[9] = {other};
         fund_->unreadNotificationCount = 0;
-        auto* dialog =
-            new RecipientsDialog(recipients_, kUserId, claimWith(AccessLevel::readWrite), fund_, shown);
+        auto* dialog = new RecipientsDialog(recipients_, kUserId, notificationClaim(AccessLevel::readWrite),
+                                            fund_, shown);
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
         QVERIFY(dialog->addButton()->isEnabled());
@@ -387,8 +377,8 @@ private slots:
 
     void recipientsByAccess() {
         recipients_->recipients[9] = {RecipientRow{30, std::nullopt, std::nullopt, "0912", "a", "b"}};
-        auto* dialog =
-            new RecipientsDialog(recipients_, kUserId, claimWith(AccessLevel::read), fund_, row(9));
+        auto* dialog = new RecipientsDialog(recipients_, kUserId, notificationClaim(AccessLevel::read), fund_,
+                                            notificationRow(9));
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
         QVERIFY(!dialog->addButton());
@@ -401,8 +391,8 @@ private slots:
     // A failed load shows the error with its retry and keeps "افزودن" off.
     void recipientsLoadFails() {
         recipients_->recipientsError = ApiException(500, QStringLiteral("خطا"));
-        auto* dialog =
-            new RecipientsDialog(recipients_, kUserId, claimWith(AccessLevel::readWrite), fund_, row(9));
+        auto* dialog = new RecipientsDialog(recipients_, kUserId, notificationClaim(AccessLevel::readWrite),
+                                            fund_, notificationRow(9));
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return recipients_->recipientsCalls == 1; }));
         KitWindow::settle();
@@ -424,7 +414,7 @@ private slots:
     }
     void lifetime() {
         QFETCH(QString, action);
-        auto target = row(9, false);
+        auto target = notificationRow(9, false);
         NotificationDetails details;
         static_cast<FundNotificationData&>(details) = *target;
         notifications_->details[9] = details;
@@ -456,20 +446,20 @@ private slots:
             screen = form;
         } else if (action == QLatin1String("content")) {
             notifications_->holdContent = hold;
-            auto* view =
-                new FundNotificationContentView(notifications_, claimWith(AccessLevel::none), fund_, target);
+            auto* view = new FundNotificationContentView(notifications_, notificationClaim(AccessLevel::none),
+                                                         fund_, target);
             kit_->navigator->pushRoute(view);
             screen = view;
         } else if (action == QLatin1String("recipients")) {
             recipients_->holdRecipients = hold;
-            auto* dialog =
-                new RecipientsDialog(recipients_, kUserId, claimWith(AccessLevel::readWrite), fund_, target);
+            auto* dialog = new RecipientsDialog(recipients_, kUserId,
+                                                notificationClaim(AccessLevel::readWrite), fund_, target);
             kit_->navigator->pushRoute(dialog);
             screen = dialog;
         } else {
             recipients_->holdRemove = hold;
-            auto* dialog =
-                new RecipientsDialog(recipients_, kUserId, claimWith(AccessLevel::readWrite), fund_, target);
+            auto* dialog = new RecipientsDialog(recipients_, kUserId,
+                                                notificationClaim(AccessLevel::readWrite), fund_, target);
             kit_->navigator->pushRoute(dialog);
             QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
             runGuarded(dialog, dialog->removeRecipient(recipients_->recipients[9].at(0)),

@@ -14,7 +14,7 @@ namespace {
 
 namespace rtx = request_texts;
 
-MemberBrief member(qint64 id, const QString& first) {
+MemberBrief requestMember(qint64 id, const QString& first) {
     return makeMemberBrief(id, PersonName{first, QStringLiteral("کریمی")}, {id + 100, std::nullopt});
 }
 
@@ -24,7 +24,7 @@ QString wire(const Json& json) {
 
 RequestFormValues filled() {
     RequestFormValues v;
-    v.members = {member(1, QStringLiteral("علی")), member(2, QStringLiteral("سارا"))};
+    v.members = {requestMember(1, QStringLiteral("علی")), requestMember(2, QStringLiteral("سارا"))};
     v.amount = formatMoney(Currency::rial, 1000000);
     v.paymentDate = QStringLiteral("1403/02/10");
     v.trackingCode = QStringLiteral("  TR-9 ");
@@ -101,7 +101,7 @@ private slots:
 
     void installmentKeepsItsIds() {
         RequestFormValues v = filled();
-        v.members = {member(4, QStringLiteral("رضا"))};
+        v.members = {requestMember(4, QStringLiteral("رضا"))};
         v.loan = MemberLoan{31, 2, QStringLiteral("عادی"), 5000000, 0, JalaliDate()};
         v.trackingCode.clear();
         InstallmentRequestContent created = buildInstallmentRequestContent(v, std::nullopt);

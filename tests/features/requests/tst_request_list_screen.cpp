@@ -16,6 +16,7 @@
 #include "model/requests/request_words.h"
 #include "support/fakes/fake_request_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -36,7 +37,6 @@ namespace {
 
 namespace rtx = request_texts;
 
-constexpr qint64 kFundId = 4;
 constexpr qint64 kUser = 5;
 
 FundRequestItem pendingRow(qint64 id, const QString& type = requesttype::deposit, qint64 by = 9) {
@@ -71,11 +71,11 @@ bool hasLabel(QWidget* root, const QString& text) {
     return false;
 }
 
-enum class Waiting { statistics, reject, remove, formSave };
+enum class RequestListWaiting { statistics, reject, remove, formSave };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(RequestListWaiting)
 
 class RequestListScreenTest : public QObject {
     Q_OBJECT
@@ -286,13 +286,13 @@ private slots:
 
     // Each awaited action with the screen gone while it waits: nothing touches it, nothing is shown.
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::statistics, "statistics"},
-                                             {Waiting::reject, "reject"},
-                                             {Waiting::remove, "delete"},
-                                             {Waiting::formSave, "form save"}});
+        addLifetimeRows<RequestListWaiting>("waiting", {{RequestListWaiting::statistics, "statistics"},
+                                                        {RequestListWaiting::reject, "reject"},
+                                                        {RequestListWaiting::remove, "delete"},
+                                                        {RequestListWaiting::formSave, "form save"}});
     }
     void lifetime() {
-        QFETCH(Waiting, waiting);
+        QFETCH(RequestListWaiting, waiting);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
@@ -300,24 +300,24 @@ private slots:
             [reporter](DiContainer&) { return reporter; });
         auto call = std::make_shared<Pending<bool>>();
         kit_->navigator->pushRoute(new QWidget);
-        if (waiting == Waiting::statistics)
+        if (waiting == RequestListWaiting::statistics)
             requests_->holdStatistics = call;
         FundRequestListScreen* screen = open();
-        if (waiting == Waiting::reject) {
+        if (waiting == RequestListWaiting::reject) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             requests_->holdWrite = call;
             runGuarded(screen, screen->runEntry(20, RequestMenuEntry::reject), QStringLiteral("test"));
             auto* dialog = topDialog<RejectRequestDialog>();
             QVERIFY(dialog);
             QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
-        } else if (waiting == Waiting::remove) {
+        } else if (waiting == RequestListWaiting::remove) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             requests_->holdWrite = call;
             runGuarded(screen, screen->runEntry(10, RequestMenuEntry::remove), QStringLiteral("test"));
             auto* dialog = topDialog<ListActionDialog>();
             QVERIFY(dialog);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        } else if (waiting == Waiting::formSave) {
+        } else if (waiting == RequestListWaiting::formSave) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             requests_->holdWrite = call;
             runGuarded(screen, screen->newRequest(RequestFormKind::loan), QStringLiteral("test"));

@@ -1,10 +1,12 @@
 #include "model/account/sign_in_codes.h"
 #include "model/account/user.h"
 #include "model/account/user_session.h"
+#include "support/harness/json_text.h"
 
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 class TestUserRecords : public QObject {
     Q_OBJECT
@@ -24,10 +26,6 @@ private slots:
     void sessionWrongShapesFail_data();
     void sessionWrongShapesFail();
 };
-
-static QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
 
 void TestUserRecords::userReads() {
     const User u = parseUser(parseJson(R"({"id":7,"mobile":9121234567,"email":"a@b.c","passwordHint":"گربه",

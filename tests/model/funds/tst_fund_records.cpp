@@ -3,6 +3,7 @@
 #include "model/funds/fund.h"
 #include "model/funds/fund_account.h"
 #include "model/funds/fund_account_ref.h"
+#include "support/harness/json_text.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,10 +14,6 @@
 using namespace pelvora;
 
 namespace {
-
-QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
 
 QByteArray statisticsJson(qint64 base) {
     QByteArray out = "{";

@@ -3,6 +3,8 @@
 #include "model/ledger/deposit.h"
 #include "model/ledger/deposit_filter.h"
 #include "model/lists/column_titles.h"
+#include "support/harness/json_text.h"
+#include "support/harness/record_metatypes.h"
 
 #include <QtTest>
 
@@ -10,15 +12,11 @@ using namespace pelvora;
 
 namespace {
 
-QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
-
 const JalaliDate noon(int y, int m, int d) {
     return JalaliDate(y, m, d, ClockTime{12, 0, 0});
 }
 
-DepositListItem row(qint64 amount, std::optional<DepositMonths> months = std::nullopt) {
+DepositListItem depositItem(qint64 amount, std::optional<DepositMonths> months = std::nullopt) {
     DepositListItem r;
     r.id = 11;
     r.fundAccountID = 2;
@@ -33,7 +31,7 @@ DepositListItem row(qint64 amount, std::optional<DepositMonths> months = std::nu
 
 // A row of member `memberId`, whose reference names `leader` (none: no member reference at all).
 DepositListItem memberRow(qint64 memberId, std::optional<std::optional<qint64>> leader) {
-    DepositListItem r = row(100);
+    DepositListItem r = depositItem(100);
     r.memberID = memberId;
     if (!leader)
         r.member.reset();
@@ -54,7 +52,6 @@ const DepositMonths farvardinToKhordad{JalaliDate(1403, 1, 1), JalaliDate(1403, 
 } // namespace
 
 Q_DECLARE_METATYPE(DepositListItem)
-Q_DECLARE_METATYPE(DepositFilter)
 
 // The deposit wire record, its rows, the create body, the filter, its summary and its client-side test.
 class TestDepositRecords : public QObject {
@@ -293,48 +290,50 @@ void TestDepositRecords::matches_data() {
     QTest::addColumn<bool>("expected");
     const DepositFilter withdrawalsOnly = copyDepositFilter({}, false, true);
     const DepositFilter depositsOnly = copyDepositFilter({}, true, false);
-    QTest::newRow("withdrawals: -500000") << row(-500000) << withdrawalsOnly << true;
-    QTest::newRow("withdrawals: 500000") << row(500000) << withdrawalsOnly << false;
-    QTest::newRow("deposits: -500000") << row(-500000) << depositsOnly << false;
-    QTest::newRow("withdrawals: 0") << row(0) << withdrawalsOnly << true;
-    QTest::newRow("deposits: 0") << row(0) << depositsOnly << true;
-    QTest::newRow("both chips: anything") << row(-5) << copyDepositFilter({}, true, true) << true;
+    QTest::newRow("withdrawals: -500000") << depositItem(-500000) << withdrawalsOnly << true;
+    QTest::newRow("withdrawals: 500000") << depositItem(500000) << withdrawalsOnly << false;
+    QTest::newRow("deposits: -500000") << depositItem(-500000) << depositsOnly << false;
+    QTest::newRow("withdrawals: 0") << depositItem(0) << withdrawalsOnly << true;
+    QTest::newRow("deposits: 0") << depositItem(0) << depositsOnly << true;
+    QTest::newRow("both chips: anything") << depositItem(-5) << copyDepositFilter({}, true, true) << true;
     DepositFilter amount;
     amount.amount = MoneyRange{400000, 600000};
-    QTest::newRow("amount: absolute value of a withdrawal") << row(-500000) << amount << true;
-    QTest::newRow("amount: below from") << row(-300000) << amount << false;
+    QTest::newRow("amount: absolute value of a withdrawal") << depositItem(-500000) << amount << true;
+    QTest::newRow("amount: below from") << depositItem(-300000) << amount << false;
     constexpr qint64 smallest = std::numeric_limits<qint64>::min();
-    QTest::newRow("amount: the smallest integer is above to") << row(smallest) << amount << false;
+    QTest::newRow("amount: the smallest integer is above to") << depositItem(smallest) << amount << false;
     DepositFilter atLeast;
     atLeast.amount = MoneyRange{std::numeric_limits<qint64>::max(), std::nullopt};
-    QTest::newRow("amount: the smallest integer is past any from") << row(smallest) << atLeast << true;
+    QTest::newRow("amount: the smallest integer is past any from")
+        << depositItem(smallest) << atLeast << true;
     DepositFilter fromOrdibehesht;
     fromOrdibehesht.forDate = DateRange{JalaliDate(1403, 2, 1), std::nullopt};
     QTest::newRow("months: Farvardin-Khordad vs from Ordibehesht")
-        << row(5, farvardinToKhordad) << fromOrdibehesht << true;
-    QTest::newRow("months: a row without months") << row(5) << fromOrdibehesht << false;
+        << depositItem(5, farvardinToKhordad) << fromOrdibehesht << true;
+    QTest::newRow("months: a row without months") << depositItem(5) << fromOrdibehesht << false;
     DepositFilter fromTir;
     fromTir.forDate = DateRange{JalaliDate(1403, 4, 1), std::nullopt};
-    QTest::newRow("months: ends before the range") << row(5, farvardinToKhordad) << fromTir << false;
+    QTest::newRow("months: ends before the range") << depositItem(5, farvardinToKhordad) << fromTir << false;
     DepositFilter toLastYear;
     toLastYear.forDate = DateRange{std::nullopt, JalaliDate(1402, 12, 29)};
-    QTest::newRow("months: starts after the range") << row(5, farvardinToKhordad) << toLastYear << false;
+    QTest::newRow("months: starts after the range")
+        << depositItem(5, farvardinToKhordad) << toLastYear << false;
     DepositFilter khordadOnly;
     khordadOnly.forDate = DateRange{JalaliDate(1403, 3, 31), JalaliDate(1403, 3, 1)};
     QTest::newRow("months: compared by month, not by day")
-        << row(5, farvardinToKhordad) << khordadOnly << true;
+        << depositItem(5, farvardinToKhordad) << khordadOnly << true;
     DepositFilter account;
     account.fundAccounts = QList<FundAccountRef>{{3, "x"}};
-    QTest::newRow("account not listed") << row(5) << account << false;
+    QTest::newRow("account not listed") << depositItem(5) << account << false;
     DepositFilter paid;
     paid.paymentDate = DateRange{noon(1403, 2, 11), std::nullopt};
-    QTest::newRow("paid before the range") << row(5) << paid << false;
+    QTest::newRow("paid before the range") << depositItem(5) << paid << false;
     DepositFilter code;
     code.trackingCode = QStringLiteral("X");
-    QTest::newRow("tracking code differs") << row(5) << code << false;
+    QTest::newRow("tracking code differs") << depositItem(5) << code << false;
     DepositFilter other;
     other.member = memberFilter(8, std::nullopt);
-    QTest::newRow("member ignored without checkMember") << row(5) << other << true;
+    QTest::newRow("member ignored without checkMember") << depositItem(5) << other << true;
 }
 
 void TestDepositRecords::matches() {
@@ -431,7 +430,7 @@ void TestDepositRecords::rowFromDeposit() {
 }
 
 void TestDepositRecords::reportColumns() {
-    const DepositListItem r = row(-500000, farvardinToKhordad);
+    const DepositListItem r = depositItem(-500000, farvardinToKhordad);
     QCOMPARE(r.columnValue(columns::amount.toString()), ReportValue(qint64(-500000)));
     for (QStringView title : {columns::depositorWithdrawer, columns::depositor, columns::withdrawer})
         QCOMPARE(r.columnValue(title.toString()), ReportValue(QStringLiteral("علی راد")));
@@ -439,7 +438,7 @@ void TestDepositRecords::reportColumns() {
     QCOMPARE(r.columnValue(columns::forMonth.toString()),
              ReportValue(monthRangeText(farvardinToKhordad.first, farvardinToKhordad.last)));
     QCOMPARE(r.columnValue(columns::id.toString()), ReportValue(QStringLiteral("11")));
-    QVERIFY(!row(5).columnValue(columns::forMonth.toString()));
+    QVERIFY(!depositItem(5).columnValue(columns::forMonth.toString()));
     QVERIFY(!r.columnValue(columns::description.toString()));
 }
 

@@ -3,6 +3,8 @@
 #include "model/ledger/income_expense.h"
 #include "model/ledger/income_expense_filter.h"
 #include "model/lists/column_titles.h"
+#include "support/harness/json_text.h"
+#include "support/harness/record_metatypes.h"
 
 #include <QtTest>
 
@@ -14,13 +16,9 @@ const QString feeWord = incomeExpenseLoanFeeType;
 const QString incWord = incomeExpenseIncomeType;
 const QString expWord = incomeExpenseExpenseType;
 
-QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
-
 // A list row of the given kind: amount, type, title.
-IncomeExpenseListItem row(qint64 amount, std::optional<QString> type = std::nullopt,
-                          std::optional<QString> title = std::nullopt) {
+IncomeExpenseListItem entryRow(qint64 amount, std::optional<QString> type = std::nullopt,
+                               std::optional<QString> title = std::nullopt) {
     IncomeExpenseListItem r;
     r.id = 5;
     r.fundAccountID = 2;
@@ -36,7 +34,7 @@ const char* rowJson = R"({"id":5,"fundAccountID":2,"type":"کارمزد وام",
     "date":"2024-04-29T08:30:00Z","fundAccount":{"id":2,"title":"ملت"},
     "loan":{"id":LOANID,"member":{"membershipNumber":4,"profile":{"firstName":"سارا","lastName":"نیک"}}}})";
 
-Json loanRowJson(int loanId) {
+Json feeLoanJson(int loanId) {
     QByteArray bytes(rowJson);
     bytes.replace("LOANID", QByteArray::number(loanId));
     return parseJson(bytes);
@@ -45,7 +43,6 @@ Json loanRowJson(int loanId) {
 } // namespace
 
 Q_DECLARE_METATYPE(IncomeExpenseListItem)
-Q_DECLARE_METATYPE(IncomeExpenseFilter)
 
 // The income/expense wire record, its rows, details, filter, summary and client-side test.
 class TestIncomeExpenseRecords : public QObject {
@@ -75,14 +72,14 @@ private slots:
 
 void TestIncomeExpenseRecords::loanRefIdZeroInRowsAndDetails() {
     // A row's loan object with id 0 is no loan; the same object in details is one.
-    QVERIFY(!parseIncomeExpenseListItem(loanRowJson(0)).loan);
-    const auto withLoan = parseIncomeExpenseListItem(loanRowJson(9));
+    QVERIFY(!parseIncomeExpenseListItem(feeLoanJson(0)).loan);
+    const auto withLoan = parseIncomeExpenseListItem(feeLoanJson(9));
     QVERIFY(withLoan.loan);
     QCOMPARE(withLoan.loan->id, 9);
     QCOMPARE(withLoan.loan->member.membershipNumber, 4);
     QVERIFY(!withLoan.expanded);
 
-    Json details = loanRowJson(0);
+    Json details = feeLoanJson(0);
     details["creator"] = parseJson(R"({"firstName":"a","lastName":"b"})");
     const auto d = parseIncomeExpenseDetails(details);
     QVERIFY(d.loan);
@@ -213,47 +210,47 @@ void TestIncomeExpenseRecords::matches_data() {
     QTest::addColumn<IncomeExpenseFilter>("filter");
     QTest::addColumn<bool>("expected");
     const auto only = [](QStringList t) { return makeIncomeExpenseFilter({.type = std::move(t)}); };
-    QTest::newRow("i: income") << row(500) << only({incWord}) << true;
-    QTest::newRow("i: expense") << row(-500) << only({incWord}) << false;
-    QTest::newRow("i: loan feeWord") << row(500, feeWord) << only({incWord}) << false;
-    QTest::newRow("e: expense") << row(-500) << only({expWord}) << true;
-    QTest::newRow("e: income") << row(500) << only({expWord}) << false;
-    QTest::newRow("feeWord: loan feeWord") << row(500, feeWord) << only({feeWord}) << true;
-    QTest::newRow("feeWord+e: income") << row(500) << only({feeWord, expWord}) << false;
-    QTest::newRow("untyped zero passes") << row(0) << only({feeWord}) << true;
-    QTest::newRow("all three: anything") << row(-500) << only({feeWord, incWord, expWord}) << true;
-    QTest::newRow("title part") << row(5, {}, QStringLiteral("اجاره دفتر"))
+    QTest::newRow("i: income") << entryRow(500) << only({incWord}) << true;
+    QTest::newRow("i: expense") << entryRow(-500) << only({incWord}) << false;
+    QTest::newRow("i: loan feeWord") << entryRow(500, feeWord) << only({incWord}) << false;
+    QTest::newRow("e: expense") << entryRow(-500) << only({expWord}) << true;
+    QTest::newRow("e: income") << entryRow(500) << only({expWord}) << false;
+    QTest::newRow("feeWord: loan feeWord") << entryRow(500, feeWord) << only({feeWord}) << true;
+    QTest::newRow("feeWord+e: income") << entryRow(500) << only({feeWord, expWord}) << false;
+    QTest::newRow("untyped zero passes") << entryRow(0) << only({feeWord}) << true;
+    QTest::newRow("all three: anything") << entryRow(-500) << only({feeWord, incWord, expWord}) << true;
+    QTest::newRow("title part") << entryRow(5, {}, QStringLiteral("اجاره دفتر"))
                                 << makeIncomeExpenseFilter({.title = QStringLiteral("دفتر")}) << true;
     QTest::newRow("title: no title drops")
-        << row(5) << makeIncomeExpenseFilter({.title = QStringLiteral("دفتر")}) << false;
+        << entryRow(5) << makeIncomeExpenseFilter({.title = QStringLiteral("دفتر")}) << false;
     QTest::newRow("title is case-sensitive")
-        << row(5, {}, QStringLiteral("Rent")) << makeIncomeExpenseFilter({.title = QStringLiteral("rent")})
-        << false;
-    QTest::newRow("amount absolute") << row(-700) << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}})
-                                     << true;
-    QTest::newRow("amount above to") << row(-900) << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}})
-                                     << false;
+        << entryRow(5, {}, QStringLiteral("Rent"))
+        << makeIncomeExpenseFilter({.title = QStringLiteral("rent")}) << false;
+    QTest::newRow("amount absolute") << entryRow(-700)
+                                     << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}}) << true;
+    QTest::newRow("amount above to") << entryRow(-900)
+                                     << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}}) << false;
     QTest::newRow("amount: the smallest integer is above to")
-        << row(std::numeric_limits<qint64>::min())
+        << entryRow(std::numeric_limits<qint64>::min())
         << makeIncomeExpenseFilter({.amount = MoneyRange{600, 800}}) << false;
     QTest::newRow("amount: the smallest integer is past from")
-        << row(std::numeric_limits<qint64>::min()) << makeIncomeExpenseFilter({.amount = MoneyRange{600, {}}})
-        << true;
+        << entryRow(std::numeric_limits<qint64>::min())
+        << makeIncomeExpenseFilter({.amount = MoneyRange{600, {}}}) << true;
     QTest::newRow("account not listed")
-        << row(5) << makeIncomeExpenseFilter({.fundAccounts = QList<FundAccountRef>{{3, "x"}}}) << false;
-    QTest::newRow("account listed") << row(5)
+        << entryRow(5) << makeIncomeExpenseFilter({.fundAccounts = QList<FundAccountRef>{{3, "x"}}}) << false;
+    QTest::newRow("account listed") << entryRow(5)
                                     << makeIncomeExpenseFilter(
                                            {.fundAccounts = QList<FundAccountRef>{{2, "x"}}})
                                     << true;
     QTest::newRow("date after range")
-        << row(5) << makeIncomeExpenseFilter({.date = DateRange{{}, JalaliDate(1403, 2, 9)}}) << false;
+        << entryRow(5) << makeIncomeExpenseFilter({.date = DateRange{{}, JalaliDate(1403, 2, 9)}}) << false;
     QTest::newRow("date on the to day")
-        << row(5)
+        << entryRow(5)
         << makeIncomeExpenseFilter({.date = DateRange{{}, JalaliDate(1403, 2, 10, ClockTime{23, 0, 0})}})
         << true;
-    QTest::newRow("id differs") << row(5) << makeIncomeExpenseFilter({.id = 6}) << false;
+    QTest::newRow("id differs") << entryRow(5) << makeIncomeExpenseFilter({.id = 6}) << false;
     QTest::newRow("tracking code differs")
-        << row(5) << makeIncomeExpenseFilter({.trackingCode = QStringLiteral("T")}) << false;
+        << entryRow(5) << makeIncomeExpenseFilter({.trackingCode = QStringLiteral("T")}) << false;
 }
 
 void TestIncomeExpenseRecords::matches() {
@@ -306,7 +303,7 @@ void TestIncomeExpenseRecords::firstCursors() {
 }
 
 void TestIncomeExpenseRecords::pageCursorSentBackAsItCame() {
-    QByteArray body = R"({"data":{"items":[)" + text(loanRowJson(0)) +
+    QByteArray body = R"({"data":{"items":[)" + text(feeLoanJson(0)) +
                       R"(],"nextCursor":{"date":{"at":"2024-04-29","id":5},"other":1}}})";
     const IncomeExpensePage page = parseIncomeExpensePage(body);
     QCOMPARE(page.items.size(), 1);
@@ -319,12 +316,12 @@ void TestIncomeExpenseRecords::pageCursorSentBackAsItCame() {
 }
 
 void TestIncomeExpenseRecords::reportColumns() {
-    const IncomeExpenseListItem feeRow = parseIncomeExpenseListItem(loanRowJson(9));
+    const IncomeExpenseListItem feeRow = parseIncomeExpenseListItem(feeLoanJson(9));
     QCOMPARE(feeRow.columnValue(columns::titleBorrower.toString()), ReportValue(QStringLiteral("سارا نیک")));
     QCOMPARE(feeRow.columnValue(columns::title.toString()), ReportValue(feeWord));
     QCOMPARE(feeRow.columnValue(columns::membershipNumber.toString()), ReportValue(QStringLiteral("4")));
     QCOMPARE(feeRow.columnValue(columns::amount.toString()), ReportValue(qint64(150000)));
-    const IncomeExpenseListItem plain = row(-5, {}, QStringLiteral("اجاره"));
+    const IncomeExpenseListItem plain = entryRow(-5, {}, QStringLiteral("اجاره"));
     QCOMPARE(plain.columnValue(columns::titleBorrower.toString()), ReportValue(QStringLiteral("اجاره")));
     QVERIFY(!plain.columnValue(columns::borrower.toString()));
     QVERIFY(!plain.columnValue(columns::trackingCode.toString()));

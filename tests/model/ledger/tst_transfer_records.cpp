@@ -3,6 +3,8 @@
 #include "model/ledger/transfer.h"
 #include "model/ledger/transfer_filter.h"
 #include "model/lists/column_titles.h"
+#include "support/harness/json_text.h"
+#include "support/harness/record_metatypes.h"
 
 #include <QtTest>
 
@@ -10,11 +12,7 @@ using namespace pelvora;
 
 namespace {
 
-QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
-
-TransferListItem row(qint64 amount, qint64 from = 1, qint64 to = 2) {
+TransferListItem transferRow(qint64 amount, qint64 from = 1, qint64 to = 2) {
     TransferListItem r;
     r.id = 4;
     r.fundAccountFromID = from;
@@ -32,7 +30,6 @@ const QByteArray rowBase =
 } // namespace
 
 Q_DECLARE_METATYPE(TransferListItem)
-Q_DECLARE_METATYPE(TransferFilter)
 
 // The transfer wire record, its rows and details, the filter, its summary and its client-side test.
 class TestTransferRecords : public QObject {
@@ -178,26 +175,26 @@ void TestTransferRecords::matches_data() {
     QTest::addColumn<bool>("expected");
     TransferFilter positive;
     positive.amount = MoneyRange{100, 1000};
-    QTest::newRow("signed amount: 500 in range") << row(500) << positive << true;
-    QTest::newRow("signed amount: -500 not in range") << row(-500) << positive << false;
+    QTest::newRow("signed amount: 500 in range") << transferRow(500) << positive << true;
+    QTest::newRow("signed amount: -500 not in range") << transferRow(-500) << positive << false;
     TransferFilter negative;
     negative.amount = MoneyRange{-1000, -100};
-    QTest::newRow("signed amount: -500 in a negative range") << row(-500) << negative << true;
+    QTest::newRow("signed amount: -500 in a negative range") << transferRow(-500) << negative << true;
     TransferFilter both;
     both.fundAccountsFrom = QList<FundAccountRef>{{1, "x"}};
     both.fundAccountsTo = QList<FundAccountRef>{{2, "y"}};
-    QTest::newRow("both lists: 1 to 2") << row(5, 1, 2) << both << true;
-    QTest::newRow("both lists: 2 to 1") << row(5, 2, 1) << both << false;
-    QTest::newRow("both lists: 1 to 3") << row(5, 1, 3) << both << false;
+    QTest::newRow("both lists: 1 to 2") << transferRow(5, 1, 2) << both << true;
+    QTest::newRow("both lists: 2 to 1") << transferRow(5, 2, 1) << both << false;
+    QTest::newRow("both lists: 1 to 3") << transferRow(5, 1, 3) << both << false;
     TransferFilter date;
     date.date = DateRange{std::nullopt, JalaliDate(1403, 2, 9)};
-    QTest::newRow("date after range") << row(5) << date << false;
+    QTest::newRow("date after range") << transferRow(5) << date << false;
     TransferFilter id;
     id.id = 4;
-    QTest::newRow("same id") << row(5) << id << true;
+    QTest::newRow("same id") << transferRow(5) << id << true;
     TransferFilter code;
     code.trackingCode = QStringLiteral("T");
-    QTest::newRow("tracking code differs") << row(5) << code << false;
+    QTest::newRow("tracking code differs") << transferRow(5) << code << false;
 }
 
 void TestTransferRecords::matches() {
@@ -239,7 +236,7 @@ void TestTransferRecords::summary() {
 }
 
 void TestTransferRecords::reportColumns() {
-    const TransferListItem r = row(900);
+    const TransferListItem r = transferRow(900);
     QCOMPARE(r.columnValue(columns::amount.toString()), ReportValue(qint64(900)));
     QCOMPARE(r.columnValue(columns::fromAccount.toString()), ReportValue(QStringLiteral("ملت")));
     QCOMPARE(r.columnValue(columns::toAccount.toString()), ReportValue(QStringLiteral("ملی")));

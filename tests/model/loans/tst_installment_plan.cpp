@@ -1,22 +1,17 @@
 #include "core/l10n/date_text.h"
 #include "core/net/api_exception.h"
 #include "model/loans/installment_plan.h"
+#include "support/harness/jalali_describe.h"
+#include "support/harness/metatypes.h"
 
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
 
 using Interval = LoanInstallmentInterval;
-
-JalaliDate day(int y, int m, int d) {
-    return JalaliDate(y, m, d);
-}
-
-QString text(const std::optional<JalaliDate>& d) {
-    return d ? jalaliDateText(*d, false) : QStringLiteral("none");
-}
 
 // The schedule as "amount@due" entries joined by ", " (ids shown as "#id " when not 0).
 QString scheduleText(const QList<LoanInstallment>& list) {
@@ -56,9 +51,7 @@ LoanPlanInput plan(qint64 amount, int count, qint64 regular, qint64 odd, OddPosi
 
 } // namespace
 
-Q_DECLARE_METATYPE(JalaliDate)
 Q_DECLARE_METATYPE(std::optional<PlanAmounts>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(LoanPlanInput)
 Q_DECLARE_METATYPE(LoanInstallmentInterval)
 Q_DECLARE_METATYPE(QList<LoanInstallment>)

@@ -2,6 +2,7 @@
 #include "model/loans/loan_filter.h"
 #include "model/loans/loan_turn_filter.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/record_metatypes.h"
 
 #include <QtTest>
 
@@ -45,10 +46,6 @@ InstallmentListItem installmentRow() {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(LoanFilter)
-Q_DECLARE_METATYPE(InstallmentFilter)
-Q_DECLARE_METATYPE(LoanTurnFilter)
 
 // The wire forms, summaries and client-side tests of the loan, installment and loan-turn filters, and the
 // first cursors of their lists.

@@ -1,19 +1,15 @@
 #include "core/l10n/date_text.h"
 #include "model/loans/loan_list_updates.h"
+#include "support/harness/jalali_describe.h"
+#include "support/harness/metatypes.h"
+#include "support/harness/record_metatypes.h"
 
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
-
-JalaliDate day(int y, int m, int d) {
-    return JalaliDate(y, m, d);
-}
-
-QString text(const std::optional<JalaliDate>& d) {
-    return d ? jalaliDateText(*d, false) : QStringLiteral("none");
-}
 
 // A row lent on `lent` (at noon) with a balance and a last payment date.
 LoanListItem loanRow(qint64 id, JalaliDate lent, qint64 balance = 100,
@@ -72,11 +68,7 @@ LoanListItem twelve() {
 } // namespace
 
 Q_DECLARE_METATYPE(LoanSortItem)
-Q_DECLARE_METATYPE(LoanListItem)
 Q_DECLARE_METATYPE(QList<LoanListItem>)
-Q_DECLARE_METATYPE(JalaliDate)
-Q_DECLARE_METATYPE(std::optional<JalaliDate>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 // The loans list's local rows after a payment, a settlement and an added installment, and where edited and
 // new rows go in the three orders.

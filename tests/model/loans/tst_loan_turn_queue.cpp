@@ -1,5 +1,6 @@
 #include "model/loans/loan_turn_queue.h"
 #include "model/loans/loan_words.h"
+#include "support/harness/record_metatypes.h"
 
 #include <QtTest>
 
@@ -61,7 +62,6 @@ LoanTurnFilter statuses(const QStringList& set) {
 } // namespace
 
 Q_DECLARE_METATYPE(LoanTurnListItem)
-Q_DECLARE_METATYPE(LoanTurnFilter)
 
 // The queue order of loan turns and the local placement of changed and new turns.
 class TestLoanTurnQueue : public QObject {

@@ -2,6 +2,7 @@
 #include "model/members/member_cursor.h"
 #include "model/members/member_filter.h"
 #include "model/members/member_filter_text.h"
+#include "support/harness/json_text.h"
 
 #include <QtTest>
 
@@ -11,10 +12,6 @@
 using namespace pelvora;
 
 namespace {
-
-QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
 
 MemberBrief leader(qint64 id) {
     return makeMemberBrief(id, PersonName{QStringLiteral("رضا"), QStringLiteral("کریمی")});

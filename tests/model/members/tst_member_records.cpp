@@ -3,12 +3,14 @@
 #include "model/members/member_report.h"
 #include "model/members/member_settings.h"
 #include "model/members/member_statistics.h"
+#include "support/harness/json_text.h"
 
 #include "model/lists/column_titles.h"
 
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 class TestMemberRecords : public QObject {
     Q_OBJECT
@@ -33,10 +35,6 @@ private slots:
     void report();
     void equality();
 };
-
-static QByteArray text(const Json& j) {
-    return toJsonBytes(j);
-}
 
 static const char* kMinimal = R"({"membershipNumber":3,"membershipDate":"2024-03-20","permissions":{}})";
 

@@ -1,6 +1,7 @@
 #include "core/l10n/date_text.h"
 #include "model/requests/notification_filter.h"
 #include "model/requests/notification_recipient.h"
+#include "support/harness/json_text.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -8,10 +9,6 @@
 using namespace pelvora;
 
 namespace {
-
-QByteArray text(const Json& json) {
-    return toJsonBytes(json);
-}
 
 const QByteArray notification = R"("title":"جلسه","content":"متن","createdAt":"2024-03-20T08:30:00Z")";
 

@@ -2,6 +2,7 @@
 #include "model/requests/request_filter.h"
 #include "model/requests/request_words.h"
 #include "support/fakes/test_clock.h"
+#include "support/harness/json_text.h"
 
 #include <QtTest>
 
@@ -9,10 +10,6 @@ using namespace pelvora;
 using namespace pelvora::test;
 
 namespace {
-
-QByteArray text(const Json& json) {
-    return toJsonBytes(json);
-}
 
 FundRequestItem row(const QByteArray& json) {
     return parseFundRequestItem(parseJson(json));

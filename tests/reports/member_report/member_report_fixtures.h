@@ -33,8 +33,8 @@ inline MemberListItem memberRow(bool withLastMonth = true) {
     return row;
 }
 
-inline MemberReportDeposit deposit(qint64 amount, JalaliDate paid,
-                                   std::optional<QList<JalaliDate>> months = {}) {
+inline MemberReportDeposit reportDeposit(qint64 amount, JalaliDate paid,
+                                         std::optional<QList<JalaliDate>> months = {}) {
     return {amount, paid, std::move(months)};
 }
 
@@ -87,13 +87,13 @@ inline MemberReport emptyReport() {
 // Three deposits, two withdrawals, an ordinary and an emergency loan.
 inline MemberReport fullReport() {
     MemberReport report = emptyReport();
-    report.lastDeposits = {deposit(500000, JalaliDate(1403, 7, 1),
-                                   QList<JalaliDate>{JalaliDate(1403, 7, 1), JalaliDate(1403, 7, 1)}),
-                           deposit(1000000, JalaliDate(1403, 6, 2),
-                                   QList<JalaliDate>{JalaliDate(1403, 5, 1), JalaliDate(1403, 6, 1)}),
-                           deposit(500000, JalaliDate(1403, 4, 30))};
-    report.lastWithdrawals = {deposit(-500000, JalaliDate(1403, 3, 3)),
-                              deposit(-250000, JalaliDate(1402, 12, 29))};
+    report.lastDeposits = {reportDeposit(500000, JalaliDate(1403, 7, 1),
+                                         QList<JalaliDate>{JalaliDate(1403, 7, 1), JalaliDate(1403, 7, 1)}),
+                           reportDeposit(1000000, JalaliDate(1403, 6, 2),
+                                         QList<JalaliDate>{JalaliDate(1403, 5, 1), JalaliDate(1403, 6, 1)}),
+                           reportDeposit(500000, JalaliDate(1403, 4, 30))};
+    report.lastWithdrawals = {reportDeposit(-500000, JalaliDate(1403, 3, 3)),
+                              reportDeposit(-250000, JalaliDate(1402, 12, 29))};
     report.lastOrdinaryLoans = {runningLoan(), settledLoan()};
     report.lastEmergencyLoans = {singleInstallmentLoan()};
     return report;

@@ -54,7 +54,7 @@ QByteArray pngBytes() {
 }
 
 // The text pdftotext reads from the document, or empty when it is not installed.
-QString pdfText(const QByteArray& pdf, QString* pages = nullptr) {
+QString pagesText(const QByteArray& pdf, QString* pages = nullptr) {
     QTemporaryDir dir;
     QFile file(dir.filePath("r.pdf"));
     if (!file.open(QIODevice::WriteOnly))
@@ -151,7 +151,7 @@ private slots:
                                                      {}});
         QVERIFY(pdf.startsWith("%PDF"));
         QString info;
-        const QString text = pdfText(pdf, &info);
+        const QString text = pagesText(pdf, &info);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
         QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\n")));

@@ -1,5 +1,6 @@
 #include "member_report_fixtures.h"
 #include "reports/member_report/member_report_picture.h"
+#include "support/harness/metatypes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -8,7 +9,6 @@
 
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<pelvora::ReportTextStyle>)
-Q_DECLARE_METATYPE(pelvora::JalaliDate)
 
 using namespace pelvora;
 using namespace pelvora::test::member_report;
@@ -165,7 +165,7 @@ private slots:
 
         MemberReport many = emptyReport();
         for (int i = 0; i < 100; ++i)
-            many.lastDeposits << deposit(1000, JalaliDate(1403, 1, 1));
+            many.lastDeposits << reportDeposit(1000, JalaliDate(1403, 1, 1));
         QCOMPARE(paintMemberReportPicture(pictureOf(many)).height(), 3000);
 
         // The box colour and the white margin are where they belong.

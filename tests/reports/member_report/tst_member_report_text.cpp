@@ -10,11 +10,11 @@ using namespace pelvora::test::member_report;
 
 namespace {
 
-const QString kFund = QStringLiteral("صندوق خانواده");
+const QString kFundName = QStringLiteral("صندوق خانواده");
 
 // The member block and figures of memberRow(), as both full texts begin.
 QStringList head(bool withLastMonth = true) {
-    QStringList lines{kFund,
+    QStringList lines{kFundName,
                       "<S>",
                       QStringLiteral("علی رضایی"),
                       QStringLiteral("شماره عضویت: ۱۲"),
@@ -40,18 +40,18 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("with last deposit month")
             << true
-            << golden({kFund, QStringLiteral("علی رضایی"), QStringLiteral("سپرده: ۱۲٬۵۰۰٬۰۰۰ ریال"),
+            << golden({kFundName, QStringLiteral("علی رضایی"), QStringLiteral("سپرده: ۱۲٬۵۰۰٬۰۰۰ ریال"),
                        QStringLiteral("آخرین ماه سپرده: مرداد ۱۴۰۳"),
                        QStringLiteral("مانده وام: ۳٬۰۰۰٬۰۰۰ ریال"), QStringLiteral("تعداد اقساط معوق: ۲")});
         QTest::newRow("without last deposit month")
             << false
-            << golden({kFund, QStringLiteral("علی رضایی"), QStringLiteral("سپرده: ۱۲٬۵۰۰٬۰۰۰ ریال"),
+            << golden({kFundName, QStringLiteral("علی رضایی"), QStringLiteral("سپرده: ۱۲٬۵۰۰٬۰۰۰ ریال"),
                        QStringLiteral("مانده وام: ۳٬۰۰۰٬۰۰۰ ریال"), QStringLiteral("تعداد اقساط معوق: ۲")});
     }
     void shortText() {
         QFETCH(bool, withLastMonth);
         QFETCH(QString, expected);
-        QCOMPARE(formatter()->memberReportShortText(kFund, memberRow(withLastMonth)), expected);
+        QCOMPARE(formatter()->memberReportShortText(kFundName, memberRow(withLastMonth)), expected);
     }
 
     void fullText_data() {
@@ -62,8 +62,8 @@ private slots:
         QTest::newRow("nothing: no sections") << emptyReport() << true << golden(head() << "<S>" << kFooter);
 
         MemberReport one = emptyReport();
-        one.lastDeposits = {deposit(500000, JalaliDate(1403, 5, 1),
-                                    QList<JalaliDate>{JalaliDate(1403, 4, 1), JalaliDate(1403, 5, 1)})};
+        one.lastDeposits = {reportDeposit(500000, JalaliDate(1403, 5, 1),
+                                          QList<JalaliDate>{JalaliDate(1403, 4, 1), JalaliDate(1403, 5, 1)})};
         QTest::newRow("one deposit, two fillers")
             << one << true
             << golden(head() << "<S>" << QStringLiteral("سه واریز آخر سپرده")
@@ -71,10 +71,10 @@ private slots:
                              << kFiller << kFiller << "<S>" << kFooter);
 
         MemberReport three = emptyReport();
-        three.lastDeposits = {deposit(500000, JalaliDate(1403, 7, 1)),
-                              deposit(600000, JalaliDate(1403, 6, 1)),
-                              deposit(700000, JalaliDate(1403, 5, 1))};
-        three.lastWithdrawals = {deposit(-500000, JalaliDate(1403, 3, 3))};
+        three.lastDeposits = {reportDeposit(500000, JalaliDate(1403, 7, 1)),
+                              reportDeposit(600000, JalaliDate(1403, 6, 1)),
+                              reportDeposit(700000, JalaliDate(1403, 5, 1))};
+        three.lastWithdrawals = {reportDeposit(-500000, JalaliDate(1403, 3, 3))};
         QTest::newRow("three deposits without months, a negative withdrawal")
             << three << false
             << golden(head(false) << "<S>" << QStringLiteral("سه واریز آخر سپرده")
@@ -105,7 +105,7 @@ private slots:
         QFETCH(MemberReport, report);
         QFETCH(bool, withLastMonth);
         QFETCH(QString, expected);
-        QCOMPARE(formatter()->memberReportText(kFund, memberRow(withLastMonth), report), expected);
+        QCOMPARE(formatter()->memberReportText(kFundName, memberRow(withLastMonth), report), expected);
     }
 
     void loanText_data() {

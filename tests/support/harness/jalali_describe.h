@@ -2,7 +2,11 @@
 
 #include "core/l10n/jalali_date.h"
 
+#include "core/l10n/date_text.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace pelvora::test {
 
@@ -18,6 +22,16 @@ inline QString describe(const JalaliDate& d) {
                     .arg(d.time()->minute, 2, 10, QLatin1Char('0'))
                     .arg(d.time()->second, 2, 10, QLatin1Char('0'));
     return text;
+}
+
+// A date without a time.
+inline JalaliDate day(int year, int month, int dayOfMonth) {
+    return JalaliDate(year, month, dayOfMonth);
+}
+
+// A date as the lists show it, or "none".
+inline QString text(const std::optional<JalaliDate>& date) {
+    return date ? jalaliDateText(*date, false) : QStringLiteral("none");
 }
 
 } // namespace pelvora::test

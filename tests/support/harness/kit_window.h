@@ -57,4 +57,13 @@ public:
     Navigator* navigator = nullptr;
 };
 
+// The dialog or page of type D on top of the navigator (the top content itself, or inside it); null when
+// none.
+template <class D> D* topDialog(const KitWindow& kit) {
+    QWidget* top = kit.topContent();
+    if (auto* dialog = qobject_cast<D*>(top))
+        return dialog;
+    return top ? top->findChild<D*>() : nullptr;
+}
+
 } // namespace pelvora::test

@@ -22,7 +22,7 @@ int runRegisteredTest(int argc, char* argv[]);
 #undef QTEST_MAIN_WRAPPER
 #define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
     namespace {                                                                                              \
-    int pelvoraRunRegisteredTest_(int argc, char* argv[]) {                                                  \
+    int pelvoraRunRegisteredTest_##TestObject(int argc, char* argv[]) {                                      \
         TESTLIB_SELFCOVERAGE_START(#TestObject)                                                              \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
         __VA_ARGS__                                                                                          \
@@ -30,6 +30,6 @@ int runRegisteredTest(int argc, char* argv[]);
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }                                                                                                        \
-    [[maybe_unused]] const bool pelvoraTestRegistered_ =                                                     \
-        ::pelvora::test::registerTest(#TestObject, __FILE__, pelvoraRunRegisteredTest_);                     \
+    [[maybe_unused]] const bool pelvoraTestRegistered_##TestObject =                                         \
+        ::pelvora::test::registerTest(#TestObject, __FILE__, pelvoraRunRegisteredTest_##TestObject);         \
     }

@@ -30,7 +30,7 @@ using pelvora::test::Pending;
 
 namespace {
 
-QWidget* page(const QString& name) {
+QWidget* blankPage(const QString& name) {
     auto* w = new QWidget;
     w->setObjectName(name);
     return w;
@@ -163,10 +163,10 @@ void AsyncFeedbackTest::reportedErrors() {
     QFETCH(QStringList, stackAfter);
     QFETCH(bool, barShown);
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    QWidget* form = page("form");
+    w.navigator->pushRoute(blankPage("home"));
+    QWidget* form = blankPage("form");
     w.navigator->pushRoute(form);
-    w.navigator->pushRoute(page("dialog"), RouteOptions::overlay());
+    w.navigator->pushRoute(blankPage("dialog"), RouteOptions::overlay());
     if (unauthorized)
         reportApiError(UnauthorizedException(), form);
     else
@@ -180,8 +180,8 @@ void AsyncFeedbackTest::reportedErrors() {
 
 void AsyncFeedbackTest::copyAfterScreenClosedShowsNoBar() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    QWidget* shown = page("shown");
+    w.navigator->pushRoute(blankPage("home"));
+    QWidget* shown = blankPage("shown");
     w.navigator->pushRoute(shown);
     copyTextToClipboard(QStringLiteral("ABC-1"), shown);
     KitWindow::settle();
@@ -189,7 +189,7 @@ void AsyncFeedbackTest::copyAfterScreenClosedShowsNoBar() {
     QCOMPARE(w.messages()->current()->durationMs, 1000);
     w.messages()->dismissCurrent();
 
-    QWidget* closing = page("closing");
+    QWidget* closing = blankPage("closing");
     w.navigator->pushRoute(closing);
     copyTextToClipboard(QStringLiteral("XYZ-2"), closing);
     w.navigator->pop();
@@ -228,7 +228,7 @@ void AsyncFeedbackTest::leavingRefusedWhileBusy() {
     QFETCH(bool, textButton);
     QFETCH(bool, allowLeave);
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
+    w.navigator->pushRoute(blankPage("home"));
     Pending<int> saving;
     AsyncActionButton::Action action = [&saving] { return saving.waitVoid(); };
     AsyncActionButton* button = textButton
@@ -237,7 +237,7 @@ void AsyncFeedbackTest::leavingRefusedWhileBusy() {
     button->setAllowLeaveWhileBusy(allowLeave);
     QList<bool> busyCalls;
     button->setOnBusyChanged([&busyCalls](bool busy) { busyCalls << busy; });
-    auto* form = page("form");
+    auto* form = blankPage("form");
     button->setParent(form);
     w.navigator->pushRoute(form);
     button->click();
@@ -245,7 +245,7 @@ void AsyncFeedbackTest::leavingRefusedWhileBusy() {
     QVERIFY(!button->isEnabled());
     QCOMPARE(w.navigator->maybePop(), allowLeave);
     if (allowLeave) {
-        // The page is gone; the action's end must not touch its button.
+        // The blankPage is gone; the action's end must not touch its button.
         KitWindow::settle();
         saving.resolve(1);
         KitWindow::settle();
@@ -263,8 +263,8 @@ void AsyncFeedbackTest::leavingRefusedWhileBusy() {
 
 void AsyncFeedbackTest::unauthorizedActionLeavesOnlySignIn() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    auto* form = page("form");
+    w.navigator->pushRoute(blankPage("home"));
+    auto* form = blankPage("form");
     Pending<int> saving;
     auto* button = new AsyncButton(
         QStringLiteral("ذخیره"), [&saving] { return saving.waitVoid(); }, form);
@@ -391,7 +391,7 @@ void AsyncFeedbackTest::loaderStates() {
             retry = b;
     QVERIFY(retry);
     if (outcome == 4) {
-        retry->click(); // "ورود دوباره": the sign-in page alone
+        retry->click(); // "ورود دوباره": the sign-in blankPage alone
         KitWindow::settle();
         QCOMPARE(stack(w.navigator), QStringList{"signInPage"});
         QCOMPARE(loads, 1);
@@ -407,7 +407,7 @@ void AsyncFeedbackTest::loaderStates() {
 
 void AsyncFeedbackTest::loaderOfClosedPageChangesNothing() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
+    w.navigator->pushRoute(blankPage("home"));
     Pending<QString> source;
     int built = 0;
     auto* loader = new FutureLoader<QString>([&source] { return source.wait(); },

@@ -3,6 +3,7 @@
 // busy, the audit lines and a close while the record loads.
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
+#include "support/harness/screen_metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/form_bottom_bar.h"
 #include "ui_kit/elements/record_views.h"
@@ -82,7 +83,6 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(FormMode)
 Q_DECLARE_METATYPE(UploaderStatus)
 
 class TestFormPage : public QObject {

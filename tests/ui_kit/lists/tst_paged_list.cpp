@@ -1,6 +1,7 @@
 #include "core/net/api_exception.h"
 #include "support/fakes/scripted_page_loader.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/screen_metatypes.h"
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
@@ -27,8 +28,6 @@ using pelvora::test::IntListModel;
 using pelvora::test::KitWindow;
 using pelvora::test::ScriptedPageLoader;
 
-Q_DECLARE_METATYPE(pelvora::PagedListView)
-
 namespace {
 
 // Whether the button, drawn in the program's style, shows the colour (its text's solid pixels).
@@ -51,8 +50,8 @@ ApiException failure() {
     return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."));
 }
 
-struct Fixture {
-    explicit Fixture(QSize size = {1280, 800}, bool header = false) : window(size) {
+struct PagedListFixture {
+    explicit PagedListFixture(QSize size = {1280, 800}, bool header = false) : window(size) {
         PagedListOptions options;
         options.onReload = [this](bool fresh) { reloads << fresh; };
         options.placeholderRow = ScriptedPageLoader::row(0);
@@ -122,7 +121,7 @@ void PagedListTest::firstPageViews() {
     QFETCH(bool, header);
     QFETCH(PagedListView, shown);
     QFETCH(bool, banner);
-    Fixture f({1280, 800}, header);
+    PagedListFixture f({1280, 800}, header);
     QCOMPARE(f.list->shown(), PagedListView::firstLoad);
     if (outcome == 0)
         f.answer(0, 30, std::nullopt);
@@ -147,7 +146,7 @@ void PagedListTest::firstPageViews() {
 }
 
 void PagedListTest::firstLoadErrorRetryReloadsBesideAndLoadsAgain() {
-    Fixture f;
+    PagedListFixture f;
     f.script.last().reject(failure());
     KitWindow::settle();
     auto* error = f.list->findChild<ErrorRetryView*>(QStringLiteral("firstLoadError"));
@@ -162,7 +161,7 @@ void PagedListTest::firstLoadErrorRetryReloadsBesideAndLoadsAgain() {
 }
 
 void PagedListTest::shortFirstPageLoadsTheSecond() {
-    Fixture f({1280, 1600});
+    PagedListFixture f({1280, 1600});
     f.answer(0, 3, 1); // three rows leave most of a tall list empty: no scroll will ever come
     QCOMPARE(f.script.calls(), 2);
     QCOMPARE(f.script.state->cursors.last(), 1);
@@ -172,7 +171,7 @@ void PagedListTest::shortFirstPageLoadsTheSecond() {
 }
 
 void PagedListTest::scrollingNearTheEndLoadsTheNext() {
-    Fixture f;
+    PagedListFixture f;
     f.answer(0, 100, 1);
     QCOMPARE(f.script.calls(), 1); // a full viewport: nothing more until the user scrolls
     QScrollBar* bar = f.list->listView()->verticalScrollBar();
@@ -191,7 +190,7 @@ void PagedListTest::scrollingNearTheEndLoadsTheNext() {
 }
 
 void PagedListTest::failedLaterPageShowsMessageAndBottomRetry() {
-    Fixture f;
+    PagedListFixture f;
     f.answer(0, 100, 1);
     QScrollBar* bar = f.list->listView()->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -218,7 +217,7 @@ void PagedListTest::failedLaterPageShowsMessageAndBottomRetry() {
 // The room kept for the floating buttons is the end of the scrolled content, not a strip under the list:
 // in a 640×480 window the list shows several rows, and only at the end is the room under the last one.
 void PagedListTest::roomForTheButtonsEndsTheScrolledRows() {
-    Fixture f({640, 480});
+    PagedListFixture f({640, 480});
     f.answer(0, 30, std::nullopt);
     PagedRowsView* view = f.list->listView();
     QVERIFY(!f.list->bottomRow()->isVisible());
@@ -235,7 +234,7 @@ void PagedListTest::roomForTheButtonsEndsTheScrolledRows() {
 }
 
 void PagedListTest::insertIntoEmptyShowsRows() {
-    Fixture f;
+    PagedListFixture f;
     f.answer(0, 0, std::nullopt);
     QCOMPARE(f.list->shown(), PagedListView::empty);
     f.model->insertAt(0, 7);
@@ -245,7 +244,7 @@ void PagedListTest::insertIntoEmptyShowsRows() {
 
 void PagedListTest::removeLastShowsEmptyOnlyWhileMounted() {
     {
-        Fixture f;
+        PagedListFixture f;
         f.answer(0, 1, std::nullopt);
         f.model->removeAt(0);
         KitWindow::settle();
@@ -253,7 +252,7 @@ void PagedListTest::removeLastShowsEmptyOnlyWhileMounted() {
         QCOMPARE(f.list->listView()->leavingCount(), 0);
     }
     {
-        Fixture f;
+        PagedListFixture f;
         f.answer(0, 1, std::nullopt);
         QPointer<PagedList> list = f.list;
         f.window.navigator->pushRoute(new QLabel(QStringLiteral("بالا")));
@@ -268,7 +267,7 @@ void PagedListTest::removeLastShowsEmptyOnlyWhileMounted() {
 }
 
 void PagedListTest::openRowSurvivesScrolling() {
-    Fixture f;
+    PagedListFixture f;
     f.answer(0, 100, std::nullopt);
     auto* view = f.list->listView();
     const QRect first = view->visualRect(f.model->index(0));
@@ -293,7 +292,7 @@ void PagedListTest::missingDetailValueReadsDash() {
 }
 
 void PagedListTest::headerOnlyWhenWide() {
-    Fixture f({1280, 800}, true);
+    PagedListFixture f({1280, 800}, true);
     f.answer(0, 5, std::nullopt);
     auto* header = f.list->findChild<QLabel*>(QStringLiteral("header"));
     QVERIFY(header->isVisible());
@@ -378,7 +377,7 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
 
 // The scroll-to-top button grows from nothing about the centre of its place while fading in, and back.
 void PagedListTest::topButtonScalesAndFades() {
-    Fixture f;
+    PagedListFixture f;
     f.answer(0, 100, std::nullopt);
     QToolButton* button = f.list->topButton();
     QScrollBar* bar = f.list->listView()->verticalScrollBar();
@@ -438,7 +437,7 @@ void PagedListTest::removedAndInsertedRowsAnimateInPlace_data() {
 void PagedListTest::removedAndInsertedRowsAnimateInPlace() {
     QFETCH(bool, insert);
     QFETCH(bool, openFirst);
-    Fixture f;
+    PagedListFixture f;
     f.answer(0, 5, std::nullopt);
     auto* view = f.list->listView();
     if (openFirst) {

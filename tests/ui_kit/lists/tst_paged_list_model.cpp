@@ -4,6 +4,7 @@
 #include "support/fakes/recording_crash_reporter.h"
 #include "support/fakes/scripted_page_loader.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/screen_metatypes.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/lists/paged_list_scroll.h"
@@ -16,11 +17,9 @@ using pelvora::test::IntPage;
 using pelvora::test::KitWindow;
 using pelvora::test::ScriptedPageLoader;
 
-Q_DECLARE_METATYPE(pelvora::PagedListView)
-
 namespace {
 
-ApiException failure(const QString& message = QStringLiteral("ارتباط با سرور برقرار نشد.")) {
+ApiException failureWith(const QString& message = QStringLiteral("ارتباط با سرور برقرار نشد.")) {
     return ConnectionException(message);
 }
 ApiException failureWithCache(IntPage cached) {
@@ -104,7 +103,7 @@ void PagedListModelTest::firstPageOutcomes() {
     else if (outcome == 1)
         script.last().resolve(ScriptedPageLoader::page(0, 0, std::nullopt));
     else if (outcome == 2)
-        script.last().reject(failure());
+        script.last().reject(failureWith());
     else
         script.last().reject(failureWithCache(ScriptedPageLoader::page(0, 2, 8)));
     KitWindow::settle();
@@ -144,7 +143,7 @@ void PagedListModelTest::failedLaterPageStopsUntilRetry() {
     script.last().resolve(ScriptedPageLoader::page(0, 5, 1));
     KitWindow::settle();
     model->fetchMore();
-    script.last().reject(failure(QStringLiteral("خطای سرور")));
+    script.last().reject(failureWith(QStringLiteral("خطای سرور")));
     KitWindow::settle();
     QCOMPARE(failed.count(), 1);
     QVERIFY(model->error());
@@ -168,7 +167,7 @@ void PagedListModelTest::failedFirstPageRetriesTheFirstCursor() {
     ScriptedPageLoader script;
     auto model = script.makeModel(3);
     model->start();
-    script.last().reject(failure());
+    script.last().reject(failureWith());
     KitWindow::settle();
     QCOMPARE(model->view(), PagedListView::firstLoadError);
     model->retry();

@@ -17,7 +17,7 @@ using namespace pelvora;
 
 namespace {
 
-QByteArray pngOf(QRgb color) {
+QByteArray leadingPng(QRgb color) {
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(color);
     QByteArray bytes;
@@ -39,7 +39,7 @@ class GatedFileClient : public QObject, public CachedFileClient {
     Q_OBJECT
 public:
     std::optional<QByteArray> cached;
-    QByteArray fresh = pngOf(green);
+    QByteArray fresh = leadingPng(green);
     int fetches = 0;
 
     QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString) override {
@@ -94,7 +94,7 @@ void RowLeadingTest::leadingViews() {
     if (kind == 0)
         row.leadingText = QStringLiteral("12");
     if (kind == 1 || kind == 3)
-        row.leadingPicture = pngOf(red);
+        row.leadingPicture = leadingPng(red);
     if (kind == 2)
         row.leadingPicture = QByteArray("not a picture");
     row.leadingBadge = kind == 3;
@@ -145,7 +145,7 @@ void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     QCOMPARE(pictures.picture(row).pixel(2, 2), green);
 
     auto second = std::make_shared<GatedFileClient>();
-    second->cached = pngOf(red);
+    second->cached = leadingPng(red);
     RemoteImageCache other(second);
     RowPictures later(&other);
     QCOMPARE(later.picture(row).pixel(2, 2), red); // the cached copy at once

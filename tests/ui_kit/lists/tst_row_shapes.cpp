@@ -20,17 +20,17 @@ using pelvora::test::ScriptedPageLoader;
 namespace {
 
 constexpr QRgb withdrawnTint = 0xFFFFFCDC;
-constexpr QRgb green = 0xFF4CAF50;
+constexpr QRgb shapeGreen = 0xFF4CAF50;
 
-// A deposit row as the ledger lists draw it: a bold green amount, a two-line member name, a date with the
-// months pill, led in narrow lines by icons and labels.
+// A deposit row as the ledger lists draw it: a bold shapeGreen amount, a two-line member name, a date with
+// the months pill, led in narrow lines by icons and labels.
 ListRowContent depositRow(bool twoLineName) {
     ListRowContent row;
     row.key = QStringLiteral("DT7");
     theme::TextStyle amount = theme::text::body;
     amount.pixelSize = 16;
     amount.weight = QFont::Bold;
-    amount.color = green;
+    amount.color = shapeGreen;
     RowCell money(QStringLiteral("۱۲۰٬۰۰۰ ریال"), amount);
     money.icon = Icon::payments;
     RowCell member(QStringLiteral("علی رضایی"));

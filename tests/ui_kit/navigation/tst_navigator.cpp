@@ -23,13 +23,13 @@ using pelvora::test::RecordingCrashReporter;
 
 namespace {
 
-QWidget* page(const QString& name) {
+QWidget* labelPage(const QString& name) {
     auto* w = new QLabel(name);
     w->setObjectName(name);
     return w;
 }
 
-// A page that loads a text and shows it, the way every screen's load goes.
+// A labelPage that loads a text and shows it, the way every screen's load goes.
 class LoadingPage : public QLabel {
 public:
     explicit LoadingPage(Pending<QString>* source) : source_(source) {}
@@ -80,8 +80,8 @@ private slots:
 
 void NavigatorTest::pushedPageReturnsItsResult() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    auto opened = w.navigator->push<int>(page("form"));
+    w.navigator->pushRoute(labelPage("home"));
+    auto opened = w.navigator->push<int>(labelPage("form"));
     QCOMPARE(w.navigator->depth(), 2);
     closeCurrentRouteWith(w.topContent(), 42);
     QCOMPARE(test::runTask(std::move(opened)), std::optional<int>(42));
@@ -91,15 +91,15 @@ void NavigatorTest::pushedPageReturnsItsResult() {
 
 void NavigatorTest::resultOfAnotherTypeIsEmpty() {
     KitWindow w;
-    auto opened = w.navigator->push<int>(page("form"));
+    auto opened = w.navigator->push<int>(labelPage("form"));
     w.navigator->pop(QStringLiteral("not an int"));
     QCOMPARE(test::runTask(std::move(opened)), std::nullopt);
 }
 
 void NavigatorTest::routeUnmountedAtOnceAndDeletedLater() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    QWidget* content = page("dialog");
+    w.navigator->pushRoute(labelPage("home"));
+    QWidget* content = labelPage("dialog");
     QPointer<Route> route = w.navigator->pushRoute(content, RouteOptions::overlay());
     QPointer<QWidget> child = new QLabel(content);
     QVERIFY(isMounted(child));
@@ -117,10 +117,10 @@ void NavigatorTest::routeUnmountedAtOnceAndDeletedLater() {
 
 void NavigatorTest::replaceAllEmptiesEveryWaitingRoute() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    auto form = w.navigator->push<int>(page("form"));
-    auto dialog = w.navigator->push<int>(page("dialog"), RouteOptions::overlay());
-    w.navigator->replaceAll(page("signIn"));
+    w.navigator->pushRoute(labelPage("home"));
+    auto form = w.navigator->push<int>(labelPage("form"));
+    auto dialog = w.navigator->push<int>(labelPage("dialog"), RouteOptions::overlay());
+    w.navigator->replaceAll(labelPage("signIn"));
     QCOMPARE(test::runTask(std::move(dialog)), std::nullopt);
     QCOMPARE(test::runTask(std::move(form)), std::nullopt);
     KitWindow::settle();
@@ -131,9 +131,9 @@ void NavigatorTest::replaceAllEmptiesEveryWaitingRoute() {
 
 void NavigatorTest::popToFirstKeepsTheFirst() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
-    w.navigator->pushRoute(page("a"));
-    w.navigator->pushRoute(page("b"), RouteOptions::overlay());
+    w.navigator->pushRoute(labelPage("home"));
+    w.navigator->pushRoute(labelPage("a"));
+    w.navigator->pushRoute(labelPage("b"), RouteOptions::overlay());
     w.navigator->popToFirst();
     QCOMPARE(w.navigator->depth(), 1);
     QCOMPARE(w.topContent()->objectName(), QStringLiteral("home"));
@@ -155,7 +155,7 @@ void NavigatorTest::barrierTap() {
     QFETCH(bool, onDialog);
     QFETCH(bool, closes);
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
+    w.navigator->pushRoute(labelPage("home"));
     auto* dialog = new QLabel(QStringLiteral("متن"));
     dialog->setFixedSize(300, 200);
     auto answer = w.navigator->push<int>(dialog, {RouteKind::dialog, true, dismissible, {}});
@@ -172,8 +172,8 @@ void NavigatorTest::barrierTap() {
 }
 
 // Escape, Alt+Left, the Back key and the mouse's back button, sent to a focused field of the top route or,
-// with nothing focused, to the window: a dismissible dialog closes, a page goes back through its guards, and
-// the first page only runs its back rule.
+// with nothing focused, to the window: a dismissible dialog closes, a labelPage goes back through its guards,
+// and the first labelPage only runs its back rule.
 void NavigatorTest::systemBack_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("focused");
@@ -204,7 +204,7 @@ void NavigatorTest::systemBack() {
     auto* content = new QWidget;
     auto* field = new QLineEdit(content);
     if (top != QLatin1String("first"))
-        w.navigator->pushRoute(page("home"));
+        w.navigator->pushRoute(labelPage("home"));
     const bool dialog = top.endsWith(QLatin1String("dialog"));
     Route* route = w.navigator->pushRoute(
         content,
@@ -236,7 +236,7 @@ void NavigatorTest::systemBack() {
 
 void NavigatorTest::backGoesThroughTheGuards() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
+    w.navigator->pushRoute(labelPage("home"));
     auto* form = new RefusingPage;
     w.navigator->pushRoute(form);
     QVERIFY(!maybeCloseCurrentRoute(form));
@@ -251,7 +251,7 @@ void NavigatorTest::backGoesThroughTheGuards() {
 
 void NavigatorTest::pageClosedWhileItsLoadIsInFlight() {
     KitWindow w;
-    w.navigator->pushRoute(page("home"));
+    w.navigator->pushRoute(labelPage("home"));
     Pending<QString> source;
     int skipped = 0;
     auto* loading = new LoadingPage(&source);
@@ -270,7 +270,7 @@ void NavigatorTest::pageClosedWhileItsLoadIsInFlight() {
 
 void NavigatorTest::guardedAwaitPassesFailuresOfMountedWidgets() {
     KitWindow w;
-    auto* shown = page("shown");
+    auto* shown = labelPage("shown");
     w.navigator->pushRoute(shown);
     Pending<int> failing;
     auto call = failing.wait();
@@ -278,7 +278,7 @@ void NavigatorTest::guardedAwaitPassesFailuresOfMountedWidgets() {
     failing.reject(ApiException(500, QStringLiteral("خطا")));
     QVERIFY_THROWS_EXCEPTION(ApiException, test::runTask(std::move(guardedCall)));
 
-    auto* gone = page("gone");
+    auto* gone = labelPage("gone");
     w.navigator->pushRoute(gone);
     Pending<int> late;
     auto lateCall = late.wait();
@@ -304,8 +304,8 @@ void NavigatorTest::guardedAwaitOfAGoneWidget() {
     KitWindow w;
     auto reporter = std::make_shared<RecordingCrashReporter>();
     DiContainer::instance().registerSingleton<CrashReporter>([reporter](DiContainer&) { return reporter; });
-    w.navigator->pushRoute(page("home"));
-    auto* gone = page("gone");
+    w.navigator->pushRoute(labelPage("home"));
+    auto* gone = labelPage("gone");
     w.navigator->pushRoute(gone);
     Pending<int> late;
     auto lateCall = late.wait();
@@ -327,21 +327,21 @@ void NavigatorTest::guardedAwaitOfAGoneWidget() {
 // A route's empty result (dismissed) and a gone widget both read as empty; a value passes while mounted.
 void NavigatorTest::guardedRouteFlattensOnlyRoutes() {
     KitWindow w;
-    auto* home = page("home");
+    auto* home = labelPage("home");
     w.navigator->pushRoute(home);
-    auto first = w.navigator->push<int>(page("dialog"));
+    auto first = w.navigator->push<int>(labelPage("dialog"));
     auto guardedFirst = guardedRoute(home, std::move(first));
     w.navigator->pop(std::any(7));
     QCOMPARE(test::runTask(std::move(guardedFirst)), std::optional<int>(7));
-    auto second = w.navigator->push<int>(page("dialog"));
+    auto second = w.navigator->push<int>(labelPage("dialog"));
     auto guardedSecond = guardedRoute(home, std::move(second));
     w.navigator->pop();
     QCOMPARE(test::runTask(std::move(guardedSecond)), std::nullopt);
-    auto* under = page("under");
+    auto* under = labelPage("under");
     w.navigator->pushRoute(under);
-    auto third = w.navigator->push<int>(page("dialog"));
+    auto third = w.navigator->push<int>(labelPage("dialog"));
     auto guardedThird = guardedRoute(under, std::move(third));
-    w.navigator->replaceAll(page("other"));
+    w.navigator->replaceAll(labelPage("other"));
     QCOMPARE(test::runTask(std::move(guardedThird)), std::nullopt);
 }
 
@@ -349,7 +349,7 @@ void NavigatorTest::onOpenedRunsOnceAfterOpening() {
     KitWindow w;
     theme::motion::setAnimationScale(1);
     int opened = 0;
-    w.navigator->pushRoute(page("dialog"), {RouteKind::dialog, true, true, [&] { ++opened; }});
+    w.navigator->pushRoute(labelPage("dialog"), {RouteKind::dialog, true, true, [&] { ++opened; }});
     QCOMPARE(opened, 0);
     QVERIFY(QTest::qWaitFor([&] { return opened == 1; }, 2000));
     QTest::qWait(50);

@@ -11,7 +11,7 @@ using namespace pelvora;
 
 namespace {
 
-qreal opacityOf(const QWidget* widget) {
+qreal fadeOpacity(const QWidget* widget) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
     return effect ? effect->opacity() : -1;
 }
@@ -56,17 +56,17 @@ void FadeTest::endsVisibleAtOneHiddenAtZero() {
         QVERIFY(fade);
         // While fading out the part still holds its place.
         QVERIFY(part->isVisible());
-        QCOMPARE(opacityOf(part), visible ? 0.0 : 1.0);
+        QCOMPARE(fadeOpacity(part), visible ? 0.0 : 1.0);
         fade->setCurrentTime(fade->duration());
     } else {
         QVERIFY(!fade);
     }
     QCOMPARE(part->isVisible(), visible);
-    QCOMPARE(opacityOf(part), visible ? 1.0 : 0.0);
+    QCOMPARE(fadeOpacity(part), visible ? 1.0 : 0.0);
     // Asking for the state it is in changes nothing.
     fadeVisible(part, visible);
     QCOMPARE(part->isVisible(), visible);
-    QCOMPARE(opacityOf(part), visible ? 1.0 : 0.0);
+    QCOMPARE(fadeOpacity(part), visible ? 1.0 : 0.0);
 }
 
 void FadeTest::turnsARunningFadeAround() {
@@ -80,7 +80,7 @@ void FadeTest::turnsARunningFadeAround() {
     QPropertyAnimation* out = runningFade(part);
     QVERIFY(out);
     out->setCurrentTime(out->duration() / 2);
-    const qreal halfway = opacityOf(part);
+    const qreal halfway = fadeOpacity(part);
     fadeVisible(part, true);
     QPropertyAnimation* back = runningFade(part);
     QVERIFY(back);
@@ -89,7 +89,7 @@ void FadeTest::turnsARunningFadeAround() {
     // The fade out it replaced does not hide the part afterwards.
     QCoreApplication::processEvents();
     QVERIFY(part->isVisible());
-    QCOMPARE(opacityOf(part), 1.0);
+    QCOMPARE(fadeOpacity(part), 1.0);
 }
 
 QTEST_MAIN(FadeTest)

@@ -1,0 +1,16 @@
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/ledger/deposits/deposit_list_screen.h"
+#include "features/ledger/ledger_texts.h"
+#include "features/lists/list_action_dialog.h"
+#include "support/fakes/fake_deposit_repository.h"
+#include "support/fakes/recording_list_exporters.h"
+#include "support/harness/find_widgets.h"
+#include "support/harness/kit_window.h"
+#include "support/harness/run_task.h"
+#include "support/harness/spin_until.h"
+#include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include <QMenu>
+#include <QtTest>
