@@ -35,7 +35,6 @@ using Choices = QList<std::optional<AccountCardChoice>>;
 } // namespace
 
 Q_DECLARE_METATYPE(AccountNumberLines)
-Q_DECLARE_METATYPE(Qt::LayoutDirection)
 Q_DECLARE_METATYPE(Choices)
 
 class TestFundAccountCards : public QObject {
@@ -310,7 +309,7 @@ void TestFundAccountCards::titleClearOfMenu_data() {
 
 void TestFundAccountCards::titleClearOfMenu() {
     QFETCH(Qt::LayoutDirection, direction);
-    FundAccount a = account(1);
+    FundAccount a = cardAccount(1);
     a.title = QStringLiteral(
         "سپرده قرض‌الحسنه ملی شعبه مرکزی میدان انقلاب تهران");
     FundAccountCard card(a, std::nullopt, nullptr);

@@ -19,7 +19,7 @@ using namespace pelvora;
 
 namespace {
 
-QByteArray pngOf(QRgb color) {
+QByteArray bankLogoPng(QRgb color) {
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(color);
     QByteArray bytes;
@@ -29,7 +29,7 @@ QByteArray pngOf(QRgb color) {
     return bytes;
 }
 
-QColor centreOf(const QIcon& icon) {
+QColor bankLogoCentre(const QIcon& icon) {
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
@@ -46,8 +46,8 @@ private slots:
 void TestBankLogoFetch::logosOverTheNetwork() {
     test::LoopbackServer tls(test::LoopbackServer::Transport::https);
     test::LoopbackServer plain;
-    tls.reply("GET", "/banks/1.png", {200, {}, pngOf(0xFF00FF00), "image/png"});
-    plain.reply("GET", "/banks/2.png", {200, {}, pngOf(0xFF0000FF), "image/png"});
+    tls.reply("GET", "/banks/1.png", {200, {}, bankLogoPng(0xFF00FF00), "image/png"});
+    plain.reply("GET", "/banks/2.png", {200, {}, bankLogoPng(0xFF0000FF), "image/png"});
     test::ScriptedReply huge;
     huge.contentType = "image/png";
     huge.generatedBytes = kMaxPlainBodyBytes + 1024 * 1024;
@@ -67,8 +67,8 @@ void TestBankLogoFetch::logosOverTheNetwork() {
             QTRY_VERIFY_WITH_TIMEOUT(images.isLoaded(bank.logoURL), 15000);
 
     QComboBox* combo = field.comboBox();
-    QCOMPARE(centreOf(combo->itemIcon(0)), QColor(0xFF00FF00));
-    QCOMPARE(centreOf(combo->itemIcon(1)), QColor(0xFF0000FF));
+    QCOMPARE(bankLogoCentre(combo->itemIcon(0)), QColor(0xFF00FF00));
+    QCOMPARE(bankLogoCentre(combo->itemIcon(1)), QColor(0xFF0000FF));
     const QImage noLogo = combo->itemIcon(4).pixmap(16, 16).toImage();
     QVERIFY(!noLogo.isNull());
     QCOMPARE(combo->itemIcon(2).pixmap(16, 16).toImage(), noLogo);
