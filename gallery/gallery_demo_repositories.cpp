@@ -82,7 +82,7 @@ std::shared_ptr<ColumnsStore<WithdrawnMemberList>> DemoMemberRepository::withdra
 }
 
 QCoro::Task<QList<FundAccountRef>> DemoFundAccounts::fetchFundAccountRefs(FundId) {
-    co_return refs_;
+    co_return QList<FundAccountRef>(refs_); // a copy: `co_return refs_` would move the member away
 }
 QCoro::Task<QList<FundAccount>> DemoFundAccounts::fetchFundAccountStatistics(FundId) {
     co_return QList<FundAccount>{};

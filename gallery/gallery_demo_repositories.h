@@ -66,7 +66,10 @@ public:
     QCoro::Task<void> updateFundAccount(FundAccount) override;
     QCoro::Task<void> deleteFundAccount(FundId, qint64) override;
     QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override;
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
+    // A transfer's destination remembers the second account, so a new transfer starts between two accounts.
+    std::optional<qint64> lastChosenAccountId(FundAccountCategory category, FundId) const override {
+        if (category == FundAccountCategory::transferTo && refs_.size() > 1)
+            return refs_[1].id;
         return std::nullopt;
     }
     QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override;

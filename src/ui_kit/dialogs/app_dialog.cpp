@@ -115,6 +115,10 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setStyleSheet(QStringLiteral("QScrollArea,#dialogContent{background:transparent;}"));
+        // The scroll area keeps its widget at least at its minimum height, which a responsive grid gives for
+        // one column: content laid out in more columns would then scroll in a dialog that fits it. The
+        // height follows the content's height for the viewport's width alone.
+        contentHolder_->setSizePolicy(contentHolder_->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
         scroll_->setWidget(contentHolder_);
         // Inside the scroll area the content's layout changes stop at the viewport; pass them on to the
         // route.

@@ -181,8 +181,10 @@ QCoro::Task<void> RemoteImageCache::load(QString url) {
         self->done_.insert(url, true);
         emit self->ready(url);
     } catch (const ApiException&) {
-        if (self)
-            self->done_.insert(url, true); // the cached copy (if any) stays
+        if (!self)
+            co_return;
+        self->done_.insert(url, true); // the cached copy (if any) stays
+        emit self->ready(url);         // a view still waiting shows its placeholder
     }
 }
 

@@ -27,6 +27,7 @@ class RemoteImageCache;
 namespace account_texts {
 inline const QString loading = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
+inline const QString noBank = QStringLiteral("بدون بانک");
 } // namespace account_texts
 
 using AccountListener = std::function<void(std::optional<FundAccountRef>)>;

@@ -32,7 +32,8 @@ constexpr int blankChips = 10;
 constexpr QRgb dotsColor = 0xFF666666;
 constexpr int dotsSize = 16;
 constexpr int logoSide = 16;
-constexpr QRgb brokenLogoColor = 0xFF607D8B;
+constexpr QRgb missingLogoColor = 0xFF9E9E9E;
+constexpr int clearSide = 32;
 } // namespace
 
 AccountFilterChips::AccountFilterChips(qint64 fundId, QList<FundAccountRef>* filter,
@@ -153,8 +154,26 @@ BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64>
     : QWidget(parent),
       repository_(banks ? std::move(banks) : DiContainer::instance().tryGet<BankRepository>()),
       images_(images ? images : &RemoteImageCache::shared()), listener_(std::move(listener)),
-      readOnly_(readOnly), selected_(selectedId), status_(account_texts::loading), combo_(new QComboBox) {
-    field_ = new FormField(label, combo_);
+      readOnly_(readOnly), selected_(selectedId), status_(account_texts::loading), combo_(new QComboBox),
+      clear_(new QToolButton) {
+    combo_->setPlaceholderText(account_texts::noBank);
+    clear_->setObjectName(QStringLiteral("clearBank"));
+    clear_->setIcon(makeIcon(Icon::clear, 18, theme::color(theme::colors::secondaryText)));
+    clear_->setToolTip(account_texts::noBank);
+    clear_->setAccessibleName(account_texts::noBank);
+    clear_->setAutoRaise(true);
+    clear_->setFixedSize(clearSide, clearSide);
+    clear_->setFocusPolicy(Qt::TabFocus);
+    connect(clear_, &QToolButton::clicked, this, &BankDropdownField::clearChoice);
+    combo_->setMinimumHeight(theme::metrics::fieldBoxHeight); // as the field gives a bare drop-down
+    auto* editor = new QWidget;
+    editor->setFocusProxy(combo_);
+    auto* row = new QHBoxLayout(editor);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(combo_, 1);
+    row->addWidget(clear_);
+    field_ = new FormField(label, editor);
     auto* column = new QHBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(field_);
@@ -207,6 +226,15 @@ void BankDropdownField::choose(qint64 bankId) {
         listener_(bankId);
 }
 
+void BankDropdownField::clearChoice() {
+    if (status_ || readOnly_ || !selected_)
+        return;
+    selected_.reset();
+    rebuildItems();
+    if (listener_)
+        listener_(std::nullopt);
+}
+
 void BankDropdownField::setSelectedId(std::optional<qint64> id) {
     if (id == selected_)
         return;
@@ -234,13 +262,15 @@ void BankDropdownField::rebuildItems() {
     }
     const int index = selected_ ? combo_->findData(QVariant::fromValue<qint64>(*selected_)) : -1;
     combo_->setCurrentIndex(status_ || banks_.isEmpty() ? 0 : index);
-    combo_->setEnabled(!status_ && !readOnly_ && !banks_.isEmpty());
+    const bool choosable = !status_ && !readOnly_ && !banks_.isEmpty();
+    combo_->setEnabled(choosable);
+    clear_->setVisible(choosable && selected_.has_value());
 }
 
 QIcon BankDropdownField::logoIcon(const Bank& bank) const {
-    QIcon broken = makeIcon(Icon::brokenImage, logoSide, theme::color(brokenLogoColor));
+    QIcon missing = makeIcon(Icon::accountBalance, logoSide, theme::color(missingLogoColor));
     if (bank.logoURL.isEmpty())
-        return broken; // nothing to load
+        return missing; // nothing to load
     const std::optional<QByteArray> bytes = images_->bytes(bank.logoURL);
     if (bytes) {
         const QImage logo = QImage::fromData(*bytes);
@@ -248,7 +278,7 @@ QIcon BankDropdownField::logoIcon(const Bank& bank) const {
             return QIcon(QPixmap::fromImage(
                 logo.scaled(logoSide, logoSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     }
-    return images_->isLoaded(bank.logoURL) ? broken : QIcon();
+    return images_->isLoaded(bank.logoURL) ? missing : QIcon();
 }
 
 } // namespace pelvora

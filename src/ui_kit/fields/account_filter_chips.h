@@ -16,6 +16,7 @@
 class QComboBox;
 class QHBoxLayout;
 class QScrollArea;
+class QToolButton;
 
 namespace pelvora {
 
@@ -58,7 +59,9 @@ private:
 };
 
 // The bank drop-down of the fund-account form: loads the stored bank list once and reports the bank chosen.
-// Each bank's item shows its logo; a bank without a logo address shows the broken-image icon unrequested.
+// Each bank's item shows its logo; a bank whose logo is missing or cannot be loaded shows a grey bank icon
+// (a bank without a logo address never asks for one). Without a choice the box reads "بدون بانک"; the
+// clear button beside it takes a chosen bank back to none.
 class BankDropdownField : public QWidget {
     Q_OBJECT
 public:
@@ -72,7 +75,11 @@ public:
     std::optional<qint64> selectedId() const { return selected_; }
     std::optional<QString> statusText() const { return status_; }
     QComboBox* comboBox() const { return combo_; }
+    // Shown while a bank is chosen in an editable field.
+    QToolButton* clearButton() const { return clear_; }
     void choose(qint64 bankId);
+    // Back to no bank (the clear button): the listener hears none.
+    void clearChoice();
     // The form rebuilt the field with another bank (an account loaded before the banks is selected once they
     // arrive).
     void setSelectedId(std::optional<qint64> id);
@@ -80,7 +87,7 @@ public:
 private:
     QCoro::Task<void> load();
     void rebuildItems();
-    // The logo of a bank as far as it is known: none while it loads.
+    // The logo of a bank as far as it is known: none while it loads, the grey bank icon when there is none.
     QIcon logoIcon(const Bank& bank) const;
 
     std::shared_ptr<BankRepository> repository_;
@@ -92,6 +99,7 @@ private:
     std::optional<QString> status_;
     FormField* field_;
     QComboBox* combo_;
+    QToolButton* clear_;
 };
 
 } // namespace pelvora

@@ -60,6 +60,9 @@ FormPage::FormPage(Options options, QWidget* parent) : QWidget(parent), options_
     grid_ = new ResponsiveGrid(12, 1176, gridHolder);
     outer->addWidget(gridHolder);
     outer->addStretch(1);
+    // The body's height is the grid's height at the viewport's width: its one-column height as the minimum
+    // would scroll a form that fits into empty space.
+    body_->setSizePolicy(body_->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     scroll_->setWidget(body_);
 
     if (!isReadOnly()) {

@@ -5,6 +5,7 @@
 #include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,8 +32,15 @@ QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* par
     label->setTextFormat(Qt::PlainText);
     label->setFont(theme::text::dialogTitle.font());
     row->addWidget(label, 1);
-    if (trailing)
+    if (trailing) {
+        // Over the blue bar a hover only lightens a round icon button; the platform's raised panel is a
+        // white square that hides the white icon.
+        auto* button = qobject_cast<QToolButton*>(trailing);
+        if (button && button->styleSheet().isEmpty())
+            theme::setFlatButtonLook(button,
+                                     {theme::colors::white, 0, false, theme::colors::onPrimaryHover, 20, 0});
         row->addWidget(trailing);
+    }
     return bar;
 }
 

@@ -1,9 +1,13 @@
 // The pure half of the accounts tab: the number lines, the twenty slots, the card menu, the selection
 // rules and the totals panels with the sections they lead to by access.
 #include "features/funds/shell/section_page.h"
+#include "features/ledger/accounts/fund_account_card.h"
 #include "features/ledger/accounts/fund_account_cards.h"
 #include "features/ledger/accounts/fund_account_texts.h"
 
+#include <QApplication>
+#include <QResizeEvent>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pelvora;
@@ -37,6 +41,8 @@ class TestFundAccountCards : public QObject {
     Q_OBJECT
 
 private slots:
+    void titleClearOfMenu_data();
+    void titleClearOfMenu();
     // Every line is exactly its length whatever is stored, blanks alone for a missing number; digits of the
     // other sets come out Latin.
     void numberLines_data() {
@@ -292,6 +298,42 @@ private slots:
         QCOMPARE(shown, sections);
     }
 };
+
+// A long title wraps beside the menu button, never under it, in either direction: no text is drawn in the
+// button's column, and the title's own column holds it.
+void TestFundAccountCards::titleClearOfMenu_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("right to left") << Qt::RightToLeft;
+    QTest::newRow("left to right") << Qt::LeftToRight;
+}
+
+void TestFundAccountCards::titleClearOfMenu() {
+    QFETCH(Qt::LayoutDirection, direction);
+    FundAccount a = cardAccount(1);
+    a.title = QStringLiteral(
+        "سپرده قرض‌الحسنه ملی شعبه مرکزی میدان انقلاب تهران");
+    FundAccountCard card(a, std::nullopt, nullptr);
+    card.setLayoutDirection(direction);
+    card.resize(247, 153);
+    QToolButton* menu = card.findChild<QToolButton*>(QStringLiteral("accountCardMenu"));
+    QVERIFY(menu);
+    QResizeEvent resized(card.size(), QSize());
+    QApplication::sendEvent(&card, &resized); // places the button
+    const QRect button = menu->geometry();
+    menu->hide();
+    const QImage picture = card.grab().toImage();
+    const auto whiteIn = [&picture](int left, int right) {
+        int count = 0;
+        for (int y = 12; y < 56; ++y)
+            for (int x = left; x < right; ++x)
+                if (qGray(picture.pixel(x, y)) > 200)
+                    ++count;
+        return count;
+    };
+    QCOMPARE(whiteIn(button.left(), button.right() + 1), 0);
+    const bool rtl = direction == Qt::RightToLeft;
+    QVERIFY(whiteIn(rtl ? card.width() / 2 : 16, rtl ? card.width() - 16 : card.width() / 2) > 20);
+}
 
 QTEST_MAIN(TestFundAccountCards)
 #include "tst_fund_account_cards.moc"

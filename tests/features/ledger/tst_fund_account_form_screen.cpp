@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pelvora;
@@ -133,6 +134,28 @@ private slots:
         QVERIFY(saveAndWait(form));
         QCOMPARE(QString::fromStdString(toJson(repo_->created.first()).dump()),
                  QStringLiteral(R"({"title":"صندوق نقدی"})"));
+    }
+
+    // A bank chosen and then cleared: the title-only account saves with no bank and no numbers; an edited
+    // account whose bank is cleared is sent without one.
+    void bankCleared() {
+        FundAccountFormScreen* form = open(std::nullopt);
+        typeInto(form->titleEdit(), QStringLiteral("صندوق نقدی"));
+        form->bankField()->choose(2);
+        form->bankField()->clearButton()->click();
+        QVERIFY(saveAndWait(form));
+        QCOMPARE(QString::fromStdString(toJson(repo_->created.first()).dump()),
+                 QStringLiteral(R"({"title":"صندوق نقدی"})"));
+
+        FundAccountFormScreen* edit = open(12);
+        QVERIFY(spinUntil([&] { return edit->saveButton()->isEnabled(); }));
+        QCOMPARE(edit->bankField()->selectedId(), std::optional<qint64>(2));
+        edit->bankField()->clearButton()->click();
+        QVERIFY(saveAndWait(edit));
+        QCOMPARE(repo_->updated.size(), 1);
+        QCOMPARE(repo_->updated.first().bankID, std::nullopt);
+        QCOMPARE(repo_->updated.first().bankCardNumber,
+                 std::optional<QString>(QStringLiteral("6037991234567890")));
     }
 
     // An edit: the save waits for the account; the loaded account's bank is kept even when the bank list

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 
@@ -101,6 +102,8 @@ private slots:
     void bankField_data();
     void bankField();
     void bankLogos();
+    void bankChoiceCleared_data();
+    void bankChoiceCleared();
     void accountLogosArrivingLater();
 
 private:
@@ -301,13 +304,62 @@ void AccountFieldsTest::bankLogos() {
     const QImage logo = combo->itemIcon(0).pixmap(16, 16).toImage();
     QVERIFY(!logo.isNull());
     QCOMPARE(logo.pixelColor(8, 8), QColor(0xFF00FF00)); // the bank's own picture
-    QVERIFY(!combo->itemIcon(1).isNull());               // the broken-image icon
-    QVERIFY(combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8) != QColor(0xFF00FF00));
-    QVERIFY(!combo->itemIcon(2).isNull());
+    // A logo the server no longer has and a bank without a logo address: the same grey bank icon.
+    const QImage missing = combo->itemIcon(1).pixmap(16, 16).toImage();
+    QVERIFY(!missing.isNull());
+    QVERIFY(missing.pixelColor(8, 8) != QColor(0xFF00FF00));
+    QCOMPARE(combo->itemIcon(2).pixmap(16, 16).toImage(), missing);
     QCOMPARE(files->fetched, (QMap<QString, int>{{melli, 1}, {gone, 1}})); // none for the bank without logo
     // A rebuild reuses the loaded pictures.
     field.choose(2);
     QCOMPARE(files->fetched, (QMap<QString, int>{{melli, 1}, {gone, 1}}));
+}
+
+// A chosen bank can be taken back to none: the clear button shows only while an editable field holds a
+// bank, and the listener then hears none; the box reads "بدون بانک".
+void AccountFieldsTest::bankChoiceCleared_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("editable") << false << false;
+    QTest::newRow("read-only") << true << false;
+    QTest::newRow("failed list") << false << true;
+}
+
+void AccountFieldsTest::bankChoiceCleared() {
+    QFETCH(bool, readOnly);
+    QFETCH(bool, failing);
+    auto banks = std::make_shared<FakeBankRepository>();
+    banks->connectionLost = failing;
+    banks->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
+    QList<std::optional<qint64>> heard;
+    QWidget window;
+    auto* field = new BankDropdownField(
+        QStringLiteral("بانک"), 2, [&](std::optional<qint64> id) { heard.append(id); }, readOnly, banks,
+        nullptr, &window);
+    window.show();
+    QToolButton* clear = field->clearButton();
+    const bool clearable = !readOnly && !failing;
+    QCOMPARE(clear->isVisible(), clearable);
+    heard.clear();
+    clear->click();
+    if (!clearable) {
+        field->clearChoice();
+        QVERIFY(heard.isEmpty());
+        QCOMPARE(field->selectedId(), std::optional<qint64>(2));
+        return;
+    }
+    QCOMPARE(heard, (QList<std::optional<qint64>>{std::nullopt}));
+    QCOMPARE(field->selectedId(), std::nullopt);
+    QCOMPARE(field->comboBox()->currentIndex(), -1);
+    QCOMPARE(field->comboBox()->placeholderText(), QStringLiteral("بدون بانک"));
+    QVERIFY(!clear->isVisible());
+    field->clearChoice(); // already none: not heard again
+    QCOMPARE(heard.size(), 1);
+    field->choose(1);
+    QVERIFY(clear->isVisible());
+    QCOMPARE(field->comboBox()->currentText(), QStringLiteral("ملی"));
+    clear->click();
+    QCOMPARE(heard, (QList<std::optional<qint64>>{std::nullopt, 1, std::nullopt}));
 }
 
 // The accounts' bank logos load after the items are drawn: each item then shows its bank's picture.

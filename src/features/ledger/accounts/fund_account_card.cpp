@@ -178,8 +178,8 @@ void FundAccountCard::paintEvent(QPaintEvent*) {
     titleFont.setBold(true);
     painter.setFont(titleFont);
     const QFontMetrics titleMetrics(titleFont);
-    const QRect titleBox(menu_->width() + 8, 12, std::max(0, width() - menu_->width() - 24),
-                         2 * titleMetrics.lineSpacing());
+    // Laid out from the start (the menu button stands at the end), then mirrored for right to left.
+    const QRect titleBox(16, 12, std::max(0, width() - menu_->width() - 24), 2 * titleMetrics.lineSpacing());
     const QString elided = titleMetrics.elidedText(title_.simplified(), Qt::ElideRight, 2 * titleBox.width());
     painter.drawText(QStyle::visualRect(layoutDirection(), rect(), titleBox),
                      Qt::AlignTop | Qt::AlignAbsolute | Qt::AlignRight | Qt::TextWordWrap, elided);

@@ -206,6 +206,9 @@ QWidget* FundAccountListScreen::buildPage(const QList<FundAccount>& accounts, bo
             items += slot.kind == AccountCardSlot::Kind::empty ? 0 : 1;
         carousel->setItemCount(items);
     }
+    // The body takes its height at the viewport's width, not the panels' one-column height as its minimum
+    // (which would scroll a page that fits into empty space).
+    body->setSizePolicy(body->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     scroll->setWidget(body);
     return scroll;
 }

@@ -223,10 +223,12 @@ void FilterChipBar::paintChip(int index, double selection) {
     QFont font = theme::TextStyle{14, QFont::Normal}.font();
     font.setWeight(QFont::Weight(QFont::Normal + qRound((QFont::Bold - QFont::Normal) * selection)));
     chip->setFont(font);
+    // Off the primary colour (a dialog's white) the contrast fill would vanish: the border keeps the accent.
+    const QRgb border = onPrimary_ ? colors_.contrast : colors_.accent;
     chip->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 10px;"
                        " color: %2; background: %3; }")
-            .arg(theme::color(colors_.contrast).name(QColor::HexArgb),
+            .arg(theme::color(border).name(QColor::HexArgb),
                  mixed(colors_.contrast, colors_.accent, selection).name(QColor::HexArgb),
                  mixed(colors_.accent, colors_.contrast, selection).name(QColor::HexArgb)));
 }
