@@ -8,12 +8,23 @@
 #include "api/members/member_repository.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/settings_store.h"
+#include "model/members/member_brief.h"
 
 #include <QList>
 
 #include <memory>
 
 namespace pelvora::gallery {
+
+// The demo fund and the signed-in demo user of the section pictures.
+constexpr qint64 demoFund = 1;
+constexpr qint64 demoUser = 3;
+
+// A member with membership number 1000 + id.
+inline MemberBrief demoBrief(qint64 id, const char* first, const char* last) {
+    return makeMemberBrief(id, PersonName{QString::fromUtf8(first), QString::fromUtf8(last)},
+                           {.membershipNumber = 1000 + id, .withdrawalDate = std::nullopt});
+}
 
 // Every call fails ("not shown in the gallery") but the list stores (in memory), the next membership number
 // (2) and the dashboard's remembered member (none); a state overrides what its screen calls.

@@ -19,9 +19,9 @@ namespace {
 enum class Demo { content, loading, failed, empty, stale, accounts };
 
 // Demo members and statistics, answered at once (or never, for the loading state).
-class DemoMembers : public DemoMemberRepository {
+class DashboardDemoMembers : public DemoMemberRepository {
 public:
-    explicit DemoMembers(Demo demo) : demo_(demo) {}
+    explicit DashboardDemoMembers(Demo demo) : demo_(demo) {}
 
     QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>> listener) override {
         listener(demo_ == Demo::empty ? QList<MemberAbstract>{} : demoMembers());
@@ -90,8 +90,8 @@ void dashboardState(Navigator* navigator, Demo demo) {
     claim.permissions = makeFundPermissions(demo == Demo::accounts);
     if (demo == Demo::accounts)
         registerFundAccountGalleryDemo();
-    auto* screen = new DashboardScreen(DashboardUseCases::over(std::make_shared<DemoMembers>(demo)), claim,
-                                       fund, true, {});
+    auto* screen = new DashboardScreen(DashboardUseCases::over(std::make_shared<DashboardDemoMembers>(demo)),
+                                       claim, fund, true, {});
     navigator->pushRoute(screen);
 }
 

@@ -34,7 +34,7 @@ QList<Bank> demoBanks() {
             Bank{3, QStringLiteral("صادرات"), QStringLiteral("demo:bank/3")}};
 }
 
-class DemoBanks : public BankRepository {
+class AccountDemoBanks : public BankRepository {
 public:
     QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
     QCoro::Task<QList<Bank>> getBanks() override { co_return demoBanks(); }
@@ -169,7 +169,7 @@ private:
     bool emptyDetails_;
 };
 
-std::shared_ptr<SettingsStore> demoSettings() {
+std::shared_ptr<SettingsStore> accountsSettings() {
     static auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
     return settings;
 }
@@ -185,8 +185,8 @@ void tabState(Navigator* navigator, const TabDemo& demo) {
     auto repository = std::make_shared<DemoAccounts>(demo.count, demo.selected, demo.loading, false);
     FundAccountListUseCases useCases{
         GetFundAccountStatisticsUseCase(repository), SaveCheckedFundAccountsUseCase(repository),
-        DeleteFundAccountUseCase(repository), GetCurrencyUseCase(demoSettings())};
-    useCases.banks = std::make_shared<DemoBanks>();
+        DeleteFundAccountUseCase(repository), GetCurrencyUseCase(accountsSettings())};
+    useCases.banks = std::make_shared<AccountDemoBanks>();
     useCases.images = demoLogoCache();
     TokenFundClaim claim;
     claim.fundId = kFund;
@@ -203,20 +203,21 @@ void tabState(Navigator* navigator, const TabDemo& demo) {
     navigator->pushRoute(tab);
 }
 
-enum class FormDemo { create, edit, readOnly, readOnlyEmpty, errors };
+enum class AccountFormDemo { create, edit, readOnly, readOnlyEmpty, errors };
 
-void formState(Navigator* navigator, FormDemo demo) {
-    auto repository = std::make_shared<DemoAccounts>(0, std::nullopt, false, demo == FormDemo::readOnlyEmpty);
+void formState(Navigator* navigator, AccountFormDemo demo) {
+    auto repository =
+        std::make_shared<DemoAccounts>(0, std::nullopt, false, demo == AccountFormDemo::readOnlyEmpty);
     FundAccountFormUseCases useCases{GetFundAccountUseCase(repository), SaveFundAccountUseCase(repository),
-                                     std::make_shared<DemoBanks>(), demoLogoCache()};
+                                     std::make_shared<AccountDemoBanks>(), demoLogoCache()};
     FundAccountFormArgs args;
     args.fundId = kFund;
-    if (demo != FormDemo::create && demo != FormDemo::errors)
+    if (demo != AccountFormDemo::create && demo != AccountFormDemo::errors)
         args.accountId = 4;
-    args.readOnly = demo == FormDemo::readOnly || demo == FormDemo::readOnlyEmpty;
+    args.readOnly = demo == AccountFormDemo::readOnly || demo == AccountFormDemo::readOnlyEmpty;
     auto* form = new FundAccountFormScreen(useCases, args);
     navigator->pushRoute(form);
-    if (demo == FormDemo::errors)
+    if (demo == AccountFormDemo::errors)
         form->validateForm();
 }
 
@@ -236,12 +237,12 @@ void registerFundAccountGalleryDemo() {
         [repository](DiContainer&) { return std::make_shared<DeleteFundAccountUseCase>(repository); });
     if (!c.tryGet<GetCurrencyUseCase>())
         c.registerSingleton<GetCurrencyUseCase>(
-            [](DiContainer&) { return std::make_shared<GetCurrencyUseCase>(demoSettings()); });
+            [](DiContainer&) { return std::make_shared<GetCurrencyUseCase>(accountsSettings()); });
 }
 
 QList<GalleryState> fundAccountGalleryStates() {
     const auto tab = [](TabDemo demo) { return [demo](Navigator* n) { tabState(n, demo); }; };
-    const auto form = [](FormDemo demo) { return [demo](Navigator* n) { formState(n, demo); }; };
+    const auto form = [](AccountFormDemo demo) { return [demo](Navigator* n) { formState(n, demo); }; };
     return {
         {"fund-account-list-several", QStringLiteral("حساب‌ها: چند حساب"),
          tab({3, QList<int>{0, 2}})},
@@ -256,12 +257,12 @@ QList<GalleryState> fundAccountGalleryStates() {
          tab({3, std::nullopt, AccessLevel::read})},
         {"fund-account-list-loading", QStringLiteral("حساب‌ها در حال دریافت"),
          tab({3, std::nullopt, AccessLevel::readWrite, true})},
-        {"fund-account-form-new", QStringLiteral("افزودن حساب"), form(FormDemo::create)},
-        {"fund-account-form-edit", QStringLiteral("ویرایش حساب"), form(FormDemo::edit)},
-        {"fund-account-form-read-only", QStringLiteral("جزییات حساب"), form(FormDemo::readOnly)},
+        {"fund-account-form-new", QStringLiteral("افزودن حساب"), form(AccountFormDemo::create)},
+        {"fund-account-form-edit", QStringLiteral("ویرایش حساب"), form(AccountFormDemo::edit)},
+        {"fund-account-form-read-only", QStringLiteral("جزییات حساب"), form(AccountFormDemo::readOnly)},
         {"fund-account-form-read-only-empty", QStringLiteral("جزییات حساب بی‌شماره"),
-         form(FormDemo::readOnlyEmpty)},
-        {"fund-account-form-errors", QStringLiteral("حساب: خطای عنوان"), form(FormDemo::errors)},
+         form(AccountFormDemo::readOnlyEmpty)},
+        {"fund-account-form-errors", QStringLiteral("حساب: خطای عنوان"), form(AccountFormDemo::errors)},
     };
 }
 

@@ -25,12 +25,12 @@ public:
     QCoro::Task<std::optional<PickedBackup>> pickBackup(QWidget*) override { co_return std::nullopt; }
 };
 
-const QString fundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
+const QString importFundName = QStringLiteral("صندوق قرض‌الحسنه خانواده");
 
 ImportV1Screen* pushScreen(Navigator* nav, bool accepted) {
     auto service = std::make_shared<ImportV1Service>(nullptr, nullptr, QByteArray(16, '\0'));
     auto* screen = new ImportV1Screen(
-        7, fundName, service, std::make_shared<NoPicker>(),
+        7, importFundName, service, std::make_shared<NoPicker>(),
         std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
             {4, QStringLiteral("حساب قرض‌الحسنه ملت")}, {5, QStringLiteral("صندوق")}}));
     nav->pushRoute(screen);
@@ -60,7 +60,7 @@ QList<GalleryState> importGalleryStates() {
         {QStringLiteral("import-confirm"), QStringLiteral("تایید بارگذاری فایل پشتیبان"),
          [](Navigator* nav) {
              pushScreen(nav, true);
-             nav->pushRoute(new ImportConfirmDialog(fundName,
+             nav->pushRoute(new ImportConfirmDialog(importFundName,
                                                     QStringLiteral("حساب قرض‌الحسنه ملت"),
                                                     QStringLiteral("pelvora-backup-1402.plv")),
                             RouteOptions::overlay());

@@ -20,8 +20,6 @@ namespace pelvora::gallery {
 
 namespace {
 
-constexpr qint64 demoFund = 1;
-
 IncomeExpenseLoanRef demoLoan(qint64 id, const char* first, const char* last, bool withdrawn) {
     IncomeExpenseLoanRef loan;
     loan.id = id;
@@ -53,7 +51,7 @@ IncomeExpenseListItem demoFee(qint64 id, qint64 amount, int month, int day, Inco
     return row;
 }
 
-QList<IncomeExpenseListItem> demoRows() {
+QList<IncomeExpenseListItem> incomeExpenseRows() {
     return {demoFee(31, 1'200'000, 6, 28, demoLoan(12, "مینا", "رضایی", false)),
             demoRow(30, -450'000, 6, 20, QStringLiteral("خرید لوازم التحریر")),
             demoRow(29, 3'100'000, 6, 2, QStringLiteral("سود سپرده بانکی")),
@@ -117,7 +115,7 @@ private:
         QList<IncomeExpenseListItem> rows;
         if (empty_)
             return rows;
-        for (const IncomeExpenseListItem& row : demoRows())
+        for (const IncomeExpenseListItem& row : incomeExpenseRows())
             if (incomeExpenseMatchesFilter(row, filter))
                 rows << row;
         return rows;
@@ -126,25 +124,25 @@ private:
 };
 
 // The demo fund's two accounts.
-std::shared_ptr<FundAccountRepository> twoAccounts() {
+std::shared_ptr<FundAccountRepository> incomeExpenseAccounts() {
     return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
         FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
-enum class ListDemo { empty, all, fees, expenses, read, none, feeMenu };
+enum class IncomeExpenseListDemo { empty, all, fees, expenses, read, none, feeMenu };
 
-void incomeExpenseList(Navigator* navigator, ListDemo demo) {
+void incomeExpenseList(Navigator* navigator, IncomeExpenseListDemo demo) {
     registerFundScreenDemo();
-    auto entries = std::make_shared<DemoIncomeExpenses>(demo == ListDemo::empty);
+    auto entries = std::make_shared<DemoIncomeExpenses>(demo == IncomeExpenseListDemo::empty);
     IncomeExpenseListUseCases useCases{FetchIncomeExpensePageUseCase(entries),
                                        GetIncomeExpenseStatisticsUseCase(entries),
                                        DeleteIncomeExpenseUseCase(entries, entries),
                                        GetIncomeExpenseSortUseCase(entries),
                                        SetIncomeExpenseSortUseCase(entries, demoSettings()),
                                        GetCurrencyUseCase(demoSettings())};
-    const AccessLevel level = demo == ListDemo::read   ? AccessLevel::read
-                              : demo == ListDemo::none ? AccessLevel::none
-                                                       : AccessLevel::readWrite;
+    const AccessLevel level = demo == IncomeExpenseListDemo::read   ? AccessLevel::read
+                              : demo == IncomeExpenseListDemo::none ? AccessLevel::none
+                                                                    : AccessLevel::readWrite;
     SectionPageRequest request;
     request.section = DrawerMenuItem::incomeExpenses;
     FundPermissions levels;
@@ -154,12 +152,12 @@ void incomeExpenseList(Navigator* navigator, ListDemo demo) {
     request.fund = demoMyFund(level == AccessLevel::readWrite);
     request.drawerFlag = true;
     auto* screen = new IncomeExpenseListScreen(useCases, request);
-    if (demo == ListDemo::fees)
+    if (demo == IncomeExpenseListDemo::fees)
         screen->toggleType(incomeExpenseLoanFeeType, true);
-    if (demo == ListDemo::expenses)
+    if (demo == IncomeExpenseListDemo::expenses)
         screen->toggleType(incomeExpenseExpenseType, true);
     navigator->pushRoute(screen);
-    if (demo == ListDemo::feeMenu) {
+    if (demo == IncomeExpenseListDemo::feeMenu) {
         QPointer<IncomeExpenseListScreen> guard(screen);
         QTimer::singleShot(30, screen, [guard] {
             if (guard)
@@ -178,28 +176,28 @@ void incomeExpenseSearch(Navigator* navigator) {
     filter.date = DateRange{JalaliDate(1403, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
     filter.amount = MoneyRange{std::nullopt, 5'000'000};
     showGalleryDialog(page, new IncomeExpenseSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund,
-                                                          filter, twoAccounts()));
+                                                          filter, incomeExpenseAccounts()));
 }
 
-enum class FormDemo { income, expense, edit, view, feeEdit, feeView };
+enum class IncomeExpenseFormDemo { income, expense, edit, view, feeEdit, feeView };
 
-void incomeExpenseForm(Navigator* navigator, FormDemo demo) {
+void incomeExpenseForm(Navigator* navigator, IncomeExpenseFormDemo demo) {
     registerFundScreenDemo();
     auto entries = std::make_shared<DemoIncomeExpenses>(false);
     IncomeExpenseFormUseCases useCases{GetIncomeExpenseUseCase(entries), SaveIncomeExpenseUseCase(entries),
-                                       GetCurrencyUseCase(demoSettings()), twoAccounts()};
+                                       GetCurrencyUseCase(demoSettings()), incomeExpenseAccounts()};
     IncomeExpenseFormArgs args;
     args.fundId = demoFund;
-    const bool fee = demo == FormDemo::feeEdit || demo == FormDemo::feeView;
-    args.mode = fee                        ? SaveIncomeExpenseScreenMode::loanContribution
-                : demo == FormDemo::income ? SaveIncomeExpenseScreenMode::income
-                                           : SaveIncomeExpenseScreenMode::expense;
-    if (demo != FormDemo::income && demo != FormDemo::expense) {
+    const bool fee = demo == IncomeExpenseFormDemo::feeEdit || demo == IncomeExpenseFormDemo::feeView;
+    args.mode = fee                                     ? SaveIncomeExpenseScreenMode::loanContribution
+                : demo == IncomeExpenseFormDemo::income ? SaveIncomeExpenseScreenMode::income
+                                                        : SaveIncomeExpenseScreenMode::expense;
+    if (demo != IncomeExpenseFormDemo::income && demo != IncomeExpenseFormDemo::expense) {
         args.entryId = fee ? 31 : 30;
-        args.readOnly = demo == FormDemo::view || demo == FormDemo::feeView;
+        args.readOnly = demo == IncomeExpenseFormDemo::view || demo == IncomeExpenseFormDemo::feeView;
     }
     auto* form = new IncomeExpenseFormScreen(useCases, args);
-    if (demo == FormDemo::income) {
+    if (demo == IncomeExpenseFormDemo::income) {
         form->titleEdit()->setText(QStringLiteral("سود سپرده بانکی"));
         form->amountField()->setAmount(3'100'000);
     }
@@ -209,8 +207,8 @@ void incomeExpenseForm(Navigator* navigator, FormDemo demo) {
 } // namespace
 
 QList<GalleryState> incomeExpenseGalleryStates() {
-    using L = ListDemo;
-    using F = FormDemo;
+    using L = IncomeExpenseListDemo;
+    using F = IncomeExpenseFormDemo;
     return {
         {"income-expense-list-empty", QStringLiteral("درآمدها و هزینه‌ها، خالی"),
          [](Navigator* n) { incomeExpenseList(n, L::empty); }},

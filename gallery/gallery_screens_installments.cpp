@@ -8,6 +8,7 @@
 #include "features/loans/installments/installment_form_screen.h"
 #include "features/loans/installments/installment_list_screen.h"
 #include "features/loans/installments/installment_search_dialog.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/feedback/async_button.h"
@@ -21,8 +22,6 @@
 namespace pelvora::gallery {
 
 namespace {
-
-constexpr qint64 demoFund = 1;
 
 class DemoInstallmentAccounts : public FundAccountRepository {
 public:
@@ -192,20 +191,20 @@ void installmentSearch(Navigator* navigator, AccessLevel loans) {
                                                   filter, std::make_shared<DemoInstallmentAccounts>()));
 }
 
-enum class FormDemo { newForLoan, edit, view, approving, lowerNext, raiseNext, addNew };
+enum class InstallmentFormDemo { newForLoan, edit, view, approving, lowerNext, raiseNext, addNew };
 
-void installmentForm(Navigator* navigator, FormDemo demo) {
+void installmentForm(Navigator* navigator, InstallmentFormDemo demo) {
     registerFundScreenDemo();
     auto repository = std::make_shared<DemoInstallments>();
-    if (demo == FormDemo::lowerNext)
+    if (demo == InstallmentFormDemo::lowerNext)
         repository->details = demoDetails(10'000'000, {3'000'000, 10'000'000});
-    if (demo == FormDemo::addNew)
+    if (demo == InstallmentFormDemo::addNew)
         repository->details = demoDetails(10'000'000, {});
     InstallmentFormUseCases useCases{
         GetInstallmentFormDataUseCase(repository, nullptr), SaveInstallmentUseCase(repository),
         GetCurrencyUseCase(installmentSettings()), std::make_shared<DemoInstallmentAccounts>()};
     InstallmentFormRequest request{FundId(demoFund)};
-    if (demo == FormDemo::newForLoan) {
+    if (demo == InstallmentFormDemo::newForLoan) {
         request.presetMember = makeMemberBrief(5, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")},
                                                {.membershipNumber = 1005, .withdrawalDate = std::nullopt});
         MemberLoan loan;
@@ -216,7 +215,7 @@ void installmentForm(Navigator* navigator, FormDemo demo) {
         loan.balance = 80'000'000;
         loan.lendingDate = JalaliDate(1403, 1, 5);
         request.presetLoan = loan;
-    } else if (demo == FormDemo::approving) {
+    } else if (demo == InstallmentFormDemo::approving) {
         InstallmentRequestContent content;
         content.installmentID = 70;
         content.loanID = 21;
@@ -228,14 +227,14 @@ void installmentForm(Navigator* navigator, FormDemo demo) {
     } else {
         InstallmentListItem row = demoRow(70, "مینا", "رضایی", 10'000'000, 0);
         request.row = row;
-        request.readOnly = demo == FormDemo::view;
+        request.readOnly = demo == InstallmentFormDemo::view;
     }
     auto* form = new InstallmentFormScreen(useCases, request);
     navigator->pushRoute(form);
-    const qint64 entered = demo == FormDemo::lowerNext   ? 15'000'000
-                           : demo == FormDemo::raiseNext ? 8'000'000
-                           : demo == FormDemo::addNew    ? 6'000'000
-                                                         : 0;
+    const qint64 entered = demo == InstallmentFormDemo::lowerNext   ? 15'000'000
+                           : demo == InstallmentFormDemo::raiseNext ? 8'000'000
+                           : demo == InstallmentFormDemo::addNew    ? 6'000'000
+                                                                    : 0;
     if (entered == 0)
         return;
     // Once loaded: the new amount, then the save, which asks.
@@ -251,7 +250,7 @@ void installmentForm(Navigator* navigator, FormDemo demo) {
 } // namespace
 
 QList<GalleryState> installmentGalleryStates() {
-    using F = FormDemo;
+    using F = InstallmentFormDemo;
     using L = AccessLevel;
     return {
         {"installment-list-content", QStringLiteral("اقساط، مدیر"),

@@ -22,14 +22,7 @@ namespace pelvora::gallery {
 
 namespace {
 
-constexpr qint64 demoFund = 1;
-
-MemberBrief demoBrief(qint64 id, const char* first, const char* last) {
-    return makeMemberBrief(id, PersonName{QString::fromUtf8(first), QString::fromUtf8(last)},
-                           {.membershipNumber = 1000 + id, .withdrawalDate = std::nullopt});
-}
-
-enum class ListDemo { content, empty, stale };
+enum class DepositListDemo { content, empty, stale };
 
 // The list's rows: deposits for several months, withdrawals, and rows of members who have left the fund.
 QList<DepositListItem> demoDepositRows() {
@@ -67,15 +60,15 @@ QList<DepositListItem> demoDepositRows() {
 // The list's pages in the state asked for, and one stored deposit (id 70) for the edit and read-only states.
 class DemoDeposits : public DepositRepository {
 public:
-    explicit DemoDeposits(ListDemo demo = ListDemo::content) : demo_(demo) {}
+    explicit DemoDeposits(DepositListDemo demo = DepositListDemo::content) : demo_(demo) {}
 
     QCoro::Task<DepositPage> fetchDepositPage(FundId, DepositFilter filter, DepositCursor) override {
         DepositPage page;
-        if (demo_ != ListDemo::empty)
+        if (demo_ != DepositListDemo::empty)
             for (const DepositListItem& row : demoDepositRows())
                 if (depositMatchesFilter(row, filter, false))
                     page.items << row;
-        if (demo_ == ListDemo::stale) {
+        if (demo_ == DepositListDemo::stale) {
             ApiException stale(0, QStringLiteral("اتصال به سرور برقرار نشد."));
             stale.cached = page;
             throw stale;
@@ -84,7 +77,7 @@ public:
     }
     QCoro::Task<DepositStatistics> fetchDepositStatistics(FundId, DepositFilter filter) override {
         DepositStatistics sum;
-        if (demo_ != ListDemo::empty)
+        if (demo_ != DepositListDemo::empty)
             for (const DepositListItem& row : demoDepositRows())
                 if (depositMatchesFilter(row, filter, false)) {
                     ++sum.count;
@@ -118,7 +111,7 @@ public:
     QCoro::Task<void> saveColumns(QStringList) override { co_return; }
 
 private:
-    ListDemo demo_;
+    DepositListDemo demo_;
 };
 
 // The demo fund's two accounts.
@@ -127,21 +120,21 @@ std::shared_ptr<DemoFundAccounts> demoAccounts() {
         FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
-enum class FormDemo { newForTwo, withdrawal, approving, edit, view };
+enum class DepositFormDemo { newForTwo, withdrawal, approving, edit, view };
 
-void depositForm(Navigator* navigator, FormDemo demo) {
+void depositForm(Navigator* navigator, DepositFormDemo demo) {
     registerFundScreenDemo();
     auto deposits = std::make_shared<DemoDeposits>();
     DepositFormUseCases useCases{GetDepositUseCase(deposits), SaveDepositUseCase(deposits),
                                  GetCurrencyUseCase(demoSettings()), demoAccounts()};
     DepositFormArgs args;
     args.fundId = demoFund;
-    args.withdrawal = demo == FormDemo::withdrawal;
-    if (demo == FormDemo::edit || demo == FormDemo::view) {
+    args.withdrawal = demo == DepositFormDemo::withdrawal;
+    if (demo == DepositFormDemo::edit || demo == DepositFormDemo::view) {
         args.depositId = 70;
-        args.readOnly = demo == FormDemo::view;
+        args.readOnly = demo == DepositFormDemo::view;
     }
-    if (demo == FormDemo::approving) {
+    if (demo == DepositFormDemo::approving) {
         DepositRequestContent request;
         request.members = {{5, 1005, QStringLiteral("مینا"), QStringLiteral("رضایی")},
                            {6, 1006, QStringLiteral("علی"), QStringLiteral("احمدی")},
@@ -154,11 +147,11 @@ void depositForm(Navigator* navigator, FormDemo demo) {
         args.request = request;
     }
     auto* form = new DepositFormScreen(useCases, args);
-    if (demo == FormDemo::newForTwo) {
+    if (demo == DepositFormDemo::newForTwo) {
         form->memberField()->applyPicked({demoBrief(5, "مینا", "رضایی"), demoBrief(6, "علی", "احمدی")});
         form->amountField()->setAmount(1'000'000);
     }
-    if (demo == FormDemo::withdrawal) {
+    if (demo == DepositFormDemo::withdrawal) {
         form->memberField()->applyPicked({demoBrief(5, "مینا", "رضایی")});
         form->amountField()->setAmount(400'000);
     }
@@ -166,7 +159,7 @@ void depositForm(Navigator* navigator, FormDemo demo) {
 }
 
 // The deposits section as the shell shows it, at the access level; `withdrawals` ticks that chip alone.
-void depositList(Navigator* navigator, ListDemo demo, AccessLevel level, bool withdrawals = false) {
+void depositList(Navigator* navigator, DepositListDemo demo, AccessLevel level, bool withdrawals = false) {
     registerFundScreenDemo();
     auto deposits = std::make_shared<DemoDeposits>(demo);
     DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
@@ -209,8 +202,8 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
 } // namespace
 
 QList<GalleryState> ledgerGalleryStates() {
-    using F = FormDemo;
-    using D = ListDemo;
+    using F = DepositFormDemo;
+    using D = DepositListDemo;
     using L = AccessLevel;
     return {
         {"deposit-list-content", QStringLiteral("واریزها و برداشت‌ها، مدیر"),

@@ -8,6 +8,7 @@
 #include "features/loans/turns/loan_turn_search_dialog.h"
 #include "features/loans/turns/turn_date_field.h"
 #include "features/members/picker/member_select_field.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "model/loans/loan_words.h"
@@ -21,8 +22,6 @@
 namespace pelvora::gallery {
 
 namespace {
-
-constexpr qint64 demoFund = 1;
 
 MemberRef demoApplicant(qint64 id, const char* first, const char* last, bool withdrawn = false) {
     MemberRef ref;

@@ -11,6 +11,7 @@
 #include "features/loans/loans/loan_list_screen.h"
 #include "features/loans/loans/loan_search_dialog.h"
 #include "features/members/picker/member_select_field.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "model/loans/loan_words.h"
@@ -29,16 +30,9 @@ namespace pelvora::gallery {
 
 namespace {
 
-constexpr qint64 demoFund = 1;
-
 std::shared_ptr<SettingsStore> loanSettings() {
     static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
     return settings;
-}
-
-MemberBrief demoBrief(qint64 id, const char* first, const char* last) {
-    return makeMemberBrief(id, PersonName{QString::fromUtf8(first), QString::fromUtf8(last)},
-                           {.membershipNumber = 1000 + id, .withdrawalDate = std::nullopt});
 }
 
 class LoanDemoAccounts : public FundAccountRepository {
@@ -153,21 +147,21 @@ LoanDetails demoDetails(qint64 id) {
     return d;
 }
 
-enum class ListDemo { content, empty, settledFirst };
+enum class LoanListDemo { content, empty, settledFirst };
 
 class DemoLoanRepository : public LoanRepository {
 public:
-    explicit DemoLoanRepository(ListDemo demo) : demo_(demo) {}
+    explicit DemoLoanRepository(LoanListDemo demo) : demo_(demo) {}
 
     QCoro::Task<LoanPage> fetchLoanPage(FundId, LoanFilter, LoanCursor) override {
         LoanPage page;
-        if (demo_ != ListDemo::empty)
-            page.items = demoLoans(demo_ == ListDemo::settledFirst);
+        if (demo_ != LoanListDemo::empty)
+            page.items = demoLoans(demo_ == LoanListDemo::settledFirst);
         co_return page;
     }
     QCoro::Task<LoanStatistics> fetchLoanStatistics(FundId, LoanFilter) override {
         LoanStatistics s;
-        if (demo_ != ListDemo::empty)
+        if (demo_ != LoanListDemo::empty)
             for (const LoanListItem& r : demoLoans(false)) {
                 ++s.count;
                 s.amount += r.amount;
@@ -204,7 +198,7 @@ public:
 
 private:
     [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
-    ListDemo demo_;
+    LoanListDemo demo_;
     LoanSortItem sort_ = LoanSortItem::lastLending;
 };
 
@@ -248,10 +242,10 @@ SectionPageRequest loanRequest(AccessLevel loans) {
     return request;
 }
 
-LoanListScreen* loanList(Navigator* navigator, ListDemo demo, AccessLevel level) {
+LoanListScreen* loanList(Navigator* navigator, LoanListDemo demo, AccessLevel level) {
     registerFundScreenDemo();
     auto loans = std::make_shared<DemoLoanRepository>(demo);
-    if (demo == ListDemo::settledFirst)
+    if (demo == LoanListDemo::settledFirst)
         loans->setSort(LoanSortItem::lastSettlement);
     auto payments = std::make_shared<DemoPayments>();
     LoanListUseCases useCases{FetchLoanPageUseCase(loans),
@@ -269,7 +263,7 @@ LoanListScreen* loanList(Navigator* navigator, ListDemo demo, AccessLevel level)
 }
 
 void loanListMenu(Navigator* navigator, AccessLevel level) {
-    LoanListScreen* screen = loanList(navigator, ListDemo::content, level);
+    LoanListScreen* screen = loanList(navigator, LoanListDemo::content, level);
     QPointer<LoanListScreen> guard(screen);
     QTimer::singleShot(30, screen, [guard] {
         if (guard)
@@ -293,18 +287,18 @@ void loanSearch(Navigator* navigator, AccessLevel level) {
                                                  std::make_shared<LoanDemoAccounts>()));
 }
 
-enum class FormDemo { newPlan, oneInstallment, editAsking, variableView };
+enum class LoanFormDemo { newPlan, oneInstallment, editAsking, variableView };
 
-void loanForm(Navigator* navigator, FormDemo demo) {
+void loanForm(Navigator* navigator, LoanFormDemo demo) {
     registerFundScreenDemo();
-    auto loans = std::make_shared<DemoLoanRepository>(ListDemo::content);
+    auto loans = std::make_shared<DemoLoanRepository>(LoanListDemo::content);
     LoanFormUseCases useCases{GetLoanUseCase(loans), SaveLoanUseCase(loans),
                               GetCurrencyUseCase(loanSettings()), std::make_shared<LoanDemoAccounts>()};
     LoanFormRequest args;
     args.fundId = FundId(demoFund);
-    if (demo == FormDemo::editAsking)
+    if (demo == LoanFormDemo::editAsking)
         args.loanId = 60;
-    if (demo == FormDemo::variableView) {
+    if (demo == LoanFormDemo::variableView) {
         args.loanId = 62;
         args.readOnly = true;
     }
@@ -313,15 +307,15 @@ void loanForm(Navigator* navigator, FormDemo demo) {
         edit->setText(text);
         emit edit->textEdited(text);
     };
-    if (demo == FormDemo::newPlan || demo == FormDemo::oneInstallment) {
+    if (demo == LoanFormDemo::newPlan || demo == LoanFormDemo::oneInstallment) {
         form->memberField()->applyPicked({demoBrief(5, "مینا", "رضایی")});
         type(form->amountField()->lineEdit(), formatMoney(Currency::rial, 100'000'000));
-        type(form->countEdit(), demo == FormDemo::newPlan ? QStringLiteral("12") : QStringLiteral("1"));
-        if (demo == FormDemo::newPlan)
+        type(form->countEdit(), demo == LoanFormDemo::newPlan ? QStringLiteral("12") : QStringLiteral("1"));
+        if (demo == LoanFormDemo::newPlan)
             type(form->feeField()->lineEdit(), formatMoney(Currency::rial, 2'000'000));
     }
     navigator->pushRoute(form);
-    if (demo == FormDemo::editAsking) {
+    if (demo == LoanFormDemo::editAsking) {
         QPointer<LoanFormScreen> guard(form);
         QTimer::singleShot(40, form, [guard, type] {
             if (!guard || !guard->isLoaded())
@@ -335,9 +329,9 @@ void loanForm(Navigator* navigator, FormDemo demo) {
 } // namespace
 
 QList<GalleryState> loanGalleryStates() {
-    using D = ListDemo;
+    using D = LoanListDemo;
     using L = AccessLevel;
-    using F = FormDemo;
+    using F = LoanFormDemo;
     return {
         {"loan-list-loaded", QStringLiteral("وام‌ها، مدیر"),
          [](Navigator* n) { loanList(n, D::content, L::readWrite); }},

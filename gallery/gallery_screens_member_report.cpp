@@ -108,7 +108,7 @@ void shareState(Navigator* navigator) {
     fireAndForget(keepSheetOpen(sheet), QStringLiteral("gallery share sheet"));
 }
 
-void staleState(Navigator* navigator) {
+void reportStaleState(Navigator* navigator) {
     navigator->pushRoute(galleryBasePage(QStringLiteral("اعضا")));
     showGalleryDialog(navigator->top()->content(),
                       staleReportDialog(QStringLiteral("اتصال به سرور برقرار نشد")));
@@ -173,7 +173,7 @@ QList<GalleryState> memberReportGalleryStates() {
     return {
         {"member-report-share", QStringLiteral("اشتراک‌گذاری گزارش عضو"), shareState},
         {"member-report-stale", QStringLiteral("گزارش عضو: اطلاعات ذخیره‌شده"),
-         staleState},
+         reportStaleState},
         {"member-report-picture-full", QStringLiteral("تصویر گزارش عضو"),
          [](Navigator* n) { pictureState(n, true); }},
         {"member-report-picture-empty", QStringLiteral("تصویر گزارش عضو بی‌سابقه"),

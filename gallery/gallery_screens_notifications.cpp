@@ -13,6 +13,7 @@
 #include "features/notifications/list/fund_notification_list_screen.h"
 #include "features/notifications/list/notification_search_dialog.h"
 #include "features/notifications/recipients/recipients_dialog.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "ui_kit/navigation/navigator.h"
@@ -24,9 +25,6 @@
 namespace pelvora::gallery {
 
 namespace {
-
-constexpr qint64 demoFund = 1;
-constexpr qint64 demoUser = 3;
 
 JalaliDate at(int month, int day, int hour) {
     return JalaliDate(1403, month, day, ClockTime{hour, 15, 0});
@@ -46,7 +44,7 @@ std::shared_ptr<NotificationListItem> demoRow(qint64 id, const char* title, cons
 }
 
 // clang-format off
-QList<std::shared_ptr<NotificationListItem>> demoRows() {
+QList<std::shared_ptr<NotificationListItem>> notificationRows() {
     return {
         demoRow(14, "جلسه سالانه صندوق",
                 "جلسه سالانه صندوق جمعه ساعت ۱۰ در منزل آقای کریمی برگزار "
@@ -69,7 +67,7 @@ public:
     QCoro::Task<NotificationPage> fetchNotificationPage(FundId, NotificationFilter,
                                                         NotificationCursor) override {
         NotificationPage page;
-        page.items = demoRows();
+        page.items = notificationRows();
         co_return page;
     }
     QCoro::Task<NotificationStatistics> fetchNotificationStatistics(FundId) override {
@@ -77,7 +75,7 @@ public:
     }
     QCoro::Task<NotificationDetails> fetchNotification(FundId, qint64 id) override {
         NotificationDetails d;
-        static_cast<FundNotificationData&>(d) = *demoRows().at(id == 14 ? 0 : 1);
+        static_cast<FundNotificationData&>(d) = *notificationRows().at(id == 14 ? 0 : 1);
         d.createdBy = 9;
         d.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
         d.updatedBy = 9;
@@ -86,7 +84,8 @@ public:
         co_return d;
     }
     QCoro::Task<NotificationContent> fetchNotificationContent(FundId, qint64) override {
-        co_return NotificationContent{demoRows().at(0)->content, NotificationReadState{at(5, 21, 9)}, false};
+        co_return NotificationContent{notificationRows().at(0)->content, NotificationReadState{at(5, 21, 9)},
+                                      false};
     }
     QCoro::Task<void> createNotification(FundId, std::shared_ptr<FundNotification>, QList<qint64>) override {
         co_return;
@@ -221,16 +220,16 @@ FundNotificationListScreen* list(Navigator* navigator, AccessLevel level) {
     return screen;
 }
 
-enum class FormDemo { create, edit, view };
+enum class NotificationFormDemo { create, edit, view };
 
-void form(Navigator* navigator, FormDemo demo) {
+void form(Navigator* navigator, NotificationFormDemo demo) {
     register_();
     NotificationFormRequest request{FundId(demoFund), demoUser, demoMyFund(true), nullptr,
-                                    demo == FormDemo::view};
-    if (demo != FormDemo::create)
-        request.row = demoRows().at(0);
+                                    demo == NotificationFormDemo::view};
+    if (demo != NotificationFormDemo::create)
+        request.row = notificationRows().at(0);
     auto* screen = new NotificationFormScreen({notifications()}, request);
-    if (demo == FormDemo::create) {
+    if (demo == NotificationFormDemo::create) {
         screen->recipientField()->applyPicked(
             {makeMemberBrief(5, PersonName{QStringLiteral("علی"), QStringLiteral("احمدی")}),
              makeMemberBrief(6, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")})});
@@ -260,7 +259,7 @@ void inbox(Navigator* navigator) {
 
 QList<GalleryState> notificationGalleryStates() {
     using L = AccessLevel;
-    using F = FormDemo;
+    using F = NotificationFormDemo;
     return {
         {"fund-notification-list-manager", QStringLiteral("اطلاعیه‌های صندوق، مدیر"),
          [](Navigator* n) { list(n, L::readWrite); }},
@@ -291,21 +290,21 @@ QList<GalleryState> notificationGalleryStates() {
          [](Navigator* n) {
              onListPage(n, [] {
                  return new FundNotificationContentView(notifications(), claimWith(L::none),
-                                                        demoMyFund(false), demoRows().at(0));
+                                                        demoMyFund(false), notificationRows().at(0));
              });
          }},
         {"recipients-removed-delivery", QStringLiteral("دریافت‌کنندگان، حذف‌شده"),
          [](Navigator* n) {
              onListPage(n, [] {
                  return new RecipientsDialog(recipients(), demoUser, claimWith(L::readWrite),
-                                             demoMyFund(true), demoRows().at(0));
+                                             demoMyFund(true), notificationRows().at(0));
              });
          }},
         {"recipient-details-deleted", QStringLiteral("جزییات دریافت"),
          [](Navigator* n) {
              onListPage(n, [] {
                  return new RecipientDetailsView(
-                     recipients(), demoUser, FundId(demoFund), demoRows().at(0),
+                     recipients(), demoUser, FundId(demoFund), notificationRows().at(0),
                      demoRecipient(6, "مینا", "رضایی", "09129876543", true, true));
              });
          }},

@@ -51,7 +51,7 @@ ListReport demoReport() {
     return r;
 }
 
-AccountsReport demoAccounts() {
+AccountsReport reportAccounts() {
     FundAccount bank;
     bank.id = 1;
     bank.title = QStringLiteral("حساب قرض‌الحسنه ملت");
@@ -122,7 +122,7 @@ QList<GalleryState> reportGalleryStates() {
         {QStringLiteral("report-viewer-accounts"),
          QStringLiteral("پیش‌نمایش گزارش حساب‌ها"),
          [](Navigator* nav) {
-             pushViewer(nav, accountsReportPainter(demoAccounts()), accountsReportFileName,
+             pushViewer(nav, accountsReportPainter(reportAccounts()), accountsReportFileName,
                         reporttexts::printPreview + QStringLiteral(" حساب‌ها"), false);
          }},
     };

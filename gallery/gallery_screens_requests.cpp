@@ -9,6 +9,7 @@
 #include "features/requests/list/fund_request_list_screen.h"
 #include "features/requests/respond/response_dialogs.h"
 #include "features/requests/search/request_search_dialog.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "model/requests/request_words.h"
@@ -22,9 +23,6 @@
 namespace pelvora::gallery {
 
 namespace {
-
-constexpr qint64 demoFund = 1;
-constexpr qint64 demoUser = 3;
 
 RequestMemberRef ref(qint64 id, const char* first, const char* last) {
     return {id, 1000 + id, QString::fromUtf8(first), QString::fromUtf8(last)};
@@ -49,7 +47,7 @@ FundRequestItem demoRow(qint64 id, const QString& type, const QString& status, i
     return row;
 }
 
-QList<FundRequestItem> demoRows() {
+QList<FundRequestItem> requestRows() {
     namespace t = requesttype;
     namespace s = requeststatus;
     QList<FundRequestItem> rows;
@@ -111,7 +109,7 @@ class DemoRequests : public RequestRepository {
 public:
     QCoro::Task<RequestPage> fetchRequestPage(FundId, RequestFilter filter, RequestCursor) override {
         RequestPage page;
-        for (const FundRequestItem& row : demoRows())
+        for (const FundRequestItem& row : requestRows())
             if (requestMatchesFilter(row, filter))
                 page.items << row;
         co_return page;
@@ -206,15 +204,15 @@ RequestFormUseCases formUseCases() {
     return {demoRequests(), nullptr, GetCurrencyUseCase(requestSettings())};
 }
 
-enum class FormDemo { deposit, withdrawalEdit, installment, loan };
+enum class RequestFormDemo { deposit, withdrawalEdit, installment, loan };
 
-void requestForm(Navigator* navigator, FormDemo demo) {
+void requestForm(Navigator* navigator, RequestFormDemo demo) {
     registerFundScreenDemo();
     RequestFormArgs args{demoClaim(false), demoUser, std::nullopt};
-    const QList<FundRequestItem> rows = demoRows();
+    const QList<FundRequestItem> rows = requestRows();
     RequestFormPage* form = nullptr;
     switch (demo) {
-    case FormDemo::deposit: {
+    case RequestFormDemo::deposit: {
         auto* deposit = new DepositRequestFormScreen(formUseCases(), args, false);
         deposit->memberField()->applyPicked(
             {makeMemberBrief(5, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")}),
@@ -223,12 +221,12 @@ void requestForm(Navigator* navigator, FormDemo demo) {
         form = deposit;
         break;
     }
-    case FormDemo::withdrawalEdit:
+    case RequestFormDemo::withdrawalEdit:
         args.request = rows[1];
         args.request->status = requeststatus::pending;
         form = new DepositRequestFormScreen(formUseCases(), args, true);
         break;
-    case FormDemo::installment: {
+    case RequestFormDemo::installment: {
         auto* installment = new InstallmentRequestFormScreen(formUseCases(), args);
         installment->memberField()->applyPicked(
             {makeMemberBrief(6, PersonName{QStringLiteral("علی"), QStringLiteral("احمدی")})});
@@ -236,7 +234,7 @@ void requestForm(Navigator* navigator, FormDemo demo) {
         form = installment;
         break;
     }
-    case FormDemo::loan:
+    case RequestFormDemo::loan:
         args.request = rows[2];
         form = new LoanRequestFormScreen(formUseCases(), args);
         break;
@@ -250,7 +248,7 @@ void requestDialog(Navigator* navigator, DialogDemo demo) {
     registerFundScreenDemo();
     QWidget* page = galleryBasePage(QStringLiteral("درخواست‌ها"));
     navigator->pushRoute(page);
-    const QList<FundRequestItem> rows = demoRows();
+    const QList<FundRequestItem> rows = requestRows();
     switch (demo) {
     case DialogDemo::search: {
         RequestFilter filter;
@@ -282,7 +280,7 @@ void requestDialog(Navigator* navigator, DialogDemo demo) {
 } // namespace
 
 QList<GalleryState> requestGalleryStates() {
-    using F = FormDemo;
+    using F = RequestFormDemo;
     using D = DialogDemo;
     return {
         {"request-list-manager", QStringLiteral("درخواست‌ها، مدیر"),

@@ -13,8 +13,6 @@ namespace pelvora::gallery {
 
 namespace {
 
-constexpr qint64 demoFund = 1;
-
 TransferListItem demoTransfer(qint64 id, qint64 amount, int month, int day, bool toSavings) {
     TransferListItem row;
     row.id = id;
@@ -80,7 +78,7 @@ private:
 };
 
 // The demo fund's two accounts.
-std::shared_ptr<FundAccountRepository> twoAccounts() {
+std::shared_ptr<FundAccountRepository> transferAccounts() {
     return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
         FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
@@ -111,25 +109,25 @@ void transferSearch(Navigator* navigator) {
     TransferFilter filter;
     filter.fundAccountsFrom = QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی"))};
     filter.trackingCode = QStringLiteral("77811");
-    showGalleryDialog(
-        page, new TransferSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund, filter, twoAccounts()));
+    showGalleryDialog(page, new TransferSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund, filter,
+                                                     transferAccounts()));
 }
 
-enum class FormDemo { create, edit, view };
+enum class TransferFormDemo { create, edit, view };
 
-void transferForm(Navigator* navigator, FormDemo demo) {
+void transferForm(Navigator* navigator, TransferFormDemo demo) {
     registerFundScreenDemo();
     auto transfers = std::make_shared<DemoTransfers>(false);
     TransferFormUseCases useCases{GetTransferUseCase(transfers), SaveTransferUseCase(transfers),
-                                  GetCurrencyUseCase(demoSettings()), twoAccounts()};
+                                  GetCurrencyUseCase(demoSettings()), transferAccounts()};
     TransferFormArgs args;
     args.fundId = demoFund;
-    if (demo != FormDemo::create) {
+    if (demo != TransferFormDemo::create) {
         args.transferId = 14;
-        args.readOnly = demo == FormDemo::view;
+        args.readOnly = demo == TransferFormDemo::view;
     }
     auto* form = new TransferFormScreen(useCases, args);
-    if (demo == FormDemo::create)
+    if (demo == TransferFormDemo::create)
         form->amountField()->setAmount(5'000'000);
     navigator->pushRoute(form);
 }
@@ -148,11 +146,11 @@ QList<GalleryState> transferGalleryStates() {
         {"transfer-search", QStringLiteral("جست‌وجوی انتقال بین حساب‌ها"),
          [](Navigator* n) { transferSearch(n); }},
         {"transfer-form-new", QStringLiteral("ثبت انتقال"),
-         [](Navigator* n) { transferForm(n, FormDemo::create); }},
+         [](Navigator* n) { transferForm(n, TransferFormDemo::create); }},
         {"transfer-form-edit", QStringLiteral("ویرایش انتقال"),
-         [](Navigator* n) { transferForm(n, FormDemo::edit); }},
+         [](Navigator* n) { transferForm(n, TransferFormDemo::edit); }},
         {"transfer-form-view", QStringLiteral("جزییات انتقال"),
-         [](Navigator* n) { transferForm(n, FormDemo::view); }},
+         [](Navigator* n) { transferForm(n, TransferFormDemo::view); }},
     };
 }
 

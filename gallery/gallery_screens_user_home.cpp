@@ -146,9 +146,9 @@ MyFundsServices demoServices(int funds, bool withRequests, bool failingRequests)
 }
 
 // The inbox count of the bell's badge; nothing else is asked of it in the gallery.
-class DemoRecipients : public RecipientRepository {
+class InboxDemoRecipients : public RecipientRepository {
 public:
-    explicit DemoRecipients(qint64 unread) : unread_(unread) {}
+    explicit InboxDemoRecipients(qint64 unread) : unread_(unread) {}
     QCoro::Task<InboxPage> fetchInboxPage(InboxCursor) override { throw std::logic_error("unused"); }
     QCoro::Task<RecipientNotification> fetchInboxNotification(qint64, bool) override {
         throw std::logic_error("unused");
@@ -185,7 +185,7 @@ public:
 UserHomeScreen* homeState(Navigator* nav, int funds, bool withRequests, bool failingRequests, bool badges) {
     UserHomeServices services{demoServices(funds, withRequests, failingRequests), nullptr, nullptr};
     if (badges) {
-        services.recipients = std::make_shared<DemoRecipients>(7);
+        services.recipients = std::make_shared<InboxDemoRecipients>(7);
         services.updates = std::make_shared<DemoUpdates>();
     }
     auto* home = new UserHomeScreen(false, std::move(services));

@@ -7,6 +7,7 @@
 #include "features/members/picker/member_select_field.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -18,8 +19,6 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-Q_DECLARE_METATYPE(AccessLevel)
 
 class TestInstallmentSearchDialog : public QObject {
     Q_OBJECT
