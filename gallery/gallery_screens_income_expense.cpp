@@ -30,7 +30,7 @@ IncomeExpenseLoanRef demoLoan(qint64 id, const char* first, const char* last, bo
     return loan;
 }
 
-IncomeExpenseListItem demoRow(qint64 id, qint64 amount, int month, int day, const QString& title) {
+IncomeExpenseListItem entryRow(qint64 id, qint64 amount, int month, int day, const QString& title) {
     IncomeExpenseListItem row;
     row.id = id;
     row.amount = amount;
@@ -44,7 +44,7 @@ IncomeExpenseListItem demoRow(qint64 id, qint64 amount, int month, int day, cons
 }
 
 IncomeExpenseListItem demoFee(qint64 id, qint64 amount, int month, int day, IncomeExpenseLoanRef loan) {
-    IncomeExpenseListItem row = demoRow(id, amount, month, day, QString());
+    IncomeExpenseListItem row = entryRow(id, amount, month, day, QString());
     row.type = incomeExpenseLoanFeeType;
     row.loan = std::move(loan);
     row.trackingCode = QStringLiteral("5521%1").arg(id);
@@ -53,11 +53,11 @@ IncomeExpenseListItem demoFee(qint64 id, qint64 amount, int month, int day, Inco
 
 QList<IncomeExpenseListItem> incomeExpenseRows() {
     return {demoFee(31, 1'200'000, 6, 28, demoLoan(12, "مینا", "رضایی", false)),
-            demoRow(30, -450'000, 6, 20, QStringLiteral("خرید لوازم التحریر")),
-            demoRow(29, 3'100'000, 6, 2, QStringLiteral("سود سپرده بانکی")),
+            entryRow(30, -450'000, 6, 20, QStringLiteral("خرید لوازم التحریر")),
+            entryRow(29, 3'100'000, 6, 2, QStringLiteral("سود سپرده بانکی")),
             demoFee(28, 800'000, 5, 17, demoLoan(9, "علی", "احمدی", true)),
-            demoRow(27, -2'000'000, 5, 3, QStringLiteral("هدیه عروسی یکی از اعضا")),
-            demoRow(26, 2'950'000, 5, 1, QStringLiteral("سود سپرده بانکی")),
+            entryRow(27, -2'000'000, 5, 3, QStringLiteral("هدیه عروسی یکی از اعضا")),
+            entryRow(26, 2'950'000, 5, 1, QStringLiteral("سود سپرده بانکی")),
             demoFee(25, 600'000, 4, 9, demoLoan(7, "سارا", "کریمی", false))};
 }
 

@@ -46,8 +46,8 @@ public:
     void clearFundAccountLists() override {}
 };
 
-InstallmentListItem demoRow(qint64 id, const char* first, const char* last, qint64 amount, qint64 dueInDays,
-                            bool paid = false, bool withdrawn = false) {
+InstallmentListItem installmentRow(qint64 id, const char* first, const char* last, qint64 amount,
+                                   qint64 dueInDays, bool paid = false, bool withdrawn = false) {
     InstallmentListItem r;
     r.id = id;
     r.loanID = 20 + id % 3;
@@ -99,12 +99,13 @@ public:
 
     QCoro::Task<InstallmentPage> fetchInstallmentPage(FundId, InstallmentFilter, InstallmentCursor) override {
         InstallmentPage page;
-        page.items = {demoRow(1, "مینا", "رضایی", 10'000'000, -12),
-                      demoRow(2, "علی", "احمدی", 8'500'000, 0),
-                      demoRow(3, "سارا", "کریمی", 12'000'000, 18),
-                      demoRow(4, "محمدرضا", "حسین‌زاده نیک‌پور", 6'000'000, -40, true),
-                      demoRow(5, "زهرا", "امینی", 9'000'000, -70, false, true),
-                      demoRow(6, "حسن", "موسوی", 7'250'000, 48)};
+        page.items = {
+            installmentRow(1, "مینا", "رضایی", 10'000'000, -12),
+            installmentRow(2, "علی", "احمدی", 8'500'000, 0),
+            installmentRow(3, "سارا", "کریمی", 12'000'000, 18),
+            installmentRow(4, "محمدرضا", "حسین‌زاده نیک‌پور", 6'000'000, -40, true),
+            installmentRow(5, "زهرا", "امینی", 9'000'000, -70, false, true),
+            installmentRow(6, "حسن", "موسوی", 7'250'000, 48)};
         co_return page;
     }
     QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(FundId, InstallmentFilter) override {
@@ -225,7 +226,7 @@ void installmentForm(Navigator* navigator, InstallmentFormDemo demo) {
         request.requestId = 31;
         request.request = content;
     } else {
-        InstallmentListItem row = demoRow(70, "مینا", "رضایی", 10'000'000, 0);
+        InstallmentListItem row = installmentRow(70, "مینا", "رضایی", 10'000'000, 0);
         request.row = row;
         request.readOnly = demo == InstallmentFormDemo::view;
     }

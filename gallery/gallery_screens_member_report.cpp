@@ -21,7 +21,7 @@ namespace pelvora::gallery {
 
 namespace {
 
-MemberListItem demoRow() {
+MemberListItem reportMemberRow() {
     MemberListItem row;
     row.id = 103;
     row.fundID = 1;
@@ -103,7 +103,7 @@ void shareState(Navigator* navigator) {
     auto sheet = std::make_shared<MemberReportShareSheet>(
         deps,
         MemberReportSubject{QStringLiteral("صندوق خانواده"), std::nullopt, makeFundPermissions(true),
-                            demoRow()},
+                            reportMemberRow()},
         navigator->top()->content());
     fireAndForget(keepSheetOpen(sheet), QStringLiteral("gallery share sheet"));
 }
@@ -126,7 +126,7 @@ void pictureState(Navigator* navigator, bool full) {
     scroll->setBackgroundRole(QPalette::Mid);
     QImage image;
     image.loadFromData(demoFormatter()->buildMemberReportImage(QStringLiteral("صندوق خانواده"), std::nullopt,
-                                                               demoRow(), demoReport(full)),
+                                                               reportMemberRow(), demoReport(full)),
                        "png");
     // A tall picture in a wide window: cut into two columns side by side from the right, shrunk to the
     // window's height when needed, so that one screen shows it whole.

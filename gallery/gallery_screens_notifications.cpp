@@ -30,8 +30,8 @@ JalaliDate at(int month, int day, int hour) {
     return JalaliDate(1403, month, day, ClockTime{hour, 15, 0});
 }
 
-std::shared_ptr<NotificationListItem> demoRow(qint64 id, const char* title, const char* content,
-                                              bool important, std::optional<bool> read, int day) {
+std::shared_ptr<NotificationListItem> notificationRow(qint64 id, const char* title, const char* content,
+                                                      bool important, std::optional<bool> read, int day) {
     auto row = std::make_shared<NotificationListItem>();
     row->id = id;
     row->title = QString::fromUtf8(title);
@@ -46,18 +46,18 @@ std::shared_ptr<NotificationListItem> demoRow(qint64 id, const char* title, cons
 // clang-format off
 QList<std::shared_ptr<NotificationListItem>> notificationRows() {
     return {
-        demoRow(14, "جلسه سالانه صندوق",
+        notificationRow(14, "جلسه سالانه صندوق",
                 "جلسه سالانه صندوق جمعه ساعت ۱۰ در منزل آقای کریمی برگزار "
                 "می‌شود.\n"
                 "حضور همه اعضا برای تصمیم درباره سقف وام‌های سال آینده لازم "
                 "است.",
                 true, false, 20),
-        demoRow(12, "قرعه‌کشی وام",
+        notificationRow(12, "قرعه‌کشی وام",
                 "قرعه‌کشی وام این ماه انجام شد و نوبت‌ها در فهرست نوبت‌ها ثبت شده "
                 "است.",
                 false, true, 14),
-        demoRow(9, "یادآوری واریز", "لطفا سپرده این ماه را تا پایان ماه واریز کنید.", false, std::nullopt, 8),
-        demoRow(6, "تغییر حساب", "حساب اصلی صندوق از ملت به ملی تغییر کرده است.", true, true, 2)};
+        notificationRow(9, "یادآوری واریز", "لطفا سپرده این ماه را تا پایان ماه واریز کنید.", false, std::nullopt, 8),
+        notificationRow(6, "تغییر حساب", "حساب اصلی صندوق از ملت به ملی تغییر کرده است.", true, true, 2)};
 }
 
 // clang-format on

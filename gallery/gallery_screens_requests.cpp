@@ -28,7 +28,7 @@ RequestMemberRef ref(qint64 id, const char* first, const char* last) {
     return {id, 1000 + id, QString::fromUtf8(first), QString::fromUtf8(last)};
 }
 
-FundRequestItem demoRow(qint64 id, const QString& type, const QString& status, int day) {
+FundRequestItem requestRow(qint64 id, const QString& type, const QString& status, int day) {
     FundRequestItem row;
     row.id = id;
     row.fundID = demoFund;
@@ -51,7 +51,7 @@ QList<FundRequestItem> requestRows() {
     namespace t = requesttype;
     namespace s = requeststatus;
     QList<FundRequestItem> rows;
-    FundRequestItem deposit = demoRow(18, t::deposit, s::pending, 20);
+    FundRequestItem deposit = requestRow(18, t::deposit, s::pending, 20);
     DepositRequestContent d;
     d.members = {ref(5, "مینا", "رضایی"), ref(6, "علی", "احمدی")};
     d.amount = 1'000'000;
@@ -61,18 +61,18 @@ QList<FundRequestItem> requestRows() {
     d.description = QStringLiteral("سپرده دو ماه");
     deposit.depositContent = d;
     rows << deposit;
-    FundRequestItem withdrawal = demoRow(17, t::withdrawal, s::approved, 18);
+    FundRequestItem withdrawal = requestRow(17, t::withdrawal, s::approved, 18);
     DepositRequestContent w;
     w.members = {ref(5, "مینا", "رضایی")};
     w.amount = -2'500'000;
     withdrawal.depositContent = w;
     rows << withdrawal;
-    FundRequestItem loan = demoRow(16, t::loan, s::pending, 15);
+    FundRequestItem loan = requestRow(16, t::loan, s::pending, 15);
     loan.creator.reset();
     loan.loanContent = LoanRequestContent{ref(6, "علی", "احمدی"), QStringLiteral("اضطراری"), 50'000'000,
                                           QStringLiteral("هزینه درمان")};
     rows << loan;
-    FundRequestItem installment = demoRow(15, t::installment, s::rejected, 12);
+    FundRequestItem installment = requestRow(15, t::installment, s::rejected, 12);
     installment.installmentContent = InstallmentRequestContent{44,
                                                                9,
                                                                ref(6, "علی", "احمدی"),
@@ -81,14 +81,14 @@ QList<FundRequestItem> requestRows() {
                                                                QStringLiteral("55021"),
                                                                std::nullopt};
     rows << installment;
-    FundRequestItem join = demoRow(14, t::join, s::pending, 10);
+    FundRequestItem join = requestRow(14, t::join, s::pending, 10);
     join.createdFor = 8;
     User user;
     user.id = 8;
     user.mobile = 989121234567;
     join.createdForUser = user;
     rows << join;
-    FundRequestItem invitation = demoRow(13, t::join, s::approved, 8);
+    FundRequestItem invitation = requestRow(13, t::join, s::approved, 8);
     invitation.createdBy = demoUser;
     invitation.createdFor = 12;
     invitation.creator = UserName{QStringLiteral("شما"), QString()};
@@ -97,7 +97,7 @@ QList<FundRequestItem> requestRows() {
     user.mobile = 989351112233;
     invitation.createdForUser = user;
     rows << invitation;
-    FundRequestItem own = demoRow(12, t::loan, s::approved, 5);
+    FundRequestItem own = requestRow(12, t::loan, s::approved, 5);
     own.createdBy = demoUser;
     own.loanContent =
         LoanRequestContent{ref(3, "رضا", "کریمی"), QStringLiteral("عادی"), 20'000'000, std::nullopt};
