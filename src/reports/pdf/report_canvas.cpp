@@ -134,25 +134,58 @@ QStringList visualGroups(const QString& text) {
 
 } // namespace
 
+const ReportCanvas::Shaped& ReportCanvas::shaped(const QString& text, bool rightToLeft) const {
+    if (painter_.font() != shapedFont_) {
+        shapedRightToLeft_.clear();
+        shapedLeftToRight_.clear();
+        shapedFont_ = painter_.font();
+    }
+    QHash<QString, Shaped>& cache = rightToLeft ? shapedRightToLeft_ : shapedLeftToRight_;
+    if (const auto found = cache.constFind(text); found != cache.constEnd())
+        return *found;
+    if (cache.size() >= 8192) // a bound for a report of distinct texts
+        cache.clear();
+    Shaped s;
+    s.layout = std::make_shared<QTextLayout>(text, painter_.font(), painter_.device());
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    s.layout->setTextOption(option);
+    s.layout->setCacheEnabled(true);
+    s.layout->beginLayout();
+    QTextLine line = s.layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        s.width = line.naturalTextWidth();
+        line.setLineWidth(s.width);
+        s.height = line.height();
+    }
+    s.layout->endLayout();
+    return *cache.insert(text, std::move(s));
+}
+
+// Left and right are the paper's, whatever the text's direction.
+void ReportCanvas::draw(const QRectF& at, const QString& shown, Qt::Alignment alignment, bool rightToLeft) {
+    const Shaped& s = shaped(shown, rightToLeft);
+    double x = at.left();
+    if (alignment & Qt::AlignRight)
+        x = at.right() - s.width;
+    else if (alignment & Qt::AlignHCenter)
+        x = at.center().x() - s.width / 2;
+    s.layout->draw(&painter_, QPointF(x, at.top() + (at.height() - s.height) / 2));
+}
+
 void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment align) {
     if (text.isEmpty())
         return;
     const QRectF target = device(box);
-    const QFontMetricsF metrics(painter_.font(), painter_.device());
     painter_.setPen(Qt::black);
-    const auto draw = [this](const QRectF& at, const QString& shown, Qt::Alignment alignment,
-                             bool rightToLeft) {
-        // Left and right are the paper's, whatever the text's direction.
-        QTextOption option(alignment | Qt::AlignVCenter | Qt::AlignAbsolute);
-        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setWrapMode(QTextOption::NoWrap);
-        painter_.drawText(at, shown, option);
-    };
     // A text without a right-to-left letter (an amount, a card number in groups, an IBAN) reads left to
     // right.
     const bool rightToLeft = hasRightToLeftLetter(text);
-    const double width = metrics.horizontalAdvance(text);
+    const double width = shaped(text, rightToLeft).width;
     if (width > target.width()) {
+        const QFontMetricsF metrics(painter_.font(), painter_.device());
         draw(target, metrics.elidedText(text, Qt::ElideRight, target.width()), align, rightToLeft);
         return;
     }
@@ -160,7 +193,7 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
         draw(target, text, align, rightToLeft);
         return;
     }
-    const double blank = metrics.horizontalAdvance(u' ');
+    const double blank = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(u' ');
     if (!rightToLeft) { // the words from the left (a card number's groups keep their order in the preview
                         // too)
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
@@ -170,7 +203,7 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
         else if (align & Qt::AlignHCenter)
             x = target.center().x() - width / 2;
         for (const QString& word : words) {
-            const double w = metrics.horizontalAdvance(word);
+            const double w = shaped(word, false).width;
             draw(QRectF(x, target.top(), w + 1, target.height()), word, Qt::AlignLeft, false);
             x += w + blank;
         }
@@ -201,7 +234,7 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
         if (!rtl)
             std::reverse(parts.begin(), parts.end());
         pieces.append(parts);
-        total += metrics.horizontalAdvance(g);
+        total += shaped(g, rtl).width;
     }
     double right = target.right();
     if (align & Qt::AlignLeft)
@@ -210,9 +243,9 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
         right = target.center().x() + total / 2;
     for (const QStringList& parts : pieces) {
         for (const QString& piece : parts) {
-            const double w = metrics.horizontalAdvance(piece);
-            draw(QRectF(right - w, target.top(), w + 1, target.height()), piece, Qt::AlignRight,
-                 hasRightToLeftLetter(piece));
+            const bool rtl = hasRightToLeftLetter(piece);
+            const double w = shaped(piece, rtl).width;
+            draw(QRectF(right - w, target.top(), w + 1, target.height()), piece, Qt::AlignRight, rtl);
             right -= w;
         }
         right -= blank;
@@ -220,7 +253,7 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
 }
 
 double ReportCanvas::textWidth(const QString& text) const {
-    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text) / scale_;
+    return shaped(text, hasRightToLeftLetter(text)).width / scale_;
 }
 
 void ReportCanvas::fill(const QRectF& box, const QColor& colour) {

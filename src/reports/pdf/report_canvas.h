@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 
@@ -53,6 +56,14 @@ public:
     void spreadLine(const QRectF& box, const QStringList& texts);
 
 private:
+    // A text shaped once in the painter's font and direction, measured and drawn from the same layout.
+    struct Shaped {
+        std::shared_ptr<QTextLayout> layout;
+        double width = 0;
+        double height = 0;
+    };
+    const Shaped& shaped(const QString& text, bool rightToLeft) const;
+    void draw(const QRectF& at, const QString& shown, Qt::Alignment alignment, bool rightToLeft);
     QRectF device(const QRectF& box) const;
     QPointF device(QPointF point) const;
 
@@ -61,6 +72,10 @@ private:
     QSizeF pageSize_;
     double scale_;
     QPointF offset_;
+    // Reports repeat their texts (names, months, dates, headers on every page): each is shaped once per font.
+    mutable QHash<QString, Shaped> shapedRightToLeft_;
+    mutable QHash<QString, Shaped> shapedLeftToRight_;
+    mutable QFont shapedFont_;
 };
 
 } // namespace pelvora
