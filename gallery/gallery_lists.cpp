@@ -247,7 +247,7 @@ QWidget* chipsPage() {
 // Rows of the ledger and picker shapes: a bold amount in green or red, a member name in up to two lines, a
 // date with the months pill, the withdrawn member's tinted card, typed details (bank icon, copy on tap, a
 // link), unread rows and, in the picker, radio marks.
-ListRowContent shapedRow(int n, bool wide, bool picker) {
+ListRowContent shapedRow(int n, bool picker) {
     ListRowContent row;
     row.key = QStringLiteral("DT%1").arg(n);
     const bool deposit = n % 3 != 2;
@@ -314,7 +314,7 @@ QWidget* rowShapesScreen(bool picker) {
     }
     parts.makeList = [picker](bool) {
         PagedListOptions options;
-        options.placeholderRow = shapedRow(0, true, picker);
+        options.placeholderRow = shapedRow(0, picker);
         if (!picker) {
             options.tableHeader =
                 new ListTableHeader({{Icon::payments, QStringLiteral("مبلغ")},
@@ -324,7 +324,7 @@ QWidget* rowShapesScreen(bool picker) {
         }
         auto* model = new DemoModel(
             0, [](int cursor) { return shapedPage(cursor); },
-            [picker](int n, bool wide) { return shapedRow(n, wide, picker); });
+            [picker](int n, bool) { return shapedRow(n, picker); });
         auto* list = new PagedList(model, options);
         list->rowDelegate()->setExpanded(QStringLiteral("DT0"), !picker);
         return list;

@@ -302,11 +302,17 @@ private slots:
             QVERIFY(memberRow >= 0);
             picker->tapRow(memberRow);
             picker->confirmButton()->click();
-            QVERIFY(spinUntil([&] { return again->isLoaded() && kit.topContent() == again; }, 15000));
-            bool back = false;
-            for (const RecipientRow& r : again->shown())
-                back = back || (r.recipientID == memberUser_ && !r.deletedBy && !r.readAt);
-            QVERIFY(back);
+            // The picker closes before the add is answered: wait for the answered delivery, not for the top.
+            QVERIFY(spinUntil(
+                [&] {
+                    if (!again->isLoaded() || kit.topContent() != again)
+                        return false;
+                    for (const RecipientRow& r : again->shown())
+                        if (r.recipientID == memberUser_ && !r.deletedBy && !r.readAt)
+                            return true;
+                    return false;
+                },
+                15000));
         }
 
         // The member's inbox after a reload: the important one is back unread, the one for all is gone.

@@ -12,7 +12,7 @@ struct V1ConversionLimits {
     std::chrono::milliseconds timeLimit{10000};
     qsizetype maxJsonBytes = 64LL * 1024 * 1024;
     // Asked now and then while SQLite runs; true ends the conversion. Empty: timeLimit decides.
-    std::function<bool()> stop;
+    std::function<bool()> stop{};
 };
 
 // Reads a first-generation database (its file's bytes, held in memory, never written anywhere) and returns

@@ -27,12 +27,12 @@ struct UserSettings {
 struct User {
     qint64 id = 0;
     qint64 mobile = 0;
-    std::optional<QString> email;
+    std::optional<QString> email{};
     bool hasPassword = false;
-    std::optional<QString> password;
-    std::optional<QString> passwordHint;
-    std::optional<UserProfile> profile;
-    std::optional<UserSettings> settings;
+    std::optional<QString> password{};
+    std::optional<QString> passwordHint{};
+    std::optional<UserProfile> profile{};
+    std::optional<UserSettings> settings{};
 };
 
 UserProfile parseUserProfile(const Json& object);

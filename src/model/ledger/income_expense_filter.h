@@ -33,13 +33,13 @@ struct IncomeExpenseFilter {
 };
 
 struct IncomeExpenseFilterArgs {
-    std::optional<qint64> id;
-    std::optional<QList<FundAccountRef>> fundAccounts;
-    std::optional<QString> title;
-    std::optional<MoneyRange> amount;
-    std::optional<DateRange> date;
-    std::optional<QString> trackingCode;
-    std::optional<QStringList> type; // absent: a new empty set
+    std::optional<qint64> id{};
+    std::optional<QList<FundAccountRef>> fundAccounts{};
+    std::optional<QString> title{};
+    std::optional<MoneyRange> amount{};
+    std::optional<DateRange> date{};
+    std::optional<QString> trackingCode{};
+    std::optional<QStringList> type{}; // absent: a new empty set
 };
 
 // makeIncomeExpenseFilter({.title = u"اجاره"_s})

@@ -36,12 +36,12 @@ struct Member {
 struct MemberArgs {
     qint64 id = 0;
     qint64 fundID = 0;
-    std::optional<qint64> joinRequestID;
-    std::optional<qint64> leaderID;
+    std::optional<qint64> joinRequestID{};
+    std::optional<qint64> leaderID{};
     qint64 membershipNumber = 0;
-    JalaliDate membershipDate;
-    std::optional<JalaliDate> withdrawalDate;
-    std::optional<FundPermissions> permissions; // absent: a plain member
+    JalaliDate membershipDate{};
+    std::optional<JalaliDate> withdrawalDate{};
+    std::optional<FundPermissions> permissions{}; // absent: a plain member
 };
 
 // makeMember({.id = 3, .membershipNumber = 12})

@@ -26,7 +26,7 @@ struct MemberBrief {
 
 struct MemberBriefArgs {
     qint64 membershipNumber = 0;
-    std::optional<JalaliDate> withdrawalDate;
+    std::optional<JalaliDate> withdrawalDate{};
 };
 
 // A plain member without user or leader.

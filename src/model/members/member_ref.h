@@ -12,9 +12,9 @@ namespace pelvora {
 // The member as embedded in the rows of deposits, loans, installments, loan turns and loan fees.
 struct MemberRef {
     qint64 membershipNumber = 0;
-    std::optional<JalaliDate> withdrawalDate; // present when the member has left the fund
-    std::optional<PersonName> profile;
-    std::optional<qint64> leaderID; // never on the wire; taken from a MemberBrief
+    std::optional<JalaliDate> withdrawalDate{}; // present when the member has left the fund
+    std::optional<PersonName> profile{};
+    std::optional<qint64> leaderID{}; // never on the wire; taken from a MemberBrief
 };
 
 // "membershipNumber" is required; "withdrawalDate" and "profile" are absent when missing. "leaderID" is not

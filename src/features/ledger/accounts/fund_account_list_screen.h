@@ -41,8 +41,8 @@ struct FundAccountListUseCases {
     // The account form (openFundAccountForm unless a test hands in its own).
     std::function<QCoro::Task<std::optional<FundAccount>>(const QWidget*, FundAccountFormRequest)> openForm =
         openFundAccountForm;
-    std::shared_ptr<BankRepository> banks; // the cards' banks; null: no bank is known
-    std::shared_ptr<AccountsReportEntry> report;
+    std::shared_ptr<BankRepository> banks{}; // the cards' banks; null: no bank is known
+    std::shared_ptr<AccountsReportEntry> report{};
     RemoteImageCache* images = nullptr; // null: the shared picture cache
     static FundAccountListUseCases fromContainer();
 };

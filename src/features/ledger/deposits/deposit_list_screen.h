@@ -15,7 +15,7 @@ struct DepositListUseCases {
     GetDepositSortUseCase getSort;
     SetDepositSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
-    ListExportServices exporting; // none: the export is not available
+    ListExportServices exporting{}; // none: the export is not available
     static DepositListUseCases fromContainer();
 };
 

@@ -15,7 +15,7 @@ struct IncomeExpenseListUseCases {
     GetIncomeExpenseSortUseCase getSort;
     SetIncomeExpenseSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
-    ListExportServices exporting; // none: the export is not available
+    ListExportServices exporting{}; // none: the export is not available
     static IncomeExpenseListUseCases fromContainer();
 };
 

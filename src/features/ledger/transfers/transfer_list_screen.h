@@ -15,7 +15,7 @@ struct TransferListUseCases {
     GetTransferSortUseCase getSort;
     SetTransferSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
-    ListExportServices exporting; // none: the export is not available
+    ListExportServices exporting{}; // none: the export is not available
     static TransferListUseCases fromContainer();
 };
 

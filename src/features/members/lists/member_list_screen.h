@@ -13,7 +13,7 @@ struct MemberListUseCases {
     GetMemberSortUseCase getSort;
     SetMemberSortUseCase setSort;
     GetDeferredDepositPreferenceUseCase getDeferredDeposit;
-    ListExportServices exporting; // none: the export is not available
+    ListExportServices exporting{}; // none: the export is not available
     static MemberListUseCases fromContainer();
 };
 

@@ -9,7 +9,7 @@ struct WithdrawnMemberListUseCases {
     MemberListServices shared;
     GetWithdrawnMemberSortUseCase getSort;
     SetWithdrawnMemberSortUseCase setSort;
-    ListExportServices exporting; // none: the export is not available
+    ListExportServices exporting{}; // none: the export is not available
     static WithdrawnMemberListUseCases fromContainer();
 };
 
