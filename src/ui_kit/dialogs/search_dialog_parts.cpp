@@ -3,6 +3,7 @@
 #include "core/l10n/money_input.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/field_pair.h"
+#include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -85,6 +86,35 @@ MoneyField* searchMoneyField(const QString& label, const QString& key, Currency 
     field->setObjectName(key);
     field->lineEdit()->setText(text);
     return field;
+}
+
+void searchOnEnter(QLineEdit* edit, QPushButton* search) {
+    QObject::connect(edit, &QLineEdit::returnPressed, search, &QPushButton::click);
+}
+
+SearchIdLine searchIdLine(const QString& idLabel, const QString& idKey, const QString& idText,
+                          const QString& trackingCodeText, QPushButton* search, QWidget* parent) {
+    SearchIdLine l;
+    l.id = searchIdEdit(idKey, idText, parent);
+    l.trackingCode = searchTrackingCodeEdit(trackingCodeText, parent);
+    searchOnEnter(l.id, search);
+    searchOnEnter(l.trackingCode, search);
+    l.line = searchFieldPair(new FormField(idLabel, l.id, parent),
+                             new FormField(QStringLiteral("کد پیگیری"), l.trackingCode, parent), parent);
+    return l;
+}
+
+SearchAmountLine searchAmountLine(Currency currency, const QString& minText, const QString& maxText,
+                                  QPushButton* search, QWidget* parent) {
+    SearchAmountLine l;
+    l.min = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), currency, minText,
+                             parent);
+    l.max = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), currency, maxText,
+                             parent);
+    searchOnEnter(l.min->lineEdit(), search);
+    searchOnEnter(l.max->lineEdit(), search);
+    l.line = searchFieldPair(l.min, l.max, parent);
+    return l;
 }
 
 } // namespace pelvora

@@ -54,4 +54,27 @@ JalaliDateField* searchDateField(const QString& label, const QString& key, bool 
 MoneyField* searchMoneyField(const QString& label, const QString& key, Currency currency, const QString& text,
                              QWidget* parent);
 
+// Enter in a text field of a search dialog searches, as its "جست‌وجو" button does.
+void searchOnEnter(QLineEdit* edit, QPushButton* search);
+
+// The line with the record's id (keyed `idKey`, labelled `idLabel`) and the tracking code; Enter in either
+// searches.
+struct SearchIdLine {
+    QLineEdit* id;
+    QLineEdit* trackingCode;
+    QWidget* line;
+};
+SearchIdLine searchIdLine(const QString& idLabel, const QString& idKey, const QString& idText,
+                          const QString& trackingCodeText, QPushButton* search, QWidget* parent);
+
+// The amount range on one line: "حداقل مبلغ" ("minAmount") and "حداکثر مبلغ" ("maxAmount"), zero
+// accepted; Enter in either searches.
+struct SearchAmountLine {
+    MoneyField* min;
+    MoneyField* max;
+    QWidget* line;
+};
+SearchAmountLine searchAmountLine(Currency currency, const QString& minText, const QString& maxText,
+                                  QPushButton* search, QWidget* parent);
+
 } // namespace pelvora

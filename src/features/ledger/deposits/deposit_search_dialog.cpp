@@ -53,10 +53,6 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("depositSearchFields"));
     auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
-    const auto submitOnEnter = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::returnPressed, this, &DepositSearchDialog::search);
-    };
-
     if (managerView_) {
         chips_ = new AccountFilterChips(claim_.fundId, &state_->accounts, parts->accounts, content);
         chips_->setObjectName(QStringLiteral("fundAccounts"));
@@ -83,12 +79,11 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
     member_->setObjectName(QStringLiteral("member"));
     grid->addWidget(member_);
 
-    id_ = searchIdEdit(QStringLiteral("depositId"), state_->id, content);
-    trackingCode_ = searchTrackingCodeEdit(state_->trackingCode, content);
-    submitOnEnter(id_);
-    submitOnEnter(trackingCode_);
-    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
-                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
+    const SearchIdLine ids = searchIdLine(ltx::id, QStringLiteral("depositId"), state_->id,
+                                          state_->trackingCode, search_, content);
+    id_ = ids.id;
+    trackingCode_ = ids.trackingCode;
+    grid->addWidget(ids.line);
 
     paymentFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("paymentDateFrom"), false,
                                    state_->paymentDateFrom, content);
@@ -101,13 +96,11 @@ DepositSearchDialog::DepositSearchDialog(TokenFundClaim claim, DepositFilter fil
                                state_->forDateTo, content);
     grid->addWidget(searchFieldPair(monthFrom_, monthTo_, content));
 
-    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
-                                  state_->minAmount, content);
-    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), parts->currency,
-                                  state_->maxAmount, content);
-    submitOnEnter(minAmount_->lineEdit());
-    submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
+    const SearchAmountLine amounts =
+        searchAmountLine(parts->currency, state_->minAmount, state_->maxAmount, search_, content);
+    minAmount_ = amounts.min;
+    maxAmount_ = amounts.max;
+    grid->addWidget(amounts.line);
 
     connect(search_, &QPushButton::clicked, this, &DepositSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this,

@@ -51,10 +51,6 @@ IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(qint64 fundId, IncomeExpens
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("incomeExpenseSearchFields"));
     auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
-    const auto submitOnEnter = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::returnPressed, this, &IncomeExpenseSearchDialog::search);
-    };
-
     chips_ = new AccountFilterChips(fundId, accounts_.get(), parts->accounts, content);
     chips_->setObjectName(QStringLiteral("fundAccounts"));
     grid->addWidget(chips_, 2);
@@ -64,15 +60,14 @@ IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(qint64 fundId, IncomeExpens
     setTypedLengthLimit(title_, 55);
     attachInputFormatter(title_, std::make_shared<LatinDigitsInputFormatter>());
     title_->setText(start.title);
-    submitOnEnter(title_);
+    searchOnEnter(title_, search_);
     grid->addWidget(new FormField(ltx::title, title_, content));
 
-    id_ = searchIdEdit(QStringLiteral("incomeExpenseId"), start.id, content);
-    trackingCode_ = searchTrackingCodeEdit(start.trackingCode, content);
-    submitOnEnter(id_);
-    submitOnEnter(trackingCode_);
-    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
-                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
+    const SearchIdLine ids = searchIdLine(ltx::id, QStringLiteral("incomeExpenseId"), start.id,
+                                          start.trackingCode, search_, content);
+    id_ = ids.id;
+    trackingCode_ = ids.trackingCode;
+    grid->addWidget(ids.line);
 
     dateFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("dateFrom"), false, start.dateFrom,
                                 content);
@@ -80,13 +75,11 @@ IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(qint64 fundId, IncomeExpens
         searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("dateTo"), false, start.dateTo, content);
     grid->addWidget(searchFieldPair(dateFrom_, dateTo_, content));
 
-    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
-                                  start.minAmount, content);
-    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), parts->currency,
-                                  start.maxAmount, content);
-    submitOnEnter(minAmount_->lineEdit());
-    submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
+    const SearchAmountLine amounts =
+        searchAmountLine(parts->currency, start.minAmount, start.maxAmount, search_, content);
+    minAmount_ = amounts.min;
+    maxAmount_ = amounts.max;
+    grid->addWidget(amounts.line);
 
     connect(search_, &QPushButton::clicked, this, &IncomeExpenseSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this,

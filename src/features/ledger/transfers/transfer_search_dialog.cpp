@@ -75,10 +75,6 @@ TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter,
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("transferSearchFields"));
     auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
-    const auto submitOnEnter = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::returnPressed, this, &TransferSearchDialog::search);
-    };
-
     fromChips_ = new AccountFilterChips(fundId, from_.get(), parts->accounts, content);
     fromChips_->setObjectName(QStringLiteral("fundAccountsFrom"));
     grid->addWidget(fromChips_, 2);
@@ -87,12 +83,11 @@ TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter,
     toChips_->setObjectName(QStringLiteral("fundAccountsTo"));
     grid->addWidget(toChips_, 2);
 
-    id_ = searchIdEdit(QStringLiteral("transferId"), start.id, content);
-    trackingCode_ = searchTrackingCodeEdit(start.trackingCode, content);
-    submitOnEnter(id_);
-    submitOnEnter(trackingCode_);
-    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
-                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
+    const SearchIdLine ids =
+        searchIdLine(ltx::id, QStringLiteral("transferId"), start.id, start.trackingCode, search_, content);
+    id_ = ids.id;
+    trackingCode_ = ids.trackingCode;
+    grid->addWidget(ids.line);
 
     dateFrom_ = searchDateField(QStringLiteral("تاریخ از"), QStringLiteral("dateFrom"), false, start.dateFrom,
                                 content);
@@ -100,13 +95,11 @@ TransferSearchDialog::TransferSearchDialog(qint64 fundId, TransferFilter filter,
         searchDateField(QStringLiteral("تاریخ تا"), QStringLiteral("dateTo"), false, start.dateTo, content);
     grid->addWidget(searchFieldPair(dateFrom_, dateTo_, content));
 
-    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), parts->currency,
-                                  start.minAmount, content);
-    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), parts->currency,
-                                  start.maxAmount, content);
-    submitOnEnter(minAmount_->lineEdit());
-    submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
+    const SearchAmountLine amounts =
+        searchAmountLine(parts->currency, start.minAmount, start.maxAmount, search_, content);
+    minAmount_ = amounts.min;
+    maxAmount_ = amounts.max;
+    grid->addWidget(amounts.line);
 
     connect(search_, &QPushButton::clicked, this, &TransferSearchDialog::search);
     connect(clear_, &QPushButton::clicked, this, [this] { closeWithResult(this, Result(TransferFilter{})); });

@@ -39,10 +39,6 @@ InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, To
     QWidget* content = parts_.content;
     content->setObjectName(QStringLiteral("installmentSearchFields"));
     auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
-    const auto submitOnEnter = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::returnPressed, this, &InstallmentSearchDialog::search);
-    };
-
     if (readable_) {
         chips_ = new AccountFilterChips(claim_.fundId, &accounts_, std::move(accounts), content);
         chips_->setObjectName(QStringLiteral("fundAccounts"));
@@ -72,15 +68,14 @@ InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, To
     grid->addWidget(member_);
 
     loanId_ = searchIdEdit(QStringLiteral("loanId"), start_.loanId, content);
-    submitOnEnter(loanId_);
+    searchOnEnter(loanId_, parts_.search);
     grid->addWidget(new FormField(itx::loanId, loanId_, content));
 
-    installmentId_ = searchIdEdit(QStringLiteral("installmentId"), start_.installmentId, content);
-    trackingCode_ = searchTrackingCodeEdit(start_.trackingCode, content);
-    submitOnEnter(installmentId_);
-    submitOnEnter(trackingCode_);
-    grid->addWidget(searchFieldPair(new FormField(itx::installmentId, installmentId_, content),
-                                    new FormField(itx::trackingCode, trackingCode_, content), content));
+    const SearchIdLine ids = searchIdLine(itx::installmentId, QStringLiteral("installmentId"),
+                                          start_.installmentId, start_.trackingCode, parts_.search, content);
+    installmentId_ = ids.id;
+    trackingCode_ = ids.trackingCode;
+    grid->addWidget(ids.line);
 
     dueFrom_ = searchDateField(QStringLiteral("سررسید قسط از"), QStringLiteral("dueDateFrom"), false,
                                start_.dueFrom, content);
@@ -93,13 +88,11 @@ InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, To
                                  start_.paymentTo, content);
     grid->addWidget(searchFieldPair(paymentFrom_, paymentTo_, content));
 
-    minAmount_ = searchMoneyField(QStringLiteral("حداقل مبلغ"), QStringLiteral("minAmount"), currency_,
-                                  start_.minAmount, content);
-    maxAmount_ = searchMoneyField(QStringLiteral("حداکثر مبلغ"), QStringLiteral("maxAmount"), currency_,
-                                  start_.maxAmount, content);
-    submitOnEnter(minAmount_->lineEdit());
-    submitOnEnter(maxAmount_->lineEdit());
-    grid->addWidget(searchFieldPair(minAmount_, maxAmount_, content));
+    const SearchAmountLine amounts =
+        searchAmountLine(currency_, start_.minAmount, start_.maxAmount, parts_.search, content);
+    minAmount_ = amounts.min;
+    maxAmount_ = amounts.max;
+    grid->addWidget(amounts.line);
 
     connect(parts_.search, &QPushButton::clicked, this, &InstallmentSearchDialog::search);
     connect(parts_.clear, &QPushButton::clicked, this,

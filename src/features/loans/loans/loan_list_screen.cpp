@@ -319,6 +319,19 @@ QCoro::Task<void> LoanListScreen::openLoanAt(int index) {
     placeChangedLoan(*saved);
 }
 
+QCoro::Task<bool> LoanListScreen::confirmThenPickDay(ListActionDialogSetup question,
+                                                     JalaliDatePickerOptions picker) {
+    auto asking = confirmListAction(this, std::move(question));
+    auto guardedAsking = guarded(this, std::move(asking));
+    const std::optional<bool> proceed = co_await std::move(guardedAsking);
+    if (!proceed || !*proceed)
+        co_return false;
+    auto picking = pickJalaliDate(this, std::move(picker));
+    auto guardedPicking = guardedRoute(this, std::move(picking));
+    const std::optional<JalaliDate> picked = co_await std::move(guardedPicking);
+    co_return picked.has_value();
+}
+
 QCoro::Task<void> LoanListScreen::payNextAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
@@ -329,12 +342,6 @@ QCoro::Task<void> LoanListScreen::payNextAt(int index) {
     question.title = QStringLiteral("ثبت پرداخت قسط بعدی وام");
     question.message = nextPaymentQuestion(row, [money](qint64 rials) { return formatMoney(money, rials); });
     question.confirmLabel = ltx::proceed;
-    auto asking = confirmListAction(this, std::move(question));
-    auto guardedAsking = guarded(this, std::move(asking));
-    const std::optional<bool> proceed = co_await std::move(guardedAsking);
-    if (!proceed || !*proceed)
-        co_return;
-
     auto outcome = std::make_shared<DateActionOutcome>();
     JalaliDatePickerOptions options;
     options.title = QStringLiteral("تاریخ پرداخت قسط");
@@ -344,10 +351,10 @@ QCoro::Task<void> LoanListScreen::payNextAt(int index) {
     options.confirmAction = [pay, fund, row, outcome](QWidget* picker, JalaliDate day) {
         return payOnDate(pay, fund, row, outcome, picker, day);
     };
-    auto picking = pickJalaliDate(this, std::move(options));
-    auto guardedPicking = guardedRoute(this, std::move(picking));
-    const std::optional<JalaliDate> picked = co_await std::move(guardedPicking);
-    if (!picked)
+    auto acting = confirmThenPickDay(std::move(question), std::move(options));
+    auto guardedActing = guarded(this, std::move(acting));
+    const std::optional<bool> done = co_await std::move(guardedActing);
+    if (!done || !*done)
         co_return;
     applyDateActionOutcome(outcome->row, outcome->message);
 }
@@ -361,12 +368,6 @@ QCoro::Task<void> LoanListScreen::settleAt(int index) {
     question.title = ltx::settle;
     question.message = QStringLiteral("آیا برای ثبت پرداخت تمام اقساط این وام اطمینان دارید؟");
     question.confirmLabel = ltx::proceed;
-    auto asking = confirmListAction(this, std::move(question));
-    auto guardedAsking = guarded(this, std::move(asking));
-    const std::optional<bool> proceed = co_await std::move(guardedAsking);
-    if (!proceed || !*proceed)
-        co_return;
-
     auto outcome = std::make_shared<DateActionOutcome>();
     JalaliDatePickerOptions options;
     options.title = QStringLiteral("تاریخ تسویه وام");
@@ -376,10 +377,10 @@ QCoro::Task<void> LoanListScreen::settleAt(int index) {
     options.confirmAction = [settle, fund, row, outcome](QWidget* picker, JalaliDate day) {
         return settleOnDate(settle, fund, row, outcome, picker, day);
     };
-    auto picking = pickJalaliDate(this, std::move(options));
-    auto guardedPicking = guardedRoute(this, std::move(picking));
-    const std::optional<JalaliDate> picked = co_await std::move(guardedPicking);
-    if (!picked)
+    auto acting = confirmThenPickDay(std::move(question), std::move(options));
+    auto guardedActing = guarded(this, std::move(acting));
+    const std::optional<bool> done = co_await std::move(guardedActing);
+    if (!done || !*done)
         co_return;
     applyDateActionOutcome(outcome->row, outcome->message);
 }

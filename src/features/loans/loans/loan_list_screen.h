@@ -4,10 +4,12 @@
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_use_cases.h"
 #include "api/settings/settings_use_cases.h"
+#include "features/lists/list_action_dialog.h"
 #include "features/lists/list_export_job.h"
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/loans/loan_list_rows.h"
 #include "model/loans/loan_list_updates.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
 
 namespace pelvora {
 
@@ -57,6 +59,8 @@ public:
 
     QCoro::Task<void> addLoan();
     QCoro::Task<void> openLoanAt(int index);
+    // The question, then the day through a picker whose confirm action does the work: true once it is done.
+    QCoro::Task<bool> confirmThenPickDay(ListActionDialogSetup question, JalaliDatePickerOptions picker);
     QCoro::Task<void> payNextAt(int index);
     QCoro::Task<void> settleAt(int index);
     QCoro::Task<void> deleteLoanAt(int index);

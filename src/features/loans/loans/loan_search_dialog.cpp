@@ -59,10 +59,6 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
     QWidget* content = parts->content;
     content->setObjectName(QStringLiteral("loanSearchFields"));
     auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, content);
-    const auto submitOnEnter = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::returnPressed, this, &LoanSearchDialog::search);
-    };
-
     if (managerView_) {
         chips_ = new AccountFilterChips(claim_.fundId, &state_->accounts, parts->accounts, content);
         chips_->setObjectName(QStringLiteral("fundAccounts"));
@@ -87,12 +83,11 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
     member_->setObjectName(QStringLiteral("member"));
     grid->addWidget(member_);
 
-    id_ = searchIdEdit(QStringLiteral("loanId"), state_->id, content);
-    trackingCode_ = searchTrackingCodeEdit(state_->trackingCode, content);
-    submitOnEnter(id_);
-    submitOnEnter(trackingCode_);
-    grid->addWidget(searchFieldPair(new FormField(ltx::id, id_, content),
-                                    new FormField(ltx::trackingCode, trackingCode_, content), content));
+    const SearchIdLine ids =
+        searchIdLine(ltx::id, QStringLiteral("loanId"), state_->id, state_->trackingCode, search_, content);
+    id_ = ids.id;
+    trackingCode_ = ids.trackingCode;
+    grid->addWidget(ids.line);
 
     struct DateSpec {
         const char* label;
@@ -128,7 +123,7 @@ LoanSearchDialog::LoanSearchDialog(TokenFundClaim claim, LoanFilter filter, std:
     for (int i = 0; i < 4; ++i) {
         money_[i] = searchMoneyField(QString::fromUtf8(money[i].label), QLatin1String(money[i].key),
                                      parts->currency, money[i].text, content);
-        submitOnEnter(money_[i]->lineEdit());
+        searchOnEnter(money_[i]->lineEdit(), search_);
         if (i % 2 == 1)
             grid->addWidget(searchFieldPair(money_[i - 1], money_[i], content));
     }
