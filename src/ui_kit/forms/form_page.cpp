@@ -173,6 +173,17 @@ QLineEdit* FormPage::makeTrackingCodeEdit(bool editable) {
     return edit;
 }
 
+FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimit) {
+    const bool editable = !isReadOnly();
+    EntryNotes notes;
+    notes.trackingCode = makeTrackingCodeEdit(editable);
+    grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
+    grid_->addSpacer();
+    notes.description = makeLineEdit(QStringLiteral("description"), descriptionLimit, editable);
+    grid_->addWidget(addField(QStringLiteral("توضیحات"), notes.description), 2);
+    return notes;
+}
+
 void FormPage::lockWhileSaving(QWidget* widget) {
     lockedWhileSaving_.append(widget);
     widget->setEnabled(!saving_);

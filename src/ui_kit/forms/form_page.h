@@ -159,6 +159,13 @@ protected:
     QLineEdit* makeLineEdit(const QString& objectName, int maxLength, bool editable);
     // The tracking code ("trackingCode"): at most 40, digits made Latin, left to right.
     QLineEdit* makeTrackingCodeEdit(bool editable);
+    // The closing fields of a money entry: "کد پیگیری", then "توضیحات" ("description", at most
+    // descriptionLimit) two columns wide on a line of its own; editable unless the form is read-only.
+    struct EntryNotes {
+        QLineEdit* trackingCode;
+        QLineEdit* description;
+    };
+    EntryNotes addTrackingCodeAndDescription(int descriptionLimit);
     // Widgets that are disabled while saving (a picture field).
     void lockWhileSaving(QWidget* widget);
 

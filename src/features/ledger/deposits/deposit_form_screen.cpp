@@ -139,12 +139,9 @@ void DepositFormScreen::buildFields() {
         grid->addWidget(months_);
     }
 
-    trackingCode_ = makeTrackingCodeEdit(!readOnly);
-    grid->addWidget(addField(ltx::trackingCode, trackingCode_));
-    grid->addSpacer();
-
-    description_ = makeLineEdit(QStringLiteral("description"), 510, !readOnly);
-    grid->addWidget(addField(ltx::description, description_), 2);
+    const EntryNotes notes = addTrackingCodeAndDescription(510);
+    trackingCode_ = notes.trackingCode;
+    description_ = notes.description;
 
     updateTotal();
 }

@@ -109,12 +109,9 @@ void TransferFormScreen::buildFields() {
     date_->formField()->setRequired(!isReadOnly());
     grid->addWidget(date_);
 
-    trackingCode_ = makeTrackingCodeEdit(!readOnly);
-    grid->addWidget(addField(ltx::trackingCode, trackingCode_));
-    grid->addSpacer();
-
-    description_ = makeLineEdit(QStringLiteral("description"), 254, !readOnly);
-    grid->addWidget(addField(ltx::description, description_), 2);
+    const EntryNotes notes = addTrackingCodeAndDescription(254);
+    trackingCode_ = notes.trackingCode;
+    description_ = notes.description;
 }
 
 TransferFormValues TransferFormScreen::values() const {

@@ -160,12 +160,9 @@ void InstallmentFormScreen::buildFields() {
     paymentDate_->setObjectName(QStringLiteral("paymentDate"));
     grid->addWidget(paymentDate_);
 
-    trackingCode_ = makeTrackingCodeEdit(!readOnly);
-    grid->addWidget(addField(itx::trackingCode, trackingCode_));
-    grid->addSpacer();
-
-    description_ = makeLineEdit(QStringLiteral("description"), 510, !readOnly);
-    grid->addWidget(addField(itx::description, description_), 2);
+    const EntryNotes notes = addTrackingCodeAndDescription(510);
+    trackingCode_ = notes.trackingCode;
+    description_ = notes.description;
 
     setChosenLoan(chosenLoan_);
 }
