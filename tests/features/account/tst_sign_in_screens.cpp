@@ -8,6 +8,7 @@
 #include "features/account/sign_in/verification_screen.h"
 #include "support/fakes/recording_opener.h"
 #include "support/fakes/scripted_auth_repository.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
@@ -88,13 +89,6 @@ struct SignInFixture {
     LoginScreen* login = nullptr;
 };
 
-FormField* fieldOf(QLineEdit* edit) {
-    for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
-        if (auto* field = qobject_cast<FormField*>(w))
-            return field;
-    return nullptr;
-}
-
 } // namespace
 
 class SignInScreensTest : public QObject {
@@ -131,7 +125,7 @@ private slots:
         if (sent == 0) {
             KitWindow::settle();
             QVERIFY(f.auth->smsMobiles.isEmpty());
-            QCOMPARE(fieldOf(f.login->mobileEdit())->errorText(), std::optional<QString>(error));
+            QCOMPARE(formFieldOf(f.login->mobileEdit())->errorText(), std::optional<QString>(error));
             return;
         }
         QVERIFY(spinUntil([&] { return f.verification() != nullptr; }));
@@ -325,9 +319,9 @@ private slots:
         screen->submitButton()->click();
         KitWindow::settle();
         QCOMPARE(f.auth->calls.size(), 1);
-        QCOMPARE(fieldOf(screen->firstNameEdit())->errorText(),
+        QCOMPARE(formFieldOf(screen->firstNameEdit())->errorText(),
                  std::optional<QString>(QStringLiteral("نام را وارد کنید.")));
-        QCOMPARE(fieldOf(screen->lastNameEdit())->errorText(),
+        QCOMPARE(formFieldOf(screen->lastNameEdit())->errorText(),
                  std::optional<QString>(QStringLiteral("نام خانوادگی را وارد کنید.")));
     }
 

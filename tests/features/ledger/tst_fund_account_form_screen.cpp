@@ -7,6 +7,7 @@
 #include "support/fakes/fake_bank_repository.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
 #include "support/harness/screen_lifetime.h"
@@ -46,13 +47,6 @@ void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->end(false);
     edit->insert(text); // an edit of the user: the field's formatter runs
-}
-
-FormField* fieldOf(QWidget* editor) {
-    for (QWidget* w = editor; w; w = w->parentWidget())
-        if (auto* field = qobject_cast<FormField*>(w))
-            return field;
-    return nullptr;
 }
 
 enum class AccountFormWaiting { load, saveNew, saveEdited };
@@ -128,7 +122,7 @@ private slots:
         form->saveButton()->click();
         KitWindow::settle();
         QVERIFY(repo_->created.isEmpty());
-        QCOMPARE(fieldOf(form->titleEdit())->errorText(),
+        QCOMPARE(formFieldOf(form->titleEdit())->errorText(),
                  std::optional<QString>(QStringLiteral("عنوان را وارد کنید.")));
         typeInto(form->titleEdit(), QStringLiteral("صندوق نقدی"));
         QVERIFY(saveAndWait(form));
@@ -206,7 +200,7 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("جزییات حساب"));
         QVERIFY(!form->saveButton());
         QVERIFY(form->titleEdit()->isReadOnly());
-        QCOMPARE(fieldOf(form->titleEdit())->labelText(), QStringLiteral("عنوان"));
+        QCOMPARE(formFieldOf(form->titleEdit())->labelText(), QStringLiteral("عنوان"));
         QCOMPARE(form->emptyBankEdit()->isVisibleTo(form), empty);
         QCOMPARE(form->bankField()->isVisibleTo(form), !empty);
         QVERIFY(!form->bankField()->comboBox()->isEnabled());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/form_field.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,14 @@ template <class B = AsyncTextButton> B* buttonLabelled(QWidget* root, const QStr
     for (B* button : root->findChildren<B*>())
         if (button->text() == text)
             return button;
+    return nullptr;
+}
+
+// The form field that frames an editor; null when it stands in none.
+inline FormField* formFieldOf(QWidget* editor) {
+    for (QWidget* w = editor; w; w = w->parentWidget())
+        if (auto* field = qobject_cast<FormField*>(w))
+            return field;
     return nullptr;
 }
 
