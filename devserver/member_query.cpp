@@ -1,5 +1,7 @@
 #include "member_query.h"
 
+#include "http_context.h"
+
 #include <algorithm>
 #include <iterator>
 
