@@ -181,8 +181,8 @@ QCoro::Task<MemberSaveOutcome> saveMemberForm(std::shared_ptr<MemberSaveHost> ho
             co_return closeMemberForm(memberSavedResult(*member, plan.mobile));
         }
         case MemberSaveRequest::approval: {
-            auto approving = calls.approve(fundId, *member, state.joinRequest->id, plan.profile);
-            FundRequest answered = co_await std::move(approving);
+            auto answering = calls.approve(fundId, *member, state.joinRequest->id, plan.profile);
+            FundRequest answered = co_await std::move(answering);
             co_return closeMemberForm(answered);
         }
         }

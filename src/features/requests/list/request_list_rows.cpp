@@ -16,7 +16,7 @@ namespace {
 
 namespace rtx = request_texts;
 
-constexpr qint64 responseEditSeconds = 72 * 3600;
+constexpr qint64 responseEditSeconds = qint64(72) * 3600;
 
 bool rw(AccessLevel level) {
     return level == AccessLevel::readWrite;
