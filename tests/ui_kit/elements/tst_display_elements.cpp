@@ -2,6 +2,7 @@
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
 #include "support/fakes/fake_bank_repository.h"
+#include "support/harness/image_bytes.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/elided_lines.h"
@@ -20,16 +21,6 @@ using namespace pelvora;
 
 namespace {
 
-QByteArray pngOf(QRgb color) {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 enum class Fetch { fresh, missing, offline };
 
 // Answers at once: the cached copy it holds, then the fetch outcome; counts the calls.
@@ -37,7 +28,7 @@ class FakeFileClient : public CachedFileClient {
 public:
     std::optional<QByteArray> cached;
     Fetch fetch = Fetch::fresh;
-    QByteArray fresh = pngOf(0xFF00FF00);
+    QByteArray fresh = test::solidImageBytes(0xFF00FF00);
     int reads = 0;
     int fetches = 0;
 
@@ -138,7 +129,7 @@ void DisplayElementsTest::remoteImageOutcomes() {
     QFETCH(Layer, shown);
     QFETCH(QString, heard);
     auto client = std::make_shared<FakeFileClient>();
-    const QByteArray copy = pngOf(0xFFFF0000);
+    const QByteArray copy = test::solidImageBytes(0xFFFF0000);
     if (cached)
         client->cached = copy;
     client->fetch = fetch;
@@ -166,7 +157,7 @@ void DisplayElementsTest::remoteImageOutcomes() {
 
 void DisplayElementsTest::remoteImageWithoutAddress() {
     auto client = std::make_shared<FakeFileClient>();
-    CachedRemoteImage given(std::nullopt, pngOf(0xFF0000FF), {}, {}, client);
+    CachedRemoteImage given(std::nullopt, test::solidImageBytes(0xFF0000FF), {}, {}, client);
     QCOMPARE(given.shownLayer(), Layer::given);
     CachedRemoteImage nothing(std::nullopt, std::nullopt, {}, {}, client);
     QCOMPARE(nothing.shownLayer(), Layer::placeholder);
@@ -179,7 +170,7 @@ void DisplayElementsTest::remoteImageWithoutAddress() {
 
 void DisplayElementsTest::sharedCacheSignalsReady() {
     auto client = std::make_shared<FakeFileClient>();
-    client->cached = pngOf(0xFFFF0000);
+    client->cached = test::solidImageBytes(0xFFFF0000);
     RemoteImageCache cache(client);
     QStringList ready;
     connect(&cache, &RemoteImageCache::ready, this, [&](const QString& url) { ready.append(url); });

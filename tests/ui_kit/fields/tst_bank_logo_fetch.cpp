@@ -6,6 +6,7 @@
 #include "core/net/network_access.h"
 #include "core/net/plain_get.h"
 #include "support/fakes/fake_bank_repository.h"
+#include "support/harness/image_bytes.h"
 #include "support/servers/loopback_server.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/fields/account_filter_chips.h"
@@ -18,16 +19,6 @@
 using namespace pelvora;
 
 namespace {
-
-QByteArray bankLogoPng(QRgb color) {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QColor bankLogoCentre(const QIcon& icon) {
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
@@ -46,8 +37,8 @@ private slots:
 void TestBankLogoFetch::logosOverTheNetwork() {
     test::LoopbackServer tls(test::LoopbackServer::Transport::https);
     test::LoopbackServer plain;
-    tls.reply("GET", "/banks/1.png", {200, {}, bankLogoPng(0xFF00FF00), "image/png"});
-    plain.reply("GET", "/banks/2.png", {200, {}, bankLogoPng(0xFF0000FF), "image/png"});
+    tls.reply("GET", "/banks/1.png", {200, {}, test::solidImageBytes(0xFF00FF00), "image/png"});
+    plain.reply("GET", "/banks/2.png", {200, {}, test::solidImageBytes(0xFF0000FF), "image/png"});
     test::ScriptedReply huge;
     huge.contentType = "image/png";
     huge.generatedBytes = kMaxPlainBodyBytes + 1024 * 1024;

@@ -1,4 +1,5 @@
 #include "core/client/cached_file_client.h"
+#include "support/harness/image_bytes.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/row_leading.h"
@@ -17,16 +18,6 @@ using namespace pelvora;
 
 namespace {
 
-QByteArray leadingPng(QRgb color) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 constexpr QRgb red = 0xFFFF0000;
 constexpr QRgb green = 0xFF00FF00;
 constexpr QRgb tint = 0xFF3F51B5;
@@ -39,7 +30,7 @@ class GatedFileClient : public QObject, public CachedFileClient {
     Q_OBJECT
 public:
     std::optional<QByteArray> cached;
-    QByteArray fresh = leadingPng(green);
+    QByteArray fresh = test::solidImageBytes(green, 8);
     int fetches = 0;
 
     QCoro::Task<std::optional<QByteArray>> readCachedFileBytes(QString) override {
@@ -94,7 +85,7 @@ void RowLeadingTest::leadingViews() {
     if (kind == 0)
         row.leadingText = QStringLiteral("12");
     if (kind == 1 || kind == 3)
-        row.leadingPicture = leadingPng(red);
+        row.leadingPicture = test::solidImageBytes(red, 8);
     if (kind == 2)
         row.leadingPicture = QByteArray("not a picture");
     row.leadingBadge = kind == 3;
@@ -145,7 +136,7 @@ void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     QCOMPARE(pictures.picture(row).pixel(2, 2), green);
 
     auto second = std::make_shared<GatedFileClient>();
-    second->cached = leadingPng(red);
+    second->cached = test::solidImageBytes(red, 8);
     RemoteImageCache other(second);
     RowPictures later(&other);
     QCOMPARE(later.picture(row).pixel(2, 2), red); // the cached copy at once
