@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(backup_file) {
     using namespace pelvora;
     if (size == 0)
         return 0;

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(cached_reply) {
     using namespace pelvora;
     if (size == 0)
         return 0;

@@ -3,7 +3,7 @@
 #include "fuzz_input.h"
 #include "record_readers.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(cursor) {
     pelvora::fuzz::readCursorBytes(pelvora::fuzz::bytesOf(data, size));
     return 0;
 }

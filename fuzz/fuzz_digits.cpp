@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(digits) {
     using namespace pelvora;
     const QString text = fuzz::textOf(data, size);
     (void)toLatinDigits(text);

@@ -5,7 +5,7 @@
 
 #include "core/client/api_client.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(error_envelope) {
     using namespace pelvora;
     const QByteArray input = fuzz::bytesOf(data, size);
     const qsizetype lineEnd = input.indexOf('\n');

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(gzip) {
     using namespace pelvora;
     const QByteArray bytes = fuzz::bytesOf(data, size);
     fuzz::tolerate<GzipError>([&] { (void)gzipDecompress(bytes); });

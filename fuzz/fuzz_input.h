@@ -8,7 +8,26 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+namespace pelvora::fuzz {
+
+using Target = int (*)(const uint8_t* data, size_t size);
+// The replay program's targets by name (replay_main.cpp).
+bool registerTarget(const char* name, Target target);
+
+} // namespace pelvora::fuzz
+
+// PELVORA_FUZZ_TARGET(name) { … } defines a target's entry over (data, size): libFuzzer's entry point in a
+// fuzzing build, where each target is a program of its own; in the replay program, which holds every target,
+// a function registered under the name.
+#ifdef PELVORA_FUZZ_REPLAY
+#define PELVORA_FUZZ_TARGET(name)                                                                            \
+    static int fuzzTarget_##name(const uint8_t* data, size_t size);                                          \
+    [[maybe_unused]] static const bool fuzzTargetRegistered_##name =                                         \
+        pelvora::fuzz::registerTarget(#name, &fuzzTarget_##name);                                            \
+    static int fuzzTarget_##name(const uint8_t* data, size_t size)
+#else
+#define PELVORA_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#endif
 
 namespace pelvora::fuzz {
 

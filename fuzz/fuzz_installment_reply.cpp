@@ -4,7 +4,7 @@
 #include "fuzz_input.h"
 #include "record_readers.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(installment_reply) {
     pelvora::fuzz::readReplyBytes(pelvora::fuzz::bytesOf(data, size), pelvora::fuzz::readInstallmentReply);
     return 0;
 }

@@ -20,7 +20,7 @@ void writeOut(const pelvora::JalaliDate& date) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(jalali_text) {
     using namespace pelvora;
     const QString text = fuzz::textOf(data, size);
     const int day = size > 1 ? data[1] % 32 : 1;

@@ -3,7 +3,7 @@
 #include "fuzz_input.h"
 #include "record_readers.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(loan_turn_reply) {
     pelvora::fuzz::readReplyBytes(pelvora::fuzz::bytesOf(data, size), pelvora::fuzz::readLoanTurnReply);
     return 0;
 }

@@ -21,7 +21,7 @@ QString withoutLeadingZeros(const QString& digits) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(money) {
     using namespace pelvora;
     const QString text = fuzz::textOf(data, size);
     fuzz::tolerate<FormatError>([&] {

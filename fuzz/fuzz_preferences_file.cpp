@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(preferences_file) {
     using namespace pelvora;
     const JsonFilePreferences::Parsed parsed = JsonFilePreferences::parse(fuzz::bytesOf(data, size));
     const JsonFilePreferences::Parsed again =

@@ -19,7 +19,7 @@ void readToken(const QString& token) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PELVORA_FUZZ_TARGET(stored_token) {
     using namespace pelvora;
     const QByteArray stored = fuzz::bytesOf(data, size);
     if (const std::optional<QString> token = SecureSessionStore::unscramble(stored))
