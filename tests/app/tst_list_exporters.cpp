@@ -8,6 +8,7 @@
 #include "features/lists/list_export_entry.h"
 #include "model/loans/loan_words.h"
 #include "reports/export/export_columns_dialog.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
@@ -49,13 +50,6 @@ FundPermissions readOnly(AccessLevel FundPermissions::*section, AccessLevel leve
     FundPermissions p;
     p.*section = level;
     return makeFundPermissions(false, p);
-}
-
-bool hasLabel(const QWidget* root, const QString& text) {
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        if (label->text() == text)
-            return true;
-    return false;
 }
 
 } // namespace

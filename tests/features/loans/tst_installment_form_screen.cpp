@@ -12,6 +12,7 @@
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
 #include "support/fakes/fake_loan_repository.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
@@ -77,13 +78,6 @@ QString changes(const std::optional<QList<ScheduledInstallment>>& others) {
     for (const ScheduledInstallment& i : *others)
         out << QStringLiteral("(%1, %2)").arg(i.id).arg(i.amount);
     return out.join(QLatin1Char(' '));
-}
-
-bool hasLabel(const QWidget* root, const QString& text) {
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        if (label->text() == text)
-            return true;
-    return false;
 }
 
 QAbstractButton* buttonLabelled(QWidget* root, const QString& text) {

@@ -16,6 +16,7 @@
 #include "model/requests/request_words.h"
 #include "support/fakes/fake_request_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
+#include "support/harness/find_widgets.h"
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
@@ -62,13 +63,6 @@ FundPermissions managerAccess() {
     p.members = AccessLevel::readWrite;
     p.deposits = AccessLevel::readWrite;
     return makeFundPermissions(false, p);
-}
-
-bool hasLabel(QWidget* root, const QString& text) {
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        if (label->text() == text)
-            return true;
-    return false;
 }
 
 enum class RequestListWaiting { statistics, reject, remove, formSave };

@@ -3,6 +3,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/forms/form_field.h"
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +15,14 @@ template <class B = AsyncTextButton> B* buttonLabelled(QWidget* root, const QStr
         if (button->text() == text)
             return button;
     return nullptr;
+}
+
+// Whether a label under `root` shows exactly `text`.
+inline bool hasLabel(const QWidget* root, const QString& text) {
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->text() == text)
+            return true;
+    return false;
 }
 
 // The form field that frames an editor; null when it stands in none.
