@@ -79,16 +79,6 @@ bool listSettled(FundNotificationListScreen* screen) {
     return spinUntil([&] { return screen->model() && !screen->model()->loading(); }, 15000);
 }
 
-template <typename T> T* onTop(KitWindow& kit) {
-    T* found = nullptr;
-    spinUntil([&] {
-        QWidget* top = kit.topContent();
-        found = top ? (qobject_cast<T*>(top) ? qobject_cast<T*>(top) : top->findChild<T*>()) : nullptr;
-        return found != nullptr;
-    });
-    return found;
-}
-
 void confirmOnTop(KitWindow& kit) {
     auto* dialog = onTop<ListActionDialog>(kit);
     QVERIFY(dialog);

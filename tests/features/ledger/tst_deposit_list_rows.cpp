@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
 

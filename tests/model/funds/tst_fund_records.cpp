@@ -12,6 +12,7 @@
 #include <optional>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace pelvora;
+using namespace pelvora::test;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/di_container.h"
+#include "support/harness/spin_until.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/navigator.h"
@@ -64,6 +65,13 @@ template <class D> D* topDialog(const KitWindow& kit) {
     if (auto* dialog = qobject_cast<D*>(top))
         return dialog;
     return top ? top->findChild<D*>() : nullptr;
+}
+
+// topDialog, waited for within spinUntil's bound; null when it does not come.
+template <class D> D* onTop(const KitWindow& kit) {
+    D* found = nullptr;
+    spinUntil([&] { return (found = topDialog<D>(kit)) != nullptr; });
+    return found;
 }
 
 } // namespace pelvora::test
