@@ -246,7 +246,7 @@ Json memberSortRow(const Member& member, const MemberFigures& figures) {
     return out;
 }
 
-Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize,
+Json memberPage(const std::vector<Json>& rows, const Json& cursor, std::size_t pageSize,
                 const std::function<Json(std::int64_t id)>& row) {
     const SortKey key = sortKeyOf(cursor);
     // Each row's sort value is taken once; the sort and the seek compare these.

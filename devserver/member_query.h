@@ -27,7 +27,7 @@ Json memberSortRow(const Member& member, const MemberFigures& figures);
 // {"membershipNumber":{…}}, … with "desc"), ties broken by id: `rows` holds their sort rows, and only the
 // page's members are written in full, by `row` (given a member id). The position objects handed out are
 // {"v": last value, "id": last id}. 400 on a malformed cursor.
-Json memberPage(std::vector<Json> rows, const Json& cursor, std::size_t pageSize,
+Json memberPage(const std::vector<Json>& rows, const Json& cursor, std::size_t pageSize,
                 const std::function<Json(std::int64_t id)>& row);
 
 } // namespace pelvora::devserver

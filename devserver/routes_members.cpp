@@ -417,7 +417,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
             for (const Member* member : visibleMembers(ctx, access))
                 if (matchesMemberFilter(figures, *member, filter))
                     rows.push_back(memberSortRow(*member, figures.member(member->id)));
-            Json data = memberPage(std::move(rows), cursor, kPageSize, [&](std::int64_t id) {
+            Json data = memberPage(rows, cursor, kPageSize, [&](std::int64_t id) {
                 return rowJson(ctx.state, ctx.state.members.at(id), figures.member(id));
             });
             if (req.get_header_value("Check-Profile-Access") == "t") {

@@ -302,7 +302,8 @@ void AccountSelectionDots::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     constexpr double dot = 8;
     constexpr double gap = 6;
-    const double total = shown_.size() * dot + (shown_.size() - 1) * gap;
+    const auto count = double(shown_.size());
+    const double total = count * dot + (count - 1) * gap;
     const double start = (width() - total) / 2;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QColor ring = theme::color(theme::accounts::dot);
@@ -311,7 +312,7 @@ void AccountSelectionDots::paintEvent(QPaintEvent*) {
         const QRectF box(x, (height() - dot) / 2, dot, dot);
         painter.setPen(QPen(ring, 1));
         QColor fill = ring;
-        fill.setAlphaF(shown_[i]);
+        fill.setAlphaF(float(shown_[i]));
         painter.setBrush(fill);
         painter.drawEllipse(box);
     }

@@ -162,7 +162,6 @@ QCoro::Task<MemberSaveOutcome> saveMemberForm(std::shared_ptr<MemberSaveHost> ho
     }
     auto member = std::make_shared<Member>(plan.member);
     const FundId fundId(member->fundID);
-    const bool approving = plan.request == MemberSaveRequest::approval;
     std::optional<ApiException> failure;
     std::exception_ptr thrown;
     try {
@@ -193,6 +192,7 @@ QCoro::Task<MemberSaveOutcome> saveMemberForm(std::shared_ptr<MemberSaveHost> ho
     if (!failure)
         co_return MemberSaveOutcome{};
 
+    const bool approving = plan.request == MemberSaveRequest::approval;
     if (failure->statusCode == memberUserLinkedStatus && (plan.mobile || approving)) {
         if (!host->isShown())
             std::rethrow_exception(thrown);
