@@ -81,7 +81,7 @@ MemberFormUseCases formDemoUseCases() {
     return {GetMemberDetailsUseCase(members),   GetNextMembershipNumberUseCase(members),
             SaveMemberUseCase(members),         UpdateMemberProfileUseCase(members),
             UploadMemberAvatarUseCase(members), DeleteMemberAvatarUseCase(members),
-            ApproveJoinRequestUseCase(nullptr)};
+            ApproveJoinRequestUseCase(nullptr), ProposeMembershipNumberUseCase(members)};
 }
 
 TokenFundClaim formDemoClaim(AccessLevel members, bool all) {

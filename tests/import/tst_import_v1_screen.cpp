@@ -13,7 +13,13 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 
+#include "core/l10n/persian_text.h"
+
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace pelvora;
@@ -172,13 +178,45 @@ private slots:
                                              "دارید؟")}));
     }
 
-    // Without the backup key the import entry says the import is not set up here.
+    // Without a usable backup key the import entry says the import is not set up here, and why: the
+    // environment variable that gives the key, missing or not a key.
     void notSetUp_data() {
+        QTest::addColumn<QString>("keySetting");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no key") << QString() << QStringLiteral("تعریف نشده است");
+        QTest::newRow("blanks") << QStringLiteral("  ") << QStringLiteral("تعریف نشده است");
+        QTest::newRow("not hex") << QStringLiteral("zz112233445566778899aabbccddeeff")
+                                 << QStringLiteral("کلید درستی نیست");
+        QTest::newRow("too short") << QStringLiteral("0011") << QStringLiteral("کلید درستی نیست");
+    }
+    void notSetUp() {
+        QFETCH(QString, keySetting);
+        QFETCH(QString, why);
+        test::KitWindow window;
+        window.navigator->pushRoute(new QLabel(QStringLiteral("تنظیمات صندوق")));
+        auto* page = makeImportNotSetUpPage(keySetting);
+        window.navigator->pushRoute(page);
+        test::KitWindow::settle();
+        auto* text = page->findChild<QLabel*>(QStringLiteral("importNotSetUpText"));
+        QVERIFY(text && text->isVisible());
+        QVERIFY(text->text().startsWith(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه")));
+        QVERIFY(text->text().contains(QStringLiteral("PELVORA_BACKUP_KEY")));
+        QVERIFY2(text->text().contains(why), qPrintable(text->text()));
+        QVERIFY(!text->text().contains(QStringLiteral("تنظیمات برنامه"))); // no such setting exists
+        // Its "بازگشت" leaves it.
+        auto* back = page->findChild<QPushButton*>();
+        QVERIFY(back && back->text() == QStringLiteral("بازگشت"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(test::spinUntil([&window] { return window.navigator->depth() == 1; }));
+    }
+
+    // The program's page: the screen with a key, else the page without one.
+    void pageFollowsTheService_data() {
         QTest::addColumn<bool>("withKey");
         QTest::newRow("no key") << false;
         QTest::newRow("a key") << true;
     }
-    void notSetUp() {
+    void pageFollowsTheService() {
         QFETCH(bool, withKey);
         test::KitWindow window;
         DiContainer::instance().registerSingleton<ImportV1Service>([withKey](DiContainer&) {
@@ -190,10 +228,59 @@ private slots:
         std::unique_ptr<QWidget> page(makeImportV1Page(3, QStringLiteral("صندوق")));
         QCOMPARE(page->objectName(),
                  withKey ? QStringLiteral("importV1Screen") : QStringLiteral("importNotSetUpPage"));
-        if (!withKey)
-            QVERIFY(page->findChild<QLabel*>(QStringLiteral("importNotSetUpText"))
-                        ->text()
-                        .startsWith(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه")));
+    }
+
+    // The conditions are read under a font with Latin digit shapes: every number in them is written in
+    // Persian digits, their own numbers too.
+    void conditionsInPersianDigits() {
+        Fixture f;
+        const QList<QLabel*> rows =
+            f.screen->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^condition")));
+        QCOMPARE(rows.size(), 10);
+        for (QLabel* row : rows) {
+            const int number = row->objectName().mid(9).toInt();
+            QTextDocument shown;
+            shown.setHtml(row->text());
+            const QString text = shown.toPlainText();
+            QVERIFY2(text.startsWith(toPersianDigits(QString::number(number)) + QStringLiteral(". ")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(text));
+        }
+    }
+
+    // In a window of 1280 × 800 or 700 × 800 the whole card, its upload button too, stands above the bottom
+    // bar before any scrolling; in a small window the page scrolls to it.
+    void uploadButtonShownWithoutScrolling_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("shownAtOnce");
+        QTest::newRow("1280 × 800") << QSize(1280, 800) << true;
+        QTest::newRow("700 × 800") << QSize(700, 800) << true;
+        QTest::newRow("700 × 500") << QSize(700, 500) << false;
+    }
+    void uploadButtonShownWithoutScrolling() {
+        QFETCH(QSize, window);
+        QFETCH(bool, shownAtOnce);
+        Fixture f;
+        f.window.window->resize(window);
+        test::KitWindow::settle();
+        auto* scroll = f.screen->findChild<QScrollArea*>(QStringLiteral("importScroll"));
+        QVERIFY(scroll);
+        QWidget* viewport = scroll->viewport();
+        const auto buttonInView = [&] {
+            const QRect button(f.screen->uploadButton()->mapTo(viewport, QPoint(0, 0)),
+                               f.screen->uploadButton()->size());
+            return viewport->rect().contains(button);
+        };
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QCOMPARE(buttonInView(), shownAtOnce);
+        // Every condition is shown whole at its width.
+        for (QLabel* row : f.screen->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^condition"))))
+            QVERIFY(row->height() >= row->heightForWidth(row->width()));
+        if (!shownAtOnce) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            test::KitWindow::settle();
+            QVERIFY(buttonInView());
+        }
     }
 
     // The account chosen is remembered for the next import of the fund.

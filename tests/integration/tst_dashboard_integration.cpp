@@ -1,6 +1,7 @@
-// The dashboard against the development server (a child process): signed in as the demo user, the demo fund's
-// dashboard shows the member strip and the statistics cards of the member remembered for the fund; a tap
-// beside the middle moves to the next member and the cards change to that member's figures.
+// The dashboard against the development server (a child process), driven by clicks: signed in as the demo
+// user, the demo fund's dashboard shows the member strip and the statistics cards of the member remembered
+// for the fund; a tap beside the middle moves to the next member and the cards change to that member's
+// figures.
 #include "api/funds/fund_account_api.h"
 #include "api/members/member_api.h"
 #include "core/base/di_container.h"
@@ -13,6 +14,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 
@@ -93,13 +95,15 @@ private slots:
         claim.memberId = fund_->member.id;
         claim.permissions = fund_->member.permissions;
         auto* screen = new DashboardScreen(DashboardUseCases::fromContainer(), claim, fund_, false, {});
+        kit.navigator->pushRoute(new QLabel(QStringLiteral("home")));
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
 
         // The demo user manages the fund: both tabs, opened on the accounts; then the members.
         QVERIFY(screen->tabRow());
         QVERIFY(screen->accountsShown());
-        screen->selectTab(false);
+        QVERIFY(clickShown(screen, QStringLiteral("اعضا")));
+        QVERIFY(spinUntil([&] { return !screen->accountsShown() && screen->memberTab(); }));
         DashboardMemberTab* tab = screen->memberTab();
         QVERIFY(tab);
         DashboardMemberStrip* strip = tab->pane()->strip();
@@ -113,15 +117,16 @@ private slots:
 
         // A tap left of the middle: the next member in right to left.
         const QPoint left(static_cast<int>(strip->width() / 2.0 - strip->itemExtent()), strip->height() / 2);
-        QTest::mouseClick(strip, Qt::LeftButton, {}, left);
+        clickWidget(strip, left);
         const qint64 next = listed[4].id;
         QVERIFY(spinUntil(
             [&] { return tab->statistics() && tab->statistics()->memberID == next && !tab->isLoading(); }));
         QCOMPARE(strip->middleIndex(), 4);
         expectCardsOf(tab, next);
 
-        // Leaving the dashboard remembers the member now in the middle.
-        kit.navigator->pop();
+        // Leaving the dashboard (the back key) remembers the member now in the middle.
+        pressKey(Qt::Key_Escape);
+        QVERIFY(spinUntil([&] { return kit.navigator->depth() == 1; }));
         KitWindow::settle();
         QVERIFY(spinUntil([&] {
             return members_->readLastDashboardMember(FundId(fund_->id)) == std::optional<qint64>(next);

@@ -1,39 +1,43 @@
-// The deposits list, its form and its search against the development server (a child process): a deposit
-// for two members with months reloads the list with both rows, a withdrawal for one is placed with the sum
-// falling, its edit moves the sum by the difference, a tracking-code and a payment-date search, a delete,
-// and the member's deposit figure on the server following every step.
+// The deposits list, its form and its search against the development server (a child process), driven as a
+// user does: a deposit for two members picked in the member picker, with its account chosen in the
+// drop-down and the current month, reloads the list with both rows; a withdrawal for one is placed with the
+// sum falling; its edit through the row menu moves the sum by the difference; the placed figures agree with
+// a reload; a tracking-code search by Enter and a payment-date search through the date pickers; a delete
+// through the row menu and its confirmation; the member's deposit figure on the server following every step.
 #include "api/funds/fund_account_api.h"
 #include "api/funds/fund_use_cases.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
-#include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposits/deposit_form_screen.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
-#include "features/ledger/deposits/deposit_search_body.h"
+#include "features/ledger/deposits/deposit_search_dialog.h"
+#include "features/ledger/ledger_texts.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/members/picker/member_picker_dialog.h"
+#include "features/members/picker/member_picker_state.h"
 #include "features/members/picker/member_select_field.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
+#include "support/harness/row_menus.h"
+#include "support/harness/shown_rows.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/month_range_picker.h"
 #include "ui_kit/forms/number_fields.h"
+#include "ui_kit/lists/list_texts.h"
 
 #include <QLineEdit>
-#include <QMap>
-#include <QSet>
 #include <QtTest>
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-namespace {} // namespace
 
 class TestDepositScreensIntegration : public QObject {
     Q_OBJECT
@@ -45,21 +49,54 @@ class TestDepositScreensIntegration : public QObject {
     std::shared_ptr<FundAccountApi> accounts_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<MyFund> fund_;
+    TestFunctionsRun ran_;
+    bool failed_ = false; // the route coverage is checked only after a full run that passed
 
     qint64 memberDeposit(qint64 memberId) {
         return runTask(members_->fetchMemberStatistics(FundId(fund_->id), memberId)).depositBalance();
     }
-    static ListStatistics shown(DepositListScreen* screen) { return *screen->statistics()->statistics(); }
-    // The form the list pushed, once it is on top (and loaded when it edits).
+    static QString money(qint64 rials) { return formatMoney(Currency::rial, rials); }
+    DepositListScreen* openList(KitWindow& kit) {
+        DepositListUseCases useCases{FetchDepositPageUseCase(deposits_),
+                                     GetDepositStatisticsUseCase(deposits_),
+                                     DeleteDepositUseCase(deposits_),
+                                     GetDepositSortUseCase(deposits_),
+                                     SetDepositSortUseCase(deposits_, settings_),
+                                     GetCurrencyUseCase(settings_)};
+        SectionPageRequest request;
+        request.section = DrawerMenuItem::deposits;
+        request.claim = TokenFundClaim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};
+        request.fund = fund_;
+        auto* list = new DepositListScreen(useCases, request);
+        kit.navigator->pushRoute(list);
+        return list;
+    }
+    // The form the list pushed, once it is on top, loaded when it edits, with its accounts there.
     static DepositFormScreen* formOnTop(KitWindow& kit) {
         DepositFormScreen* form = nullptr;
         spinUntil([&] {
             form = qobject_cast<DepositFormScreen*>(kit.topContent());
-            return form && (form->isNew() || form->isLoaded()) && form->account();
+            return form && (form->isNew() || form->isLoaded()) && form->accountField()->isChoosable();
         });
         return form;
     }
-    static void save(DepositFormScreen* form) { form->saveButton()->click(); }
+    // A tap on the member field, each name typed into the picker's search and the row of that member (by
+    // its membership number: names repeat) ticked, then "تاییـد"; true once the picker has closed.
+    static bool pickMembers(KitWindow& kit, DepositFormScreen* form, const QList<MemberBrief>& members) {
+        clickThroughWindow(form->memberField()->lineEdit());
+        QPointer<MemberPicker> picker = onTop<MemberPicker>(kit);
+        if (!picker)
+            return false;
+        for (const MemberBrief& member : members) {
+            clickThroughWindow(picker->searchField());
+            retypeText(memberFullName(member));
+            if (!clickRow(picker, member_picker_texts::membershipNumber + QLatin1Char(' ') +
+                                      QString::number(member.membershipNumber)))
+                return false;
+        }
+        return clickShown(picker->window(), member_picker_texts::confirm) &&
+               spinUntil([&] { return form->members().size() == members.size(); });
+    }
     static bool sumSettlesAt(DepositListScreen* screen, qint64 count, qint64 sum) {
         return spinUntil(
             [&] {
@@ -68,6 +105,13 @@ class TestDepositScreensIntegration : public QObject {
                        !screen->model()->loading();
             },
             15000);
+    }
+    // The rows of the list now whose amount cell shows `rials`.
+    static int rowsShowing(DepositListScreen* list, qint64 rials) {
+        int n = 0;
+        for (const QStringList& row : shownRowTexts(list))
+            n += row.contains(money(rials)) ? 1 : 0;
+        return n;
     }
 
 private slots:
@@ -81,12 +125,28 @@ private slots:
         fund_ = device_->fund;
         QVERIFY(fund_);
     }
+    void init() { ran_.markCurrent(); }
+    void cleanup() { failed_ = failed_ || QTest::currentTestFailed(); }
     void cleanupTestCase() {
         deposits_.reset();
         members_.reset();
         accounts_.reset();
         device_.reset();
-        QVERIFY(server_.stop().clean());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        if (failed_ || !ran_.all(*this))
+            return;
+        const QString base = QStringLiteral("/v1/fund/\\d+/deposit");
+        const QStringList calls{"GET " + base,
+                                "GET " + base + "/statistics",
+                                "GET " + base + "/\\d+",
+                                "POST " + base,
+                                "PUT " + base + "/\\d+",
+                                "DELETE " + base + "/\\d+",
+                                "GET /v1/fund/\\d+/account",
+                                "GET /v1/fund/\\d+/member/summary"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     void depositsThroughTheScreens() {
@@ -96,21 +156,9 @@ private slots:
         putService(std::make_shared<GetCurrencyUseCase>(settings_));
         putService<FundAccountRepository>(accounts_);
         putService<MemberRepository>(members_);
-
-        DepositListUseCases useCases{FetchDepositPageUseCase(deposits_),
-                                     GetDepositStatisticsUseCase(deposits_),
-                                     DeleteDepositUseCase(deposits_),
-                                     GetDepositSortUseCase(deposits_),
-                                     SetDepositSortUseCase(deposits_, settings_),
-                                     GetCurrencyUseCase(settings_)};
-        SectionPageRequest request;
-        request.section = DrawerMenuItem::deposits;
-        request.claim = TokenFundClaim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};
-        request.fund = fund_;
-        auto* list = new DepositListScreen(useCases, request);
-        kit.navigator->pushRoute(list);
+        DepositListScreen* list = openList(kit);
         QVERIFY(listSettled(list));
-        const ListStatistics start = shown(list);
+        const ListStatistics start = *list->statistics()->statistics();
         const qint64 startSum = start.totals.value(0).value_or(0);
 
         // Two members of the seeded rows.
@@ -118,93 +166,127 @@ private slots:
         for (const DepositListItem& row : list->rows()) {
             if (!row.member || row.member->withdrawalDate || two.contains(makeMemberBrief(row.memberID, {})))
                 continue;
-            MemberBrief brief = makeMemberBrief(
+            two.append(makeMemberBrief(
                 row.memberID, row.member->profile.value_or(PersonName{}),
-                {.membershipNumber = row.member->membershipNumber, .withdrawalDate = std::nullopt});
-            two.append(brief);
+                {.membershipNumber = row.member->membershipNumber, .withdrawalDate = std::nullopt}));
             if (two.size() == 2)
                 break;
         }
         QCOMPARE(two.size(), 2);
         const qint64 firstBefore = memberDeposit(two[0].id);
 
-        // A deposit for both, "فروردین تا خرداد": the list reloads with both rows.
-        runGuarded(list, list->addEntry(false), QStringLiteral("add deposit"));
+        // A deposit of 100,000 for both into the second account, for the current month: the total shows
+        // 200,000, and the list reloads with both rows.
+        QVERIFY(clickFabEntry(list, ledger_texts::registerDeposit));
         DepositFormScreen* form = formOnTop(kit);
         QVERIFY(form);
-        const int year = jalaliToday().year();
-        form->memberField()->applyPicked(two);
-        form->amountField()->setAmount(100000);
-        form->monthsField()->setRange({JalaliDate(year, 1, 1), JalaliDate(year, 3, 31)});
-        form->trackingCodeEdit()->setText(QStringLiteral("E2E-TWO"));
-        QCOMPARE(form->totalEdit()->text(), formatMoney(Currency::rial, 200000));
-        save(form);
+        QVERIFY(pickMembers(kit, form, two));
+        QCOMPARE(form->members().size(), 2);
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("100000")));
+        QCOMPARE(form->totalEdit()->text(), money(200000));
+        QVERIFY(form->totalField()->isVisible());
+        const QList<FundAccountRef> choices = form->accountField()->accounts();
+        QVERIFY(choices.size() >= 2);
+        QVERIFY(chooseInField(form, ledger_texts::account, choices[1].title));
+        QCOMPARE(form->account()->id, choices[1].id);
+        QVERIFY(tapField(form, picker_texts::monthRangeLabel));
+        auto* months = onTop<MonthRangePickerDialog>(kit);
+        QVERIFY(months);
+        QVERIFY(clickShown(months, picker_texts::thisMonth));
+        QVERIFY(clickShown(months, picker_texts::confirm));
+        QVERIFY(spinUntil([&] { return form->monthsField()->range().size() == 2; }));
+        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-TWO")));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(sumSettlesAt(list, start.count + 2, startSum + 200000));
-        int both = 0;
-        for (const DepositListItem& row : list->rows())
-            if (row.trackingCode == QStringLiteral("E2E-TWO"))
-                ++both;
-        QCOMPARE(both, 2);
         QCOMPARE(memberDeposit(two[0].id), firstBefore + 100000);
+        DepositFilter byCode;
+        byCode.trackingCode = QStringLiteral("E2E-TWO");
+        const DepositPage made = runTask(deposits_->fetchDepositPage(
+            FundId(fund_->id), byCode, firstDepositCursor(DepositSortItem::newest)));
+        QCOMPARE(made.items.size(), 2);
+        for (const DepositListItem& row : made.items) {
+            QCOMPARE(row.fundAccountID, choices[1].id);
+            QVERIFY(row.forDate);
+            QCOMPARE(row.forDate->first.month(), jalaliToday().month());
+        }
 
-        // A withdrawal for one: placed, red, the sum falls.
-        runGuarded(list, list->addEntry(true), QStringLiteral("add withdrawal"));
+        // A withdrawal of 31,700 for the first: placed, not reloaded, the sum falls.
+        QVERIFY(clickFabEntry(list, ledger_texts::registerWithdrawal));
         form = formOnTop(kit);
         QVERIFY(form);
         QVERIFY(!form->monthsField());
-        form->memberField()->applyPicked({two[0]});
-        form->amountField()->setAmount(30000);
-        form->trackingCodeEdit()->setText(QStringLiteral("E2E-OUT"));
+        QVERIFY(pickMembers(kit, form, {two[0]}));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("31700")));
+        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-OUT")));
         const int listKey = list->listKey();
-        save(form);
-        QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 170000));
-        QCOMPARE(list->listKey(), listKey); // placed, not reloaded
-        int out = -1;
-        QVERIFY(spinUntil([&] {
-            for (int i = 0; i < list->rows().size(); ++i)
-                if (list->rows().at(i).trackingCode == QStringLiteral("E2E-OUT"))
-                    out = i;
-            return out >= 0;
-        }));
-        QCOMPARE(list->rows().at(out).amount, -30000);
-        QCOMPARE(memberDeposit(two[0].id), firstBefore + 70000);
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
+        QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 200000 - 31700));
+        QCOMPARE(list->listKey(), listKey);
+        QVERIFY(spinUntil([&] { return rowsShowing(list, -31700) == 1; }));
+        QCOMPARE(memberDeposit(two[0].id), firstBefore + 100000 - 31700);
 
-        // Its amount edited: the sum moves by the difference.
-        runGuarded(list, list->openDepositAt(out), QStringLiteral("edit withdrawal"));
+        // Its amount edited through the row menu: the form loads it, and the sum moves by the difference.
+        QVERIFY(chooseRowAction(list, money(-31700), QStringLiteral("ویرایش")));
         form = formOnTop(kit);
         QVERIFY(form);
-        QCOMPARE(form->amountField()->amount(), std::optional<qint64>(30000));
-        form->amountField()->setAmount(50000);
-        save(form);
-        QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 150000));
-        QCOMPARE(memberDeposit(two[0].id), firstBefore + 50000);
+        QCOMPARE(form->amountField()->amount(), std::optional<qint64>(31700));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("52300")));
+        QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
+        QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 200000 - 52300));
+        QCOMPARE(rowsShowing(list, -52300), 1);
+        QCOMPARE(memberDeposit(two[0].id), firstBefore + 100000 - 52300);
 
-        // Searches: the tracking code, then today's payment dates.
-        DepositSearchInput byCode;
-        byCode.trackingCode = QStringLiteral("E2E-TWO");
-        list->applySearch(std::get<DepositFilter>(buildDepositFilter(byCode, list->filter(), true)));
+        // The placed figures agree with a reload: the deposits chip on and off again reloads twice.
+        const ListStatistics placed = *list->statistics()->statistics();
+        QVERIFY(clickShown(list, ledger_texts::depositsChip));
+        QVERIFY(spinUntil([&] { return list->kinds() == DepositKinds::depositsOnly; }));
+        QVERIFY(listSettled(list));
+        QVERIFY(clickShown(list, ledger_texts::depositsChip));
+        QVERIFY(spinUntil([&] { return list->listKey() > listKey + 1; }));
+        QVERIFY(sumSettlesAt(list, placed.count, *placed.totals.value(0)));
+
+        // A search by the tracking code, typed and sent with Enter.
+        QVERIFY(clickShown(list, list_texts::search));
+        auto* search = onTop<DepositSearchDialog>(kit);
+        QVERIFY(search);
+        QVERIFY(fillField(search, ledger_texts::trackingCode, QStringLiteral("E2E-TWO")));
+        pressKey(Qt::Key_Return);
         QVERIFY(sumSettlesAt(list, 2, 200000));
-        DepositSearchInput byDate;
-        byDate.paymentDateFrom = jalaliDateText(jalaliToday(), false);
-        byDate.paymentDateTo = byDate.paymentDateFrom;
-        list->applySearch(std::get<DepositFilter>(buildDepositFilter(byDate, list->filter(), true)));
+        QCOMPARE(rowsShowing(list, 100000), 2);
+
+        // Today's payments, through both date pickers' "امروز", the code typed away: the three entries are
+        // among them.
+        QVERIFY(clickShown(list, list_texts::search));
+        search = onTop<DepositSearchDialog>(kit);
+        QVERIFY(search);
+        QVERIFY(fillField(search, ledger_texts::trackingCode, QString()));
+        for (const QString& label : {QStringLiteral("تاریخ از"), QStringLiteral("تاریخ تا")}) {
+            QVERIFY(tapField(search, label));
+            auto* picker = onTop<JalaliDatePickerDialog>(kit);
+            QVERIFY(picker);
+            QVERIFY(clickShown(picker, picker_texts::today));
+            QVERIFY(clickShown(picker, picker_texts::confirm));
+            QVERIFY(spinUntil([&] {
+                return !qobject_cast<QLineEdit*>(textEditorOf(shownField(search, label)))->text().isEmpty();
+            }));
+        }
+        QVERIFY(clickShown(search, list_texts::search));
         QVERIFY(spinUntil([&] {
             const std::optional<ListStatistics>& s = list->statistics()->statistics();
-            return s && s->count >= 3 && list->model() && !list->model()->loading();
+            return list->filter().paymentDate && s && s->count >= 3 && !list->model()->loading();
         }));
+        QVERIFY(!list->filter().trackingCode);
+        QCOMPARE(rowsShowing(list, -52300), 1);
 
-        // A delete: the withdrawal goes, and with it its effect on the member.
-        int at = -1;
-        for (int i = 0; i < list->rows().size(); ++i)
-            if (list->rows().at(i).trackingCode == QStringLiteral("E2E-OUT"))
-                at = i;
-        QVERIFY(at >= 0);
-        const qint64 dayCount = shown(list).count;
-        runGuarded(list, list->deleteDepositAt(at), QStringLiteral("delete"));
-        ListActionDialog* confirm = nullptr;
-        QVERIFY(spinUntil([&] { return (confirm = qobject_cast<ListActionDialog*>(kit.topContent())); }));
-        confirm->confirmButton()->click();
-        QVERIFY(spinUntil([&] { return shown(list).count == dayCount - 1; }, 15000));
+        // A delete through the row menu and its confirmation: the withdrawal goes, and with it its effect on
+        // the member.
+        const qint64 dayCount = list->statistics()->statistics()->count;
+        QVERIFY(chooseRowAction(list, money(-52300), ledger_texts::remove));
+        auto* confirm = onTop<ListActionDialog>(kit);
+        QVERIFY(confirm);
+        QVERIFY(clickShown(confirm, ledger_texts::remove));
+        QVERIFY(spinUntil([&] { return list->statistics()->statistics()->count == dayCount - 1; }));
+        QVERIFY(spinUntil([&] { return rowsShowing(list, -52300) == 0; }));
         QCOMPARE(memberDeposit(two[0].id), firstBefore + 100000);
     }
 };

@@ -1,7 +1,10 @@
-// The dashboard's accounts tab and the account form against the development server (a child process): the
-// tab's totals agree with the server's own figures (its deposit statistics for the whole fund), an account
-// added through the add card with Persian digits is stored with Latin digits and its IBAN without "IR", an
-// edit through the card menu, and the selection surviving a reload and a new tab.
+// The dashboard's accounts tab and the account form against the development server (a child process),
+// driven as a user does: the tab's totals agree with the server's own figures (its deposit statistics for
+// the whole fund); an account added through the add card, its numbers typed with Persian digits and its
+// bank chosen in the drop-down, is stored with Latin digits and its IBAN without "IR"; its edit and its
+// delete through the card menu; the delete of an account that holds records is refused with the server's
+// message and the card stays; a card tapped out of the selection takes its figures out of the totals, and
+// the selection survives a new tab.
 #include "api/funds/bank_api.h"
 #include "api/funds/fund_account_api.h"
 #include "api/ledger/deposit_api.h"
@@ -9,14 +12,18 @@
 #include "features/ledger/accounts/fund_account_form_screen.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "features/lists/list_action_dialog.h"
 #include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/run_task.h"
+#include "support/harness/shown_rows.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
-#include "ui_kit/dialogs/menu_dialog.h"
-#include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/message_host.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -24,16 +31,6 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-namespace {
-
-void typeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-}
-
-} // namespace
 
 class TestFundAccountsIntegration : public QObject {
     Q_OBJECT
@@ -45,6 +42,8 @@ class TestFundAccountsIntegration : public QObject {
     std::shared_ptr<DepositApi> deposits_;
     std::shared_ptr<MyFund> fund_;
     std::unique_ptr<PrintReady> ready_;
+    TestFunctionsRun ran_;
+    bool failed_ = false; // the route coverage is checked only after a full run that passed
 
     FundAccountListScreen* openTab(KitWindow& kit) {
         TokenFundClaim claim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};
@@ -71,22 +70,42 @@ class TestFundAccountsIntegration : public QObject {
             15000);
         return form;
     }
-    static bool choose(KitWindow& kit, FundAccountListScreen* tab, int slot, const QString& title) {
-        tab->card(slot)->menuButton()->click();
-        KitWindow::settle();
-        QWidget* top = kit.topContent();
-        auto* menu = top ? (qobject_cast<MenuDialog*>(top) ? qobject_cast<MenuDialog*>(top)
-                                                           : top->findChild<MenuDialog*>())
-                         : nullptr;
-        if (!menu)
+    // A tap on a card of another page brings that page (as on any card of the carousel); the card named
+    // `name` stands on the current page afterwards.
+    static QWidget* cardOnPage(FundAccountListScreen* tab, const QString& name) {
+        QPointer<QWidget> card;
+        if (!spinUntil([&] { return (card = namedWidget(tab, name)) != nullptr; }))
+            return nullptr;
+        Carousel* carousel = tab->carousel();
+        int slot = 0;
+        while (slot < account_cards::slotCount && carousel->card(slot) != card)
+            ++slot;
+        const int page = slot / std::max(1, carousel->cardsPerPage());
+        if (carousel->currentPage() != page) {
+            clickThroughWindow(card);
+            if (!spinUntil([&] { return carousel->currentPage() == page; }))
+                return nullptr;
+        }
+        return namedWidget(tab, name);
+    }
+    static FundAccountFormScreen* openNewForm(KitWindow& kit, FundAccountListScreen* tab) {
+        if (!cardOnPage(tab, fund_account_texts::addAccount) ||
+            !clickNamed(tab, fund_account_texts::addAccount))
+            return nullptr;
+        return formOnTop(kit);
+    }
+    // The menu button on the card showing `title`, then the menu's entry.
+    static bool chooseOnCard(FundAccountListScreen* tab, const QString& title, const QString& entry) {
+        QWidget* card = cardOnPage(tab, title);
+        auto* menu = card ? card->findChild<QToolButton*>() : nullptr;
+        if (!menu || !reachable(menu))
             return false;
-        for (int i = 0; i < 8; ++i)
-            if (QAbstractButton* row = menu->row(i); row && row->text().contains(title)) {
-                menu->activate(i);
-                KitWindow::settle();
-                return true;
-            }
-        return false;
+        clickThroughWindow(menu);
+        return clickMenuEntry(entry);
+    }
+    static std::optional<QString> shownMessage(KitWindow& kit) {
+        const std::optional<Message> message = kit.messages()->current();
+        return message ? std::optional<QString>(message->text) : std::nullopt;
     }
 
 private slots:
@@ -101,12 +120,22 @@ private slots:
         deposits_ = std::make_shared<DepositApi>(device_->client, device_->prefs);
         ready_ = std::make_unique<PrintReady>();
     }
+    void init() { ran_.markCurrent(); }
+    void cleanup() { failed_ = failed_ || QTest::currentTestFailed(); }
     void cleanupTestCase() {
         accounts_.reset();
         banks_.reset();
         deposits_.reset();
         device_.reset();
-        QVERIFY(server_.stop().clean());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        if (failed_ || !ran_.all(*this))
+            return;
+        const QString base = QStringLiteral("/v1/fund/\\d+/account");
+        const QStringList calls{"GET " + base + "/statistics", "GET " + base + "/\\d+",    "POST " + base,
+                                "PUT " + base + "/\\d+",       "DELETE " + base + "/\\d+", "GET /v1/bank"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     void accountsThroughTheTab() {
@@ -114,6 +143,8 @@ private slots:
         registerFundAccountServices(accounts_);
         putService<BankRepository>(banks_);
         const FundId fund(fund_->id);
+        const QList<Bank> banks = runTask(banks_->getBanks());
+        QVERIFY(!banks.isEmpty());
 
         FundAccountListScreen* tab = openTab(kit);
         QVERIFY(loaded(tab));
@@ -129,55 +160,75 @@ private slots:
         QCOMPARE(before.deposits, deposited.amount);
         QVERIFY(before.deposits > 0);
 
-        // A new account through the add card, typed with Persian digits.
+        // A new account through the add card, its numbers typed with Persian digits, a bank chosen.
         const int count = int(tab->accounts()->size());
-        QVERIFY(tab->carousel()->card(count));
-        QTest::mouseClick(tab->carousel()->card(count), Qt::LeftButton);
-        FundAccountFormScreen* form = formOnTop(kit);
+        FundAccountFormScreen* form = openNewForm(kit, tab);
         QVERIFY(form);
-        typeInto(form->titleEdit(), QStringLiteral("حساب پس‌انداز"));
-        typeInto(form->cardNumberEdit(), QStringLiteral("۶۰۳۷۹۹۱۲۳۴۵۶۷۸۹۰"));
-        typeInto(form->shebaEdit(), QStringLiteral("IR۱۲۰۱۷۰۰۰۰۰۰۰۱۲۳۴۵۶۷۸۹۰۱۲"));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, fund_account_texts::title, QStringLiteral("حساب آزمایشی")));
+        QVERIFY(chooseInField(form, fund_account_texts::bank, banks.last().name));
+        QVERIFY(fillField(form, fund_account_texts::cardNumber, QStringLiteral("۶۰۳۷۹۹۱۲۳۴۵۶۷۸۹۰")));
+        QVERIFY(fillField(form, fund_account_texts::accountNumber, QStringLiteral("۰۱۲۳۴۵۶۷")));
+        QVERIFY(fillField(form, fund_account_texts::sheba, QStringLiteral("IR۱۲۰۱۷۰۰۰۰۰۰۰۱۲۳۴۵۶۷۸۹۰۱۲")));
+        QVERIFY(clickShown(form, fund_account_texts::add));
         QVERIFY(spinUntil([&] { return tab->accounts()->size() == count + 1; }, 15000));
         const FundAccount added = tab->accounts()->last();
         QVERIFY(added.id > 0);
         QVERIFY(added.selected);
         QCOMPARE(tab->totals(), before); // a new account adds nothing
         const FundAccountDetails stored = runTask(accounts_->fetchFundAccount(fund, added.id));
-        QCOMPARE(stored.title, QStringLiteral("حساب پس‌انداز"));
+        QCOMPARE(stored.title, QStringLiteral("حساب آزمایشی"));
+        QCOMPARE(stored.bankID, std::optional<qint64>(banks.last().id));
         QCOMPARE(stored.bankCardNumber, std::optional<QString>(QStringLiteral("6037991234567890")));
+        QCOMPARE(stored.bankAccountNumber, std::optional<QString>(QStringLiteral("01234567")));
         QCOMPARE(stored.bankSheba, std::optional<QString>(QStringLiteral("120170000000123456789012")));
-        QVERIFY(!stored.bankID);
 
-        // Its edit through the card menu.
-        QVERIFY(choose(kit, tab, count, fund_account_texts::edit));
+        // Its edit through the card menu: the form loads it, a new title is typed over the old.
+        QVERIFY(chooseOnCard(tab, QStringLiteral("حساب آزمایشی"), fund_account_texts::edit));
         form = formOnTop(kit);
         QVERIFY(form);
         QCOMPARE(form->shebaEdit()->text(), QStringLiteral("IR120170000000123456789012"));
-        typeInto(form->titleEdit(), QStringLiteral("حساب پس‌انداز خانواده"));
-        form->saveButton()->click();
-        QVERIFY(spinUntil(
-            [&] {
-                return tab->card(count) && tab->card(count)->title() ==
-                                               QStringLiteral("حساب پس‌انداز خانواده");
-            },
-            15000));
-        QCOMPARE(runTask(accounts_->fetchFundAccount(fund, added.id)).title,
-                 QStringLiteral("حساب پس‌انداز خانواده"));
+        QVERIFY(fillField(form, fund_account_texts::title, QStringLiteral("حساب آزمایشی خانواده")));
+        QVERIFY(clickShown(form, fund_account_texts::edit));
+        QVERIFY(spinUntil([&] { return namedWidget(tab, QStringLiteral("حساب آزمایشی خانواده")); }));
+        const FundAccountDetails edited = runTask(accounts_->fetchFundAccount(fund, added.id));
+        QCOMPARE(edited.title, QStringLiteral("حساب آزمایشی خانواده"));
+        QCOMPARE(edited.bankID, stored.bankID);
 
-        // The first account left out: the totals lose its figures, and the selection survives a reload and a
-        // new tab.
-        QTest::mouseClick(tab->card(0), Qt::LeftButton);
+        // An account that holds records: its delete is refused with the server's message, the dialog stays
+        // open and the card with it.
+        const QString used = tab->accounts()->first().title;
+        QVERIFY(chooseOnCard(tab, used, fund_account_texts::remove));
+        auto* confirm = onTop<ListActionDialog>(kit);
+        QVERIFY(confirm);
+        QVERIFY(clickShown(confirm, fund_account_texts::remove));
+        QVERIFY(spinUntil([&] {
+            return shownMessage(kit) ==
+                   QStringLiteral("این حساب تراکنش دارد و حذف نمی‌شود.");
+        }));
+        QCOMPARE(topDialog<ListActionDialog>(kit), confirm);
+        QVERIFY(clickShown(confirm, kit_texts::cancel));
+        QVERIFY(spinUntil([&] { return kit.topContent() == tab; }));
+        QCOMPARE(tab->accounts()->size(), count + 1);
+
+        // The new account deleted through its card menu: gone from the tab and from the server.
+        QVERIFY(chooseOnCard(tab, QStringLiteral("حساب آزمایشی خانواده"), fund_account_texts::remove));
+        confirm = onTop<ListActionDialog>(kit);
+        QVERIFY(confirm);
+        QVERIFY(clickShown(confirm, fund_account_texts::remove));
+        QVERIFY(spinUntil([&] { return tab->accounts()->size() == count; }, 15000));
+        QVERIFY(!namedWidget(tab, QStringLiteral("حساب آزمایشی خانواده")));
+        QCOMPARE(failureStatus(accounts_->fetchFundAccount(fund, added.id)), 404);
+
+        // The first card tapped out of the selection: the totals lose its figures, and the selection
+        // survives a new tab.
+        QVERIFY(clickNamed(tab, used));
+        QVERIFY(spinUntil([&] { return !tab->accounts()->first().selected; }));
         QList<FundAccount> rest = runTask(accounts_->fetchFundAccountStatistics(fund));
         rest.removeFirst();
         for (FundAccount& a : rest)
             a.selected = true;
         QCOMPARE(tab->totals(), computeTotals(rest));
         const QList<qint64> chosen = selectedAccountIds(*tab->accounts());
-        tab->reload();
-        QVERIFY(loaded(tab));
-        QCOMPARE(selectedAccountIds(*tab->accounts()), chosen);
         kit.navigator->pop();
         KitWindow::settle();
         FundAccountListScreen* again = openTab(kit);

@@ -1,5 +1,8 @@
-// The first-generation import against the development server: a made backup of the demo fund converted and
-// uploaded over real HTTP, its records then in the lists; refused files change nothing.
+// The first-generation import against the development server, driven as a user drives it: the fund's
+// settings, the import entry, the account and the acceptance, Qt's own open dialog typed into (cancelled
+// once, a file that is no backup, then a made backup of the demo fund), the confirmation and the upload over
+// real HTTP; the records then in the lists, on the account chosen. Refused files change nothing; without a
+// backup key the entry says why.
 
 #include "api/funds/fund_account_api.h"
 #include "api/funds/fund_use_cases.h"
@@ -13,11 +16,24 @@
 #include "api/loans/loan_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
+#include "features/funds/fund_settings/fund_settings_screen.h"
+#include "features/funds/fund_settings/import_page_factory.h"
+#include "features/funds/shell/fund_drawer.h"
+#include "features/funds/shell/fund_home_shell.h"
 #include "import/backup/backup_failure.h"
 #include "import/backup/import_v1_service.h"
+#include "import/screen/import_confirm_dialog.h"
+#include "import/screen/import_v1_screen.h"
 #include "import/v1_backup_fixture.h"
+#include "support/harness/fund_screens_device.h"
+#include "support/harness/shown_rows.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/style/app_style.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -86,6 +102,52 @@ std::string backupRows() {
     return sql;
 }
 
+const QString importEntry = QStringLiteral("انتقال اطلاعات پلورا ۱");
+const QString acceptText = QStringLiteral("شرایط بالا را می‌پذیرم.");
+const QString uploadText = QStringLiteral("بارگذاری فایل پشتیبان");
+const QString importedText = QStringLiteral("انتقال اطلاعات با موفقیت انجام شد.");
+
+// The import as the program registers it, with the backup key `key` (none: not set up on this computer).
+void registerImport(const FundScreensDevice& device, const QUrl& importBase, std::optional<QByteArray> key) {
+    putService<FundAccountRepository>(
+        std::make_shared<FundAccountApi>(device.client, device.cache, device.prefs));
+    putService(std::make_shared<ImportV1Service>(std::make_shared<ImportV1Api>(device.client, importBase),
+                                                 device.reporter, std::move(key)));
+    putService(std::make_shared<ImportPageFactory>(ImportPageFactory{openImportV1Page}));
+}
+
+// The page of type W on top of the window, once it is there.
+template <typename W> W* importPageOnTop(const KitWindow& kit) {
+    W* top = nullptr;
+    spinUntil([&] { return (top = qobject_cast<W*>(kit.topContent())) != nullptr; });
+    return top;
+}
+
+// The user home, "ورود" on the demo fund's tile, then "تنظیمات صندوق" in its drawer: the fund's settings,
+// once their import entry is shown.
+FundSettingsScreen* demoFundSettings(FundScreensDevice& device) {
+    MyFundsScreen* tab = device.openHome()->myFunds();
+    FundTile* tile = nullptr;
+    if (!spinUntil(
+            [&] { return (tile = FundScreensDevice::tileShowing(tab, demo::kFundName)) != nullptr; }) ||
+        !clickShown(tile, QStringLiteral("ورود")))
+        return nullptr;
+    auto* shell = importPageOnTop<FundHomeShell>(*device.kit);
+    if (!shell || !spinUntil([&] { return shell->claim().has_value() && reachable(shell->drawer()); }) ||
+        !clickLabel(shell->drawer(), QStringLiteral("تنظیمات صندوق")))
+        return nullptr;
+    auto* settings = importPageOnTop<FundSettingsScreen>(*device.kit);
+    if (!settings || !spinUntil([&] { return shownLabel(settings, importEntry) != nullptr; }))
+        return nullptr;
+    return settings;
+}
+
+// The text of the message bar shown now; empty when none is.
+QString shownMessage(const KitWindow& kit) {
+    const std::optional<Message> message = kit.messages()->current();
+    return message ? message->text : QString();
+}
+
 } // namespace
 
 class TestImportIntegration : public QObject {
@@ -95,7 +157,16 @@ private:
     DevServerFixture server_;
     std::unique_ptr<ImportDevice> demo_;
     qint64 fundId_ = 0;
-    qint64 accountId_ = 0;
+    QTemporaryDir files_;
+
+    // A file in the test's folder holding `bytes`; its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = files_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
 
     QList<MemberListItem> members() {
         const FetchMemberPageUseCase fetch(demo_->members);
@@ -140,13 +211,11 @@ private:
 
 private slots:
     void initTestCase() {
+        applyAppStyle(); // the screens as the program draws them
+        QVERIFY(files_.isValid());
         demo_ = server_.startSignedIn<ImportDevice>();
         QVERIFY2(demo_, qPrintable(server_.errorString()));
         fundId_ = demo_->fund->id;
-        const QList<FundAccountRef> accounts =
-            runTask(demo_->accounts->fetchFundAccountRefs(FundId(fundId_)));
-        QVERIFY(!accounts.isEmpty());
-        accountId_ = accounts.front().id;
     }
 
     void cleanupTestCase() {
@@ -179,14 +248,90 @@ private slots:
         QCOMPARE((QList<qsizetype>{members().size(), deposits().size(), loans().size()}), before);
     }
 
-    void importShowsInTheLists() {
+    // Without the backup key the import entry opens a page that says why and how the key is given; its
+    // "بازگشت" leads back to the settings.
+    void withoutAKeyTheEntrySaysWhy() {
+        FundScreensDevice user(server_, demo::kManagerMobile);
+        QVERIFY(user.signedIn);
+        registerImport(user, server_.origin(), std::nullopt);
+        FundSettingsScreen* settings = demoFundSettings(user);
+        QVERIFY(settings);
+        QVERIFY(clickLabel(settings, importEntry));
+        QWidget* page = nullptr;
+        QVERIFY(spinUntil([&] {
+            page = user.kit->topContent();
+            return page && page->objectName() == QStringLiteral("importNotSetUpPage");
+        }));
+        auto* text = page->findChild<QLabel*>(QStringLiteral("importNotSetUpText"));
+        QVERIFY(text && reachable(text));
+        QVERIFY2(text->text().contains(QStringLiteral("PELVORA_BACKUP_KEY")), qPrintable(text->text()));
+        QVERIFY(clickShown(page, kit_texts::back));
+        QVERIFY(spinUntil([&] { return user.kit->topContent() == settings; }));
+        QVERIFY(shownLabel(settings, importEntry));
+    }
+
+    // The road of a treasurer: the entry, another account than the one proposed, the acceptance, the open
+    // dialog cancelled (nothing happens), then a file that is no backup (its message, nothing sent), then
+    // the backup: the confirmation names the fund, the account and the file; the upload; the screen closes
+    // with its message and the entry is gone. The records are in the lists, on the account chosen.
+    void importThroughTheScreens() {
         const QList<qsizetype> before = counts();
-        const QByteArray json =
-            runTask(demo_->service->convertBackupFile(v1Encrypt(v1Database(backupRows()))));
-        runTask(demo_->service->uploadImportedData(accountId_, fundId_, json));
+        const QString junk =
+            writeFile(QStringLiteral("یادداشت.plv"), QByteArray("not a backup, only text\n"));
+        const QString backup =
+            writeFile(QStringLiteral("pelvora-1402.plv"), v1Encrypt(v1Database(backupRows())));
+        QVERIFY(!junk.isEmpty() && !backup.isEmpty());
+
+        FundScreensDevice user(server_, demo::kManagerMobile);
+        QVERIFY(user.signedIn);
+        registerImport(user, server_.origin(), v1TestKey);
+        FundSettingsScreen* settings = demoFundSettings(user);
+        QVERIFY(settings);
+        QVERIFY(clickLabel(settings, importEntry));
+        auto* screen = importPageOnTop<ImportV1Screen>(*user.kit);
+        QVERIFY(screen);
+
+        // The field proposes an account; the user takes another one.
+        AccountDropdownField* field = screen->accountField();
+        QVERIFY(spinUntil([&] { return field->isChoosable() && field->selectedId().has_value(); }));
+        QVERIFY(field->accounts().size() >= 2);
+        const FundAccountRef chosen = field->accounts().back();
+        QVERIFY(field->selectedId() != chosen.id);
+        QVERIFY(chooseInField(screen, QStringLiteral("حساب"), chosen.title));
+        QCOMPARE(field->selectedId(), std::optional<qint64>(chosen.id));
+        QVERIFY(!screen->uploadButton()->isEnabled()); // until the conditions are accepted
+        QVERIFY(clickNamed(screen, acceptText));
+        QVERIFY(clickShown(screen, uploadText));
+
+        // Cancelled: the screen as it was.
+        QVERIFY(cancelFileDialog());
+        QVERIFY(spinUntil([&] { return !screen->isBusy(); }));
+        QCOMPARE(shownMessage(*user.kit), QString());
+
+        // No backup: its message, nothing sent.
+        QVERIFY(clickShown(screen, uploadText));
+        QVERIFY(answerFileDialog(junk));
+        QVERIFY(spinUntil([&] { return shownMessage(*user.kit) == backuptext::invalidFile; }));
+        QVERIFY(spinUntil([&] { return !screen->isBusy(); }));
+        QCOMPARE(user.kit->topContent(), screen);
+        QCOMPARE(counts(), before);
+
+        // The backup.
+        QVERIFY(clickShown(screen, uploadText));
+        QVERIFY(answerFileDialog(backup));
+        ImportConfirmDialog* confirm = onTop<ImportConfirmDialog>(*user.kit);
+        QVERIFY(confirm);
+        const QString question = confirm->contentLabel()->text();
+        QVERIFY2(question.contains(demo::kFundName) && question.contains(chosen.title) &&
+                     question.contains(QStringLiteral("pelvora-1402.plv")),
+                 qPrintable(question));
+        QVERIFY(clickShown(confirm, QStringLiteral("بارگذاری")));
+        QVERIFY(spinUntil([&] { return user.kit->topContent() == settings; }, 30000));
+        QVERIFY(spinUntil([&] { return shownMessage(*user.kit) == importedText; }));
+        QVERIFY(spinUntil([&] { return shownLabel(settings, importEntry) == nullptr; }));
+
         QCOMPARE(counts(), (QList<qsizetype>{before[0] + 3, before[1] + 10, before[2] + 2, before[3] + 130,
                                              before[4] + 3})); // the two incomes and the loan's fee
-
         QMap<qint64, qint64> idOfNumber;
         for (const MemberListItem& m : members())
             if (m.membershipNumber >= 901 && m.membershipNumber <= 903) {
@@ -202,7 +347,7 @@ private slots:
         for (const DepositListItem& d : deposits())
             if (d.memberID == idOfNumber[901] || d.memberID == idOfNumber[902]) {
                 amountsOf[d.memberID].append(d.amount);
-                QCOMPARE(d.fundAccountID, accountId_);
+                QCOMPARE(d.fundAccountID, chosen.id);
                 if (d.amount == 100000)
                     QCOMPARE(gregorianOf(d.paymentDate), QStringLiteral("2020-01-10"));
             }
@@ -246,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportIntegration)
+QTEST_MAIN(TestImportIntegration)
 #include "tst_import_integration.moc"

@@ -1,37 +1,38 @@
-// The installments of one loan on screen against the development server (a child process): a payment
-// recorded and removed with the loan's balance following each, an installment raised with the difference
-// taken from the following ones, and the last one lowered with the rest added as a new installment whose
-// due date is picked a month later; the server's schedule and balance agree with the list after each step.
+// The installments of one loan on screen against the development server (a child process), driven as a
+// user does (clicks on the rows' actions buttons, their menus and dialogs, keys typed into the form): a
+// payment recorded and removed with the loan's balance following each, an installment raised with the
+// difference taken from the following ones, the last one lowered with the rest added as a new installment
+// whose due date is picked a month later, and an installment added by hand (borrower and loan picked, amount
+// typed, due date picked) and deleted; the server's schedule and balance agree with the list after each step.
 #include "api/funds/fund_account_api.h"
 #include "api/lists/list_use_cases.h"
 #include "api/loans/installment_form_data.h"
 #include "api/loans/installments/installment_api.h"
 #include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_api.h"
-#include "core/l10n/money.h"
+#include "api/loans/loan_use_cases.h"
+#include "api/members/member_api.h"
+#include "core/l10n/jalali_date.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/loans/installments/installment_form_screen.h"
 #include "features/loans/installments/installment_list_screen.h"
-#include "features/loans/installments/installment_texts.h"
-#include "support/harness/find_widgets.h"
+#include "features/loans/pickers/member_loan_picker.h"
+#include "features/members/picker/member_picker_dialog.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/dialogs/question_dialog.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
-#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/lists/paged_rows_view.h"
 
-#include <QLineEdit>
 #include <QtTest>
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-namespace {} // namespace
 
 class TestInstallmentScreensIntegration : public QObject {
     Q_OBJECT
@@ -42,6 +43,7 @@ class TestInstallmentScreensIntegration : public QObject {
     std::shared_ptr<LoanApi> loans_;
     std::shared_ptr<FundAccountApi> accounts_;
     std::shared_ptr<SettingsStore> settings_;
+    std::shared_ptr<MemberApi> members_;
     std::shared_ptr<MyFund> fund_;
 
     LoanDetails loan(qint64 id) { return runTask(loans_->fetchLoan(FundId(fund_->id), id)); }
@@ -60,8 +62,11 @@ class TestInstallmentScreensIntegration : public QObject {
     static bool reloaded(InstallmentListScreen* screen, int key) {
         return spinUntil([&] { return screen->listKey() > key; }, 15000) && settled(screen);
     }
-    // The loaded edit form, its amount set and saved; the adjustment answered "بله".
-    static bool saveWithYes(KitWindow& kit, qint64 amount) {
+    static PagedRowsView* rowsOf(InstallmentListScreen* screen) { return screen->list()->listView(); }
+    // The row's menu entry "ویرایش", the amount retyped, "ویرایش" pressed and the adjustment answered "بله".
+    static bool editAmountWithYes(KitWindow& kit, InstallmentListScreen* list, qint64 id, qint64 amount) {
+        if (!chooseRowAction(rowsOf(list), list->indexOfRow(id), QStringLiteral("ویرایش")))
+            return false;
         InstallmentFormScreen* form = nullptr;
         if (!spinUntil(
                 [&] {
@@ -70,12 +75,11 @@ class TestInstallmentScreensIntegration : public QObject {
                 },
                 15000))
             return false;
-        form->amountField()->lineEdit()->setText(formatMoney(Currency::rial, amount));
-        form->saveButton()->click();
-        if (!spinUntil([&] { return topDialog<QuestionDialog>(kit) != nullptr; }, 15000))
+        if (!fillField(form, QStringLiteral("مبلغ قسط"), QString::number(amount)) ||
+            !clickShown(form, QStringLiteral("ویرایش")))
             return false;
-        topDialog<QuestionDialog>(kit)->yesButton()->click();
-        return true;
+        auto* question = onTop<QuestionDialog>(kit);
+        return question && clickShown(question, QStringLiteral("بله"));
     }
 
 private slots:
@@ -86,6 +90,7 @@ private slots:
         installments_ = std::make_shared<InstallmentApi>(device_->client, device_->prefs);
         loans_ = std::make_shared<LoanApi>(device_->client, device_->prefs);
         accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
+        members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
         settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
         fund_ = device_->fundNamed();
         QVERIFY(fund_);
@@ -94,8 +99,17 @@ private slots:
         installments_.reset();
         loans_.reset();
         accounts_.reset();
+        members_.reset();
         device_.reset();
-        QVERIFY(server_.stop().clean());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        const QStringList calls = {
+            "GET /v1/fund/\\d+/loan/installment",         "GET /v1/fund/\\d+/loan/installment/statistics",
+            "GET /v1/fund/\\d+/loan/installment/\\d+",    "POST /v1/fund/\\d+/loan/installment",
+            "PUT /v1/fund/\\d+/loan/installment/\\d+",    "PUT /v1/fund/\\d+/loan/installment/\\d+/payment",
+            "DELETE /v1/fund/\\d+/loan/installment/\\d+", "GET /v1/fund/\\d+/member/\\d+/loan"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     void installmentsOfOneLoan() {
@@ -103,7 +117,9 @@ private slots:
         putService(std::make_shared<GetInstallmentFormDataUseCase>(installments_, loans_));
         putService(std::make_shared<SaveInstallmentUseCase>(installments_));
         putService(std::make_shared<GetCurrencyUseCase>(settings_));
+        putService(std::make_shared<FetchMemberLoanPageUseCase>(loans_));
         putService<FundAccountRepository>(accounts_);
+        putService<MemberRepository>(members_);
 
         // A loan still owing with at least three unpaid installments after a first one.
         const QList<LoanListItem> all =
@@ -145,30 +161,35 @@ private slots:
         for (const InstallmentListItem& row : list->rows())
             QCOMPARE(row.loanID, chosen->id);
 
-        // Pay the first unpaid installment on today, then remove the payment: the balance follows both.
+        // Pay the first unpaid installment on today ("ثبت پرداخت", then "ثبت" in the date picker), then
+        // remove the payment ("حذف پرداخت", "حذف"): the balance follows both.
         const auto firstUnpaid = [&] {
             for (int i = 0; i < list->rows().size(); ++i)
                 if (!list->rows().at(i).paymentDate && list->rows().at(i).amount > 0)
                     return i;
             return -1;
         };
-        int at = firstUnpaid();
+        const int at = firstUnpaid();
         QVERIFY(at >= 0);
         const InstallmentListItem paying = list->rows().at(at);
         int key = list->listKey();
-        runGuarded(list, list->recordPaymentAt(at), QStringLiteral("pay"));
-        QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(kit) != nullptr; }));
-        buttonLabelled(kit.topContent(), installment_texts::record)->click();
+        QVERIFY(chooseRowAction(rowsOf(list), at, QStringLiteral("ثبت پرداخت")));
+        auto* payDate = onTop<JalaliDatePickerDialog>(kit);
+        QVERIFY(payDate);
+        QVERIFY(clickShown(payDate, QStringLiteral("ثبت")));
         QVERIFY(reloaded(list, key));
         LoanDetails now = loan(chosen->id);
         QCOMPARE(now.balance, before.balance - paying.amount);
         QCOMPARE(now.balance, balanceOfSchedule(now));
-        QVERIFY(list->rows().at(list->indexOfRow(paying.id)).paymentDate);
+        const InstallmentListItem paid = list->rows().at(list->indexOfRow(paying.id));
+        QVERIFY(paid.paymentDate);
+        QCOMPARE(paid.paymentDate->withoutTime(), jalaliToday().withoutTime());
 
         key = list->listKey();
-        runGuarded(list, list->removePaymentAt(list->indexOfRow(paying.id)), QStringLiteral("unpay"));
-        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
-        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(paying.id), QStringLiteral("حذف پرداخت")));
+        auto* unpay = onTop<ListActionDialog>(kit);
+        QVERIFY(unpay);
+        QVERIFY(clickShown(unpay, QStringLiteral("حذف")));
         QVERIFY(reloaded(list, key));
         QCOMPARE(loan(chosen->id).balance, before.balance);
         QVERIFY(!list->rows().at(list->indexOfRow(paying.id)).paymentDate);
@@ -183,8 +204,7 @@ private slots:
         const qint64 nextBefore = schedule.installments[position + 1].amount;
         QVERIFY(nextBefore >= 100000);
         key = list->listKey();
-        runGuarded(list, list->openInstallmentAt(list->indexOfRow(paying.id)), QStringLiteral("edit"));
-        QVERIFY(saveWithYes(kit, paying.amount + 100000));
+        QVERIFY(editAmountWithYes(kit, list, paying.id, paying.amount + 100000));
         QVERIFY(reloaded(list, key));
         QCOMPARE(kit.topContent(), list);
         now = loan(chosen->id);
@@ -197,17 +217,11 @@ private slots:
         const LoanInstallment last = now.installments.last();
         QVERIFY(!last.paid && last.amount >= 50000 && last.dueDate);
         key = list->listKey();
-        runGuarded(list, list->openInstallmentAt(list->indexOfRow(last.id)), QStringLiteral("edit last"));
-        QVERIFY(saveWithYes(kit, last.amount - 50000));
-        QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(kit) != nullptr; }));
-        auto* picker = topDialog<JalaliDatePickerDialog>(kit);
-        QCOMPARE(picker->picker()->chosen().withoutTime(), last.dueDate->addMonths(1).withoutTime());
-        QAbstractButton* confirm = nullptr;
-        for (auto* button : picker->findChildren<QAbstractButton*>())
-            if (button->text() == picker_texts::confirm)
-                confirm = button;
-        QVERIFY(confirm);
-        confirm->click();
+        QVERIFY(editAmountWithYes(kit, list, last.id, last.amount - 50000));
+        auto* nextDue = onTop<JalaliDatePickerDialog>(kit);
+        QVERIFY(nextDue);
+        QCOMPARE(nextDue->picker()->chosen().withoutTime(), last.dueDate->addMonths(1).withoutTime());
+        QVERIFY(clickShown(nextDue, QStringLiteral("تاییـد")));
         QVERIFY(reloaded(list, key));
         now = loan(chosen->id);
         QCOMPARE(now.installments.size(), schedule.installments.size() + 1);
@@ -218,6 +232,75 @@ private slots:
         QCOMPARE(list->rows().at(list->indexOfRow(now.installments.last().id)).amount, qint64(50000));
         QCOMPARE(list->rows().at(list->indexOfRow(last.id)).amount, last.amount - 50000);
         QCOMPARE(list->statistics()->statistics()->count, qint64(now.installments.size()));
+
+        // An installment added by hand through the add button: the borrower and the loan picked by their
+        // rows, the amount typed, today's due date picked; the list (narrowed to the loan) reloads with it.
+        const int countBefore = int(now.installments.size());
+        key = list->listKey();
+        QVERIFY(clickAddButton(list));
+        InstallmentFormScreen* form = nullptr;
+        QVERIFY(spinUntil([&] { return (form = qobject_cast<InstallmentFormScreen*>(kit.topContent())); }));
+        QVERIFY(tapField(form, QStringLiteral("وام‌گیرنده")));
+        auto* members = onTop<MemberPickerDialog>(kit);
+        QVERIFY(members);
+        QVERIFY(spinUntil([&] { return members->picker()->state().done(); }, 15000));
+        clickWidget(members->picker()->searchField());
+        typeText(chosen->member.profile.value_or(PersonName{}).lastName);
+        QVERIFY(clickRow(members, QStringLiteral("شماره عضویت: %1").arg(chosen->member.membershipNumber)));
+        QVERIFY(clickShown(members, QStringLiteral("تاییـد")));
+        QVERIFY(spinUntil([&] {
+            return kit.topContent() == form &&
+                   !shownFieldText(form, QStringLiteral("وام‌گیرنده")).isEmpty();
+        }));
+        QVERIFY(tapField(form, QStringLiteral("وام")));
+        auto* loans = onTop<MemberLoanPickerDialog>(kit);
+        QVERIFY(loans);
+        int loanRow = -1;
+        QVERIFY(spinUntil(
+            [&] {
+                const MemberLoanListModel* offered = loans->picker()->model();
+                for (int i = 0; !offered->loading() && i < offered->itemCount(); ++i)
+                    if (offered->items().at(i).id == chosen->id)
+                        loanRow = i;
+                return loanRow >= 0;
+            },
+            15000));
+        QVERIFY(clickRowAt(loans->picker()->list()->listView(), loanRow));
+        QVERIFY(clickShown(loans, QStringLiteral("تاییـد")));
+        QVERIFY(spinUntil([&] {
+            return kit.topContent() == form && !shownFieldText(form, QStringLiteral("وام")).isEmpty();
+        }));
+        QVERIFY(fillField(form, QStringLiteral("مبلغ قسط"), QStringLiteral("250000")));
+        QVERIFY(tapField(form, QStringLiteral("سررسید قسط")));
+        auto* due = onTop<JalaliDatePickerDialog>(kit);
+        QVERIFY(due);
+        QVERIFY(clickShown(due, QStringLiteral("تاییـد")));
+        QVERIFY(spinUntil([&] {
+            return kit.topContent() == form && !shownFieldText(form, QStringLiteral("سررسید قسط")).isEmpty();
+        }));
+        QVERIFY(clickShown(form, QStringLiteral("افزودن")));
+        QVERIFY(reloaded(list, key));
+        now = loan(chosen->id);
+        QCOMPARE(now.installments.size(), countBefore + 1);
+        std::optional<LoanInstallment> added;
+        for (const LoanInstallment& i : now.installments)
+            if (!idsOf(schedule.installments).contains(i.id) && i.amount == 250000)
+                added = i;
+        QVERIFY(added);
+        QCOMPARE(added->dueDate->withoutTime(), jalaliToday().withoutTime());
+        QVERIFY(!added->paid);
+        QVERIFY(list->indexOfRow(added->id) >= 0);
+        QCOMPARE(list->statistics()->statistics()->count, qint64(countBefore + 1));
+
+        // That installment deleted from its row's menu ("حذف", then "حذف" in the danger dialog).
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(added->id), QStringLiteral("حذف")));
+        auto* removal = onTop<ListActionDialog>(kit);
+        QVERIFY(removal);
+        QVERIFY(clickShown(removal, QStringLiteral("حذف")));
+        QVERIFY(spinUntil([&] { return list->indexOfRow(added->id) < 0; }, 15000));
+        QCOMPARE(loan(chosen->id).installments.size(), countBefore);
+        QCOMPARE(list->statistics()->statistics()->count, qint64(countBefore));
+        QCOMPARE(loan(chosen->id).balance, before.balance);
     }
 };
 

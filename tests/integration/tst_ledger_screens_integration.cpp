@@ -1,8 +1,12 @@
 // The income and expense list and the transfers list with their forms and searches against the development
-// server (a child process): an income and an expense booked through the forms are placed with the totals
-// following and move their account's figures on the server; the expense chip narrows the list; a title
-// search finds the income; deletes take everything back. A transfer between two accounts moves both
-// accounts' figures, is found by its tracking code and deleted.
+// server (a child process), driven as a user does: an income and an expense typed into their forms are
+// placed with the totals following and move their account's figures on the server; the expense's edit
+// through the row menu moves them by the difference; the expense chip narrows the list; a title search sent
+// with Enter finds the income; deletes through the row menus take everything back. A transfer between two
+// accounts chosen in the drop-downs moves both accounts' figures; its details open under its row; its edit
+// through the row menu loads it and moves the figures to a third account; a transfer from an account to
+// itself is refused with a message and nothing sent; a tracking-code search by Enter finds it, and a delete
+// takes it back.
 #include "api/funds/fund_account_api.h"
 #include "api/ledger/income_expense_api.h"
 #include "api/ledger/income_expense_use_cases.h"
@@ -10,23 +14,27 @@
 #include "api/ledger/transfer_use_cases.h"
 #include "api/lists/list_use_cases.h"
 #include "api/loans/loan_api.h"
+#include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/income_expense/income_expense_form_screen.h"
 #include "features/ledger/income_expense/income_expense_list_screen.h"
-#include "features/ledger/income_expense/income_expense_search_body.h"
+#include "features/ledger/ledger_texts.h"
 #include "features/ledger/transfers/transfer_form_screen.h"
 #include "features/ledger/transfers/transfer_list_screen.h"
-#include "features/ledger/transfers/transfer_search_body.h"
 #include "features/lists/list_action_dialog.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
+#include "support/harness/row_menus.h"
+#include "support/harness/shown_rows.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/number_fields.h"
+#include "ui_kit/lists/list_texts.h"
 
-#include <QLineEdit>
 #include <QtTest>
 
 using namespace pelvora;
@@ -43,6 +51,8 @@ class TestLedgerScreensIntegration : public QObject {
     std::shared_ptr<FundAccountApi> accounts_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<MyFund> fund_;
+    TestFunctionsRun ran_;
+    bool failed_ = false; // the route coverage is checked only after a full run that passed
 
     FundAccountStatistics figuresOf(qint64 accountId) {
         for (const FundAccount& account : runTask(accounts_->fetchFundAccountStatistics(FundId(fund_->id))))
@@ -50,6 +60,7 @@ class TestLedgerScreensIntegration : public QObject {
                 return *account.statistics;
         return {};
     }
+    static QString money(qint64 rials) { return formatMoney(Currency::rial, rials); }
     SectionPageRequest request(DrawerMenuItem section) const {
         SectionPageRequest r;
         r.section = section;
@@ -66,26 +77,32 @@ class TestLedgerScreensIntegration : public QObject {
             },
             15000);
     }
-    template <class Screen> static ListStatistics settled(Screen* screen) {
-        spinUntil(
-            [&] {
-                return screen->model() && !screen->model()->loading() && screen->statistics()->statistics();
-            },
-            15000);
-        return screen->statistics()->statistics().value_or(ListStatistics{});
-    }
+    // The form on top once its account drop-downs can be used (and, editing, once it has loaded).
     template <class Form> static Form* formOnTop(KitWindow& kit) {
         Form* form = nullptr;
         spinUntil([&] {
             form = qobject_cast<Form*>(kit.topContent());
-            return form && (form->isNew() || form->isLoaded());
+            if (!form || !(form->isNew() || form->isLoaded()))
+                return false;
+            for (AccountDropdownField* field : form->template findChildren<AccountDropdownField*>())
+                if (!field->isChoosable())
+                    return false;
+            return true;
         });
         return form;
     }
-    static void confirmOnTop(KitWindow& kit) {
-        ListActionDialog* confirm = nullptr;
-        QVERIFY(spinUntil([&] { return (confirm = qobject_cast<ListActionDialog*>(kit.topContent())); }));
-        confirm->confirmButton()->click();
+    // The row menu's "حذف" of the row showing `rowText`, then the danger dialog's "حذف".
+    static bool deleteRow(KitWindow& kit, QWidget* list, const QString& rowText) {
+        if (!chooseRowAction(list, rowText, ledger_texts::remove))
+            return false;
+        auto* confirm = onTop<ListActionDialog>(kit);
+        return confirm && clickShown(confirm, ledger_texts::remove);
+    }
+    static bool searchFor(KitWindow& kit, QWidget* list, const QString& label, const QString& text) {
+        if (!clickShown(list, list_texts::search) || !fillField(kit.window.get(), label, text))
+            return false;
+        pressKey(Qt::Key_Return);
+        return true;
     }
 
 private slots:
@@ -101,13 +118,28 @@ private slots:
         fund_ = device_->fundNamed();
         QVERIFY(fund_);
     }
+    void init() { ran_.markCurrent(); }
+    void cleanup() { failed_ = failed_ || QTest::currentTestFailed(); }
     void cleanupTestCase() {
         entries_.reset();
         transfers_.reset();
         loans_.reset();
         accounts_.reset();
         device_.reset();
-        QVERIFY(server_.stop().clean());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        if (failed_ || !ran_.all(*this))
+            return;
+        QStringList calls;
+        for (const char* resource : {"incomeexpense", "transfer"}) {
+            const QString base = QStringLiteral("/v1/fund/\\d+/") + QString::fromLatin1(resource);
+            calls << "GET " + base << "GET " + base + "/statistics"
+                  << "GET " + base + "/\\d+"
+                  << "POST " + base << "PUT " + base + "/\\d+"
+                  << "DELETE " + base + "/\\d+";
+        }
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     void incomeAndExpenseThroughTheScreens() {
@@ -122,62 +154,75 @@ private slots:
             SetIncomeExpenseSortUseCase(entries_, settings_), GetCurrencyUseCase(settings_)};
         auto* list = new IncomeExpenseListScreen(useCases, request(DrawerMenuItem::incomeExpenses));
         kit.navigator->pushRoute(list);
-        const ListStatistics start = settled(list);
+        QVERIFY(listSettled(list));
+        const ListStatistics start = *list->statistics()->statistics();
         QVERIFY(start.count > 0);
         const qint64 startSum = start.totals.value(0).value_or(0);
 
-        // An income: placed, the totals and its account's income on the server follow.
-        runGuarded(list, list->addEntry(false), QStringLiteral("add income"));
+        // An income of 1,234,000: placed, the totals and its account's income on the server follow.
+        QVERIFY(clickFabEntry(list, ledger_texts::registerIncome));
         auto* form = formOnTop<IncomeExpenseFormScreen>(kit);
         QVERIFY(form);
-        QVERIFY(spinUntil([&] { return form->account().has_value(); }));
+        QVERIFY(form->account());
         const qint64 account = form->account()->id;
         const FundAccountStatistics before = figuresOf(account);
-        form->titleEdit()->setText(QStringLiteral("درآمد آزمایشی"));
-        form->amountField()->setAmount(1'234'000);
-        form->saveButton()->click();
+        QVERIFY(fillField(form, ledger_texts::title, QStringLiteral("درآمد آزمایشی")));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("1234000")));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 1, startSum + 1'234'000));
+        QVERIFY(shownRow(list, money(1'234'000)));
         QCOMPARE(figuresOf(account).otherIncome, before.otherIncome + 1'234'000);
 
-        // An expense of 250,000: stored negative, the total falls, the account's expense grows.
-        runGuarded(list, list->addEntry(true), QStringLiteral("add expense"));
+        // An expense of 250,000 into the same account (remembered): stored negative, the total falls, the
+        // account's expense grows.
+        QVERIFY(clickFabEntry(list, ledger_texts::registerExpense));
         form = formOnTop<IncomeExpenseFormScreen>(kit);
         QVERIFY(form);
-        QVERIFY(spinUntil([&] { return form->account().has_value(); }));
+        QVERIFY(form->account());
         QCOMPARE(form->account()->id, account);
-        form->titleEdit()->setText(QStringLiteral("هزینه آزمایشی"));
-        form->amountField()->setAmount(250'000);
-        form->saveButton()->click();
+        QVERIFY(fillField(form, ledger_texts::title, QStringLiteral("هزینه آزمایشی")));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("250000")));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 2, startSum + 1'234'000 - 250'000));
         QCOMPARE(figuresOf(account).expense, before.expense + 250'000);
 
+        // Its edit through the row menu: the form loads it, 270,000 is typed over the amount.
+        QVERIFY(chooseRowAction(list, money(-250'000), QStringLiteral("ویرایش")));
+        form = formOnTop<IncomeExpenseFormScreen>(kit);
+        QVERIFY(form);
+        QCOMPARE(form->amountField()->amount(), std::optional<qint64>(250'000));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("270000")));
+        QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
+        QVERIFY(settlesAt(list, start.count + 2, startSum + 1'234'000 - 270'000));
+        QVERIFY(spinUntil([&] { return bool(shownRow(list, money(-270'000))); }));
+        QCOMPARE(figuresOf(account).expense, before.expense + 270'000);
+
         // The expense chip: every row an expense, and the server's count.
-        list->toggleType(incomeExpenseExpenseType, true);
-        const ListStatistics expenses = settled(list);
+        QVERIFY(clickShown(list, ledger_texts::expensesChip));
+        QVERIFY(spinUntil([&] {
+            return list->filter().type == QStringList{incomeExpenseExpenseType} &&
+                   !list->model()->loading() && list->statistics()->statistics();
+        }));
+        const ListStatistics expenses = *list->statistics()->statistics();
         QVERIFY(expenses.count > 0 && expenses.count < start.count + 2);
         for (const IncomeExpenseListItem& row : list->rows())
             QVERIFY(row.amount < 0);
-        list->toggleType(incomeExpenseExpenseType, false);
+        QVERIFY(clickShown(list, ledger_texts::expensesChip));
+        QVERIFY(settlesAt(list, start.count + 2, startSum + 1'234'000 - 270'000));
 
-        // A title search finds the income alone.
-        IncomeExpenseSearchInput byTitle;
-        byTitle.title = QStringLiteral("درآمد آزمایشی");
-        list->applySearch(std::get<IncomeExpenseFilter>(buildIncomeExpenseFilter(byTitle, list->filter())));
+        // A title search sent with Enter finds the income alone; its delete takes it from the list and from
+        // the account's income.
+        QVERIFY(searchFor(kit, list, ledger_texts::title, QStringLiteral("درآمد آزمایشی")));
         QVERIFY(settlesAt(list, 1, 1'234'000));
         QCOMPARE(list->rows().size(), 1);
-
-        // Its delete: gone from the list and from the account's income.
-        runGuarded(list, list->deleteEntryAt(0), QStringLiteral("delete income"));
-        confirmOnTop(kit);
+        QVERIFY(deleteRow(kit, list, money(1'234'000)));
         QVERIFY(settlesAt(list, 0, 0));
         QCOMPARE(figuresOf(account).otherIncome, before.otherIncome);
 
-        // The expense found by a search on its title, then deleted.
-        byTitle.title = QStringLiteral("هزینه آزمایشی");
-        list->applySearch(std::get<IncomeExpenseFilter>(buildIncomeExpenseFilter(byTitle, list->filter())));
-        QVERIFY(settlesAt(list, 1, -250'000));
-        runGuarded(list, list->deleteEntryAt(0), QStringLiteral("delete expense"));
-        confirmOnTop(kit);
+        // The expense found by its title, then deleted.
+        QVERIFY(searchFor(kit, list, ledger_texts::title, QStringLiteral("هزینه آزمایشی")));
+        QVERIFY(settlesAt(list, 1, -270'000));
+        QVERIFY(deleteRow(kit, list, money(-270'000)));
         QVERIFY(settlesAt(list, 0, 0));
         QCOMPARE(figuresOf(account).expense, before.expense);
     }
@@ -196,39 +241,86 @@ private slots:
                                       GetCurrencyUseCase(settings_)};
         auto* list = new TransferListScreen(useCases, request(DrawerMenuItem::transfers));
         kit.navigator->pushRoute(list);
-        const ListStatistics start = settled(list);
+        QVERIFY(listSettled(list));
+        const ListStatistics start = *list->statistics()->statistics();
         const qint64 startSum = start.totals.value(0).value_or(0);
 
-        runGuarded(list, list->addTransfer(), QStringLiteral("add transfer"));
+        // From the proposed source to another account chosen in "به حساب".
+        QVERIFY(clickAddButton(list));
         auto* form = formOnTop<TransferFormScreen>(kit);
         QVERIFY(form);
-        QVERIFY(spinUntil([&] { return form->fromAccount() && form->toField()->accounts().size() >= 2; }));
-        const qint64 from = form->fromAccount()->id;
-        qint64 to = 0;
-        for (const FundAccountRef& ref : form->toField()->accounts())
-            if (ref.id != from && to == 0)
-                to = ref.id;
-        form->toField()->choose(to);
-        const FundAccountStatistics fromBefore = figuresOf(from);
-        const FundAccountStatistics toBefore = figuresOf(to);
-        form->amountField()->setAmount(777'000);
-        form->trackingCodeEdit()->setText(QStringLiteral("E2E-T1"));
-        form->saveButton()->click();
+        const QList<FundAccountRef> accounts = form->toField()->accounts();
+        QVERIFY(accounts.size() >= 3);
+        QVERIFY(form->fromAccount());
+        const FundAccountRef from = *form->fromAccount();
+        QList<FundAccountRef> others;
+        for (const FundAccountRef& ref : accounts)
+            if (ref.id != from.id)
+                others.append(ref);
+        const FundAccountRef to = others[0];
+        const FundAccountRef third = others[1];
+        QVERIFY(chooseInField(form, ledger_texts::toAccount, to.title));
+        const FundAccountStatistics fromBefore = figuresOf(from.id);
+        const FundAccountStatistics toBefore = figuresOf(to.id);
+        const FundAccountStatistics thirdBefore = figuresOf(third.id);
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("777000")));
+        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-T1")));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 1, startSum + 777'000));
-        QCOMPARE(figuresOf(from).transferFrom, fromBefore.transferFrom + 777'000);
-        QCOMPARE(figuresOf(to).transferTo, toBefore.transferTo + 777'000);
+        QCOMPARE(figuresOf(from.id).transferFrom, fromBefore.transferFrom + 777'000);
+        QCOMPARE(figuresOf(to.id).transferTo, toBefore.transferTo + 777'000);
 
-        TransferSearchInput byCode;
-        byCode.trackingCode = QStringLiteral("E2E-T1");
-        list->applySearch(std::get<TransferFilter>(buildTransferFilter(byCode)));
-        QVERIFY(settlesAt(list, 1, 777'000));
-        QCOMPARE(list->rows().first().fundAccountTo.id, to);
+        // A tap on its row opens its details, with its tracking code.
+        QVERIFY(clickRow(list, money(777'000)));
+        const int at = shownRow(list, money(777'000)).row;
+        QVERIFY(spinUntil(
+            [&] { return list->list()->rowDelegate()->isExpanded(list->model()->rowContent(at).key); }));
+        bool codeShown = false;
+        for (const ListRowDetail& detail : list->model()->rowContent(at).details)
+            codeShown = codeShown || detail.value == QStringLiteral("E2E-T1");
+        QVERIFY(codeShown);
 
-        runGuarded(list, list->deleteTransferAt(0), QStringLiteral("delete transfer"));
-        confirmOnTop(kit);
+        // Its edit through the row menu: the form loads it; 888,000 into the third account.
+        QVERIFY(chooseRowAction(list, money(777'000), QStringLiteral("ویرایش")));
+        form = formOnTop<TransferFormScreen>(kit);
+        QVERIFY(form);
+        QCOMPARE(form->amountField()->amount(), std::optional<qint64>(777'000));
+        QCOMPARE(form->toField()->selectedId(), std::optional<qint64>(to.id));
+        QVERIFY(chooseInField(form, ledger_texts::toAccount, third.title));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("888000")));
+        QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
+        QVERIFY(settlesAt(list, start.count + 1, startSum + 888'000));
+        QCOMPARE(figuresOf(from.id).transferFrom, fromBefore.transferFrom + 888'000);
+        QCOMPARE(figuresOf(to.id).transferTo, toBefore.transferTo);
+        QCOMPARE(figuresOf(third.id).transferTo, thirdBefore.transferTo + 888'000);
+
+        // A transfer from an account to itself: the message, nothing sent, the form stays with its input.
+        QVERIFY(clickAddButton(list));
+        form = formOnTop<TransferFormScreen>(kit);
+        QVERIFY(form);
+        QVERIFY(chooseInField(form, ledger_texts::toAccount, form->fromAccount()->title));
+        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("5000")));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
+        QVERIFY(spinUntil([&] {
+            const std::optional<Message> shown = kit.messages()->current();
+            return shown && shown->text ==
+                                QStringLiteral(
+                                    "حساب مبدا و مقصد نمی‌تواند یکسان باشد.");
+        }));
+        QCOMPARE(kit.topContent(), form);
+        QCOMPARE(form->amountField()->amount(), std::optional<qint64>(5000));
+        QVERIFY(clickShown(form, kit_texts::back));
+        QVERIFY(spinUntil([&] { return kit.topContent() == list; }));
+        QCOMPARE(list->statistics()->statistics()->count, start.count + 1);
+
+        // Found by its tracking code, typed and sent with Enter, then deleted.
+        QVERIFY(searchFor(kit, list, ledger_texts::trackingCode, QStringLiteral("E2E-T1")));
+        QVERIFY(settlesAt(list, 1, 888'000));
+        QCOMPARE(list->rows().first().fundAccountTo.id, third.id);
+        QVERIFY(deleteRow(kit, list, money(888'000)));
         QVERIFY(settlesAt(list, 0, 0));
-        QCOMPARE(figuresOf(from).transferFrom, fromBefore.transferFrom);
-        QCOMPARE(figuresOf(to).transferTo, toBefore.transferTo);
+        QCOMPARE(figuresOf(from.id).transferFrom, fromBefore.transferFrom);
+        QCOMPARE(figuresOf(third.id).transferTo, thirdBefore.transferTo);
     }
 };
 

@@ -1,9 +1,11 @@
-// The loans list and the loan form against the development server (a child process): a loan of
-// 120,000,000 in 12 monthly installments with a fee of 2,000,000 on another account, its row, the
-// statistics and the fee booked as an income; the next installment paid from the list ("1 از 12", then
-// "2 از 12" in the next question); the loan settled; a second loan's amount edited (the question names the
-// change, the schedule keeps its ids); the first loan deleted through both dialogs. Every step keeps the
-// rows and the statistics right without a reload, and a reload agrees.
+// The loans list and the loan form against the development server (a child process), driven as a user
+// does: a loan of 120,000,000 in 12 monthly installments made by typing alone (the borrower picked by its
+// row, the amount and the count typed, the suggested installment taken as it stands, the accounts chosen in
+// their drop-downs, a fee of 2,000,000 typed, "ثبت"), its schedule, row, statistics and fee income checked;
+// the next installment paid from the row's menu ("1 از 12", then "2 از 12" in the next question); the loan
+// settled; a second loan's amount retyped and sent with Enter (the question names the change, the schedule
+// keeps its ids); the first loan deleted through both dialogs. Every step keeps the rows and the statistics
+// right without a reload, and a reload agrees.
 #include "api/funds/fund_account_api.h"
 #include "api/ledger/income_expense_api.h"
 #include "api/lists/list_use_cases.h"
@@ -13,13 +15,16 @@
 #include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/loans/loan_texts.h"
 #include "features/loans/loans/loan_form_screen.h"
 #include "features/loans/loans/loan_list_screen.h"
-#include "features/members/picker/member_select_field.h"
+#include "features/members/picker/member_picker_dialog.h"
 #include "model/loans/installment_plan.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -43,11 +48,6 @@ bool showsText(QWidget* root, const QString& text) {
         if (label->text().contains(text))
             return true;
     return false;
-}
-
-void type(QLineEdit* edit, const QString& text) {
-    edit->setText(text);
-    emit edit->textEdited(text);
 }
 
 QList<qint64> installmentIds(const LoanDetails& loan) {
@@ -92,24 +92,55 @@ class TestLoanScreensIntegration : public QObject {
         return s.count == server.count && s.totals.value(0) == server.amount &&
                s.totals.value(3) == server.balance;
     }
+    // The form the list pushed, once on top, loaded when it edits, with its accounts to choose from.
     static LoanFormScreen* formOnTop(KitWindow& kit) {
         LoanFormScreen* form = nullptr;
         spinUntil(
             [&] {
                 form = qobject_cast<LoanFormScreen*>(kit.topContent());
                 return form && (form->isNew() || form->isLoaded()) &&
-                       !form->loanAccountField()->accounts().isEmpty() &&
-                       form->installmentsAccountField()->selectedId();
+                       form->loanAccountField()->isChoosable() &&
+                       form->installmentsAccountField()->isChoosable();
             },
             15000);
         return form;
     }
-    // The question, then the date picker's "ثبت".
-    static void confirmBothDialogs(KitWindow& kit) {
-        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
-        topDialog<ListActionDialog>(kit)->confirmButton()->click();
-        QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(kit) != nullptr; }));
-        buttonLabelled(kit.topContent(), QStringLiteral("ثبت"))->click();
+    // The question's "ادامه", then the date picker's "ثبت".
+    static bool confirmBothDialogs(KitWindow& kit) {
+        auto* question = onTop<ListActionDialog>(kit);
+        if (!question || !clickShown(question, loan_texts::proceed))
+            return false;
+        auto* picker = onTop<JalaliDatePickerDialog>(kit);
+        return picker && clickShown(picker, loan_texts::record);
+    }
+    // A tap on the borrower field, the member's last name typed into the picker's search, its row, "تاییـد".
+    static bool pickBorrower(KitWindow& kit, LoanFormScreen* form, const MemberBrief& member) {
+        if (!tapField(form, loan_texts::borrower))
+            return false;
+        auto* picker = onTop<MemberPicker>(kit);
+        if (!picker || !spinUntil([&] { return picker->state().done(); }, 15000))
+            return false;
+        clickWidget(picker->searchField());
+        typeText(member.profile.lastName);
+        if (!clickRow(picker, member_picker_texts::membershipNumber + QLatin1Char(' ') +
+                                  QString::number(member.membershipNumber)))
+            return false;
+        return clickShown(kit.topContent(), member_picker_texts::confirm) &&
+               spinUntil([&] { return kit.topContent() == form; });
+    }
+    // The titles a drop-down field of the form offers, as shown.
+    static QStringList offered(LoanFormScreen* form, const QString& label) {
+        QStringList titles;
+        if (QComboBox* combo = shownComboBox(form, label))
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->itemData(i).toLongLong() > 0)
+                    titles << combo->itemText(i);
+        return titles;
+    }
+    static QString shownText(LoanFormScreen* form, const QString& label) {
+        FormField* field = shownField(form, label);
+        auto* edit = field ? qobject_cast<QLineEdit*>(textEditorOf(field)) : nullptr;
+        return edit ? edit->text() : QString();
     }
 
 private slots:
@@ -175,25 +206,39 @@ private slots:
             }
         QVERIFY(borrower);
 
-        // Grant: 120,000,000 in 12 monthly installments, a fee of 2,000,000 on another account.
-        runGuarded(list, list->addLoan(), QStringLiteral("add loan"));
+        // Granted by typing alone: 120,000,000 in 12 monthly installments, a fee of 2,000,000 on another
+        // account.
+        QVERIFY(clickAddButton(list));
         LoanFormScreen* form = formOnTop(kit);
         QVERIFY(form);
-        form->memberField()->applyPicked({*borrower});
-        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, 120'000'000));
-        type(form->countEdit(), QStringLiteral("12"));
-        QCOMPARE(form->regularField()->lineEdit()->text(), formatMoney(Currency::rial, 10'000'000));
-        type(form->feeField()->lineEdit(), formatMoney(Currency::rial, 2'000'000));
-        const QList<FundAccountRef> accounts = form->loanAccountField()->accounts();
-        QVERIFY(accounts.size() >= 2);
+        QVERIFY(pickBorrower(kit, form, *borrower));
+        QVERIFY(clickField(form, loan_texts::loanAmount));
+        typeText(QStringLiteral("120000000"));
+        QCOMPARE(shownText(form, loan_texts::loanAmount), formatMoney(Currency::rial, 120'000'000));
+        QVERIFY(clickField(form, QStringLiteral("تعداد اقساط")));
+        typeText(QStringLiteral("12"));
+        // The installment is suggested, can be edited, and Tab goes on to it: taken as it stands.
+        FormField* regular = shownField(form, QStringLiteral("مبلغ هر قسط"));
+        QVERIFY(regular && regular->editor()->isEnabled());
+        QCOMPARE(shownText(form, QStringLiteral("مبلغ هر قسط")), formatMoney(Currency::rial, 10'000'000));
+        pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), regular->editor());
+        const QStringList loanAccounts = offered(form, QStringLiteral("حساب وام"));
+        QVERIFY(!loanAccounts.isEmpty());
+        QVERIFY(chooseInField(form, QStringLiteral("حساب وام"), loanAccounts.first()));
+        const QStringList installmentAccounts = offered(form, QStringLiteral("حساب اقساط"));
+        QVERIFY(!installmentAccounts.isEmpty());
+        QVERIFY(chooseInField(form, QStringLiteral("حساب اقساط"), installmentAccounts.first()));
+        QVERIFY(fillField(form, loan_texts::fee, QStringLiteral("2000000")));
+        QVERIFY(spinUntil([&] { return offered(form, QStringLiteral("حساب کارمزد")).size() >= 2; }));
+        QString feeTitle;
+        for (const QString& title : offered(form, QStringLiteral("حساب کارمزد")))
+            if (title != loanAccounts.first())
+                feeTitle = title;
+        QVERIFY(chooseInField(form, QStringLiteral("حساب کارمزد"), feeTitle));
         const qint64 loanAccount = *form->loanAccountField()->selectedId();
-        qint64 feeAccount = 0;
-        for (const FundAccountRef& a : accounts)
-            if (a.id != loanAccount)
-                feeAccount = a.id;
-        QVERIFY(spinUntil([&] { return !form->feeAccountField()->accounts().isEmpty(); }));
-        form->feeAccountField()->choose(feeAccount);
-        form->saveButton()->click();
+        const qint64 feeAccount = *form->feeAccountField()->selectedId();
+        QVERIFY(clickShown(form, loan_texts::record));
         QVERIFY(spinUntil(
             [&] { return list->rows().size() > start.count || shown(list).count > start.count; }, 15000));
         QVERIFY(spinUntil([&] { return dynamic_cast<LoanListScreen*>(kit.topContent()) == list; }));
@@ -208,7 +253,19 @@ private slots:
         QCOMPARE(*shown(list).totals.value(0), *start.totals.value(0) + 120'000'000);
         QVERIFY(agreesWithServer(list));
         const LoanDetails grantedLoan = runTask(loans_->fetchLoan(fund(), granted));
+        // The plan: twelve of 10,000,000, a month apart from the lending day, into the chosen accounts.
+        QCOMPARE(grantedLoan.amount, qint64(120'000'000));
+        QCOMPARE(grantedLoan.fundAccountID, loanAccount);
         QCOMPARE(grantedLoan.installments.size(), 12);
+        const JalaliDate lent = grantedLoan.lendingDate.withoutTime();
+        QCOMPARE(lent, jalaliToday().withoutTime());
+        for (int i = 0; i < 12; ++i) {
+            const LoanInstallment& installment = grantedLoan.installments.at(i);
+            QCOMPARE(installment.amount, qint64(10'000'000));
+            QVERIFY(installment.dueDate);
+            QCOMPARE(installment.dueDate->withoutTime(), lent.addMonths(i + 1).withoutTime());
+            QVERIFY(!installment.paid);
+        }
         QVERIFY(grantedLoan.contributionID);
         const IncomeExpenseDetails fee =
             runTask(incomes_->fetchIncomeExpense(fund(), *grantedLoan.contributionID));
@@ -216,11 +273,11 @@ private slots:
         QCOMPARE(fee.fundAccountID, feeAccount);
         QCOMPARE(fee.type, incomeExpenseLoanFeeType);
 
-        // The next installment from the list: "1 از 12", then "2 از 12" in the next question.
-        runGuarded(list, list->payNextAt(list->indexOfRow(granted)), QStringLiteral("pay"));
+        // The next installment from the row's menu: "1 از 12", then "2 از 12" in the next question.
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(granted), loan_texts::payNext));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
         QVERIFY(showsText(kit.topContent(), QStringLiteral("1 از 12")));
-        confirmBothDialogs(kit);
+        QVERIFY(confirmBothDialogs(kit));
         QVERIFY(spinUntil(
             [&] {
                 const int i = list->indexOfRow(granted);
@@ -229,15 +286,15 @@ private slots:
             15000));
         QCOMPARE(list->rows().at(list->indexOfRow(granted)).balance, qint64(110'000'000));
         QVERIFY(agreesWithServer(list));
-        runGuarded(list, list->payNextAt(list->indexOfRow(granted)), QStringLiteral("pay"));
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(granted), loan_texts::payNext));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
         QVERIFY(showsText(kit.topContent(), QStringLiteral("2 از 12")));
-        kit.navigator->pop();
-        KitWindow::settle();
+        pressKey(Qt::Key_Escape);
+        QVERIFY(spinUntil([&] { return kit.topContent() == list; }));
 
-        // Settled: no balance, every installment paid.
-        runGuarded(list, list->settleAt(list->indexOfRow(granted)), QStringLiteral("settle"));
-        confirmBothDialogs(kit);
+        // Settled from the menu: no balance, every installment paid.
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(granted), loan_texts::settle));
+        QVERIFY(confirmBothDialogs(kit));
         QVERIFY(spinUntil(
             [&] {
                 const int i = list->indexOfRow(granted);
@@ -248,7 +305,8 @@ private slots:
         QCOMPARE(settledRow.paidInstallmentCount, settledRow.installmentCount);
         QVERIFY(agreesWithServer(list));
 
-        // A second loan's amount edited: the question names the change, the schedule keeps its ids.
+        // A second loan's amount retyped and sent with Enter: the question names the change, the schedule
+        // keeps its ids.
         std::optional<qint64> other;
         for (const LoanListItem& row : list->rows()) {
             if (row.id == granted || row.member.withdrawalDate || row.installmentCount < 2 ||
@@ -262,15 +320,15 @@ private slots:
         }
         QVERIFY(other);
         const LoanDetails before = runTask(loans_->fetchLoan(fund(), *other));
-        runGuarded(list, list->openLoanAt(list->indexOfRow(*other)), QStringLiteral("edit"));
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(*other), loan_texts::edit));
         form = formOnTop(kit);
         QVERIFY(form && form->isLoaded());
         const qint64 newAmount = before.amount + 1'200'000;
-        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, newAmount));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, loan_texts::loanAmount, QString::number(newAmount)));
+        pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
         QVERIFY(showsText(kit.topContent(), QStringLiteral("ویرایش مبلغ اقساط")));
-        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(clickShown(kit.topContent(), loan_texts::edit));
         QVERIFY(spinUntil(
             [&] {
                 const int i = list->indexOfRow(*other);
@@ -283,13 +341,13 @@ private slots:
         QCOMPARE(list->rows().at(list->indexOfRow(*other)).balance, after.balance);
         QVERIFY(agreesWithServer(list));
 
-        // The granted loan, with installments and a fee, deleted through both dialogs.
-        runGuarded(list, list->deleteLoanAt(list->indexOfRow(granted)), QStringLiteral("delete"));
+        // The granted loan, with installments and a fee, deleted from its menu through both dialogs.
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(granted), loan_texts::remove));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
-        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(clickShown(kit.topContent(), loan_texts::remove));
         QVERIFY(
             spinUntil([&] { return showsText(kit.topContent(), QStringLiteral("حذف اقساط و کارمزد وام")); }));
-        topDialog<ListActionDialog>(kit)->confirmButton()->click();
+        QVERIFY(clickShown(kit.topContent(), loan_texts::remove));
         QVERIFY(spinUntil([&] { return list->indexOfRow(granted) < 0; }, 15000));
         QCOMPARE(shown(list).count, start.count);
         QVERIFY(agreesWithServer(list));

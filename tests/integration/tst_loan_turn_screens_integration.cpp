@@ -1,7 +1,10 @@
-// The loan-turn list and form against the development server (a child process): a turn for a month, the
-// same turn again (the duplicate question, then "ثبت"), an existing loan linked through "انتخاب وام", a
-// loan granted from a turn through "ثبت وام" (the turn paid and linked, the loan and the borrower's figures
-// on the server), a cancelled turn; after each step the queue on screen is the server's after a reload.
+// The loan-turn list and form against the development server (a child process), driven as a user does
+// (the add button, the rows' actions buttons and menus, the pickers' rows and wheels, keys typed into the
+// forms): a turn for a month, the same turn again (the duplicate question, then "ثبت"), an existing loan
+// linked through "انتخاب وام", a loan granted from a turn through "ثبت وام" (the turn paid and linked, the
+// loan and the borrower's figures on the server), a turn edited to a day with another amount and a
+// description, then cancelled and deleted; after each step the queue on screen is the server's after a
+// reload.
 #include "api/funds/fund_account_api.h"
 #include "api/loans/loan_api.h"
 #include "api/loans/loan_use_cases.h"
@@ -16,24 +19,21 @@
 #include "features/loans/turns/loan_turn_form_screen.h"
 #include "features/loans/turns/loan_turn_list_screen.h"
 #include "features/loans/turns/turn_date_field.h"
+#include "features/members/picker/member_picker_dialog.h"
 #include "features/members/picker/member_select_field.h"
 #include "model/loans/loan_words.h"
-#include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/number_fields.h"
+#include "ui_kit/fields/jalali_date_picker_dialog.h"
 
-#include <QLineEdit>
 #include <QtTest>
 
 using namespace pelvora;
 using namespace pelvora::test;
-
-namespace {} // namespace
 
 class TestLoanTurnScreensIntegration : public QObject {
     Q_OBJECT
@@ -85,22 +85,45 @@ class TestLoanTurnScreensIntegration : public QObject {
         });
         return form;
     }
-    // A new turn for the applicant in a month through the list's add button and the form.
-    void addMonthTurn(KitWindow& kit, LoanTurnListScreen* list, const MemberBrief& applicant,
+    static PagedRowsView* rowsOf(LoanTurnListScreen* screen) { return screen->list()->listView(); }
+    // Picks the member numbered `number` in the member picker that a tap on the field labelled `label` opens.
+    static bool pickMember(KitWindow& kit, QWidget* form, const QString& label, int number) {
+        if (!tapField(form, label))
+            return false;
+        auto* picker = onTop<MemberPickerDialog>(kit);
+        return picker && clickRow(picker, QStringLiteral("شماره عضویت: %1").arg(number)) &&
+               clickShown(picker, QStringLiteral("تاییـد")) &&
+               spinUntil([&] { return kit.topContent() == form && !shownFieldText(form, label).isEmpty(); });
+    }
+    // A new turn for the applicant in Mehr 1410 through the list's add button and the form: the applicant
+    // picked, the month turned on the picker's wheels, "ثبت" (and "ثبت" again on the duplicate question).
+    void addMonthTurn(KitWindow& kit, LoanTurnListScreen* list, const LoanTurnListItem& applicant,
                       bool duplicate) {
-        runGuarded(list, list->addTurn(), QStringLiteral("add turn"));
+        QVERIFY(clickAddButton(list));
         LoanTurnFormScreen* form = formOnTop(kit);
         QVERIFY(form);
-        form->applicantField()->applyPicked({applicant});
+        QVERIFY(pickMember(kit, form, QStringLiteral("متقاضی"), applicant.member.membershipNumber));
+        // A new form starts in the mode of the last saved turn (a day at first): "روز" unticked for a month.
+        QCOMPARE(form->dateField()->isMonthMode(), !turns_->readTurnHasDay());
         if (!form->dateField()->isMonthMode())
-            form->dateField()->toggleDayMode();
-        form->dateField()->applyPickedDate(JalaliDate(1410, 7, 1));
-        form->saveButton()->click();
+            QVERIFY(clickNamed(form, QStringLiteral("روز")));
+        QVERIFY(form->dateField()->isMonthMode());
+        QVERIFY(tapField(form, QStringLiteral("تاریخ نوبت")));
+        auto* date = onTop<JalaliDatePickerDialog>(kit);
+        QVERIFY(date);
+        QVERIFY(!date->picker()->dayWheel()); // a month, no day
+        QVERIFY(turnWheelTo(date->picker()->yearWheel(), 1410));
+        QVERIFY(turnWheelTo(date->picker()->monthWheel(), 7));
+        QVERIFY(clickShown(date, QStringLiteral("تاییـد")));
+        // The picker's route leaves first; the field takes the date when the opener resumes after it.
+        QVERIFY(spinUntil([&] { return kit.topContent() == form && !form->dateField()->text().isEmpty(); }));
+        QCOMPARE(form->dateField()->text(), QStringLiteral("مهر 1410"));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         if (duplicate) {
-            QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }, 15000));
-            ListActionDialog* question = topDialog<ListActionDialog>(kit);
+            ListActionDialog* question = onTop<ListActionDialog>(kit);
+            QVERIFY(question);
             QCOMPARE(question->type(), DialogType::warning);
-            buttonLabelled<AsyncTextButton>(question, QStringLiteral("ثبت"))->click();
+            QVERIFY(clickShown(question, QStringLiteral("ثبت")));
         }
         QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
         KitWindow::settle();
@@ -125,7 +148,19 @@ private slots:
         members_.reset();
         accounts_.reset();
         device_.reset();
-        QVERIFY(server_.stop().clean());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        const QStringList calls = {"GET /v1/fund/\\d+/loan/turn",
+                                   "GET /v1/fund/\\d+/loan/turn/statistics",
+                                   "GET /v1/fund/\\d+/loan/turn/\\d+",
+                                   "POST /v1/fund/\\d+/loan/turn",
+                                   "PUT /v1/fund/\\d+/loan/turn/\\d+",
+                                   "PUT /v1/fund/\\d+/loan/turn/\\d+/status",
+                                   "DELETE /v1/fund/\\d+/loan/turn/\\d+",
+                                   "GET /v1/fund/\\d+/member/\\d+/loan",
+                                   "POST /v1/fund/\\d+/loan"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     void turnsThroughTheScreens() {
@@ -163,9 +198,7 @@ private slots:
             if (row.status == loanwords::turnCancelled && !row.member.withdrawalDate)
                 cancelled = row;
         QVERIFY(cancelled);
-        const MemberBrief applicant =
-            makeMemberBrief(cancelled->memberID, cancelled->member.profile.value_or(PersonName{}),
-                            {cancelled->member.membershipNumber, std::nullopt});
+        const LoanTurnListItem applicant = *cancelled;
         addMonthTurn(kit, list, applicant, false);
         QCOMPARE(shownCount(list), start + 1);
         queueMatches(list);
@@ -176,7 +209,7 @@ private slots:
         QCOMPARE(shownCount(list), start + 2);
         QList<qint64> twins;
         for (const LoanTurnListItem& row : list->rows())
-            if (row.memberID == applicant.id && row.status == loanwords::turnWaiting)
+            if (row.memberID == applicant.memberID && row.status == loanwords::turnWaiting)
                 twins << row.id;
         QCOMPARE(twins.size(), 2);
         QVERIFY(twins[0] < twins[1]);
@@ -201,16 +234,15 @@ private slots:
         }
         QVERIFY(linkable >= 0);
         const qint64 linkedTurn = list->rows().at(linkable).id;
-        runGuarded(list, list->chooseLoanAt(linkable), QStringLiteral("choose loan"));
-        QVERIFY(spinUntil(
-            [&] {
-                auto* picker = topDialog<MemberLoanPicker>(kit);
-                return picker && picker->model()->itemCount() > 0;
-            },
-            15000));
-        auto* picker = topDialog<MemberLoanPicker>(kit);
-        picker->applySelectedLoan(0);
-        picker->confirmButton()->click();
+        QVERIFY(chooseRowAction(rowsOf(list), linkable, QStringLiteral("انتخاب وام")));
+        auto* picker = onTop<MemberLoanPickerDialog>(kit);
+        QVERIFY(picker);
+        QVERIFY(spinUntil([&] {
+            return !picker->picker()->model()->loading() && picker->picker()->model()->itemCount() > 0;
+        }));
+        QCOMPARE(picker->picker()->model()->items().first().id, linkedLoan);
+        QVERIFY(clickRowAt(picker->picker()->list()->listView(), 0));
+        QVERIFY(clickShown(picker, QStringLiteral("تاییـد")));
         QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
         // The picker closes before the status call answers: the row turns paid when it does.
         QVERIFY(spinUntil(
@@ -226,29 +258,25 @@ private slots:
         // "ثبت وام" on the first twin: the loan form for the turn with its applicant locked; once saved the
         // turn is paid and linked to the new loan, which the loans list has, and the borrower owes it.
         const FundId fund(fund_->id);
-        const MemberStatistics owedBefore = runTask(members_->fetchMemberStatistics(fund, applicant.id));
+        const MemberStatistics owedBefore =
+            runTask(members_->fetchMemberStatistics(fund, applicant.memberID));
         const LoanStatistics loansBefore = runTask(loans_->fetchLoanStatistics(fund, {}));
-        runGuarded(list, list->grantLoanAt(list->indexOfRow(twins[0])), QStringLiteral("grant loan"));
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(twins[0]), QStringLiteral("ثبت وام")));
         LoanFormScreen* form = nullptr;
         QVERIFY(spinUntil(
             [&] {
                 form = qobject_cast<LoanFormScreen*>(kit.topContent());
-                return form && !form->loanAccountField()->accounts().isEmpty() &&
-                       form->installmentsAccountField()->selectedId();
+                return form && form->installmentsAccountField()->selectedId();
             },
             15000));
         QCOMPARE(form->args().loanTurnId, std::optional<qint64>(twins[0]));
         QCOMPARE(form->memberField()->selection().size(), 1);
-        QCOMPARE(form->memberField()->selection().first().id, applicant.id);
+        QCOMPARE(form->memberField()->selection().first().id, applicant.memberID);
         QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
         constexpr qint64 lent = 30'000'000;
-        const auto type = [](QLineEdit* edit, const QString& text) {
-            edit->setText(text);
-            emit edit->textEdited(text);
-        };
-        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, lent));
-        type(form->countEdit(), QStringLiteral("6"));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, QStringLiteral("مبلغ وام"), QString::number(lent)));
+        QVERIFY(fillField(form, QStringLiteral("تعداد اقساط"), QStringLiteral("6")));
+        QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
         // The list places the turn once the form's result reaches it, after the form's close.
         QVERIFY(spinUntil(
@@ -264,7 +292,7 @@ private slots:
         QCOMPARE(grantedTurn.status, loanwords::turnPaid);
         QCOMPARE(grantedTurn.loanID, std::optional<qint64>(granted));
         const LoanDetails loan = runTask(loans_->fetchLoan(fund, granted));
-        QCOMPARE(loan.memberID, applicant.id);
+        QCOMPARE(loan.memberID, applicant.memberID);
         QCOMPARE(loan.amount, lent);
         QCOMPARE(loan.installments.size(), 6);
         const QList<LoanListItem> lastLent =
@@ -275,24 +303,67 @@ private slots:
         QCOMPARE(loansAfter.count, loansBefore.count + 1);
         QCOMPARE(loansAfter.amount, loansBefore.amount + lent);
         QCOMPARE(loansAfter.balance, loansBefore.balance + lent);
-        const MemberStatistics owed = runTask(members_->fetchMemberStatistics(fund, applicant.id));
+        const MemberStatistics owed = runTask(members_->fetchMemberStatistics(fund, applicant.memberID));
         QCOMPARE(owed.ordinaryLoan.count, owedBefore.ordinaryLoan.count + 1);
         QCOMPARE(owed.ordinaryLoan.balance, owedBefore.ordinaryLoan.balance + lent);
         queueMatches(list);
 
-        // The second twin cancelled: it joins the past turns.
-        runGuarded(list, list->cancelTurnAt(list->indexOfRow(twins[1])), QStringLiteral("cancel"));
-        QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }, 15000));
-        buttonLabelled<AsyncTextButton>(topDialog<ListActionDialog>(kit), QStringLiteral("لغو"))->click();
+        // The second twin edited: a day instead of the month (the box "روز", the picker's day wheel), another
+        // amount and a description, all typed; the row shows them and the server has them.
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(twins[1]), QStringLiteral("ویرایش")));
+        LoanTurnFormScreen* edit = nullptr;
+        QVERIFY(spinUntil([&] { return (edit = formOnTop(kit)) && edit->isLoaded(); }, 15000));
+        QCOMPARE(edit->dateField()->text(), QStringLiteral("مهر 1410"));
+        QVERIFY(clickNamed(edit, QStringLiteral("روز")));
+        QVERIFY(!edit->dateField()->isMonthMode());
+        QVERIFY(tapField(edit, QStringLiteral("تاریخ نوبت")));
+        auto* day = onTop<JalaliDatePickerDialog>(kit);
+        QVERIFY(day && day->picker()->dayWheel());
+        QVERIFY(turnWheelTo(day->picker()->dayWheel(), 15));
+        QVERIFY(clickShown(day, QStringLiteral("تاییـد")));
+        QVERIFY(spinUntil(
+            [&] { return kit.topContent() == edit && edit->dateField()->pickedDate()->day() == 15; }));
+        QCOMPARE(edit->dateField()->text(), QStringLiteral("1410/07/15"));
+        QVERIFY(fillField(edit, QStringLiteral("مبلغ"), QStringLiteral("12000000")));
+        QVERIFY(fillField(edit, QStringLiteral("توضیحات"), QStringLiteral("نوبت دوم")));
+        QVERIFY(clickShown(edit, QStringLiteral("ویرایش")));
+        QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
+        QVERIFY(spinUntil([&] {
+            const int at = list->indexOfRow(twins[1]);
+            return at >= 0 && list->rows().at(at).amount == std::optional<qint64>(12'000'000);
+        }));
+        LoanTurnDetails stored = runTask(turns_->fetchLoanTurn(fund, twins[1]));
+        QVERIFY(stored.hasDay());
+        QCOMPARE(stored.date.withoutTime(), JalaliDate(1410, 7, 15));
+        QCOMPARE(stored.amount, std::optional<qint64>(12'000'000));
+        QCOMPARE(stored.description, std::optional<QString>(QStringLiteral("نوبت دوم")));
+        QCOMPARE(stored.status, loanwords::turnWaiting);
+        queueMatches(list);
+
+        // Then cancelled ("لغو", "لغو"): it joins the past turns.
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(twins[1]), QStringLiteral("لغو")));
+        auto* cancelling = onTop<ListActionDialog>(kit);
+        QVERIFY(cancelling);
+        QVERIFY(clickShown(cancelling, QStringLiteral("لغو")));
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(twins[1]);
                 return at >= 0 && list->rows().at(at).status == loanwords::turnCancelled;
             },
             15000));
-        const LoanTurnDetails stored = runTask(turns_->fetchLoanTurn(FundId(fund_->id), twins[1]));
+        stored = runTask(turns_->fetchLoanTurn(fund, twins[1]));
         QCOMPARE(stored.status, loanwords::turnCancelled);
-        QCOMPARE(stored.dateOrder, LoanTurn::monthOrder);
+        queueMatches(list);
+
+        // And deleted ("حذف", "حذف"): gone from the list and from the server.
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(twins[1]), QStringLiteral("حذف")));
+        auto* removal = onTop<ListActionDialog>(kit);
+        QVERIFY(removal);
+        QCOMPARE(removal->type(), DialogType::danger);
+        QVERIFY(clickShown(removal, QStringLiteral("حذف")));
+        QVERIFY(spinUntil([&] { return list->indexOfRow(twins[1]) < 0; }, 15000));
+        QCOMPARE(failureStatus(turns_->fetchLoanTurn(fund, twins[1])), 404);
+        QCOMPARE(shownCount(list), start + 1);
         queueMatches(list);
     }
 };

@@ -1,7 +1,10 @@
-// The member form and the member search against the development server (a child process): members added
-// with a registered user's number, an unregistered number (412, saved without it) and a number linked to
-// another member (428, moved); a bank card edited and shown masked again; access granted on deposits; the
-// approval of a join request creating its member; searches by membership number and by a deposit range.
+// The member form and the member search against the development server (a child process), typed into and
+// clicked as a user does: the proposed membership number one past the fund's largest, saved as it stands;
+// members added with a registered user's number (and a picture picked in Qt's own file dialog before the
+// member exists), an unregistered number (412, saved without it) and a number linked to another member (428,
+// moved); a member's last name and bank card edited ("ویرایش") and shown masked again, its picture replaced
+// and removed; access granted on deposits; the approval of a join request creating its member; searches by
+// membership number (sent with Enter) and by a deposit range.
 #include "api/funds/fund_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
@@ -12,18 +15,23 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "features/members/form/member_access_dialog.h"
 #include "features/members/form/member_form_routes.h"
+#include "features/members/member_texts.h"
 #include "features/members/search/member_search_body.h"
 #include "features/members/search/member_search_dialogs.h"
 #include "model/requests/request_words.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <list>
@@ -59,6 +67,7 @@ class TestMemberFormIntegration : public QObject {
         putService(std::make_shared<UploadMemberAvatarUseCase>(members_));
         putService(std::make_shared<DeleteMemberAvatarUseCase>(members_));
         putService(std::make_shared<ApproveJoinRequestUseCase>(requests_));
+        putService<MemberRepository>(members_); // the proposed number reads the fund's members
     }
 
     // Opens the form; its result lands in `result` (kept by the fixture until the window is gone) once the
@@ -76,7 +85,7 @@ class TestMemberFormIntegration : public QObject {
     std::vector<QCoro::Task<void>> runningForms_;
     std::list<std::optional<std::optional<MemberFormResult>>> results_;
 
-    // Clicks the named button of the warning dialog on top, once it is there.
+    // Clicks the button showing `button` in the warning dialog on top, once it is there.
     bool answerWarning(const QString& button) {
         if (!spinUntil(
                 [this] {
@@ -84,16 +93,25 @@ class TestMemberFormIntegration : public QObject {
                 },
                 10000))
             return false;
-        kit_->topContent()->findChild<QPushButton*>(button)->click();
-        return true;
+        return clickShown(kit_->topContent(), button);
     }
 
-    void fillNew(MemberFormScreen* form, const QString& last, qint64 number, const QString& mobile) {
-        form->firstNameEdit()->setText(QStringLiteral("عضو"));
-        form->lastNameEdit()->setText(last);
-        form->membershipNumberEdit()->setText(QString::number(number));
-        form->mobileEdit()->setText(mobile);
+    // The names, the membership number and the user's mobile number typed into their fields.
+    static bool fillNew(MemberFormScreen* form, const QString& last, qint64 number, const QString& mobile) {
+        return fillField(form, member_texts::firstName, QStringLiteral("عضو")) &&
+               fillField(form, member_texts::lastName, last) &&
+               fillField(form, member_texts::membershipNumber, QString::number(number)) &&
+               fillField(form, member_texts::user, mobile);
     }
+    // A click on the picture, a file chosen in Qt's own dialog, the upload settled.
+    bool pickPicture(MemberFormScreen* form) {
+        clickWidget(form->pictureField());
+        if (!answerFileDialog(picturePath_))
+            return false;
+        return spinUntil([form] { return form->pictureField()->status() == UploaderStatus::idle; }, 15000);
+    }
+    QString picturePath_;
+    std::unique_ptr<QTemporaryDir> pictures_;
 
     std::optional<MemberListItem> memberNumbered(qint64 number) {
         MemberFilter filter = makeMemberFilter(false, {.membershipNumber = number});
@@ -120,6 +138,13 @@ private slots:
     void init() {
         kit_ = std::make_unique<KitWindow>();
         registerUseCases();
+        if (!pictures_) {
+            pictures_ = std::make_unique<QTemporaryDir>();
+            picturePath_ = pictures_->path() + QStringLiteral("/portrait.png");
+            QImage portrait(64, 64, QImage::Format_RGB32);
+            portrait.fill(QColor(40, 120, 200));
+            QVERIFY(portrait.save(picturePath_));
+        }
     }
     void cleanup() {
         kit_.reset();
@@ -127,13 +152,89 @@ private slots:
         results_.clear();
     }
 
-    // A registered user's number: the member is saved with it (the server links or invites the user).
+    // A new computer's counter stands at 2: the form proposes one past the fund's largest number, which
+    // the server takes as it stands.
+    void proposesAFreeNumber() {
+        qint64 largest = 0;
+        for (const bool withdrawn : {false, true}) {
+            MemberCursor cursor = firstMemberCursor(MemberSortItem::membershipNumber);
+            for (;;) {
+                const MemberListPage page = runTask(FetchMemberPageUseCase(members_)(
+                    cursor, makeMemberFilter(withdrawn), FundId(claim_.fundId)));
+                for (const MemberListItem& row : page.items)
+                    largest = std::max(largest, row.membershipNumber);
+                if (!page.nextCursor)
+                    break;
+                cursor = *page.nextCursor;
+            }
+        }
+        QVERIFY(largest >= 41);
+        QCOMPARE(GetNextMembershipNumberUseCase(members_)(FundId(claim_.fundId)), qint64(2));
+        std::optional<std::optional<MemberFormResult>>* result = nullptr;
+        MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
+        QVERIFY(form);
+        QVERIFY(
+            spinUntil([&] { return form->membershipNumberEdit()->text() == QString::number(largest + 1); }));
+        QVERIFY(fillField(form, member_texts::firstName, QStringLiteral("عضو")));
+        QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("پیشنهادی")));
+        QVERIFY(clickShown(form, member_texts::add));
+        QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
+        QVERIFY(**result);
+        QVERIFY(memberNumbered(largest + 1));
+    }
+
+    // Tab walks the fields as they read, right to left, row by row; the boxes of one row are as tall as each
+    // other.
+    void tabFollowsTheReadingOrder() {
+        std::optional<std::optional<MemberFormResult>>* result = nullptr;
+        MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
+        QVERIFY(form);
+        QVERIFY(clickField(form, member_texts::firstName));
+        QStringList walked;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || !form->isAncestorOf(focused))
+                break;
+            FormField* field = nullptr;
+            for (QWidget* w = focused; w && w != form && !field; w = w->parentWidget())
+                field = qobject_cast<FormField*>(w);
+            QString label = field ? field->labelText() : QString();
+            if (label.endsWith(QStringLiteral(" *")))
+                label.chop(2);
+            if (field && (walked.isEmpty() || walked.last() != label))
+                walked << label;
+            pressKey(Qt::Key_Tab);
+        }
+        namespace mt = member_texts;
+        const QStringList reading{
+            mt::firstName, mt::lastName,   mt::membershipNumber, mt::accessLevel,    mt::membershipDate,
+            mt::user,      mt::leader,     mt::gender,           mt::birthDate,      mt::fatherName,
+            mt::landline,  mt::postalCode, mt::address,          mt::bankCardNumber, mt::bankAccountNumber,
+            mt::bankSheba};
+        QCOMPARE(walked.mid(0, reading.size()), reading);
+        // The boxes of a row are as tall as each other: the access level's button and the user's number
+        // (beside its invitation chip) too.
+        const auto boxHeight = [form](const QString& label) {
+            FormField* field = shownField(form, label);
+            QWidget* box = field ? textEditorOf(field) : nullptr;
+            return box ? box->height() : field ? field->editor()->height() : -1;
+        };
+        QVERIFY(boxHeight(mt::membershipNumber) > 30);
+        QCOMPARE(boxHeight(mt::accessLevel), boxHeight(mt::membershipNumber));
+        QCOMPARE(boxHeight(mt::user), boxHeight(mt::leader));
+        QCOMPARE(boxHeight(mt::user), boxHeight(mt::membershipNumber));
+    }
+
+    // A registered user's number: the member is saved with it (the server links or invites the user), with
+    // the picture picked before it existed.
     void addWithRegisteredNumber() {
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
         QVERIFY(form);
-        fillNew(form, QStringLiteral("ثبت‌شده"), 9101, QStringLiteral("09120000004"));
-        form->saveButton()->click();
+        QVERIFY(fillNew(form, QStringLiteral("ثبت‌شده"), 9101, QStringLiteral("09120000004")));
+        QVERIFY(pickPicture(form));
+        QVERIFY(form->picture() && !form->picture()->isEmpty());
+        QVERIFY(clickShown(form, member_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         const auto& saved = std::get<MemberJoinRequest>(***result);
@@ -145,6 +246,7 @@ private slots:
             runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
         QVERIFY(details.user || (details.joinRequest && details.joinRequest->createdForUser &&
                                  details.joinRequest->createdForUser->mobile == 989120000004));
+        QVERIFY(details.profile && details.profile->avatarURL && !details.profile->avatarURL->isEmpty());
         // The next default number follows the create.
         QCOMPARE(GetNextMembershipNumberUseCase(members_)(FundId(claim_.fundId)), 9102);
     }
@@ -153,9 +255,9 @@ private slots:
     void addWithUnregisteredNumber() {
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
-        fillNew(form, QStringLiteral("بی‌کاربر"), 9102, QStringLiteral("09129998877"));
-        form->saveButton()->click();
-        QVERIFY(answerWarning(QStringLiteral("confirmButton")));
+        QVERIFY(fillNew(form, QStringLiteral("بی‌کاربر"), 9102, QStringLiteral("09129998877")));
+        QVERIFY(clickShown(form, member_texts::add));
+        QVERIFY(answerWarning(member_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         QVERIFY(!std::get<MemberJoinRequest>(***result).createdForUser);
@@ -168,9 +270,9 @@ private slots:
     void addWithNumberOfAnotherMember() {
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
-        fillNew(form, QStringLiteral("جابه‌جا"), 9103, QStringLiteral("09120000001"));
-        form->saveButton()->click();
-        QVERIFY(answerWarning(QStringLiteral("confirmButton")));
+        QVERIFY(fillNew(form, QStringLiteral("جابه‌جا"), 9103, QStringLiteral("09120000001")));
+        QVERIFY(clickShown(form, member_texts::add));
+        QVERIFY(answerWarning(member_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         QVERIFY(!std::get<MemberJoinRequest>(***result).createdForUser);
@@ -179,26 +281,39 @@ private slots:
         QCOMPARE(row->user->mobile, 989120000001);
     }
 
-    // The bank card typed into the mask, saved (profile only), shown masked again.
+    // The last name and the bank card retyped (into its mask), saved with "ویرایش", shown masked again;
+    // then the picture replaced and removed.
     void editBankCard() {
         const std::optional<MemberListItem> row = memberNumbered(9102);
         QVERIFY(row);
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, row->id, false, false, std::nullopt}, result);
         QVERIFY(form && form->isLoaded());
-        form->bankCardEdit()->setFocus();
-        QTest::keyClicks(form->bankCardEdit(), QStringLiteral("6037991234567890"));
+        QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("ویرایش‌شده")));
+        QVERIFY(fillField(form, member_texts::bankCardNumber, QStringLiteral("6037991234567890")));
         QCOMPARE(form->bankCardEdit()->text(), QStringLiteral("6037 9912 3456 7890"));
-        form->saveButton()->click();
+        QVERIFY(clickShown(form, member_texts::edit));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         const MemberDetails details =
             runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
         QCOMPARE(details.profile->personal.bankCardNumber.value_or(QString()),
                  QStringLiteral("6037991234567890"));
+        QCOMPARE(details.profile->lastName, QStringLiteral("ویرایش‌شده"));
 
+        // The picture: picked (sent at once for a stored member), then removed with its corner button.
         std::optional<std::optional<MemberFormResult>>* again = nullptr;
         MemberFormScreen* reopened = openForm({claim_, row->id, false, false, std::nullopt}, again);
         QCOMPARE(reopened->bankCardEdit()->text(), QStringLiteral("6037 9912 3456 7890"));
+        QVERIFY(pickPicture(reopened));
+        const auto avatarOf = [&] {
+            const MemberDetails now =
+                runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
+            return now.profile ? now.profile->avatarURL.value_or(QString()) : QString();
+        };
+        QVERIFY(!avatarOf().isEmpty());
+        QVERIFY(spinUntil([&] { return reopened->pictureField()->hasRemoveButton(); }));
+        clickWidget(reopened->pictureField(), QPoint(6, 6));
+        QVERIFY(spinUntil([&] { return avatarOf().isEmpty(); }, 15000));
     }
 
     // Access to deposits granted as read through the access dialog.
@@ -208,13 +323,13 @@ private slots:
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, row->id, false, false, std::nullopt}, result);
         QVERIFY(form->accessButton() && form->accessButton()->isEnabled());
-        form->accessButton()->click();
+        QVERIFY(tapField(form, member_texts::accessLevel));
         QVERIFY(spinUntil([this] { return qobject_cast<MemberAccessDialog*>(kit_->topContent()); }));
         auto* dialog = qobject_cast<MemberAccessDialog*>(kit_->topContent());
-        dialog->readBox(4)->click(); // "همه واریزها و برداشت‌های سپرده"
-        dialog->confirmButton()->click();
+        clickWidget(dialog->readBox(4)); // "همه واریزها و برداشت‌های سپرده"
+        QVERIFY(clickShown(dialog, dialog->confirmButton()->text()));
         QVERIFY(spinUntil([&] { return form->roleText() == QStringLiteral("ناظر"); }));
-        form->saveButton()->click();
+        QVERIFY(clickShown(form, member_texts::edit));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         const MemberDetails details =
             runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
@@ -237,8 +352,9 @@ private slots:
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, join}, result);
         QVERIFY(!form->mobileField()->editor()->isEnabled());
-        form->membershipNumberEdit()->setText(QStringLiteral("9104"));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, member_texts::membershipNumber, QStringLiteral("9104")));
+        // Enter in a field sends the form.
+        pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         QCOMPARE(std::get<FundRequest>(***result).status, requeststatus::approved);
@@ -262,8 +378,8 @@ private slots:
         KitWindow::settle();
         auto* dialog = qobject_cast<MemberSearchDialog*>(kit_->topContent());
         QVERIFY(dialog);
-        dialog->fields()->membershipNumber()->setText(QStringLiteral("9103"));
-        dialog->searchButton()->click();
+        QVERIFY(fillField(dialog, member_texts::membershipNumber, QStringLiteral("9103")));
+        pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return chosen.has_value(); }));
         QVERIFY(*chosen);
         const MemberListPage byNumber =

@@ -1,9 +1,10 @@
 // The member form's results through the member lists, against the development server (a child process), as
-// the fund home shell shows them: a member added with the list's add button shows in its place by the sort
-// with the count raised; its edit moves the row to the new name's place; withdrawn from the row it leaves the
+// the fund home shell shows them and as a user drives them (clicks on what is shown, typed fields): a member
+// added with the list's add button shows in its place by the sort with the count raised; its edit from the
+// row's menu ("ویرایش") moves the row to the new name's place; withdrawn from the row's menu it leaves the
 // list for the withdrawn list, restored it comes back, and deleted it is gone. A loan granted from a row's
-// menu ("ثبت وام") takes the row to its place in the largest-loan order. No reload is asked for: the rows and
-// the statistics on screen follow each step and agree with the server's.
+// menu ("ثبت وام", its amount and count typed) takes the row to its place in the largest-loan order. No
+// reload is asked for: the rows and the statistics on screen follow each step and agree with the server's.
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
 #include "api/funds/fund_account_api.h"
@@ -20,6 +21,8 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/list_base_texts.h"
+#include "features/loans/loan_texts.h"
 #include "features/loans/loans/loan_form_screen.h"
 #include "features/members/form/member_form_screen.h"
 #include "features/members/lists/member_list_screen.h"
@@ -30,7 +33,9 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
 #include "support/harness/member_list_services.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -146,13 +151,13 @@ private slots:
         auto* add = list->findChild<QToolButton*>(QStringLiteral("addMemberButton"));
         QVERIFY(add);
         int key = list->listKey();
-        add->click();
+        clickWidget(add);
         MemberFormScreen* form = formOnTop(kit);
         QVERIFY(form && form->isNew());
-        form->firstNameEdit()->setText(QStringLiteral("نگار"));
-        form->lastNameEdit()->setText(QStringLiteral("آبتین"));
-        form->membershipNumberEdit()->setText(QStringLiteral("9801"));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, member_texts::firstName, QStringLiteral("نگار")));
+        QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("آبتین")));
+        QVERIFY(fillField(form, member_texts::membershipNumber, QStringLiteral("9801")));
+        QVERIFY(clickShown(form, member_texts::add));
         QVERIFY(reloadedAfter(list, key));
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
         qint64 added = 0;
@@ -165,12 +170,12 @@ private slots:
 
         // Edited from its row: the new name takes the row to its new place, the count stays.
         key = list->listKey();
-        runGuarded(list, list->openMemberForm(addedAt), QStringLiteral("edit"));
+        QVERIFY(chooseRowAction(list->list()->listView(), addedAt, list_base_texts::edit));
         form = formOnTop(kit);
         QVERIFY(form && !form->isNew() && form->isLoaded());
         QCOMPARE(form->lastNameEdit()->text(), QStringLiteral("آبتین"));
-        form->lastNameEdit()->setText(QStringLiteral("یگانه"));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("یگانه")));
+        QVERIFY(clickShown(form, member_texts::edit));
         QVERIFY(reloadedAfter(list, key));
         QVERIFY(pageListToEnd(list));
         const int movedAt = list->indexOfRow(added);
@@ -180,9 +185,9 @@ private slots:
         agreesWithServer(list, byName, false);
 
         // Withdrawn from its row on the day the picker offers: it leaves the rows and the count.
-        runGuarded(list, list->withdrawMemberFromList(movedAt), QStringLiteral("withdraw"));
+        QVERIFY(chooseRowAction(list->list()->listView(), movedAt, member_texts::moveToWithdrawn));
         QVERIFY(spinUntil([&] { return kit.topContent()->findChild<JalaliDatePicker*>() != nullptr; }));
-        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
+        QVERIFY(clickShown(kit.topContent(), member_texts::moveAction));
         QVERIFY(spinUntil([&] { return list->indexOfRow(added) < 0; }, 15000));
         QCOMPARE(list->statistics()->statistics()->count, count);
         agreesWithServer(list, byName, false);
@@ -196,9 +201,10 @@ private slots:
         const int leftAt = left->indexOfRow(added);
         QVERIFY(leftAt >= 0);
         const qint64 withdrawnCount = left->statistics()->statistics()->count;
-        runGuarded(left, left->restoreWithdrawnMember(leftAt), QStringLiteral("restore"));
+        QVERIFY(chooseRowAction(left->list()->listView(), leftAt, member_texts::restore));
         QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
-        qobject_cast<ListActionDialog*>(kit.topContent())->confirmButton()->click();
+        QVERIFY(clickShown(kit.topContent(),
+                           qobject_cast<ListActionDialog*>(kit.topContent())->confirmButton()->text()));
         QVERIFY(spinUntil([&] { return left->indexOfRow(added) < 0; }, 15000));
         QCOMPARE(left->statistics()->statistics()->count, withdrawnCount - 1);
         agreesWithServer(left, firstWithdrawnMemberCursor(left->sort()), true);
@@ -212,9 +218,9 @@ private slots:
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
         const int backAt = list->indexOfRow(added);
         QVERIFY(backAt >= 0);
-        runGuarded(list, list->deleteMemberFromList(backAt), QStringLiteral("delete"));
+        QVERIFY(chooseRowAction(list->list()->listView(), backAt, list_base_texts::remove));
         QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
-        qobject_cast<ListActionDialog*>(kit.topContent())->confirmButton()->click();
+        QVERIFY(clickShown(kit.topContent(), list_base_texts::remove));
         QVERIFY(spinUntil([&] { return list->indexOfRow(added) < 0; }, 15000));
         QCOMPARE(list->statistics()->statistics()->count, count);
         agreesWithServer(list, firstMemberCursor(list->sort()), false);
@@ -246,15 +252,8 @@ private slots:
         const qint64 lent = (owes(list->rows().first()) / 1'000'000 + 12) * 1'000'000;
         const qint64 total = *list->statistics()->statistics()->totals.value(2);
 
-        list->list()->rowDelegate()->actionsRequested(int(list->rows().size()) - 1);
-        MenuDialog* menu = nullptr;
-        QVERIFY(spinUntil([&] { return (menu = qobject_cast<MenuDialog*>(kit.topContent())) != nullptr; }));
-        int addLoan = -1;
-        for (int i = 0; i < 32 && addLoan < 0; ++i)
-            if (menu->row(i) && menu->row(i)->text() == member_texts::addLoan)
-                addLoan = i;
-        QVERIFY(addLoan >= 0);
-        menu->activate(addLoan);
+        QVERIFY(
+            chooseRowAction(list->list()->listView(), int(list->rows().size()) - 1, member_texts::addLoan));
         LoanFormScreen* form = nullptr;
         QVERIFY(spinUntil(
             [&] {
@@ -266,13 +265,9 @@ private slots:
         QCOMPARE(form->memberField()->selection().size(), 1);
         QCOMPARE(form->memberField()->selection().first().id, borrower.id);
         QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
-        const auto type = [](QLineEdit* edit, const QString& text) {
-            edit->setText(text);
-            emit edit->textEdited(text);
-        };
-        type(form->amountField()->lineEdit(), formatMoney(Currency::rial, lent));
-        type(form->countEdit(), QStringLiteral("4"));
-        form->saveButton()->click();
+        QVERIFY(fillField(form, loan_texts::loanAmount, QString::number(lent)));
+        QVERIFY(fillField(form, QStringLiteral("تعداد اقساط"), QStringLiteral("4")));
+        QVERIFY(clickShown(form, loan_texts::record));
         QVERIFY(spinUntil([&] { return kit.topContent() == shell && list->indexOfRow(borrower.id) == 0; },
                           15000));
         QCOMPARE(owes(list->rows().first()), owes(borrower) + lent);

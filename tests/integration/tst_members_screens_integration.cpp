@@ -1,8 +1,8 @@
 // The member lists against the development server (a child process), through the fund home shell: every
-// order paged to its end, the managers chip, a row's details with the mobile number copied, a withdrawal
-// refused before the membership date and accepted after it, the member in the withdrawn list and restored,
-// and a member without records deleted; the rows and totals stay right without a reload, and a reload shows
-// the same.
+// order paged to its end, the managers chip, a row's details with the mobile number copied, a withdrawal from
+// the row's menu refused before the membership date and accepted after it (the picker's wheels turned with
+// taps), the member in the withdrawn list and restored from its menu, and a member without records deleted
+// from its menu; the rows and totals stay right without a reload, and a reload shows the same.
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
 #include "api/funds/fund_use_cases.h"
@@ -13,6 +13,7 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/list_base_texts.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
@@ -21,7 +22,9 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
 #include "support/harness/member_list_services.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/message_host.h"
@@ -166,27 +169,25 @@ private slots:
         QVERIFY(target >= 0);
         const MemberListItem withdrawn = list->rows()[target];
         const MemberListStatistics before = serverStatistics(false);
-        runGuarded(list, list->withdrawMemberFromList(target), QStringLiteral("withdraw"));
+        QVERIFY(chooseRowAction(list->list()->listView(), target, member_texts::moveToWithdrawn));
         QVERIFY(spinUntil([&] { return kit.topContent()->findChild<JalaliDatePicker*>() != nullptr; }));
         auto* picker = kit.topContent()->findChild<JalaliDatePicker*>();
         const JalaliDate dayBefore = withdrawn.membershipDate.addDays(-1);
-        picker->yearWheel()->animateTo(dayBefore.year());
-        picker->monthWheel()->animateTo(dayBefore.month());
-        picker->dayWheel()->animateTo(dayBefore.day());
-        KitWindow::settle();
+        QVERIFY(turnWheelTo(picker->yearWheel(), dayBefore.year()));
+        QVERIFY(turnWheelTo(picker->monthWheel(), dayBefore.month()));
+        QVERIFY(turnWheelTo(picker->dayWheel(), dayBefore.day()));
         QCOMPARE(picker->chosen().withoutTime(), dayBefore.withoutTime());
-        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
+        QVERIFY(clickShown(kit.topContent(), member_texts::moveAction));
         QVERIFY(spinUntil([&] {
             const std::optional<Message> shown = kit.messages()->current();
             return shown && shown->text == member_texts::withdrawalBeforeMembership;
         }));
         QCOMPARE(serverStatistics(false).count, before.count);
         const JalaliDate day = withdrawn.membershipDate;
-        picker->yearWheel()->animateTo(day.year());
-        picker->monthWheel()->animateTo(day.month());
-        picker->dayWheel()->animateTo(day.day());
-        KitWindow::settle();
-        buttonLabelled<AsyncTextButton>(kit.topContent(), member_texts::moveAction)->click();
+        QVERIFY(turnWheelTo(picker->yearWheel(), day.year()));
+        QVERIFY(turnWheelTo(picker->monthWheel(), day.month()));
+        QVERIFY(turnWheelTo(picker->dayWheel(), day.day()));
+        QVERIFY(clickShown(kit.topContent(), member_texts::moveAction));
         QVERIFY(spinUntil([&] { return list->rows().size() == int(before.count) - 1; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, before.count - 1);
         QCOMPARE(list->statistics()->statistics()->totals[1],
@@ -207,14 +208,14 @@ private slots:
         const int at = left->indexOfRow(withdrawn.id);
         QVERIFY(at >= 0);
         const qint64 withdrawnCount = left->statistics()->statistics()->count;
-        runGuarded(left, left->restoreWithdrawnMember(at), QStringLiteral("restore"));
+        QVERIFY(chooseRowAction(left->list()->listView(), at, member_texts::restore));
         QVERIFY(spinUntil([&] {
             return kit.topContent()->findChild<ListActionDialog*>() ||
                    qobject_cast<ListActionDialog*>(kit.topContent());
         }));
         auto* confirm = qobject_cast<ListActionDialog*>(kit.topContent());
         QVERIFY(confirm);
-        confirm->confirmButton()->click();
+        QVERIFY(clickShown(confirm, confirm->confirmButton()->text()));
         QVERIFY(spinUntil([&] { return left->indexOfRow(withdrawn.id) < 0; }, 10000));
         QCOMPARE(left->statistics()->statistics()->count, withdrawnCount - 1);
         left->reloadWithdrawnMemberList();
@@ -232,9 +233,9 @@ private slots:
         const int spareAt = list->indexOfRow(spare->id);
         QVERIFY(spareAt >= 0);
         const qint64 count = list->statistics()->statistics()->count;
-        runGuarded(list, list->deleteMemberFromList(spareAt), QStringLiteral("delete"));
+        QVERIFY(chooseRowAction(list->list()->listView(), spareAt, list_base_texts::remove));
         QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
-        qobject_cast<ListActionDialog*>(kit.topContent())->confirmButton()->click();
+        QVERIFY(clickShown(kit.topContent(), list_base_texts::remove));
         QVERIFY(spinUntil([&] { return list->indexOfRow(spare->id) < 0; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, count - 1);
         list->reloadMemberList();

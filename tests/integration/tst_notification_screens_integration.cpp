@@ -1,9 +1,11 @@
 // The notification screens against the development server (a child process), with the manager and a member
-// of the demo fund on two devices: the manager sends an important notification to two members through the
-// list's form and another to all through the picker's "همه"; the member's inbox count rises by 2, reading one
-// lowers it by 1 and marks it read, deleting it removes it; the member's section of the fund shows the
-// unread rows and the fund's counter agrees; the manager removes one recipient and adds another in the
-// recipients dialog, and the member's inbox follows after a reload.
+// of the demo fund on two devices, driven as a user does (the add button, the rows and their menus, the
+// pickers' rows and "همه", the dialogs' buttons, keys typed into the form): the manager sends an important
+// notification to two members and another to all; the member's inbox count rises by 2, reading one there
+// lowers it by 1, deleting it removes it; the member reads the other in the fund's section, where the
+// fund's counter follows; the manager edits that one, opens a recipient's delivery, takes it away from the
+// member and gives the important one back; the member finds it again in the inbox and deletes it in the
+// fund's section; the manager deletes the other for everyone.
 #include "api/lists/list_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/requests/notification_api.h"
@@ -12,22 +14,20 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/members/picker/member_picker_dialog.h"
-#include "features/members/picker/member_select_field.h"
+#include "features/notifications/form/fund_notification_content_view.h"
 #include "features/notifications/form/notification_form_screen.h"
 #include "features/notifications/inbox/inbox_screen.h"
 #include "features/notifications/list/fund_notification_list_screen.h"
 #include "features/notifications/recipients/recipients_dialog.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/count_badges.h"
-#include "ui_kit/lists/chrome/fab_group.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace pelvora;
@@ -79,10 +79,30 @@ bool listSettled(FundNotificationListScreen* screen) {
     return spinUntil([&] { return screen->model() && !screen->model()->loading(); }, 15000);
 }
 
-void confirmOnTop(KitWindow& kit) {
+// The confirmation on top answered with its button "حذف".
+bool confirmRemoval(KitWindow& kit) {
     auto* dialog = onTop<ListActionDialog>(kit);
-    QVERIFY(dialog);
-    dialog->confirmButton()->click();
+    return dialog && clickShown(dialog, QStringLiteral("حذف"));
+}
+
+// The inbox loaded from its first page.
+InboxScreen* openInbox(KitWindow& kit, NotificationDevice& device) {
+    device.registerServices();
+    auto* inbox =
+        new InboxScreen({FetchInboxPageUseCase(device.recipients),
+                         DeleteReceivedNotificationUseCase(device.recipients), device.recipients, nullptr},
+                        {});
+    kit.navigator->pushRoute(inbox);
+    if (!spinUntil([&] { return inbox->model() && !inbox->model()->loading(); }, 15000))
+        return nullptr;
+    return inbox;
+}
+
+QList<qint64> inboxIds(const InboxScreen* inbox) {
+    QList<qint64> ids;
+    for (const InboxRow& i : inbox->items())
+        ids << i->notificationID;
+    return ids;
 }
 
 } // namespace
@@ -96,48 +116,50 @@ class TestNotificationScreensIntegration : public QObject {
     qint64 managerUser_ = 0;
     qint64 memberUser_ = 0;
 
-    // The manager writes a notification through the list's add button and the form; the picker chooses the
-    // given users, or every listed member.
-    qint64 sendThroughTheList(const QString& title, bool important, const QList<qint64>& users) {
+    // The manager writes a notification through the list's add button and the form; the picker ticks the
+    // members numbered `numbers`, or "همه".
+    qint64 sendThroughTheList(const QString& title, bool important, const QList<int>& numbers) {
         KitWindow kit;
         manager_->registerServices();
         std::shared_ptr<MyFund> fund = manager_->seededFund();
         FundNotificationListScreen* list = manager_->openList(kit, fund, managerUser_);
-        if (!listSettled(list))
+        if (!listSettled(list) || !clickAddButton(list))
             return 0;
-        list->list()->findChild<AddButton*>()->click();
         auto* form = onTop<NotificationFormScreen>(kit);
-        if (!form)
+        if (!form || !tapField(form, QStringLiteral("دریافت‌کننده")))
             return 0;
-        runGuarded(form, form->recipientField()->openPicker(), QStringLiteral("picker"));
-        auto* picker = onTop<MemberPicker>(kit);
-        if (!picker || !spinUntil([&] { return picker->state().done(); }, 15000))
+        auto* dialog = onTop<MemberPickerDialog>(kit);
+        if (!dialog || !spinUntil([&] { return dialog->picker()->state().done(); }, 15000))
             return 0;
-        for (const MemberBrief& m : picker->state().received())
+        for (const MemberBrief& m : dialog->picker()->state().received())
             if (m.userID && *m.userID == managerUser_)
                 return 0; // the sender is never offered
-        if (users.isEmpty()) {
-            picker->toggleAllMembers();
-        } else {
-            for (int i = 0; i < picker->state().shown().size(); ++i) {
-                const MemberBrief& m = picker->state().shown().at(i);
-                if (m.userID && users.contains(*m.userID))
-                    picker->tapRow(i);
-            }
-        }
-        picker->confirm();
-        // The picker's route leaves first; the field takes the choice when the opener resumes after it.
-        if (!spinUntil([&] { return kit.topContent() == form && !form->chosen().isEmpty(); }))
+        if (numbers.isEmpty() && !clickShown(dialog, QStringLiteral("همه")))
             return 0;
-        form->titleEdit()->setText(title);
-        form->textEdit()->setPlainText(QStringLiteral("سطر اول\nسطر دوم"));
-        form->setImportant(important);
+        for (int number : numbers)
+            if (!clickRow(dialog, QStringLiteral("شماره عضویت: %1").arg(number)))
+                return 0;
+        if (!clickShown(dialog, QStringLiteral("تاییـد")) || !spinUntil([&] {
+                return kit.topContent() == form &&
+                       !shownFieldText(form, QStringLiteral("دریافت‌کننده")).isEmpty();
+            }))
+            return 0;
+        if (!fillField(form, QStringLiteral("عنوان"), title) || !clickField(form, QStringLiteral("متن")))
+            return 0;
+        typeText(QStringLiteral("سطر اول"));
+        pressKey(Qt::Key_Return);
+        typeText(QStringLiteral("سطر دوم"));
+        if (important && !clickNamed(form, QStringLiteral("مهم")))
+            return 0;
         const int before = int(list->rows().size());
-        form->saveButton()->click();
-        if (!spinUntil([&] { return list->rows().size() == before + 1; }, 15000))
+        if (!clickShown(form, QStringLiteral("ثبت")) ||
+            !spinUntil([&] { return list->rows().size() == before + 1; }, 15000))
             return 0;
         const auto placed = list->rows().at(0);
-        return placed->title == title ? placed->id : 0;
+        if (placed->title != title || placed->isImportant() != important ||
+            placed->content != QStringLiteral("سطر اول\nسطر دوم"))
+            return 0;
+        return placed->id;
     }
 
 private slots:
@@ -155,7 +177,26 @@ private slots:
     void cleanupTestCase() {
         manager_.reset();
         member_.reset();
-        QVERIFY(server_.stop().clean());
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        const QStringList calls = {"GET /v1/fund/\\d+/notification",
+                                   "GET /v1/fund/\\d+/notification/statistics",
+                                   "GET /v1/fund/\\d+/notification/\\d+",
+                                   "GET /v1/fund/\\d+/notification/\\d+/content",
+                                   "POST /v1/fund/\\d+/notification",
+                                   "PUT /v1/fund/\\d+/notification/\\d+",
+                                   "DELETE /v1/fund/\\d+/notification/\\d+",
+                                   "GET /v1/fund/\\d+/notification/\\d+/recipient",
+                                   "GET /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
+                                   "POST /v1/fund/\\d+/notification/\\d+/recipient",
+                                   "DELETE /v1/fund/\\d+/notification/\\d+/recipient/\\d+",
+                                   "DELETE /v1/fund/\\d+/recipient/notification/\\d+",
+                                   "GET /v1/recipient/notification",
+                                   "GET /v1/recipient/notification/\\d+",
+                                   "DELETE /v1/recipient/notification/\\d+",
+                                   "GET /v1/fund/\\d+/member/summary"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
     void notificationsEndToEnd() {
@@ -164,9 +205,10 @@ private slots:
         const qint64 fundUnreadBefore =
             runTask(GetNotificationStatisticsUseCase(member_->notifications)(FundId(memberFund->id)))
                 .unreadCount;
+        const int memberNumber = memberFund->member.membershipNumber;
 
-        // A third user of the fund, to receive the first notification beside the member.
-        qint64 thirdUser = 0;
+        // A third member with a user, to receive the first notification beside the member.
+        std::optional<MemberBrief> third;
         {
             KitWindow kit;
             manager_->registerServices();
@@ -179,32 +221,25 @@ private slots:
             QVERIFY(spinUntil([&] { return picker->state().done(); }, 15000));
             for (const MemberBrief& m : picker->state().received())
                 if (m.userID && *m.userID != managerUser_ && *m.userID != memberUser_) {
-                    thirdUser = *m.userID;
+                    third = m;
                     break;
                 }
         }
-        QVERIFY(thirdUser > 0);
+        QVERIFY(third);
 
-        const qint64 important =
-            sendThroughTheList(QStringLiteral("جلسه مهم"), true, {memberUser_, thirdUser});
+        const qint64 important = sendThroughTheList(QStringLiteral("جلسه مهم"), true,
+                                                    {memberNumber, int(third->membershipNumber)});
         QVERIFY(important > 0);
         const qint64 forAll = sendThroughTheList(QStringLiteral("برای همه"), false, {});
         QVERIFY(forAll > important);
         QCOMPARE(member_->inboxCount(), inboxBefore + 2);
 
-        // The member's inbox: reading the important one lowers the count and marks it read; deleting removes
-        // it.
+        // The member's inbox: the important one read from its row lowers the count and is marked read; its
+        // "حذف" removes it.
         {
             KitWindow kit;
-            member_->registerServices();
-            QList<bool> loadedCalls;
-            auto* inbox = new InboxScreen({FetchInboxPageUseCase(member_->recipients),
-                                           DeleteReceivedNotificationUseCase(member_->recipients),
-                                           member_->recipients, nullptr},
-                                          [&loadedCalls](bool loaded) { loadedCalls << loaded; });
-            kit.navigator->pushRoute(inbox);
-            QVERIFY(spinUntil([&] { return inbox->model() && !inbox->model()->loading(); }, 15000));
-            QCOMPARE(loadedCalls, QList<bool>{true});
+            InboxScreen* inbox = openInbox(kit, *member_);
+            QVERIFY(inbox);
             QCOMPARE(inbox->items().at(0)->notificationID, forAll); // newest first
             InboxRow item;
             for (const InboxRow& i : inbox->items())
@@ -212,19 +247,19 @@ private slots:
                     item = i;
             QVERIFY(item && !item->readAt);
             QVERIFY(item->notification->isImportant());
-            runGuarded(inbox, inbox->openInboxItem(item), QStringLiteral("open"));
+            QVERIFY(clickRow(inbox, QStringLiteral("جلسه مهم")));
             auto* view = onTop<InboxItemView>(kit);
             QVERIFY(view);
-            QVERIFY(spinUntil([&] { return view->deleteButton()->isEnabled(); }, 15000));
+            QVERIFY(clickShown(view, QStringLiteral("حذف"))); // enabled once read
             QVERIFY(item->readAt);
             QCOMPARE(member_->recipients->readUnreadSystemNotificationCount(), inboxBefore + 1);
-            view->deleteButton()->click();
-            confirmOnTop(kit);
-            QVERIFY(spinUntil([&] { return inbox->items().indexOf(item) < 0; }, 15000));
+            QVERIFY(confirmRemoval(kit));
+            QVERIFY(spinUntil([&] { return !inboxIds(inbox).contains(important); }, 15000));
             QCOMPARE(member_->inboxCount(), inboxBefore + 1);
         }
 
-        // The member's section of the fund: the unread rows and the counter that the drawer shows agree.
+        // The member's section of the fund: the one for all is unread, read from its row it is no longer, and
+        // the counter that the drawer shows follows.
         {
             KitWindow kit;
             member_->registerServices();
@@ -232,66 +267,87 @@ private slots:
             FundNotificationListScreen* list = member_->openList(kit, memberFund, memberUser_);
             QVERIFY(listSettled(list));
             QVERIFY(spinUntil([&] { return memberFund->unreadNotificationCount == fundUnreadBefore + 1; }));
+            QVERIFY(list->indexOfRow(important) < 0); // deleted for the member
             const int at = list->indexOfRow(forAll);
             QVERIFY(at >= 0);
             QVERIFY(list->model()->rowContent(at).unread);
-            QVERIFY(list->indexOfRow(important) < 0); // deleted for the member
+            QVERIFY(clickRowAt(list->list()->listView(), at));
+            auto* view = onTop<FundNotificationContentView>(kit);
+            QVERIFY(view);
+            QVERIFY(spinUntil([&] { return !list->model()->rowContent(list->indexOfRow(forAll)).unread; }));
+            QCOMPARE(memberFund->unreadNotificationCount, fundUnreadBefore);
             QCOMPARE(drawerBadgeCount(0, memberFund->unreadNotificationCount),
                      std::optional<qint64>(memberFund->unreadNotificationCount));
+            QVERIFY(clickShown(view, QStringLiteral("بستن")));
+            QVERIFY(spinUntil([&] { return kit.topContent() == list; }));
         }
 
-        // The manager takes the notification for all away from the member and gives the important one back.
+        // The manager edits the one for all, opens the member's delivery of it and takes it away from them,
+        // then gives the important one back.
         {
             KitWindow kit;
             manager_->registerServices();
             std::shared_ptr<MyFund> fund = manager_->seededFund();
             FundNotificationListScreen* list = manager_->openList(kit, fund, managerUser_);
             QVERIFY(listSettled(list));
-            const auto forAllRow = list->rows().at(list->indexOfRow(forAll));
-            auto* dialog = new RecipientsDialog(
-                manager_->recipients, managerUser_,
-                TokenFundClaim{fund->id, QString(), fund->member.id, fund->member.permissions}, fund,
-                forAllRow);
-            kit.navigator->pushRoute(dialog);
+            PagedRowsView* rows = list->list()->listView();
+            QVERIFY(chooseRowAction(rows, list->indexOfRow(forAll), QStringLiteral("ویرایش")));
+            auto* form = onTop<NotificationFormScreen>(kit);
+            QVERIFY(form);
+            QVERIFY(spinUntil([&] { return form->isLoaded(); }, 15000));
+            QVERIFY(fillField(form, QStringLiteral("عنوان"), QStringLiteral("برای همه اعضا")));
+            QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
+            QVERIFY(spinUntil([&] { return kit.topContent() == list; }, 15000));
+            QCOMPARE(list->rows().at(list->indexOfRow(forAll))->title, QStringLiteral("برای همه اعضا"));
+            QCOMPARE(runTask(manager_->notifications->fetchNotification(FundId(fund->id), forAll)).title,
+                     QStringLiteral("برای همه اعضا"));
+
+            QVERIFY(chooseRowAction(rows, list->indexOfRow(forAll),
+                                    QStringLiteral("لیست دریافت‌کنندگان")));
+            auto* dialog = onTop<RecipientsDialog>(kit);
+            QVERIFY(dialog);
             QVERIFY(spinUntil([&] { return dialog->isLoaded(); }, 15000));
-            dialog->filterRecipients(QStringLiteral("0912000000"));
-            std::optional<RecipientRow> entry;
-            for (const RecipientRow& r : dialog->shown())
-                if (r.recipientID == memberUser_)
-                    entry = r;
-            QVERIFY(entry);
-            runGuarded(dialog, dialog->removeRecipient(*entry), QStringLiteral("remove"));
-            confirmOnTop(kit);
+            clickWidget(dialog->searchField());
+            typeText(QStringLiteral("09120000001"));
+            QVERIFY(spinUntil([&] {
+                return dialog->shown().size() == 1 && dialog->shown().first().recipientID == memberUser_;
+            }));
+            QVERIFY(clickShown(dialog, QStringLiteral("جزییات")));
+            auto* delivery = onTop<RecipientDetailsView>(kit);
+            QVERIFY(delivery);
+            QVERIFY(spinUntil(
+                [&] { return !delivery->findChildren<QLabel*>(QStringLiteral("detailLine0")).isEmpty(); },
+                15000));
+            QVERIFY(clickShown(delivery, QStringLiteral("بستن")));
+            QVERIFY(spinUntil([&] { return kit.topContent() == dialog; }));
+            QVERIFY(clickShown(dialog, QStringLiteral("  حذف  ")));
+            QVERIFY(confirmRemoval(kit));
+            // The entry now reads "حذف‌شده", no longer a button one can press.
             QVERIFY(spinUntil(
                 [&] {
-                    return dialog->shown().value(0).deletedBy.has_value() ||
-                           dialog->removeButtonAt(0)->text() == QStringLiteral("حذف‌شده");
+                    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                        if (b->text() == QStringLiteral("حذف‌شده") && b->isVisible())
+                            return !b->isEnabled();
+                    return false;
                 },
                 15000));
-            kit.navigator->pop();
-            KitWindow::settle();
+            QVERIFY(clickShown(dialog, QStringLiteral("بستن")));
+            QVERIFY(spinUntil([&] { return kit.topContent() == list; }));
 
-            const auto importantRow = list->rows().at(list->indexOfRow(important));
-            auto* again = new RecipientsDialog(
-                manager_->recipients, managerUser_,
-                TokenFundClaim{fund->id, QString(), fund->member.id, fund->member.permissions}, fund,
-                importantRow);
-            kit.navigator->pushRoute(again);
+            QVERIFY(chooseRowAction(rows, list->indexOfRow(important),
+                                    QStringLiteral("لیست دریافت‌کنندگان")));
+            auto* again = onTop<RecipientsDialog>(kit);
+            QVERIFY(again);
             QVERIFY(spinUntil([&] { return again->isLoaded(); }, 15000));
-            runGuarded(again, again->addRecipients(), QStringLiteral("add"));
-            auto* picker = onTop<MemberPicker>(kit);
+            QVERIFY(clickShown(again, QStringLiteral("افزودن")));
+            auto* picker = onTop<MemberPickerDialog>(kit);
             QVERIFY(picker);
-            QVERIFY(spinUntil([&] { return picker->state().done(); }, 15000));
-            int memberRow = -1;
-            for (int i = 0; i < picker->state().shown().size(); ++i) {
-                const MemberBrief& m = picker->state().shown().at(i);
-                QVERIFY(!m.userID || *m.userID != thirdUser); // a live recipient is not offered
-                if (m.userID && *m.userID == memberUser_)
-                    memberRow = i; // deleted for themselves: offered again
-            }
-            QVERIFY(memberRow >= 0);
-            picker->tapRow(memberRow);
-            picker->confirmButton()->click();
+            QVERIFY(spinUntil([&] { return picker->picker()->state().done(); }, 15000));
+            for (const MemberBrief& m : picker->picker()->state().shown())
+                QVERIFY(!m.userID || *m.userID != third->userID); // a live recipient is not offered
+            // Deleted for themselves: offered again.
+            QVERIFY(clickRow(picker, QStringLiteral("شماره عضویت: %1").arg(memberNumber)));
+            QVERIFY(clickShown(picker, QStringLiteral("تاییـد")));
             // The picker closes before the add is answered: wait for the answered delivery, not for the top.
             QVERIFY(spinUntil(
                 [&] {
@@ -305,24 +361,46 @@ private slots:
                 15000));
         }
 
-        // The member's inbox after a reload: the important one is back unread, the one for all is gone.
+        // The member's inbox: the important one is back unread, the one for all is gone.
+        {
+            KitWindow kit;
+            InboxScreen* inbox = openInbox(kit, *member_);
+            QVERIFY(inbox);
+            QVERIFY(inboxIds(inbox).contains(important));
+            QVERIFY(!inboxIds(inbox).contains(forAll));
+            QCOMPARE(member_->inboxCount(), inboxBefore + 1);
+        }
+
+        // The member reads the important one in the fund's section and deletes it there for themself.
         {
             KitWindow kit;
             member_->registerServices();
-            auto* inbox = new InboxScreen({FetchInboxPageUseCase(member_->recipients),
-                                           DeleteReceivedNotificationUseCase(member_->recipients),
-                                           member_->recipients, nullptr},
-                                          {});
-            kit.navigator->pushRoute(inbox);
-            QVERIFY(spinUntil([&] { return inbox->model() && !inbox->model()->loading(); }, 15000));
-            inbox->reloadList();
-            QVERIFY(spinUntil([&] { return inbox->model() && !inbox->model()->loading(); }, 15000));
-            QList<qint64> ids;
-            for (const InboxRow& i : inbox->items())
-                ids << i->notificationID;
-            QVERIFY(ids.contains(important));
-            QVERIFY(!ids.contains(forAll));
-            QCOMPARE(member_->inboxCount(), inboxBefore + 1);
+            memberFund = member_->seededFund();
+            FundNotificationListScreen* list = member_->openList(kit, memberFund, memberUser_);
+            QVERIFY(listSettled(list));
+            QVERIFY(list->indexOfRow(forAll) < 0);
+            QVERIFY(clickRowAt(list->list()->listView(), list->indexOfRow(important)));
+            auto* view = onTop<FundNotificationContentView>(kit);
+            QVERIFY(view);
+            QVERIFY(clickShown(view, QStringLiteral("حذف"))); // enabled once read
+            QVERIFY(confirmRemoval(kit));
+            QVERIFY(spinUntil([&] { return list->indexOfRow(important) < 0; }, 15000));
+            QCOMPARE(member_->inboxCount(), inboxBefore);
+        }
+
+        // The manager deletes the one for all for everyone.
+        {
+            KitWindow kit;
+            manager_->registerServices();
+            std::shared_ptr<MyFund> fund = manager_->seededFund();
+            FundNotificationListScreen* list = manager_->openList(kit, fund, managerUser_);
+            QVERIFY(listSettled(list));
+            QVERIFY(
+                chooseRowAction(list->list()->listView(), list->indexOfRow(forAll), QStringLiteral("حذف")));
+            QVERIFY(confirmRemoval(kit));
+            QVERIFY(spinUntil([&] { return list->indexOfRow(forAll) < 0; }, 15000));
+            QCOMPARE(failureStatus(manager_->notifications->fetchNotification(FundId(fund->id), forAll)),
+                     404);
         }
     }
 };

@@ -24,17 +24,20 @@
 #include "reports/viewer/report_viewer_screen.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/reports/pdf_tools.h"
 #include "support/servers/dev_server_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,15 +87,20 @@ QJsonObject readWorkbook(const QString& path) {
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
-QByteArray printed(ReportViewerScreen* viewer, const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageLayout(viewer->pageFormat());
-    viewer->printOn(printer);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+// Clicks a check box where it reacts: on its mark or text, not the blank the row leaves beside them.
+void tickByHand(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    clickWidget(box, box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center());
+}
+
+// Prints the previewed report as a user does: "چاپ", then Qt's print dialog answered with a PDF file.
+QByteArray printedByHand(ReportViewerScreen* viewer, const QString& path) {
+    if (!clickShown(viewer, QStringLiteral("چاپ")) || !answerPrintDialogToFile(path))
+        return {};
+    spinUntil([&] { return !viewer->busy() && QFileInfo(path).size() > 0; }, 30000);
+    return readFileBytes(path);
 }
 
 } // namespace
@@ -151,14 +159,8 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
     window.navigator->pushRoute(screen);
     QStringList stored = {columns::date.toString(), columns::amount.toString()};
     QTemporaryDir dir;
-    ExcelPlatform excelPlatform;
     const QString xlsxPath = dir.filePath(QStringLiteral("deposits.xlsx"));
-    excelPlatform.chooseSavePath = [xlsxPath](QWidget*, QString) -> QCoro::Task<std::optional<QString>> {
-        co_return xlsxPath;
-    };
-    excelPlatform.writeFile = ExcelPlatform::system().writeFile;
-    excelPlatform.isSharingViolation = [](const ExcelWriteError&) { return false; };
-    auto excel = std::make_shared<ExcelExportService>([] { return Currency::rial; }, excelPlatform);
+    auto excel = std::make_shared<ExcelExportService>([] { return Currency::rial; }, ExcelPlatform::system());
     const DepositFilter filter = depositsOnly();
     const std::optional<QString> filterText = describeDepositFilter(filter, Currency::rial);
     QVERIFY(filterText);
@@ -194,10 +196,12 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
             spinUntil([&] { return (dialog = qobject_cast<ExportColumnsDialog*>(window.topContent())); }));
         if (type == ExportType::print) {
             QCOMPARE(dialog->ticked(), (QStringList{columns::amount.toString(), columns::date.toString()}));
-            dialog->box(columns::depositor.toString())->click();
-            dialog->box(columns::id.toString())->click();
+            for (const QString column : {columns::depositor.toString(), columns::id.toString()})
+                tickByHand(dialog->box(column));
         }
-        dialog->confirmButton()->click();
+        clickWidget(dialog->confirmButton());
+        if (type == ExportType::excel)
+            QVERIFY(answerFileDialog(xlsxPath, 60000));
         QVERIFY(spinUntil([&] { return done; }, 60000));
         QVERIFY(!error);
     }
@@ -216,15 +220,19 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
     QVERIFY(spinUntil([viewer] { return !viewer->busy(); }, 30000));
     const int n = int(expected.size());
     QCOMPARE(viewer->pageCount(), (n + 1 + 35) / 36);
-    const QByteArray portrait = printed(viewer, dir.filePath(QStringLiteral("p.pdf")));
+    const QByteArray portrait = printedByHand(viewer, dir.filePath(QStringLiteral("p.pdf")));
     QCOMPARE(pdfPageCount(portrait), (n + 1 + 35) / 36);
     const QString text = pdfText(portrait);
-    for (const QString& part :
-         {QStringLiteral("واریزهای سپرده"), demo::kFundName, formatMoney(Currency::rial, total)})
-        QVERIFY2(pdfTextHolds(text, part), qPrintable(part));
-    viewer->togglePageOrientation();
+    QStringList parts = chosen;
+    parts << QStringLiteral("واریزهای سپرده") << demo::kFundName << formatMoney(Currency::rial, total)
+          << formatMoney(Currency::rial, expected.first().amount);
+    for (const QString& part : parts)
+        QVERIFY2(pdfTextHolds(text, part), qPrintable(part + " in: " + text.left(600)));
+    // No amount or date is cut: nothing but free text ends in "…".
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d…"))), qPrintable(text));
+    QVERIFY(clickShown(viewer, QStringLiteral("جهت صفحه")));
     QVERIFY(spinUntil([viewer] { return !viewer->busy(); }, 30000));
-    QCOMPARE(pdfPageCount(printed(viewer, dir.filePath(QStringLiteral("l.pdf")))), (n + 1 + 23) / 24);
+    QCOMPARE(pdfPageCount(printedByHand(viewer, dir.filePath(QStringLiteral("l.pdf")))), (n + 1 + 23) / 24);
 
     // The workbook: right to left, the filter on row 2, the header on row 3, the filtered rows, the SUM row.
     const QJsonObject book = readWorkbook(xlsxPath);

@@ -1,9 +1,11 @@
-// The requests section against the development server (a child process), with its two demo users: the
-// member files a deposit request for two members of their group, a loan request and an installment request
-// through the forms; the manager sees them with the pending counter, approves the deposit through the
-// prefilled deposit form, rejects the installment request and changes that answer, approves the loan request
-// through the prefilled loan form, approves a third user's join request by adding a new member; the member
-// sees every answer and may no longer edit an answered row.
+// The requests section against the development server (a child process), with its two demo users, driven as
+// a user does (the add button and its menu, the rows' actions buttons and menus, the pickers' rows, keys
+// typed into the forms and dialogs): the member files a deposit request for two members of their group, a
+// loan request and an installment request through the forms, and changes the installment request's amount;
+// the manager sees them with the pending counter, approves the deposit through the prefilled deposit form,
+// rejects the installment request and changes that answer, approves the loan request through the prefilled
+// loan form, approves a third user's join request by adding a new member; the member sees every answer and
+// may no longer edit an answered row.
 #include "api/account/auth_api.h"
 #include "api/account/auth_use_cases.h"
 #include "api/funds/fund_account_api.h"
@@ -12,15 +14,19 @@
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/loans/loan_api.h"
+#include "api/loans/loan_use_cases.h"
 #include "api/members/member_api.h"
 #include "api/members/member_use_cases.h"
 #include "api/requests/request_api.h"
 #include "api/requests/request_use_cases.h"
+#include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposits/deposit_form_screen.h"
 #include "features/loans/loans/loan_form_screen.h"
 #include "features/loans/pickers/loan_picker_field.h"
+#include "features/loans/pickers/member_loan_picker.h"
 #include "features/members/form/member_form_screen.h"
+#include "features/members/picker/member_picker_dialog.h"
 #include "features/members/picker/member_select_field.h"
 #include "features/requests/forms/request_form_screens.h"
 #include "features/requests/list/fund_request_list_screen.h"
@@ -30,16 +36,17 @@
 #include "model/requests/request_words.h"
 #include "support/harness/api_client_set.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/list_screen_waits.h"
+#include "support/harness/row_menus.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
+#include "support/servers/dev_server_fixture.h"
 #include "support/servers/dev_server_process.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/number_fields.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 using namespace pelvora;
@@ -106,6 +113,7 @@ struct RequestScreensDevice : ApiClientSet {
         put(std::make_shared<DeleteMemberAvatarUseCase>(members));
         put(std::make_shared<ApproveJoinRequestUseCase>(requests));
         put(std::make_shared<GetLoanUseCase>(loans));
+        put(std::make_shared<FetchMemberLoanPageUseCase>(loans));
         put(std::make_shared<SaveLoanUseCase>(loans));
     }
     RequestListUseCases listUseCases() const {
@@ -127,34 +135,6 @@ struct RequestScreensDevice : ApiClientSet {
     qint64 userId = 0;
     std::shared_ptr<MyFund> fund;
 };
-
-bool settled(FundRequestListScreen* screen) {
-    return spinUntil(
-        [&] { return screen->model() && !screen->model()->loading() && screen->statistics()->statistics(); },
-        15000);
-}
-
-template <typename W> W* waitOnTop(KitWindow& kit) {
-    W* top = nullptr;
-    spinUntil([&] { return (top = qobject_cast<W*>(kit.topContent())) != nullptr; }, 15000);
-    return top;
-}
-
-const FundRequestItem* rowOf(FundRequestListScreen* screen, const QString& type) {
-    for (const FundRequestItem& row : screen->rows())
-        if (sameServerWord(row.type, type))
-            return &row;
-    return nullptr;
-}
-
-template <typename T> int statusOf(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e.statusCode;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -188,6 +168,26 @@ class TestRequestScreensIntegration : public QObject {
                                {.membershipNumber = m.membershipNumber, .withdrawalDate = std::nullopt});
     }
 
+    static PagedRowsView* rowsOf(FundRequestListScreen* screen) { return screen->list()->listView(); }
+    // The add button, then the entry of the new-request menu.
+    static bool newRequest(KitWindow& kit, FundRequestListScreen* screen, const QString& entry) {
+        return spinUntil([&] { return kit.topContent() == screen; }) && clickAddButton(screen) &&
+               clickMenuEntry(entry);
+    }
+    // The members numbered `numbers` ticked (or the one chosen) in the picker a tap on the field opens.
+    static bool pickMembers(KitWindow& kit, QWidget* form, const QString& label, const QList<int>& numbers) {
+        if (!tapField(form, label))
+            return false;
+        auto* picker = onTop<MemberPickerDialog>(kit);
+        if (!picker)
+            return false;
+        for (int number : numbers)
+            if (!clickRow(picker, QStringLiteral("شماره عضویت: %1").arg(number)))
+                return false;
+        return clickShown(picker, QStringLiteral("تاییـد")) &&
+               spinUntil([&] { return kit.topContent() == form && !shownFieldText(form, label).isEmpty(); });
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(server_.start(QStringLiteral(PELVORA_DEVSERVER_PATH), kCode),
@@ -210,53 +210,101 @@ private slots:
 
         // The member's own view: a deposit request for the two members of their group.
         FundRequestListScreen* own = openList(kit, *member_);
-        QVERIFY(settled(own));
+        QVERIFY(listSettled(own));
         QVERIFY(!own->isManagerView());
         const qint64 ownStart = own->statistics()->statistics()->count;
-        runGuarded(own, own->newRequest(RequestFormKind::deposit), QStringLiteral("deposit request"));
-        auto* deposit = waitOnTop<DepositRequestFormScreen>(kit);
+        QVERIFY(newRequest(kit, own, QStringLiteral("درخواست ثبت واریز به سپرده")));
+        auto* deposit = onTop<DepositRequestFormScreen>(kit);
         QVERIFY(deposit);
-        deposit->memberField()->applyPicked({self, led});
-        deposit->amountField()->setAmount(150000);
-        deposit->trackingCodeEdit()->setText(QStringLiteral("REQ-E2E"));
-        deposit->saveButton()->click();
+        QVERIFY(pickMembers(kit, deposit, QStringLiteral("واریز\u200Aکننده"), {2, 10}));
+        QVERIFY(fillField(deposit, QStringLiteral("مبلغ"), QStringLiteral("150000")));
+        QVERIFY(fillField(deposit, QStringLiteral("کد پیگیری"), QStringLiteral("REQ-E2E")));
+        QVERIFY(clickShown(deposit, QStringLiteral("ثبت")));
         QVERIFY(spinUntil(
             [&] {
-                return rowOf(own, requesttype::deposit) && own->rows().first().id > 0 &&
+                return kit.topContent() == own && !own->rows().isEmpty() && own->rows().first().id > 0 &&
                        sameServerWord(own->rows().first().type, requesttype::deposit);
             },
             15000));
         const qint64 depositRequestId = own->rows().first().id;
         QVERIFY(!own->rows().first().creator); // the own view shows the members instead
+        FundRequestItem sentRow = own->rows().first();
+        const DepositRequestContent sent = *depositRequestContentOf(sentRow);
+        QCOMPARE(sent.amount, 150000);
+        QCOMPARE(sent.trackingCode, std::optional<QString>(QStringLiteral("REQ-E2E")));
+        QCOMPARE(idsOf(sent.members), (QList<qint64>{self.id, led.id}));
 
         // A loan request for themself, emergency.
-        runGuarded(own, own->newRequest(RequestFormKind::loan), QStringLiteral("loan request"));
-        auto* loan = waitOnTop<LoanRequestFormScreen>(kit);
+        QVERIFY(newRequest(kit, own, QStringLiteral("درخواست وام")));
+        auto* loan = onTop<LoanRequestFormScreen>(kit);
         QVERIFY(loan);
-        loan->memberField()->applyPicked({self});
-        loan->amountField()->setAmount(3000000);
-        loan->setEmergency(true);
-        loan->saveButton()->click();
-        QVERIFY(
-            spinUntil([&] { return sameServerWord(own->rows().first().type, requesttype::loan); }, 15000));
+        QVERIFY(pickMembers(kit, loan, QStringLiteral("وام‌گیرنده"), {2}));
+        QVERIFY(fillField(loan, QStringLiteral("مبلغ"), QStringLiteral("3000000")));
+        QVERIFY(clickNamed(loan, QStringLiteral("اضطراری")));
+        QVERIFY(clickShown(loan, QStringLiteral("ثبت")));
+        QVERIFY(spinUntil(
+            [&] {
+                return kit.topContent() == own && sameServerWord(own->rows().first().type, requesttype::loan);
+            },
+            15000));
         const qint64 loanRequestId = own->rows().first().id;
+        FundRequestItem loanRow = own->rows().first();
+        QCOMPARE(loanRequestContentOf(loanRow)->amount, 3000000);
+        QVERIFY(sameServerWord(loanRequestContentOf(loanRow)->loanType, loanwords::emergency));
 
-        // An installment request on their unsettled loan.
+        // An installment request on their unsettled loan, its loan picked in the loan picker.
         const MemberLoanPage loans = runTask(member_->loans->fetchMemberLoanPage(
             FundId(member_->fund->id), self.id, MemberLoanFilter{true, false, 0}, firstMemberLoanCursor()));
         QVERIFY(!loans.items.isEmpty());
-        runGuarded(own, own->newRequest(RequestFormKind::installment), QStringLiteral("installment request"));
-        auto* installment = waitOnTop<InstallmentRequestFormScreen>(kit);
+        QVERIFY(newRequest(kit, own, QStringLiteral("درخواست ثبت پرداخت قسط")));
+        auto* installment = onTop<InstallmentRequestFormScreen>(kit);
         QVERIFY(installment);
-        installment->memberField()->applyPicked({self});
-        QVERIFY(installment->loanField());
-        installment->loanField()->applyPicked(loans.items.first());
-        installment->amountField()->setAmount(200000);
-        installment->saveButton()->click();
-        QVERIFY(spinUntil([&] { return sameServerWord(own->rows().first().type, requesttype::installment); },
-                          15000));
+        QVERIFY(pickMembers(kit, installment, QStringLiteral("وام‌گیرنده"), {2}));
+        QVERIFY(tapField(installment, QStringLiteral("وام")));
+        auto* loanPicker = onTop<MemberLoanPickerDialog>(kit);
+        QVERIFY(loanPicker);
+        QVERIFY(spinUntil([&] {
+            return !loanPicker->picker()->model()->loading() && loanPicker->picker()->model()->itemCount();
+        }));
+        QCOMPARE(loanPicker->picker()->model()->items().first().id, loans.items.first().id);
+        QVERIFY(clickRowAt(loanPicker->picker()->list()->listView(), 0));
+        QVERIFY(clickShown(loanPicker, QStringLiteral("تاییـد")));
+        QVERIFY(spinUntil([&] {
+            return kit.topContent() == installment &&
+                   !shownFieldText(installment, QStringLiteral("وام")).isEmpty();
+        }));
+        QVERIFY(fillField(installment, QStringLiteral("مبلغ"), QStringLiteral("200000")));
+        QVERIFY(clickShown(installment, QStringLiteral("ثبت")));
+        QVERIFY(spinUntil(
+            [&] {
+                return kit.topContent() == own &&
+                       sameServerWord(own->rows().first().type, requesttype::installment);
+            },
+            15000));
         const qint64 installmentRequestId = own->rows().first().id;
         QCOMPARE(own->statistics()->statistics()->count, ownStart + 3);
+
+        // Its amount changed while it waits: the form opens on the loan's summary, "ویرایش" sends the
+        // content.
+        QVERIFY(
+            chooseRowAction(rowsOf(own), own->indexOfRow(installmentRequestId), QStringLiteral("ویرایش")));
+        InstallmentRequestFormScreen* change = nullptr;
+        QVERIFY(spinUntil([&] {
+            return (change = qobject_cast<InstallmentRequestFormScreen*>(kit.topContent())) &&
+                   change->isLoaded();
+        }));
+        QCOMPARE(change->loanField()->chosenLoan()->id, loans.items.first().id);
+        QVERIFY(
+            change->loanField()->text().contains(formatMoney(Currency::rial, loans.items.first().amount)));
+        QVERIFY(fillField(change, QStringLiteral("مبلغ"), QStringLiteral("250000")));
+        QVERIFY(clickShown(change, QStringLiteral("ویرایش")));
+        QVERIFY(spinUntil([&] {
+            const int at = own->indexOfRow(installmentRequestId);
+            if (kit.topContent() != own || at < 0)
+                return false;
+            FundRequestItem row = own->rows().at(at);
+            return installmentRequestContentOf(row)->amount == 250000;
+        }));
 
         // A third user asks to join.
         RequestScreensDevice joiner(apiBase_);
@@ -267,22 +315,22 @@ private slots:
 
         // The manager: the pending counter follows the server's statistics.
         FundRequestListScreen* list = openList(kit, *manager_);
-        QVERIFY(settled(list));
+        QVERIFY(listSettled(list));
         QVERIFY(list->isManagerView());
         const qint64 pendingAtStart = manager_->fund->pendingRequestCount;
         QVERIFY(pendingAtStart >= 4);
         QVERIFY(list->indexOfRow(depositRequestId) >= 0 && list->indexOfRow(loanRequestId) >= 0);
+        FundRequestItem changed = list->rows().at(list->indexOfRow(installmentRequestId));
+        QCOMPARE(installmentRequestContentOf(changed)->amount, 250000);
 
         // The deposit request approved through the prefilled deposit form.
-        QVERIFY(list->rightsOf(list->rows().at(list->indexOfRow(depositRequestId))).respond);
-        runGuarded(list, list->runEntry(depositRequestId, RequestMenuEntry::approve),
-                   QStringLiteral("approve"));
-        auto* form = waitOnTop<DepositFormScreen>(kit);
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(depositRequestId), QStringLiteral("تاییـد")));
+        auto* form = onTop<DepositFormScreen>(kit);
         QVERIFY(form);
         QCOMPARE(form->members().size(), 2);
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(150000));
         QVERIFY(spinUntil([&] { return form->account().has_value(); }, 15000));
-        form->saveButton()->click();
+        QVERIFY(clickShown(form, QStringLiteral("تاییـد")));
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(depositRequestId);
@@ -296,13 +344,12 @@ private slots:
             FundId(manager_->fund->id), booked, firstDepositCursor(DepositSortItem::newest)));
         QCOMPARE(deposits.items.size(), 2);
 
-        // The installment request rejected with an explanation, then the answer changed to approved.
-        runGuarded(list, list->runEntry(installmentRequestId, RequestMenuEntry::reject),
-                   QStringLiteral("reject"));
-        auto* reject = waitOnTop<RejectRequestDialog>(kit);
+        // The installment request rejected with an explanation, then the answer's text changed.
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(installmentRequestId), QStringLiteral("رد")));
+        auto* reject = onTop<RejectRequestDialog>(kit);
         QVERIFY(reject);
-        reject->descriptionEdit()->setPlainText(QStringLiteral("قسط این ماه پرداخت شده است."));
-        reject->rejectButton()->click();
+        QVERIFY(fillField(reject, QStringLiteral("توضیحات"), QStringLiteral("قسط این ماه پرداخت شده است.")));
+        QVERIFY(clickShown(reject, QStringLiteral("رد")));
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(installmentRequestId);
@@ -311,13 +358,15 @@ private slots:
             15000));
         QCOMPARE(manager_->fund->pendingRequestCount, pendingAtStart - 2);
         const FundRequestItem rejected = list->rows().at(list->indexOfRow(installmentRequestId));
+        QCOMPARE(rejected.response, std::optional<QString>(QStringLiteral("قسط این ماه پرداخت شده است.")));
         QVERIFY(list->rightsOf(rejected).editIsResponse);
-        runGuarded(list, list->runEntry(installmentRequestId, RequestMenuEntry::edit),
-                   QStringLiteral("edit"));
-        auto* edit = waitOnTop<EditResponseDialog>(kit);
+        QVERIFY(
+            chooseRowAction(rowsOf(list), list->indexOfRow(installmentRequestId), QStringLiteral("ویرایش")));
+        auto* edit = onTop<EditResponseDialog>(kit);
         QVERIFY(edit);
-        edit->descriptionEdit()->setPlainText(QStringLiteral("قسط این ماه قبلا پرداخت شده است."));
-        edit->editButton()->click();
+        QVERIFY(
+            fillField(edit, QStringLiteral("توضیحات"), QStringLiteral("قسط این ماه قبلا پرداخت شده است.")));
+        QVERIFY(clickShown(edit, QStringLiteral("ویرایش")));
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(installmentRequestId);
@@ -328,7 +377,8 @@ private slots:
             15000));
         QCOMPARE(manager_->fund->pendingRequestCount, pendingAtStart - 2);
 
-        // The loan request approved through the loan form, prefilled with the borrower, amount and type.
+        // The loan request approved through the loan form, prefilled with the borrower, amount and type; the
+        // count of installments typed.
         const auto loansOf = [&](qint64 memberId) {
             return runTask(manager_->loans->fetchMemberLoanPage(FundId(manager_->fund->id), memberId,
                                                                 MemberLoanFilter{}, firstMemberLoanCursor()))
@@ -337,8 +387,8 @@ private slots:
         QList<qint64> loansBefore;
         for (const MemberLoan& l : loansOf(self.id))
             loansBefore << l.id;
-        runGuarded(list, list->runEntry(loanRequestId, RequestMenuEntry::approveLoan),
-                   QStringLiteral("approve loan"));
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(loanRequestId),
+                                QStringLiteral("تاییـد (ثبت وام)")));
         auto* loanForm = onTop<LoanFormScreen>(kit);
         QVERIFY(loanForm);
         QCOMPARE(loanForm->args().requestId, std::optional<qint64>(loanRequestId));
@@ -348,8 +398,8 @@ private slots:
         QVERIFY(loanForm->emergency());
         QVERIFY(
             spinUntil([&] { return loanForm->installmentsAccountField()->selectedId().has_value(); }, 15000));
-        loanForm->editCount(QStringLiteral("3"));
-        loanForm->saveButton()->click();
+        QVERIFY(fillField(loanForm, QStringLiteral("تعداد اقساط"), QStringLiteral("3")));
+        QVERIFY(clickShown(loanForm, QStringLiteral("تاییـد")));
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(loanRequestId);
@@ -369,18 +419,17 @@ private slots:
         QVERIFY(sameServerWord(grantedLoan.type, loanwords::emergency));
         QCOMPARE(grantedLoan.installments.size(), 3);
 
-        // The join request approved by adding a new member.
+        // The join request approved by adding a new member, its number and names typed.
         QVERIFY(spinUntil([&] { return list->indexOfRow(joinRequest.id) >= 0; }));
-        runGuarded(list, list->runEntry(joinRequest.id, RequestMenuEntry::approveAddMember),
-                   QStringLiteral("join"));
-        auto* memberForm = waitOnTop<MemberFormScreen>(kit);
+        QVERIFY(chooseRowAction(rowsOf(list), list->indexOfRow(joinRequest.id),
+                                QStringLiteral("تاییـد (افزودن عضو)")));
+        auto* memberForm = onTop<MemberFormScreen>(kit);
         QVERIFY(memberForm);
         QVERIFY(spinUntil([&] { return !memberForm->membershipNumberEdit()->text().isEmpty(); }, 15000));
-        // This device has created no member yet, so it proposes 2, which the fund has: a free number.
-        memberForm->membershipNumberEdit()->setText(QStringLiteral("9401"));
-        memberForm->firstNameEdit()->setText(QStringLiteral("نیلوفر"));
-        memberForm->lastNameEdit()->setText(QStringLiteral("تازه‌وارد"));
-        memberForm->saveButton()->click();
+        QVERIFY(fillField(memberForm, QStringLiteral("شماره عضویت"), QStringLiteral("9401")));
+        QVERIFY(fillField(memberForm, QStringLiteral("نام"), QStringLiteral("نیلوفر")));
+        QVERIFY(fillField(memberForm, QStringLiteral("نام خانوادگی"), QStringLiteral("تازه‌وارد")));
+        QVERIFY(clickShown(memberForm, QStringLiteral("افزودن")));
         QVERIFY(spinUntil(
             [&] {
                 const int at = list->indexOfRow(joinRequest.id);
@@ -394,10 +443,11 @@ private slots:
             FundId(manager_->fund->id), joined, firstMemberCursor(MemberSortItem::membershipNumber), false));
         QCOMPARE(newMember.items.size(), 1);
         QCOMPARE(newMember.items.first().userID, std::optional<qint64>(joiner.userId));
+        QCOMPARE(newMember.items.first().profile->firstName, QStringLiteral("نیلوفر"));
 
         // The member sees the answers and may no longer edit the answered rows.
         own = openList(kit, *member_);
-        QVERIFY(settled(own));
+        QVERIFY(listSettled(own));
         for (qint64 id : {depositRequestId, loanRequestId, installmentRequestId}) {
             const int at = own->indexOfRow(id);
             QVERIFY(at >= 0);
@@ -423,8 +473,8 @@ private slots:
                    sameServerWord(r.status, requeststatus::rejected) && !canEditResponse(r);
         });
         QVERIFY(old != rows.cend());
-        QCOMPARE(statusOf(manager_->requests->respondToRequest(fund, old->id, std::nullopt,
-                                                               requeststatus::approved, old->type)),
+        QCOMPARE(failureStatus(manager_->requests->respondToRequest(fund, old->id, std::nullopt,
+                                                                    requeststatus::approved, old->type)),
                  422);
         const auto pending = std::find_if(rows.cbegin(), rows.cend(), [&](const FundRequestItem& r) {
             return sameServerWord(r.type, requesttype::withdrawal) &&
@@ -432,7 +482,7 @@ private slots:
         });
         QVERIFY(pending != rows.cend());
         FundRequestItem row = *pending;
-        QCOMPARE(statusOf(manager_->requests->updateRequestContent(
+        QCOMPARE(failureStatus(manager_->requests->updateRequestContent(
                      fund, row.id, *depositRequestContentOf(row), std::nullopt, std::nullopt)),
                  403);
         const auto others = std::find_if(rows.cbegin(), rows.cend(), [&](const FundRequestItem& r) {
@@ -440,10 +490,28 @@ private slots:
                    !isInvitation(r);
         });
         QVERIFY(others != rows.cend());
-        QCOMPARE(statusOf(member_->requests->deleteRequest(fund, others->id)), 403);
+        QCOMPARE(failureStatus(member_->requests->deleteRequest(fund, others->id)), 403);
     }
 
-    void cleanupTestCase() { server_.stop(); }
+    void cleanupTestCase() {
+        manager_.reset();
+        member_.reset();
+        const DevServerExit exit = server_.stop();
+        QVERIFY(exit.clean());
+        const QStringList calls = {"GET /v1/fund/\\d+/request",
+                                   "GET /v1/fund/\\d+/request/statistics",
+                                   "POST /v1/fund/\\d+/request",
+                                   "PUT /v1/fund/\\d+/request/\\d+/content",
+                                   "PUT /v1/fund/\\d+/request/\\d+/response",
+                                   "PUT /v1/fund/\\d+/request/\\d+/reject",
+                                   "PUT /v1/fund/\\d+/request/join/\\d+",
+                                   "GET /v1/fund/\\d+/loan/\\d+/summary",
+                                   "GET /v1/fund/\\d+/member/\\d+/loan",
+                                   "POST /v1/fund/\\d+/loan",
+                                   "POST /v1/fund/\\d+/deposit"};
+        const QStringList missing = callsNotAnswered(exit.log, calls);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    }
 };
 
 QTEST_MAIN(TestRequestScreensIntegration)

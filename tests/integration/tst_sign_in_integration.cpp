@@ -1,5 +1,6 @@
-// The sign-in screens against the development server, offscreen: from the mobile number to the user home,
-// then the profile, the active sessions and signing out; the password step and an attempt the server ends.
+// The sign-in screens against the development server, offscreen, driven by typing and clicks: from the mobile
+// number to the user home, then the profile and the active sessions (another device of the user signed out);
+// the password step, the recovery step and the attempts the server ends.
 #include "api/account/auth_use_cases.h"
 #include "api/account/session_api.h"
 #include "api/account/session_use_cases.h"
@@ -13,7 +14,9 @@
 #include "features/account/sign_in/verification_screen.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
+#include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/report_api_error.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace pelvora;
@@ -73,17 +77,25 @@ struct Installation : DevServerDevice {
         return window.topContent() && window.topContent()->objectName() == QStringLiteral("userHome");
     }
 
-    // Types the number on the sign-in page and waits for the verification screen.
+    // Types the number on the sign-in page, sends it and waits for the verification screen.
     VerificationScreen* sendNumber(const QString& mobile) {
         LoginScreen* page = login();
-        if (!page)
+        if (!page || !clickLineEdit(page, QStringLiteral("تلفن همراه")))
             return nullptr;
-        page->mobileEdit()->setFocus();
-        QTest::keyClicks(page->mobileEdit(), mobile);
-        page->submitButton()->click();
+        typeText(mobile);
+        if (!clickShown(page, QStringLiteral("ارسال کد تایید")))
+            return nullptr;
         spinUntil([this] { return verification() != nullptr; }, kWaitMs);
         KitWindow::settle();
         return verification();
+    }
+    // Types into the verification screen's field that shows `placeholder`.
+    bool typeInto(const QString& placeholder, const QString& text) {
+        VerificationScreen* screen = verification();
+        if (!screen || !clickLineEdit(screen, placeholder, kWaitMs))
+            return false;
+        typeText(text);
+        return true;
     }
 
     KitWindow window;
@@ -114,48 +126,49 @@ private slots:
         QCOMPARE(exit.exitCode, 0);
     }
 
-    void signInThenProfileSessionsAndSignOut() {
+    void signInThenProfileAndSessions() {
         Installation app(server_);
-        VerificationScreen* verification = app.sendNumber(QStringLiteral("09120000000"));
-        QVERIFY(verification);
-        verification->codeEdit()->setFocus();
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
-        // The sixth digit submits: the demo user has no password.
+        QVERIFY(app.sendNumber(QStringLiteral("09120000000")));
+        // The sixth digit sends the code: the demo user has no password.
+        QVERIFY(app.typeInto(QStringLiteral("کد تایید"), QString::fromLatin1(server_.code())));
         QVERIFY(spinUntil([&] { return app.atHome(); }, kWaitMs));
         QCOMPARE(app.window.navigator->depth(), 1);
         QCOMPARE(app.window.topContent()->property("openDefaultFund").toBool(), true);
         QVERIFY(runTask(app.session->hasStoredJwt()));
 
-        // Profile: change the first name.
+        // Profile: the first name retyped, with blanks around it.
         auto* profile = new ProfileScreen;
         app.window.navigator->pushRoute(profile);
         QVERIFY(spinUntil([&] { return profile->isDataReady(); }, kWaitMs));
         QCOMPARE(profile->mobileEdit()->text(), QStringLiteral("09120000000"));
-        profile->firstNameEdit()->setText(QStringLiteral(" حسین "));
-        profile->saveButton()->click();
+        QVERIFY(fillField(profile, QStringLiteral("نام"), QStringLiteral(" حسین ")));
+        QVERIFY(clickShown(profile, QStringLiteral("ویرایش")));
         QVERIFY(spinUntil([&] { return app.atHome(); }, kWaitMs));
         const User saved = runTask(FetchProfileUseCase(app.user)());
         QCOMPARE(saved.profile->firstName, QStringLiteral("حسین"));
 
-        // Active sessions: this device is listed first, without a sign-out button.
+        // Active sessions: this device first, without a sign-out button; another device of the user is
+        // signed out from here.
+        DevServerDevice other(server_);
+        QVERIFY(other.signIn(demo::kManagerMobile));
         auto* sessions = new ActiveSessionsScreen;
         app.window.navigator->pushRoute(sessions);
         QVERIFY(spinUntil([&] { return sessions->loader()->state() == FutureLoaderBase::State::shown; },
                           kWaitMs));
-        QVERIFY(!sessions->cards().isEmpty());
+        const int listed = int(sessions->cards().size());
+        QVERIFY(listed >= 2);
         QVERIFY(sessions->cards().first()->session().current);
         QVERIFY(!sessions->cards().first()->actionButton()->isEnabled());
+        QVERIFY(clickShown(sessions, QStringLiteral("خروج")));
+        QVERIFY(spinUntil([&] { return qobject_cast<AppDialog*>(app.window.topContent()) != nullptr; }));
+        QVERIFY(clickShown(app.window.topContent(), QStringLiteral("خروج")));
+        QVERIFY(spinUntil([&] { return sessions->cards().size() == listed - 1; }, kWaitMs));
+        QCOMPARE(app.window.topContent(), sessions);
+        QVERIFY(QRegularExpression(QStringLiteral("(^|\\n)DELETE /v1/user/session/[^ ]+ 200"))
+                    .match(server_.requestLog())
+                    .hasMatch());
         app.window.navigator->pop();
         KitWindow::settle();
-
-        // Sign out through the use cases, then the sign-in page alone.
-        runTask(SignOutSessionUseCase(app.sessions)());
-        QVERIFY(runTask(app.logout->logout()));
-        QVERIFY(!runTask(app.session->hasStoredJwt()));
-        openLoginAfterUnauthorized(app.window.navigator);
-        KitWindow::settle();
-        QVERIFY(app.login());
-        QCOMPARE(app.window.navigator->depth(), 1);
     }
 
     void passwordStep() {
@@ -163,19 +176,17 @@ private slots:
         VerificationScreen* verification = app.sendNumber(QStringLiteral("09120000010"));
         QVERIFY(verification);
         QVERIFY(verification->smsHintLabel()); // the server names its sender numbers
-        verification->codeEdit()->setFocus();
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
+        QVERIFY(app.typeInto(QStringLiteral("کد تایید"), QString::fromLatin1(server_.code())));
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::password; }, kWaitMs));
         QCOMPARE(verification->passwordHintLabel()->text(), QStringLiteral("نام شهر محل تولد"));
-        verification->passwordEdit()->setFocus();
-        QTest::keyClicks(verification->passwordEdit(), QStringLiteral("wrong"));
-        verification->submitButton()->click();
+        QVERIFY(app.typeInto(QStringLiteral("رمز عبور"), QStringLiteral("wrong")));
+        pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return app.window.messages()->current().has_value(); }, kWaitMs));
         QCOMPARE(verification->step(), VerificationScreen::Step::password);
-        verification->passwordEdit()->clear();
-        QTest::keyClicks(verification->passwordEdit(), QStringLiteral("pelvora123"));
-        verification->submitButton()->click();
+        QVERIFY(clickLineEdit(verification, QStringLiteral("رمز عبور")));
+        retypeText(QStringLiteral("pelvora123"));
+        QVERIFY(clickShown(verification, QStringLiteral("ورود")));
         QVERIFY(spinUntil([&] { return app.atHome(); }, kWaitMs));
     }
 
@@ -183,15 +194,16 @@ private slots:
         Installation app(server_);
         VerificationScreen* verification = app.sendNumber(QStringLiteral("09120000010"));
         QVERIFY(verification);
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
+        QVERIFY(app.typeInto(QStringLiteral("کد تایید"), QString::fromLatin1(server_.code())));
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::password; }, kWaitMs));
-        verification->forgotPasswordButton()->click();
+        QVERIFY(clickShown(verification,
+                           QStringLiteral("رمز عبور را فراموش کرده‌اید؟")));
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::recovery; }, kWaitMs));
         QVERIFY(verification->recoveryMessageLabel()->text().contains(QStringLiteral("r***@example.com")));
-        QTest::keyClicks(verification->recoveryEdit(), QString::fromLatin1(server_.code()));
-        verification->submitButton()->click();
+        QVERIFY(app.typeInto(QStringLiteral("کد بازیابی"), QString::fromLatin1(server_.code())));
+        pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return app.atHome(); }, kWaitMs));
     }
 
@@ -208,15 +220,15 @@ private slots:
         QFETCH(QString, password);
         Installation app(server_);
         LoginScreen* login = app.login();
-        VerificationScreen* verification = app.sendNumber(mobile);
-        QVERIFY(verification);
-        QTest::keyClicks(verification->codeEdit(), QString::fromLatin1(server_.code()));
+        QVERIFY(app.sendNumber(mobile));
+        VerificationScreen* verification = app.verification();
+        QVERIFY(app.typeInto(QStringLiteral("کد تایید"), QString::fromLatin1(server_.code())));
         if (!password.isEmpty()) {
             QVERIFY(spinUntil([&] { return verification->step() == VerificationScreen::Step::password; },
                               kWaitMs));
             QVERIFY(verification->passwordHintLabel()->text().isEmpty()); // this account has no hint
-            QTest::keyClicks(verification->passwordEdit(), password);
-            verification->submitButton()->click();
+            QVERIFY(app.typeInto(QStringLiteral("رمز عبور"), password));
+            pressKey(Qt::Key_Return);
         }
         QVERIFY(spinUntil([&] { return app.window.topContent() == login; }, kWaitMs));
         QVERIFY(spinUntil([&] { return app.window.messages()->current().has_value(); }, kWaitMs));

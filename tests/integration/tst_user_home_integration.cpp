@@ -1,16 +1,22 @@
-// The user home and the funds tab against the development server, started as a child process: the demo
-// manager sees the demo fund with its role ribbon and accepts the seeded invitation of the second fund; a
-// member of the demo fund finds the second fund by its identifier and asks to join.
+// The user home and the funds tab against the development server, started as a child process, driven by
+// clicks and typing: the demo manager sees the demo fund with its role ribbon and accepts the seeded
+// invitation of the second fund; a member of the demo fund finds the second fund by its identifier and asks
+// to join; a notification sent to the member shows in their inbox when its tab comes up again.
+#include "api/requests/notification_api.h"
+#include "api/requests/notification_use_cases.h"
 #include "core/l10n/persian_text.h"
 #include "features/funds/home_test_fixture.h"
 #include "features/funds/my_funds/find_fund_dialog.h"
 #include "features/funds/my_funds/fund_tiles.h"
 #include "features/funds/my_funds/my_funds_screen.h"
 #include "features/funds/user_home/user_home_screen.h"
+#include "features/notifications/inbox/inbox_screen.h"
+#include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/lists/chrome/count_badges.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +29,8 @@ using namespace pelvora::test;
 
 namespace {
 
-// One installation of the client, signed in through the auth API, its home's use cases registered in the
-// container, and a window.
+// One installation of the client, signed in through the auth API, its home's use cases (the inbox's too)
+// registered in the container, and a window.
 struct UserHomeDevice : DevServerDevice {
     UserHomeDevice(const DevServerFixture& server, qint64 mobile) : DevServerDevice(server, 10000) {
         signedIn = signIn(mobile).has_value();
@@ -32,6 +38,8 @@ struct UserHomeDevice : DevServerDevice {
         recipients = std::make_shared<RecipientApi>(client, prefs);
         kit = std::make_unique<KitWindow>();
         registerHomeUseCases(funds, requests, recipients, std::make_shared<FakeUpdateChecker>());
+        putService(std::make_shared<FetchInboxPageUseCase>(recipients));
+        putService(std::make_shared<DeleteReceivedNotificationUseCase>(recipients));
     }
     ~UserHomeDevice() { kit.reset(); }
 
@@ -68,6 +76,16 @@ const JoinRequestEntry* requestFor(const MyFundsScreen* screen, const QString& f
         if (e.item.fund && e.item.fund->name == fundName)
             return &e;
     return nullptr;
+}
+
+// The notification titles the inbox lists, newest first.
+QStringList inboxTitles(const UserHomeScreen* home) {
+    QStringList titles;
+    if (auto* inbox = qobject_cast<InboxScreen*>(home->page(UserHomePage::notifications)))
+        for (const InboxRow& item : inbox->items())
+            if (item && item->notification)
+                titles << item->notification->title;
+    return titles;
 }
 
 } // namespace
@@ -110,9 +128,8 @@ private slots:
         const qint64 secondFundId = invitation->item.fundID;
         auto* tile = qobject_cast<RequestTile*>(screen->tile(QStringLiteral("R%1").arg(invitation->item.id)));
         QVERIFY(tile);
-        QCOMPARE(tile->acceptButton()->text(), QStringLiteral("تاییـد"));
         const int fundsBefore = static_cast<int>(screen->funds().size());
-        tile->acceptButton()->click();
+        QVERIFY(clickShown(tile, QStringLiteral("تاییـد")));
         QVERIFY(spinUntil([&] { return screen->funds().size() == fundsBefore + 1; }, 10000));
         KitWindow::settle();
         QVERIFY(!requestFor(screen, demo::kSecondFundName));
@@ -123,7 +140,7 @@ private slots:
         QVERIFY(!second->ribbon()); // a plain member of the second fund
 
         // Refreshed from the server, the list still holds the second fund.
-        home->refreshButton()->click();
+        QVERIFY(clickShown(home, QStringLiteral("تازه‌سازی")));
         QVERIFY(spinUntil([home] { return !home->fundsBusy(); }, 10000));
         KitWindow::settle();
         QVERIFY(fundTile(home->myFunds(), [&](const MyFund& f) { return f.id == secondFundId; }));
@@ -141,15 +158,14 @@ private slots:
         QVERIFY(!demoFund->ribbon()); // a plain member
         QCOMPARE(demoFund->editButton()->text(), QStringLiteral("درباره"));
 
-        qobject_cast<ActionTile*>(screen->tile(QStringLiteral("AF")))->findButton()->click();
-        KitWindow::settle();
-        auto* dialog = member.kit->window->findChild<FindFundDialog*>();
+        QVERIFY(clickShown(screen, QStringLiteral("یافتن صندوق")));
+        auto* dialog = onTop<FindFundDialog>(*member.kit);
         QVERIFY(dialog);
-        dialog->identifierEdit()->setText(demo::kSecondFundIdentifier);
-        emit dialog->identifierEdit()->returnPressed();
+        QVERIFY(fillField(dialog, QStringLiteral("شناسه صندوق"), demo::kSecondFundIdentifier));
+        pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return dialog->foundFund() != nullptr; }, 10000));
         QCOMPARE(dialog->resultLabel()->text(), isolatedText(demo::kSecondFundName));
-        dialog->joinButton()->click();
+        QVERIFY(clickShown(member.kit->topContent(), QStringLiteral("درخواست پیوستن")));
         QVERIFY(spinUntil([&] { return requestFor(screen, demo::kSecondFundName) != nullptr; }, 10000));
         KitWindow::settle();
         const JoinRequestEntry* own = requestFor(screen, demo::kSecondFundName);
@@ -160,10 +176,52 @@ private slots:
         QCOMPARE(member.kit->navigator->depth(), 1);
 
         // The server lists the request too: a fresh home shows it.
-        home->refreshButton()->click();
+        QVERIFY(clickShown(home, QStringLiteral("تازه‌سازی")));
         QVERIFY(
             spinUntil([home] { return !home->fundsBusy() && !home->myFunds()->isLoadingRequests(); }, 10000));
         QVERIFY(requestFor(home->myFunds(), demo::kSecondFundName));
+    }
+
+    // Nothing pushes notifications here: one sent to the member while their inbox was shown appears, with
+    // the bell's count, when the inbox tab is chosen again.
+    void aSentNotificationShowsWhenTheInboxComesUpAgain() {
+        UserHomeDevice member(server_, demo::kMemberMobile);
+        QVERIFY(member.signedIn);
+        UserHomeScreen* home = member.openHome();
+        QVERIFY(clickShown(home, QStringLiteral("اطلاعیه‌ها")));
+        QVERIFY(spinUntil([&] { return !home->inboxBusy(); }, 10000));
+        const QStringList before = inboxTitles(home);
+        runTask(member.recipients->refreshUnreadSystemNotificationCount());
+        const qint64 unreadBefore = member.recipients->readUnreadSystemNotificationCount();
+
+        // The fund's manager, elsewhere, writes to every member.
+        DevServerDevice manager(server_);
+        QVERIFY(manager.signIn(demo::kManagerMobile));
+        const std::shared_ptr<MyFund> fund = manager.fundNamed();
+        QVERIFY(fund);
+        NotificationApi notifications(manager.client, manager.prefs);
+        FundNotificationData data;
+        data.title = QStringLiteral("جلسه ماهانه");
+        data.content = QStringLiteral("پنجشنبه ساعت ۱۸");
+        data.priority = QStringLiteral("متوسط");
+        runTask(
+            notifications.createNotification(FundId(fund->id), std::make_shared<FundNotification>(data), {}));
+        KitWindow::settle();
+        QCOMPARE(inboxTitles(home), before); // not there until the inbox is read again
+
+        QVERIFY(clickShown(home, QStringLiteral("صندوق‌های من")));
+        QVERIFY(clickShown(home, QStringLiteral("اطلاعیه‌ها")));
+        QVERIFY(spinUntil(
+            [&] {
+                const QStringList titles = inboxTitles(home);
+                return !home->inboxBusy() && !titles.isEmpty() && titles.first() == data.title;
+            },
+            10000));
+        QCOMPARE(inboxTitles(home).size(), before.size() + 1);
+        QVERIFY(spinUntil(
+            [&] { return member.recipients->readUnreadSystemNotificationCount() == unreadBefore + 1; },
+            10000));
+        QCOMPARE(qint64(home->tabBar()->notificationBadge()->count()), unreadBefore + 1);
     }
 };
 

@@ -77,6 +77,10 @@ private slots:
     void textsThatStayTexts();
     void largeSheetInConstantMemory();
     void fileName();
+    void printsAsASpreadsheetDoes_data();
+    void printsAsASpreadsheetDoes();
+    void persianDigitsAmidPersianWords_data();
+    void persianDigitsAmidPersianWords();
 };
 
 void TestExcelWorkbook::layoutWithoutAndWithFilter_data() {
@@ -210,6 +214,73 @@ void TestExcelWorkbook::largeSheetInConstantMemory() {
 void TestExcelWorkbook::fileName() {
     QCOMPARE(excelFileName(QStringLiteral("vam"), JalaliDate(1403, 5, 9)),
              QStringLiteral("pelvora_vam_1403-05-09.xlsx"));
+}
+
+// A4, every column on the page's width, the header row on every page; landscape only when the columns need
+// it.
+void TestExcelWorkbook::printsAsASpreadsheetDoes_data() {
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<QString>("note"); // the widest text of the note column
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<QString>("titles");
+    QTest::newRow("narrow columns") << false << "x"
+                                    << "portrait"
+                                    << "'واریزهای سپرده'!$2:$2";
+    QTest::newRow("narrow columns, filter") << true << "x"
+                                            << "portrait"
+                                            << "'واریزهای سپرده'!$3:$3";
+    QTest::newRow("a wide column") << false << QString(90, u'ب') << "landscape"
+                                   << "'واریزهای سپرده'!$2:$2";
+}
+
+void TestExcelWorkbook::printsAsASpreadsheetDoes() {
+    QFETCH(bool, filter);
+    QFETCH(QString, note);
+    QFETCH(QString, orientation);
+    QFETCH(QString, titles);
+    const QJsonObject printing =
+        write(input({row(1000, "1", note, "x"), row(2000, "2", "b", "y")}, filter, false),
+              Currency::rial)["print"]
+            .toObject();
+    const QJsonObject setup = printing["pageSetup"].toObject();
+    QCOMPARE(setup["paperSize"].toString(), QStringLiteral("9")); // A4
+    QCOMPARE(setup["orientation"].toString(), orientation);
+    QCOMPARE(setup["fitToHeight"].toString(), QStringLiteral("0")); // as many pages down as the rows need
+    QVERIFY(!setup.contains("fitToWidth") || setup["fitToWidth"].toString() == QStringLiteral("1"));
+    QCOMPARE(printing["fitToPage"].toString(), QStringLiteral("1"));
+    QCOMPARE(printing["printTitles"].toVariant().toStringList(), QStringList{titles});
+}
+
+// Texts that mix Persian words and numbers show Persian digits; numbers, codes and Latin texts keep theirs.
+void TestExcelWorkbook::persianDigitsAmidPersianWords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a month") << "آذر 1405"
+                             << "آذر ۱۴۰۵";
+    QTest::newRow("words and numbers") << "قسط 3 از 12"
+                                       << "قسط ۳ از ۱۲";
+    QTest::newRow("already Persian") << "آذر ۱۴۰۵"
+                                     << "آذر ۱۴۰۵";
+    QTest::newRow("a date") << "1403/05/09"
+                            << "1403/05/09";
+    QTest::newRow("an IBAN") << "IR123456789012345678901234"
+                             << "IR123456789012345678901234";
+    QTest::newRow("a grouped card") << "6037 9912 3456 7890"
+                                    << "6037 9912 3456 7890";
+}
+
+void TestExcelWorkbook::persianDigitsAmidPersianWords() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    ExcelExportInput in = input({row(1000, "1", text, "x")}, true, false);
+    in.title = QStringLiteral("واریزهای 1403");
+    in.fundName = QStringLiteral("صندوق 12");
+    in.filterText = QStringLiteral("مبلغ از 100 ریال");
+    const QJsonObject book = write(in, Currency::rial);
+    QCOMPARE(cell(book, "C4")["value"].toString(), shown);
+    QCOMPARE(cell(book, "A1")["value"].toString(), QStringLiteral("واریزهای ۱۴۰۳"));
+    QCOMPARE(cell(book, "D1")["value"].toString(), QStringLiteral("صندوق ۱۲"));
+    QCOMPARE(cell(book, "A2")["value"].toString(), QStringLiteral("مبلغ از ۱۰۰ ریال"));
 }
 
 QTEST_GUILESS_MAIN(TestExcelWorkbook)

@@ -43,7 +43,25 @@ QStringList slices(const QList<ListReportPage>& pages) {
     return out;
 }
 
+// "0 1|2": the columns of each set of pages.
+QString setsText(const QList<QList<int>>& sets) {
+    QStringList out;
+    for (const QList<int>& set : sets) {
+        QStringList columns;
+        for (int c : set)
+            columns.append(QString::number(c));
+        out.append(columns.join(u' '));
+    }
+    return out.join(u'|');
+}
+
+ListColumnNeeds columnNeeds(double figures, double texts, double title, double wrappedTitle) {
+    return {figures, texts, title, wrappedTitle};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(pelvora::ListColumnNeeds)
 
 class TestListReportLayout : public QObject {
     Q_OBJECT
@@ -55,6 +73,8 @@ private slots:
     void runningTotals();
     void columnsWithoutAmountsOnAPageCarryOver();
     void headerAndFilterLines();
+    void columnPlan_data();
+    void columnPlan();
 };
 
 void TestListReportLayout::a4Arithmetic() {
@@ -154,6 +174,68 @@ void TestListReportLayout::headerAndFilterLines() {
                           "تاریخ چاپ: 1403/05/09", "واریزها و برداشت‌های سپرده"}));
     QCOMPARE(pages[0].filterLine, report.filterText);
     QCOMPARE(pages[0].tableHeader, (QStringList{"ردیف", "مبلغ", "شناسه"}));
+}
+
+// The row-number column is 20 points wide at 9 points; a column's least is its figures, its title (broken
+// where it must) and 36 points of its free text, each with 6 points of padding.
+void TestListReportLayout::columnPlan_data() {
+    QTest::addColumn<QList<ListColumnNeeds>>("needs");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<QString>("sets");
+    QTest::addColumn<QList<int>>("wrapped");
+    QTest::addColumn<QList<double>>("widths"); // empty: not compared
+    QTest::newRow("room for all: the rest shared alike")
+        << QList{columnNeeds(40, 40, 20, 20), columnNeeds(0, 100, 20, 20)} << 400.0 << 9 << "0 1"
+        << QList<int>{} << QList<double>{160, 220};
+    QTest::newRow("the free text gives way, never the figures")
+        << QList{columnNeeds(100, 100, 20, 20), columnNeeds(0, 400, 20, 20)} << 300.0 << 9 << "0 1"
+        << QList<int>{} << QList<double>{106, 174};
+    QTest::newRow("a short free text whole before a long one grows")
+        << QList{columnNeeds(0, 60, 20, 20), columnNeeds(0, 400, 20, 20)} << 220.0 << 9 << "0 1"
+        << QList<int>{} << QList<double>{66, 134};
+    QTest::newRow("the title is broken before the size shrinks")
+        << QList{columnNeeds(50, 50, 200, 110)} << 200.0 << 9 << "0" << QList<int>{0} << QList<double>{180};
+    QTest::newRow("8 points") << QList{columnNeeds(200, 200, 20, 20), columnNeeds(200, 200, 20, 20)} << 390.0
+                              << 8 << "0 1" << QList<int>{} << QList<double>{};
+    QTest::newRow("7 points") << QList{columnNeeds(200, 200, 20, 20), columnNeeds(200, 200, 20, 20)} << 340.0
+                              << 7 << "0 1" << QList<int>{} << QList<double>{};
+    QTest::newRow("sets of pages in 9 points, as alike as can be")
+        << QList{columnNeeds(94, 94, 20, 20), columnNeeds(94, 94, 20, 20), columnNeeds(94, 94, 20, 20),
+                 columnNeeds(94, 94, 20, 20)}
+        << 320.0 << 9 << "0 1|2 3" << QList<int>{} << QList<double>{};
+    QTest::newRow("a column wider than the page has a set of its own")
+        << QList{columnNeeds(50, 50, 20, 20), columnNeeds(900, 900, 20, 20), columnNeeds(50, 50, 20, 20)}
+        << 300.0 << 9 << "0|1|2" << QList<int>{} << QList<double>{};
+}
+
+void TestListReportLayout::columnPlan() {
+    QFETCH(QList<ListColumnNeeds>, needs);
+    QFETCH(double, width);
+    QFETCH(int, fontSize);
+    QFETCH(QString, sets);
+    QFETCH(QList<int>, wrapped);
+    QFETCH(QList<double>, widths);
+    const ListColumnPlan plan = planListColumns(needs, 20, width);
+    QCOMPARE(plan.fontSizePt, fontSize);
+    QCOMPARE(setsText(plan.groups), sets);
+    const double scale = fontSize / 9.0;
+    QCOMPARE(plan.numberWidth, 20 * scale);
+    for (int c = 0; c < needs.size(); ++c) {
+        QCOMPARE(plan.wrapsTitle[c], wrapped.contains(c));
+        // Never narrower than its figures.
+        QVERIFY(plan.widths[c] >= needs[c].figures * scale + listCellPadding - 1e-9);
+        if (!widths.isEmpty())
+            QVERIFY2(qAbs(plan.widths[c] - widths[c]) < 1e-6, qPrintable(QString::number(plan.widths[c])));
+    }
+    // Each set fills the page's width (a column wider than the page alone overflows it).
+    for (const QList<int>& set : plan.groups) {
+        double used = plan.numberWidth;
+        for (int c : set)
+            used += plan.widths[c];
+        QVERIFY2(qAbs(used - width) < 1e-6 || (set.size() == 1 && used > width),
+                 qPrintable(QString::number(used)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListReportLayout)

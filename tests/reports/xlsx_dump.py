@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Prints a workbook's first sheet as JSON for the report tests: cells, merges, widths, direction, properties."""
+"""Prints a workbook's first sheet as JSON for the report tests: cells, merges, widths, direction, properties,
+and its print setup as the sheet's XML holds it (pageSetup, fitToPage, the Print_Titles defined name)."""
 import json
 import sys
+import xml.etree.ElementTree as ElementTree
+import zipfile
 
 import openpyxl
 
@@ -29,6 +32,19 @@ for row in sheet.iter_rows():
             "bold": bool(cell.font.b),
             "fontName": cell.font.name,
         }
+MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+with zipfile.ZipFile(sys.argv[1]) as package:
+    sheet_xml = ElementTree.fromstring(package.read("xl/worksheets/sheet1.xml"))
+    book_xml = ElementTree.fromstring(package.read("xl/workbook.xml"))
+page_setup = sheet_xml.find(MAIN + "pageSetup")
+fit = sheet_xml.find(MAIN + "sheetPr/" + MAIN + "pageSetUpPr")
+titles = [n.text for n in book_xml.iter(MAIN + "definedName") if n.get("name") == "_xlnm.Print_Titles"]
+printing = {
+    "pageSetup": dict(page_setup.attrib) if page_setup is not None else {},
+    "fitToPage": fit.get("fitToPage") if fit is not None else None,
+    "printTitles": titles,
+}
+
 print(json.dumps({
     "title": sheet.title,
     "rtl": bool(sheet.sheet_view.rightToLeft),
@@ -37,4 +53,5 @@ print(json.dumps({
     "cells": cells,
     "subject": book.properties.subject,
     "docTitle": book.properties.title,
+    "print": printing,
 }, ensure_ascii=False))

@@ -3,6 +3,7 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/rest/unreadable_image_error.h"
 #include "core/base/image_compress.h"
+#include "core/base/json_kit.h"
 #include "core/net/api_exception.h"
 
 namespace pelvora {
@@ -53,6 +54,36 @@ QCoro::Task<void> LeaveFundUseCase::operator()(FundId fundId) const {
         co_return;
     auto clearing = funds->setDefaultFund(std::nullopt);
     co_await std::move(clearing);
+}
+
+QCoro::Task<qint64> ProposeMembershipNumberUseCase::operator()(FundId fundId) const {
+    // A copy: the use case may be gone when the coroutine resumes.
+    const auto repository = repository_;
+    constexpr qint64 largest = GetNextMembershipNumberUseCase::maxNumber;
+    qint64 proposed = GetNextMembershipNumberUseCase(repository)(fundId);
+    for (const bool withdrawn : {false, true}) {
+        MemberFilter filter;
+        filter.withdrawn = withdrawn;
+        MemberCursor cursor = withdrawn
+                                  ? firstWithdrawnMemberCursor(WithdrawnMemberSortItem::membershipNumber)
+                                  : firstMemberCursor(MemberSortItem::membershipNumber);
+        cursor.desc = true;
+        std::optional<MemberListPage> page;
+        try {
+            auto fetching = repository->fetchMemberPage(fundId, filter, cursor, false);
+            page = co_await std::move(fetching);
+        } catch (const ApiException& e) {
+            if (const auto* cached = std::any_cast<MemberListPage>(&e.cached))
+                page = *cached;
+        } catch (const ParseError&) {
+        }
+        if (!page)
+            continue;
+        for (const MemberListItem& row : page->items)
+            if (row.membershipNumber >= proposed && row.membershipNumber < largest)
+                proposed = row.membershipNumber + 1;
+    }
+    co_return proposed;
 }
 
 } // namespace pelvora

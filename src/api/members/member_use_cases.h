@@ -116,4 +116,18 @@ private:
     std::shared_ptr<MemberRepository> repository_;
 };
 
+// The membership number that the member form proposes once the fund's members are asked: the stored counter
+// (GetNextMembershipNumberUseCase), raised to one more than the largest number the fund's members hold,
+// withdrawn ones too (the first page of each list sorted by membership number, descending; a cached page when
+// the server cannot be reached). A page that cannot be had at all leaves the counter as it is.
+class ProposeMembershipNumberUseCase {
+public:
+    explicit ProposeMembershipNumberUseCase(std::shared_ptr<MemberRepository> r)
+        : repository_(std::move(r)) {}
+    QCoro::Task<qint64> operator()(FundId fundId) const;
+
+private:
+    std::shared_ptr<MemberRepository> repository_;
+};
+
 } // namespace pelvora

@@ -8,6 +8,7 @@
 #include "core/base/app_config.h"
 #include "core/base/crash_reporter.h"
 #include "core/base/di_container.h"
+#include "core/base/first_frame.h"
 #include "core/net/fire_and_forget.h"
 #include "ui_kit/style/app_style.h"
 
@@ -94,6 +95,19 @@ QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
         QMessageBox::critical(nullptr, QStringLiteral("پلورا ۲"), QStringLiteral("برنامه نتوانست شروع شود."));
         QApplication::exit(1);
     }
+}
+
+void endAppRun(std::unique_ptr<RootApp>& root) {
+    // The root state ends before the container is emptied, and both before QApplication.
+    if (root && !root->state().disposed()) {
+        auto disposing = root->dispose();
+        fireAndForget(std::move(disposing), QStringLiteral("root dispose"));
+        QCoreApplication::processEvents();
+    }
+    root.reset();
+    DiContainer::instance().clear();
+    LicenceRegistry::reset();
+    forgetFirstFrame();
 }
 
 } // namespace pelvora

@@ -19,4 +19,9 @@ QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources);
 // program with a message.
 QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root);
 
+// The end of a run, once the event loop has returned: the root state ends (when it has not), the root view
+// goes, the container is emptied and the first frame and licence collectors are forgotten. The process is
+// then as it was before runAppStartup, so that another run may start in it.
+void endAppRun(std::unique_ptr<RootApp>& root);
+
 } // namespace pelvora

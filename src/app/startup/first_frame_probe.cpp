@@ -61,8 +61,9 @@ QObject* framePaintedReceiver() {
     return receiver;
 }
 
-// Watches the paint events of the whole application for the first one of the screen or of a widget inside
-// it: an opaque child that covers the screen is painted in its place.
+// Watches the paint events of the whole application for the first one in the screen's window: of the screen,
+// of a widget inside it (an opaque child that covers the screen is painted in its place), or of a page laid
+// over it before it was ever painted (a stored default fund opened at start covers the user home).
 class FirstPaintFilter : public QObject {
 public:
     explicit FirstPaintFilter(QWidget* screen) : QObject(screen), screen_(screen) {
@@ -77,7 +78,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
-            (watched == screen_ || screen_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+            static_cast<QWidget*>(watched)->window() == screen_->window()) {
             seen_ = true;
             qApp->removeEventFilter(this);
             // After the paint has been delivered and flushed.

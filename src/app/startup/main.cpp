@@ -1,7 +1,6 @@
 #include "app/startup/app_startup.h"
 #include "app/startup/root_view.h"
 #include "core/base/app_config.h"
-#include "core/base/di_container.h"
 #include "core/base/first_frame.h"
 #include "core/l10n/qt_translations.h"
 #include "core/net/fire_and_forget.h"
@@ -58,14 +57,7 @@ int main(int argc, char** argv) {
     pelvora::fireAndForget(std::move(startup), QStringLiteral("start-up"));
     const int status = app.exec();
 
-    // The root state ends before the container is emptied, and both before QApplication.
-    if (root && !root->state().disposed()) {
-        auto disposing = root->dispose();
-        pelvora::fireAndForget(std::move(disposing), QStringLiteral("root dispose"));
-        QCoreApplication::processEvents();
-    }
-    root.reset();
-    pelvora::DiContainer::instance().clear();
+    pelvora::endAppRun(root);
     pelvora::setGlobalCrashReporter(nullptr);
     return status;
 }

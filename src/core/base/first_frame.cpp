@@ -49,4 +49,10 @@ void noteFirstFramePainted() {
         w();
 }
 
+void forgetFirstFrame() {
+    painted = false;
+    expected = false;
+    heldWork().clear();
+}
+
 } // namespace pelvora

@@ -14,5 +14,8 @@ bool firstFrameAwaited();
 void afterFirstFrame(std::function<void()> work);
 // Marks the first frame as painted and runs the held work, in the order it was given. Later calls do nothing.
 void noteFirstFramePainted();
+// Back to the state before any first screen: nothing expected, nothing painted, the held work dropped. For a
+// run of the program that ended, so that another run in the same process waits for its own first frame.
+void forgetFirstFrame();
 
 } // namespace pelvora

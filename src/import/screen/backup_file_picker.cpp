@@ -1,27 +1,19 @@
 #include "import/screen/backup_file_picker.h"
 
 #include "import/backup/backup_file.h"
+#include "ui_kit/dialogs/file_dialogs.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 namespace pelvora {
 
 QCoro::Task<std::optional<PickedBackup>> DialogBackupFilePicker::pickBackup(QWidget* parent) {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("Upload Data"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Pelvora backup (*.plv)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto finishing = qCoro(dialog.data(), &QFileDialog::finished);
-    const int result = co_await std::move(finishing);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    auto asking = askOpenFilePath(parent, QStringLiteral("انتخاب فایل پشتیبان"),
+                                  QStringLiteral("فایل پشتیبان پلورا (*.plv)"));
+    const std::optional<QString> path = co_await std::move(asking);
+    if (!path)
         co_return std::nullopt;
-    const QString path = dialog->selectedFiles().first();
-    co_return PickedBackup{QFileInfo(path).fileName(), readBackupFile(path)};
+    co_return PickedBackup{QFileInfo(*path).fileName(), readBackupFile(*path)};
 }
 
 } // namespace pelvora

@@ -1,6 +1,8 @@
 #include "import/screen/import_v1_screen.h"
 
+#include "core/base/app_config.h"
 #include "core/base/di_container.h"
+#include "core/l10n/persian_text.h"
 #include "import/backup/backup_failure.h"
 #include "import/backup/import_v1_service.h"
 #include "import/screen/backup_file_picker.h"
@@ -21,6 +23,7 @@
 #include "ui_kit/style/widget_looks.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,20 +36,24 @@ namespace pelvora {
 namespace {
 
 const QString screenTitle = QStringLiteral("انتقال اطلاعات پلورا ۱");
+// The card is 424 wide, wider in a wide window (up to 640), so that at 1280 × 800 the whole card, its
+// upload button too, stands above the bottom bar without scrolling.
 constexpr int cardWidth = 424;
+constexpr int wideCardWidth = 640;
 constexpr int cardPadding = 20;
+constexpr int pageInset = 12;
 
 // clang-format off
 const QStringList conditions = {
-    QStringLiteral("امکان انتقال اطلاعات پلورا ۱ به ۲ برای هر صندوق فقط یکبار امکان‌پذیر است."),
-    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات انتقال‌یافته به صورت یکجا وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را حذف یا ویرایش کنید."),
+    QStringLiteral("امکان انتقال اطلاعات پلورا ۱ به ۲ برای هر صندوق فقط یک‌بار امکان‌پذیر است."),
+    QStringLiteral("در صورتی که عملیات با موفقیت به پایان برسد، امکان حذف اطلاعات انتقال‌یافته به صورت یک‌جا وجود نخواهد داشت اما به صورت موردی می‌توانید اطلاعات را حذف یا ویرایش کنید."),
     QStringLiteral("در صورتی که شماره عضویت یک عضو از اطلاعات پلورا ۱، با شماره عضویت شما در پلورا ۲، برابر باشد، اطلاعات آن عضو جایگزین اطلاعات شما خواهد شد."),
     QStringLiteral("در صورتی که نام یا نام خانوادگی یک عضو از ۳۱ حرف بیشتر باشد، ۳۱ حرف اول آن منتقل خواهد شد."),
     QStringLiteral("کد ملی در پلورا ۲ وجود ندارد و بنابراین منتقل نخواهد شد."),
     QStringLiteral("تلفن همراه اعضا به دلیل نیاز به ثبت‌نام و تایید، منتقل نخواهد شد."),
     QStringLiteral("شناسه رکوردها تغییر خواهد کرد."),
     QStringLiteral("در صورتی که یک وام از اطلاعات پلورا ۱، بیش از ۱۲۰ قسط داشته باشد، آن وام به صورت چند وام متوالی ثبت خواهد شد."),
-    QStringLiteral("حجم فایل پشتیبان حداکثر می‌تواند \u200E4\u00A0MB باشد."),
+    QStringLiteral("حجم فایل پشتیبان حداکثر می‌تواند ۴ مگابایت باشد."),
     QStringLiteral("تمام اطلاعات انتقالی، برای حساب انتخابی زیر ثبت خواهد شد:"),
 };
 // clang-format on
@@ -62,22 +69,29 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-// One condition: its number and ". " in bold, then the text, justified. Sized for the card's inner width, as
-// a wrapped label inside a scrolled page would otherwise be given the height of a guess.
+// One condition: its number in Persian digits and ". " in bold, then the text, justified (sized by
+// fitConditionRow).
 QLabel* conditionRow(int number, const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("condition%1").arg(number));
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<b>%1. </b>%2").arg(number).arg(text.toHtmlEscaped()));
+    label->setText(
+        QStringLiteral("<b>%1. </b>%2").arg(toPersianDigits(QString::number(number)), text.toHtmlEscaped()));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     QFont plain = theme::text::body.font();
     plain.setFamily(theme::plainDigitsFontFamily);
     label->setFont(plain);
-    const int width = cardWidth - 2 * cardPadding;
-    label->setFixedWidth(width);
-    label->setMinimumHeight(label->heightForWidth(width));
     return label;
+}
+
+// Sized for the card's inner width, as a wrapped label inside a scrolled page would otherwise be given the
+// height of a guess. Measured free of its last size: a label's height for a width is never below its
+// minimum.
+void fitConditionRow(QLabel* label, int width) {
+    label->setMinimumSize(0, 0);
+    label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    label->setFixedSize(width, label->heightForWidth(width));
 }
 
 // The raised upload button in teal; the kit's ring while it runs.
@@ -157,12 +171,12 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
     page->setAutoFillBackground(true);
     page->setPalette(grey);
     auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(12, 12, 12, 12);
+    pageColumn->setContentsMargins(pageInset, pageInset, pageInset, pageInset);
 
     auto* card = new QFrame(page);
+    card_ = card;
     card->setObjectName(QStringLiteral("importCard"));
     theme::setBoxLook(card, {theme::colors::white, 0, theme::metrics::dialogCornerRadius});
-    card->setFixedWidth(cardWidth);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
     cardColumn->setSpacing(0);
@@ -177,7 +191,8 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
     cardColumn->addWidget(heading);
     cardColumn->addSpacing(16);
     for (int i = 0; i < conditions.size(); ++i) {
-        cardColumn->addWidget(conditionRow(i + 1, conditions[i], card));
+        conditionRows_.append(conditionRow(i + 1, conditions[i], card));
+        cardColumn->addWidget(conditionRows_.back());
         cardColumn->addSpacing(8);
     }
 
@@ -227,7 +242,25 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
     column->addWidget(new FormBottomBar(nullptr, this));
+    viewport_ = scroll->viewport();
+    viewport_->installEventFilter(this);
+    fitCard(cardWidth + 2 * pageInset);
     updateControls();
+}
+
+bool ImportV1Screen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport_ && event->type() == QEvent::Resize)
+        fitCard(viewport_->width());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImportV1Screen::fitCard(int viewportWidth) {
+    const int width = std::clamp(viewportWidth - 2 * pageInset, cardWidth, wideCardWidth);
+    if (card_->width() == width && card_->minimumWidth() == width)
+        return;
+    card_->setFixedWidth(width);
+    for (QLabel* row : conditionRows_)
+        fitConditionRow(row, width - 2 * cardPadding);
 }
 
 void ImportV1Screen::setAccount(std::optional<FundAccountRef> account) {
@@ -332,15 +365,28 @@ QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {
     if (service && service->isSetUp())
         return new ImportV1Screen(fundId, fundName, std::move(service),
                                   std::make_shared<DialogBackupFilePicker>());
+    return makeImportNotSetUpPage(AppConfig::instance().backupKeyHex);
+}
+
+QString importNotSetUpText(const QString& keySetting) {
+    const QString start = QStringLiteral(
+        "انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی نشده "
+        "است: ");
+    // clang-format off
+    if (keySetting.trimmed().isEmpty())
+        return start + QStringLiteral("کلید فایل‌های پشتیبان پلورا ۱ در متغیر محیطی PELVORA_BACKUP_KEY تعریف نشده است. کلید (۳۲ رقم هگزادسیمال) را در این متغیر بگذارید و برنامه را دوباره اجرا کنید.");
+    return start + QStringLiteral("مقدار متغیر محیطی PELVORA_BACKUP_KEY کلید درستی نیست. کلید ۳۲ رقم هگزادسیمال است؛ آن را درست در این متغیر بگذارید و برنامه را دوباره اجرا کنید.");
+    // clang-format on
+}
+
+QWidget* makeImportNotSetUpPage(const QString& keySetting) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("importNotSetUpPage"));
     page->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(titleBar(page));
-    // clang-format off
-    QLabel* text = plainLabel(QStringLiteral("انتقال اطلاعات پلورا ۱ روی این رایانه راه‌اندازی نشده است: کلید فایل‌های پشتیبان پلورا ۱ در تنظیمات برنامه وارد نشده است."), page);
-    // clang-format on
+    QLabel* text = plainLabel(importNotSetUpText(keySetting), page);
     text->setObjectName(QStringLiteral("importNotSetUpText"));
     text->setAlignment(Qt::AlignCenter);
     text->setFont(theme::text::emptyMessage.font());
@@ -348,6 +394,14 @@ QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {
     column->addWidget(text, 1);
     column->addWidget(new FormBottomBar(nullptr, page));
     return page;
+}
+
+QCoro::Task<std::optional<bool>> openImportV1Page(Navigator* navigator, qint64 fundId, QString fundName) {
+    QWidget* page = makeImportV1Page(fundId, fundName);
+    if (auto* screen = qobject_cast<ImportV1Screen*>(page))
+        return pushScreen(navigator, screen);
+    navigator->pushRoute(page); // the page saying why the import is not set up: no result
+    return []() -> QCoro::Task<std::optional<bool>> { co_return std::nullopt; }();
 }
 
 } // namespace pelvora

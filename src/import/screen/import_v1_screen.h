@@ -2,6 +2,7 @@
 
 #include "model/funds/fund_account_ref.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,8 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+
+class QLabel;
 
 namespace pelvora {
 
@@ -21,6 +24,7 @@ class BackupFilePicker;
 class CheckboxRow;
 class FundAccountRepository;
 class ImportV1Service;
+class Navigator;
 
 // Taking a fund's data over from a first-generation backup: the conditions, the account every transferred
 // amount is booked on, their acceptance, then the file, its conversion, a confirmation and the upload. It
@@ -43,7 +47,11 @@ public:
     // The upload button's action.
     QCoro::Task<void> pickAndImportBackup();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitCard(int viewportWidth);
     void setAccount(std::optional<FundAccountRef> account);
     void setAccepted(bool accepted);
     void setBusy(bool busy);
@@ -56,6 +64,9 @@ private:
     std::optional<FundAccountRef> account_;
     bool accepted_ = false;
     bool busy_ = false;
+    QWidget* viewport_ = nullptr;
+    QWidget* card_ = nullptr;
+    QList<QLabel*> conditionRows_;
     AccountDropdownField* accountField_ = nullptr;
     CheckboxRow* acceptRow_ = nullptr;
     AsyncButton* upload_ = nullptr;
@@ -65,7 +76,15 @@ private:
 QPointer<Route> showUploadProgress(const QWidget* context, const std::shared_ptr<ImportUpload>& upload);
 
 // The page the fund settings open for the import: the screen with the program's services, or, where the
-// backup key is not set, a page saying that the import is not set up on this computer.
+// backup key is not set, a page saying that the import is not set up on this computer and why.
 QWidget* makeImportV1Page(qint64 fundId, const QString& fundName);
+
+// Why the import is not set up, for the key setting read (PELVORA_BACKUP_KEY): missing, or not a key.
+QString importNotSetUpText(const QString& keySetting);
+// The page of makeImportV1Page without a key: the title bar, importNotSetUpText and the bottom bar.
+QWidget* makeImportNotSetUpPage(const QString& keySetting);
+
+// Pushes makeImportV1Page on `navigator`: the screen's result, or none from the page without a key.
+QCoro::Task<std::optional<bool>> openImportV1Page(Navigator* navigator, qint64 fundId, QString fundName);
 
 } // namespace pelvora

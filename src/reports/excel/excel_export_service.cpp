@@ -1,6 +1,7 @@
 #include "reports/excel/excel_export_service.h"
 
 #include "core/base/crash_reporter.h"
+#include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/progress_dialog.h"
@@ -9,33 +10,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
 
 namespace pelvora {
 
 namespace {
 
 QCoro::Task<std::optional<QString>> systemSaveDialog(QWidget* context, QString suggestedName) {
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(context ? context->window() : nullptr, QStringLiteral("Save As"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("Excel (*.xlsx)"));
-    dialog->setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog->selectFile(suggestedName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto finishing = qCoro(dialog.data(), &QFileDialog::finished);
-    const int result = co_await std::move(finishing);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return std::optional<QString>(dialog->selectedFiles().first());
+    return askSaveFilePath(
+        context, std::move(suggestedName),
+        {QStringLiteral("ذخیره فایل اکسل"), QStringLiteral("فایل اکسل"), QStringLiteral("xlsx")});
 }
 
 void systemWriteFile(const QString& path, const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 #include "reports/excel/excel_workbook.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/persian_text.h"
 #include "reports/pdf/report_canvas.h"
 #include "reports/pdf/report_texts.h"
 
@@ -9,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -19,6 +21,10 @@ namespace {
 
 constexpr lxw_color_t headerBlue = 0x0277BD;
 constexpr int constantMemoryFrom = 2000; // rows
+constexpr uint8_t paperA4 = 9;
+// The pixels an A4 portrait page holds across within the default margins of 0.7 inch (6.87 inches at 96
+// dots per inch); a column of width w characters takes 7 w + 5 pixels of the default font.
+constexpr double portraitPixels = 659;
 
 enum class NumberState { none, whole, fraction };
 enum class Fill { none, red, green, header };
@@ -112,6 +118,15 @@ QString sheetName(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
+// A text that mixes Persian words and numbers shows them in Persian digits ("آذر ۱۴۰۵"); a number, a code
+// or a Latin text (an IBAN) keeps its digits.
+QString sheetText(const QString& text) {
+    const bool persian = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirAL || c.direction() == QChar::DirR;
+    });
+    return persian ? toPersianDigits(text) : text;
+}
+
 } // namespace
 
 bool excelTextIsNumber(const QString& text) {
@@ -163,7 +178,8 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
         }
     } closer{workbook};
 
-    const QByteArray title = utf8(input.title), fund = utf8(input.fundName), author = utf8(reportAuthor());
+    const QByteArray title = utf8(sheetText(input.title)), fund = utf8(sheetText(input.fundName)),
+                     author = utf8(reportAuthor());
     lxw_doc_properties properties{};
     properties.title = const_cast<char*>(fund.constData());
     properties.subject = const_cast<char*>(title.constData());
@@ -188,7 +204,7 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     const lxw_row_t t = input.filterText ? 2 : 1; // the header row, from 0
     if (input.filterText) {
         check(worksheet_set_row(sheet, 1, 25, nullptr), "row height");
-        check(worksheet_merge_range(sheet, 1, 0, 1, 9, utf8(*input.filterText).constData(),
+        check(worksheet_merge_range(sheet, 1, 0, 1, 9, utf8(sheetText(*input.filterText)).constData(),
                                     formats.get(Fill::none, NumberFormat::none, true)),
               "filter");
     }
@@ -233,7 +249,7 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
             if (excelTextIsNumber(text)) {
                 check(worksheet_write_number(sheet, r, lxw_col_t(i), text.toDouble(), plain), "number");
             } else {
-                const QByteArray bytes = utf8(text);
+                const QByteArray bytes = utf8(sheetText(text));
                 check(worksheet_write_string(sheet, r, lxw_col_t(i), bytes.constData(), plain), "text");
             }
             column.width = std::max(column.width, double(text.size()) + 2);
@@ -260,8 +276,19 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
         column.width = std::max({column.width, d + std::trunc((d - 1) / 6) + 4,
                                  double(formattedNumber(column.sum, currency, fraction).size()) + 2});
     }
-    for (int i = 0; i < columnCount; ++i)
+    double pixels = 0;
+    for (int i = 0; i < columnCount; ++i) {
         check(worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), state[i].width, nullptr), "width");
+        pixels += 7 * state[i].width + 5;
+    }
+
+    // Printed as a spreadsheet program prints it: A4, landscape when the columns need it, every column on
+    // the page's width (as many pages down as the rows need), the header row on every page.
+    worksheet_set_paper(sheet, paperA4);
+    if (pixels > portraitPixels)
+        worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    check(worksheet_repeat_rows(sheet, t, t), "printed header");
 
     closer.closed = true;
     const lxw_error closing = workbook_close(workbook);

@@ -41,7 +41,11 @@ public:
 //   and becomes a number only when it reads as a plain decimal number that a number keeps whole (no leading
 //   zero, at most 15 digits), so "09121234567" and card numbers stay texts;
 // - the total row: the header's style, and =SUM over the data rows of every column that held an amount;
-// - a column is as wide as its widest formatted value (title, texts, amounts and the total) + 2.
+// - a column is as wide as its widest formatted value (title, texts, amounts and the total) + 2;
+// - a text that mixes Persian words and numbers shows Persian digits ("آذر ۱۴۰۵"), in the title block too;
+// - printed on A4, landscape when the columns are wider than a portrait page, the columns fitted to the
+// page's
+//   width, the header row repeated on every page.
 // At most 26 columns. Large sheets are written in the writer's constant-memory mode. Throws ExcelWriteError.
 void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Currency currency,
                         const QDateTime& nowUtc);

@@ -14,8 +14,6 @@
 
 #include <optional>
 
-class QPainter;
-
 namespace pelvora {
 
 // The printed member report: one A4 page of the member's statistics.
@@ -64,9 +62,9 @@ struct MemberPdfInput {
 inline constexpr double kMemberPdfMarginH = 26;
 inline constexpr double kMemberPdfMarginV = 24;
 
-// Paints the page's content (`buildMemberReportPage`) in the rectangle, in points, right to left, with the
-// report font (sizes in points as the report canvas draws them).
-void paintMemberReportPage(QPainter& painter, const QRectF& content, const MemberPdfInput& input);
+// Paints the page's content (`buildMemberReportPage`) in the rectangle, in points from the paper's corner,
+// right to left, with the report font.
+void paintMemberReportPage(ReportCanvas& canvas, const QRectF& content, const MemberPdfInput& input);
 // The paint routine of the viewer: the page with its margins on whatever page format the device has.
 ReportPainter memberReportPainter(MemberPdfInput input);
 // `buildMemberReportPdf`: the document in the viewer's A4 format.

@@ -10,9 +10,11 @@
 #include "reports/member_report/member_report_texts.h"
 #include "reports/member_report/report_picture_folder.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/clipboard_copy.h"
 #include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/feedback/message_host.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 
 #include <any>
 
@@ -153,7 +156,22 @@ QCoro::Task<std::optional<bool>> MemberReportShareSheet::shareMemberReportImage(
     if (closed())
         co_return std::nullopt;
     const QString path = deps_.pictures->writePicture(png);
-    co_return deps_.opener&& openFileWithSystem(*deps_.opener, path);
+    if (deps_.opener && openFileWithSystem(*deps_.opener, path))
+        co_return true;
+    // No viewer of pictures on this desktop: the picture is saved where the user chooses.
+    auto choosing = askSaveFilePath(
+        screen_.data(), QStringLiteral("pelvora_member_report.png"),
+        {QStringLiteral("ذخیره تصویر گزارش"), QStringLiteral("تصویر PNG"), QStringLiteral("png")});
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!chosen || closed())
+        co_return std::nullopt;
+    QSaveFile file(*chosen);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        showErrorSnackBar(screen_.data(), QStringLiteral("ذخیره فایل با خطا مواجه شد."));
+        co_return std::nullopt;
+    }
+    showSuccessSnackBar(screen_.data(), QStringLiteral("تصویر گزارش ذخیره شد."));
+    co_return true;
 }
 
 QCoro::Task<std::optional<bool>> MemberReportShareSheet::show() {

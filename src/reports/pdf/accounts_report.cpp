@@ -8,6 +8,8 @@
 
 #include <QPagedPaintDevice>
 
+#include <algorithm>
+
 namespace pelvora {
 
 namespace {
@@ -37,8 +39,11 @@ void paintBox(ReportCanvas& canvas, const QRectF& area, const Box& b) {
     double y = area.top();
     for (int i = 0; i < rows.size(); ++i) {
         const QRectF row(area.left(), y, area.width(), rowHeight);
-        canvas.text(row.adjusted(9, 0, -9, 0), rows[i].first, Qt::AlignRight);
-        canvas.text(row.adjusted(9, 0, -9, 0), rows[i].second, Qt::AlignLeft);
+        // The figure on the left is never cut; the label on the right gives way.
+        const QRectF inner = row.adjusted(9, 0, -9, 0);
+        const double figure = std::min(canvas.textWidth(rows[i].second), inner.width());
+        canvas.text(inner, rows[i].second, Qt::AlignLeft);
+        canvas.text(inner.adjusted(figure + 9, 0, 0, 0), rows[i].first, Qt::AlignRight, TextFit::elide);
         if (i == 0 || b.framedLines)
             canvas.frame(row, 1.5);
         else
@@ -106,7 +111,7 @@ void paintAccountsReport(QPagedPaintDevice& device, const AccountsReport& report
     const double width = right - left;
     double y = margins[1];
 
-    canvas.spreadLine(QRectF(left, y, width, cellHeight), c.heading);
+    canvas.spreadLine(QRectF(left, y, width, cellHeight), c.heading, {1}); // the fund's name gives way
     y += cellHeight;
     // Each column as wide as its widest text, the rest of the width shared; scaled down when they do not fit.
     QList<double> widths(c.tableHeader.size(), 0);
@@ -122,7 +127,10 @@ void paintAccountsReport(QPagedPaintDevice& device, const AccountsReport& report
         double x = right;
         for (int i = 0; i < cells.size(); ++i) {
             const QRectF cell(x - widths[i], y, widths[i], cellHeight);
-            canvas.text(cell.adjusted(2, 0, -2, 0), cells[i]);
+            // The title and the bank's name may be cut; the card, account and IBAN numbers are drawn
+            // smaller instead.
+            canvas.text(cell.adjusted(2, 0, -2, 0), cells[i], Qt::AlignCenter,
+                        i < 2 ? TextFit::elide : TextFit::shrink);
             canvas.frame(cell, 0.5);
             x -= widths[i];
         }

@@ -54,12 +54,48 @@ struct ListReportPage {
     std::optional<QString> filterLine;
     QStringList tableHeader; // in reading order from the right: "ردیف", then the columns
     struct Row {
-        QStringList cells; // the row number, then the columns
+        QStringList cells;   // the row number, then the columns
+        QList<bool> figures; // per cell: an amount, a date, an id or a number, which is never cut
         bool shaded = false;
     };
     QList<Row> rows;
     QStringList sumRow; // "جمع", then the running totals (empty where the page has no integer)
 };
+
+// What one column of the table needs, in points at the table's size of 9: its widest text that is never cut
+// (an amount, a date, an id, a number), its widest text of all, and its title on one line and, broken on
+// two lines, the wider of them at the wrapped title's size (listTitleWrapSizePt).
+struct ListColumnNeeds {
+    double figures = 0;
+    double texts = 0;
+    double title = 0;
+    double wrappedTitle = 0;
+};
+inline constexpr double listTitleWrapSizePt = 7;
+// Free points beside a cell's text (both sides together).
+inline constexpr double listCellPadding = 6;
+// The least room of a free text, at 9 points (its first seven or eight letters).
+inline constexpr double listFreeTextLeast = 36;
+
+// How the table shares the page's width: the size of its text, the columns of each set of pages, each
+// column's width and the row-number column's.
+struct ListColumnPlan {
+    int fontSizePt = 9;
+    QList<QList<int>> groups; // column indexes; more than one set when the columns need more than a page
+    QList<double> widths;     // by column index, in points
+    double numberWidth = 0;
+    // Whether a column's title is broken on two lines.
+    QList<bool> wrapsTitle;
+};
+
+// Fits the columns into `width` points (the row-number column, `numberWidth` at 9 points, included): every
+// column gets at least its figures, its title (broken on two lines where it must) and the start of its free
+// texts (listFreeTextLeast), then what is left goes
+// to the free texts (a short one whole before a long one gets more), then to the titles, then to every column
+// alike. When the columns do not fit so, the table is set in 8 points, then 7; when 7 is not enough, the
+// columns keep 9 points and are spread, in their order, over as few sets of pages as hold them, the sets as
+// alike in width as can be (a column wider than a page alone has a set of its own). Pure.
+ListColumnPlan planListColumns(const QList<ListColumnNeeds>& needs, double numberWidth, double width);
 
 // Builds the pages one after the other: each page's sum row carries the running total of each column up to
 // its last row (the nearest earlier page's total plus this page's integers); a page without an integer in a

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "reports/pdf/pdf_text_layer.h"
+
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QRectF>
@@ -12,8 +17,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace pelvora {
 
@@ -29,53 +36,96 @@ QFont loadReportFont(int sizePt = 9);
 QPageLayout a4PageFormat(QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // The PDF bytes of a document: the painter run on a PDF writer with that page format; the title and the
-// author text go into the document information.
+// author text go into the document information, and the text layer says what was drawn (pdf_text_layer.h).
 QByteArray renderReportPdf(const ReportPainter& paint, const QPageLayout& format, const QString& title);
+
+// Prints the document on the printer; a printer that writes a PDF file gets the same text layer as
+// renderReportPdf. Throws when the document cannot be made.
+void printReport(const ReportPainter& paint, QPrinter& printer);
 
 // The author text of the report documents.
 QString reportAuthor();
+
+// How a text wider than its box is fitted: a figure (an amount, a date, an id, a count) is drawn smaller
+// until it fits, never cut; free text (names, descriptions) is cut with "…".
+enum class TextFit { shrink, elide };
 
 // Drawing in points from the paper's top-left corner on a paged device, text right to left.
 class ReportCanvas {
 public:
     explicit ReportCanvas(QPagedPaintDevice& device);
     QSizeF pageSize() const { return pageSize_; }
-    // The painter itself, for a page drawn in its own coordinates (the member report).
-    QPainter& painter() { return painter_; }
     void newPage();
 
     // The font's pixel size is taken as its size in points.
     void setFont(const QFont& font);
-    // The text on one line in the box (elided when longer), at the alignment.
-    void text(const QRectF& box, const QString& text, Qt::Alignment align = Qt::AlignCenter);
+    // The current font's size in points.
+    double fontSize() const { return fontSizePt_; }
+    // The text on one line in the box, at the alignment; wider than the box, it is fitted as `fit` says.
+    void text(const QRectF& box, const QString& text, Qt::Alignment align = Qt::AlignCenter,
+              TextFit fit = TextFit::shrink);
+    // The text centred in the box: on one line when it fits, else on two lines in the size `lineSizePt`
+    // (broken at the blank that makes the wider line narrowest), each line shrunk to fit when it must.
+    void wrappedText(const QRectF& box, const QString& text, double lineSizePt);
+    // Widths in points, in the current font or at a size.
     double textWidth(const QString& text) const;
+    double textWidth(const QString& text, double sizePt) const;
+    // The wider line of the text broken on two lines as wrappedText breaks it, at a size (the whole text
+    // when it has no blank).
+    double wrappedWidth(const QString& text, double sizePt) const;
     void fill(const QRectF& box, const QColor& colour);
     void frame(const QRectF& box, double width);
     void line(QPointF from, QPointF to, double width);
-    // Texts spread over the width with equal space between them, the first at the right.
-    void spreadLine(const QRectF& box, const QStringList& texts);
+    // A filled circle in the box; a picture covering the circle, centred, drawn at `dpi`.
+    void disc(const QRectF& box, const QColor& colour);
+    void circlePicture(const QRectF& box, const QImage& picture, double dpi);
+    // Texts spread over the width with equal space between them, the first at the right. When they do not
+    // fit, the line is drawn smaller (down to 7 points), then the texts whose indexes are in `elidable` are
+    // cut; the others are never cut.
+    void spreadLine(const QRectF& box, const QStringList& texts, const QList<int>& elidable = {});
 
 private:
-    // A text shaped once in the painter's font and direction, measured and drawn from the same layout.
+    // A text shaped once in a font size and direction, measured and drawn from the same layout; on a
+    // recording device, also its glyph runs with what each glyph stands for.
+    struct PdfRun {
+        QGlyphRun run;
+        QList<DrawnGlyph> glyphs;
+    };
     struct Shaped {
         std::shared_ptr<QTextLayout> layout;
         double width = 0;
         double height = 0;
+        std::shared_ptr<const QList<PdfRun>> pdfRuns;
     };
-    const Shaped& shaped(const QString& text, bool rightToLeft) const;
+    struct ShapeKey {
+        QString text;
+        int pixelSize = 0;
+        bool rightToLeft = false;
+        friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+        friend size_t qHash(const ShapeKey& k, size_t seed = 0) {
+            return qHashMulti(seed, k.text, k.pixelSize, k.rightToLeft);
+        }
+    };
+    // `pixels` 0: the current font's size.
+    Shaped shaped(const QString& text, bool rightToLeft, int pixels = 0) const;
+    static QList<PdfRun> makePdfRuns(const QTextLayout& layout, const QString& text);
     void draw(const QRectF& at, const QString& shown, Qt::Alignment alignment, bool rightToLeft);
+    void drawLine(const QRectF& target, const QString& text, Qt::Alignment align, bool rightToLeft,
+                  double width);
+    int pixelSize() const { return painter_.font().pixelSize(); }
+    void setPixelSize(int pixels);
     QRectF device(const QRectF& box) const;
     QPointF device(QPointF point) const;
 
     QPagedPaintDevice& device_;
+    DrawnTextRecord* record_ = nullptr;
     QPainter painter_;
     QSizeF pageSize_;
     double scale_;
     QPointF offset_;
-    // Reports repeat their texts (names, months, dates, headers on every page): each is shaped once per font.
-    mutable QHash<QString, Shaped> shapedRightToLeft_;
-    mutable QHash<QString, Shaped> shapedLeftToRight_;
-    mutable QFont shapedFont_;
+    double fontSizePt_ = 9;
+    // Reports repeat their texts (names, months, dates, headers on every page): each is shaped once per size.
+    mutable QHash<ShapeKey, Shaped> shapes_;
 };
 
 } // namespace pelvora

@@ -15,4 +15,22 @@ QString reportCellText(const std::optional<ReportValue>& value, Currency currenc
     return std::get<QString>(*value);
 }
 
+bool reportValueIsFigure(const std::optional<ReportValue>& value, const QString& shown) {
+    if (!value)
+        return false;
+    if (!std::holds_alternative<QString>(*value))
+        return true;
+    bool digit = false;
+    int wordsWithLetters = 0;
+    for (const QString& word : shown.split(u' ', Qt::SkipEmptyParts)) {
+        bool letter = false;
+        for (QChar c : word) {
+            digit = digit || c.isDigit();
+            letter = letter || c.isLetter();
+        }
+        wordsWithLetters += letter ? 1 : 0;
+    }
+    return digit && wordsWithLetters <= 1;
+}
+
 } // namespace pelvora

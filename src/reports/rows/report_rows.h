@@ -40,4 +40,9 @@ private:
 // the time of day when it carries one), a text unchanged, nothing as the empty text.
 QString reportCellText(const std::optional<ReportValue>& value, Currency currency);
 
+// Whether a report cell is a figure that is never cut: an amount, a date, or a text (`shown`) with a digit
+// and at most one word of letters (an id, a count, a phone, card or account number, an IBAN, a month with
+// its year). Names, addresses and descriptions are free text.
+bool reportValueIsFigure(const std::optional<ReportValue>& value, const QString& shown);
+
 } // namespace pelvora

@@ -1,5 +1,7 @@
 #include "reports/viewer/report_viewer_screen.h"
 
+#include "ui_kit/dialogs/file_dialogs.h"
+#include "ui_kit/dialogs/modal_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/navigation/guarded.h"
@@ -9,10 +11,10 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -25,8 +27,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
-
 #include <stdexcept>
 
 namespace pelvora {
@@ -37,19 +37,9 @@ constexpr int toolbarHeight = 56;
 constexpr int toolbarIcon = 24;
 
 QCoro::Task<std::optional<QString>> savePdfDialog(QWidget* context, QString suggestedName) {
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(context ? context->window() : nullptr, QStringLiteral("Save As"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->selectFile(suggestedName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto finishing = qCoro(dialog.data(), &QFileDialog::finished);
-    const int result = co_await std::move(finishing);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return std::optional<QString>(dialog->selectedFiles().first());
+    return askSaveFilePath(
+        context, std::move(suggestedName),
+        {QStringLiteral("ذخیره فایل PDF"), QStringLiteral("فایل PDF"), QStringLiteral("pdf")});
 }
 
 void writePdfFile(const QString& path, const QByteArray& bytes) {
@@ -64,12 +54,15 @@ QCoro::Task<std::shared_ptr<QPrinter>> systemPrintDialog(QWidget* context, QStri
     printer->setDocName(jobName);
     printer->setPageLayout(format);
     printer->setFullPage(true);
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto finishing = qCoro(dialog.data(), &QPrintDialog::finished);
-    const int result = co_await std::move(finishing);
-    if (result != QDialog::Accepted)
+    auto* dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
+    dialog->setWindowTitle(QStringLiteral("چاپ"));
+    if (auto* outputFile = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+        showTextAsSpelled(outputFile);
+    // The dialog refers to the printer until it is deleted, which may come after this task has ended.
+    QObject::connect(dialog, &QObject::destroyed, [printer] {});
+    auto asking = awaitDialogAccepted(dialog, context);
+    const bool accepted = co_await std::move(asking);
+    if (!accepted)
         co_return std::shared_ptr<QPrinter>();
     co_return printer;
 }
@@ -276,6 +269,7 @@ QCoro::Task<void> ReportViewerScreen::sharePdf() {
         co_return;
     }
     setBusy(false);
+    showSuccessSnackBar(this, QStringLiteral("فایل PDF با موفقیت ذخیره شد."));
     platform_.openFile(*path);
 }
 
@@ -300,7 +294,7 @@ QCoro::Task<void> ReportViewerScreen::printPdf() {
 void ReportViewerScreen::printOn(QPrinter& printer) {
     printer.setDocName(jobName());
     printer.setFullPage(true);
-    paint_(printer);
+    printReport(paint_, printer);
 }
 
 void ReportViewerScreen::toggleZoom() {

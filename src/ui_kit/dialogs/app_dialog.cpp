@@ -1,14 +1,19 @@
 #include "ui_kit/dialogs/app_dialog.h"
 
+#include "ui_kit/forms/enter_key.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -29,6 +34,56 @@ QToolButton* titleBarButton(QWidget* parent) {
     return button;
 }
 
+// A title of two lines keeps 8 above and below in a bar grown past its 56.
+constexpr int titleLinesInset = 8;
+// What the bar's row holds beside its title: the insets, the close button and its empty twin.
+constexpr int titleBarChrome = 2 * theme::metrics::smallGap + 2 * (theme::metrics::titleBarIcon + 16);
+
+// The lines a dialog title takes at `width`: one, or two with the second cut with "…" when the text goes on.
+QStringList dialogTitleLines(const QString& text, const QFont& font, int width) {
+    if (width <= 0 || text.isEmpty())
+        return {text};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!lines.isEmpty()) {
+            const QString rest = text.mid(line.textStart()).trimmed();
+            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The title of the bar, centred in at most two lines at the font's own line spacing.
+class AppDialogTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QStringList lines(int width) const { return dialogTitleLines(text(), font(), width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QStringList shown = lines(width());
+        const int spacing = fontMetrics().lineSpacing();
+        int y = (height() - spacing * int(shown.size())) / 2;
+        for (const QString& line : shown) {
+            painter.drawText(QRect(0, y, width(), spacing), Qt::AlignCenter, line);
+            y += spacing;
+        }
+    }
+};
+
 } // namespace
 
 AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
@@ -36,6 +91,7 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
       maxHeight_(setup.maxHeight), fullScreen_(setup.fullScreen), anchorTop_(setup.anchorTop) {
     setObjectName(QStringLiteral("appDialog"));
     setAttribute(Qt::WA_StyledBackground);
+    watchKeyTargets();
     const int radius = fullScreen_ ? 0 : theme::metrics::dialogCornerRadius;
     // By class, not by name: the screens name their dialogs.
     setStyleSheet(QStringLiteral("pelvora--AppDialog{background:white;border-radius:%1px;}").arg(radius));
@@ -68,15 +124,18 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         });
         row->addWidget(closeButton);
         if (setup.title) {
-            auto* title = new QLabel(*setup.title, titleBar_);
+            auto* title = new AppDialogTitle(*setup.title, titleBar_);
             title->setObjectName(QStringLiteral("dialogTitle"));
             title->setTextFormat(Qt::PlainText);
             title->setAlignment(Qt::AlignCenter);
-            title->setWordWrap(true);
+            // It wraps itself; no width of its own (overlaySize sets the dialog's) nor height (the bar's).
+            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
             title->setFont(theme::text::dialogTitle.font());
             title->setStyleSheet(QStringLiteral("color:white;"));
-            title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
             row->addWidget(title, 1);
+            titleLabel_ = title;
+            // A new title may take another number of lines.
+            titleBar_->installEventFilter(this);
         } else if (setup.titleView) {
             row->addWidget(setup.titleView, 1);
         } else {
@@ -114,6 +173,9 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The dialog's height is set from its content (naturalHeight): a scroll area's minimum of its own
+        // would squeeze the title bar instead.
+        scroll_->setMinimumHeight(1);
         scroll_->setStyleSheet(QStringLiteral("QScrollArea,#dialogContent{background:transparent;}"));
         // The scroll area keeps its widget at least at its minimum height, which a responsive grid gives for
         // one column: content laid out in more columns would then scroll in a dialog that fits it. The
@@ -138,6 +200,7 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
     }
 
     if (setup.primaryAction) {
+        primaryAction_ = setup.primaryAction;
         actionRow_ = new QWidget(this);
         actionRow_->setObjectName(QStringLiteral("dialogActions"));
         auto* row = new QHBoxLayout(actionRow_);
@@ -176,9 +239,49 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
 }
 
 bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == contentHolder_ && event->type() == QEvent::LayoutRequest)
+    if (watched == titleBar_ && event->type() == QEvent::LayoutRequest)
+        fitTitleBar();
+    if ((watched == contentHolder_ || watched == titleBar_) && event->type() == QEvent::LayoutRequest)
         QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     return QFrame::eventFilter(watched, event);
+}
+
+void AppDialog::resizeEvent(QResizeEvent* event) {
+    fitTitleBar();
+    QFrame::resizeEvent(event);
+}
+
+QStringList AppDialog::titleLines(int width) const {
+    if (auto* title = static_cast<AppDialogTitle*>(titleLabel_))
+        return title->lines(width - titleBarChrome);
+    return {};
+}
+
+int AppDialog::titleBarHeight(int width) const {
+    if (!titleBar_)
+        return 0;
+    const qsizetype lines = titleLines(width).size();
+    if (lines < 2)
+        return theme::metrics::titleBarHeight;
+    return std::max(theme::metrics::titleBarHeight,
+                    int(lines) * titleLabel_->fontMetrics().lineSpacing() + 2 * titleLinesInset);
+}
+
+void AppDialog::fitTitleBar() {
+    if (titleBar_ && width() > 0)
+        titleBar_->setFixedHeight(titleBarHeight(width()));
+}
+
+void AppDialog::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void AppDialog::keyPressEvent(QKeyEvent* event) {
+    if (pressOnEnter(event, this, primaryAction_))
+        return;
+    QFrame::keyPressEvent(event);
 }
 
 QMargins AppDialog::contentInsets() const {
@@ -186,9 +289,7 @@ QMargins AppDialog::contentInsets() const {
 }
 
 int AppDialog::naturalHeight(int width) const {
-    int height = 0;
-    if (titleBar_)
-        height += theme::metrics::titleBarHeight;
+    int height = titleBarHeight(width);
     QLayout* content = contentHolder_->layout();
     // Measured as if the scroll bar took its width, so content that fits never shows one.
     const int measured = scroll_ ? width - theme::metrics::scrollBarWidth : width;
@@ -217,7 +318,11 @@ QSize AppDialog::overlaySize(QSize available) const {
         natural += theme::metrics::scrollBarWidth; // room for the scroll bar, as naturalHeight measures
     if (actionRow_)
         natural = std::max(natural, actionRow_->sizeHint().width());
-    if (titleBar_)
+    // Wide enough for the title on one line, where the bounds allow it.
+    if (titleLabel_)
+        natural = std::max(natural, titleLabel_->fontMetrics().horizontalAdvance(titleLabel_->text()) + 2 +
+                                        titleBarChrome);
+    else if (titleBar_)
         natural = std::max(natural, titleBar_->sizeHint().width());
     int width = std::clamp(natural, minWidth_, std::max(minWidth_, maxWidth_));
     width = std::min(width, available.width());

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -24,7 +25,7 @@ namespace pelvora {
 // What an AppDialog shows. Widgets handed in become the dialog's.
 struct AppDialogSetup {
     DialogType type = DialogType::none;
-    std::optional<QString> title; // plain text, centred, at most 2 lines
+    std::optional<QString> title; // plain text, centred, at most 2 lines (the dialog widens for 1)
     QWidget* titleView = nullptr; // used when there is no title
     std::variant<QString, QWidget*> content = QString();
     std::optional<QMargins> contentInsets; // default: 22/18 around a text, 8 around a view
@@ -46,10 +47,12 @@ struct AppDialogSetup {
 
 // Every dialog of the program: a title bar coloured by its type (present when there is a title or the type is
 // not `none`), the content (scrolling when `scrollable`), and the action row (present only with a
-// primaryAction): leading action, a gap, secondary action, 8, primary action, in reading order. Shown with
-// showAppDialog, as an overlay route inside the window. When its content changes height while the window
-// keeps its size, the dialog's height follows in 150 ms (heightAnimation), the scroll bar kept off while the
-// content fits; the top stays where the new size puts it, or with anchorTop where it stood.
+// primaryAction): leading action, a gap, secondary action, 8, primary action, in reading order. The dialog
+// takes the keyboard focus when it opens (unless a widget of it already has it), and Enter that no widget of
+// it took (a multi-line field keeps it) presses the primary action. Shown with showAppDialog, as an overlay
+// route inside the window. When its content changes height while the window keeps its size, the dialog's
+// height follows in 150 ms (heightAnimation), the scroll bar kept off while the content fits; the top stays
+// where the new size puts it, or with anchorTop where it stood.
 class AppDialog : public QFrame, public OverlayContent {
     Q_OBJECT
 public:
@@ -64,14 +67,22 @@ public:
     QWidget* actionRow() const { return actionRow_; }
     QWidget* contentHolder() const { return contentHolder_; }
     QLabel* contentLabel() const { return contentLabel_; }
+    // The lines the title shows when the dialog is `width` wide (none without a title): it takes the bar
+    // 56 high on one line, and a taller bar on two, the second cut with "…" when the text goes on.
+    QStringList titleLines(int width) const;
     QMargins contentInsets() const;
     // The running height change, null when the height has settled.
     QVariantAnimation* heightAnimation() const { return heightAnimation_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    int titleBarHeight(int width) const;
+    void fitTitleBar();
     int naturalHeight(int width) const;
     int followHeight(int target, bool fits, QSize available) const;
 
@@ -80,7 +91,9 @@ private:
     QWidget* actionRow_ = nullptr;
     QWidget* contentHolder_ = nullptr;
     QLabel* contentLabel_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    QPointer<QAbstractButton> primaryAction_;
     int minWidth_;
     int maxWidth_;
     std::optional<int> maxHeight_;

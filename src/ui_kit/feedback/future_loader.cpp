@@ -35,10 +35,12 @@ void FutureLoaderBase::keepReused() {
 
 void FutureLoaderBase::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!started_) {
-        started_ = true;
+    start();
+}
+
+void FutureLoaderBase::start() {
+    if (!started_)
         reload();
-    }
 }
 
 void FutureLoaderBase::reload() {

@@ -25,6 +25,9 @@ public:
     // `reloadFutureLoader`: starts the load again (the retry of the error views). A load still running is
     // left to end; its result is ignored.
     void reload();
+    // Starts the first load now, unless one has started; without it the first load starts when the loader is
+    // first shown.
+    void start();
     // The view of the current state.
     QWidget* currentView() const { return view_; }
 
@@ -55,11 +58,11 @@ private:
     bool started_ = false;
 };
 
-// Loads one value once, when first shown, and shows: while loading, the placeholder under a LoadingVeil (when
-// given) with the loading view (or a LoadingIndicator) centred over it; the built value; on an ApiException
-// that carries a cached value of type T, that value under StaleDataBanner; on any other ApiException an
-// ErrorRetryView (over the veiled placeholder when there is one). Any other failure goes to the crash
-// reporter and shows the same view with the generic message.
+// Loads one value once, when first shown (or when started earlier), and shows: while loading, the placeholder
+// under a LoadingVeil (when given) with the loading view (or a LoadingIndicator) centred over it; the built
+// value; on an ApiException that carries a cached value of type T, that value under StaleDataBanner; on any
+// other ApiException an ErrorRetryView (over the veiled placeholder when there is one). Any other failure
+// goes to the crash reporter and shows the same view with the generic message.
 //
 // The loader's lambda may be a coroutine: the loader keeps a copy of it while the load runs.
 template <typename T> class FutureLoader : public FutureLoaderBase {

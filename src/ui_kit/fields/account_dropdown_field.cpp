@@ -189,6 +189,7 @@ CheckboxRow::CheckboxRow(QString label, bool value, std::function<void(bool)> li
     setEnabled(static_cast<bool>(listener_));
     setCursor(listener_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setMinimumHeight(40);
+    setAccessibleName(label_); // painted: the label is its name for screen readers
 }
 
 void CheckboxRow::setValue(bool value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/dialogs/file_dialogs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,7 +9,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QFileDialog;
 class QWidget;
 
 namespace pelvora {
@@ -28,18 +29,11 @@ public:
     virtual QCoro::Task<std::optional<PickedFile>> pickImage(QWidget* parent) = 0;
 };
 
-// The platform's file dialog, opened without blocking the event loop.
+// The open dialog "انتخاب تصویر" for one picture (askOpenFilePath).
 class DialogImageFilePicker : public ImageFilePicker {
 public:
     QCoro::Task<std::optional<PickedFile>> pickImage(QWidget* parent) override;
 };
-
-// A file name as shown in a list of the given direction: a name of the other direction (by its first strong
-// letter; left to right without one) is set in an embedding of its own, so that it reads as it is spelled.
-// Under right to left, "20240301_153000.jpg" would otherwise read "jpg.153000_20240301".
-QString fileNameShownIn(const QString& name, Qt::LayoutDirection shownIn);
-// Lets the lists of a widget-based file dialog show each name with fileNameShownIn.
-void showFileNamesAsSpelled(QFileDialog* dialog);
 
 // Reads a chosen file under the size limit; none for an empty or unreadable file.
 std::optional<PickedFile> readPickedFile(const QString& path);

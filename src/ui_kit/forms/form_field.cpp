@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -22,9 +23,15 @@ FormField::FormField(const QString& label, QWidget* editor, QWidget* parent)
     labelView_->setStyleSheet(
         QStringLiteral("color:%1;").arg(theme::color(theme::colors::secondaryText).name()));
     labelView_->setBuddy(editor);
-    // One height for the boxes of a form row, whichever font a box's text is set in.
-    if (qobject_cast<QLineEdit*>(editor) || qobject_cast<QComboBox*>(editor))
-        editor->setMinimumHeight(theme::metrics::fieldBoxHeight);
+    // One height for the boxes of a form row, whichever font a box's text is set in: a line edit, a
+    // drop-down, a boxed button (a choice opened in a dialog), or the line edit inside a box of several
+    // parts.
+    QWidget* box = editor;
+    if (!qobject_cast<QLineEdit*>(editor) && !qobject_cast<QComboBox*>(editor) &&
+        !qobject_cast<QPushButton*>(editor))
+        box = editor->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (box)
+        box->setMinimumHeight(theme::metrics::fieldBoxHeight);
     errorView_->setObjectName(QStringLiteral("fieldError"));
     errorView_->setTextFormat(Qt::PlainText);
     errorView_->setWordWrap(true);

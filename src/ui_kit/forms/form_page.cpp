@@ -5,11 +5,13 @@
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/forms/enter_key.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
@@ -39,6 +41,7 @@ QString typedValue(const QString& text) {
 
 FormPage::FormPage(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
     setAutoFillBackground(true);
+    watchKeyTargets();
     pageColumn_ = new QVBoxLayout(this);
     pageColumn_->setContentsMargins(0, 0, 0, 0);
     pageColumn_->setSpacing(0);
@@ -78,6 +81,7 @@ FormPage::~FormPage() = default;
 void FormPage::finishForm() {
     pageColumn_->addWidget(scroll_, 1);
     pageColumn_->addWidget(bottomBar_);
+    orderTabsByReading();
     updateButton();
 }
 
@@ -86,7 +90,19 @@ void FormPage::installLoader(FutureLoaderBase* loader) {
     loader_->setObjectName(QStringLiteral("formLoader"));
     pageColumn_->addWidget(loader_, 1);
     pageColumn_->addWidget(bottomBar_);
+    orderTabsByReading();
     updateButton();
+}
+
+void FormPage::orderTabsByReading() {
+    // The grid's items stand in reading order (it places them so); the widgets of one cell in their own.
+    QList<QWidget*> order;
+    for (int i = 0; i < column_->count(); ++i)
+        order << column_->itemAt(i)->widget();
+    for (int i = 0; i < grid_->count(); ++i)
+        order << grid_->itemAt(i)->widget();
+    order << bottomBar_;
+    chainTabOrder(order);
 }
 
 QWidget* FormPage::formPlaceholder() const {
@@ -264,6 +280,13 @@ void FormPage::updateButton() {
         if (isMounted(self))
             self->setSaving(wasSaving);
     });
+}
+
+void FormPage::keyPressEvent(QKeyEvent* event) {
+    // Only what no field of the form took reaches here.
+    if (!isReadOnly() && pressOnEnter(event, this, save_))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void FormPage::showEvent(QShowEvent* event) {

@@ -44,6 +44,8 @@ class FormBottomBar;
 // - the saving flag around the save action, the uploader status of a picture field, and the back action,
 //   which does nothing while either is busy and otherwise asks the form's leaveForm;
 // - the audit lines ("ایجـــاد:", "ویرایش:") after a row break at the end of the grid;
+// - the keys: Tab follows the reading order (the column above the grid, the grid's cells row by row, the
+//   bottom bar), and Enter in a field presses the save button (a multi-line field keeps Enter for itself);
 // - the request hand-over: a form opened to approve a request keeps the request's id (handOverRequestId);
 //   its save sends the approval instead of the create, and the form closes with the answered request.
 //
@@ -192,8 +194,11 @@ protected:
     void closeAfterBack(std::function<void()> close);
 
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The Tab order of the fields as they read; run when the form's fields are built.
+    void orderTabsByReading();
     QWidget* takeFormIntoView();
     QWidget* formPlaceholder() const;
     void updateButton();

@@ -1,6 +1,8 @@
 #include "ui_kit/forms/input_formatting.h"
 
 #include <QLineEdit>
+#include <QList>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -8,35 +10,107 @@ namespace pelvora {
 
 namespace {
 
-TextEditValue valueOf(const QLineEdit* field) {
-    return TextEditValue::withCaret(field->text(), field->cursorPosition());
+TextEditValue shownValueOf(const QLineEdit* field) {
+    TextEditValue value = TextEditValue::withCaret(field->text(), field->cursorPosition());
+    if (field->hasSelectedText()) {
+        const int start = field->selectionStart();
+        const int end = start + int(field->selectionLength());
+        // The caret stands at one end of the selection; the other end is where it was started.
+        value.selection.extent = field->cursorPosition();
+        value.selection.base = value.selection.extent == start ? end : start;
+    }
+    return value;
 }
+
+// The field's one validator: QLineEdit asks it about every change before it emits textEdited and
+// textChanged, and takes the text it answers. A user's edit leaves the field modified (its undo state moved);
+// setText never does, so a text the program sets passes untouched.
+class TypedEditChain : public QValidator {
+public:
+    explicit TypedEditChain(QLineEdit* field)
+        : QValidator(field), field_(field), before_(shownValueOf(field)), prior_(before_) {
+        setObjectName(QStringLiteral("typedEditChain"));
+        // What the field shows between edits; during an edit the field emits these only after validate.
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            prior_ = before_;
+            before_ = shownValueOf(field_);
+        });
+        const auto track = [this] { before_ = shownValueOf(field_); };
+        connect(field, &QLineEdit::cursorPositionChanged, this, track);
+        connect(field, &QLineEdit::selectionChanged, this, track);
+        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { edited(text); });
+    }
+
+    static TypedEditChain* of(QLineEdit* field) {
+        if (auto* chain = dynamic_cast<TypedEditChain*>(const_cast<QValidator*>(field->validator())))
+            return chain;
+        auto* chain = new TypedEditChain(field);
+        field->setValidator(chain);
+        return chain;
+    }
+
+    void add(TypedEditStage stage, TypedEditStep step) {
+        (stage == TypedEditStage::format ? formats_ : limits_).append(std::move(step));
+    }
+
+    State validate(QString& input, int& pos) const override {
+        if (!field_->isModified())
+            return Acceptable;
+        const TextEditValue value = run(before_, TextEditValue::withCaret(input, pos));
+        input = value.text;
+        pos = caretOf(value);
+        taken_ = input;
+        return Acceptable;
+    }
+
+private:
+    TextEditValue run(const TextEditValue& before, TextEditValue value) const {
+        for (const QList<TypedEditStep>* steps : {&formats_, &limits_})
+            for (const TypedEditStep& step : *steps)
+                value = step(before, value);
+        return value;
+    }
+    static int caretOf(const TextEditValue& value) {
+        const int caret = value.selection.isValid() ? value.selection.extent : int(value.text.size());
+        return std::clamp(caret, 0, int(value.text.size()));
+    }
+
+    void edited(const QString& text) {
+        // Taking a changed text resets the field's undo state: it still counts as edited by the user.
+        field_->setModified(true);
+        if (text != field_->text() || text == taken_)
+            return; // validate has run on this edit
+        // textEdited emitted over a text the program set (as a test may do): the steps run now.
+        const TextEditValue base = before_.text == text ? prior_ : before_;
+        const TextEditValue value = run(base, TextEditValue::withCaret(text, field_->cursorPosition()));
+        taken_ = value.text;
+        if (value.text == text)
+            return;
+        field_->setText(value.text);
+        field_->setCursorPosition(caretOf(value));
+        field_->setModified(true);
+    }
+
+    QLineEdit* field_;
+    TextEditValue before_;
+    TextEditValue prior_; // what the field showed before its latest change
+    QList<TypedEditStep> formats_;
+    QList<TypedEditStep> limits_;
+    mutable QString taken_; // the text the steps last answered
+};
 
 } // namespace
 
+void addTypedEditStep(QLineEdit* field, TypedEditStage stage, TypedEditStep step) {
+    TypedEditChain::of(field)->add(stage, std::move(step));
+}
+
 void attachInputFormatter(QLineEdit* field, std::shared_ptr<const TextInputFormatter> formatter) {
-    // `before` is the value ahead of the latest change, `now` the value after it, whichever of textChanged
-    // and textEdited comes first.
-    struct Values {
-        TextEditValue before;
-        TextEditValue now;
-    };
-    auto values = std::make_shared<Values>(Values{valueOf(field), valueOf(field)});
-    QObject::connect(field, &QLineEdit::textChanged, field, [field, values](const QString&) {
-        values->before = values->now;
-        values->now = valueOf(field);
-    });
-    QObject::connect(field, &QLineEdit::textEdited, field, [field, formatter, values](const QString& text) {
-        const TextEditValue base = values->now.text == text ? values->before : values->now;
-        const TextEditValue next = TextEditValue::withCaret(text, field->cursorPosition());
-        const TextEditValue shown = formatter->formatEdit(base, next);
-        if (shown.text != text) {
-            field->setText(shown.text);
-            const int caret = shown.selection.isValid() ? shown.selection.extent : int(shown.text.size());
-            field->setCursorPosition(std::clamp(caret, 0, int(shown.text.size())));
-        }
-        values->before = values->now = valueOf(field);
-    });
+    addTypedEditStep(
+        field, TypedEditStage::format,
+        [formatter = std::move(formatter)](const TextEditValue& before, const TextEditValue& edited) {
+            return formatter->formatEdit(before, edited);
+        });
 }
 
 } // namespace pelvora

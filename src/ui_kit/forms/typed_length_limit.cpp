@@ -1,10 +1,11 @@
 #include "ui_kit/forms/typed_length_limit.h"
 
+#include "ui_kit/forms/input_formatting.h"
+
 #include <QLineEdit>
 #include <QVariant>
 
 #include <algorithm>
-#include <memory>
 
 namespace pelvora {
 
@@ -21,30 +22,25 @@ void setTypedLengthLimit(QLineEdit* field, int maxLength) {
         return;
     // The field's own cap is the largest, so that a set value is never cut.
     field->setMaxLength(32767);
-    // The text before the user's latest edit: a text the program sets (which leaves the field unmodified),
-    // or what the last edit left.
-    auto before = std::make_shared<QString>(field->text());
-    QObject::connect(field, &QLineEdit::textChanged, field, [field, before](const QString& text) {
-        if (!field->isModified())
-            *before = text;
-    });
-    QObject::connect(field, &QLineEdit::textEdited, field, [field, before](const QString& text) {
-        const int limit = int(std::max<qsizetype>(*typedLengthLimit(field), before->size()));
-        if (text.size() > limit) {
-            // The characters just put in before the cursor are cut to what fits.
-            const int caret = field->cursorPosition();
+    // After the formatting steps: the characters just put in before the caret are cut to what fits; a value
+    // already over the limit (one the program set) may keep its length.
+    addTypedEditStep(
+        field, TypedEditStage::limit,
+        [field](const TextEditValue& before, const TextEditValue& edited) -> TextEditValue {
+            const int limit = int(std::max<qsizetype>(*typedLengthLimit(field), before.text.size()));
+            const QString& text = edited.text;
+            if (text.size() <= limit)
+                return edited;
+            const int caret = std::clamp(
+                edited.selection.isValid() ? edited.selection.extent : int(text.size()), 0, int(text.size()));
             const int excess = int(text.size()) - limit;
             const int from = std::max(0, caret - excess);
             QString fitted = text;
             fitted.remove(from, caret - from);
             if (fitted.size() > limit)
                 fitted.truncate(limit);
-            field->setText(fitted);
-            field->setCursorPosition(std::min<int>(from, int(fitted.size())));
-            field->setModified(true);
-        }
-        *before = field->text();
-    });
+            return TextEditValue::withCaret(fitted, std::min<int>(from, int(fitted.size())));
+        });
 }
 
 std::optional<int> typedLengthLimit(const QLineEdit* field) {

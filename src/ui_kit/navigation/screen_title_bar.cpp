@@ -5,7 +5,6 @@
 #include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
-#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,18 @@
 #include <QVBoxLayout>
 
 namespace pelvora {
+
+void setTitleBarButtonLook(QToolButton* button, QRgb fill) {
+    const int side = button->minimumHeight() == button->maximumHeight() ? button->maximumHeight() : 40;
+    const auto css = [](QRgb argb) { return theme::color(argb).name(QColor::HexArgb); };
+    button->setStyleSheet(
+        QStringLiteral("QToolButton{color:white;border:none;border-radius:%1px;background:%2;}"
+                       "QToolButton:hover,QToolButton:pressed,QToolButton:open{background:%3;}"
+                       "QToolButton::menu-indicator{image:none;width:0px;}")
+            .arg(side / 2)
+            .arg(fill ? css(fill) : QStringLiteral("transparent"),
+                 css(fill ? fill : theme::colors::onPrimaryHover)));
+}
 
 QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* parent, QWidget* trailing) {
     auto* bar = new QWidget(parent);
@@ -33,12 +44,9 @@ QWidget* makeScreenTitleBar(const QString& title, QWidget* leading, QWidget* par
     label->setFont(theme::text::dialogTitle.font());
     row->addWidget(label, 1);
     if (trailing) {
-        // Over the blue bar a hover only lightens a round icon button; the platform's raised panel is a
-        // white square that hides the white icon.
         auto* button = qobject_cast<QToolButton*>(trailing);
         if (button && button->styleSheet().isEmpty())
-            theme::setFlatButtonLook(button,
-                                     {theme::colors::white, 0, false, theme::colors::onPrimaryHover, 20, 0});
+            setTitleBarButtonLook(button);
         row->addWidget(trailing);
     }
     return bar;
@@ -53,6 +61,7 @@ QWidget* makeTitleBarBackButton(QWidget* page) {
     back->setIconSize({24, 24});
     back->setAutoRaise(true);
     back->setFixedSize(48, 48);
+    setTitleBarButtonLook(back);
     QObject::connect(back, &QToolButton::clicked, page, [page] { maybeCloseCurrentRoute(page); });
     return back;
 }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QRgb>
 #include <QString>
 #include <QWidget>
 
+class QToolButton;
+
 namespace pelvora {
+
+// The look of an icon button on a primary title bar: no panel of its own (the platform's raised panel is a
+// white square that hides the white icon), a round white tint while hovered, pressed or with its menu open,
+// no menu arrow; `fill` (when not 0) fills its circle at rest. Round over its fixed height (else 40).
+void setTitleBarButtonLook(QToolButton* button, QRgb fill = 0);
 
 // The primary title bar of a screen (object name "pageTitleBar"): the leading widget (may be null: a back or
 // drawer button), the title ("pageTitle") in white on the primary colour and the trailing widget (may be

@@ -6,6 +6,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
@@ -338,18 +339,15 @@ private slots:
         auto* logo = form->findChild<QWidget*>(QStringLiteral("logo"));
         QVERIFY(logo);
         QTest::mouseClick(logo, Qt::LeftButton);
-        QFileDialog* dialog = nullptr;
-        QVERIFY(spinUntil([&] { return (dialog = logo->findChild<QFileDialog*>()) && dialog->isVisible(); }));
+        QVERIFY(waitForDialog<QFileDialog>());
         QVERIFY(!form->saveButton()->isEnabled());
-        if (answer == QLatin1String("cancel")) {
-            dialog->reject();
-        } else {
-            dialog->selectFile(picture);
-            static_cast<QDialog*>(dialog)->accept(); // the dialog checks the file, as its open button does
-        }
+        if (answer == QLatin1String("cancel"))
+            QVERIFY(cancelFileDialog());
+        else
+            QVERIFY(answerFileDialog(picture));
         QVERIFY(spinUntil([&] { return form->saveButton()->isEnabled(); }));
         QCOMPARE(funds_->logoUploads, uploads);
-        QVERIFY(spinUntil([&] { return !logo->findChild<QFileDialog*>(); }));
+        QVERIFY(spinUntil([] { return !openDialog<QFileDialog>(); }));
         if (save)
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         else

@@ -10,6 +10,7 @@
 #include "features/funds/shell/fund_home_shell.h"
 #include "fund_screen_fakes.h"
 #include "support/fakes/fake_fund_account_repository.h"
+#include "support/fakes/fake_notification_repository.h"
 #include "support/fakes/memory_response_cache.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/fakes/recording_crash_reporter.h"
@@ -17,6 +18,7 @@
 #include "support/harness/fund_account_services.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
 #include "support/harness/run_task.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -565,6 +567,47 @@ private slots:
         QCOMPARE(shell->layerPages().first(), page);
         QVERIFY(!button->isVisible());
         QVERIFY(shell->drawer()->isVisible());
+    }
+
+    // The drawer's notifications badge: the unread count read when the shell opens, whatever count the fund
+    // came with (a fund opened at start comes with none); a failed read leaves the fund's own.
+    void drawerBadgeReadsTheUnreadCount_data() {
+        QTest::addColumn<qint64>("cameWith");
+        QTest::addColumn<qint64>("served"); // -1: the read fails
+        QTest::addColumn<qint64>("shown");  // 0: no badge
+        QTest::newRow("three unread, the fund came with none") << qint64(0) << qint64(3) << qint64(3);
+        QTest::newRow("none unread, the fund came with two") << qint64(2) << qint64(0) << qint64(0);
+        QTest::newRow("the read fails") << qint64(2) << qint64(-1) << qint64(2);
+    }
+    void drawerBadgeReadsTheUnreadCount() {
+        QFETCH(qint64, cameWith);
+        QFETCH(qint64, served);
+        QFETCH(qint64, shown);
+        auto notifications = std::make_shared<FakeNotificationRepository>();
+        notifications->holdStatistics = std::make_shared<Pending<bool>>();
+        if (served < 0)
+            notifications->statisticsError = ApiException(500, QStringLiteral("خطای سرور"));
+        else
+            notifications->statistics.unreadCount = served;
+        DiContainer::instance().registerSingleton<GetNotificationStatisticsUseCase>(
+            [notifications](DiContainer&) {
+                return std::make_shared<GetNotificationStatisticsUseCase>(notifications);
+            });
+        fund_->unreadNotificationCount = cameWith;
+        FundHomeShell* shell = openShell();
+        QWidget* entry = shell->drawer()->entryWidget(QStringLiteral("drawerEntry:") +
+                                                      drawerMenuItemText(DrawerMenuItem::notifications));
+        QVERIFY(entry);
+        auto* badge = entry->findChild<NotificationCountBadge*>();
+        QVERIFY(badge);
+        // While the count is on its way the badge shows what the fund came with.
+        QCOMPARE(badge->isVisibleTo(entry), cameWith > 0);
+        notifications->holdStatistics->resolve(true);
+        QVERIFY(spinUntil([&] { return fund_->unreadNotificationCount == shown; }));
+        KitWindow::settle();
+        QCOMPARE(badge->isVisibleTo(entry), shown > 0);
+        if (shown > 0)
+            QCOMPARE(badge->count(), shown);
     }
 
     void exitReturnsToTheFirstRoute() {

@@ -497,15 +497,20 @@ void TestMyFundsScreen::requestErrorTileAndRetry() {
 void TestMyFundsScreen::defaultFundInStep_data() {
     QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("leftInShell");
-    QTest::newRow("renamed on the server") << true << false;
-    QTest::newRow("left inside the shell") << true << true;
-    QTest::newRow("no longer listed") << false << false;
+    QTest::addColumn<bool>("shown"); // false: the tab is never shown (its window stays hidden)
+    QTest::newRow("renamed on the server") << true << false << true;
+    QTest::newRow("left inside the shell") << true << true << true;
+    QTest::newRow("no longer listed") << false << false << true;
+    QTest::newRow("renamed on the server, the tab never shown") << true << false << false;
 }
 
 void TestMyFundsScreen::defaultFundInStep() {
     QFETCH(bool, listed);
     QFETCH(bool, leftInShell);
+    QFETCH(bool, shown);
     HomeFixture f;
+    if (!shown)
+        f.kit.window->hide();
     f.storeDefaultFund(7, QStringLiteral("نام قدیم"));
     QList<QByteArray> list{myFundJson(3, "سه")};
     if (listed) {

@@ -64,6 +64,7 @@ private slots:
     void backPerTab();
     void tabsKeepTheirPages();
     void hiddenPagesFollowTheFirstFrame();
+    void inboxRefresh_data();
     void inboxRefresh();
     void refreshButtonHover();
 };
@@ -247,21 +248,36 @@ void TestUserHomeScreen::hiddenPagesFollowTheFirstFrame() {
     delete early;
 }
 
+void TestUserHomeScreen::inboxRefresh_data() {
+    QTest::addColumn<bool>("byTab"); // the inbox's tab chosen again, else the title bar's refresh
+    QTest::newRow("the refresh button") << false;
+    QTest::newRow("its tab chosen again") << true;
+}
+
 void TestUserHomeScreen::inboxRefresh() {
+    QFETCH(bool, byTab);
     HomeFixture f;
     UserHomeScreen* home = openHome(f, false);
-    home->switchUserHomeTab(UserHomePage::notifications);
+    QVERIFY(spinUntil([&] { return f.count("GET", "/v1/recipient/notification/unread") == 1; }, 5000));
+    // Nothing pushes new notifications here: coming to the inbox reads it and its count afresh.
+    home->tabBar()->item(UserHomePage::notifications)->click();
+    QCOMPARE(home->pageKey(UserHomePage::notifications), QStringLiteral("notificationsScreentrue"));
+    QVERIFY(spinUntil([&] { return f.count("GET", "/v1/recipient/notification/unread") == 2; }, 5000));
     QWidget* inbox = home->page(UserHomePage::notifications);
     QVERIFY(home->refreshButton()->isEnabled());
-    QVERIFY(spinUntil([&] { return f.count("GET", "/v1/recipient/notification/unread") == 1; }, 5000));
     f.setUnread(4);
-    home->refreshButton()->click();
+    if (byTab) {
+        home->tabBar()->item(UserHomePage::settings)->click();
+        home->tabBar()->item(UserHomePage::notifications)->click();
+    } else {
+        home->refreshButton()->click();
+    }
     QVERIFY(home->page(UserHomePage::notifications) != inbox);
-    QCOMPARE(home->pageKey(UserHomePage::notifications), QStringLiteral("notificationsScreentrue"));
+    QCOMPARE(home->pageKey(UserHomePage::notifications), QStringLiteral("notificationsScreenfalse"));
     QVERIFY(spinUntil([&] { return home->tabBar()->notificationBadge()->count() == 4; }, 5000));
-    QCOMPARE(f.count("GET", "/v1/recipient/notification/unread"), 2);
+    QCOMPARE(f.count("GET", "/v1/recipient/notification/unread"), 3);
     QCOMPARE(home->pagePosition(), 1);
-    // The funds tab was not reloaded.
+    // The funds tab was not reloaded, and the settings tab shown on the way did not refresh anything.
     QCOMPARE(f.count("GET", "/v1/fund"), 1);
 }
 

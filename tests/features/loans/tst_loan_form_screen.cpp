@@ -89,9 +89,14 @@ class TestLoanFormScreen : public QObject {
         KitWindow::settle();
         return form;
     }
+    // Types over what the field holds, one key event a character, so that its formatter and the form's
+    // handlers run in their real order.
     static void type(QLineEdit* edit, const QString& text) {
-        edit->setText(text);
-        emit edit->textEdited(text);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     std::optional<LoanListItem> saveAndWait(LoanFormScreen* form) {
         form->saveButton()->click();
@@ -127,9 +132,11 @@ private slots:
                  QStringLiteral("وام‌گیرنده")); // preset: not changed
         QVERIFY(form->planFields().count.isEmpty());
         QVERIFY(form->intervalField()->isHidden());
-        type(form->amountField()->lineEdit(), money(100'000'000));
+        type(form->amountField()->lineEdit(), QStringLiteral("100000000")); // digits as keyed
+        QCOMPARE(form->amountField()->lineEdit()->text(), money(100'000'000));
         type(form->countEdit(), QStringLiteral("12"));
         QCOMPARE(form->regularField()->lineEdit()->text(), money(8'330'000));
+        QVERIFY(form->regularField()->isEnabled());
         QCOMPARE(form->oddField()->lineEdit()->text(), money(8'370'000));
         QVERIFY(form->oddField()->isVisibleTo(form));
         QVERIFY(form->intervalField()->isVisibleTo(form));
@@ -206,6 +213,8 @@ private slots:
         QVERIFY(saveAndWait(form));
         QVERIFY(!loans_->created.first().contribution);
         QVERIFY(!loans_->created.first().loan.contributionID);
+        // No count given: the typed amount is sent all the same.
+        QCOMPARE(loans_->created.first().loan.amount, qint64(1'000'000));
     }
 
     void editedLoan_data() {

@@ -8,6 +8,7 @@
 #include "features/members/member_texts.h"
 #include "model/funds/fund_preferences.h"
 #include "model/requests/request_words.h"
+#include "support/fakes/fake_member_repository.h"
 #include "support/harness/api_client_set.h"
 #include "support/harness/metatypes.h"
 #include "support/harness/run_task.h"
@@ -208,6 +209,64 @@ private slots:
             runTask(fundprefs::saveNextMembershipNumber(*set.prefs, 12, *stored));
         auto api = std::make_shared<MemberApi>(set.client, set.cache, set.prefs);
         QTEST(GetNextMembershipNumberUseCase(api)(FundId(12)), "proposed");
+    }
+
+    // The proposal is the counter, raised past every number the fund's members hold, withdrawn ones too.
+    void proposedNumber_data() {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QList<qint64>>("active");
+        QTest::addColumn<QList<qint64>>("withdrawn");
+        QTest::addColumn<int>("reply"); // 0 the pages, 1 unreachable, 2 unreachable with cached pages
+        QTest::addColumn<qint64>("proposed");
+        const QList<qint64> none;
+        QTest::newRow("41 members, a new computer")
+            << qint64(2) << QList<qint64>{41, 40, 2} << none << 0 << qint64(42);
+        QTest::newRow("the counter above them")
+            << qint64(60) << QList<qint64>{41, 7} << none << 0 << qint64(60);
+        QTest::newRow("a withdrawn member holds the largest")
+            << qint64(2) << QList<qint64>{10, 3} << QList<qint64>{55} << 0 << qint64(56);
+        QTest::newRow("no member yet") << qint64(2) << none << none << 0 << qint64(2);
+        QTest::newRow("at the cap") << qint64(2) << QList<qint64>{GetNextMembershipNumberUseCase::maxNumber}
+                                    << none << 0 << qint64(2);
+        QTest::newRow("unreachable: the counter") << qint64(5) << QList<qint64>{41} << none << 1 << qint64(5);
+        QTest::newRow("unreachable: the cached pages")
+            << qint64(5) << QList<qint64>{41} << none << 2 << qint64(42);
+    }
+    void proposedNumber() {
+        QFETCH(qint64, stored);
+        QFETCH(QList<qint64>, active);
+        QFETCH(QList<qint64>, withdrawn);
+        QFETCH(int, reply);
+        auto repository = std::make_shared<FakeMemberRepository>();
+        repository->nextMembershipNumber = stored;
+        const auto row = [](qint64 number, bool withdrawn) {
+            MemberListItem item;
+            static_cast<Member&>(item) = makeMember({.id = number, .membershipNumber = number});
+            if (withdrawn)
+                item.withdrawalDate = JalaliDate(1402, 1, 1);
+            return item;
+        };
+        for (const qint64 number : active)
+            repository->members << row(number, false);
+        for (const qint64 number : withdrawn)
+            repository->members << row(number, true);
+        if (reply > 0) {
+            ApiException unreachable(0, QStringLiteral("اتصال برقرار نشد."));
+            if (reply == 2) {
+                MemberListPage cached;
+                cached.items = repository->members;
+                unreachable.cached = cached;
+            }
+            repository->pageError = unreachable;
+        }
+        QTEST(runTask(ProposeMembershipNumberUseCase(repository)(FundId(12))), "proposed");
+        // One page of each list, sorted by membership number, descending.
+        QCOMPARE(repository->pageCalls.size(), 2);
+        for (const auto& call : repository->pageCalls) {
+            QVERIFY(call.cursor.membershipNumber.is_object());
+            QVERIFY(call.cursor.desc);
+        }
+        QCOMPARE(repository->pageCalls[1].filter.withdrawn, true);
     }
 
     void mobile_data() {

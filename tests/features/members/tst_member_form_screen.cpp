@@ -66,7 +66,7 @@ class TestMemberFormScreen : public QObject {
             GetMemberDetailsUseCase(members_),   GetNextMembershipNumberUseCase(members_),
             SaveMemberUseCase(members_),         UpdateMemberProfileUseCase(members_),
             UploadMemberAvatarUseCase(members_), DeleteMemberAvatarUseCase(members_),
-            ApproveJoinRequestUseCase(nullptr)};
+            ApproveJoinRequestUseCase(nullptr),  ProposeMembershipNumberUseCase(members_)};
         auto* form = new MemberFormScreen(useCases, std::move(args));
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();

@@ -4,14 +4,14 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
+#include "support/reports/pdf_tools.h"
 #include "support/servers/loopback_server.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,25 +53,9 @@ QByteArray pngBytes() {
     return bytes;
 }
 
-// The text pdftotext reads from the document, or empty when it is not installed.
-QString pagesText(const QByteArray& pdf, QString* pages = nullptr) {
-    QTemporaryDir dir;
-    QFile file(dir.filePath("r.pdf"));
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(pdf);
-    file.close();
-    QProcess text;
-    text.start("pdftotext", {"-raw", file.fileName(), "-"});
-    if (!text.waitForFinished(20000))
-        return {};
-    if (pages) {
-        QProcess info;
-        info.start("pdfinfo", {file.fileName()});
-        info.waitForFinished(20000);
-        *pages = QString::fromUtf8(info.readAllStandardOutput());
-    }
-    return QString::fromUtf8(text.readAllStandardOutput());
+MemberPdfInput reportInput(bool withdrawn, std::optional<QImage> avatar = std::nullopt) {
+    return {QStringLiteral("صندوق خانواده"), member(withdrawn), statistics(), Currency::rial,
+            JalaliDate(1403, 7, 9),          std::move(avatar)};
 }
 
 } // namespace
@@ -141,36 +125,62 @@ private slots:
         QTest::newRow("active") << false;
         QTest::newRow("withdrawn") << true;
     }
+    // The page reads back as drawn: every label and figure whole, the kind only for a member who has left.
     void document() {
         QFETCH(bool, withdrawn);
-        const QByteArray pdf = buildMemberReportPdf({QStringLiteral("صندوق خانواده"),
-                                                     member(withdrawn),
-                                                     statistics(),
-                                                     Currency::rial,
-                                                     JalaliDate(1403, 7, 9),
-                                                     {}});
+        const QByteArray pdf = buildMemberReportPdf(reportInput(withdrawn));
         QVERIFY(pdf.startsWith("%PDF"));
-        QString info;
-        const QString text = pagesText(pdf, &info);
-        if (text.isEmpty())
-            QSKIP("pdftotext is not installed");
-        QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\n")));
-        QVERIFY2(info.contains("(A4)"), qPrintable(info));
-        // pdftotext gives the glyphs' presentation forms one by one between bidi marks: compare base letters
-        // without blanks, marks and non-joiners.
-        const auto letters = [](QString t) {
-            t = t.normalized(QString::NormalizationForm_KC);
-            t.remove(QRegularExpression(QStringLiteral("[\\s\\x{200C}\\x{202A}-\\x{202E}]")));
-            return t;
-        };
-        const QString flat = letters(text);
-        QVERIFY2(flat.contains("1403/07/09"), qPrintable(flat));
-        // (pdftotext loses the code of some final forms: the name is checked by its start)
-        QVERIFY2(flat.contains(letters(QStringLiteral("علی رضا"))), qPrintable(flat));
-        QVERIFY(flat.contains(letters(QStringLiteral("صندوق خانواده"))));
-        QVERIFY(flat.contains(letters(QStringLiteral("برداشت‌ها"))));
-        QVERIFY(flat.contains(QStringLiteral("−۲٬۰۰۰٬۰۰۰"))); // withdrawals above deposits
-        QCOMPARE(flat.contains(letters(QStringLiteral("عضو انصرافی"))), withdrawn);
+        QCOMPARE(pdfPageCount(pdf), 1);
+        QVERIFY(popplerOutput(QStringLiteral("pdfinfo"), pdf).contains("(A4)"));
+        const QString text = pdfText(pdf);
+        const auto money = [](qint64 v) { return formatMoney(Currency::rial, v); };
+        for (const QString& expected :
+             {QStringLiteral("علی رضایی"), QStringLiteral("صندوق خانواده"), QStringLiteral("1403/07/09"),
+              QStringLiteral("واریزها"), QStringLiteral("برداشت‌ها"),
+              QStringLiteral("تعداد وام‌های دریافتی"), QStringLiteral("تعداد اقساط معوق"),
+              QStringLiteral("کارمزد وام‌ها"), QStringLiteral("اضطراری"), money(-2000000),
+              money(10000000), money(25000000)})
+            QVERIFY2(pdfTextHolds(text, expected), qPrintable(expected + " in: " + text));
+        QCOMPARE(pdfTextHolds(text, QStringLiteral("عضو انصرافی")), withdrawn);
+        QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    }
+
+    // The content spans the page in the file and on a printer writing a PDF, picture or disc alike.
+    void fillsItsPage_data() {
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("withAvatar");
+        QTest::newRow("document") << false << false;
+        QTest::newRow("document with a picture") << false << true;
+        QTest::newRow("printer") << true << true;
+    }
+    void fillsItsPage() {
+        QFETCH(bool, printed);
+        QFETCH(bool, withAvatar);
+        std::optional<QImage> avatar;
+        if (withAvatar)
+            avatar = QImage::fromData(pngBytes());
+        const MemberPdfInput input = reportInput(false, avatar);
+        QByteArray pdf;
+        if (printed) {
+            QTemporaryDir dir;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("printed.pdf"));
+            printer.setPageLayout(a4PageFormat());
+            printReport(memberReportPainter(input), printer);
+            pdf = readFileBytes(printer.outputFileName());
+        } else {
+            pdf = buildMemberReportPdf(input);
+        }
+        const QImage page = pdfPageImage(pdf, 1, 40);
+        QVERIFY(!page.isNull());
+        QCOMPARE(page.width() < page.height(), true);
+        const QRectF inked = inkedPart(page);
+        // Margins of 26 × 24 pt on 595 × 842 pt: the boxes reach both sides, the header the top.
+        QVERIFY2(inked.width() > 0.85 && inked.left() < 0.07, qPrintable(QString::number(inked.width())));
+        QVERIFY2(inked.top() < 0.06 && inked.height() > 0.45, qPrintable(QString::number(inked.height())));
+        if (printed)
+            QVERIFY(pdfTextHolds(pdfText(pdf), QStringLiteral("کارمزد وام‌ها")));
     }
 
     // The screen: the avatar is fetched once, without the token, within the limit; the grey disc otherwise.

@@ -6,16 +6,19 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,22 +203,42 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
+    // With a picture viewer the picture opens from the private folder; without one the user is offered to
+    // save it: typed into the save dialog it is written there with a message, cancelled the menu stays.
     void pictureWay_data() {
         QTest::addColumn<bool>("canOpen");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("a viewer opens it") << true << true;
-        QTest::newRow("no viewer") << false << false;
+        QTest::addColumn<QString>("typed"); // into the save dialog; empty: Esc
+        QTest::addColumn<bool>("closes");   // the menu, with true; else it stays open
+        QTest::newRow("a viewer opens it") << true << QString() << true;
+        QTest::newRow("no viewer, saved") << false << "report-1403" << true;
+        QTest::newRow("no viewer, cancelled") << false << QString() << false;
     }
     void pictureWay() {
         QFETCH(bool, canOpen);
-        QFETCH(bool, expected);
+        QFETCH(QString, typed);
+        QFETCH(bool, closes);
         Fixture f;
         f.opener->canOpen = canOpen;
         f.open();
         f.choose(2);
         f.calls[0]->resolve(fullReport());
-        QVERIFY(spinUntil([&] { return f.result.has_value(); }, 5000));
-        QCOMPARE(*f.result, std::optional<bool>(expected));
+        QTemporaryDir chosenDir;
+        if (!canOpen) {
+            auto* dialog = waitForDialog<QFileDialog>();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("ذخیره تصویر گزارش"));
+            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                     QStringLiteral("pelvora_member_report.png"));
+            QVERIFY(typed.isEmpty() ? cancelFileDialog() : answerFileDialog(chosenDir.filePath(typed)));
+            KitWindow::settle();
+        }
+        if (closes) {
+            QVERIFY(spinUntil([&] { return f.result.has_value(); }, 5000));
+            QCOMPARE(*f.result, std::optional<bool>(true));
+        } else {
+            QVERIFY(!f.result);
+            QVERIFY(f.menu());
+        }
         const QStringList pictures = f.pictures();
         QCOMPARE(pictures.size(), 1);
         const QString path = QDir(f.dataDir.filePath("pictures")).filePath(pictures[0]);
@@ -224,6 +247,13 @@ private slots:
         QCOMPARE(f.opener->opened.size(), canOpen ? 1 : 0);
         if (canOpen)
             QCOMPARE(f.opener->opened[0], QUrl::fromLocalFile(path));
+        const QString saved = chosenDir.filePath(typed + QStringLiteral(".png"));
+        QCOMPARE(QFileInfo::exists(saved), !typed.isEmpty());
+        if (!typed.isEmpty()) {
+            QCOMPARE(QImageReader(saved).size().width(), 640);
+            QVERIFY(f.window.messages()->current());
+            QCOMPARE(f.window.messages()->current()->text, QStringLiteral("تصویر گزارش ذخیره شد."));
+        }
     }
 
     // The menu closed while the report loads: nothing is written or opened.

@@ -317,7 +317,8 @@ public:
     QCoro::Task<void> updateMemberProfile(FundId, MemberProfile) override { fail(); }
     QCoro::Task<void> uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) override { fail(); }
     QCoro::Task<void> deleteMemberAvatar(FundId, qint64) override { fail(); }
-    qint64 readNextMembershipNumber(FundId) const override { return 2; }
+    qint64 nextMembershipNumber = 2; // the stored counter
+    qint64 readNextMembershipNumber(FundId) const override { return nextMembershipNumber; }
     std::optional<qint64> readLastDashboardMember(FundId) const override { return lastDashboardMember; }
     QCoro::Task<void> saveLastDashboardMember(FundId fundId, qint64 memberId) override {
         savedDashboardMembers.append({fundId.value(), memberId});

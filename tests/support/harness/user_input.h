@@ -10,20 +10,31 @@
 //     QVERIFY(saveThroughFileDialog(path));
 
 #include "support/harness/spin_until.h"
+#include "ui_kit/fields/wheel_number_picker.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/lists/chrome/fab_group.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QString>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
+#include <QWidgetAction>
+
+#include <memory>
+#include <optional>
 
 namespace pelvora::test {
 
@@ -94,9 +105,13 @@ inline bool clickLabel(QWidget* root, const QString& text, int timeoutMs = 15000
 
 // The reachable form field under `root` labelled `label` (its label without " *"); null when there is none.
 inline FormField* shownField(QWidget* root, const QString& label) {
-    for (FormField* f : root->findChildren<FormField*>())
-        if (f->labelText() == label && reachable(f))
+    for (FormField* f : root->findChildren<FormField*>()) {
+        QString shown = f->labelText();
+        if (shown != label && shown.endsWith(QStringLiteral(" *")))
+            shown.chop(2);
+        if (shown == label && reachable(f))
             return f;
+    }
     return nullptr;
 }
 
@@ -111,6 +126,21 @@ inline QWidget* textEditorOf(FormField* field) {
     if (auto* plain = editor->findChild<QPlainTextEdit*>())
         return plain;
     return editor->findChild<QTextEdit*>();
+}
+
+// The text the field labelled `label` shows (its line or text editor's); empty when there is no such field.
+// A picker's choice reaches its field only once the opener resumes after the picker's route has left:
+//     QVERIFY(spinUntil([&] { return !shownFieldText(form, QStringLiteral("متقاضی")).isEmpty(); }));
+inline QString shownFieldText(QWidget* root, const QString& label) {
+    FormField* field = shownField(root, label);
+    QWidget* editor = field ? textEditorOf(field) : nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(editor))
+        return rich->toPlainText();
+    return {};
 }
 
 // Clicks into the editor of the field labelled `label` (the focus moves there, as a user's click moves it);
@@ -204,6 +234,154 @@ inline bool answerFileDialog(const QString& path, int timeoutMs = 15000) {
 // Closes the open file dialog with Esc, as a user who changed their mind.
 inline bool cancelFileDialog(int timeoutMs = 15000) {
     QPointer<QFileDialog> dialog = waitForDialog<QFileDialog>(timeoutMs);
+    if (!dialog)
+        return false;
+    activateWindowOf(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    return spinUntil([&] { return !dialog || !dialog->isVisible(); }, timeoutMs);
+}
+
+// Turns a number wheel to `value` with taps above or below its centre row, one value a tap; false when it
+// does not get there.
+inline bool turnWheelTo(WheelNumberPicker* wheel, int value) {
+    for (int taps = 0; taps <= wheel->maximum() - wheel->minimum() && wheel->value() != value; ++taps) {
+        if (!reachable(wheel))
+            return false;
+        const int centre = wheel->height() / 2;
+        const int offset = WheelNumberPicker::itemHeight / 2 + 10;
+        clickWidget(wheel,
+                    QPoint(wheel->width() / 2, value < wheel->value() ? centre - offset : centre + offset));
+        spinUntil([&] { return !wheel->isMoving(); }, 2000);
+    }
+    return wheel->value() == value;
+}
+
+// Clicks the round plus button of a list under `root` (its only add button); false when none is shown.
+inline bool clickAddButton(QWidget* root, int timeoutMs = 15000) {
+    QPointer<AddButton> button;
+    const auto find = [&] {
+        for (AddButton* b : root->findChildren<AddButton*>())
+            if (reachable(b))
+                return (button = b) != nullptr;
+        return false;
+    };
+    if (!spinUntil(find, timeoutMs))
+        return false;
+    clickWidget(button);
+    return true;
+}
+
+// Taps the field labelled `label` (a picker field: member, loan, date), which opens its picker; false when
+// there is no such field.
+inline bool tapField(QWidget* root, const QString& label, int timeoutMs = 15000) {
+    QPointer<FormField> field;
+    if (!spinUntil([&] { return (field = shownField(root, label)) != nullptr; }, timeoutMs))
+        return false;
+    QWidget* editor = textEditorOf(field);
+    clickWidget(editor ? editor : field->editor());
+    return true;
+}
+
+// The reachable line edit under `root` whose placeholder is `placeholder` (the fields that show no label, as
+// on the sign-in screens); null when there is none.
+inline QLineEdit* shownLineEdit(QWidget* root, const QString& placeholder) {
+    for (QLineEdit* e : root->findChildren<QLineEdit*>())
+        if (e->placeholderText() == placeholder && reachable(e))
+            return e;
+    return nullptr;
+}
+
+// Waits for the line edit showing `placeholder` and clicks into it; false when none comes or it did not take
+// the focus.
+inline bool clickLineEdit(QWidget* root, const QString& placeholder, int timeoutMs = 15000) {
+    QPointer<QLineEdit> edit;
+    if (!spinUntil([&] { return (edit = shownLineEdit(root, placeholder)) != nullptr; }, timeoutMs))
+        return false;
+    clickWidget(edit);
+    return spinUntil([&] { return edit && edit->hasFocus(); }, 2000);
+}
+
+// Clicks the entry showing `text` in the open popup menu (the newest, when several are open): the entry's
+// own widget, or the menu at the entry's place. False when no such menu entry comes.
+inline bool chooseMenuEntry(const QString& text, int timeoutMs = 15000) {
+    QPointer<QMenu> menu;
+    QPointer<QAction> action;
+    const auto find = [&] {
+        menu = openDialog<QMenu>();
+        if (!menu)
+            return false;
+        for (QAction* a : menu->actions())
+            if (a->text() == text && a->isVisible() && a->isEnabled())
+                return (action = a) != nullptr;
+        return false;
+    };
+    if (!spinUntil(find, timeoutMs))
+        return false;
+    if (auto* widgetAction = qobject_cast<QWidgetAction*>(action.data());
+        widgetAction && reachable(widgetAction->defaultWidget())) {
+        clickWidget(widgetAction->defaultWidget());
+        return true;
+    }
+    clickWidget(menu, menu->actionGeometry(action).center());
+    return true;
+}
+
+// Clicks the button showing `button` under `root` and, in the menu it opens, the entry showing `entry`. A
+// tool button's own menu runs an event loop inside the click, so the choice is queued before the click and
+// made inside that loop (a menu that opens without one is chosen from the same way). False when the button or
+// the entry does not come.
+inline bool chooseFromButtonMenu(QWidget* root, const QString& button, const QString& entry,
+                                 int timeoutMs = 15000) {
+    QPointer<QAbstractButton> pressed;
+    if (!spinUntil([&] { return (pressed = shownButton(root, button)) != nullptr; }, timeoutMs))
+        return false;
+    auto chosen = std::make_shared<std::optional<bool>>();
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [chosen, entry, timeoutMs] { *chosen = chooseMenuEntry(entry, timeoutMs); });
+    clickWidget(pressed);
+    return spinUntil([&] { return chosen->has_value(); }, timeoutMs + 1000) && **chosen;
+}
+
+// Chooses entry `index` of a combo box as the mouse does: a click opens its list, a click on the entry picks
+// it. False when the list does not open or the entry is not taken.
+inline bool chooseComboEntry(QComboBox* box, int index, int timeoutMs = 5000) {
+    if (!reachable(box) || index < 0 || index >= box->count())
+        return false;
+    if (box->currentIndex() == index)
+        return true;
+    clickWidget(box);
+    QAbstractItemView* list = box->view();
+    if (!spinUntil([&] { return list->isVisible(); }, timeoutMs))
+        return false;
+    const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(item).center());
+    return spinUntil([&] { return box->currentIndex() == index && !list->isVisible(); }, timeoutMs);
+}
+
+// Answers Qt's own print dialog as a user printing to a PDF file: the printer list set to its file entry (Qt
+// puts "Print to File (PDF)" last) unless it is chosen, the output file's name typed over the one offered,
+// then Enter. False when no print dialog comes, it offers no file output, or it does not close.
+inline bool answerPrintDialogToFile(const QString& path, int timeoutMs = 15000) {
+    QPointer<QPrintDialog> dialog = waitForDialog<QPrintDialog>(timeoutMs);
+    if (!dialog)
+        return false;
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !name || !chooseComboEntry(printers, printers->count() - 1))
+        return false;
+    if (!spinUntil([&] { return reachable(name); }, 2000))
+        return false;
+    clickWidget(name);
+    spinUntil([&] { return name->hasFocus(); }, 2000);
+    retypeText(path);
+    pressKey(Qt::Key_Return);
+    return spinUntil([&] { return !dialog || !dialog->isVisible(); }, timeoutMs);
+}
+
+// Closes the newest open dialog of type D (a print dialog, say) with Esc, as a user who changed their mind.
+template <class D> bool cancelDialogWithEsc(int timeoutMs = 15000) {
+    QPointer<D> dialog = waitForDialog<D>(timeoutMs);
     if (!dialog)
         return false;
     activateWindowOf(dialog);

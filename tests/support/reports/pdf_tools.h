@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace pelvora::test {
 
@@ -29,48 +35,75 @@ inline int pdfPageCount(const QByteArray& pdf) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// A text folded for comparison: presentation forms back to letters (NFKC), Persian digits made ASCII, and
-// blanks, joiners and direction marks and embeddings dropped.
-inline QString foldedText(const QString& text) {
-    QString out;
-    for (QChar c : text.normalized(QString::NormalizationForm_KC)) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            out.append(QChar(u'0' + (u - 0x06F0)));
-        else if (!c.isSpace() && u != 0x200C && u != 0x200D && u != 0x200E && u != 0x200F &&
-                 (u < 0x202A || u > 0x202E))
-            out.append(c);
-    }
-    return out;
-}
-
-// The text of the PDF as pdftotext extracts it, folded.
+// The text of the PDF as pdftotext reads it, as a search in a viewer or a copy into a spreadsheet gets it:
+// only the direction embeddings pdftotext adds around each run are left out, and blanks and line breaks
+// become one blank. Letters, non-joiners and digits are as extracted.
 inline QString pdfText(const QByteArray& pdf) {
-    return foldedText(popplerOutput(QStringLiteral("pdftotext"), pdf));
+    QString text = popplerOutput(QStringLiteral("pdftotext"), pdf);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+    return text.simplified();
 }
 
-// Whether the folded PDF text shows the text. Qt writes no code point for the shaped forms of a letter that
-// the font reaches only through its substitutions (the medial Persian "ی", "پ", "ت" of Vazirmatn), so those
-// letters are missing from the extracted text: a run of the PDF text that follows the text letter by letter,
-// skipping only letters, and covers at least four fifths of it counts.
+// Whether the extracted text holds the text whole, blanks counted as one. A text with a digit (an amount
+// with its unit, a date, "صفحه 2") is compared without its blanks: pdftotext sets the blank between a number
+// and a word of the other direction at the far side of the number ("۶۰۰٬۰۰۰ ریال" reads " ۶۰۰٬۰۰۰ریال").
 inline bool pdfTextHolds(const QString& text, const QString& expected) {
-    const QString want = foldedText(expected);
-    if (text.contains(want))
-        return true;
-    for (qsizetype start = 0; start < text.size(); ++start) {
-        qsizetype k = start, matched = 0;
-        for (qsizetype j = 0; j < want.size() && k < text.size(); ++j) {
-            if (text[k] == want[j]) {
-                ++k;
-                ++matched;
-            } else if (!want[j].isLetter()) {
-                break; // digits and signs are never lost
+    if (std::none_of(expected.begin(), expected.end(), [](QChar c) { return c.isDigit(); }))
+        return text.contains(expected.simplified());
+    QString bare = text;
+    QString want = expected;
+    return bare.remove(u' ').contains(want.remove(u' '));
+}
+
+// The bytes of a file, empty when it cannot be read.
+inline QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A page of the PDF rendered by pdftoppm at `dpi` (page from 1); null when it cannot be rendered.
+inline QImage pdfPageImage(const QByteArray& pdf, int page, int dpi) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("doc.pdf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                  QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), file.fileName(), dir.filePath(QStringLiteral("page"))});
+    render.waitForFinished(60000);
+    return QImage(dir.filePath(QStringLiteral("page.png")));
+}
+
+// The part of a page holding anything but white, as fractions of the page's width and height.
+inline QRectF inkedPart(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 235) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
-        }
-        if (matched * 5 >= want.size() * 4 && matched >= 2)
-            return true;
-    }
-    return false;
+    if (right < 0)
+        return {};
+    return QRectF(double(left) / page.width(), double(top) / page.height(),
+                  double(right - left + 1) / page.width(), double(bottom - top + 1) / page.height());
+}
+
+// With PELVORA_REPORTS_DIR set, keeps the document there under `name` for review (scripts/reports).
+inline void keepForReview(const QString& name, const QByteArray& pdf) {
+    const QString folder = qEnvironmentVariable("PELVORA_REPORTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pdf);
 }
 
 } // namespace pelvora::test

@@ -61,6 +61,8 @@ public:
     QUrl apiBase() const { return QUrl(QString::fromLatin1(process_.origin() + "/v1")); }
     // The sign-in code the server accepts.
     QByteArray code() const { return process_.signInCode(); }
+    // The server's request log so far ("GET /v1/fund 200" a line), while it runs.
+    QString requestLog() { return QString::fromUtf8(process_.requestLog()); }
     QString errorString() const { return error_.isEmpty() ? process_.errorString() : error_; }
 
     // Starts the server (options as for start()) and signs a device of type D (a DevServerDevice) in as the

@@ -54,8 +54,14 @@ DevServerExit DevServerProcess::stop() {
     exit.finished = process_.waitForFinished(10000);
     exit.status = process_.exitStatus();
     exit.exitCode = process_.exitCode();
-    exit.log = process_.readAllStandardError();
+    exit.log = requestLog();
     return exit;
+}
+
+QByteArray DevServerProcess::requestLog() {
+    process_.waitForReadyRead(0);
+    log_ += process_.readAllStandardError();
+    return log_;
 }
 
 } // namespace pelvora::test

@@ -25,8 +25,10 @@ public:
     // "--demo-size large", and waits for its "listening on port" and "sign-in code" lines. False when it does
     // not come up; errorString() says why.
     bool start(const QString& program, const QByteArray& code, const QStringList& extraArguments = {});
-    // Sends SIGTERM and waits for the server to end.
+    // Sends SIGTERM and waits for the server to end. Its log is the whole log, also what requestLog() read.
     DevServerExit stop();
+    // The request lines the server has logged so far (standard error), while it runs.
+    QByteArray requestLog();
 
     int port() const { return port_; }
     // The sign-in code the server printed.
@@ -39,6 +41,7 @@ private:
     QProcess process_;
     int port_ = 0;
     QByteArray code_;
+    QByteArray log_; // what requestLog() has read
     QString error_;
 };
 

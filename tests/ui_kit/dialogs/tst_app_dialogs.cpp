@@ -72,6 +72,8 @@ private slots:
     void formBottomBarBlock();
     void heightFollowsContent_data();
     void heightFollowsContent();
+    void titleHasRoom_data();
+    void titleHasRoom();
 };
 
 void AppDialogsTest::titleBarPresence_data() {
@@ -442,6 +444,59 @@ void AppDialogsTest::heightFollowsContent() {
     QCOMPARE(dialog->height(), before + 200);
     checkTop();
     theme::motion::setAnimationScale(0);
+    w.navigator->pop();
+    QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
+}
+
+// A title that fits within the dialog's maximum width widens the dialog to stand on one line in the bar of
+// 56; one that does not wraps into two lines at the font's own spacing in a bar grown for them, the second
+// cut with "…" when the text goes on. No line is wider than the title's room, and the content starts below
+// the bar.
+void AppDialogsTest::titleHasRoom_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("maxWidth");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    const QString columns =
+        QStringLiteral("ستون‌های اکسل واریزها و برداشت‌های سپرده");
+    QTest::newRow("short") << QStringLiteral("ترک صندوق") << 560 << 1 << false;
+    QTest::newRow("widened to fit") << columns << 560 << 1 << false;
+    QTest::newRow("two lines within 400") << columns << 400 << 2 << false;
+    QTest::newRow("longer than two lines") << (columns + u' ' + columns + u' ' + columns) << 400 << 2 << true;
+}
+
+void AppDialogsTest::titleHasRoom() {
+    QFETCH(QString, title);
+    QFETCH(int, maxWidth);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    KitWindow w;
+    AppDialogSetup setup;
+    setup.title = title;
+    setup.content = QStringLiteral("متن");
+    setup.maxWidth = maxWidth;
+    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    KitWindow::settle();
+    auto* dialog = qobject_cast<AppDialog*>(w.topContent());
+    QVERIFY(dialog);
+    QVERIFY(dialog->width() <= maxWidth);
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+    const QStringList shown = dialog->titleLines(dialog->width());
+    QCOMPARE(shown.size(), lines);
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+    QCOMPARE(shown.back().endsWith(QChar(0x2026)), cut);
+    if (!cut)
+        QCOMPARE(shown.join(u' '), title);
+    const int spacing = metrics.lineSpacing();
+    if (lines == 1)
+        QCOMPARE(dialog->titleBar()->height(), theme::metrics::titleBarHeight);
+    else
+        QVERIFY(dialog->titleBar()->height() >= 2 * spacing + 16);
+    QVERIFY(label->height() >= lines * spacing);
+    QVERIFY(dialog->contentHolder()->mapTo(dialog, QPoint(0, 0)).y() >= dialog->titleBar()->height());
+    QCOMPARE(dialog->height(), dialog->overlaySize(w.navigator->size()).height());
     w.navigator->pop();
     QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
 }

@@ -1,7 +1,9 @@
 #include "core/l10n/money.h"
+#include "core/l10n/money_input.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 
@@ -49,6 +51,8 @@ private slots:
     void moneyFieldRequiredAndValidatedOnChange();
     void digitsFieldKeepsAWholeNumberFromOne_data();
     void digitsFieldKeepsAWholeNumberFromOne();
+    void editSignalsCarryTheShownText_data();
+    void editSignalsCarryTheShownText();
     void errorMovesNoBoxOfItsRow();
 };
 
@@ -280,6 +284,58 @@ void FormFieldTest::digitsFieldKeepsAWholeNumberFromOne() {
         QCOMPARE(last, value);
     field.setValue(25);
     QCOMPARE(field.value(), std::optional<qint64>(25));
+}
+
+// Whatever order a form connected its handlers in, every textEdited and the last textChanged of a typed
+// edit carry what the field shows: the formatted and limited text, never the keys before the steps ran.
+void FormFieldTest::editSignalsCarryTheShownText_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("money, grouped with its unit")
+        << "money" << QStringLiteral("120000000") << formatMoney(Currency::rial, 120'000'000);
+    QTest::newRow("count: Persian digits, cut to 3")
+        << "count" << QStringLiteral("۱۲۰۵") << QStringLiteral("120");
+    QTest::newRow("tracking code: digits made Latin, cut to 40")
+        << "tracking" << QString(45, QChar(0x06F7)) << QString(40, QLatin1Char('7'));
+}
+
+void FormFieldTest::editSignalsCarryTheShownText() {
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    QStringList wrong;
+    const auto watch = [&](const char* when) {
+        connect(edit, &QLineEdit::textEdited, this, [&, when](const QString& text) {
+            if (text != edit->text())
+                wrong << QStringLiteral("%1: edited %2, shown %3").arg(when, text, edit->text());
+        });
+    };
+    QString lastChanged;
+    connect(edit, &QLineEdit::textChanged, this, [&lastChanged](const QString& text) { lastChanged = text; });
+    watch("before the steps");
+    if (kind == "money") {
+        attachInputFormatter(
+            edit, std::make_shared<MoneyInputFormatter>(createMoneyInputFormatter(Currency::rial, false)));
+    } else if (kind == "count") {
+        setTypedLengthLimit(edit, 3);
+        attachInputFormatter(edit, std::make_shared<DigitsInputFormatter>());
+    } else {
+        setTypedLengthLimit(edit, 40);
+        attachInputFormatter(edit, std::make_shared<LatinDigitsInputFormatter>());
+    }
+    watch("after the steps");
+    form.show();
+    edit->setFocus();
+    typeText(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(lastChanged, shown);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    // A text the program sets is left as it is.
+    edit->setText(QStringLiteral("۱۲۳۴۵٬۶"));
+    QCOMPARE(edit->text(), QStringLiteral("۱۲۳۴۵٬۶"));
 }
 
 QTEST_MAIN(FormFieldTest)

@@ -1,6 +1,6 @@
-// The form page skeleton over a one-field test form: the save button by mode and loaded flag, the cached
+// The form page skeleton over a small test form: the save button by mode and loaded flag, the cached
 // fill under the stale banner, "—" and " *" by mode, validation only on the press, the back action while
-// busy, the audit lines and a close while the record loads.
+// busy, the audit lines, a close while the record loads, and what Enter presses.
 #include "support/harness/kit_window.h"
 #include "support/harness/pending.h"
 #include "support/harness/screen_metatypes.h"
@@ -11,6 +11,7 @@
 #include "ui_kit/forms/form_page.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -40,6 +41,12 @@ public:
         grid()->addWidget(titleField_);
         remark_ = makeLineEdit(QStringLiteral("remark"), 31, !isReadOnly());
         grid()->addWidget(addField(QStringLiteral("توضیح"), remark_));
+        body_ = new QPlainTextEdit;
+        body_->setObjectName(QStringLiteral("body"));
+        grid()->addWidget(addField(QStringLiteral("متن"), body_));
+        draft_ = new QPushButton(QStringLiteral("پیش‌نویس"));
+        connect(draft_, &QPushButton::clicked, this, [this] { ++drafts; });
+        grid()->addWidget(draft_);
         if (isNew())
             finishForm();
         else
@@ -57,8 +64,11 @@ public:
 
     QLineEdit* title_;
     QLineEdit* remark_;
+    QPlainTextEdit* body_;
+    QPushButton* draft_;
     FormField* titleField_;
     int fills = 0;
+    int drafts = 0;
     int saves = 0;
     bool leaveAnswer = true;
     int leaves = 0;
@@ -230,6 +240,63 @@ private slots:
         KitWindow::settle();
         QVERIFY(!form_ || form_->fills == 0);
         Q_UNUSED(form);
+    }
+
+    // Enter reaches the page unless the widget it was sent to keeps it; then a button that got it is pressed
+    // itself, otherwise the save button. The key may land on a field after the focus moved on (a button
+    // disabled while it works hands the focus to the next widget): where it was sent still decides.
+    void enterKey_data() {
+        QTest::addColumn<QString>("sentTo");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("fieldActsOnEnter");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("drafts");
+        QTest::addColumn<int>("bodyLines");
+        QTest::newRow("a field") << "title"
+                                 << "title" << false << 1 << 0 << 1;
+        QTest::newRow("a field acting on Enter") << "title"
+                                                 << "title" << true << 0 << 0 << 1;
+        QTest::newRow("a multi-line field") << "body"
+                                            << "body" << false << 0 << 0 << 2;
+        QTest::newRow("another button") << "draft"
+                                        << "draft" << false << 0 << 1 << 1;
+        QTest::newRow("a field, focus moved on") << "title"
+                                                 << "draft" << false << 1 << 0 << 1;
+    }
+    void enterKey() {
+        QFETCH(QString, sentTo);
+        QFETCH(QString, focused);
+        QFETCH(bool, fieldActsOnEnter);
+        QFETCH(int, saves);
+        QFETCH(int, drafts);
+        QFETCH(int, bodyLines);
+        NoteForm* form = open(FormMode::create);
+        QApplication::setActiveWindow(kit_->window.get());
+        int actedOn = 0;
+        if (fieldActsOnEnter)
+            connect(form->title_, &QLineEdit::returnPressed, form, [&actedOn] { ++actedOn; });
+        const QHash<QString, QWidget*> widgets{
+            {QStringLiteral("title"), form->title_},
+            {QStringLiteral("body"), form->body_},
+            {QStringLiteral("draft"), form->draft_},
+        };
+        form->title_->setFocus();
+        QTest::keyClicks(form->title_, QStringLiteral("trip"));
+        widgets[focused]->setFocus();
+        QTest::keyClick(widgets[sentTo], Qt::Key_Return);
+        KitWindow::settle();
+        QCOMPARE(form->saves, saves);
+        QCOMPARE(form->drafts, drafts);
+        QCOMPARE(actedOn, fieldActsOnEnter ? 1 : 0);
+        QCOMPARE(form->body_->document()->blockCount(), bodyLines);
+        // Held down, Enter presses once.
+        QTest::keyPress(widgets[sentTo], Qt::Key_Return);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(widgets[sentTo], &repeat);
+        QTest::keyRelease(widgets[sentTo], Qt::Key_Return);
+        KitWindow::settle();
+        QCOMPARE(form->saves, 2 * saves);
+        QCOMPARE(form->drafts, 2 * drafts);
     }
 
     void marks() {

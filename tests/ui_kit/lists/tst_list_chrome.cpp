@@ -81,6 +81,9 @@ private slots:
     void sortEntryIsCompactAndGreysWhenDisabled_data();
     void sortEntryIsCompactAndGreysWhenDisabled();
     void unreadBadgeKeepsItsTextInside();
+    void appBarKeepsRoomAtItsStart_data();
+    void appBarKeepsRoomAtItsStart();
+    void appBarButtonsKeepTheirIconUnderTheMouse();
 };
 
 void ListChromeTest::badgeCount_data() {
@@ -592,6 +595,103 @@ void ListChromeTest::unreadBadgeKeepsItsTextInside() {
     for (const QPoint& p : light)
         QVERIFY2(red.adjusted(2, 2, -2, -2).contains(p),
                  qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
+namespace {
+enum class AppBarLeading { back, drawer, drawerBesideIt };
+}
+
+// Right to left the bar starts at the right edge: the leading button keeps clear of the edge, its badge
+// beside its icon, and the title keeps clear of the button, or of the edge (and the drawer beside it) when
+// the drawer button is away.
+void ListChromeTest::appBarKeepsRoomAtItsStart_data() {
+    QTest::addColumn<AppBarLeading>("leading");
+    QTest::newRow("back button") << AppBarLeading::back;
+    QTest::newRow("drawer button with a badge") << AppBarLeading::drawer;
+    QTest::newRow("drawer beside the bar") << AppBarLeading::drawerBesideIt;
+}
+
+void ListChromeTest::appBarKeepsRoomAtItsStart() {
+    QFETCH(AppBarLeading, leading);
+    auto fund = std::make_shared<MyFund>();
+    fund->addPendingRequestCount(7);
+    ListAppBarSetup setup;
+    setup.fund = fund;
+    setup.title = QStringLiteral("واریزها و برداشت‌های سپرده");
+    setup.drawerButtonSwitchable = leading != AppBarLeading::back;
+    setup.showDrawerButton = leading == AppBarLeading::drawer;
+    setup.onExport = [](ExportType) {};
+    ListAppBar bar(setup);
+    bar.setLayoutDirection(Qt::RightToLeft);
+    bar.resize(700, bar.height());
+    bar.show();
+    if (leading == AppBarLeading::drawer) { // shown again after the drawer left
+        bar.setDrawerButtonShown(false);
+        bar.setDrawerButtonShown(true);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    KitWindow::settle();
+    auto* title = bar.findChild<QLabel*>(QStringLiteral("listAppBarTitle"));
+    QVERIFY(title);
+    const auto gapToEdge = [&](const QWidget* w) { return bar.width() - 1 - w->geometry().right(); };
+    QWidget* button = leading == AppBarLeading::back
+                          ? static_cast<QWidget*>(bar.findChild<QToolButton*>(QStringLiteral("backButton")))
+                          : bar.findChild<DrawerButtonWithBadge*>();
+    QVERIFY(button);
+    if (leading == AppBarLeading::drawerBesideIt) {
+        QVERIFY(button->isHidden());
+        QVERIFY(gapToEdge(title) >= 16);
+        return;
+    }
+    QVERIFY(button->isVisible());
+    QVERIFY2(gapToEdge(button) >= 4, qPrintable(QString::number(gapToEdge(button))));
+    QVERIFY2(button->geometry().left() - 1 - title->geometry().right() >= 16, "the title touches the button");
+    if (auto* drawer = qobject_cast<DrawerButtonWithBadge*>(button)) {
+        // The icon, 24 wide, centred in the round button of 48 at the start; the badge beside it, over its
+        // edge at most (a third).
+        const QRect round(drawer->width() - 48, 0, 48, drawer->height());
+        const QRect icon(round.center().x() - 11, round.center().y() - 11, 24, 24);
+        QVERIFY(drawer->badge()->isVisible());
+        const QRect covered = drawer->badge()->geometry().intersected(icon);
+        QVERIFY2(covered.width() * 3 <= icon.width(),
+                 qPrintable(QStringLiteral("%1 px of the icon covered").arg(covered.width())));
+    }
+}
+
+// Under the mouse a bar button lightens in a round tint around its white icon: the platform's raised panel,
+// a white square, would hide the icon.
+void ListChromeTest::appBarButtonsKeepTheirIconUnderTheMouse() {
+    ListAppBarSetup setup;
+    setup.title = QStringLiteral("وام‌ها");
+    setup.sortItems = {{0, QStringLiteral("جدیدترین")}, {1, QStringLiteral("قدیمی‌ترین")}};
+    setup.onExport = [](ExportType) {};
+    ListAppBar bar(setup);
+    bar.setLayoutDirection(Qt::RightToLeft);
+    bar.resize(700, bar.height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QList<QToolButton*> buttons = bar.findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), 4); // back, search, sort, export
+    for (QToolButton* button : buttons) {
+        QTest::mouseMove(button, button->rect().center());
+        KitWindow::settle();
+        QVERIFY(button->underMouse());
+        const QImage image = bar.grab(button->geometry()).toImage();
+        const QColor corner = image.pixelColor(1, 1);
+        QVERIFY2(corner == theme::color(theme::colors::primary),
+                 qPrintable(button->toolTip() + QStringLiteral(": ") + corner.name()));
+        int white = 0;
+        int tinted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                white += c == Qt::white;
+                tinted += c != Qt::white && c != theme::color(theme::colors::primary);
+            }
+        QVERIFY2(white > 20 && white < image.width() * image.height() / 3,
+                 qPrintable(button->toolTip() + QStringLiteral(": %1 white").arg(white)));
+        QVERIFY(tinted > 0);
+    }
 }
 
 #include "tst_list_chrome.moc"

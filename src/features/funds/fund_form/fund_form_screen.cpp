@@ -11,6 +11,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/forms/enter_key.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -432,6 +433,12 @@ bool FundFormScreen::closeFundForm() {
             closeWithResult(self.data(), Result(result));
     });
     return false;
+}
+
+void FundFormScreen::keyPressEvent(QKeyEvent* event) {
+    if (save_ && pressOnEnter(event, this, save_))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void FundFormScreen::showEvent(QShowEvent* event) {

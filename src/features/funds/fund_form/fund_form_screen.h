@@ -75,6 +75,8 @@ public:
     bool closeFundForm();
 
 protected:
+    // Enter that no field took (a multi-line field keeps it) presses the save button.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

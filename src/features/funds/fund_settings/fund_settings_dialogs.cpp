@@ -9,8 +9,10 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -69,6 +71,25 @@ QCoro::Task<void> removeThenClose(QPointer<Dialog> dialog, QCoro::Task<void> rem
     }
 }
 
+// "حذف", red while it can delete; disabled (no name typed) it is drawn as every disabled button. The red is
+// laid over the label colours that the application style gives a text button when it polishes it.
+class DeleteFundButton : public AsyncTextButton {
+public:
+    using AsyncTextButton::AsyncTextButton;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = AsyncTextButton::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+            QPalette colours = palette();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                colours.setColor(group, QPalette::ButtonText, theme::color(theme::colors::error));
+            setPalette(colours);
+        }
+        return handled;
+    }
+};
+
 } // namespace
 
 DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
@@ -89,13 +110,8 @@ DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
     plain.setFamily(theme::plainDigitsFontFamily);
     name->setFont(plain);
     column->addWidget(new FormField(QStringLiteral("نام صندوق"), name, content));
-    auto* button = new AsyncTextButton(QStringLiteral("حذف"));
+    auto* button = new DeleteFundButton(QStringLiteral("حذف"));
     button->setObjectName(QStringLiteral("deleteButton"));
-    // Red while it can delete; disabled (no name typed) it is drawn as every disabled button.
-    QPalette colours = button->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        colours.setColor(group, QPalette::ButtonText, theme::color(theme::colors::error));
-    button->setPalette(colours);
     return {content, name, button};
 }
 

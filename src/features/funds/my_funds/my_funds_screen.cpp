@@ -1,5 +1,6 @@
 #include "features/funds/my_funds/my_funds_screen.h"
 
+#include "core/base/first_frame.h"
 #include "core/base/json_kit.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/my_funds/find_fund_dialog.h"
@@ -68,6 +69,19 @@ void takeNameAndLogo(MyFund& fund, const Fund& returned) {
     }
 }
 
+// Runs `work` on a later turn of the event loop: once the program's first frame is painted when it waits
+// for one (the tab made at start), else at once; never after `context` is gone.
+void afterProgramFirstFrame(QObject* context, std::function<void()> work) {
+    auto run = [guard = QPointer<QObject>(context), work = std::move(work)] {
+        if (guard)
+            QTimer::singleShot(0, guard, work);
+    };
+    if (firstFrameAwaited())
+        afterFirstFrame(std::move(run));
+    else
+        run();
+}
+
 QWidget* gridHolder(QWidget* content) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("fundGrid"));
@@ -91,6 +105,13 @@ MyFundsScreen::MyFundsScreen(MyFundsServices services, bool openDefaultFund,
         [this] { return loadFundList(); }, [this](const FundList&) { return makeGrid(); }, makePlaceholder());
     loader_ = loader;
     column->addWidget(loader_);
+    // Whether or not the tab is ever shown (the default fund's shell may cover it before its first frame),
+    // the list loads now: the fund opened at start takes its counters from it.
+    loader_->start();
+    if (openDefaultFund_ && services_.getDefaultFund && services_.getDefaultFund())
+        afterProgramFirstFrame(this, [this] {
+            runGuarded(this, openDefaultFundOnStart(), QStringLiteral("openDefaultFundOnStart"));
+        });
 }
 
 MyFundsScreen::~MyFundsScreen() = default;
@@ -112,21 +133,11 @@ QWidget* MyFundsScreen::tile(const QString& key) const {
     return nullptr;
 }
 
-void MyFundsScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shownOnce_)
-        return;
-    shownOnce_ = true;
-    if (openDefaultFund_ && services_.getDefaultFund && services_.getDefaultFund())
-        QTimer::singleShot(0, this, [this] {
-            runGuarded(this, openDefaultFundOnStart(), QStringLiteral("openDefaultFundOnStart"));
-        });
-}
-
 QCoro::Task<MyFundsScreen::FundList> MyFundsScreen::loadFundList() {
     if (onLoading_)
         onLoading_(false);
     funds_.clear();
+    listFresh_.reset();
     if (reloadRequests_) {
         requests_.clear();
         nextCursor_ = firstJoinRequestCursor();
@@ -141,6 +152,7 @@ QCoro::Task<MyFundsScreen::FundList> MyFundsScreen::loadFundList() {
         if (!list)
             co_return FundList();
         funds_ = *list;
+        listFresh_ = true;
         refreshOpenFundFromList(*list, true);
         if (onLoading_)
             onLoading_(true);
@@ -148,6 +160,7 @@ QCoro::Task<MyFundsScreen::FundList> MyFundsScreen::loadFundList() {
     } catch (const ApiException& e) {
         if (const FundList* cached = std::any_cast<FundList>(&e.cached)) {
             funds_ = *cached;
+            listFresh_ = false;
             refreshOpenFundFromList(*cached, false);
             if (onLoading_)
                 onLoading_(true);
@@ -396,6 +409,9 @@ QCoro::Task<void> MyFundsScreen::openDefaultFundOnStart() {
     Member member;
     member.fundID = stored->id;
     openedAtStart_ = std::make_shared<MyFund>(data, member);
+    // A list that came before the shell opens is taken as one that comes while it is open.
+    if (listFresh_)
+        refreshOpenFundFromList(funds_, *listFresh_);
     const std::shared_ptr<MyFund> opened = openedAtStart_;
     auto opening = openFundHome(Navigator::of(this), opened, FundHomeEntry::atStart);
     auto guardedOpening = guarded(this, std::move(opening));

@@ -23,9 +23,10 @@ class TileGridLayout;
 
 // The first tab of the user home: one grid of square tiles holding the user's funds, the user's join requests
 // and invitations (paged as the grid scrolls), the error tile of a failed request page, the action tile and
-// the numbered empty slots. With `openDefaultFund`, the stored default fund's home shell opens right after
-// the first frame. The loading callback hears false when the fund list starts loading and true once a list
-// (fresh or cached) is shown.
+// the numbered empty slots. The fund list starts loading when the screen is made, shown or not. With
+// `openDefaultFund`, the stored default fund's home shell opens right after the program's first frame (on
+// the next turn of the event loop when that frame is past). The loading callback hears false when the fund
+// list starts loading and true once a list (fresh or cached) is shown.
 class MyFundsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -65,9 +66,6 @@ public:
     QCoro::Task<void> createFund();
     QCoro::Task<void> findFund();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* makeGrid();
     QWidget* makePlaceholder() const;
@@ -82,9 +80,9 @@ private:
     MyFundsServices services_;
     std::function<void(bool)> onLoading_;
     bool openDefaultFund_;
-    bool shownOnce_ = false;
 
     FundList funds_;
+    std::optional<bool> listFresh_; // a list was taken: fresh from the server (true) or cached
     QList<JoinRequestEntry> requests_;
     std::optional<RequestCursor> nextCursor_;
     std::optional<ApiException> requestError_;

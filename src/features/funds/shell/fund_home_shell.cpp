@@ -6,6 +6,7 @@
 #include "features/funds/fund_changes.h"
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_drawer.h"
+#include "features/notifications/notification_counter.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -50,8 +51,9 @@ FundHomeShell::FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFun
                              std::shared_ptr<MyFund> fund, QString key, SectionPageFactory factory,
                              QWidget* parent)
     : QWidget(parent), watchClaims_(std::move(watchClaims)), forgetFundList_(std::move(forgetFundList)),
-      userHome_(DiContainer::instance().tryGet<UserHomeScreenFactory>()), fund_(std::move(fund)),
-      key_(std::move(key)),
+      userHome_(DiContainer::instance().tryGet<UserHomeScreenFactory>()),
+      notificationStatistics_(DiContainer::instance().tryGet<GetNotificationStatisticsUseCase>()),
+      fund_(std::move(fund)), key_(std::move(key)),
       factory_(factory ? std::move(factory) : SectionPageFactory(buildDefaultSectionPage)) {
     setObjectName(key_);
     firstKey_ = newKey();
@@ -77,6 +79,7 @@ FundHomeShell::FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFun
                 [this](const std::optional<FundClaims>& claims) { onFundClaims(claims); });
         claimStream_->listen();
     }
+    runGuarded(this, loadUnreadNotificationCount(), QStringLiteral("loadUnreadNotificationCount"));
 }
 
 FundHomeShell::~FundHomeShell() {
@@ -142,6 +145,25 @@ QCoro::Task<void> FundHomeShell::leaveLostFund() {
         navigator->replaceAll(userHome_->create(false));
     else
         navigator->popToFirst();
+}
+
+QCoro::Task<void> FundHomeShell::loadUnreadNotificationCount() {
+    if (!notificationStatistics_ || !fund_)
+        co_return;
+    const GetNotificationStatisticsUseCase getStatistics = *notificationStatistics_;
+    auto loading = getStatistics(FundId(fund_->id));
+    std::optional<NotificationStatistics> statistics;
+    try {
+        auto guardedLoad = guarded(this, std::move(loading));
+        statistics = co_await std::move(guardedLoad);
+    } catch (const ApiException&) {
+        co_return; // the badge keeps the count the fund came with
+    }
+    if (!statistics)
+        co_return;
+    NotificationEventFacts facts;
+    facts.unreadCount = statistics->unreadCount;
+    applyNotificationEvent(NotificationEvent::statisticsArrived, fund_.get(), nullptr, false, facts);
 }
 
 void FundHomeShell::clearSectionContext() {

@@ -4,6 +4,7 @@
 
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
+#include "api/requests/notification_use_cases.h"
 #include "features/funds/shell/section_page.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 
@@ -29,6 +30,8 @@ class FundDrawer;
 //   co_await std::move(opened);            // then: fund->status == fundstatus::deleted → remove the tile
 //
 // The route closes without a value on the back action, and with the fund itself after leaving or deleting.
+// When it opens, the shell reads the fund's unread notification count (GetNotificationStatisticsUseCase of
+// the container, when registered) for the drawer's badge, without waiting for any list.
 class FundHomeShell : public QWidget, public DrawerHost {
     Q_OBJECT
 public:
@@ -98,6 +101,7 @@ private:
     };
 
     QCoro::Task<void> leaveLostFund();
+    QCoro::Task<void> loadUnreadNotificationCount();
     void clearSectionContext();
     qint64 newKey() { return ++lastKey_; }
     QList<LayerPlan> layerPlans() const;
@@ -109,6 +113,7 @@ private:
     WatchFundClaimsUseCase watchClaims_;
     ForgetCachedFundListUseCase forgetFundList_;
     std::shared_ptr<UserHomeScreenFactory> userHome_; // null: back to the first route
+    std::shared_ptr<GetNotificationStatisticsUseCase> notificationStatistics_; // null: no count read
     std::shared_ptr<MyFund> fund_;
     QString key_;
     SectionPageFactory factory_;

@@ -191,10 +191,15 @@ bool UserHomeScreen::event(QEvent* event) {
 
 void UserHomeScreen::switchUserHomeTab(UserHomePage page) {
     buildHiddenPages();
+    const bool toInbox = page == UserHomePage::notifications && current_ != page;
     current_ = page;
     updateTitleBar();
     tabBar_->setCurrent(page);
     pages_->setCurrentIndex(static_cast<int>(page));
+    // No push service tells the inbox of a new notification here: once it has shown content, it is read
+    // afresh each time its tab comes up (while it still loads, what it loads is fresh).
+    if (toInbox)
+        refresh();
 }
 
 bool UserHomeScreen::userHomeBack() {

@@ -49,6 +49,7 @@ public:
     UserHomePage currentTab() const { return current_; }
     // Which page is shown (its index).
     int pagePosition() const;
+    // Shows the page at once; coming to the inbox refreshes it as the title bar's action does.
     void switchUserHomeTab(UserHomePage page);
     // The back guard: true on the funds tab (the route may close); on another tab it shows the funds tab.
     bool userHomeBack();

@@ -56,6 +56,7 @@ FundAccountCard::FundAccountCard(const FundAccount& account, std::optional<Bank>
       images_(images), selected_(account.selected), opacity_(account.selected ? 1 : unselectedOpacity),
       fade_(new QVariantAnimation(this)), menu_(new QToolButton(this)) {
     setObjectName(QStringLiteral("fundAccountCard"));
+    setAccessibleName(title_); // the painted title, for assistive tools
     setCursor(Qt::PointingHandCursor);
     if (!account.bankID)
         logo_ = AccountCardLogo::noBank;
@@ -226,6 +227,7 @@ void FundAccountCard::mouseReleaseEvent(QMouseEvent* event) {
 
 AddAccountCard::AddAccountCard(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addAccountCard"));
+    setAccessibleName(fund_account_texts::addAccount);
     setCursor(Qt::PointingHandCursor);
     addShadow(this);
 }

@@ -147,7 +147,15 @@ void LoanFormScreen::buildFields() {
     amount_ = new MoneyField(ltx::loanAmount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("loanAmount"));
     addField(amount_, true);
-    amount_->setValidator([this] { return validateLoanAmount(amount_->lineEdit()->text()); });
+    amount_->setValidator([this]() -> std::optional<QString> {
+        const QString text = amount_->lineEdit()->text();
+        if (const std::optional<QString> empty = validateLoanAmount(text))
+            return empty;
+        // What is sent must be an amount: a text that reads as none is asked for again.
+        if (planMoney(text) <= 0)
+            return validateLoanAmount(QString());
+        return std::nullopt;
+    });
     amount_->lineEdit()->setReadOnly(readOnly);
     amount_->lineEdit()->setText(plan_.loanAmount);
     connect(amount_->lineEdit(), &QLineEdit::textEdited, this, &LoanFormScreen::editLoanAmount);
@@ -461,6 +469,8 @@ LoanFormInput LoanFormScreen::input() const {
         in.borrower = members_->first();
     in.emergency = emergency_;
     in.plan = plan_;
+    // The amount as the field shows it: what the user sees is what is sent.
+    in.plan.loanAmount = amount_->lineEdit()->text();
     in.feeAmount = fee_->lineEdit()->text();
     in.trackingCode = typedValue(trackingCode_->text());
     in.description = typedValue(description_->text());

@@ -100,10 +100,12 @@ private:
 
 MemberFormUseCases MemberFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<GetMemberDetailsUseCase>(),   *c.get<GetNextMembershipNumberUseCase>(),
-            *c.get<SaveMemberUseCase>(),         *c.get<UpdateMemberProfileUseCase>(),
+    return {*c.get<GetMemberDetailsUseCase>(), *c.get<GetNextMembershipNumberUseCase>(),
+            *c.get<SaveMemberUseCase>(), *c.get<UpdateMemberProfileUseCase>(),
             *c.get<UploadMemberAvatarUseCase>(), *c.get<DeleteMemberAvatarUseCase>(),
-            *c.get<ApproveJoinRequestUseCase>()};
+            *c.get<ApproveJoinRequestUseCase>(),
+            // Over the member repository, as the counter is: it reads the fund's members besides.
+            ProposeMembershipNumberUseCase(c.get<MemberRepository>())};
 }
 
 MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs args, QWidget* parent)
@@ -123,6 +125,7 @@ MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs a
         const qint64 next = useCases_.nextNumber(FundId(args_.claim.fundId));
         applyTexts(newMemberTexts(args_.joinRequest, next, jalaliToday()));
         finishForm();
+        runGuarded(this, raiseProposedNumber(next), QStringLiteral("membership number"));
         return;
     }
     const GetMemberDetailsUseCase getDetails = useCases_.getDetails;
@@ -340,6 +343,19 @@ void MemberFormScreen::buildFields() {
     setPermissions(FundPermissions{});
 }
 
+QCoro::Task<void> MemberFormScreen::raiseProposedNumber(qint64 shown) {
+    const ProposeMembershipNumberUseCase propose = useCases_.proposeNumber;
+    auto proposing = propose(FundId(args_.claim.fundId));
+    auto guardedProposing = guarded(this, std::move(proposing));
+    const std::optional<qint64> proposed = co_await std::move(guardedProposing);
+    if (!proposed || *proposed <= shown)
+        co_return;
+    // A number the user typed (or typed over) stays.
+    if (membershipNumber_->isModified() || membershipNumber_->text() != QString::number(shown))
+        co_return;
+    membershipNumber_->setText(QString::number(*proposed));
+}
+
 QString MemberFormScreen::roleText() const {
     return memberRoleText(permissions_);
 }
@@ -352,9 +368,8 @@ void MemberFormScreen::setPermissions(const FundPermissions& permissions) {
     access_->setText(role);
     const QColor color =
         role == member_texts::plainMember ? theme::color(theme::colors::text) : roleColor(role);
-    // Boxed like the text fields beside it; the role in its colour.
+    // Boxed like the text fields beside it (their height is the field's), the role in its colour.
     theme::setBoxedFieldButtonLook(access_, color.rgba());
-    access_->setFixedHeight(membershipNumber_->sizeHint().height());
 }
 
 void MemberFormScreen::setLeader(std::optional<MemberBrief> leader) {

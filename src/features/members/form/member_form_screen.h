@@ -33,6 +33,7 @@ struct MemberFormUseCases {
     UploadMemberAvatarUseCase uploadAvatar;
     DeleteMemberAvatarUseCase deleteAvatar;
     ApproveJoinRequestUseCase approve;
+    ProposeMembershipNumberUseCase proposeNumber;
     static MemberFormUseCases fromContainer();
 };
 
@@ -46,7 +47,9 @@ struct MemberFormArgs {
     std::optional<FundRequestItem> joinRequest;
 };
 
-// `MemberFormScreen`: adds, edits or shows a member on the form skeleton. Saving runs saveMemberForm; the
+// `MemberFormScreen`: adds, edits or shows a member on the form skeleton. A new member's membership number is
+// the stored counter at once, raised when the fund's members hold larger ones (proposeNumber) unless the user
+// has typed one by then. Saving runs saveMemberForm; the
 // route closes with a MemberFormResult (the saved member's invitation or link, the answered join request,
 // or the picture-only profile of the back action), or without a value.
 class MemberFormScreen : public FormPage {
@@ -111,6 +114,8 @@ protected:
 private:
     friend class MemberFormSaveHost;
     void buildFields();
+    // Raises the shown number `shown` to proposeNumber's while the user has not changed it.
+    QCoro::Task<void> raiseProposedNumber(qint64 shown);
     void applyTexts(const MemberFormTexts& texts);
     void updateChip();
     MemberSaveState saveState() const;

@@ -3,6 +3,7 @@
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -59,9 +60,8 @@ DrawerButtonWithBadge::DrawerButtonWithBadge(std::shared_ptr<MyFund> fund, QWidg
     setIcon(makeIcon(Icon::menu, 24, theme::color(theme::colors::white)));
     setIconSize({24, 24});
     setAutoRaise(true);
-    setFixedSize(48, 48);
-    setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
-                                 "QToolButton:hover{background:rgba(255,255,255,40);}"));
+    setFixedSize(56, 48);
+    restyle();
     badge_ = new NotificationCountBadge(0, true, std::nullopt, this);
     if (fund_)
         connect(fund_.get(), &Fund::changed, this, &DrawerButtonWithBadge::refresh);
@@ -84,6 +84,23 @@ void DrawerButtonWithBadge::refresh() {
         badge_->setCount(*count);
     badge_->resize(badge_->sizeHint());
     badge_->move(8, (height() - badge_->height()) / 2);
+}
+
+// The round button of 48 at the start, and 8 more at the end, where the badge stands beside the icon (8 from
+// the left, right to left) instead of over it.
+void DrawerButtonWithBadge::restyle() {
+    const QString end =
+        layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
+    setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;"
+                                 "margin-%1:8px;}"
+                                 "QToolButton:hover,QToolButton:pressed{background:rgba(255,255,255,40);}")
+                      .arg(end));
+}
+
+void DrawerButtonWithBadge::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        restyle();
 }
 
 void DrawerButtonWithBadge::resizeEvent(QResizeEvent* event) {

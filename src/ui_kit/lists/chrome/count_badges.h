@@ -43,8 +43,9 @@ public:
     virtual void openDrawer() = 0;
 };
 
-// The drawer button with the fund's badge, 8 from its left side, following the fund's changes. A click opens
-// the drawer of the nearest DrawerHost among its parents.
+// The drawer button with the fund's badge, 8 from its left side, following the fund's changes: 56 wide, the
+// round button of 48 at its start, so that the badge stands beside the icon. A click opens the drawer of the
+// nearest DrawerHost among its parents.
 class DrawerButtonWithBadge : public QToolButton {
     Q_OBJECT
 public:
@@ -52,10 +53,12 @@ public:
     NotificationCountBadge* badge() const { return badge_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    void restyle();
 
     std::shared_ptr<MyFund> fund_;
     NotificationCountBadge* badge_;

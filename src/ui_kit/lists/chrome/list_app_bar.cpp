@@ -3,6 +3,7 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_texts.h"
+#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/list_theme.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSpacerItem>
 #include <QToolButton>
 
 namespace pelvora {
@@ -32,15 +34,23 @@ std::optional<int> sortChoice(int tapped, int current) {
 
 namespace {
 
-QToolButton* barButton(Icon icon, const QString& tooltip, QWidget* parent, IconTransform transform = {}) {
+// An action button (40, dense) or the leading back button (48, as the drawer button).
+QToolButton* barButton(Icon icon, const QString& tooltip, QWidget* parent, IconTransform transform = {},
+                       int side = 40) {
     auto* button = new QToolButton(parent);
     button->setIcon(makeIcon(icon, 24, theme::color(theme::colors::white), transform));
     button->setIconSize({24, 24});
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
+    button->setFixedSize(side, side);
+    setTitleBarButtonLook(button);
     return button;
 }
+
+// From the start edge: 4, the leading button (the back button, or the drawer button), 16, the title; or 16
+// before the title alone (a section page whose drawer stands beside it).
+constexpr int leadingInset = 4;
+constexpr int titleSpacing = 16;
 
 } // namespace
 
@@ -51,22 +61,31 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
     palette.setColor(QPalette::Window, theme::color(theme::colors::primary));
     setPalette(palette);
     setFixedHeight(theme::metrics::titleBarHeight);
+    // The row runs from the start edge (the right, right to left); its margins would not follow the
+    // direction, its spacers do.
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 0, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    startGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addSpacerItem(startGap_);
     if (setup_.showDrawerButton || setup_.drawerButtonSwitchable) {
         drawer_ = new DrawerButtonWithBadge(setup_.fund, this);
         row->addWidget(drawer_);
     }
     if (!setup_.showDrawerButton && !setup_.drawerButtonSwitchable) {
         // Back points to where the reading came from: to the right, right to left.
-        auto* back = barButton(Icon::arrowCircleLeft, QString(), this, backArrowTransform());
+        auto* back = barButton(Icon::arrowCircleLeft, QString(), this, backArrowTransform(), 48);
+        back->setObjectName(QStringLiteral("backButton"));
         connect(back, &QToolButton::clicked, this, &ListAppBar::backRequested);
         row->addWidget(back);
     }
+    titleGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addSpacerItem(titleGap_);
     if (drawer_)
         drawer_->setVisible(setup_.showDrawerButton);
+    placeLeading();
     auto* title = new QLabel(setup_.title, this);
+    title->setObjectName(QStringLiteral("listAppBarTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setFont(theme::text::dialogTitle.font());
     title->setStyleSheet(QStringLiteral("color: white"));
@@ -121,6 +140,15 @@ void ListAppBar::setDrawerButtonShown(bool shown) {
     setup_.showDrawerButton = shown;
     if (drawer_)
         drawer_->setVisible(shown);
+    placeLeading();
+}
+
+void ListAppBar::placeLeading() {
+    const bool leading = !drawer_ || setup_.showDrawerButton; // the back button, or the drawer's shown
+    startGap_->changeSize(leading ? leadingInset : titleSpacing, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    titleGap_->changeSize(leading ? titleSpacing : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (layout())
+        layout()->invalidate();
 }
 
 void ListAppBar::setFilterIsEmpty(bool empty) {
@@ -130,10 +158,7 @@ void ListAppBar::setFilterIsEmpty(bool empty) {
 
 void ListAppBar::styleSearch() {
     search_->setProperty("filled", !setup_.filterIsEmpty);
-    search_->setStyleSheet(
-        setup_.filterIsEmpty ? QStringLiteral("QToolButton { border: none; border-radius: 20px; }")
-                             : QStringLiteral("QToolButton { border: none; border-radius: 20px; background: "
-                                              "rgba(0, 0, 0, 115); }"));
+    setTitleBarButtonLook(search_, setup_.filterIsEmpty ? 0 : searchFill);
 }
 
 void ListAppBar::setCurrentSort(int value) {

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QMenu;
+class QSpacerItem;
 class QToolButton;
 
 namespace pelvora {
@@ -46,6 +47,9 @@ struct ListAppBarSetup {
 class ListAppBar : public QWidget {
     Q_OBJECT
 public:
+    // The search button's circle while a filter is set: black 45 %.
+    static constexpr QRgb searchFill = 0x73000000;
+
     explicit ListAppBar(ListAppBarSetup setup, QWidget* parent = nullptr);
 
     void setFilterIsEmpty(bool empty);
@@ -63,10 +67,13 @@ signals:
 
 private:
     void styleSearch();
+    void placeLeading();
 
     ListAppBarSetup setup_;
     QToolButton* search_;
     QWidget* drawer_ = nullptr;
+    QSpacerItem* startGap_ = nullptr;
+    QSpacerItem* titleGap_ = nullptr;
     QMenu* sortMenu_ = nullptr; // none without sort items
     QMenu* exportMenu_ = nullptr;
 };

@@ -1,0 +1,434 @@
+#include "reports/pdf/pdf_text_layer.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <zlib.h>
+
+#include <limits>
+
+namespace pelvora {
+
+namespace {
+
+QHash<const QPaintDevice*, DrawnTextRecord*>& recordings() {
+    static QHash<const QPaintDevice*, DrawnTextRecord*> bound;
+    return bound;
+}
+
+// A document as Qt's writer lays it out: a head, numbered objects one after the other, one cross-reference
+// table, the trailer.
+struct PdfDocument {
+    QByteArray head;
+    QList<int> order;              // object numbers in file order
+    QHash<int, QByteArray> bodies; // "N 0 obj … endobj\n"
+    int size = 0;                  // entries of the cross-reference table
+    QByteArray trailer;            // the trailer's dictionary
+};
+
+std::optional<qint64> leadingNumber(const QByteArray& text) {
+    const QByteArray t = text.trimmed();
+    qsizetype end = 0;
+    while (end < t.size() && t[end] >= '0' && t[end] <= '9')
+        ++end;
+    bool ok = false;
+    const qint64 n = t.left(end).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<PdfDocument> readPdfDocument(const QByteArray& pdf) {
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return std::nullopt;
+    const std::optional<qint64> xref = leadingNumber(pdf.mid(startxref + 9, 32));
+    if (!xref || *xref <= 0 || *xref >= startxref || !pdf.mid(*xref).startsWith("xref"))
+        return std::nullopt;
+    const qsizetype trailerAt = pdf.indexOf("trailer", *xref);
+    if (trailerAt < 0 || trailerAt > startxref)
+        return std::nullopt;
+    QMap<qint64, int> byOffset;
+    const QList<QByteArray> lines = pdf.mid(*xref + 4, trailerAt - *xref - 4).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> head = lines[i].simplified().split(' ');
+        if (head.size() == 1 && head[0].isEmpty())
+            continue;
+        if (head.size() != 2)
+            return std::nullopt;
+        const int first = head[0].toInt();
+        const int count = head[1].toInt();
+        if (count < 0 || i + count >= lines.size())
+            return std::nullopt;
+        for (int k = 0; k < count; ++k) {
+            const QList<QByteArray> entry = lines.value(i + 1 + k).simplified().split(' ');
+            if (entry.size() != 3)
+                return std::nullopt;
+            if (entry[2] == "n")
+                byOffset.insert(entry[0].toLongLong(), first + k);
+        }
+        i += count;
+    }
+    if (byOffset.isEmpty() || byOffset.firstKey() <= 0)
+        return std::nullopt;
+    PdfDocument doc;
+    doc.head = pdf.left(byOffset.firstKey());
+    for (auto it = byOffset.constBegin(); it != byOffset.constEnd(); ++it) {
+        const auto next = std::next(it);
+        const qint64 end = next == byOffset.constEnd() ? *xref : next.key();
+        const QByteArray body = pdf.mid(it.key(), end - it.key());
+        if (!body.startsWith(QByteArray::number(it.value()) + " 0 obj"))
+            return std::nullopt;
+        doc.order.append(it.value());
+        doc.bodies.insert(it.value(), body);
+    }
+    const QByteArray trailer = pdf.mid(trailerAt + 7, startxref - trailerAt - 7);
+    const qsizetype open = trailer.indexOf("<<");
+    const qsizetype close = trailer.lastIndexOf(">>");
+    if (open < 0 || close < open)
+        return std::nullopt;
+    doc.trailer = trailer.mid(open, close + 2 - open);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(QString::fromLatin1(doc.trailer));
+    if (!size.hasMatch())
+        return std::nullopt;
+    doc.size = size.captured(1).toInt();
+    for (int number : std::as_const(doc.order))
+        if (number <= 0 || number >= doc.size)
+            return std::nullopt;
+    return doc;
+}
+
+QByteArray writePdfDocument(const PdfDocument& doc) {
+    QByteArray out = doc.head;
+    QHash<int, qsizetype> offsets;
+    for (int number : doc.order) {
+        offsets.insert(number, out.size());
+        out += doc.bodies.value(number);
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(doc.size) + "\n0000000000 65535 f \n";
+    for (int number = 1; number < doc.size; ++number) {
+        const auto found = offsets.constFind(number);
+        out += found == offsets.constEnd()
+                   ? QByteArray("0000000000 65535 f \n")
+                   : QByteArray::number(*found).rightJustified(10, '0') + " 00000 n \n";
+    }
+    out += "trailer\n" + doc.trailer + "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// The dictionary of an object (what stands before its stream, or its whole content).
+QString dictionaryOf(const QByteArray& body) {
+    const qsizetype stream = body.indexOf("\nstream");
+    return QString::fromLatin1(stream < 0 ? body : body.left(stream));
+}
+
+std::optional<int> referenceIn(const QString& dictionary, const QString& key) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(u'/' + key + QStringLiteral("\\s+(\\d+)\\s+0\\s+R")).match(dictionary);
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+}
+
+// The decoded data of a stream object compressed with Flate; nothing for any other.
+std::optional<QByteArray> inflated(const QByteArray& data) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return std::nullopt;
+    QByteArray out(std::max<qsizetype>(4096, data.size() * 4), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (z.total_out == uLong(out.size())) {
+            if (out.size() > (qsizetype(1) << 30)) {
+                status = Z_MEM_ERROR;
+                break;
+            }
+            out.resize(out.size() * 2);
+        }
+        z.next_out = reinterpret_cast<Bytef*>(out.data()) + z.total_out;
+        z.avail_out = uInt(out.size() - qsizetype(z.total_out));
+        status = inflate(&z, Z_NO_FLUSH);
+    }
+    const uLong produced = z.total_out;
+    inflateEnd(&z);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(qsizetype(produced));
+    return out;
+}
+
+QByteArray deflated(const QByteArray& data) {
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 6) != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+std::optional<QByteArray> streamData(const PdfDocument& doc, int number) {
+    const QByteArray body = doc.bodies.value(number);
+    const qsizetype stream = body.indexOf("\nstream");
+    if (stream < 0)
+        return std::nullopt;
+    qsizetype start = stream + 7;
+    if (start < body.size() && body[start] == '\r')
+        ++start;
+    if (start < body.size() && body[start] == '\n')
+        ++start;
+    const QString dictionary = dictionaryOf(body);
+    if (!dictionary.contains(QStringLiteral("/FlateDecode")))
+        return std::nullopt;
+    qint64 length = -1;
+    if (const std::optional<int> ref = referenceIn(dictionary, QStringLiteral("Length"))) {
+        QByteArray value = doc.bodies.value(*ref);
+        value = value.mid(value.indexOf("obj") + 3);
+        value.truncate(value.indexOf("endobj"));
+        length = leadingNumber(value).value_or(-1);
+    } else {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("/Length\\s+(\\d+)")).match(dictionary);
+        if (m.hasMatch())
+            length = m.captured(1).toLongLong();
+    }
+    if (length < 0 || start + length > body.size())
+        return std::nullopt;
+    return inflated(body.mid(start, length));
+}
+
+QByteArray streamObject(int number, const QByteArray& data) {
+    const QByteArray packed = deflated(data);
+    return QByteArray::number(number) + " 0 obj\n<<\n/Length " + QByteArray::number(packed.size()) +
+           "\n/Filter /FlateDecode\n>>\nstream\n" + packed + "\nendstream\nendobj\n";
+}
+
+QByteArray utf16Hex(const QString& text) {
+    QByteArray hex;
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+QByteArray toUnicodeMap(const QMap<quint16, QString>& texts) {
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    QList<QByteArray> entries;
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+        if (!it.value().isEmpty())
+            entries.append('<' + QByteArray::number(it.key(), 16).rightJustified(4, '0').toUpper() + "> <" +
+                           utf16Hex(it.value()) + ">\n");
+    for (qsizetype i = 0; i < entries.size(); i += 100) {
+        const qsizetype n = std::min<qsizetype>(100, entries.size() - i);
+        cmap += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype k = i; k < i + n; ++k)
+            cmap += entries[k];
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+// One page of the document: its content and the font objects by their resource names.
+struct PdfPage {
+    int contents = 0;
+    QByteArray content;
+    QHash<QByteArray, int> fonts;
+};
+
+std::optional<QList<PdfPage>> readPages(const PdfDocument& doc) {
+    const std::optional<int> root = referenceIn(QString::fromLatin1(doc.trailer), QStringLiteral("Root"));
+    if (!root)
+        return std::nullopt;
+    const std::optional<int> tree =
+        referenceIn(dictionaryOf(doc.bodies.value(*root)), QStringLiteral("Pages"));
+    if (!tree)
+        return std::nullopt;
+    const QString pagesDictionary = dictionaryOf(doc.bodies.value(*tree));
+    const QRegularExpressionMatch kids =
+        QRegularExpression(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]")).match(pagesDictionary);
+    if (!kids.hasMatch())
+        return std::nullopt;
+    static const QRegularExpression reference(QStringLiteral("(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression fontEntry(QStringLiteral("/(\\w+)\\s+(\\d+)\\s+0\\s+R"));
+    QList<PdfPage> pages;
+    for (const QRegularExpressionMatch& kid : reference.globalMatch(kids.captured(1))) {
+        const QString page = dictionaryOf(doc.bodies.value(kid.captured(1).toInt()));
+        if (!page.contains(QStringLiteral("/Type /Page\n")) && !page.contains(QStringLiteral("/Type /Page ")))
+            return std::nullopt;
+        PdfPage p;
+        const std::optional<int> contents = referenceIn(page, QStringLiteral("Contents"));
+        if (!contents)
+            return std::nullopt;
+        p.contents = *contents;
+        std::optional<QByteArray> content = streamData(doc, *contents);
+        if (!content)
+            return std::nullopt;
+        p.content = std::move(*content);
+        QString resources = page;
+        if (const std::optional<int> ref = referenceIn(page, QStringLiteral("Resources")))
+            resources = dictionaryOf(doc.bodies.value(*ref));
+        const QRegularExpressionMatch fonts =
+            QRegularExpression(QStringLiteral("/Font\\s*<<([^>]*)>>")).match(resources);
+        if (fonts.hasMatch())
+            for (const QRegularExpressionMatch& f : fontEntry.globalMatch(fonts.captured(1)))
+                p.fonts.insert(f.captured(1).toLatin1(), f.captured(2).toInt());
+        pages.append(std::move(p));
+    }
+    return pages;
+}
+
+// A glyph shown by a text object: "x y Td <code> Tj".
+std::optional<quint16> shownCode(const QByteArray& line) {
+    if (!line.endsWith("> Tj"))
+        return std::nullopt;
+    const qsizetype open = line.lastIndexOf('<');
+    if (open < 0)
+        return std::nullopt;
+    bool ok = false;
+    const uint code = line.mid(open + 1, line.size() - 4 - open - 1).toUInt(&ok, 16);
+    return ok && code <= 0xFFFF ? std::optional<quint16>(quint16(code)) : std::nullopt;
+}
+
+// Walks the text objects of a page alongside the drawn runs: calls `glyph(line index, font object, code,
+// drawn glyph)` for each glyph shown outside a marked span (the second pass Qt writes for a synthesised bold
+// is one). False when the page does not hold the runs.
+template <class Visit>
+bool walkPage(const QList<QByteArray>& lines, const PdfPage& page, const QList<DrawnRun>& runs, Visit glyph) {
+    qsizetype run = -1;
+    qsizetype shown = 0;
+    bool inText = false;
+    int spans = 0;
+    int font = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (!inText) {
+            if (line == "BT") {
+                inText = true;
+                ++run;
+                shown = 0;
+                font = 0;
+                if (run >= runs.size())
+                    return false;
+            }
+            continue;
+        }
+        if (line == "ET") {
+            if (shown != runs[run].size() || spans != 0)
+                return false;
+            inText = false;
+        } else if (line.endsWith(" BDC")) {
+            ++spans;
+        } else if (line == "EMC") {
+            --spans;
+        } else if (line.contains(" Tf ")) {
+            font = page.fonts.value(line.left(line.indexOf(' ')).mid(1), 0);
+        } else if (const std::optional<quint16> code = shownCode(line); code && spans == 0) {
+            if (shown >= runs[run].size() || font == 0)
+                return false;
+            if (!glyph(i, font, *code, runs[run][shown]))
+                return false;
+            ++shown;
+        }
+    }
+    return !inText && run + 1 == runs.size();
+}
+
+} // namespace
+
+DrawnTextRecording::DrawnTextRecording(const QPaintDevice& device, DrawnTextRecord& record)
+    : device_(&device) {
+    recordings().insert(device_, &record);
+}
+
+DrawnTextRecording::~DrawnTextRecording() {
+    recordings().remove(device_);
+}
+
+DrawnTextRecord* DrawnTextRecording::of(const QPaintDevice& device) {
+    return recordings().value(&device, nullptr);
+}
+
+std::optional<QByteArray> mendPdfText(const QByteArray& pdf, const DrawnTextRecord& record) {
+    std::optional<PdfDocument> doc = readPdfDocument(pdf);
+    if (!doc)
+        return std::nullopt;
+    std::optional<QList<PdfPage>> pages = readPages(*doc);
+    if (!pages || pages->size() != record.pages().size())
+        return std::nullopt;
+
+    // What each glyph of each font stood for where it was first drawn with a text; the glyph behind each
+    // code must be the same wherever the code is shown.
+    struct Meaning {
+        quint32 glyph = 0;
+        QString text;
+    };
+    QHash<int, QMap<quint16, Meaning>> meanings;
+    QList<QList<QByteArray>> contents;
+    for (qsizetype p = 0; p < pages->size(); ++p) {
+        contents.append((*pages)[p].content.split('\n'));
+        const bool held = walkPage(contents.last(), (*pages)[p], record.pages()[p],
+                                   [&meanings](qsizetype, int font, quint16 code, const DrawnGlyph& drawn) {
+                                       QMap<quint16, Meaning>& codes = meanings[font];
+                                       const auto found = codes.find(code);
+                                       if (found == codes.end()) {
+                                           codes.insert(code, {drawn.glyph, drawn.text});
+                                           return true;
+                                       }
+                                       if (found->glyph != drawn.glyph)
+                                           return false;
+                                       if (found->text.isEmpty())
+                                           found->text = drawn.text;
+                                       return true;
+                                   });
+        if (!held)
+            return std::nullopt;
+    }
+
+    // Fonts without a ToUnicode map of their own say nothing: every glyph of theirs gets its ActualText.
+    QHash<int, int> maps; // font object → its ToUnicode object
+    for (auto it = meanings.constBegin(); it != meanings.constEnd(); ++it)
+        if (const std::optional<int> map =
+                referenceIn(dictionaryOf(doc->bodies.value(it.key())), QStringLiteral("ToUnicode"));
+            map && doc->bodies.contains(*map))
+            maps.insert(it.key(), *map);
+
+    for (qsizetype p = 0; p < pages->size(); ++p) {
+        QList<QByteArray>& lines = contents[p];
+        QHash<qsizetype, QString> marked; // line → the ActualText its glyph needs
+        walkPage(lines, (*pages)[p], record.pages()[p],
+                 [&](qsizetype line, int font, quint16 code, const DrawnGlyph& drawn) {
+                     const QString said = maps.contains(font) ? meanings[font][code].text : QString();
+                     if (said.isEmpty() || said != drawn.text)
+                         marked.insert(line, drawn.text);
+                     return true;
+                 });
+        QByteArray content;
+        content.reserve((*pages)[p].content.size() + marked.size() * 48);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto mark = marked.constFind(i);
+            if (mark != marked.constEnd())
+                content += "/Span << /ActualText <" +
+                           (mark->isEmpty() ? QByteArray() : "FEFF" + utf16Hex(*mark)) + "> >> BDC\n" +
+                           lines[i] + "\nEMC";
+            else
+                content += lines[i];
+            if (i + 1 < lines.size())
+                content += '\n';
+        }
+        doc->bodies.insert((*pages)[p].contents, streamObject((*pages)[p].contents, content));
+    }
+    for (auto it = maps.constBegin(); it != maps.constEnd(); ++it) {
+        QMap<quint16, QString> texts;
+        const QMap<quint16, Meaning>& codes = meanings[it.key()];
+        for (auto c = codes.constBegin(); c != codes.constEnd(); ++c)
+            texts.insert(c.key(), c->text);
+        doc->bodies.insert(it.value(), streamObject(it.value(), toUnicodeMap(texts)));
+    }
+    return writePdfDocument(*doc);
+}
+
+} // namespace pelvora

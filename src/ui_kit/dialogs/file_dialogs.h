@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QFileDialog;
+class QWidget;
+
+namespace pelvora {
+
+// What the save dialog offers: its Persian title and the one file type, by name and suffix (without dot).
+//   SaveFileType{QStringLiteral("ذخیره فایل اکسل"), QStringLiteral("فایل اکسل"), QStringLiteral("xlsx")}
+struct SaveFileType {
+    QString title;
+    QString typeName;
+    QString suffix;
+};
+
+// "Where to save": the save dialog over the window of `context`, the suggested name filled in, the filter
+// "typeName (*.suffix)". The chosen path, ending in "." + suffix (added when the name lacks it), or nothing
+// when the user cancels, closes it, or `context` goes meanwhile. Awaited through awaitModalDialog.
+QCoro::Task<std::optional<QString>> askSaveFilePath(QWidget* context, QString suggestedName,
+                                                    SaveFileType type);
+
+// The open dialog for one existing file over the window of `context`, with a Persian title and a name filter
+// such as "فایل پشتیبان پلورا (*.plv)": the chosen path, or nothing as above.
+QCoro::Task<std::optional<QString>> askOpenFilePath(QWidget* context, QString title, QString nameFilter);
+
+// A file name as shown in a list of the given direction: a name of the other direction (by its first strong
+// letter; left to right without one) is set in an embedding of its own, so that it reads as it is spelled.
+// Under right to left, "20240301_153000.jpg" would otherwise read "jpg.153000_20240301".
+QString fileNameShownIn(const QString& name, Qt::LayoutDirection shownIn);
+
+// Lets a widget-based file dialog show file names as they are spelled: its lists, its name and folder fields
+// and the name completer in the Latin-digit family (the application font draws ASCII digits in Persian
+// shapes, so "fund-1402.xlsx" would not look like the file's name); every text of its lists through
+// fileNameShownIn, the folder field left to right, the patterns of the type list isolated left to right.
+// Applied now and again when the dialog is shown (its widgets are made on first show); a platform's own
+// dialog is left as it is.
+void showFileNamesAsSpelled(QFileDialog* dialog);
+// The same for one field that shows a file name or a path (the print dialog's output file): the Latin-digit
+// family.
+void showTextAsSpelled(QWidget* field);
+
+} // namespace pelvora
