@@ -323,7 +323,9 @@ private slots:
         QCOMPARE(result, std::optional<QString>(QStringLiteral("زوج")));
         const QString stored = f.prefs->getString(prefkey::passcode).value_or(QString());
         QVERIFY(passcode::isDigestFormat(stored));
-        QVERIFY(!stored.contains(QStringLiteral("2468")));
+        // Not kept in the clear: no part of the digest is the passcode (a random salt or hash may hold its
+        // digits).
+        QVERIFY(!stored.split(QLatin1Char('$')).contains(QStringLiteral("2468")));
         QVERIFY(passcode::matchesDigest(QStringLiteral("2468"), stored));
         QCOMPARE(f.prefs->getString(prefkey::passcodeHint), std::optional<QString>(QStringLiteral("زوج")));
     }
