@@ -273,7 +273,8 @@ private slots:
         QVERIFY(fillField(password, QStringLiteral("یادآور"), QStringLiteral("جاده")));
         QVERIFY(clickShown(password, QStringLiteral("تاییـد")));
         QVERIFY(spinUntil([&] { return topName(window) == QStringLiteral("settingsScreen"); }, 10000));
-        QCOMPARE(twoStep->subtitle(), QStringLiteral("فعال"));
+        // The password is sent once its dialog has closed: wait for the answer.
+        QVERIFY(spinUntil([&] { return twoStep->subtitle() == QStringLiteral("فعال"); }, 10000));
         QVERIFY(device.serverUser().hasPassword);
 
         // The password forgotten: removed with a recovery code sent to the address.
@@ -285,16 +286,15 @@ private slots:
         QVERIFY(fillField(check, QStringLiteral("کد بازیابی"), code));
         QVERIFY(clickShown(check, QStringLiteral("بازیابی")));
         QVERIFY(spinUntil([&] { return qobject_cast<MenuDialog*>(window.topContent()) != nullptr; }, 10000));
+        QVERIFY(spinUntil([&] { return twoStep->subtitle() == QStringLiteral("غیرفعال"); }, 10000));
         QVERIFY(!device.serverUser().hasPassword);
-        QCOMPARE(twoStep->subtitle(), QStringLiteral("غیرفعال"));
 
         // And the recovery address removed from the options.
         QVERIFY(clickShown(window.topContent(), QStringLiteral("حذف ایمیل")));
         QVERIFY(clickShown(window.window.get(), QStringLiteral("حذف")));
         QVERIFY(spinUntil([&] { return topName(window) == QStringLiteral("settingsScreen"); }, 10000));
-        const User after = device.serverUser();
-        QVERIFY(!after.email);
-        QVERIFY(!after.hasPassword);
+        QVERIFY(spinUntil([&] { return !device.serverUser().email; }, 10000));
+        QVERIFY(!device.serverUser().hasPassword);
     }
 };
 
