@@ -48,15 +48,15 @@ ListExportServices depositExportServices(std::shared_ptr<DepositApi> deposits) {
     auto exporters = std::make_shared<ListExporters>();
     exporters->deposits = [excel](QWidget* screen, ListExportJob job, DepositFilter filter,
                                   AllRowsLoader<DepositListItem> rows) {
-        ListExportSpec spec;
-        spec.type = job.type;
-        spec.mode = depositExportMode(filter, job.permissions);
-        spec.readColumns = std::move(job.readColumns);
-        spec.saveColumns = std::move(job.saveColumns);
-        spec.fundName = job.fundName;
-        spec.filterText = describeDepositFilter(filter, job.currency);
-        spec.currency = job.currency;
-        spec.highlightAmounts = true;
+        ListExportSpec exported;
+        exported.type = job.type;
+        exported.mode = depositExportMode(filter, job.permissions);
+        exported.readColumns = std::move(job.readColumns);
+        exported.saveColumns = std::move(job.saveColumns);
+        exported.fundName = job.fundName;
+        exported.filterText = describeDepositFilter(filter, job.currency);
+        exported.currency = job.currency;
+        exported.highlightAmounts = true;
         FetchReportRows fetch = [rows]() -> QCoro::Task<std::optional<ReportRows>> {
             auto loading = rows();
             std::optional<QList<DepositListItem>> all = co_await std::move(loading);
@@ -64,7 +64,7 @@ ListExportServices depositExportServices(std::shared_ptr<DepositApi> deposits) {
                 co_return std::nullopt;
             co_return ReportRows::of(std::move(*all));
         };
-        return exportList(screen, std::move(spec), std::move(fetch), excel);
+        return exportList(screen, std::move(exported), std::move(fetch), excel);
     };
     return listExportServices(exporters, GetDepositColumnsUseCase(deposits),
                               SetDepositColumnsUseCase(deposits));

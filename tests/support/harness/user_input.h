@@ -53,6 +53,13 @@ inline bool reachable(const QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && !w->visibleRegion().isEmpty();
 }
 
+// Waits for `find` to answer a widget (within the bound) and answers it; null when none comes.
+template <class Find> auto waitForShown(Find find, int timeoutMs) -> decltype(find()) {
+    decltype(find()) found = nullptr;
+    spinUntil([&] { return (found = find()) != nullptr; }, timeoutMs);
+    return found;
+}
+
 // Clicks `w` at its centre (or at `at`) with the left button, as the mouse does.
 inline void clickWidget(QWidget* w, QPoint at = {}) {
     activateWindowOf(w);
@@ -78,8 +85,8 @@ inline QAbstractButton* shownButton(QWidget* root, const QString& text) {
 
 // Waits for a reachable button showing `text` under `root` and clicks it; false when none comes.
 inline bool clickShown(QWidget* root, const QString& text, int timeoutMs = 15000) {
-    QPointer<QAbstractButton> button;
-    if (!spinUntil([&] { return (button = shownButton(root, text)) != nullptr; }, timeoutMs))
+    QPointer<QAbstractButton> button = waitForShown([&] { return shownButton(root, text); }, timeoutMs);
+    if (!button)
         return false;
     clickWidget(button);
     return true;
@@ -96,8 +103,8 @@ inline QLabel* shownLabel(QWidget* root, const QString& text) {
 // Waits for a reachable label showing `text` and clicks it (rows, cards and text links that react to a
 // press on their text).
 inline bool clickLabel(QWidget* root, const QString& text, int timeoutMs = 15000) {
-    QPointer<QLabel> label;
-    if (!spinUntil([&] { return (label = shownLabel(root, text)) != nullptr; }, timeoutMs))
+    QPointer<QLabel> label = waitForShown([&] { return shownLabel(root, text); }, timeoutMs);
+    if (!label)
         return false;
     clickWidget(label);
     return true;
@@ -146,8 +153,8 @@ inline QString shownFieldText(QWidget* root, const QString& label) {
 // Clicks into the editor of the field labelled `label` (the focus moves there, as a user's click moves it);
 // false when there is no such field or its editor did not take the focus.
 inline bool clickField(QWidget* root, const QString& label, int timeoutMs = 15000) {
-    QPointer<FormField> field;
-    if (!spinUntil([&] { return (field = shownField(root, label)) != nullptr; }, timeoutMs))
+    QPointer<FormField> field = waitForShown([&] { return shownField(root, label); }, timeoutMs);
+    if (!field)
         return false;
     QWidget* editor = textEditorOf(field);
     if (!editor)
@@ -210,9 +217,7 @@ template <class D = QDialog> D* openDialog() {
 
 // Waits for a visible top-level dialog of type D; null when none comes.
 template <class D = QDialog> D* waitForDialog(int timeoutMs = 15000) {
-    D* found = nullptr;
-    spinUntil([&] { return (found = openDialog<D>()) != nullptr; }, timeoutMs);
-    return found;
+    return waitForShown([] { return openDialog<D>(); }, timeoutMs);
 }
 
 // Answers Qt's own file dialog (never the platform's) as a user does: the file name field gets `path`,
@@ -274,8 +279,8 @@ inline bool clickAddButton(QWidget* root, int timeoutMs = 15000) {
 // Taps the field labelled `label` (a picker field: member, loan, date), which opens its picker; false when
 // there is no such field.
 inline bool tapField(QWidget* root, const QString& label, int timeoutMs = 15000) {
-    QPointer<FormField> field;
-    if (!spinUntil([&] { return (field = shownField(root, label)) != nullptr; }, timeoutMs))
+    QPointer<FormField> field = waitForShown([&] { return shownField(root, label); }, timeoutMs);
+    if (!field)
         return false;
     QWidget* editor = textEditorOf(field);
     clickWidget(editor ? editor : field->editor());
@@ -294,8 +299,8 @@ inline QLineEdit* shownLineEdit(QWidget* root, const QString& placeholder) {
 // Waits for the line edit showing `placeholder` and clicks into it; false when none comes or it did not take
 // the focus.
 inline bool clickLineEdit(QWidget* root, const QString& placeholder, int timeoutMs = 15000) {
-    QPointer<QLineEdit> edit;
-    if (!spinUntil([&] { return (edit = shownLineEdit(root, placeholder)) != nullptr; }, timeoutMs))
+    QPointer<QLineEdit> edit = waitForShown([&] { return shownLineEdit(root, placeholder); }, timeoutMs);
+    if (!edit)
         return false;
     clickWidget(edit);
     return spinUntil([&] { return edit && edit->hasFocus(); }, 2000);
@@ -332,8 +337,8 @@ inline bool chooseMenuEntry(const QString& text, int timeoutMs = 15000) {
 // the entry does not come.
 inline bool chooseFromButtonMenu(QWidget* root, const QString& button, const QString& entry,
                                  int timeoutMs = 15000) {
-    QPointer<QAbstractButton> pressed;
-    if (!spinUntil([&] { return (pressed = shownButton(root, button)) != nullptr; }, timeoutMs))
+    QPointer<QAbstractButton> pressed = waitForShown([&] { return shownButton(root, button); }, timeoutMs);
+    if (!pressed)
         return false;
     auto chosen = std::make_shared<std::optional<bool>>();
     QTimer::singleShot(0, QCoreApplication::instance(),
