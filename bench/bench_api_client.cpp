@@ -38,7 +38,7 @@ void getLoop(benchmark::State& state, bool withCache) {
     LoopbackServer server;
     server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, kBody));
     auto tokens = std::make_shared<MemoryTokenBackend>();
-    tokens->stored = SecureSessionStore::scramble(QStringLiteral("a.b.c"));
+    tokens->stored = SecureSessionStore::obfuscate(QStringLiteral("a.b.c"));
     auto session = std::make_shared<SecureSessionStore>(tokens, nullptr);
     QTemporaryDir dir;
     auto database = std::make_shared<AppDatabase>(dir.path());
@@ -75,7 +75,7 @@ std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::sha
                                           std::shared_ptr<LocalStore> localStore,
                                           std::shared_ptr<Preferences> prefs) {
     auto tokens = std::make_shared<MemoryTokenBackend>();
-    tokens->stored = SecureSessionStore::scramble(QStringLiteral("a.b.c"));
+    tokens->stored = SecureSessionStore::obfuscate(QStringLiteral("a.b.c"));
     auto session = std::make_shared<SecureSessionStore>(tokens, nullptr);
     auto logout = std::make_shared<Logout>(session, std::make_shared<UserLocalData>(std::move(prefs)),
                                            std::move(localStore));

@@ -9,6 +9,7 @@
 // the ratios to the floors, and the heap per loaded row beside the bare list's.
 
 #include "api/ledger/deposit_use_cases.h"
+#include "bench_goal.h"
 #include "bench_list_floor.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
@@ -48,6 +49,7 @@ struct KitRun {
     QStringList texts;          // every row's text, in order
     DepositFilter filter;
     double bytesPerRow = 0;
+    double residentPerRow = 0;
     bool complete = false;
 };
 
@@ -76,6 +78,7 @@ KitRun pageTheScreen(LargeDemoFund& large) {
     settleEvents();
     run.filter = screen->filter();
     const std::size_t heapAtStart = heapInUse();
+    const std::size_t residentAtStart = residentBytes();
     const int rowsAtStart = int(screen->rows().size());
     const auto* model = dynamic_cast<const PagedListModel<DepositListItem, DepositCursor>*>(screen->model());
     QScrollBar* bar = screen->list()->listView()->verticalScrollBar();
@@ -94,6 +97,8 @@ KitRun pageTheScreen(LargeDemoFund& large) {
     }
     const int rows = int(model->items().size());
     run.bytesPerRow = double(heapInUse() - heapAtStart) / double(std::max(rows - rowsAtStart, 1));
+    run.residentPerRow =
+        (double(residentBytes()) - double(residentAtStart)) / double(std::max(rows - rowsAtStart, 1));
     run.texts.reserve(rows);
     for (int i = 0; i < rows; ++i)
         run.texts << model->data(model->index(i), Qt::DisplayRole).toString();
@@ -154,9 +159,10 @@ std::function<QString(int)> ownCopy(const QStringList& texts) {
     };
 }
 
-// The bare list holding the first `rows` texts, appending the next 20: the median of 9 appends.
+// The bare list holding the first `rows` texts (at most appendFloorRows), appending the next 20: the median
+// of 9 appends.
 double bareListAppend(const QStringList& texts, int rows) {
-    BareTextList bare(rows, pageSize, ownCopy(texts), true);
+    BareTextList bare(std::min(rows, appendFloorRows), pageSize, ownCopy(texts), true);
     return medianMs(9, [&] { bare.appendPage(); });
 }
 
@@ -240,8 +246,11 @@ int main(int argc, char** argv) {
     const double bareBytes = bytesPerRow<BareTextList>(1000, rows, [&](int n) {
         return std::make_unique<BareTextList>(n, pageSize, ownCopy(run.texts), true);
     });
-    std::printf("heap per loaded row: screen %.0f B, bare QListView %.0f B, ratio %.2f\n", run.bytesPerRow,
-                bareBytes, ratio(run.bytesPerRow, bareBytes));
+    std::printf("heap per loaded row (arenas and mapped blocks): screen %.0f B, bare QListView %.0f B, ratio "
+                "%.2f; resident memory per row: screen %.0f B\n",
+                run.bytesPerRow, bareBytes, ratio(run.bytesPerRow, bareBytes), run.residentPerRow);
+    printBound("100,000 deposit rows on screen, heap", run.bytesPerRow * 1e5 / 1e6, bareBytes * 1e5 / 1e6,
+               "MB", 40);
     large.server.stop();
     return 0;
 }

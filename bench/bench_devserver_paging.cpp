@@ -1,6 +1,11 @@
 // The development server paging the large fund's 100,000 deposits: the first, a middle and the last page,
-// each beside the floor of one signed-in request (the user's profile). Each page should cost about the same.
-// The server's peak resident memory is printed as a counter (goal: within 300 MB).
+// and the first and a middle page under each filter the search dialogs send (member, group, tracking code,
+// amounts, payment dates, months, accounts, the withdrawal chip, several at once), each beside the floor of
+// one signed-in request (the user's profile) on the same connection. Printed at the end, one goal line a case
+// (bench_goal.h): the page's time, the floor's, their ratio and the bound (a page within 10 ms). The server's
+// peak resident memory is printed as a counter (goal: within 300 MB).
+
+#include "bench_goal.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,9 +109,10 @@ struct Paging {
     Server server;
     httplib::Client client{"127.0.0.1", server.port()};
     httplib::Headers headers;
-    std::string depositPath;
-    Json cursors[3]; // first, middle, last
+    std::string fundPath; // /v1/fund/<id>
+    Json cursors[3];      // first, middle, last
     std::size_t pages = 0;
+    std::int64_t memberId = 0, leaderId = 0, accountId = 0;
 
     Paging() {
         client.set_read_timeout(120, 0);
@@ -121,10 +128,10 @@ struct Paging {
         if (!fund || fund->status != 200)
             return;
         const std::int64_t fundId = Json::parse(fund->body)["data"]["fund"]["id"];
-        depositPath = "/v1/fund/" + std::to_string(fundId) + "/deposit?filters=%7B%7D&cursor=";
+        fundPath = "/v1/fund/" + std::to_string(fundId);
         std::vector<Json> all{Json{{"paymentDate", Json::object()}}};
         while (true) {
-            const Json page = get(all.back());
+            const Json page = get(Json::object(), all.back());
             if (page.is_null() || page["data"]["nextCursor"].is_null())
                 break;
             all.push_back(page["data"]["nextCursor"]);
@@ -133,10 +140,26 @@ struct Paging {
         cursors[0] = all.front();
         cursors[1] = all[all.size() / 2];
         cursors[2] = all.back();
+        // A member, a group leader and an account for the filters.
+        if (const auto summary = client.Get(fundPath + "/member/summary?filters=%7B%7D", headers)) {
+            for (const Json& m : Json::parse(summary->body)["data"]["members"]) {
+                if (memberId == 0 && m["membershipNumber"] == 1000)
+                    memberId = m["id"];
+                if (leaderId == 0 && m.contains("leaderID"))
+                    leaderId = m["leaderID"];
+            }
+        }
+        if (const auto accounts = client.Get(fundPath + "/account", headers)) {
+            const Json list = Json::parse(accounts->body)["data"]["fundAccounts"];
+            if (!list.empty())
+                accountId = list[0]["id"];
+        }
     }
 
-    Json get(const Json& cursor) {
-        const auto reply = client.Get(depositPath + percentEncoded(cursor.dump()), headers);
+    Json get(const Json& filters, const Json& cursor) {
+        const auto reply = client.Get(fundPath + "/deposit?filters=" + percentEncoded(filters.dump()) +
+                                          "&cursor=" + percentEncoded(cursor.dump()),
+                                      headers);
         if (!reply || reply->status != 200)
             return nullptr;
         return Json::parse(reply->body);
@@ -148,7 +171,7 @@ Paging& paging() {
     return instance;
 }
 
-void pageAt(benchmark::State& state, int which) {
+void pageAt(benchmark::State& state, const Json& filters, int which) {
     Paging& p = paging();
     if (p.pages == 0) {
         state.SkipWithError("the server did not start or page");
@@ -156,7 +179,7 @@ void pageAt(benchmark::State& state, int which) {
     }
     std::size_t rows = 0;
     for (auto _ : state) {
-        const Json page = p.get(p.cursors[which]);
+        const Json page = p.get(filters, p.cursors[which]);
         rows = page.is_null() ? 0 : page["data"]["items"].size();
         benchmark::DoNotOptimize(rows);
     }
@@ -165,14 +188,35 @@ void pageAt(benchmark::State& state, int which) {
     state.counters["server_peak_MiB"] = p.server.peakMiB();
 }
 
+// The filters of the search dialogs, as the screens send them (dates of a day range as the UTC instants of
+// its first and last second in Tehran; months as the plain date of their first day).
+std::vector<std::pair<std::string, Json>> searchFilters() {
+    const Paging& p = paging();
+    return {
+        {"member", Json{{"member", {{"id", p.memberId}, {"leaderID", nullptr}}}}},
+        {"group", Json{{"member", {{"id", p.leaderId}, {"leaderID", p.leaderId}}}}},
+        {"trackingCode", Json{{"trackingCode", "DP1100"}}},
+        {"amount", Json{{"amount", {1500000, 1500000}}}},
+        {"rareAmount", Json{{"amount", {1000001, 1099999}}}},
+        {"paymentDate", Json{{"paymentDate", {"2025-03-20T20:30:00Z", "2025-04-20T20:29:59Z"}}}},
+        {"forDate", Json{{"forDate", {"2025-03-21", "2025-04-21"}}}},
+        {"fundAccountID", Json{{"fundAccountID", {p.accountId}}}},
+        {"withdrawals", Json{{"withdrawal", true}}},
+        {"depositsOnly", Json{{"withdrawal", false}}},
+        {"several", Json{{"amount", {1000000, 1600000}},
+                         {"paymentDate", {"2024-09-21T20:30:00Z", "2026-03-20T20:29:59Z"}},
+                         {"fundAccountID", {p.accountId}}}},
+    };
+}
+
 void BM_DepositFirstPage(benchmark::State& state) {
-    pageAt(state, 0);
+    pageAt(state, Json::object(), 0);
 }
 void BM_DepositMiddlePage(benchmark::State& state) {
-    pageAt(state, 1);
+    pageAt(state, Json::object(), 1);
 }
 void BM_DepositLastPage(benchmark::State& state) {
-    pageAt(state, 2);
+    pageAt(state, Json::object(), 2);
 }
 
 // The floor: one small signed-in request on the same connection.
@@ -189,6 +233,43 @@ BENCHMARK(BM_DepositFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DepositMiddlePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DepositLastPage)->Unit(benchmark::kMillisecond);
 
+// Keeps each run's time per iteration (in ms) for the summary.
+class PageReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> pageCases = {"BM_DepositFirstPage", "BM_DepositMiddlePage",
+                                          "BM_DepositLastPage"};
+    for (const auto& [name, filters] : searchFilters())
+        for (const auto& [where, which] : {std::pair{"FirstPage", 0}, std::pair{"MiddlePage", 1}}) {
+            const std::string caseName = "BM_Deposit" + std::string(where) + "/" + name;
+            benchmark::RegisterBenchmark(caseName.c_str(), [filters = filters,
+                                                            which = which](benchmark::State& state) {
+                pageAt(state, filters, which);
+            })->Unit(benchmark::kMillisecond);
+            pageCases.push_back(caseName);
+        }
+    PageReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto floor = reporter.ms.find("BM_SignedInRequestFloor");
+    if (floor != reporter.ms.end()) {
+        constexpr double goalMs = 10; // a page at most, beside the floor of a signed-in request
+        for (const std::string& name : pageCases)
+            if (const auto page = reporter.ms.find(name); page != reporter.ms.end())
+                pelvora::bench::printBound(("devserver " + name.substr(3)).c_str(), page->second,
+                                           floor->second, "ms", goalMs);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -122,6 +123,10 @@ private:
     QListView view_;
 };
 
+// The rows an append's floor holds at most: a bare list of one height appending to 1,000 rows costs what it
+// costs at any size, where a QListView lays every row out again on each insert (its own cost grows with N).
+constexpr int appendFloorRows = 1000;
+
 // The median of `runs` timings of step (setUp, when given, runs before each, untimed).
 inline double medianMs(int runs, const std::function<void()>& step, const std::function<void()>& setUp = {}) {
     std::vector<double> times;
@@ -137,11 +142,24 @@ inline double medianMs(int runs, const std::function<void()>& step, const std::f
     return times[times.size() / 2];
 }
 
+// The heap in use: the blocks of the arenas and the blocks mapped on their own (a large row array is one).
 inline std::size_t heapInUse() {
     if (__sanitizer_get_current_allocated_bytes)
         return __sanitizer_get_current_allocated_bytes();
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The process's resident memory (what the system counts against it).
+inline std::size_t residentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
 // The heap that `rows` loaded rows cost beyond `base` loaded rows, per row; make(n) builds a list of n rows.
@@ -173,15 +191,16 @@ void printAppendAndHeap(const char* step, const QList<int>& sizes, int pageSize,
     std::printf("%-32s %8s %10s %10s %8s\n", "step", "rows", "kit", "bare", "ratio");
     for (int rows : sizes) {
         std::unique_ptr<Kit> kit = makeKit(rows);
-        BareTextList bare(rows, pageSize, text);
+        BareTextList bare(std::min(rows, appendFloorRows), pageSize, text, true);
         const double kitMs = medianMs(9, [&] { kit->appendPage(); });
         const double bareMs = medianMs(9, [&] { bare.appendPage(); });
         std::printf("%-32s %8d %8.3fms %8.3fms %8.2f\n", step, rows, kitMs, bareMs, ratio(kitMs, bareMs));
     }
     for (int i = 1; i < sizes.size(); ++i) {
         const double kitBytes = bytesPerRow<Kit>(sizes[i - 1], sizes[i], makeKit);
-        const double bareBytes = bytesPerRow<BareTextList>(
-            sizes[i - 1], sizes[i], [&](int n) { return std::make_unique<BareTextList>(n, pageSize, text); });
+        const double bareBytes = bytesPerRow<BareTextList>(sizes[i - 1], sizes[i], [&](int n) {
+            return std::make_unique<BareTextList>(n, pageSize, text, true);
+        });
         std::printf("%-32s %8d %9.0fB %9.0fB %8.2f\n", "heap per loaded row", sizes[i], kitBytes, bareBytes,
                     ratio(kitBytes, bareBytes));
     }

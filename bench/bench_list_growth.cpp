@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8s %10s %8s %10s %8s\n", "step", "rows", "kit ms", "builds", "bare ms", "ratio");
     for (int rows : {1000, 10000, 100000}) {
         KitList kit(rows);
-        BareTextList bare(rows, 50, textOf);
+        BareTextList bare(std::min(rows, appendFloorRows), 50, textOf, true);
+        BareTextList bareAll(rows, 50, textOf);
         builderCalls = 0;
         const double append = medianMs(7, [&] { kit.appendPage(); });
         const long appendCalls = builderCalls / 7;
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
         builderCalls = 0;
         const double open = medianMs(7, [&] { kit.openRow(); });
         const long openCalls = builderCalls / 7;
-        const double bareOpen = medianMs(7, [&] { bare.relayout(); });
+        // A bare QListView of rows of their own heights lays every row out again when one changes.
+        const double bareOpen = medianMs(7, [&] { bareAll.relayout(); });
         printRow("one frame of a row opening", rows, open, openCalls, bareOpen);
     }
     for (int total : {5000, 10000, 20000}) {

@@ -2,12 +2,19 @@
 // 20 members to a list that already holds 1,000, 5,000 and 10,000, and the memory each loaded row costs, each
 // beside a bare QListView over a QStringListModel of the same texts (shown at the same size, in the same
 // run). Printed: the kit's median, the bare list's median and their ratio; the append should stay within 3
-// times the bare list's and neither should grow with the rows already loaded.
+// times the bare list's and neither should grow with the rows already loaded. Then the page of the member
+// list beside the deposit list's, each holding 10,000 rows over its shared fake (whose page costs its own
+// rows): the member page should cost no more than the deposit page.
 
+#include "api/ledger/deposit_use_cases.h"
+#include "bench_deposit_rows.h"
+#include "bench_goal.h"
 #include "bench_list_floor.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
+#include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
+#include "support/fakes/fake_deposit_repository.h"
 #include "support/fakes/fake_fund_repository.h"
 #include "support/fakes/fake_member_repository.h"
 #include "ui_kit/lists/paged_rows_view.h"
@@ -90,6 +97,33 @@ struct KitList {
     void appendPage() { shown->appendPage(); }
 };
 
+// The deposit list screen over the shared fake, holding `rows` deposits at first.
+struct DepositKitList {
+    std::shared_ptr<FakeDepositRepository> deposits = std::make_shared<FakeDepositRepository>();
+    std::shared_ptr<SettingsStore> settings =
+        std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
+    std::unique_ptr<ShownListScreen<DepositListScreen>> shown;
+
+    DepositKitList(const QList<DepositListItem>& all, int rows) {
+        deposits->deposits = all;
+        deposits->pageSize = std::max(rows, 1);
+        deposits->statistics = DepositStatistics{all.size(), 0};
+        DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
+                                     GetDepositStatisticsUseCase(deposits),
+                                     DeleteDepositUseCase(deposits),
+                                     GetDepositSortUseCase(deposits),
+                                     SetDepositSortUseCase(deposits, settings),
+                                     GetCurrencyUseCase(settings),
+                                     ListExportServices{}};
+        shown = std::make_unique<ShownListScreen<DepositListScreen>>(
+            new DepositListScreen(useCases,
+                                  readWriteSection(DrawerMenuItem::deposits, &FundPermissions::deposits)),
+            std::min(rows, int(all.size())));
+        deposits->pageSize = pageSize;
+    }
+    void appendPage() { shown->appendPage(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +137,17 @@ int main(int argc, char** argv) {
     printAppendAndHeap<KitList>(
         "append a page of 20 members", {1000, 5000, 10000}, pageSize,
         [&](int n) { return std::make_unique<KitList>(all, n); }, bareText);
+
+    const QList<DepositListItem> deposits = benchDeposits(11000);
+    double memberMs = 0, depositMs = 0;
+    {
+        KitList members(all, 10000);
+        memberMs = medianMs(9, [&] { members.appendPage(); });
+    }
+    {
+        DepositKitList depositList(deposits, 10000);
+        depositMs = medianMs(9, [&] { depositList.appendPage(); });
+    }
+    printGoal("member list page / deposit list page, 10,000 rows", memberMs, depositMs, "ms", 1.0);
     return 0;
 }

@@ -1,107 +1,148 @@
-// The exports, each beside its floor: the Excel workbook of 100,000 deposit rows against a bare libxlsxwriter
-// program writing the same cells, and the PDF list report of 5,000 rows against a bare QPdfWriter/QPainter
-// loop drawing the same texts. The ratios are printed at the end (goals: Excel within 1.2, PDF within 1.5).
-// Then an export's loading: every page of the large demo fund's 100,000 deposits fetched from the
-// development server into the shown list behind the progress dialog (fetchAllPagesWithProgress), beside
-// the same pages fetched by a bare loop of the page use case; printed: the time per page of the first and
-// of the last tenth of the pages for both (flat: a ratio near 1) and the kit's overhead per page.
+// The exports, each beside its floor: the Excel workbook of 100,000 deposit rows (the records an export
+// writes, DepositListItem, with members' names, months and amounts that vary as a fund's do) against a bare
+// libxlsxwriter program writing the same cells prepared beforehand, and the PDF list report of 5,000 of those
+// rows against a bare QPdfWriter/QPainter loop drawing the same texts, prepared beforehand. No floor's timed
+// loop calls the program's code. Then an export's loading: every page of the large demo fund's 100,000
+// deposits fetched from the development server into the shown list behind the progress dialog
+// (fetchAllPagesWithProgress), beside a bare loop of the same GETs (QNetworkAccessManager) and parses of
+// their bytes; the event loop's latency is measured while the kit fetches. Each goal is printed on one line.
 
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
+#include "bench_deposit_rows.h"
+#include "bench_goal.h"
+#include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
+#include "core/l10n/persian_text.h"
 #include "features/ledger/deposits/deposit_list_rows.h"
 #include "large_demo_fund.h"
+#include "model/lists/column_titles.h"
 #include "reports/excel/excel_workbook.h"
 #include "reports/pdf/list_report_pdf.h"
 #include "support/harness/kit_window.h"
-#include "support/reports/report_fixture_rows.h"
 #include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/paged_list.h"
+#include "ui_kit/style/theme.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
 
 using namespace pelvora;
-using pelvora::test::FixtureRow;
 
 namespace {
 
-const QString amount = QStringLiteral("مبلغ");
-const QString name = QStringLiteral("واریز / برداشت کننده");
-const QString date = QStringLiteral("تاریخ");
-const QString month = QStringLiteral("بابت ماه");
+const QStringList exportColumns{columns::amount.toString(), columns::depositorWithdrawer.toString(),
+                                columns::date.toString(), columns::forMonth.toString()};
 
-ReportRows depositRows(int n) {
-    QList<FixtureRow> rows;
-    rows.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        FixtureRow r;
-        r.values.insert(amount, ReportValue(qint64((i % 7 == 0 ? -1 : 1) * (100000 + i * 10))));
-        r.values.insert(name, ReportValue(QStringLiteral("عضو شماره %1").arg(i % 300)));
-        r.values.insert(date, ReportValue(JalaliDate(1403, 1 + i % 12, 1 + i % 28)));
-        r.values.insert(month, ReportValue(QStringLiteral("فروردین 1403")));
-        rows.append(r);
-    }
-    return ReportRows::of(std::move(rows));
-}
-
-const ReportRows& excelRows() {
-    static const ReportRows rows = depositRows(100000);
+const QList<DepositListItem>& exportDeposits() {
+    static const QList<DepositListItem> rows = bench::benchDeposits(100000);
     return rows;
 }
 
 void BM_ExcelWorkbook100k(benchmark::State& state) {
     QTemporaryDir dir;
-    ExcelExportInput input{{amount, name, date, month},
+    ExcelExportInput input{exportColumns,
                            QStringLiteral("variz"),
                            QStringLiteral("مبلغ از ۱۰۰"),
                            QStringLiteral("صندوق نمونه"),
                            QStringLiteral("واریزهای سپرده"),
-                           excelRows(),
+                           ReportRows::of(exportDeposits()),
                            true};
     for (auto _ : state)
         writeExcelWorkbook(dir.filePath(QStringLiteral("w.xlsx")), input, Currency::toman,
                            QDateTime::currentDateTimeUtc());
-    state.SetItemsProcessed(state.iterations() * excelRows().size());
+    state.SetItemsProcessed(state.iterations() * exportDeposits().size());
 }
 
-// The same cells written straight through libxlsxwriter: each value fetched, dates and texts as strings.
+// One cell as the workbook holds it: a number with its format, or a text in UTF-8.
+struct PreparedCell {
+    bool number = false;
+    double value = 0;
+    int format = 0; // 0 plain, then red, green, each whole and with a tenth
+    QByteArray text;
+};
+
+// The workbook's cells of the same rows, prepared before any timing (in tomans, highlighted).
+const std::vector<PreparedCell>& preparedCells() {
+    static const std::vector<PreparedCell> cells = [] {
+        std::vector<PreparedCell> out;
+        const ReportRows rows = ReportRows::of(exportDeposits());
+        out.reserve(size_t(rows.size()) * size_t(exportColumns.size()));
+        for (int j = 0; j < rows.size(); ++j)
+            for (const QString& column : exportColumns) {
+                const std::optional<ReportValue> v = rows.at(j).columnValue(column);
+                PreparedCell cell;
+                if (const auto* amount = std::get_if<qint64>(&*v)) {
+                    cell.number = true;
+                    cell.value = double(*amount) / 10;
+                    cell.format = 1 + (*amount < 0 ? 0 : 2) + (*amount % 10 != 0 ? 1 : 0);
+                } else {
+                    const QString text = reportCellText(v, Currency::toman);
+                    const bool persian = std::any_of(text.begin(), text.end(), [](QChar c) {
+                        return c.direction() == QChar::DirAL || c.direction() == QChar::DirR;
+                    });
+                    cell.text = (persian ? toPersianDigits(text) : text).toUtf8();
+                }
+                out.push_back(std::move(cell));
+            }
+        return out;
+    }();
+    return cells;
+}
+
+// The same cells written straight through libxlsxwriter, in its constant-memory mode, with the same formats.
 void BM_BareXlsxWriter100k(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = dir.filePath(QStringLiteral("b.xlsx")).toLocal8Bit();
-    const QStringList columns{amount, name, date, month};
+    const std::vector<PreparedCell>& cells = preparedCells();
+    const int columnCount = int(exportColumns.size());
+    const int rows = int(cells.size()) / columnCount;
     for (auto _ : state) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         lxw_workbook* book = workbook_new_opt(path.constData(), &options);
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-        lxw_format* money = workbook_add_format(book);
-        format_set_num_format(money, "#,##0");
-        const ReportRows& rows = excelRows();
-        for (int j = 0; j < rows.size(); ++j) {
-            for (int i = 0; i < columns.size(); ++i) {
-                const std::optional<ReportValue> v = rows.at(j).columnValue(columns[i]);
-                if (const auto* n = std::get_if<qint64>(&*v))
-                    worksheet_write_number(sheet, j + 3, i, double(*n) / 10, money);
-                else
-                    worksheet_write_string(sheet, j + 3, i,
-                                           reportCellText(v, Currency::toman).toUtf8().constData(), nullptr);
+        worksheet_right_to_left(sheet);
+        lxw_format* formats[5];
+        for (int f = 0; f < 5; ++f) {
+            formats[f] = workbook_add_format(book);
+            format_set_font_name(formats[f], "Tahoma");
+            format_set_font_size(formats[f], 10);
+            format_set_align(formats[f], LXW_ALIGN_CENTER);
+            format_set_align(formats[f], LXW_ALIGN_VERTICAL_CENTER);
+            if (f > 0) {
+                format_set_bg_color(formats[f], f <= 2 ? 0xFFC7CE : 0xC6EFCE);
+                format_set_font_color(formats[f], f <= 2 ? 0x9C0000 : 0x006100);
+                format_set_num_format(formats[f], f % 2 == 1 ? "#,##0" : "#,##0.0");
             }
         }
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columnCount; ++i) {
+                const PreparedCell& cell = cells[size_t(j) * size_t(columnCount) + size_t(i)];
+                if (cell.number)
+                    worksheet_write_number(sheet, j + 3, i, cell.value, formats[cell.format]);
+                else
+                    worksheet_write_string(sheet, j + 3, i, cell.text.constData(), formats[0]);
+            }
         workbook_close(book);
     }
-    state.SetItemsProcessed(state.iterations() * excelRows().size());
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 ListReport pdfReport() {
@@ -109,8 +150,8 @@ ListReport pdfReport() {
     r.fundName = QStringLiteral("صندوق نمونه");
     r.title = QStringLiteral("واریزهای سپرده");
     r.fileSlug = QStringLiteral("variz");
-    r.columns = {amount, name, date, month};
-    r.rows = depositRows(5000);
+    r.columns = exportColumns;
+    r.rows = ReportRows::of(exportDeposits().mid(0, 5000));
     return r;
 }
 
@@ -121,9 +162,17 @@ void BM_ListReportPdf5000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 5000);
 }
 
-// The same texts drawn one per cell, 36 rows a page, with no layout model, shading, grid or totals.
+// The same texts, prepared beforehand, drawn one per cell, 36 rows a page, with no layout model, shading,
+// grid or totals.
 void BM_BareQPdfWriter5000(benchmark::State& state) {
     const ListReport report = pdfReport();
+    std::vector<QStringList> texts;
+    for (int i = 0; i < report.rows.size(); ++i) {
+        QStringList row{QString::number(i + 1)};
+        for (const QString& column : report.columns)
+            row << reportCellText(report.rows.at(i).columnValue(column), report.currency);
+        texts.push_back(row);
+    }
     const QFont font = loadReportFont(9);
     for (auto _ : state) {
         QByteArray bytes;
@@ -135,15 +184,14 @@ void BM_BareQPdfWriter5000(benchmark::State& state) {
         QPainter painter(&writer);
         painter.scale(4, 4);
         painter.setFont(font);
-        for (int i = 0; i < report.rows.size(); ++i) {
+        for (int i = 0; i < int(texts.size()); ++i) {
             if (i > 0 && i % 36 == 0)
                 writer.newPage();
             const double y = 70 + (i % 36) * 20.25;
-            painter.drawText(QRectF(520, y, 40, 20), Qt::AlignCenter, QString::number(i + 1));
-            for (int c = 0; c < report.columns.size(); ++c)
-                painter.drawText(
-                    QRectF(400 - c * 120, y, 118, 20), Qt::AlignCenter,
-                    reportCellText(report.rows.at(i).columnValue(report.columns[c]), report.currency));
+            const QStringList& row = texts[size_t(i)];
+            painter.drawText(QRectF(520, y, 40, 20), Qt::AlignCenter, row[0]);
+            for (int c = 1; c < row.size(); ++c)
+                painter.drawText(QRectF(400 - (c - 1) * 120, y, 118, 20), Qt::AlignCenter, row[c]);
         }
         painter.end();
         benchmark::DoNotOptimize(bytes);
@@ -169,9 +217,17 @@ std::pair<double, double> tenths(const std::vector<double>& ms) {
     return {first / double(n), last / double(n)};
 }
 
-// Every page into a shown list behind the progress dialog, as an export loads them: the time of each page.
-std::vector<double> kitFetchAll(bench::LargeDemoFund& large) {
+struct KitFetch {
+    std::vector<double> pageMs;
+    double totalMs = 0;
+    double worstLatencyMs = 0; // the longest the event loop kept a 5 ms timer waiting past its time
+};
+
+// Every page into a shown list behind the progress dialog, as an export loads them (the program's animation
+// times, so the progress is shown as often as in the program): the time of each page, and of the whole.
+KitFetch kitFetchAll(bench::LargeDemoFund& large) {
     test::KitWindow kit;
+    theme::motion::setAnimationScale(1);
     const FetchDepositPageUseCase fetch(large.deposits);
     const FundId fund = large.fundId();
     const DepositRowOptions options{Currency::rial, AccessLevel::readWrite};
@@ -182,19 +238,30 @@ std::vector<double> kitFetchAll(bench::LargeDemoFund& large) {
         [options](const DepositListItem& row, bool wide) { return depositRowContent(row, wide, options); });
     auto* list = new PagedList(model, {});
     kit.navigator->pushRoute(list);
+    KitFetch out;
     if (!bench::waitFor([&] { return !model->loading() && !model->items().isEmpty(); }))
-        return {};
-    std::vector<double> pageMs;
+        return out;
     QElapsedTimer page;
     page.start();
     QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] {
-        pageMs.push_back(page.nsecsElapsed() / 1e6);
+        out.pageMs.push_back(page.nsecsElapsed() / 1e6);
         page.restart();
     });
     // The expected total from the statistics, as an export gives it.
     const DepositStatistics statistics =
         test::runTask(GetDepositStatisticsUseCase(large.deposits)(fund, DepositFilter{}));
+    QTimer probe;
+    QElapsedTimer sinceTick;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        out.worstLatencyMs = std::max(out.worstLatencyMs, sinceTick.nsecsElapsed() / 1e6 - 5);
+        sinceTick.restart();
+    });
     bool done = false;
+    QElapsedTimer whole;
+    whole.start();
+    probe.start(5);
+    sinceTick.start();
     auto fetching = [](QPointer<PagedList> shown, int total, bool* finished) -> QCoro::Task<void> {
         auto all = fetchAllPagesWithProgress<DepositListItem, DepositCursor>(shown.data(), total);
         co_await std::move(all);
@@ -204,21 +271,43 @@ std::vector<double> kitFetchAll(bench::LargeDemoFund& large) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         bench::deleteLaterNow();
     }
-    return pageMs;
+    out.totalMs = whole.nsecsElapsed() / 1e6;
+    probe.stop();
+    theme::motion::setAnimationScale(0);
+    return out;
 }
 
-// The same pages by a bare loop of the page use case.
-std::vector<double> bareFetchAll(bench::LargeDemoFund& large) {
+// The addresses of every page, found beforehand through the page use case (untimed).
+std::vector<QUrl> pageAddresses(bench::LargeDemoFund& large) {
     const FetchDepositPageUseCase fetch(large.deposits);
-    std::vector<double> pageMs;
+    std::vector<QUrl> urls;
     std::optional<DepositCursor> cursor = firstDepositCursor(DepositSortItem::newest);
     while (cursor) {
-        QElapsedTimer page;
-        page.start();
+        urls.push_back(large.deposits->pageUrl(large.fundId(), DepositFilter{}, *cursor));
         DepositPage got = test::runTask(fetch(large.fundId(), DepositFilter{}, *cursor));
-        pageMs.push_back(page.nsecsElapsed() / 1e6);
         bench::deleteLaterNow();
         cursor = got.nextCursor;
+    }
+    return urls;
+}
+
+// The same pages by a bare loop: a GET of each address and a parse of its bytes, one after the other.
+std::vector<double> bareFetchAll(bench::LargeDemoFund& large, const std::vector<QUrl>& urls) {
+    QNetworkAccessManager network;
+    std::vector<double> pageMs;
+    pageMs.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", large.bearer);
+        QElapsedTimer page;
+        page.start();
+        QNetworkReply* reply = network.get(request);
+        bench::waitFor([&] { return reply->isFinished(); });
+        const QByteArray body = reply->readAll();
+        Json json = Json::parse(body.begin(), body.end());
+        benchmark::DoNotOptimize(json);
+        pageMs.push_back(page.nsecsElapsed() / 1e6);
+        reply->deleteLater();
     }
     return pageMs;
 }
@@ -230,17 +319,25 @@ void fetchAllPagesOfTheLargeFund() {
                     qPrintable(large.server.errorString()));
         return;
     }
-    const std::vector<double> bare = bareFetchAll(large);
-    const std::vector<double> kit = kitFetchAll(large);
+    const std::vector<QUrl> urls = pageAddresses(large);
+    const std::vector<double> bare = bareFetchAll(large, urls);
+    const KitFetch kit = kitFetchAll(large);
     const auto [bareFirst, bareLast] = tenths(bare);
-    const auto [kitFirst, kitLast] = tenths(kit);
-    std::printf("fetch all pages of 100,000 deposits: %zu pages (bare loop %zu)\n", kit.size() + 1,
+    const auto [kitFirst, kitLast] = tenths(kit.pageMs);
+    double bareTotal = 0;
+    for (double ms : bare)
+        bareTotal += ms;
+    std::printf("fetch all pages of 100,000 deposits: %zu pages (bare loop %zu)\n", kit.pageMs.size() + 1,
                 bare.size());
     std::printf("  ms per page, first tenth / last tenth: kit %.3f / %.3f (ratio %.2f), bare %.3f / %.3f "
                 "(ratio %.2f)\n",
                 kitFirst, kitLast, kitFirst > 0 ? kitLast / kitFirst : 0.0, bareFirst, bareLast,
                 bareFirst > 0 ? bareLast / bareFirst : 0.0);
-    std::printf("  kit / bare per page, last tenth: %.2f\n", bareLast > 0 ? kitLast / bareLast : 0.0);
+    // The bare loop fetched every page; the kit all but the first (loaded as the list opened).
+    const double kitPerPage = kit.totalMs / double(std::max<std::size_t>(kit.pageMs.size(), 1));
+    const double barePerPage = bareTotal / double(std::max<std::size_t>(bare.size(), 1));
+    bench::printGoal("export fetch-all, ms a page / bare GET+parse", kitPerPage, barePerPage, "ms", 1.5);
+    bench::printBound("export fetch-all, event loop's worst wait", kit.worstLatencyMs, 0, "ms", 100);
     large.device.reset();
     large.server.stop();
 }
@@ -251,7 +348,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+            times[name.substr(0, name.find('/'))] =
+                run.GetAdjustedCPUTime(); // CPU time: steadier than wall time on a shared machine
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -272,13 +370,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* floor, double goal) {
+    const auto ratio = [&](const char* what, const char* ours, const char* floor, double goal) {
         const auto a = reporter.times.find(ours), b = reporter.times.find(floor);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("%s / %s: %.2f (goal: within %.1f)\n", ours, floor, a->second / b->second, goal);
+        if (a != reporter.times.end() && b != reporter.times.end())
+            bench::printGoal(what, a->second, b->second, "ms", goal);
     };
-    ratio("BM_ExcelWorkbook100k", "BM_BareXlsxWriter100k", 1.2);
-    ratio("BM_ListReportPdf5000", "BM_BareQPdfWriter5000", 1.5);
+    ratio("Excel workbook, 100,000 deposits / bare", "BM_ExcelWorkbook100k", "BM_BareXlsxWriter100k", 1.1);
+    ratio("PDF list report, 5,000 deposits / bare", "BM_ListReportPdf5000", "BM_BareQPdfWriter5000", 1.5);
     if (fetchAll)
         fetchAllPagesOfTheLargeFund();
     benchmark::Shutdown();

@@ -14,18 +14,16 @@ constexpr std::size_t kLatest = 3; // the deposits and withdrawals that a member
 
 // The records of one fund in a ledger order, which holds the fund's records together.
 template <typename Record, typename Visit>
-void eachOfFund(const std::set<LedgerOrderKey>& order, const std::map<std::int64_t, Record>& records,
-                std::int64_t fundId, Visit visit) {
+void eachOfFund(const LedgerOrder<Record>& order, std::int64_t fundId, Visit visit) {
     for (auto it = order.lower_bound(LedgerOrderKey{fundId, std::string(), 0});
-         it != order.end() && std::get<0>(*it) == fundId; ++it)
-        if (const auto record = records.find(std::get<2>(*it)); record != records.end())
-            visit(record->second);
+         it != order.end() && std::get<0>(it->first) == fundId; ++it)
+        visit(*it->second);
 }
 
 FundFigures compute(const ServerState& state, std::int64_t fundId) {
     FundFigures f;
     const LedgerState& ledger = state.ledger;
-    eachOfFund(ledger.depositOrder, ledger.deposits, fundId, [&](const DepositRecord& d) {
+    eachOfFund(ledger.depositIndex.order, fundId, [&](const DepositRecord& d) {
         MemberFigures& m = f.members[d.memberId];
         AccountFigures& a = f.accounts[d.fundAccountId];
         std::vector<std::int64_t>& latest = d.amount >= 0 ? m.lastDeposits : m.lastWithdrawals;
@@ -44,7 +42,7 @@ FundFigures compute(const ServerState& state, std::int64_t fundId) {
     });
 
     std::map<std::int64_t, std::int64_t> feeOfLoan;
-    eachOfFund(ledger.incomeExpenseOrder, ledger.incomeExpenses, fundId, [&](const IncomeExpenseRecord& e) {
+    eachOfFund(ledger.incomeExpenseIndex.order, fundId, [&](const IncomeExpenseRecord& e) {
         AccountFigures& a = f.accounts[e.fundAccountId];
         if (e.type == kLoanFeeType) {
             a.contribution += e.amount;
@@ -59,7 +57,7 @@ FundFigures compute(const ServerState& state, std::int64_t fundId) {
         }
     });
 
-    eachOfFund(ledger.transferOrder, ledger.transfers, fundId, [&](const TransferRecord& t) {
+    eachOfFund(ledger.transferIndex.order, fundId, [&](const TransferRecord& t) {
         f.accounts[t.fromAccountId].transferFrom += t.amount;
         f.accounts[t.toAccountId].transferTo += t.amount;
     });

@@ -189,10 +189,111 @@ static bool likeFrom(const std::string& t, std::size_t ti, const std::string& p,
     return ti == t.size();
 }
 
+// The text as names are searched: U+200C and blanks left out, U+064A as U+06CC, U+0643 as U+06A9.
+static std::string searchForm(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == ' ')
+            continue;
+        if (c == 0xE2 && next == 0x80 && i + 2 < text.size() &&
+            static_cast<unsigned char>(text[i + 2]) == 0x8C) {
+            i += 2;
+            continue;
+        }
+        if (c == 0xD9 && next == 0x8A) {
+            out += "\xDB\x8C";
+            ++i;
+            continue;
+        }
+        if (c == 0xD9 && next == 0x83) {
+            out += "\xDA\xA9";
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 bool likeMatch(const std::string& text, const std::string& pattern) {
     if (pattern.size() > 400)
         return false;
-    return likeFrom(text, 0, pattern, 0);
+    return likeFrom(searchForm(text), 0, searchForm(pattern), 0);
+}
+
+namespace {
+
+// The UTF-16 code units of UTF-8 text; a malformed sequence gives U+FFFD.
+std::u16string utf16Units(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; ok && k < length; ++k) {
+            const unsigned char part = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            ok = (part & 0xC0) == 0x80;
+            code = (code << 6) | (part & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(length);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return out;
+}
+
+// Twice the sorting weight of a code unit, so that the half steps stay integers.
+int persianWeight(char16_t u) {
+    switch (u) {
+    case 0x0647:
+        return 0x0648 * 2; // ه after و
+    case 0x0648:
+        return 0x0647 * 2; // و before ه
+    case 0x067E:
+        return 1577 * 2; // پ between ب and ت
+    case 0x0686:
+        return 3161; // چ after ج
+    case 0x0698:
+        return 3173; // ژ after ز
+    case 0x06A9:
+        return 0x0643 * 2; // ک with ك
+    case 0x064A:
+        return 0x06CC * 2; // ي with ی
+    case 0x06AF:
+        return 3207; // گ after ک
+    default:
+        return int(u) * 2;
+    }
+}
+
+} // namespace
+
+std::u32string persianSortKey(const std::string& text) {
+    std::u32string out;
+    for (const char16_t u : utf16Units(text))
+        if (u != 0x200C) // the zero-width non-joiner takes no place in the order
+            out.push_back(static_cast<char32_t>(persianWeight(u)));
+    return out;
+}
+
+int comparePersian(const std::string& a, const std::string& b) {
+    return persianSortKey(a).compare(persianSortKey(b));
 }
 
 std::string randomToken(std::size_t length) {

@@ -64,8 +64,17 @@ bool isApiDate(const std::string& text);
 // 12:00 in Tehran (08:30 UTC, no daylight saving) of the Tehran day of the instant: a chosen date's time.
 std::int64_t tehranNoon(std::int64_t unixSeconds);
 
-// SQL LIKE matching with % and _ and backslash escapes, case-insensitive for ASCII.
+// SQL LIKE matching with % and _ and backslash escapes, case-insensitive for ASCII, and compared as the
+// client's member picker compares names: the Arabic kaf and yeh as the Persian ones, the zero-width
+// non-joiner ignored; blanks are ignored too, so that "علی اکبر" finds "علی‌اکبر".
 bool likeMatch(const std::string& text, const std::string& pattern);
+
+// Negative, zero or positive in Persian alphabetical order, the client's order of names: by UTF-16 code unit
+// with the Persian letters in their places (پ after ب, چ after ج, ژ after ز, گ after ک, و before ه), the
+// Arabic kaf and yeh with the Persian ones, the zero-width non-joiner ignored.
+int comparePersian(const std::string& a, const std::string& b);
+// The text's weights in that order: two texts compare as their keys do.
+std::u32string persianSortKey(const std::string& text);
 
 // Random text of the given length from [A-Za-z0-9].
 std::string randomToken(std::size_t length);

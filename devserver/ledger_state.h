@@ -61,52 +61,122 @@ struct TransferRecord {
     LedgerAudit audit;
 };
 
-// (fund id, the list's sort text, id): a record's place in the order of its list.
+// (owner, the list's sort text, id): a record's place in the order of its list among the records of one
+// owner (a fund, or in the member index a member).
 using LedgerOrderKey = std::tuple<std::int64_t, std::string, std::int64_t>;
+// Records in list order, each key with its record.
+template <typename Record> using LedgerOrder = std::map<LedgerOrderKey, const Record*>;
+// (fund, amount without its sign, id) and (fund, tracking code, id): what a filter finds without a walk.
+using LedgerAmountKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+using LedgerCodeKey = std::tuple<std::int64_t, std::string, std::int64_t>;
 
-// The records by id, and each list's order kept beside them, so that a page seeks to its cursor. Read the
-// maps freely; change records only through put and erase, which keep the orders.
+// The indexes of one kind of record: its list order and the look-ups by amount and tracking code.
+template <typename Record> struct LedgerIndex {
+    LedgerOrder<Record> order;
+    std::set<LedgerAmountKey> byAmount;
+    std::set<LedgerCodeKey> byCode;
+};
+
+// The records by id, and each list's order and look-ups kept beside them, so that a page seeks to its cursor
+// and a filter starts from the rows it can match. Read the maps freely; change records only through put and
+// erase, which keep the indexes.
 struct LedgerState {
     std::map<std::int64_t, DepositRecord> deposits;
     std::map<std::int64_t, IncomeExpenseRecord> incomeExpenses;
     std::map<std::int64_t, TransferRecord> transfers;
-    std::set<LedgerOrderKey> depositOrder;       // by paymentDate
-    std::set<LedgerOrderKey> incomeExpenseOrder; // by date
-    std::set<LedgerOrderKey> transferOrder;      // by date
+    LedgerIndex<DepositRecord> depositIndex;      // by paymentDate
+    LedgerOrder<DepositRecord> depositsByMember;  // (member, paymentDate, id)
+    LedgerOrder<DepositRecord> depositsByAccount; // (account, paymentDate, id)
+    LedgerOrder<DepositRecord> withdrawalOrder;   // the withdrawals alone, by paymentDate
+    // The deposits paying for months, in one order for each (fund, first month), each order with the last
+    // months of its rows; depositsByMonth holds them all, (the order's owner number, paymentDate, id).
+    struct MonthOrder {
+        std::int64_t owner = 0;
+        std::multiset<std::string> lastMonths;
+    };
+    std::map<std::pair<std::int64_t, std::string>, MonthOrder> depositMonths;
+    LedgerOrder<DepositRecord> depositsByMonth;
+    LedgerIndex<IncomeExpenseRecord> incomeExpenseIndex; // by date
+    LedgerIndex<TransferRecord> transferIndex;           // by date
 
-    void put(const DepositRecord& d) { store(deposits, depositOrder, d, d.paymentDate); }
-    void put(const IncomeExpenseRecord& e) { store(incomeExpenses, incomeExpenseOrder, e, e.date); }
-    void put(const TransferRecord& t) { store(transfers, transferOrder, t, t.date); }
-    void eraseDeposit(std::int64_t id) { drop(deposits, depositOrder, id, &DepositRecord::paymentDate); }
-    void eraseIncomeExpense(std::int64_t id) {
-        drop(incomeExpenses, incomeExpenseOrder, id, &IncomeExpenseRecord::date);
-    }
-    void eraseTransfer(std::int64_t id) { drop(transfers, transferOrder, id, &TransferRecord::date); }
+    void put(const DepositRecord& d) { store(deposits, d); }
+    void put(const IncomeExpenseRecord& e) { store(incomeExpenses, e); }
+    void put(const TransferRecord& t) { store(transfers, t); }
+    void eraseDeposit(std::int64_t id) { drop(deposits, id); }
+    void eraseIncomeExpense(std::int64_t id) { drop(incomeExpenses, id); }
+    void eraseTransfer(std::int64_t id) { drop(transfers, id); }
 
 private:
-    template <typename Record>
-    static void store(std::map<std::int64_t, Record>& records, std::set<LedgerOrderKey>& order,
-                      const Record& record, const std::string& sortText) {
+    template <typename Record> void store(std::map<std::int64_t, Record>& records, const Record& record) {
         auto [it, added] = records.try_emplace(record.id, record);
         if (!added) {
-            const Record& old = it->second;
-            order.erase(LedgerOrderKey{old.fundId, sortTextOf(old), old.id});
+            index(it->second, false);
             it->second = record;
         }
-        order.insert(LedgerOrderKey{record.fundId, sortText, record.id});
+        index(it->second, true);
     }
-    template <typename Record>
-    static void drop(std::map<std::int64_t, Record>& records, std::set<LedgerOrderKey>& order,
-                     std::int64_t id, std::string Record::*sortText) {
+    template <typename Record> void drop(std::map<std::int64_t, Record>& records, std::int64_t id) {
         const auto it = records.find(id);
         if (it == records.end())
             return;
-        order.erase(LedgerOrderKey{it->second.fundId, it->second.*sortText, id});
+        index(it->second, false);
         records.erase(it);
     }
-    static const std::string& sortTextOf(const DepositRecord& d) { return d.paymentDate; }
-    static const std::string& sortTextOf(const IncomeExpenseRecord& e) { return e.date; }
-    static const std::string& sortTextOf(const TransferRecord& t) { return t.date; }
+
+    template <typename Record>
+    static void common(LedgerIndex<Record>& index, const Record& r, const std::string& sortText,
+                       std::int64_t amount, bool add) {
+        const LedgerOrderKey key{r.fundId, sortText, r.id};
+        const LedgerAmountKey byAmount{r.fundId, amount < 0 ? -amount : amount, r.id};
+        if (add) {
+            index.order.emplace(key, &r);
+            index.byAmount.insert(byAmount);
+        } else {
+            index.order.erase(key);
+            index.byAmount.erase(byAmount);
+        }
+        if (r.trackingCode) {
+            const LedgerCodeKey byCode{r.fundId, *r.trackingCode, r.id};
+            if (add)
+                index.byCode.insert(byCode);
+            else
+                index.byCode.erase(byCode);
+        }
+    }
+    void index(const DepositRecord& d, bool add) {
+        common(depositIndex, d, d.paymentDate, d.amount, add);
+        const LedgerOrderKey byMember{d.memberId, d.paymentDate, d.id};
+        const LedgerOrderKey byAccount{d.fundAccountId, d.paymentDate, d.id};
+        const LedgerOrderKey withdrawal{d.fundId, d.paymentDate, d.id};
+        if (add) {
+            depositsByMember.emplace(byMember, &d);
+            depositsByAccount.emplace(byAccount, &d);
+            if (d.amount < 0)
+                withdrawalOrder.emplace(withdrawal, &d);
+        } else {
+            depositsByMember.erase(byMember);
+            depositsByAccount.erase(byAccount);
+            withdrawalOrder.erase(withdrawal);
+        }
+        if (d.forDate) {
+            MonthOrder& months = depositMonths[{d.fundId, d.forDate->first}];
+            if (months.owner == 0)
+                months.owner = static_cast<std::int64_t>(depositMonths.size());
+            const LedgerOrderKey byMonth{months.owner, d.paymentDate, d.id};
+            if (add) {
+                months.lastMonths.insert(d.forDate->second);
+                depositsByMonth.emplace(byMonth, &d);
+            } else if (const auto last = months.lastMonths.find(d.forDate->second);
+                       last != months.lastMonths.end()) {
+                months.lastMonths.erase(last);
+                depositsByMonth.erase(byMonth);
+            }
+        }
+    }
+    void index(const IncomeExpenseRecord& e, bool add) {
+        common(incomeExpenseIndex, e, e.date, e.amount, add);
+    }
+    void index(const TransferRecord& t, bool add) { common(transferIndex, t, t.date, t.amount, add); }
 };
 
 // The type word of a loan fee.

@@ -99,8 +99,8 @@ bool valueLess(const Json& a, const Json& b) {
         return a.is_null() && !b.is_null();
     if (a.is_number() && b.is_number())
         return a.get<std::int64_t>() < b.get<std::int64_t>();
-    if (a.is_string() && b.is_string())
-        return a.get<std::string>() < b.get<std::string>();
+    if (a.is_string() && b.is_string()) // names in Persian order, dates as their texts
+        return comparePersian(a.get_ref<const std::string&>(), b.get_ref<const std::string&>()) < 0;
     return a.type() < b.type();
 }
 
@@ -230,38 +230,51 @@ bool matchesSummaryFilter(const ServerState& state, const Member& member, const 
     return true;
 }
 
-Json memberSortRow(const Member& member, const MemberFigures& figures) {
-    const auto text = [&](const char* key) {
-        const auto it = member.profile.find(key);
-        return it != member.profile.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    Json out{
-        {"id", member.id},
-        {"profile", Json{{"lastName", text("lastName")}, {"firstName", text("firstName")}}},
-        {"statistics", Json{{"deposit", figures.depositBalance()}, {"loanBalance", figures.loanBalance()}}},
-        {"membershipNumber", member.membershipNumber},
-        {"membershipDate", member.membershipDate}};
-    if (member.withdrawalDate)
-        out["withdrawalDate"] = *member.withdrawalDate;
-    return out;
+namespace {
+
+// The member's value under a sort key's path, as its list row has it.
+Json sortValueOf(const Member& member, const MemberFigures& figures, const std::vector<std::string>& path) {
+    const std::string& field = path.front();
+    if (field == "profile")
+        return profileText(member, path.back().c_str());
+    if (field == "statistics")
+        return path.back() == "deposit" ? figures.depositBalance() : figures.loanBalance();
+    if (field == "membershipNumber")
+        return member.membershipNumber;
+    if (field == "membershipDate")
+        return member.membershipDate;
+    return member.withdrawalDate ? Json(*member.withdrawalDate) : Json();
 }
 
-Json memberPage(const std::vector<Json>& rows, const Json& cursor, std::size_t pageSize,
-                const std::function<Json(std::int64_t id)>& row) {
+} // namespace
+
+Json memberPage(const std::vector<const Member*>& members, const FundFigures& figures, const Json& cursor,
+                std::size_t pageSize, const std::function<Json(std::int64_t id)>& row) {
     const SortKey key = sortKeyOf(cursor);
     // Each row's sort value is taken once; the sort and the seek compare these.
+    // Texts compare by their Persian sort keys, taken once each.
     struct Entry {
         Json value;
         std::int64_t id = 0;
+        std::u32string text;
+    };
+    const auto entryOf = [](Json value, std::int64_t id) {
+        Entry e{std::move(value), id, {}};
+        if (e.value.is_string())
+            e.text = persianSortKey(e.value.get_ref<const std::string&>());
+        return e;
     };
     std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    for (const Json& r : rows)
-        entries.push_back(Entry{valueAt(r, key.path), r.value("id", std::int64_t{0})});
+    entries.reserve(members.size());
+    for (const Member* m : members)
+        entries.push_back(entryOf(sortValueOf(*m, figures.member(m->id), key.path), m->id));
+    const auto less = [](const Entry& a, const Entry& b) {
+        return a.value.is_string() && b.value.is_string() ? a.text < b.text : valueLess(a.value, b.value);
+    };
     auto before = [&](const Entry& a, const Entry& b) { // a comes before b in the chosen order
-        if (valueLess(a.value, b.value))
+        if (less(a, b))
             return !key.desc;
-        if (valueLess(b.value, a.value))
+        if (less(b, a))
             return key.desc;
         return key.desc ? a.id > b.id : a.id < b.id;
     };
@@ -272,7 +285,7 @@ Json memberPage(const std::vector<Json>& rows, const Json& cursor, std::size_t p
         if (!key.position["id"].is_number_integer())
             throw HttpError(400, "پارامتر cursor نامعتبر است.");
         // A row that stands where the last one handed out stood.
-        const Entry last{key.position.value("v", Json()), key.position["id"].get<std::int64_t>()};
+        const Entry last = entryOf(key.position.value("v", Json()), key.position["id"].get<std::int64_t>());
         first = std::upper_bound(entries.begin(), entries.end(), last,
                                  [&](const Entry& value, const Entry& e) { return before(value, e); });
     }

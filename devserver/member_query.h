@@ -20,14 +20,12 @@ bool matchesMemberFilter(const FundFigures& figures, const Member& member, const
 // The summary filter: leaderID, leader, withdrawn, hasUser.
 bool matchesSummaryFilter(const ServerState& state, const Member& member, const Json& filter);
 
-// The fields of a member's list row that the list sorts by, as the row has them, with its id.
-Json memberSortRow(const Member& member, const MemberFigures& figures);
-
 // One page of members in the cursor's order ({"profile":{"lastName":{…}}}, {"statistics":{"deposit":{…}}},
-// {"membershipNumber":{…}}, … with "desc"), ties broken by id: `rows` holds their sort rows, and only the
-// page's members are written in full, by `row` (given a member id). The position objects handed out are
-// {"v": last value, "id": last id}. 400 on a malformed cursor.
-Json memberPage(const std::vector<Json>& rows, const Json& cursor, std::size_t pageSize,
-                const std::function<Json(std::int64_t id)>& row);
+// {"membershipNumber":{…}}, … with "desc"; names in Persian order), ties broken by id: each member's sort
+// value is taken once from the member and its figures, and only the page's members are written in full, by
+// `row` (given a member id). The position objects handed out are {"v": last value, "id": last id}. 400 on a
+// malformed cursor.
+Json memberPage(const std::vector<const Member*>& members, const FundFigures& figures, const Json& cursor,
+                std::size_t pageSize, const std::function<Json(std::int64_t id)>& row);
 
 } // namespace pelvora::devserver

@@ -202,56 +202,59 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
             sendData(res, Json{{"installment", {{"id", i.id}}}}, 201);
         }));
 
-    server.Put(
-        item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            Installment& i = installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
-            if (!access.canWrite("l"))
-                throw forbidden();
-            const Json body = parseBody(req);
-            Installment updated = i;
-            readInstallment(requireObject(body, "installment"), updated);
-            // The signed changes of the following installments, checked before anything changes.
-            std::vector<std::pair<Installment*, std::int64_t>> changes;
-            if (body.contains("others") && !body["others"].is_null()) {
-                if (!body["others"].is_array())
-                    throw invalidField("others");
-                for (const Json& other : body["others"]) {
-                    const auto id = other.is_object() ? optInt(other, "id") : std::nullopt;
-                    const auto delta = other.is_object() ? optInt(other, "amount") : std::nullopt;
-                    auto it =
-                        id ? ctx.state.loans.installments.find(*id) : ctx.state.loans.installments.end();
-                    if (it == ctx.state.loans.installments.end() || it->second.loanId != i.loanId || !delta)
-                        throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
-                    if (it->second.amount + *delta < 0)
-                        throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "others"}});
-                    changes.emplace_back(&it->second, *delta);
-                }
-            }
-            std::optional<Installment> added;
-            if (body.contains("new") && body["new"].is_object()) {
-                Installment n;
-                readInstallment(body["new"], n);
-                n.paymentDate.reset();
-                added = n;
-            }
-            // Approving a request that names this installment.
-            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
-            touch(updated.audit, auth.user.id);
-            i = updated;
-            for (auto& [other, delta] : changes) {
-                other->amount += delta;
-                touch(other->audit, auth.user.id);
-            }
-            if (added) {
-                added->id = ctx.state.nextId("installment");
-                added->fundId = i.fundId;
-                added->loanId = i.loanId;
-                added->audit = newLoanAudit(auth.user.id);
-                ctx.state.loans.addInstallment(*added);
-            }
-            sendData(res, Json::object());
-        }));
+    server.Put(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   Installment& i =
+                       installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
+                   if (!access.canWrite("l"))
+                       throw forbidden();
+                   const Json body = parseBody(req);
+                   Installment updated = i;
+                   readInstallment(requireObject(body, "installment"), updated);
+                   // The signed changes of the following installments, checked before anything changes.
+                   std::vector<std::pair<Installment*, std::int64_t>> changes;
+                   if (body.contains("others") && !body["others"].is_null()) {
+                       if (!body["others"].is_array())
+                           throw invalidField("others");
+                       for (const Json& other : body["others"]) {
+                           if (!other.is_object())
+                               throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                           const auto id = optInt(other, "id");
+                           const auto delta = optInt(other, "amount");
+                           if (!id || !delta)
+                               throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                           auto it = ctx.state.loans.installments.find(*id);
+                           if (it == ctx.state.loans.installments.end() || it->second.loanId != i.loanId)
+                               throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                           if (it->second.amount + *delta < 0)
+                               throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "others"}});
+                           changes.emplace_back(&it->second, *delta);
+                       }
+                   }
+                   std::optional<Installment> added;
+                   if (body.contains("new") && body["new"].is_object()) {
+                       Installment n;
+                       readInstallment(body["new"], n);
+                       n.paymentDate.reset();
+                       added = n;
+                   }
+                   // Approving a request that names this installment.
+                   approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
+                   touch(updated.audit, auth.user.id);
+                   i = updated;
+                   for (auto& [other, delta] : changes) {
+                       other->amount += delta;
+                       touch(other->audit, auth.user.id);
+                   }
+                   if (added) {
+                       added->id = ctx.state.nextId("installment");
+                       added->fundId = i.fundId;
+                       added->loanId = i.loanId;
+                       added->audit = newLoanAudit(auth.user.id);
+                       ctx.state.loans.addInstallment(*added);
+                   }
+                   sendData(res, Json::object());
+               }));
 
     server.Put(item + "/payment",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {

@@ -1,8 +1,10 @@
 // The routes of deposits and withdrawals, income and expense, transfers.
 #include <algorithm>
-#include <functional>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
+#include "ledger_pages.h"
 #include "routes.h"
 
 namespace pelvora::devserver {
@@ -13,6 +15,8 @@ const char kEntryNotFound[] = "درآمد یا هزینه یافت نشد.";
 const char kTransferNotFound[] = "انتقال یافت نشد.";
 
 // ---- filters ----
+// Each filter is read once per request into typed values (400 when malformed); the rows are then tested
+// against those.
 
 // The filter's value of the key, or null when it is missing or null.
 const Json& filterValue(const Json& filters, const char* key) {
@@ -22,7 +26,7 @@ const Json& filterValue(const Json& filters, const char* key) {
 }
 
 // A [from, to] pair whose ends are null or of the checked kind.
-const Json& rangeOf(const Json& filters, const char* key, const std::function<bool(const Json&)>& endOk) {
+const Json& rangeOf(const Json& filters, const char* key, bool (*endOk)(const Json&)) {
     const Json& range = filterValue(filters, key);
     if (range.is_null())
         return range;
@@ -36,118 +40,145 @@ bool isDateText(const Json& v) {
     return v.is_string() && isApiDate(v.get<std::string>());
 }
 
+bool isWholeNumber(const Json& v) {
+    return v.is_number_integer();
+}
+
+std::optional<std::string> endText(const Json& end) {
+    return end.is_null() ? std::nullopt : std::optional(end.get<std::string>());
+}
+
 // A date text against an end: a plain-date end compares the value's day only.
 int compareDate(const std::string& value, const std::string& end) {
-    const std::string left = end.size() == 10 ? value.substr(0, 10) : value;
+    const std::string_view left =
+        end.size() == 10 ? std::string_view(value).substr(0, 10) : std::string_view(value);
     return left.compare(end);
 }
 
-bool dateInRange(const Json& filters, const char* key, const std::string& value) {
+std::optional<SortTextRange> dateFilter(const Json& filters, const char* key) {
     const Json& range = rangeOf(filters, key, isDateText);
     if (range.is_null())
-        return true;
-    if (!range[0].is_null() && compareDate(value, range[0].get<std::string>()) < 0)
-        return false;
-    return range[1].is_null() || compareDate(value, range[1].get<std::string>()) <= 0;
+        return std::nullopt;
+    return SortTextRange{endText(range[0]), endText(range[1])};
 }
 
-bool amountInRange(const Json& filters, const char* key, std::int64_t value) {
-    const Json& range = rangeOf(filters, key, [](const Json& v) { return v.is_number_integer(); });
+bool inDates(const std::optional<SortTextRange>& range, const std::string& value) {
+    if (!range)
+        return true;
+    if (range->from && compareDate(value, *range->from) < 0)
+        return false;
+    return !range->to || compareDate(value, *range->to) <= 0;
+}
+
+struct AmountBounds {
+    std::optional<std::int64_t> from, to;
+};
+
+std::optional<std::int64_t> amountEnd(const Json& v) {
+    return v.is_null() ? std::nullopt : std::optional(v.get<std::int64_t>());
+}
+
+std::optional<AmountBounds> amountFilter(const Json& filters, const char* key) {
+    const Json& range = rangeOf(filters, key, isWholeNumber);
     if (range.is_null())
-        return true;
-    if (!range[0].is_null() && value < range[0].get<std::int64_t>())
-        return false;
-    return range[1].is_null() || value <= range[1].get<std::int64_t>();
+        return std::nullopt;
+    return AmountBounds{amountEnd(range[0]), amountEnd(range[1])};
 }
 
-bool idMatches(const Json& filters, const char* key, std::int64_t id) {
+bool inAmounts(const std::optional<AmountBounds>& range, std::int64_t value) {
+    return !range || ((!range->from || value >= *range->from) && (!range->to || value <= *range->to));
+}
+
+std::optional<std::int64_t> idFilter(const Json& filters, const char* key) {
     const Json& value = filterValue(filters, key);
     if (value.is_null())
-        return true;
+        return std::nullopt;
     if (!value.is_number_integer())
         throw badFilter(key);
-    return value.get<std::int64_t>() == id;
+    return value.get<std::int64_t>();
 }
 
-bool idListed(const Json& filters, const char* key, std::int64_t id) {
+// A list of ids, sorted.
+std::optional<std::vector<std::int64_t>> idListFilter(const Json& filters, const char* key) {
     const Json& list = filterValue(filters, key);
     if (list.is_null())
-        return true;
+        return std::nullopt;
     if (!list.is_array())
         throw badFilter(key);
+    std::vector<std::int64_t> ids;
     for (const Json& v : list) {
         if (!v.is_number_integer())
             throw badFilter(key);
-        if (v.get<std::int64_t>() == id)
-            return true;
+        ids.push_back(v.get<std::int64_t>());
     }
-    return false;
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
-bool textMatches(const Json& filters, const char* key, const std::optional<std::string>& text) {
+bool listed(const std::optional<std::vector<std::int64_t>>& ids, std::int64_t id) {
+    return !ids || std::binary_search(ids->begin(), ids->end(), id);
+}
+
+std::optional<std::string> textFilter(const Json& filters, const char* key) {
     const Json& value = filterValue(filters, key);
     if (value.is_null())
-        return true;
+        return std::nullopt;
     if (!value.is_string())
         throw badFilter(key);
-    return text && *text == value.get<std::string>();
+    return value.get<std::string>();
+}
+
+bool sameText(const std::optional<std::string>& wanted, const std::optional<std::string>& text) {
+    return !wanted || (text && *text == *wanted);
 }
 
 std::int64_t absolute(std::int64_t v) {
     return v < 0 ? -v : v;
 }
 
-// ---- pages ----
+// The records of a fund that the filter's id, tracking code or amount range names, when that is at most
+// kFoundAtMost records; else none, and the list is walked in its order.
+constexpr std::size_t kFoundAtMost = 2000;
 
-// One page of a fund's ledger list, walked in its kept order from the cursor: only the rows of the page
-// (and one more, to know whether a next page exists) are matched and written.
-template <typename Record, typename Matches, typename Row>
-Json seekPage(const std::set<LedgerOrderKey>& order, const std::map<std::int64_t, Record>& records,
-              std::int64_t fundId, const Seek& seek, Matches matches, Row row, std::size_t pageSize = 20) {
-    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
-    // The first key past the fund's rows in either direction, and the key of the previous page's last row.
-    const LedgerOrderKey fundStart{fundId, std::string(), lowest};
-    const LedgerOrderKey fundEnd{fundId + 1, std::string(), lowest};
-    auto ascending = order.lower_bound(fundStart);
-    auto descending = order.lower_bound(fundEnd); // the rows before it, walked backwards
-    if (!seek.fromStart) {
-        // Null sorts before every text; a value of another kind after every text.
-        if (seek.value.is_string()) {
-            const LedgerOrderKey after{fundId, seek.value.get<std::string>(), seek.id};
-            ascending = order.upper_bound(after);
-            descending = order.lower_bound(after);
-        } else if (seek.value.is_null()) {
-            descending = ascending;
-        } else {
-            ascending = descending;
-        }
+template <typename Record>
+std::optional<std::vector<const Record*>>
+foundRecords(const std::map<std::int64_t, Record>& records, const LedgerIndex<Record>& index,
+             std::int64_t fundId, const std::optional<std::int64_t>& id,
+             const std::optional<std::string>& code, const std::optional<AmountBounds>& amount) {
+    std::vector<const Record*> out;
+    if (id) {
+        if (const auto it = records.find(*id); it != records.end() && it->second.fundId == fundId)
+            out.push_back(&it->second);
+        return out;
     }
-    Json items = Json::array();
-    Json next = nullptr;
-    const auto visit = [&](const LedgerOrderKey& key) { // false once the page is complete
-        const Record& record = records.at(std::get<2>(key));
-        if (!matches(record))
-            return true;
-        if (items.size() == pageSize) {
-            const Json& last = items.back();
-            next = cursorAfter(seek, last[seek.key], last["id"].get<std::int64_t>());
-            return false;
-        }
-        items.push_back(row(record));
-        return true;
-    };
-    if (seek.desc) {
-        for (auto it = descending; it != order.begin();) {
-            --it;
-            if (std::get<0>(*it) != fundId || !visit(*it))
-                break;
-        }
-    } else {
-        for (auto it = ascending; it != order.end() && std::get<0>(*it) == fundId; ++it)
-            if (!visit(*it))
-                break;
+    if (code) {
+        for (auto it = index.byCode.lower_bound(LedgerCodeKey{fundId, *code, 0});
+             it != index.byCode.end() && std::get<0>(*it) == fundId && std::get<1>(*it) == *code; ++it)
+            out.push_back(&records.at(std::get<2>(*it)));
+        return out;
     }
-    return Json{{"items", items}, {"nextCursor", next}};
+    if (amount) {
+        const std::int64_t from = amount->from.value_or(0);
+        const std::int64_t to = amount->to.value_or(std::numeric_limits<std::int64_t>::max());
+        for (auto it = index.byAmount.lower_bound(LedgerAmountKey{fundId, from, 0});
+             it != index.byAmount.end() && std::get<0>(*it) == fundId && std::get<1>(*it) <= to; ++it) {
+            if (out.size() == kFoundAtMost)
+                return std::nullopt;
+            out.push_back(&records.at(std::get<2>(*it)));
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+// The member and the members they lead, sorted.
+std::vector<std::int64_t> groupOf(const ServerState& state, std::int64_t leaderId) {
+    std::vector<std::int64_t> ids{leaderId};
+    for (const auto& [id, m] : state.members)
+        if (m.leaderId == leaderId)
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 // ---- shared wire parts ----
@@ -270,58 +301,134 @@ Json depositRow(const ServerState& state, const DepositRecord& d) {
     return out;
 }
 
-bool memberFilterMatches(const ServerState& state, const Json& filters, const DepositRecord& d) {
+// The members whose rows the filter's "member" selects (the member; with its own id as leaderID its group;
+// with another leaderID the member only while that member leads it), sorted; none for every member.
+std::optional<std::vector<std::int64_t>> depositMembers(const ServerState& state, const Json& filters) {
     const Json& member = filterValue(filters, "member");
     if (member.is_null())
-        return true;
+        return std::nullopt;
     if (!member.is_object() || !member.contains("id") || !member["id"].is_number_integer())
         throw badFilter("member");
     const std::int64_t m = member["id"].get<std::int64_t>();
     const Json& leader = member.contains("leaderID") ? member["leaderID"] : Json();
     if (leader.is_null())
-        return d.memberId == m;
+        return std::vector<std::int64_t>{m};
     if (!leader.is_number_integer())
         throw badFilter("member");
     const std::int64_t l = leader.get<std::int64_t>();
-    const auto rowLeader = leaderOf(state, d.memberId);
     if (l == m)
-        return d.memberId == m || rowLeader == m;
-    return d.memberId == m && rowLeader == l;
+        return groupOf(state, m);
+    return leaderOf(state, m) == l ? std::vector<std::int64_t>{m} : std::vector<std::int64_t>{};
 }
 
-// The row's months meet the filter's: its last month is not before the from month, its first not after the
-// to month. Months travel as the date of their first day, so the dates are compared.
-bool monthsMatch(const Json& filters, const DepositRecord& d) {
-    const Json& range = rangeOf(filters, "forDate", isDateText);
-    if (range.is_null())
-        return true;
-    if (!d.forDate)
-        return false;
-    if (!range[0].is_null() && compareDate(d.forDate->second, range[0].get<std::string>().substr(0, 10)) < 0)
-        return false;
-    return range[1].is_null() ||
-           compareDate(d.forDate->first, range[1].get<std::string>().substr(0, 10)) <= 0;
+// A deposit list's filter, read once, with the members the caller may see.
+struct DepositQuery {
+    std::optional<std::int64_t> id;
+    std::optional<std::vector<std::int64_t>> accounts;
+    std::optional<std::vector<std::int64_t>> members; // the filter's and the caller's group, intersected
+    std::optional<AmountBounds> amount;
+    std::optional<bool> withdrawal;
+    std::optional<SortTextRange> paymentDate;
+    std::optional<SortTextRange> months;
+    std::optional<std::string> trackingCode;
+
+    DepositQuery(const ServerState& state, const FundAccess& access, const Json& f) {
+        const Json& w = filterValue(f, "withdrawal");
+        if (!w.is_null() && !w.is_boolean())
+            throw badFilter("withdrawal");
+        if (w.is_boolean())
+            withdrawal = w.get<bool>();
+        id = idFilter(f, "id");
+        accounts = idListFilter(f, "fundAccountID");
+        members = depositMembers(state, f);
+        amount = amountFilter(f, "amount");
+        paymentDate = dateFilter(f, "paymentDate");
+        months = dateFilter(f, "forDate");
+        trackingCode = textFilter(f, "trackingCode");
+        // Without read access to the section, the caller sees the rows of their own group.
+        if (!access.canRead("d")) {
+            const std::vector<std::int64_t> group = groupOf(state, access.member.id);
+            if (!members) {
+                members = group;
+            } else {
+                std::vector<std::int64_t> both;
+                std::set_intersection(members->begin(), members->end(), group.begin(), group.end(),
+                                      std::back_inserter(both));
+                members = both;
+            }
+        }
+    }
+
+    // The row's months meet the filter's: its last month is not before the from month, its first not after
+    // the to month. Months travel as the date of their first day, so the dates are compared.
+    bool monthsMatch(const DepositRecord& d) const {
+        if (!months)
+            return true;
+        if (!d.forDate)
+            return false;
+        if (months->from && compareDate(d.forDate->second, months->from->substr(0, 10)) < 0)
+            return false;
+        return !months->to || compareDate(d.forDate->first, months->to->substr(0, 10)) <= 0;
+    }
+
+    bool matches(const DepositRecord& d) const {
+        if (withdrawal && (*withdrawal ? d.amount > 0 : d.amount < 0))
+            return false;
+        return (!id || d.id == *id) && listed(accounts, d.fundAccountId) && listed(members, d.memberId) &&
+               inAmounts(amount, absolute(d.amount)) && inDates(paymentDate, d.paymentDate) &&
+               monthsMatch(d) && sameText(trackingCode, d.trackingCode);
+    }
+
+    // The orders of the months whose deposits may meet the filter's months: a first month not after the
+    // range's end, and some last month not before its start.
+    void addMonthOrders(const LedgerState& ledger, std::int64_t fundId,
+                        LedgerSource<DepositRecord>& out) const {
+        const std::string start = months->from ? months->from->substr(0, 10) : std::string();
+        const std::string end = months->to ? months->to->substr(0, 10) + '\xff' : std::string();
+        for (auto it = ledger.depositMonths.lower_bound({fundId, std::string()});
+             it != ledger.depositMonths.end() && it->first.first == fundId; ++it) {
+            if (months->to && it->first.second > end)
+                break;
+            const auto& lastMonths = it->second.lastMonths;
+            if (!lastMonths.empty() && (!months->from || *lastMonths.rbegin() >= start))
+                out.orders.emplace_back(&ledger.depositsByMonth, it->second.owner);
+        }
+    }
+
+    // Where the rows come from: a look-up's few records, the orders of the members, of the months paid for or
+    // of the accounts, the withdrawals alone, or the fund's order; between the payment dates.
+    LedgerSource<DepositRecord> source(const ServerState& state, std::int64_t fundId) const {
+        const LedgerState& ledger = state.ledger;
+        LedgerSource<DepositRecord> out;
+        if (paymentDate)
+            out.range = *paymentDate;
+        out.found = foundRecords(ledger.deposits, ledger.depositIndex, fundId, id, trackingCode, amount);
+        if (out.found)
+            return out;
+        if (members) {
+            for (const std::int64_t m : *members)
+                out.orders.emplace_back(&ledger.depositsByMember, m);
+        } else if (months) {
+            addMonthOrders(ledger, fundId, out);
+        } else if (accounts) {
+            for (const std::int64_t a : *accounts)
+                out.orders.emplace_back(&ledger.depositsByAccount, a);
+        } else if (withdrawal == true) {
+            out.orders.emplace_back(&ledger.withdrawalOrder, fundId);
+        } else {
+            out.orders.emplace_back(&ledger.depositIndex.order, fundId);
+        }
+        return out;
+    }
+};
+
+const std::string& paymentDateOf(const DepositRecord& d) {
+    return d.paymentDate;
 }
 
-bool depositMatches(const ServerState& state, const Json& f, const DepositRecord& d) {
-    const Json& withdrawal = filterValue(f, "withdrawal");
-    if (!withdrawal.is_null() && !withdrawal.is_boolean())
-        throw badFilter("withdrawal");
-    if (withdrawal.is_boolean() && (withdrawal.get<bool>() ? d.amount > 0 : d.amount < 0))
-        return false;
-    return idMatches(f, "id", d.id) && idListed(f, "fundAccountID", d.fundAccountId) &&
-           memberFilterMatches(state, f, d) && amountInRange(f, "amount", absolute(d.amount)) &&
-           dateInRange(f, "paymentDate", d.paymentDate) && monthsMatch(f, d) &&
-           textMatches(f, "trackingCode", d.trackingCode);
-}
-
-std::vector<const DepositRecord*> depositsOf(const ServerState& state, std::int64_t fundId,
-                                             const Json& filters) {
-    std::vector<const DepositRecord*> out;
-    for (const auto& [id, d] : state.ledger.deposits)
-        if (d.fundId == fundId && depositMatches(state, filters, d))
-            out.push_back(&d);
-    return out;
+// Whether the caller may open the deposit: a reader of the section, or a member of the row's group.
+bool mayReadDeposit(const ServerState& state, const FundAccess& access, const DepositRecord& d) {
+    return access.canRead("d") || inCallersGroup(state, access, d.memberId);
 }
 
 void readDeposit(const ServerState& state, std::int64_t fundId, const Json& in, DepositRecord& d) {
@@ -355,23 +462,25 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
     server.Get(
         collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Json filters = queryFilters(req);
-            const auto matches = [&](const DepositRecord& d) {
-                return depositMatches(ctx.state, filters, d);
-            };
+            const DepositQuery query(ctx.state, access, queryFilters(req));
+            const auto matches = [&](const DepositRecord& d) { return query.matches(d); };
             const auto row = [&](const DepositRecord& d) { return depositRow(ctx.state, d); };
-            sendData(res, seekPage(ctx.state.ledger.depositOrder, ctx.state.ledger.deposits, access.fund.id,
-                                   seekOf(req, PageRequest{{"paymentDate"}}), matches, row));
+            sendData(res, ledgerPage(query.source(ctx.state, access.fund.id),
+                                     seekOf(req, PageRequest{{"paymentDate"}}), paymentDateOf, matches, row));
         }));
 
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const DepositQuery query(ctx.state, access, queryFilters(req));
                    std::int64_t count = 0, amount = 0;
-                   for (const DepositRecord* d : depositsOf(ctx.state, access.fund.id, queryFilters(req))) {
-                       ++count;
-                       amount += d->amount;
-                   }
+                   eachLedgerRow(
+                       query.source(ctx.state, access.fund.id), paymentDateOf,
+                       [&](const DepositRecord& d) { return query.matches(d); },
+                       [&](const DepositRecord& d) {
+                           ++count;
+                           amount += d.amount;
+                       });
                    sendData(res, statisticsOf(count, amount));
                }));
 
@@ -380,6 +489,8 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const DepositRecord& d =
                        depositIn(ctx.state, access.fund.id, pathId(req, 2, kDepositNotFound));
+                   if (!mayReadDeposit(ctx.state, access, d))
+                       throw forbidden();
                    Json out = depositJson(ctx.state, d);
                    writeNames(ctx.state, out, d.audit);
                    sendData(res, Json{{"deposit", out}});
@@ -487,53 +598,78 @@ Json entryRow(const ServerState& state, const IncomeExpenseRecord& e) {
     return out;
 }
 
-// The set of "کارمزد وام", "i" (untyped income) and "e" (expense); an untyped 0 passes.
-bool typeMatches(const Json& filters, const IncomeExpenseRecord& e) {
-    const Json& types = filterValue(filters, "type");
-    if (types.is_null())
-        return true;
-    if (!types.is_array())
-        throw badFilter("type");
-    std::string kind;
-    if (e.type == kLoanFeeType)
-        kind = kLoanFeeType;
-    else if (!e.type && e.amount > 0)
-        kind = "i";
-    else if (e.amount < 0)
-        kind = "e";
-    else
-        return true;
-    for (const Json& t : types) {
-        if (!t.is_string())
-            throw badFilter("type");
-        if (t.get<std::string>() == kind)
-            return true;
+// An income and expense list's filter, read once. Without read access to the section nothing is listed.
+struct EntryQuery {
+    bool readable = true;
+    std::optional<std::int64_t> id;
+    std::optional<std::vector<std::int64_t>> accounts;
+    std::optional<std::vector<std::string>> types; // "کارمزد وام", "i" (untyped income), "e" (expense)
+    std::optional<std::string> title;              // a LIKE pattern
+    std::optional<AmountBounds> amount;
+    std::optional<SortTextRange> date;
+    std::optional<std::string> trackingCode;
+
+    EntryQuery(const FundAccess& access, const Json& f) : readable(access.canRead("i")) {
+        id = idFilter(f, "id");
+        accounts = idListFilter(f, "fundAccountID");
+        if (const Json& t = filterValue(f, "type"); !t.is_null()) {
+            if (!t.is_array())
+                throw badFilter("type");
+            types.emplace();
+            for (const Json& v : t) {
+                if (!v.is_string())
+                    throw badFilter("type");
+                types->push_back(v.get<std::string>());
+            }
+        }
+        title = textFilter(f, "title");
+        amount = amountFilter(f, "amount");
+        date = dateFilter(f, "date");
+        trackingCode = textFilter(f, "trackingCode");
     }
-    return false;
-}
 
-bool titleMatches(const Json& filters, const IncomeExpenseRecord& e) {
-    const Json& pattern = filterValue(filters, "title");
-    if (pattern.is_null())
-        return true;
-    if (!pattern.is_string())
-        throw badFilter("title");
-    return e.title && likeMatch(*e.title, pattern.get<std::string>());
-}
+    // An untyped 0 passes any set of types.
+    bool typeMatches(const IncomeExpenseRecord& e) const {
+        if (!types)
+            return true;
+        std::string kind;
+        if (e.type == kLoanFeeType)
+            kind = kLoanFeeType;
+        else if (!e.type && e.amount > 0)
+            kind = "i";
+        else if (e.amount < 0)
+            kind = "e";
+        else
+            return true;
+        return std::find(types->begin(), types->end(), kind) != types->end();
+    }
 
-bool entryMatches(const Json& f, const IncomeExpenseRecord& e) {
-    return idMatches(f, "id", e.id) && idListed(f, "fundAccountID", e.fundAccountId) && typeMatches(f, e) &&
-           titleMatches(f, e) && amountInRange(f, "amount", absolute(e.amount)) &&
-           dateInRange(f, "date", e.date) && textMatches(f, "trackingCode", e.trackingCode);
-}
+    bool matches(const IncomeExpenseRecord& e) const {
+        return (!id || e.id == *id) && listed(accounts, e.fundAccountId) && typeMatches(e) &&
+               (!title || (e.title && likeMatch(*e.title, *title))) &&
+               inAmounts(amount, absolute(e.amount)) && inDates(date, e.date) &&
+               sameText(trackingCode, e.trackingCode);
+    }
 
-std::vector<const IncomeExpenseRecord*> entriesOf(const ServerState& state, std::int64_t fundId,
-                                                  const Json& filters) {
-    std::vector<const IncomeExpenseRecord*> out;
-    for (const auto& [id, e] : state.ledger.incomeExpenses)
-        if (e.fundId == fundId && entryMatches(filters, e))
-            out.push_back(&e);
-    return out;
+    LedgerSource<IncomeExpenseRecord> source(const ServerState& state, std::int64_t fundId) const {
+        const LedgerState& ledger = state.ledger;
+        LedgerSource<IncomeExpenseRecord> out;
+        if (!readable) {
+            out.found.emplace();
+            return out;
+        }
+        if (date)
+            out.range = *date;
+        out.found =
+            foundRecords(ledger.incomeExpenses, ledger.incomeExpenseIndex, fundId, id, trackingCode, amount);
+        if (!out.found)
+            out.orders.emplace_back(&ledger.incomeExpenseIndex.order, fundId);
+        return out;
+    }
+};
+
+const std::string& entryDateOf(const IncomeExpenseRecord& e) {
+    return e.date;
 }
 
 void readEntry(const ServerState& state, std::int64_t fundId, const Json& in, IncomeExpenseRecord& e) {
@@ -558,25 +694,28 @@ IncomeExpenseRecord& entryIn(ServerState& state, std::int64_t fundId, std::int64
 void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
     const std::string collection = R"(/v1/fund/(\d+)/incomeexpense)";
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Json filters = queryFilters(req);
-            const auto matches = [&](const IncomeExpenseRecord& e) { return entryMatches(filters, e); };
-            const auto row = [&](const IncomeExpenseRecord& e) { return entryRow(ctx.state, e); };
-            sendData(res, seekPage(ctx.state.ledger.incomeExpenseOrder, ctx.state.ledger.incomeExpenses,
-                                   access.fund.id, seekOf(req, PageRequest{{"date"}}), matches, row));
-        }));
+    server.Get(collection,
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const EntryQuery query(access, queryFilters(req));
+                   const auto matches = [&](const IncomeExpenseRecord& e) { return query.matches(e); };
+                   const auto row = [&](const IncomeExpenseRecord& e) { return entryRow(ctx.state, e); };
+                   sendData(res, ledgerPage(query.source(ctx.state, access.fund.id),
+                                            seekOf(req, PageRequest{{"date"}}), entryDateOf, matches, row));
+               }));
 
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const EntryQuery query(access, queryFilters(req));
                    std::int64_t count = 0, amount = 0;
-                   for (const IncomeExpenseRecord* e :
-                        entriesOf(ctx.state, access.fund.id, queryFilters(req))) {
-                       ++count;
-                       amount += e->amount;
-                   }
+                   eachLedgerRow(
+                       query.source(ctx.state, access.fund.id), entryDateOf,
+                       [&](const IncomeExpenseRecord& e) { return query.matches(e); },
+                       [&](const IncomeExpenseRecord& e) {
+                           ++count;
+                           amount += e.amount;
+                       });
                    sendData(res, statisticsOf(count, amount));
                }));
 
@@ -585,6 +724,8 @@ void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const IncomeExpenseRecord& e =
                        entryIn(ctx.state, access.fund.id, pathId(req, 2, kEntryNotFound));
+                   if (!access.canRead("i"))
+                       throw forbidden();
                    Json out = entryJson(e);
                    writeNames(ctx.state, out, e.audit);
                    const Json loan = loanRef(ctx.state, e);
@@ -658,19 +799,47 @@ Json transferRow(const ServerState& state, const TransferRecord& t) {
     return out;
 }
 
-bool transferMatches(const Json& f, const TransferRecord& t) {
-    return idMatches(f, "id", t.id) && idListed(f, "fundAccountFromID", t.fromAccountId) &&
-           idListed(f, "fundAccountToID", t.toAccountId) && amountInRange(f, "amount", t.amount) &&
-           dateInRange(f, "date", t.date) && textMatches(f, "trackingCode", t.trackingCode);
-}
+// A transfer list's filter, read once. Without read access to the section nothing is listed.
+struct TransferQuery {
+    bool readable = true;
+    std::optional<std::int64_t> id;
+    std::optional<std::vector<std::int64_t>> from, to;
+    std::optional<AmountBounds> amount;
+    std::optional<SortTextRange> date;
+    std::optional<std::string> trackingCode;
 
-std::vector<const TransferRecord*> transfersOf(const ServerState& state, std::int64_t fundId,
-                                               const Json& filters) {
-    std::vector<const TransferRecord*> out;
-    for (const auto& [id, t] : state.ledger.transfers)
-        if (t.fundId == fundId && transferMatches(filters, t))
-            out.push_back(&t);
-    return out;
+    TransferQuery(const FundAccess& access, const Json& f) : readable(access.canRead("t")) {
+        id = idFilter(f, "id");
+        from = idListFilter(f, "fundAccountFromID");
+        to = idListFilter(f, "fundAccountToID");
+        amount = amountFilter(f, "amount");
+        date = dateFilter(f, "date");
+        trackingCode = textFilter(f, "trackingCode");
+    }
+
+    bool matches(const TransferRecord& t) const {
+        return (!id || t.id == *id) && listed(from, t.fromAccountId) && listed(to, t.toAccountId) &&
+               inAmounts(amount, t.amount) && inDates(date, t.date) && sameText(trackingCode, t.trackingCode);
+    }
+
+    LedgerSource<TransferRecord> source(const ServerState& state, std::int64_t fundId) const {
+        const LedgerState& ledger = state.ledger;
+        LedgerSource<TransferRecord> out;
+        if (!readable) {
+            out.found.emplace();
+            return out;
+        }
+        if (date)
+            out.range = *date;
+        out.found = foundRecords(ledger.transfers, ledger.transferIndex, fundId, id, trackingCode, amount);
+        if (!out.found)
+            out.orders.emplace_back(&ledger.transferIndex.order, fundId);
+        return out;
+    }
+};
+
+const std::string& transferDateOf(const TransferRecord& t) {
+    return t.date;
 }
 
 void readTransfer(const ServerState& state, std::int64_t fundId, const Json& in, TransferRecord& t) {
@@ -694,24 +863,28 @@ TransferRecord& transferIn(ServerState& state, std::int64_t fundId, std::int64_t
 void registerTransfers(httplib::Server& server, Context& ctx) {
     const std::string collection = R"(/v1/fund/(\d+)/transfer)";
 
-    server.Get(collection,
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Json filters = queryFilters(req);
-                   const auto matches = [&](const TransferRecord& t) { return transferMatches(filters, t); };
-                   const auto row = [&](const TransferRecord& t) { return transferRow(ctx.state, t); };
-                   sendData(res, seekPage(ctx.state.ledger.transferOrder, ctx.state.ledger.transfers,
-                                          access.fund.id, seekOf(req, PageRequest{{"date"}}), matches, row));
-               }));
+    server.Get(
+        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            const TransferQuery query(access, queryFilters(req));
+            const auto matches = [&](const TransferRecord& t) { return query.matches(t); };
+            const auto row = [&](const TransferRecord& t) { return transferRow(ctx.state, t); };
+            sendData(res, ledgerPage(query.source(ctx.state, access.fund.id),
+                                     seekOf(req, PageRequest{{"date"}}), transferDateOf, matches, row));
+        }));
 
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const TransferQuery query(access, queryFilters(req));
                    std::int64_t count = 0, amount = 0;
-                   for (const TransferRecord* t : transfersOf(ctx.state, access.fund.id, queryFilters(req))) {
-                       ++count;
-                       amount += t->amount;
-                   }
+                   eachLedgerRow(
+                       query.source(ctx.state, access.fund.id), transferDateOf,
+                       [&](const TransferRecord& t) { return query.matches(t); },
+                       [&](const TransferRecord& t) {
+                           ++count;
+                           amount += t.amount;
+                       });
                    sendData(res, statisticsOf(count, amount));
                }));
 
@@ -720,6 +893,8 @@ void registerTransfers(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const TransferRecord& t =
                        transferIn(ctx.state, access.fund.id, pathId(req, 2, kTransferNotFound));
+                   if (!access.canRead("t"))
+                       throw forbidden();
                    Json out = transferJson(t);
                    writeNames(ctx.state, out, t.audit);
                    sendData(res, Json{{"transfer", out}});

@@ -446,24 +446,24 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                    sendData(res, Json{{"installmentCreated", created}});
                }));
 
-    server.Delete(
-        item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Loan loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-            if (!access.canWrite("l"))
-                throw forbidden();
-            for (auto it = ctx.state.loans.installments.begin(); it != ctx.state.loans.installments.end();)
-                it = it->second.loanId == loan.id ? ctx.state.loans.installments.erase(it) : std::next(it);
-            for (auto& [id, turn] : ctx.state.loans.turns)
-                if (turn.loanId == loan.id) {
-                    turn.loanId.reset();
-                    turn.status = kTurnWaiting;
-                }
-            if (loan.contributionId)
-                dropLoanFee(ctx.state, *loan.contributionId);
-            ctx.state.loans.loans.erase(loan.id);
-            sendData(res, Json::object());
-        }));
+    server.Delete(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                      const Loan loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
+                      if (!access.canWrite("l"))
+                          throw forbidden();
+                      // Through removeInstallment, which keeps the installments' index by loan.
+                      for (const Installment* i : scheduleOf(std::as_const(ctx.state), loan.id))
+                          ctx.state.loans.removeInstallment(i->id);
+                      for (auto& [id, turn] : ctx.state.loans.turns)
+                          if (turn.loanId == loan.id) {
+                              turn.loanId.reset();
+                              turn.status = kTurnWaiting;
+                          }
+                      if (loan.contributionId)
+                          dropLoanFee(ctx.state, *loan.contributionId);
+                      ctx.state.loans.loans.erase(loan.id);
+                      sendData(res, Json::object());
+                  }));
 
     server.Delete(item + "/contribution",
                   authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {

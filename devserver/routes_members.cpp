@@ -407,26 +407,27 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                    res.set_content(avatarImage(pathId(req, 1, kMemberNotFound)), "image/bmp");
                }));
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Json filter = queryFilters(req);
-            const Json cursor = parseCursor(req);
-            const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
-            std::vector<Json> rows;
-            for (const Member* member : visibleMembers(ctx, access))
-                if (matchesMemberFilter(figures, *member, filter))
-                    rows.push_back(memberSortRow(*member, figures.member(member->id)));
-            Json data = memberPage(rows, cursor, kPageSize, [&](std::int64_t id) {
-                return rowJson(ctx.state, ctx.state.members.at(id), figures.member(id));
-            });
-            if (req.get_header_value("Check-Profile-Access") == "t") {
-                const bool edits = access.canWrite("m") ||
-                                   (access.fund.memberProfileAccess && leadsGroup(ctx.state, access.member));
-                data["extra"] = Json{{"profileAccess", edits ? "w" : "r"}};
-            }
-            sendData(res, data);
-        }));
+    server.Get(collection,
+               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   const Json filter = queryFilters(req);
+                   const Json cursor = parseCursor(req);
+                   const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
+                   std::vector<const Member*> listed;
+                   for (const Member* member : visibleMembers(ctx, access))
+                       if (matchesMemberFilter(figures, *member, filter))
+                           listed.push_back(member);
+                   Json data = memberPage(listed, figures, cursor, kPageSize, [&](std::int64_t id) {
+                       return rowJson(ctx.state, ctx.state.members.at(id), figures.member(id));
+                   });
+                   if (req.get_header_value("Check-Profile-Access") == "t") {
+                       // What mayEditProfile accepts: with the fund's switch on, every member edits their own
+                       // profile (and those of the group they lead).
+                       const bool edits = access.canWrite("m") || access.fund.memberProfileAccess;
+                       data["extra"] = Json{{"profileAccess", edits ? "w" : "r"}};
+                   }
+                   sendData(res, data);
+               }));
 
     server.Get(
         collection + "/statistics",

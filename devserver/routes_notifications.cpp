@@ -131,8 +131,12 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const NotificationRecord& n =
                        notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   if (!access.canRead("n") && !liveDelivery(ctx.state.requests, n.id, auth.user.id))
+                   DeliveryRecord* d = liveDelivery(ctx.state.requests, n.id, auth.user.id);
+                   if (!access.canRead("n") && !d)
                        throw notFound(kNotificationNotFound);
+                   // Opening the details reads the notification, as its content does.
+                   if (d)
+                       markRead(*d);
                    Json out = Json::object();
                    Json creator = ctx.state.userName(n.createdBy);
                    if (!creator.is_null())

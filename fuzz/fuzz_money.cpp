@@ -1,5 +1,6 @@
 // Money texts: the field reader (FormatError is its refusal) and the money input formatter in rials and
-// tomans. An accepted rial edit shows exactly the number typed, within the maximum, and a caret inside it.
+// tomans, with the rules that refuse what the field cannot hold. An accepted rial edit shows exactly the
+// number typed, within the maximum, and a caret inside it.
 
 #include "fuzz_input.h"
 #include "text_edits.h"
@@ -36,6 +37,14 @@ PELVORA_FUZZ_TARGET(money) {
     const bool allowZero = (edit.flags & 2) != 0;
     const MoneyInputFormatter formatter =
         createMoneyInputFormatter(toman ? Currency::toman : Currency::rial, allowZero);
+    // An edit the field's rules take is formatted to an amount within the maximum.
+    const TextEditReading reading = formatter.readEdit(edit.previous, edit.next);
+    if (!reading.refusal) {
+        const TextEditValue taken = formatter.formatEdit(edit.previous, reading.edit);
+        if (taken != edit.previous && !taken.text.isEmpty() &&
+            (parseMoneyText(taken.text) < 0 || parseMoneyText(taken.text) > formatter.maximum()))
+            std::abort();
+    }
     const TextEditValue shown = formatter.formatEdit(edit.previous, edit.next);
     if (shown == edit.previous || shown.text.isEmpty())
         return 0;

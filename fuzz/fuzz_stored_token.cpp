@@ -22,7 +22,7 @@ void readToken(const QString& token) {
 PELVORA_FUZZ_TARGET(stored_token) {
     using namespace pelvora;
     const QByteArray stored = fuzz::bytesOf(data, size);
-    if (const std::optional<QString> token = SecureSessionStore::unscramble(stored))
+    if (const std::optional<QString> token = SecureSessionStore::deobfuscate(stored))
         readToken(*token);
     readToken(QString::fromUtf8(stored));
     return 0;

@@ -6,6 +6,8 @@ import base64
 import gzip
 import json
 import pathlib
+import struct
+import zlib
 
 CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
 
@@ -211,6 +213,107 @@ SEEDS = {
     "digits": [edit(0, 0, 4, "", "۱۲۳۴"), edit(3, 1, 2, "12", "1a2b3"), edit(1, 255, 255, "", "0009"),
                b"\x00\x00\x00" + "09121234567".encode(), utf16("-۱۲٬۳۴۵٫۶")],
 }
+
+
+def png(width, height, rows=None):
+    def chunk(kind, payload):
+        return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload))
+    raw = rows if rows is not None else b"".join(b"\x00" + b"\x80\x20\x40" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00"
+       b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+BMP = (b"BM" + struct.pack("<IHHI", 58, 0, 0, 54) + struct.pack("<IiiHHIIiiII", 40, 1, 1, 1, 24, 0, 4, 0, 0, 0, 0) +
+       b"\x10\x20\x30\x00")
+MIN, MAX = -2**63, 2**63 - 1
+EVIL = "\u202Eevil.exe"
+EVIL_NAME = {"firstName": "\u2066" + EVIL, "lastName": "\u202Bعلی\u202C"}
+# Records holding the ends of the int64 range and bidi controls, in every section's shape.
+EXTREME_REPLIES = [
+    page([{**DEPOSIT, "amount": MIN, "trackingCode": "\u202EAB12\u202C", "member": {"membershipNumber": MAX,
+                                                                                    "profile": EVIL_NAME}},
+          {**DEPOSIT, "id": 2, "amount": MAX}]),
+    reply({"deposit": {**DEPOSIT, "amount": MIN}, "incomeExpense": {**ENTRY, "amount": MIN},
+           "transfer": {**TRANSFER, "amount": MIN}}),
+    page([{**ENTRY, "amount": MIN, "title": EVIL}, {**ENTRY, "id": 5, "amount": MAX, "type": None}]),
+    page([{**TRANSFER, "amount": MIN}, {**TRANSFER, "id": 6, "amount": MAX}]),
+    page([{**LOAN, "amount": MAX, "balance": MIN, "nextInstallmentAmount": MIN, "member": {"membershipNumber": 1,
+                                                                                           "profile": EVIL_NAME}}]),
+    reply({"loan": {**LOAN, "amount": MIN, "installments": [{"id": 9, "amount": MIN, "dueDate": "2024-05-20"},
+                                                            {"id": 10, "amount": MAX, "dueDate": "2024-06-20"}]}}),
+    page([{**INSTALLMENT, "amount": MIN}, {**INSTALLMENT, "id": 10, "amount": MAX}]),
+    reply({"installment": {**INSTALLMENT, "amount": MIN}}),
+    page([{**TURN, "amount": MIN, "dateOrder": MIN}, {**TURN, "id": 3, "amount": MAX, "dateOrder": MAX}]),
+    reply({"loanTurn": {**TURN, "amount": MIN}}),
+    page([{**REQUESTS[0], "content": {**REQUESTS[0]["content"], "a": MIN,
+                                      "m": [REQUEST_MEMBER, {**REQUEST_MEMBER, "i": 4, "f": EVIL}]}},
+          {**REQUESTS[0], "id": 5, "content": {**REQUESTS[0]["content"], "a": MAX,
+                                                "m": [REQUEST_MEMBER, REQUEST_MEMBER, REQUEST_MEMBER]}},
+          {**REQUESTS[1], "content": {**REQUESTS[1]["content"], "a": MIN}},
+          {**REQUESTS[2], "content": {**REQUESTS[2]["content"], "a": MIN, "d": EVIL}}]),
+    reply({"contents": [{**REQUESTS[0]["content"], "a": MIN}, {**REQUESTS[1]["content"], "a": MIN},
+                        {**REQUESTS[2]["content"], "a": MAX}]}),
+    page([{**MEMBER_ROW, "profile": {**EVIL_NAME, "memberID": 11},
+           "statistics": {"deposit": MIN, "loanBalance": MAX, "deferredInstallmentCount": MIN,
+                          "lastDepositForDateTo": "2024-03-20"}},
+          {**MEMBER_ROW, "id": 12, "statistics": {"deposit": MAX, "loanBalance": MIN, "deferredInstallmentCount": 0}}],
+         NAME_CURSOR),
+    reply({"member": {**MEMBER_DETAILS, "profile": {**EVIL_NAME, "memberID": 9}, "membershipNumber": MAX,
+                      "lastDeposits": [{"amount": MIN, "paymentDate": "2024-03-20", "forDate": ["2024-03-20"]}],
+                      "lastWithdrawals": [{"amount": MAX, "paymentDate": "2024-03-20"}],
+                      "lastOrdinaryLoans": [{"amount": MIN, "balance": MAX, "lendingDate": "2024-03-20",
+                                             "nextInstallmentAmount": MIN}],
+                      **{k: v for k, v in MEMBER_STATISTICS.items() if k != "deposit"}, "deposit": MIN,
+                      "withdrawal": MAX}}),
+    reply({"fundAccounts": [{**ACCOUNT, "title": EVIL, "statistics": {k: MIN for k in STATISTICS}},
+                            {**ACCOUNT, "id": 6, "statistics": {k: MAX for k in STATISTICS}}]}),
+    page([{**NOTIFICATION, "title": EVIL, "content": "\u2067" + EVIL}], {"id": {"v": 1, "id": 1}}),
+    reply({"members": [{"id": 11, "membershipNumber": MAX, "firstName": EVIL, "lastName": "b", "avatarURL": "u"}]}),
+]
+SCREEN_READERS = [seed for target in SECTION_REPLIES.values() for seed in target] + \
+    REPLIES["fund_account_reply"] + REPLIES["member_reply"] + EXTREME_REPLIES
+SEEDS.update({
+    "list_rows": SCREEN_READERS,
+    "form_bodies": SCREEN_READERS,
+    "report_rows": SCREEN_READERS,
+    "report_files": EXTREME_REPLIES + [SECTION_REPLIES[t][0] for t in ("ledger_reply", "loan_reply",
+                                                                          "installment_reply", "loan_turn_reply",
+                                                                          "member_page_reply")],
+    "update_manifest": [b"application/json\n" + json.dumps({"windows": {"version": 57, "url": "https://e.org/p"}}).encode(),
+                        b"application/json; charset=windows-1256\n{\"windows\":{\"version\":2,\"url\":\"\xe1\xc7\"}}",
+                        b"\n{\"windows\":{\"version\":9223372036854775808}}", b"\n{\"windows\":{\"version\":-1,\"url\":5}}",
+                        b"text/plain; charset=nonesuch\n{}", b"\n[]", b"\n" + nested(1000), b""],
+    "push_payload": [b"request\n" + json.dumps({"type": "پیوستن", "status": "تایید شده", "fundID": 3},
+                                               ensure_ascii=False).encode() +
+                     b"\nfund\n" + json.dumps({**FUND, "member": MEMBER}, ensure_ascii=False).encode(),
+                     b"request\n" + json.dumps({"type": "پیوستن", "status": "رد شده", "fundID": MAX},
+                                               ensure_ascii=False).encode(),
+                     b"invite\n" + json.dumps({**REQUESTS[3], "fund": {**FUND, "name": EVIL}}, ensure_ascii=False).encode(),
+                     b"notification\n" + json.dumps({**NOTIFICATION, "title": EVIL}, ensure_ascii=False).encode(),
+                     b"notification\n[1]\ninvite\nnull\nrequest\n{\"type\":5}", b"request\n" + nested(1000)],
+    "preference_values": [prefs({"defaultFund": {"t": "text", "v": json.dumps({"id": 7, "name": EVIL}, ensure_ascii=False)},
+                                 "banks": {"t": "text", "v": json.dumps([{"id": 1, "name": "ملت", "logoURL": "u"}],
+                                                                        ensure_ascii=False)},
+                                 "sortDeposit": {"t": "int", "v": 3}, "sortMember": {"t": "int", "v": MIN},
+                                 "columnsDeposit": {"t": "texts", "v": ["مبلغ", "مبلغ", "نامعلوم", ""]},
+                                 "columnsMember": {"t": "texts", "v": []}, "currency": {"t": "int", "v": MAX},
+                                 "deferredDeposit7": {"t": "int", "v": 5}, "fund7Accounts": {"t": "texts", "v": ["x"]},
+                                 "turnHasDay": {"t": "bool", "v": False}}),
+                          prefs({"defaultFund": {"t": "text", "v": "{\"id\":18446744073709551616,\"name\":1}"},
+                                 "banks": {"t": "text", "v": "[{\"id\":\"x\"}]"}, "sortLoan": {"t": "text", "v": "1"}}),
+                          json.dumps({"id": 7, "name": "صندوق"}, ensure_ascii=False).encode(), b"{}", b""],
+    "server_image": [png(2, 2), png(48, 30), png(1, 1)[:-20], png(100000, 100000, rows=b""), GIF, GIF[:20], BMP,
+                     b"\x89PNG\r\n\x1a\n", b"<svg xmlns='http://www.w3.org/2000/svg'/>", b""],
+    "utf8_body": [b"application/json; charset=windows-1256\n{\"data\":{\"name\":\"\xe1\xc7\"}}",
+                  b"application/json; charset=\"utf-16le\"\n" + '{"data":{}}'.encode("utf-16-le"),
+                  b"application/json; charset=UTF-8\n" + reply({"x": 1}), b"text/plain; charset=nonesuch\n\xff\xfe",
+                  b"application/json; charset=iso-8859-1\n" + bytes(range(256)), reply({"user": USER})],
+    "mask_formatter": [edit(0, 0, 4, "", "6037"), edit(0, 255, 30, "6037 99", "6037 9912 3456 7890 12"),
+                       edit(1, 2, 26, "IR", "IR" + "1" * 30), edit(2, 3, 3, "##-#", "۱۲۳۴"),
+                       edit(3, 0, 0, "", "\u202E1234"), edit(0, 200, 200, "", "")],
+})
 
 
 # Inputs that once crashed a reader, kept under crashes/ and replayed with the corpus.

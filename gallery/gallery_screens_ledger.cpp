@@ -94,7 +94,7 @@ public:
         d.amount = 2'500'000;
         d.paymentDate = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
         d.forDate = DepositMonths{JalaliDate(1403, 1, 1), JalaliDate(1403, 3, 31)};
-        d.description = QStringLiteral("سپرده سه ماه اول سال");
+        d.description = QStringLiteral("سپرده سه ماه اول سال\nواریز از حساب مینا رضایی به حساب جاری ملت");
         d.audit.createdBy = 9;
         d.audit.createdAt = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
         d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};

@@ -187,7 +187,7 @@ void turnSearch(Navigator* navigator, AccessLevel turns) {
     showGalleryDialog(page, new LoanTurnSearchDialog(demoClaim(turns), filter));
 }
 
-enum class TurnFormDemo { day, month, paid, duplicate };
+enum class TurnFormDemo { day, month, paid, duplicate, readOnly };
 
 void turnForm(Navigator* navigator, TurnFormDemo demo) {
     registerFundScreenDemo();
@@ -197,13 +197,14 @@ void turnForm(Navigator* navigator, TurnFormDemo demo) {
                                   GetCurrencyUseCase(turnSettings()),
                                   [demo] { return demo != TurnFormDemo::month; }, demoLoanPicker()};
     LoanTurnFormRequest args{FundId(demoFund)};
-    if (demo == TurnFormDemo::paid) {
+    if (demo == TurnFormDemo::paid || demo == TurnFormDemo::readOnly) {
         args.turnId = 5;
         args.loansShown = true;
+        args.readOnly = demo == TurnFormDemo::readOnly;
     }
     navigator->pushRoute(new QWidget);
     auto* form = new LoanTurnFormScreen(useCases, args);
-    if (demo != TurnFormDemo::paid) {
+    if (!args.turnId) {
         form->applicantField()->applyPicked({makeMemberBrief(
             5, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")}, {1005, std::nullopt})});
         form->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
@@ -243,6 +244,8 @@ QList<GalleryState> loanTurnGalleryStates() {
          [](Navigator* n) { turnForm(n, F::paid); }},
         {"loan-turn-form-duplicate", QStringLiteral("نوبت تکراری"),
          [](Navigator* n) { turnForm(n, F::duplicate); }},
+        {"loan-turn-form-read-only", QStringLiteral("جزییات نوبت"),
+         [](Navigator* n) { turnForm(n, F::readOnly); }},
     };
 }
 

@@ -151,13 +151,40 @@ MemberListScreen* memberList(Navigator* navigator, MemberDemo demo, AccessLevel 
     return screen;
 }
 
-void withdrawnList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
+WithdrawnMemberListScreen* withdrawnList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
     auto repository = std::make_shared<DemoMemberList>(demo);
     WithdrawnMemberListUseCases useCases{
         demoServices(repository), GetWithdrawnMemberSortUseCase(repository->withdrawnMemberSortStore()),
         SetWithdrawnMemberSortUseCase(repository->withdrawnMemberSortStore(), demoSettings())};
-    navigator->pushRoute(
-        new WithdrawnMemberListScreen(useCases, demoRequest(level, DrawerMenuItem::withdrawnMembers)));
+    auto* screen =
+        new WithdrawnMemberListScreen(useCases, demoRequest(level, DrawerMenuItem::withdrawnMembers));
+    navigator->pushRoute(screen);
+    return screen;
+}
+
+// The row menu of the row at `index` of a list, opened once the rows are there (the third row is the
+// signed-in member's own).
+void openRowMenuLater(MemberListBase* screen, int index) {
+    QPointer<MemberListBase> guard(screen);
+    QTimer::singleShot(30, screen, [guard, index] {
+        if (guard)
+            guard->list()->rowDelegate()->actionsRequested(index);
+    });
+}
+
+// The signed-in member's own row with its details open, "بیشتر" under them.
+void ownRowOpen(Navigator* navigator, bool withdrawn) {
+    MemberListBase* screen =
+        withdrawn
+            ? static_cast<MemberListBase*>(withdrawnList(navigator, MemberDemo::content, AccessLevel::none))
+            : memberList(navigator, MemberDemo::content, AccessLevel::none);
+    QPointer<MemberListBase> guard(screen);
+    QTimer::singleShot(30, screen, [guard] {
+        if (!guard || !guard->model() || guard->rows().size() < 3)
+            return;
+        guard->list()->rowDelegate()->setExpanded(guard->model()->rowContent(2).key, true);
+        emit guard->list()->rowDelegate()->sizeHintChanged(guard->model()->index(2, 0));
+    });
 }
 
 // The row menu of the second row, opened once the rows are there.
@@ -194,10 +221,18 @@ QList<GalleryState> memberGalleryStates() {
          [](Navigator* n) { rowMenu(n, L::readWrite); }},
         {"member-list-row-menu-read", QStringLiteral("اعضا، منوی ردیف ناظر"),
          [](Navigator* n) { rowMenu(n, L::read); }},
+        {"member-list-row-menu-none", QStringLiteral("اعضای من، منوی ردیف خود عضو"),
+         [](Navigator* n) { openRowMenuLater(memberList(n, D::content, L::none), 2); }},
+        {"member-list-none-own-details", QStringLiteral("اعضای من، جزییات ردیف خود عضو"),
+         [](Navigator* n) { ownRowOpen(n, false); }},
         {"withdrawn-member-list-content", QStringLiteral("اعضای انصرافی"),
          [](Navigator* n) { withdrawnList(n, D::content, L::readWrite); }},
         {"withdrawn-member-list-none", QStringLiteral("اعضای انصرافی من"),
          [](Navigator* n) { withdrawnList(n, D::content, L::none); }},
+        {"withdrawn-member-list-row-menu-none", QStringLiteral("اعضای انصرافی من، منوی ردیف خود عضو"),
+         [](Navigator* n) { openRowMenuLater(withdrawnList(n, D::content, L::none), 2); }},
+        {"withdrawn-member-list-none-own-details", QStringLiteral("اعضای انصرافی من، جزییات ردیف خود عضو"),
+         [](Navigator* n) { ownRowOpen(n, true); }},
         {"withdrawn-member-list-empty", QStringLiteral("اعضای انصرافی، خالی"),
          [](Navigator* n) { withdrawnList(n, D::empty, L::readWrite); }},
         {"withdrawn-member-list-error", QStringLiteral("اعضای انصرافی، خطا"),

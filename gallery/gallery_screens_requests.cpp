@@ -174,7 +174,9 @@ TokenFundClaim demoClaim(bool manager) {
     return TokenFundClaim{demoFund, QString(), 3, demoPermissions(manager)};
 }
 
-void requestList(Navigator* navigator, bool manager, bool menu) {
+// The list; with `menu` the third row's menu opens, with `openRow` that row's details (the emergency loan's
+// pill after its amount).
+void requestList(Navigator* navigator, bool manager, bool menu, int openRow = -1) {
     registerFundScreenDemo();
     auto requests = demoRequests();
     RequestListUseCases useCases{
@@ -191,9 +193,16 @@ void requestList(Navigator* navigator, bool manager, bool menu) {
     request.userId = demoUser;
     auto* screen = new FundRequestListScreen(useCases, request);
     navigator->pushRoute(screen);
+    QPointer<FundRequestListScreen> guard(screen);
+    if (openRow >= 0)
+        QTimer::singleShot(30, screen, [guard, openRow] {
+            if (!guard || !guard->model() || guard->rows().size() <= openRow)
+                return;
+            guard->list()->rowDelegate()->setExpanded(guard->model()->rowContent(openRow).key, true);
+            emit guard->list()->rowDelegate()->sizeHintChanged(guard->model()->index(openRow, 0));
+        });
     if (!menu)
         return;
-    QPointer<FundRequestListScreen> guard(screen);
     QTimer::singleShot(30, screen, [guard] {
         if (guard)
             guard->list()->rowDelegate()->actionsRequested(2);
@@ -289,6 +298,8 @@ QList<GalleryState> requestGalleryStates() {
          [](Navigator* n) { requestList(n, false, false); }},
         {"request-list-menu", QStringLiteral("منوی درخواست"),
          [](Navigator* n) { requestList(n, true, true); }},
+        {"request-list-emergency-loan", QStringLiteral("درخواست وام اضطراری"),
+         [](Navigator* n) { requestList(n, true, false, 2); }},
         {"request-search", QStringLiteral("جست‌وجوی درخواست‌ها"),
          [](Navigator* n) { requestDialog(n, D::search); }},
         {"deposit-request-form-new", QStringLiteral("درخواست واریز"),

@@ -13,6 +13,7 @@
 #include "features/funds/dashboard/dashboard_screen.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
+#include "program_run.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -38,38 +39,8 @@ using namespace pelvora::test;
 
 namespace {
 
-constexpr int kRunWaitMs = 30000;
+constexpr int kRunWaitMs = ProgramRun::kWaitMs;
 constexpr char kRestartCode[] = "135790"; // six digits: the code field sends itself when full
-
-// One run of the program as main runs it: runAppStartup until the first screen is shown, then, once the user
-// closed the window, endAppRun.
-struct ProgramRun {
-    std::unique_ptr<RootApp> root;
-
-    bool finished = false;
-
-    bool start() {
-        auto starting = runAppStartup(root);
-        fireAndForget(std::move(starting), QStringLiteral("start-up"));
-        if (!spinUntil([this] { return root && root->firstScreen() && root->isVisible(); }, kRunWaitMs))
-            return false;
-        // Closing the window ends the application in the program; here the test goes on.
-        QObject::disconnect(root.get(), &RootApp::finished, qApp, nullptr);
-        QObject::connect(root.get(), &RootApp::finished, root.get(), [this] { finished = true; });
-        root->resize(1280, 800); // the fixed drawer
-        KitWindow::settle();
-        return true;
-    }
-    QWidget* top() const { return root->navigator()->top() ? root->navigator()->top()->content() : nullptr; }
-    // The user closes the window; the program then ends.
-    bool quit() {
-        root->close();
-        const bool closed = spinUntil([this] { return finished && root->state().disposed(); }, kRunWaitMs);
-        endAppRun(root);
-        KitWindow::settle();
-        return closed;
-    }
-};
 
 // The stored preferences, as the file in the data folder holds them; null when it cannot be read.
 nlohmann::json storedPreferences(const TempDataDir& dir) {

@@ -24,6 +24,7 @@
 #include "support/servers/loopback_server.h"
 #include "ui_kit/navigation/navigator.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -325,8 +326,14 @@ private slots:
         QVERIFY(!earlier.isNull());
         QCOMPARE(addTrustedCertificates(QList<QByteArray>{LoopbackServer::testCaPem()}), 1);
         const QSslConfiguration withEarlier = QSslConfiguration::defaultConfiguration();
+        // The bundled root, then a second certificate (the test server's).
         QList<QByteArray> pems = bundledCertificates();
-        QCOMPARE(pems.size(), 2);
+        QCOMPARE(pems.size(), 1);
+        QFile serverPem(QStringLiteral(PELVORA_TEST_DATA_DIR "/tls/server.pem"));
+        QVERIFY(serverPem.open(QIODevice::ReadOnly));
+        pems.append(serverPem.readAll());
+        const QSslCertificate second = QSslCertificate::fromData(pems.at(1)).value(0);
+        QVERIFY(!second.isNull());
         if (firstBroken)
             pems[0] =
                 QByteArrayLiteral("-----BEGIN CERTIFICATE-----\nnot base64\n-----END CERTIFICATE-----\n");
@@ -336,9 +343,7 @@ private slots:
 
         const QSslConfiguration after = QSslConfiguration::defaultConfiguration();
         const QList<QSslCertificate> trusted = after.caCertificates();
-        const QSslCertificate r3 = QSslCertificate::fromData(bundledCertificates().at(1)).value(0);
-        QVERIFY(!r3.isNull());
-        QCOMPARE(trusted.contains(r3), !secondBroken);
+        QCOMPARE(trusted.contains(second), !secondBroken);
         QVERIFY(trusted.contains(earlier));
         QCOMPARE(trusted.count(earlier), 1);
         QCOMPARE(after.peerVerifyMode(), before.peerVerifyMode());
@@ -347,9 +352,65 @@ private slots:
         // Start-up's way: merged on a worker thread, made the default on this one.
         QCOMPARE(runTask(addTrustedCertificatesInBackground(pems)), added);
         const QList<QSslCertificate> merged = QSslConfiguration::defaultConfiguration().caCertificates();
-        QCOMPARE(merged.contains(r3), !secondBroken);
+        QCOMPARE(merged.contains(second), !secondBroken);
         QVERIFY(merged.contains(earlier));
         QSslConfiguration::setDefaultConfiguration(before);
+    }
+
+    // The first size and the smallest, each cut to the room on the screen.
+    void windowSizesFitTheRoom_data() {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("large screen") << QSize(1920, 1040) << QSize(1024, 720) << QSize(640, 480);
+        QTest::newRow("scale 2 on 1280x800") << QSize(634, 370) << QSize(634, 370) << QSize(634, 370);
+        QTest::newRow("between the sizes") << QSize(900, 600) << QSize(900, 600) << QSize(640, 480);
+        QTest::newRow("narrow and tall") << QSize(600, 1000) << QSize(600, 720) << QSize(600, 480);
+        QTest::newRow("no room") << QSize(0, -4) << QSize(1, 1) << QSize(1, 1);
+    }
+    void windowSizesFitTheRoom() {
+        QFETCH(QSize, room);
+        QFETCH(QSize, first);
+        QFETCH(QSize, minimum);
+        const WindowSizes sizes = windowSizesFor(room);
+        QCOMPARE(sizes.first, first);
+        QCOMPARE(sizes.minimum, minimum);
+    }
+
+    // On a screen smaller than the first size (the offscreen one is 800×600) the window opens whole on it,
+    // its minimum met.
+    void windowOpensOnTheScreen() {
+        QWidget window;
+        applyWindowLimits(window);
+        const QRect available = window.screen()->availableGeometry();
+        QVERIFY2(available.width() < preferredWindowSize.width(),
+                 "the screen leaves less than the first size");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2 in %3 %4")
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        QVERIFY(window.minimumWidth() <= available.width() && window.minimumHeight() <= available.height());
+    }
+
+    // Every bundled certificate is in force and has more than 90 days left: the time to replace one.
+    void bundledCertificatesOutlastNinetyDays() {
+        const QList<QByteArray> pems = bundledCertificates();
+        QVERIFY(!pems.isEmpty());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const QByteArray& pem : pems) {
+            const QList<QSslCertificate> parsed = QSslCertificate::fromData(pem, QSsl::Pem);
+            QCOMPARE(parsed.size(), 1);
+            const QSslCertificate& certificate = parsed.first();
+            const QString name = certificate.subjectDisplayName();
+            QVERIFY2(certificate.effectiveDate() <= now, qPrintable(name));
+            QVERIFY2(
+                now.addDays(90) < certificate.expiryDate(),
+                qPrintable(name + QStringLiteral(" ends ") + certificate.expiryDate().toString(Qt::ISODate)));
+        }
     }
 
     void licenceTexts() {

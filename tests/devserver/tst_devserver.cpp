@@ -1,8 +1,12 @@
 // Runs the development server as a child process and drives a few flows over real HTTP.
 #include "support/servers/dev_server_process.h"
 
+#include "core/base/json_kit.h"
 #include "core/l10n/jalali_date.h"
+#include "core/l10n/validators.h"
+#include "model/members/member_filter.h"
 
+#include <QDateTime>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +16,9 @@
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
+
+#include <set>
+#include <tuple>
 
 using Json = nlohmann::ordered_json;
 using pelvora::GregorianDate;
@@ -867,6 +874,34 @@ private slots:
                 << QByteArray("deposit") << QByteArray("paymentDate") << QByteArray("{}") << desc;
             QTest::addRow("withdrawals%s", way) << QByteArray("deposit") << QByteArray("paymentDate")
                                                 << QByteArray(R"({"withdrawal":true})") << desc;
+            // Each filter of the deposit search: a look-up (amounts, tracking code), the orders of members or
+            // accounts, the fund's order up to an instant or from a plain date, months. The demo deposits lie
+            // in the months before today.
+            const QDate today = QDateTime::currentDateTimeUtc().date();
+            const auto day = [&](int back) {
+                return today.addDays(-back).toString(Qt::ISODate).toStdString();
+            };
+            const std::string until = Json{{"paymentDate", {nullptr, day(180) + "T20:29:59Z"}}}.dump();
+            const std::string from = Json{{"paymentDate", {day(270), nullptr}}}.dump();
+            const std::string months = Json{{"forDate", {day(300), day(120)}}}.dump();
+            const std::string several = Json{
+                {"member", {{"id", 3}, {"leaderID", 3}}},
+                {"paymentDate", {day(400), nullptr}},
+                {"amount", {1, 3000000}}}.dump();
+            const std::pair<const char*, std::string> depositFilters[] = {
+                {"a group", R"({"member":{"id":3,"leaderID":3}})"},
+                {"a member under their leader", R"({"member":{"id":10,"leaderID":2}})"},
+                {"amounts", R"({"amount":[1,3000000]})"},
+                {"a tracking code", R"({"trackingCode":"DP1100"})"},
+                {"accounts", R"({"fundAccountID":[3,2]})"},
+                {"until an instant", until},
+                {"from a day", from},
+                {"months", months},
+                {"several", several}};
+            for (const auto& [name, filter] : depositFilters)
+                QTest::addRow("deposits of %s%s", name, way)
+                    << QByteArray("deposit") << QByteArray("paymentDate") << QByteArray::fromStdString(filter)
+                    << desc;
             QTest::addRow("income and expense%s", way)
                 << QByteArray("incomeexpense") << QByteArray("date") << QByteArray("{}") << desc;
             QTest::addRow("transfers%s", way)
@@ -949,9 +984,16 @@ private slots:
         QVERIFY(count > 20);
         if (desc)
             std::reverse(rows.begin(), rows.end());
+        // Names in the client's Persian order (ک before ن), the other values as they compare.
+        const auto before = [](const Json& a, const Json& b) {
+            if (a.is_string() && b.is_string())
+                return pelvora::comparePersianText(QString::fromStdString(a.get<std::string>()),
+                                                   QString::fromStdString(b.get<std::string>())) < 0;
+            return a < b;
+        };
         for (std::size_t i = 1; i < rows.size(); ++i)
-            QVERIFY2(rows[i - 1].first < rows[i].first ||
-                         (rows[i - 1].first == rows[i].first && rows[i - 1].second < rows[i].second),
+            QVERIFY2(before(rows[i - 1].first, rows[i].first) ||
+                         (!before(rows[i].first, rows[i - 1].first) && rows[i - 1].second < rows[i].second),
                      rows[i].first.dump().c_str());
     }
 
@@ -1690,6 +1732,210 @@ private slots:
                 QVERIFY(a["lastInstallmentPaymentDate"].get<std::string>() >=
                         b["lastInstallmentPaymentDate"].get<std::string>());
         }
+    }
+
+    // Every row of a list, walked page by page from the cursor.
+    Json allRows(const QByteArray& token, const QByteArray& list, const Json& filters, Json cursor) {
+        Json rows = Json::array();
+        for (int pages = 0; !cursor.is_null() && pages < 500; ++pages) {
+            const Reply page =
+                send("GET",
+                     "/v1/fund/1/" + list + "?filters=" + jsonQuery(filters) + "&cursor=" + jsonQuery(cursor),
+                     token);
+            if (page.status != 200)
+                return nullptr;
+            for (const Json& row : page.body["data"]["items"])
+                rows.push_back(row);
+            cursor = page.body["data"]["nextCursor"];
+        }
+        return rows;
+    }
+
+    // A member without access to a section lists, and counts in its statistics, only the rows of their own
+    // group (the member and the members they lead), and nothing of the sections without members' rows; a
+    // manager lists more. The demo plain member has no access and leads one member.
+    void plainMemberSeesTheirGroup_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("cursor");
+        QTest::addColumn<QByteArray>("memberAt"); // the row's member id: "memberID", "loan" then "memberID"
+        QTest::newRow("deposits") << QByteArray("deposit") << QByteArray(R"({"paymentDate":{}})")
+                                  << QByteArray("memberID");
+        QTest::newRow("income and expense")
+            << QByteArray("incomeexpense") << QByteArray(R"({"date":{}})") << QByteArray();
+        QTest::newRow("transfers") << QByteArray("transfer") << QByteArray(R"({"date":{}})") << QByteArray();
+        QTest::newRow("loans") << QByteArray("loan") << QByteArray(R"({"lendingDate":{}})")
+                               << QByteArray("memberID");
+        QTest::newRow("installments")
+            << QByteArray("loan/installment") << QByteArray(R"({"unpaidDueDate":{}})") << QByteArray("loan");
+    }
+    void plainMemberSeesTheirGroup() {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, cursor);
+        QFETCH(QByteArray, memberAt);
+        const QByteArray member = signIn(kMemberMobile);
+        const QByteArray manager = signIn(kDemoMobile);
+        std::set<qint64> group;
+        const Json visible = send("GET", "/v1/fund/1/member/abstract", member).body["data"]["members"];
+        for (const Json& m : visible)
+            group.insert(m["id"].get<qint64>());
+        QCOMPARE(group.size(), std::size_t(2));
+
+        const auto memberOf = [&](const Json& row) {
+            return (memberAt == "loan" ? row["loan"]["memberID"] : row["memberID"]).get<qint64>();
+        };
+        const auto statistics = [&](const QByteArray& token) {
+            return send("GET", "/v1/fund/1/" + list + "/statistics?filters=%7B%7D", token)
+                .body["data"]["statistics"];
+        };
+        const Json mine = allRows(member, list, Json::object(), Json::parse(cursor.toStdString()));
+        const Json all = allRows(manager, list, Json::object(), Json::parse(cursor.toStdString()));
+        QVERIFY(mine.is_array() && all.is_array());
+        qint64 amount = 0;
+        for (const Json& row : mine) {
+            QVERIFY2(!memberAt.isEmpty() && group.count(memberOf(row)), row.dump().c_str());
+            amount += row["amount"].get<qint64>();
+        }
+        std::size_t ofGroup = 0;
+        for (const Json& row : all)
+            ofGroup += !memberAt.isEmpty() && group.count(memberOf(row));
+        QCOMPARE(mine.size(), ofGroup);
+        QVERIFY(all.size() > mine.size());
+        const Json counted = statistics(member);
+        QCOMPARE(counted["count"].get<qint64>(), qint64(mine.size()));
+        QCOMPARE(counted["amount"].get<qint64>(), amount);
+        QCOMPARE(statistics(manager)["count"].get<qint64>(), qint64(all.size()));
+        if (list == "deposit") {
+            QVERIFY(!mine.empty());
+            // One record outside the group is refused; one inside is read.
+            for (const Json& row : all)
+                if (!group.count(memberOf(row))) {
+                    QCOMPARE(send("GET", "/v1/fund/1/deposit/" + QByteArray::number(row["id"].get<qint64>()),
+                                  member)
+                                 .status,
+                             403);
+                    break;
+                }
+            QCOMPARE(
+                send("GET", "/v1/fund/1/deposit/" + QByteArray::number(mine[0]["id"].get<qint64>()), member)
+                    .status,
+                200);
+        }
+        if (memberAt.isEmpty()) // nothing of the section is shown, not even one record
+            QCOMPARE(send("GET", "/v1/fund/1/" + list + "/" + QByteArray::number(all[0]["id"].get<qint64>()),
+                          member)
+                         .status,
+                     403);
+    }
+
+    // The member list's profileAccess is what the profile save then answers: with the fund's switch on every
+    // member edits their own profile, with it off only writers of the members section.
+    void profileAccessIsWhatTheSaveAccepts_data() {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QByteArray>("permissions"); // empty: the demo plain member, who leads a group
+        QTest::addColumn<bool>("edits");
+        QTest::newRow("switch off, a group leader") << false << QByteArray() << false;
+        QTest::newRow("switch off, no group") << false << QByteArray("{}") << false;
+        QTest::newRow("switch on, a group leader") << true << QByteArray() << true;
+        QTest::newRow("switch on, no group") << true << QByteArray("{}") << true;
+        QTest::newRow("switch off, writes members") << false << QByteArray(R"({"m":"w"})") << true;
+    }
+    void profileAccessIsWhatTheSaveAccepts() {
+        QFETCH(bool, switchOn);
+        QFETCH(QByteArray, permissions);
+        QFETCH(bool, edits);
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto setSwitch = [&](bool on) {
+            return sendJson("PUT", "/v1/fund/1/variables", manager,
+                            Json{{"fundVariables", {{"memberProfileAccess", on}}}})
+                .status;
+        };
+        QCOMPARE(setSwitch(switchOn), 200);
+        qint64 memberId = 0;
+        QByteArray token;
+        if (permissions.isEmpty()) {
+            token = signIn(kMemberMobile);
+            const Json visible = send("GET", "/v1/fund/1/member/abstract", token).body["data"]["members"];
+            for (const Json& m : visible)
+                if (m["membershipNumber"] == 2)
+                    memberId = m["id"].get<qint64>();
+        } else {
+            std::tie(memberId, token) = newMemberUser(Json::parse(permissions.toStdString()));
+        }
+        QNetworkRequest request(QUrl(QString::fromUtf8(base_ + "/v1/fund/1/member?filters=%7B%7D")));
+        request.setRawHeader("Authorization", "Bearer " + token);
+        request.setRawHeader("Check-Profile-Access", "t");
+        QNetworkReply* reply = network_.get(request);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        const Json page = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        QCOMPARE(page["data"]["extra"]["profileAccess"].get<std::string>(), std::string(edits ? "w" : "r"));
+
+        const Json own = send("GET", "/v1/fund/1/member/" + QByteArray::number(memberId), token)
+                             .body["data"]["member"]["profile"];
+        Json profile{{"firstName", own["firstName"]}, {"lastName", own["lastName"]}};
+        const int saved = sendJson("PUT", "/v1/fund/1/member/" + QByteArray::number(memberId) + "/profile",
+                                   token, Json{{"member", {{"profile", profile}}}})
+                              .status;
+        QCOMPARE(saved, edits ? 200 : 403);
+        QCOMPARE(setSwitch(false), 200);
+    }
+
+    // Opening a notification's details reads it: the fund's and the inbox's unread counts go down once.
+    void notificationDetailsReadIt() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const QByteArray member = signIn(kMemberMobile);
+        const auto unread = [&] {
+            return std::make_pair(
+                send("GET", "/v1/fund/1/notification/statistics", member)
+                    .body["data"]["statistics"]["unreadCount"]
+                    .get<int>(),
+                send("GET", "/v1/recipient/notification/unread", member).body["data"]["count"].get<int>());
+        };
+        const Reply created =
+            sendJson("POST", "/v1/fund/1/notification", manager,
+                     Json{{"notification",
+                           {{"title", "جزئیات"}, {"content", "متن"}, {"priority", "بالا"}, {"push", true}}}});
+        QCOMPARE(created.status, 201);
+        const QByteArray one = "/v1/fund/1/notification/" +
+                               QByteArray::number(created.body["data"]["notification"]["id"].get<qint64>());
+        const auto before = unread();
+        QCOMPARE(send("GET", one, member).status, 200);
+        QCOMPARE(unread(), std::make_pair(before.first - 1, before.second - 1));
+        QCOMPARE(send("GET", one, member).status, 200);
+        QCOMPARE(unread(), std::make_pair(before.first - 1, before.second - 1));
+        QCOMPARE(send("DELETE", one, manager).status, 200);
+    }
+
+    // A name search compares as the member picker does: the zero-width non-joiner, blanks and the Arabic
+    // forms of kaf and yeh make no difference. The filter goes through the program's writer.
+    void nameSearchAsThePicker_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("with a blank") << QStringLiteral("علی اکبر") << true;
+        QTest::newRow("with the non-joiner") << QStringLiteral("علی\u200Cاکبر") << true;
+        QTest::newRow("joined") << QStringLiteral("علیاکبر") << true;
+        QTest::newRow("Arabic yeh") << QStringLiteral("علي اكبر") << true;
+        QTest::newRow("part") << QStringLiteral("اکبر") << true;
+        QTest::newRow("another name") << QStringLiteral("علی اصغر") << false;
+    }
+    void nameSearchAsThePicker() {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        const QByteArray token = signIn(kDemoMobile);
+        Json body = memberBody(Json::object(), 0);
+        body["member"]["profile"] = {{"firstName", "علی\u200Cاکبر"}, {"lastName", "پیروزی"}};
+        const Reply saved = sendJson("POST", "/v1/fund/1/member", token, body);
+        QCOMPARE(saved.status, 201);
+        const qint64 id = saved.body["data"]["member"]["id"].get<qint64>();
+        const pelvora::MemberFilter filter =
+            pelvora::makeMemberFilter(false, {.profile = pelvora::MemberProfileFilter{
+                                                  .firstName = typed, .lastName = QStringLiteral("پیروز")}});
+        bool listed = false;
+        for (const Json& row : allRows(token, "member", pelvora::toJson(filter), Json::object()))
+            listed = listed || row["id"] == id;
+        QCOMPARE(listed, found);
+        QCOMPARE(send("DELETE", "/v1/fund/1/member/" + QByteArray::number(id), token).status, 200);
     }
 };
 

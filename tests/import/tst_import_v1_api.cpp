@@ -104,7 +104,7 @@ QList<Part> partsOf(const QByteArray& request) {
 
 struct Client {
     Client(const QUrl& apiBase, const QUrl& importBase, int transferTimeoutMs = 5000) {
-        tokens->stored = SecureSessionStore::scramble(token);
+        tokens->stored = SecureSessionStore::obfuscate(token);
         ApiTiming timing;
         timing.headTimeoutMs = 5000;
         timing.transferTimeoutMs = transferTimeoutMs;

@@ -4,15 +4,20 @@
 // bank chosen in the drop-down, is stored with Latin digits and its IBAN without "IR"; its edit and its
 // delete through the card menu; the delete of an account that holds records is refused with the server's
 // message and the card stays; a card tapped out of the selection takes its figures out of the totals, and
-// the selection survives a new tab.
+// the selection survives a new tab. The dashboard's "چاپ" prints the accounts report through Qt's print
+// dialog to a PDF that names the bank of every selected account.
 #include "api/funds/bank_api.h"
 #include "api/funds/fund_account_api.h"
 #include "api/ledger/deposit_api.h"
+#include "api/members/member_api.h"
 #include "core/base/di_container.h"
+#include "features/funds/dashboard/dashboard_screen.h"
 #include "features/ledger/accounts/fund_account_form_screen.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
 #include "features/ledger/accounts/fund_account_texts.h"
 #include "features/lists/list_action_dialog.h"
+#include "reports/pdf/accounts_report.h"
+#include "reports/viewer/report_viewer_screen.h"
 #include "support/harness/fund_account_services.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/row_menus.h"
@@ -20,12 +25,16 @@
 #include "support/harness/shown_rows.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
+#include "support/reports/pdf_tools.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
+#include "ui_kit/lists/list_texts.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -236,6 +245,51 @@ private slots:
         QCOMPARE(selectedAccountIds(*again->accounts()), chosen);
         QVERIFY(!again->card(0)->isSelected());
         QCOMPARE(again->totals(), computeTotals(rest));
+    }
+
+    void accountsReportNamesEveryBank() {
+        KitWindow kit;
+        registerFundAccountServices(accounts_);
+        putService<BankRepository>(banks_);
+        putService<MemberRepository>(
+            std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs));
+        putService(std::make_shared<AccountsReportEntry>(
+            AccountsReportEntry{[](const QString& fundName, const QList<FundAccount>& accounts) {
+                return makeAccountsReportPage(AccountsReport{Currency::rial, fundName, accounts});
+            }}));
+        const QList<Bank> banks = runTask(banks_->getBanks());
+        const auto bankName = [&](qint64 id) {
+            for (const Bank& bank : banks)
+                if (bank.id == id)
+                    return bank.name;
+            return QString();
+        };
+
+        TokenFundClaim claim{fund_->id, QString(), fund_->member.id, fund_->member.permissions};
+        auto* screen = new DashboardScreen(DashboardUseCases::fromContainer(), claim, fund_, false, {});
+        kit.navigator->pushRoute(screen);
+        FundAccountListScreen* tab = nullptr;
+        QVERIFY(spinUntil([&] { return (tab = screen->findChild<FundAccountListScreen*>()) != nullptr; }));
+        QVERIFY(loaded(tab));
+        QStringList expected;
+        for (const FundAccount& account : *tab->accounts())
+            if (account.selected && account.bankID)
+                expected.append(bankName(*account.bankID));
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(!expected.contains(QString()));
+
+        QVERIFY(clickShown(screen, list_texts::print));
+        auto* viewer = waitForShown([&] { return kit.window->findChild<ReportViewerScreen*>(); }, 15000);
+        QVERIFY(viewer);
+        QVERIFY(spinUntil([&] { return !viewer->busy() && viewer->pageCount() > 0; }, 30000));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pelvora_hesab.pdf"));
+        QVERIFY(clickShown(viewer, list_texts::print));
+        QVERIFY(answerPrintDialogToFile(path));
+        QVERIFY(spinUntil([&] { return !viewer->busy() && QFileInfo(path).size() > 0; }, 30000));
+        const QString text = pdfText(readFileBytes(path));
+        for (const QString& name : expected)
+            QVERIFY2(pdfTextHolds(text, name), qPrintable(name + QStringLiteral(" not in: ") + text));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "api/ledger/transfer_use_cases.h"
 #include "api/requests/request_api.h"
 #include "core/l10n/date_text.h"
+#include "model/lists/date_rules.h"
 #include "model/requests/request_contents.h"
 #include "model/requests/request_words.h"
 #include "support/harness/record_metatypes.h"
@@ -206,6 +207,8 @@ void TestLedgerIntegration::listsPageToTheirEndBothWays() {
         QVERIFY(!isAfterDate(newestDates[i], newestDates[i - 1]));
 }
 
+// The filters as the search dialogs send them: days as the instants of their first and last second, months as
+// the plain date of their first day.
 void TestLedgerIntegration::depositFilters_data() {
     QTest::addColumn<DepositFilter>("filter");
     const auto with = [](auto set) {
@@ -222,12 +225,12 @@ void TestLedgerIntegration::depositFilters_data() {
     QTest::newRow("amount") << with([](DepositFilter& f) { f.amount = MoneyRange{2500000, std::nullopt}; });
     QTest::newRow("withdrawal: withdrawals") << with([](DepositFilter& f) { f.includeWithdrawals = true; });
     QTest::newRow("withdrawal: deposits") << with([](DepositFilter& f) { f.includeDeposits = true; });
-    QTest::newRow("paymentDate") << with([](DepositFilter& f) {
-        f.paymentDate = DateRange{std::nullopt, noon(jalaliToday().withDay(1))};
-    });
+    QTest::newRow("paymentDate") << with(
+        [](DepositFilter& f) { f.paymentDate = daySearchRange(std::nullopt, jalaliToday().withDay(1)); });
     QTest::newRow("forDate") << with([](DepositFilter& f) {
         const JalaliDate month = jalaliToday().withDay(1).withoutTime();
-        f.forDate = DateRange{month.withMonth(month.month() > 3 ? month.month() - 3 : 1), std::nullopt};
+        f.forDate =
+            monthSearchRange(month.withMonth(month.month() > 3 ? month.month() - 3 : 1), std::nullopt);
     });
     QTest::newRow("trackingCode") << with(
         [](DepositFilter& f) { f.trackingCode = QStringLiteral("DP1100"); });
@@ -261,7 +264,7 @@ void TestLedgerIntegration::incomeExpenseFilters_data() {
     QTest::newRow("title") << makeIncomeExpenseFilter({.title = QStringLiteral("اجاره")});
     QTest::newRow("amount") << makeIncomeExpenseFilter({.amount = MoneyRange{100000, 400000}});
     QTest::newRow("date") << makeIncomeExpenseFilter(
-        {.date = DateRange{JalaliDate(1404, 6, 1), std::nullopt}});
+        {.date = daySearchRange(JalaliDate(1404, 6, 1), std::nullopt)});
     QTest::newRow("trackingCode") << makeIncomeExpenseFilter({.trackingCode = QStringLiteral("GF-2040")});
 }
 
@@ -293,9 +296,8 @@ void TestLedgerIntegration::transferFilters_data() {
         f.fundAccountsTo = QList<FundAccountRef>{accounts_[2], accounts_[0]};
     });
     QTest::newRow("amount") << with([](TransferFilter& f) { f.amount = MoneyRange{std::nullopt, 1000000}; });
-    QTest::newRow("date") << with([](TransferFilter& f) {
-        f.date = DateRange{JalaliDate(1404, 3, 1), JalaliDate(1404, 8, 30)};
-    });
+    QTest::newRow("date") << with(
+        [](TransferFilter& f) { f.date = daySearchRange(JalaliDate(1404, 3, 1), JalaliDate(1404, 8, 30)); });
     QTest::newRow("trackingCode") << with([](TransferFilter& f) { f.trackingCode = QStringLiteral("TR2"); });
 }
 

@@ -5,23 +5,33 @@
 // with Enter finds the income; deletes through the row menus take everything back. A transfer between two
 // accounts chosen in the drop-downs moves both accounts' figures; its details open under its row; its edit
 // through the row menu loads it and moves the figures to a third account; a transfer from an account to
-// itself is refused with a message and nothing sent; a tracking-code search by Enter finds it, and a delete
-// takes it back.
+// itself is refused with a message and nothing sent; a description typed on two lines is stored and loaded
+// back with its line break; a tracking-code search by Enter finds it, and a delete
+// takes it back. A loan fee's "وام مربوطه" turns the fund home to its loans, narrowed to that loan.
+#include "api/account/session_use_cases.h"
+#include "api/funds/forget_cached_fund_list.h"
 #include "api/funds/fund_account_api.h"
 #include "api/ledger/income_expense_api.h"
 #include "api/ledger/income_expense_use_cases.h"
 #include "api/ledger/transfer_api.h"
 #include "api/ledger/transfer_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/loans/installments/installment_api.h"
+#include "api/loans/installments/installment_use_cases.h"
 #include "api/loans/loan_api.h"
+#include "api/loans/loan_use_cases.h"
+#include "api/members/member_api.h"
 #include "core/l10n/money.h"
 #include "core/prefs/prefs_settings_store.h"
+#include "features/funds/shell/fund_home_shell.h"
 #include "features/ledger/income_expense/income_expense_form_screen.h"
+#include "features/ledger/income_expense/income_expense_list_rows.h"
 #include "features/ledger/income_expense/income_expense_list_screen.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/ledger/transfers/transfer_form_screen.h"
 #include "features/ledger/transfers/transfer_list_screen.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/loans/loans/loan_list_screen.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/list_screen_waits.h"
 #include "support/harness/row_menus.h"
@@ -227,6 +237,62 @@ private slots:
         QCOMPARE(figuresOf(account).expense, before.expense);
     }
 
+    // "وام مربوطه" in a loan fee's row menu: the fund home turns to its loans, narrowed to the fee's loan,
+    // over the income and expense page it came from.
+    void loanOfAFeeThroughTheShell() {
+        KitWindow kit;
+        putService(std::make_shared<FetchIncomeExpensePageUseCase>(entries_));
+        putService(std::make_shared<GetIncomeExpenseStatisticsUseCase>(entries_));
+        putService(std::make_shared<DeleteIncomeExpenseUseCase>(entries_, loans_));
+        putService(std::make_shared<GetIncomeExpenseSortUseCase>(entries_));
+        putService(std::make_shared<SetIncomeExpenseSortUseCase>(entries_, settings_));
+        putService(std::make_shared<GetCurrencyUseCase>(settings_));
+        putService(std::make_shared<FetchLoanPageUseCase>(loans_));
+        putService(std::make_shared<GetLoanStatisticsUseCase>(loans_));
+        putService(std::make_shared<DeleteLoanUseCase>(loans_));
+        putService(std::make_shared<SettleLoanUseCase>(loans_));
+        putService(std::make_shared<PayInstallmentUseCase>(
+            std::make_shared<InstallmentApi>(device_->client, device_->prefs)));
+        putService(std::make_shared<GetLoanSortUseCase>(loans_));
+        putService(std::make_shared<SetLoanSortUseCase>(loans_, settings_));
+        putService<MemberRepository>(
+            std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs));
+        putService<FundAccountRepository>(accounts_);
+        putService(device_->logout);
+        kit.navigator->pushRoute(new QWidget);
+        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
+                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund_);
+        kit.navigator->pushRoute(shell);
+        QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
+        shell->switchSection(DrawerMenuItem::incomeExpenses);
+        KitWindow::settle();
+        const auto shownPage = [&]<class Screen>(Screen*, const char* name) {
+            for (auto* page : shell->findChildren<Screen*>(QString::fromLatin1(name)))
+                if (page->isVisible())
+                    return page;
+            return static_cast<Screen*>(nullptr);
+        };
+        IncomeExpenseListScreen* entries = nullptr;
+        QVERIFY(
+            spinUntil([&] { return (entries = shownPage(entries, "incomeExpenseListScreen")) != nullptr; }));
+        QVERIFY(clickShown(entries, ledger_texts::loanFeesChip));
+        QVERIFY(spinUntil([&] { return isLoanFeesOnly(entries->filter()); }));
+        QVERIFY(listSettled(entries));
+        QVERIFY(!entries->rows().isEmpty());
+        const IncomeExpenseListItem fee = entries->rows().first();
+        QVERIFY(isLoanFeeRow(fee) && fee.loan);
+
+        QVERIFY(chooseRowAction(entries->list()->listView(), 0, ledger_texts::relatedLoan));
+        LoanListScreen* loans = nullptr;
+        QVERIFY(spinUntil([&] { return (loans = shownPage(loans, "loanListScreen")) != nullptr; }));
+        QVERIFY(listSettled(loans));
+        QCOMPARE(loans->rows().size(), 1);
+        QCOMPARE(loans->rows().first().id, fee.loan->id);
+        QCOMPARE(loans->statistics()->statistics()->count, 1);
+        QCOMPARE(kit.topContent(), shell);                                // no form over the shell
+        QCOMPARE(shownPage(entries, "incomeExpenseListScreen"), nullptr); // below, inert
+    }
+
     void transfersThroughTheScreens() {
         KitWindow kit;
         putService(std::make_shared<GetTransferUseCase>(transfers_));
@@ -265,8 +331,23 @@ private slots:
         const FundAccountStatistics thirdBefore = figuresOf(third.id);
         QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("777000")));
         QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-T1")));
+        // A description of two lines: Enter in the field breaks the line and does not save.
+        const QString twoLines = QStringLiteral("انتقال آزمایشی\nبرای خط دوم");
+        QVERIFY(clickField(form, ledger_texts::description));
+        typeText(QStringLiteral("انتقال آزمایشی"));
+        pressKey(Qt::Key_Return);
+        typeText(QStringLiteral("برای خط دوم"));
+        QCOMPARE(kit.topContent(), form);
+        QCOMPARE(shownFieldText(form, ledger_texts::description), twoLines);
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 1, startSum + 777'000));
+        qint64 madeId = 0;
+        for (const TransferListItem& row : list->rows())
+            if (row.trackingCode == QStringLiteral("E2E-T1"))
+                madeId = row.id;
+        QVERIFY(madeId > 0);
+        QCOMPARE(runTask(transfers_->fetchTransfer(FundId(fund_->id), madeId)).description,
+                 std::optional<QString>(twoLines));
         QCOMPARE(figuresOf(from.id).transferFrom, fromBefore.transferFrom + 777'000);
         QCOMPARE(figuresOf(to.id).transferTo, toBefore.transferTo + 777'000);
 
@@ -286,6 +367,7 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(777'000));
         QCOMPARE(form->toField()->selectedId(), std::optional<qint64>(to.id));
+        QCOMPARE(shownFieldText(form, ledger_texts::description), twoLines);
         QVERIFY(chooseInField(form, ledger_texts::toAccount, third.title));
         QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("888000")));
         QVERIFY(clickShown(form, QStringLiteral("ویرایش")));

@@ -11,6 +11,7 @@
 #include "api/loans/loan_use_cases.h"
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
+#include "model/lists/date_rules.h"
 #include "model/loans/loan_words.h"
 #include "support/harness/expect_throw.h"
 #include "support/harness/record_metatypes.h"
@@ -160,15 +161,16 @@ void TestLoansIntegration::listsPageToTheirEnd() {
              turns(makeLoanTurnFilter()).size());
 }
 
+// The filters as the search dialogs send them: day ranges of instants as instants, the others as plain dates.
 void TestLoansIntegration::loanFilters_data() {
     QTest::addColumn<LoanFilter>("filter");
     QTest::newRow("one type") << makeLoanFilter({.type = {loanwords::emergency}});
-    QTest::newRow("settled in a range")
-        << makeLoanFilter({.lastInstallmentPaymentDate = DateRange{JalaliDate(1390, 1, 1), std::nullopt}});
+    QTest::newRow("settled in a range") << makeLoanFilter(
+        {.lastInstallmentPaymentDate = daySearchRange(JalaliDate(1390, 1, 1), std::nullopt)});
     QTest::newRow("owing") << makeLoanFilter({.balance = MoneyRange{1, std::nullopt}});
     QTest::newRow("amount") << makeLoanFilter({.amount = MoneyRange{std::nullopt, 20000000}});
     QTest::newRow("lent since") << makeLoanFilter(
-        {.lendingDate = DateRange{JalaliDate(1404, 1, 1), std::nullopt}});
+        {.lendingDate = daySearchRange(JalaliDate(1404, 1, 1), std::nullopt)});
     QTest::newRow("due by") << makeLoanFilter(
         {.lastInstallmentDueDate = DateRange{std::nullopt, JalaliDate(1410, 1, 1)}});
     QTest::newRow("tracking code") << makeLoanFilter({.trackingCode = QStringLiteral("LS-77")});
@@ -190,7 +192,7 @@ void TestLoansIntegration::installmentFilters_data() {
     QTest::newRow("unpaid") << makeInstallmentFilter({.paid = {false}});
     QTest::newRow("amount") << makeInstallmentFilter({.amount = MoneyRange{2000000, std::nullopt}});
     QTest::newRow("paid in a range") << makeInstallmentFilter(
-        {.paymentDate = DateRange{JalaliDate(1390, 1, 1), std::nullopt}});
+        {.paymentDate = daySearchRange(JalaliDate(1390, 1, 1), std::nullopt)});
     QTest::newRow("due by") << makeInstallmentFilter(
         {.dueDate = DateRange{std::nullopt, JalaliDate(1410, 1, 1)}});
 }
@@ -213,7 +215,7 @@ void TestLoansIntegration::turnFilters_data() {
     QTest::newRow("paid or cancelled")
         << makeLoanTurnFilter({.status = {loanwords::turnCancelled, loanwords::turnPaid}});
     QTest::newRow("since a month") << makeLoanTurnFilter(
-        {.date = DateRange{JalaliDate(1390, 1, 1), std::nullopt}});
+        {.date = monthSearchRange(JalaliDate(1390, 1, 1), std::nullopt)});
 }
 
 void TestLoansIntegration::turnFilters() {

@@ -57,25 +57,27 @@ class TestMemberFormListIntegration : public QObject {
     DevServerFixture server_;
     std::unique_ptr<DevServerDevice> device_;
     std::shared_ptr<MemberApi> members_;
-    std::shared_ptr<RequestApi> requests_;
-    std::shared_ptr<LoanApi> loans_;
-    std::shared_ptr<FundAccountApi> accounts_;
-    std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<MyFund> fund_;
 
-    void registerUseCases() {
-        putMemberListServices(members_, device_->funds, settings_);
-        putService(std::make_shared<GetMemberDetailsUseCase>(members_));
-        putService(std::make_shared<GetNextMembershipNumberUseCase>(members_));
-        putService(std::make_shared<SaveMemberUseCase>(members_));
-        putService(std::make_shared<UpdateMemberProfileUseCase>(members_));
-        putService(std::make_shared<UploadMemberAvatarUseCase>(members_));
-        putService(std::make_shared<DeleteMemberAvatarUseCase>(members_));
-        putService(std::make_shared<ApproveJoinRequestUseCase>(requests_));
-        putService(std::make_shared<GetLoanUseCase>(loans_));
-        putService(std::make_shared<SaveLoanUseCase>(loans_));
-        putService<FundAccountRepository>(accounts_);
-        putService(device_->logout);
+    void registerUseCases() { registerUseCasesOf(*device_, members_); }
+    // The lists' and the forms' services over one signed-in device.
+    static void registerUseCasesOf(DevServerDevice& device, const std::shared_ptr<MemberApi>& members) {
+        const auto settings = std::make_shared<PrefsSettingsStore>(device.prefs);
+        const auto loans = std::make_shared<LoanApi>(device.client, device.prefs);
+        putMemberListServices(members, device.funds, settings);
+        putService(std::make_shared<GetMemberDetailsUseCase>(members));
+        putService(std::make_shared<GetNextMembershipNumberUseCase>(members));
+        putService(std::make_shared<SaveMemberUseCase>(members));
+        putService(std::make_shared<UpdateMemberProfileUseCase>(members));
+        putService(std::make_shared<UploadMemberAvatarUseCase>(members));
+        putService(std::make_shared<DeleteMemberAvatarUseCase>(members));
+        putService(std::make_shared<ApproveJoinRequestUseCase>(
+            std::make_shared<RequestApi>(device.client, device.prefs)));
+        putService(std::make_shared<GetLoanUseCase>(loans));
+        putService(std::make_shared<SaveLoanUseCase>(loans));
+        putService<FundAccountRepository>(
+            std::make_shared<FundAccountApi>(device.client, device.cache, device.prefs));
+        putService(device.logout);
         registerFundRoutes(DiContainer::instance());
     }
 
@@ -111,6 +113,18 @@ class TestMemberFormListIntegration : public QObject {
             15000);
         return form;
     }
+    // A record opened to read (no save button, so never "loaded" as an editable form is), once its fields
+    // show the member's first name.
+    static MemberFormScreen* recordOnTop(KitWindow& kit, const QString& firstName) {
+        MemberFormScreen* form = nullptr;
+        spinUntil(
+            [&] {
+                form = qobject_cast<MemberFormScreen*>(kit.topContent());
+                return form && form->firstNameEdit()->text() == firstName;
+            },
+            15000);
+        return form;
+    }
     // The list's own reload after a save: a new identity, settled.
     static bool reloadedAfter(MemberListBase* screen, int key) {
         return spinUntil([&] { return screen->listKey() > key; }, 15000) && listSettled(screen);
@@ -121,10 +135,6 @@ private slots:
         device_ = server_.startSignedIn();
         QVERIFY2(device_, qPrintable(server_.errorString()));
         members_ = std::make_shared<MemberApi>(device_->client, device_->cache, device_->prefs);
-        requests_ = std::make_shared<RequestApi>(device_->client, device_->prefs);
-        loans_ = std::make_shared<LoanApi>(device_->client, device_->prefs);
-        accounts_ = std::make_shared<FundAccountApi>(device_->client, device_->cache, device_->prefs);
-        settings_ = std::make_shared<PrefsSettingsStore>(device_->prefs);
         fund_ = device_->fund;
         QVERIFY(fund_);
     }
@@ -276,12 +286,58 @@ private slots:
         QCOMPARE(serverStatistics(false).loanBalance, total + lent);
     }
 
+    // The demo fund's plain member (members access none, "اعضای من") still has the row menu: their own row's
+    // open entry shows their record, as does "بیشتر" under the row's details; the menu holds the lists of
+    // their own records and nothing that needs members access.
+    void plainMemberOpensOwnRecord() {
+        std::unique_ptr<DevServerDevice> plain = signedInDevice(server_, demo::kMemberMobile);
+        QVERIFY(plain);
+        const std::shared_ptr<MyFund> fund = plain->fundNamed();
+        QVERIFY(fund);
+        const auto members = std::make_shared<MemberApi>(plain->client, plain->cache, plain->prefs);
+        KitWindow kit;
+        registerUseCasesOf(*plain, members);
+        kit.navigator->pushRoute(new QWidget);
+        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(plain->session),
+                                        ForgetCachedFundListUseCase(plain->cache, plain->apiBase), fund);
+        kit.navigator->pushRoute(shell);
+        QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
+        QCOMPARE(shell->claim()->permissions.members, AccessLevel::none);
+        shell->switchSection(DrawerMenuItem::members);
+        KitWindow::settle();
+        auto* list = section<MemberListScreen>(shell, "memberListScreen");
+        QVERIFY(list && listSettled(list));
+        QVERIFY(pageListToEnd(list));
+        const qint64 own = shell->claim()->memberId;
+        const int at = list->indexOfRow(own);
+        QVERIFY(at >= 0);
+        const MemberListItem row = list->rows()[at];
+        const QString openEntry =
+            list->canEditProfiles().value_or(false) ? list_base_texts::edit : list_base_texts::details;
+
+        QVERIFY(clickRowActionsAt(list->list()->listView(), at));
+        QVERIFY(spinUntil([&] { return shownMenuEntry(openEntry) != nullptr; }));
+        QVERIFY(shownMenuEntry(member_texts::listDeposits));
+        QVERIFY(!shownMenuEntry(member_texts::shareReport));
+        QVERIFY(!shownMenuEntry(member_texts::moveToWithdrawn));
+        QVERIFY(clickMenuEntry(openEntry));
+        MemberFormScreen* form = recordOnTop(kit, row.profile->firstName);
+        QVERIFY(form && !form->isNew());
+        QCOMPARE(form->lastNameEdit()->text(), row.profile->lastName);
+        pressKey(Qt::Key_Escape);
+        QVERIFY(spinUntil([&] { return kit.topContent() == shell; }));
+
+        QVERIFY(clickRowDetailsButtonAt(list->list()->listView(), list->indexOfRow(own)));
+        form = recordOnTop(kit, row.profile->firstName);
+        QVERIFY(form && !form->isNew());
+        QCOMPARE(form->membershipNumberEdit()->text(), QString::number(row.membershipNumber));
+        pressKey(Qt::Key_Escape);
+        QVERIFY(spinUntil([&] { return kit.topContent() == shell; }));
+    }
+
     void cleanupTestCase() {
         DiContainer::instance().clear();
         members_.reset();
-        requests_.reset();
-        loans_.reset();
-        accounts_.reset();
         device_.reset();
         QVERIFY(server_.stop().clean());
     }

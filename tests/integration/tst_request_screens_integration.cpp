@@ -251,6 +251,18 @@ private slots:
         FundRequestItem loanRow = own->rows().first();
         QCOMPARE(loanRequestContentOf(loanRow)->amount, 3000000);
         QVERIFY(sameServerWord(loanRequestContentOf(loanRow)->loanType, loanwords::emergency));
+        // Its row, opened with a tap: the amount alone, followed by the small grey pill "اضطراری".
+        QVERIFY(clickRowAt(rowsOf(own), own->indexOfRow(loanRequestId)));
+        const ListRowContent loanContent = own->model()->rowContent(own->indexOfRow(loanRequestId));
+        const auto amountLine =
+            std::find_if(loanContent.details.begin(), loanContent.details.end(),
+                         [](const ListRowDetail& d) { return d.label == QStringLiteral("مبلغ"); });
+        QVERIFY(amountLine != loanContent.details.end());
+        QCOMPARE(amountLine->value, std::optional<QString>(formatMoney(Currency::rial, 3000000)));
+        QVERIFY(amountLine->pill);
+        QCOMPARE(amountLine->pill->text, QStringLiteral("اضطراری"));
+        QCOMPARE(amountLine->pill->pixelSize, 9);
+        QCOMPARE(amountLine->pill->background, 0xFF666666u);
 
         // An installment request on their unsettled loan, its loan picked in the loan picker.
         const MemberLoanPage loans = runTask(member_->loans->fetchMemberLoanPage(

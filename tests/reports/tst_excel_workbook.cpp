@@ -162,19 +162,28 @@ void TestExcelWorkbook::tomansWithOneDecimal() {
     QCOMPARE(cell(tenths, "A5")["format"].toString(), QStringLiteral("#,##0.0"));
 }
 
-// Large amounts whose sum is small still fit their column (no "####"); the sum's digits widen it too.
+// Texts widen their column; amounts do not, only the total row's rule over the sum's digits does.
 void TestExcelWorkbook::widthsFollowTheWidestValue() {
     const QJsonObject book =
         write(input({row(123456789012, "1", "", ""), row(-123456789000, "2", "یک توضیح بلندتر از عنوان", "")},
                     false, false),
               Currency::rial);
     const QJsonObject widths = book["widths"].toObject();
-    QVERIFY(widths["A"].toDouble() >= QStringLiteral("-123,456,789,000").size() + 2);
+    // The writer stores a width with its padding: "مبلغ" + 2 is 6 characters, the sum 12 (d = 2) asks
+    // 2 + 0 + 4, so 6.71 in the file, whatever the amounts' own digits.
+    QVERIFY2(widths["A"].toDouble() >= 6 && widths["A"].toDouble() < 7,
+             qPrintable(QString::number(widths["A"].toDouble())));
     QVERIFY(widths["C"].toDouble() >= QStringLiteral("یک توضیح بلندتر از عنوان").size() + 2);
-    // The writer stores a width with its padding: "شناسه" + 2 is 7 characters, 7.71 in the file.
     QVERIFY(widths["B"].toDouble() >= idTitle.size() + 2 && widths["B"].toDouble() < idTitle.size() + 3);
     const QJsonObject sum = write(input({row(123456789, "1", "", "")}, false, false), Currency::rial);
     QVERIFY(sum["widths"].toObject()["A"].toDouble() >= 14);
+    // Dates widen theirs as their text does: 1403/05/09 and 2 make 12.
+    FixtureRow dated = row(1, "1", "", "");
+    dated.values.insert(noteTitle, ReportValue(JalaliDate(1403, 5, 9)));
+    const QJsonObject withDate = write(input({dated}, false, false), Currency::rial);
+    QCOMPARE(cell(withDate, "C3")["value"].toString(), QStringLiteral("1403/05/09"));
+    const double dateWidth = withDate["widths"].toObject()["C"].toDouble();
+    QVERIFY2(dateWidth >= 12 && dateWidth < 13, qPrintable(QString::number(dateWidth)));
 }
 
 void TestExcelWorkbook::textsThatStayTexts_data() {
@@ -267,6 +276,10 @@ void TestExcelWorkbook::persianDigitsAmidPersianWords_data() {
                              << "IR123456789012345678901234";
     QTest::newRow("a grouped card") << "6037 9912 3456 7890"
                                     << "6037 9912 3456 7890";
+    QTest::newRow("beyond the basic plane")
+        << QStringLiteral("قسط 2 \U0001F600") << QStringLiteral("قسط ۲ \U0001F600");
+    QTest::newRow("a lone surrogate")
+        << QString(u'a') + QChar(0xD800) + u'b' << QString(u'a') + QChar(0xFFFD) + u'b';
 }
 
 void TestExcelWorkbook::persianDigitsAmidPersianWords() {

@@ -34,6 +34,7 @@ struct Recorded {
     QStringList opened;
     QString printFile;
     QStringList printJobs;
+    QList<QPageLayout> printFormats; // what the print dialog was opened with
 };
 
 ReportViewerPlatform fakePlatform(Recorded* r, std::optional<QString> savePath) {
@@ -51,6 +52,7 @@ ReportViewerPlatform fakePlatform(Recorded* r, std::optional<QString> savePath) 
     p.choosePrinter = [r](QWidget*, QString job,
                           QPageLayout format) -> QCoro::Task<std::shared_ptr<QPrinter>> {
         r->printJobs.append(job);
+        r->printFormats.append(format);
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(r->printFile);
@@ -79,6 +81,8 @@ private slots:
     void jobName();
     void orientationRepaintsWithTheOtherRowCount();
     void printsOnThePrinterChosen();
+    void printFormatIsTheRenderedPage_data();
+    void printFormatIsTheRenderedPage();
     void savesThenOpensThePdf();
     void failedBuildOffersARetry();
     void doubleClickZoomsAndBack();
@@ -137,6 +141,40 @@ void TestReportViewer::printsOnThePrinterChosen() {
     QCOMPARE(pdfPageCount(fileBytes(recorded.printFile)), 5);
 }
 
+// The print dialog opens on the page the preview rendered, with 5 mm margins for a printer's hard edge.
+void TestReportViewer::printFormatIsTheRenderedPage_data() {
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("landscape") << true;
+}
+
+void TestReportViewer::printFormatIsTheRenderedPage() {
+    QFETCH(bool, landscape);
+    KitWindow window;
+    QTemporaryDir dir;
+    Recorded recorded;
+    recorded.printFile = dir.filePath(QStringLiteral("printed.pdf"));
+    auto* viewer = new ReportViewerScreen(listReportPainter(report(10)), QStringLiteral("pelvora_vam.pdf"),
+                                          fakePlatform(&recorded, std::nullopt));
+    window.navigator->pushRoute(makeReportPage(QStringLiteral("چاپ"), viewer));
+    QVERIFY(waitBuilt(viewer));
+    if (landscape) {
+        viewer->togglePageOrientation();
+        QVERIFY(waitBuilt(viewer));
+    }
+    runTask(viewer->printPdf());
+    QCOMPARE(recorded.printFormats.size(), 1);
+    const QPageLayout format = recorded.printFormats.first();
+    const QSizeF rendered = viewer->pageFormat().fullRectPoints().size();
+    const QSizeF page = format.fullRectPoints().size();
+    QVERIFY2(qAbs(page.width() - rendered.width()) < 1 && qAbs(page.height() - rendered.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    QCOMPARE(format.pageSize().id(), QPageSize::A4);
+    QCOMPARE(format.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(format.margins(QPageLayout::Point), QMarginsF(14.17, 14.17, 14.17, 14.17));
+    QCOMPARE(pdfPageCount(fileBytes(recorded.printFile)), 1);
+}
+
 void TestReportViewer::savesThenOpensThePdf() {
     KitWindow window;
     QTemporaryDir dir;
@@ -169,7 +207,8 @@ void TestReportViewer::failedBuildOffersARetry() {
     QVERIFY(viewer->showsError());
     QCOMPARE(viewer->errorText(), QStringLiteral("font missing"));
     QVERIFY(viewer->retryButton()->isVisible());
-    QVERIFY(viewer->pdfButton()->isEnabled()); // not left busy
+    QVERIFY(viewer->pdfButton()->isEnabled());                        // not left busy
+    QCOMPARE(viewer->computePrintPageFormat(), viewer->pageFormat()); // no page rendered
     *fail = false;
     viewer->retryButton()->click();
     QVERIFY(waitBuilt(viewer));

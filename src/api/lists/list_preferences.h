@@ -26,9 +26,11 @@ public:
         co_await std::move(write);
     }
 
-    // The stored titles (a stored empty list stays empty), or the list's defaults when absent.
+    // The stored titles (a stored empty list stays empty), or the list's defaults when absent (or of another
+    // type).
     template <ColumnsList L> QStringList readColumns() const {
-        std::optional<QStringList> stored = prefs_->getStringList(QString(L::columnsKey));
+        std::optional<QStringList> stored =
+            storedValueOrNone([&] { return prefs_->getStringList(QString(L::columnsKey)); });
         return stored ? std::move(*stored) : L::defaultColumns();
     }
     template <ColumnsList L> QCoro::Task<void> saveColumns(QStringList titles) {

@@ -73,9 +73,11 @@ qint64 RecipientApi::readUnreadSystemNotificationCount() const {
 }
 
 QCoro::Task<void> RecipientApi::storeCount(qint64 count) {
+    QPointer<RecipientApi> self(this);
     auto storing = fundprefs::saveUnreadSystemNotificationCount(*prefs_, count);
     co_await std::move(storing);
-    emit unreadCountChanged();
+    if (self) // the program may have ended while the count was stored
+        emit self->unreadCountChanged();
 }
 
 void RecipientApi::watchSignOut(Logout& logout) {

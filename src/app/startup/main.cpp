@@ -1,3 +1,4 @@
+#include "app/startup/app_icon.h"
 #include "app/startup/app_startup.h"
 #include "app/startup/root_view.h"
 #include "core/base/app_config.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const auto fontsLoaded = qScopeGuard([] { pelvora::loadKitFonts(); });
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
+    pelvora::presentApplication();
     pelvora::installQtTranslations();
     // The fonts are registered on the worker meanwhile; the root view waits for the text fonts before it
     // makes its first screen.

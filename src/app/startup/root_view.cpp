@@ -21,6 +21,8 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 
 namespace pelvora {
 
@@ -33,9 +35,30 @@ QCoro::Task<void> refreshBanks(std::shared_ptr<BankRepository> banks) {
 
 } // namespace
 
+WindowSizes windowSizesFor(QSize room) {
+    room = room.expandedTo(QSize(1, 1));
+    return WindowSizes{preferredWindowSize.boundedTo(room), preferredMinimumWindowSize.boundedTo(room)};
+}
+
 void applyWindowLimits(QWidget& window) {
-    window.setMinimumSize(640, 480);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QScreen* screen = window.screen();
+    if (!screen) {
+        window.setMinimumSize(preferredMinimumWindowSize);
+        window.resize(preferredWindowSize);
+        return;
+    }
+    // The frame is not known before the window is shown: the style's title bar and border stand in for it.
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QSize frame(2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    const QRect available = screen->availableGeometry();
+    const WindowSizes sizes = windowSizesFor(available.size() - frame);
+    window.setMinimumSize(sizes.minimum);
+    window.resize(sizes.first);
+    QRect placed(QPoint(), sizes.first + frame);
+    placed.moveCenter(available.center());
+    window.move(placed.topLeft());
 }
 
 RootAppState::RootAppState(DiContainer& container, QString dataDir)
@@ -122,7 +145,6 @@ RootApp::RootApp(DiContainer& container, QString dataDir)
     : state_(std::make_unique<RootAppState>(container, std::move(dataDir))), navigator_(new Navigator) {
     setWindowTitle(QStringLiteral("پلورا ۲"));
     applyWindowLimits(*this);
-    resize(1024, 720);
     setCentralWidget(navigator_);
 }
 

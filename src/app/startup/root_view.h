@@ -3,6 +3,7 @@
 #include "app/startup/first_screens.h"
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -52,8 +53,9 @@ private:
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0); // for work held past this state
 };
 
-// The root view: the main window "پلورا ۲" (minimum 640×480, no maximum) with the window's navigator, on
-// which the first screen is the only page. Closing the window first ends the state, then closes it for real.
+// The root view: the main window "پلورا ۲" (first 1024×720, minimum 640×480, no maximum: within the screen)
+// with the window's navigator, on which the first screen is the only page. Closing the window first ends the
+// state, then closes it for real.
 class RootApp : public QMainWindow {
     Q_OBJECT
 public:
@@ -85,7 +87,19 @@ private:
     bool closing_ = false;
 };
 
-// The window's size limits: 640×480 at least, no largest size.
+// The main window's first size and smallest size, each cut to the room on the screen (its available
+// geometry less the window frame's allowance): a large scale factor on a small screen leaves less room than
+// either (a scale factor of 2 on 1280×800 leaves 640×400 less the panels).
+struct WindowSizes {
+    QSize first;
+    QSize minimum;
+};
+inline constexpr QSize preferredWindowSize{1024, 720};
+inline constexpr QSize preferredMinimumWindowSize{640, 480};
+WindowSizes windowSizesFor(QSize room);
+
+// The window's size limits (the sizes above, no largest size) and its first size, for the room on the screen
+// it opens on, and its place in the middle of that room.
 void applyWindowLimits(QWidget& window);
 
 } // namespace pelvora

@@ -1,5 +1,6 @@
 #include "app/startup/trusted_certificates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -42,8 +43,9 @@ MergedTrust mergeTrustedCertificates(QList<QSslCertificate> current, const QList
 
 QList<QByteArray> bundledCertificates() {
     QList<QByteArray> pems;
-    for (const char* name : {":/certs/isrg-root-x1.pem", ":/certs/lets-encrypt-r3.pem"}) {
-        QFile file(QString::fromLatin1(name));
+    const QDir folder(QStringLiteral(":/certs"));
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
         pems.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
     return pems;

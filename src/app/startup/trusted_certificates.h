@@ -8,8 +8,9 @@
 
 namespace pelvora {
 
-// The two public certificates that the program trusts besides the system's: ISRG Root X1, then Let's
-// Encrypt R3 (PEM, from the resources).
+// The public certificates that the program trusts besides the system's: every file under :/certs (PEM), in
+// the order of their names. Now ISRG Root X1 alone, the root of Let's Encrypt's chains, for systems that lack
+// it; servers send their intermediates.
 QList<QByteArray> bundledCertificates();
 
 // Adds each PEM certificate to the trusted certificates of the process-wide default TLS configuration, each

@@ -96,7 +96,7 @@ QNetworkRequest baseRequest(const QUrl& url, int transferTimeoutMs) {
 }
 
 // The charset that a content type names, empty when none.
-QByteArray charsetOf(const std::optional<QByteArray>& contentType) {
+QByteArray replyCharsetOf(const std::optional<QByteArray>& contentType) {
     QByteArray charset;
     if (contentType) {
         for (const auto& param : contentType->split(';')) {
@@ -109,18 +109,6 @@ QByteArray charsetOf(const std::optional<QByteArray>& contentType) {
         }
     }
     return charset;
-}
-
-// A body as UTF-8: decoded by the charset of its content type and encoded again, unchanged when the content
-// type names none, UTF-8 or one unknown.
-QByteArray utf8Body(QByteArray body, const std::optional<QByteArray>& contentType) {
-    const QByteArray charset = charsetOf(contentType);
-    if (charset.isEmpty())
-        return body;
-    QStringDecoder decoder(charset.constData());
-    if (!decoder.isValid() || decoder.name() == QLatin1String("UTF-8"))
-        return body;
-    return QString(decoder.decode(body)).toUtf8();
 }
 
 // What Qt's network thread may read ahead of the guard: it pauses the socket beyond it.
@@ -183,6 +171,8 @@ public:
         take();
         deadline_.stop();
         bodyIdle_.stop();
+        if (!body_.isEmpty() || pieces_.isEmpty())
+            return std::exchange(body_, {});
         if (pieces_.size() == 1)
             return std::exchange(pieces_, {}).front();
         QByteArray body;
@@ -205,6 +195,8 @@ private:
             return;
         if (declared > maxBodyBytes_)
             abort(Abort::tooLarge);
+        else
+            declared_ = declared;
     }
     void take() {
         if (aborted_ != Abort::none)
@@ -214,19 +206,29 @@ private:
             abort(Abort::tooLarge);
             return;
         }
-        // In pieces, joined once at the end: a refused body never costs more than the cap.
+        // With a declared length, into one buffer of that length as the body comes: the body costs itself
+        // and one piece. Without one, in pieces joined once at the end (twice the body at the join). A
+        // refused body never costs more than the cap.
         QByteArray piece = reply_->readAll();
         received_ += piece.size();
         if (bodyIdle_.isActive() && hasContent(piece))
             bodyIdle_.start();
-        if (!piece.isEmpty())
+        if (piece.isEmpty())
+            return;
+        if (pieces_.isEmpty() && (declared_ > 0 || !body_.isEmpty())) {
+            if (body_.isEmpty())
+                body_.reserve(declared_);
+            body_.append(piece); // a decoded body longer than declared goes on growing
+        } else {
             pieces_.append(std::move(piece));
+        }
     }
     void abort(Abort reason) {
         if (aborted_ != Abort::none)
             return;
         aborted_ = reason;
         pieces_.clear();
+        body_ = QByteArray();
         received_ = 0;
         stop();
         reply_->abort();
@@ -238,13 +240,15 @@ private:
     QTimer uploadIdle_;
     QTimer bodyIdle_;
     QByteArrayList pieces_;
+    QByteArray body_; // the body so far, when its length was declared before it came
+    qint64 declared_ = 0;
     qint64 received_ = 0;
     Abort aborted_ = Abort::none;
 };
 
 // Decodes an error body by the charset of its content type; UTF-8 when it names none (or one unknown).
 QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& contentType) {
-    const QByteArray charset = charsetOf(contentType);
+    const QByteArray charset = replyCharsetOf(contentType);
     QStringDecoder decoder(charset.isEmpty() ? QByteArray("UTF-8") : charset);
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
@@ -252,6 +256,16 @@ QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& cont
 }
 
 } // namespace
+
+QByteArray utf8Body(QByteArray body, const std::optional<QByteArray>& contentType) {
+    const QByteArray charset = replyCharsetOf(contentType);
+    if (charset.isEmpty())
+        return body;
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid() || decoder.name() == QLatin1String("UTF-8"))
+        return body;
+    return QString(decoder.decode(body)).toUtf8();
+}
 
 ErrorEnvelope readErrorEnvelope(const QByteArray& body, const std::optional<QByteArray>& contentType) {
     ErrorEnvelope envelope;
@@ -312,10 +326,36 @@ struct HeldUntilFirstFrame {
     void await_resume() const noexcept {}
 };
 
+// The session a request belongs to: the store's session number when it was made, and whether it went out
+// with a token.
+struct RequestSession {
+    quint64 number = 0;
+    bool withToken = false;
+};
+
 struct Outgoing {
     ApiRequest request;
-    QHttpMultiPart* multipart = nullptr; // owned by this value until sent
+    QHttpMultiPart* multipart = nullptr;               // owned by this value until sent
+    std::shared_ptr<RequestSession> session = nullptr; // taken when first sent, kept by the resends
 };
+
+quint64 sessionNumberOf(const ApiContext& ctx) {
+    return ctx.sessionStore ? ctx.sessionStore->sessionNumber() : 0;
+}
+
+// Whether what a request brings back may still be kept: its session has neither ended nor been replaced,
+// and a request that went with a token finds one held still.
+QCoro::Task<bool> sessionStands(Context ctx, RequestSession session) {
+    if (!ctx->sessionStore)
+        co_return true;
+    if (sessionNumberOf(*ctx) != session.number)
+        co_return false;
+    if (!session.withToken)
+        co_return true;
+    auto tokenRead = ctx->sessionStore->readJwt();
+    const std::optional<QString> token = co_await std::move(tokenRead);
+    co_return token.has_value() && sessionNumberOf(*ctx) == session.number;
+}
 
 QCoro::Task<std::any> cachedResponseForRequest(Context ctx, const ApiRequest& request) {
     if (request.method != "GET" || !ctx->responseCache)
@@ -397,6 +437,9 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     std::unique_ptr<QHttpMultiPart> parts(out.multipart);
     const bool multipart = parts != nullptr;
     ApiRequest& request = out.request;
+    if (!out.session)
+        out.session = std::make_shared<RequestSession>(RequestSession{sessionNumberOf(*ctx), false});
+    const std::shared_ptr<RequestSession> session = out.session;
 
     HeldUntilFirstFrame firstFrame{ctx};
     co_await firstFrame;
@@ -429,7 +472,9 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         throw ConnectionException(api_messages::connectFailed, std::move(cached));
     }
     removeHeader(request.headers, "Authorization");
-    if (token && (isSameOrigin(request.url, ctx->apiBase) || isSameOrigin(request.url, ctx->importBase)))
+    session->withToken =
+        token && (isSameOrigin(request.url, ctx->apiBase) || isSameOrigin(request.url, ctx->importBase));
+    if (session->withToken)
         setHeader(request.headers, "Authorization", "Bearer " + token->toUtf8());
     setHeader(request.headers, "User-Agent", ctx->userAgent.toUtf8());
     setHeader(request.headers, "App-Version", ctx->appVersionHeader.toUtf8());
@@ -490,11 +535,14 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     ApiResponse response{status, reply->rawHeaderPairs(), {}, nullptr};
     logLine.setStatus(status);
 
-    // 5. Unauthorized: resend a plain request up to four times, then sign out.
+    // 5. Unauthorized: resend a plain request up to four times, then sign out. Once its session has ended
+    // (signed out meanwhile, or another user signed in), a request neither resends nor signs out again.
     if (status == 401) {
         guard.stop();
         reply.reset();
         logLine.finish();
+        if (sessionNumberOf(*ctx) != session->number)
+            throw UnauthorizedException();
         if (!multipart && attempt < 5) {
             ApiRequest copy = request;
             const int waitMs = attempt * ctx->timing.retryUnitMs;
@@ -502,7 +550,9 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
                 ctx->timing.onRetryWait(attempt, waitMs);
             auto retryWait = QCoro::sleepFor(std::chrono::milliseconds(waitMs));
             co_await std::move(retryWait);
-            auto retry = sendApiRequest(ctx, Outgoing{std::move(copy)}, attempt + 1);
+            if (sessionNumberOf(*ctx) != session->number)
+                throw UnauthorizedException();
+            auto retry = sendApiRequest(ctx, Outgoing{std::move(copy), nullptr, session}, attempt + 1);
             co_return co_await std::move(retry);
         }
         if (ctx->logout) {
@@ -516,6 +566,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     // token.
     if (const auto jwt = response.header("jwt"); jwt && ctx->sessionStore) {
         const QString refreshed = QString::fromUtf8(*jwt);
+        auto standing = sessionStands(ctx, *session);
+        const bool sessionStood = co_await std::move(standing);
         const char* refusal = nullptr;
         if (status < 200 || status > 299)
             refusal = "a failure status";
@@ -523,6 +575,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
             refusal = "another origin";
         else if (!decodeJwtPayload(refreshed))
             refusal = "a value that is not a token";
+        else if (!sessionStood)
+            refusal = "a session that has ended";
         if (refusal) {
             qCWarning(lcNet).noquote()
                 << "refreshed token refused, from" << refusal << "at" << reportableUrl(request.url);
@@ -613,8 +667,11 @@ ApiClient::~ApiClient() = default;
 
 namespace {
 
-QCoro::Task<void> keepCopy(Context ctx, QUrl url, QByteArray body) {
+QCoro::Task<void> keepCopy(Context ctx, QUrl url, QByteArray body, RequestSession session) {
     const auto [path, query] = cacheKeyOf(url);
+    auto standing = sessionStands(ctx, session);
+    if (!co_await std::move(standing))
+        co_return; // signed out (or another user signed in) while the reply was on its way
     std::optional<ReportedError> failure;
     try {
         auto cacheWrite = ctx->responseCache->putCachedResponse(path, query, std::move(body));
@@ -631,10 +688,11 @@ QCoro::Task<void> keepCopy(Context ctx, QUrl url, QByteArray body) {
 
 class CacheSlot : public FreshGetCopy {
 public:
-    CacheSlot(Context ctx, QUrl url) : ctx_(std::move(ctx)), url_(std::move(url)) {}
+    CacheSlot(Context ctx, QUrl url, RequestSession session)
+        : ctx_(std::move(ctx)), url_(std::move(url)), session_(session) {}
 
     void keep(const QByteArray& body) const override {
-        fireAndForget(keepCopy(ctx_, url_, body), QStringLiteral("response cache write"),
+        fireAndForget(keepCopy(ctx_, url_, body, session_), QStringLiteral("response cache write"),
                       ctx_->crashReporter);
     }
 
@@ -659,17 +717,21 @@ public:
 private:
     Context ctx_;
     QUrl url_;
+    RequestSession session_;
 };
 
 } // namespace
 
 QCoro::Task<ApiResponse> ApiClient::get(QUrl url, RawHeaders extraHeaders) {
     auto ctx = d->ctx;
-    auto sending = sendApiRequest(ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}}, 1);
+    auto session = std::make_shared<RequestSession>(RequestSession{sessionNumberOf(*ctx), false});
+    auto sending = sendApiRequest(
+        ctx, Outgoing{ApiRequest{"GET", url, std::move(extraHeaders), {}}, nullptr, session}, 1);
     ApiResponse response = co_await std::move(sending);
-    // The body replaces the cached copy only once the call's reader has read it.
+    // The body replaces the cached copy only once the call's reader has read it, and only while the
+    // session it was asked in stands.
     if (ctx->responseCache)
-        response.freshCopy = std::make_shared<CacheSlot>(ctx, std::move(url));
+        response.freshCopy = std::make_shared<CacheSlot>(ctx, std::move(url), *session);
     co_return response;
 }
 

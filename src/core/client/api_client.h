@@ -118,6 +118,10 @@ struct ErrorEnvelope {
 };
 ErrorEnvelope readErrorEnvelope(const QByteArray& body, const std::optional<QByteArray>& contentType);
 
+// A 2xx body as UTF-8: decoded by the charset of its content type and encoded again, unchanged when the
+// content type names none, UTF-8 or one unknown.
+QByteArray utf8Body(QByteArray body, const std::optional<QByteArray>& contentType);
+
 // PUT of JPEG bytes to an upload address handed out by the API: no API headers, 40 s for the whole exchange.
 // The address must be https (or http on a loopback host). Failures are never reported.
 QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs = 40000);

@@ -5,6 +5,7 @@
 #include "core/net/network_access.h"
 #include "core/net/plain_get.h"
 #include "core/net/remote_url_policy.h"
+#include "core/session/session_store.h"
 #include "core/storage/response_cache.h"
 
 #include <QUrl>
@@ -20,9 +21,10 @@ QString cachePath(const QUrl& url) {
 
 NetworkCachedFileClient::NetworkCachedFileClient(QNetworkAccessManager* network,
                                                  std::shared_ptr<ResponseCache> cache,
-                                                 std::chrono::milliseconds timeout, qint64 maxBytes)
+                                                 std::chrono::milliseconds timeout, qint64 maxBytes,
+                                                 std::shared_ptr<SessionStore> session)
     : network_(network ? network : &networkAccessManager()), cache_(std::move(cache)), timeout_(timeout),
-      maxBytes_(maxBytes) {}
+      maxBytes_(maxBytes), session_(std::move(session)) {}
 
 QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::readCachedFileBytes(QString url) {
     if (!cache_)
@@ -43,6 +45,8 @@ QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::fetchCachedFileB
         throw ConnectionException(QStringLiteral("نشانی تصویر پذیرفته نیست."));
     // Nothing of `this` is used after the transfer.
     const std::shared_ptr<ResponseCache> cache = cache_;
+    const std::shared_ptr<SessionStore> session = session_;
+    const quint64 askedIn = session ? session->sessionNumber() : 0;
 
     PlainGetReply reply;
     try {
@@ -54,7 +58,7 @@ QCoro::Task<std::optional<QByteArray>> NetworkCachedFileClient::fetchCachedFileB
 
     const QString path = cachePath(parsed);
     if (reply.statusCode == 200) {
-        if (cache) {
+        if (cache && (!session || session->sessionNumber() == askedIn)) {
             auto store = cache->putCachedResponse(path, QString(), reply.body);
             co_await std::move(store);
         }

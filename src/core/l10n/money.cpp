@@ -1,6 +1,7 @@
 #include "core/l10n/money.h"
 
 #include "core/l10n/persian_text.h"
+#include "core/l10n/signed_amount.h"
 
 #include <QList>
 #include <QStringView>
@@ -18,10 +19,6 @@ constexpr char16_t kPersianZero = 0x06F0;
 
 bool isAsciiDigit(QChar ch) {
     return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-}
-
-quint64 magnitudeOf(qint64 value) {
-    return value < 0 ? quint64(0) - quint64(value) : quint64(value);
 }
 
 QString groupedPersianDigits(quint64 magnitude) {
@@ -59,7 +56,7 @@ bool readTenths(const QString& number, qint64& tenths) {
     if (i != number.size() || wholeDigits + fractionDigits == 0)
         return false;
     const qint64 value = qint64(whole) * 10 + fraction;
-    tenths = negative ? -value : value;
+    tenths = negative ? negatedAmount(value) : value;
     return true;
 }
 
@@ -124,6 +121,18 @@ QString formatMoney(Currency currency, qint64 rials) {
     if (currency == Currency::toman)
         return formatFaTenths(rials) + QLatin1Char(' ') + kTomanWord;
     return formatFaInteger(rials) + QLatin1Char(' ') + kRialWord;
+}
+
+QString formatMoneyMagnitude(Currency currency, qint64 rials) {
+    const quint64 magnitude = magnitudeOf(rials);
+    if (currency == Currency::rial)
+        return groupedPersianDigits(magnitude) + QLatin1Char(' ') + kRialWord;
+    QString text = groupedPersianDigits(magnitude / 10);
+    if (magnitude % 10 != 0) {
+        text.append(QChar(kDecimalSeparator));
+        text.append(QChar(char16_t(kPersianZero + int(magnitude % 10))));
+    }
+    return text + QLatin1Char(' ') + kTomanWord;
 }
 
 qint64 parseMoneyText(const QString& text) {

@@ -26,6 +26,9 @@ std::optional<qint64> readDecimalTenths(const QString& ascii);
 
 // An amount of rials in the display unit: "۱۲٬۳۴۵ ریال" or "۱٬۲۳۴٫۵ تومان".
 QString formatMoney(Currency currency, qint64 rials);
+// formatMoney of the amount's size, without its sign (a withdrawal or an expense shown by its size); exact
+// for every qint64, the smallest included.
+QString formatMoneyMagnitude(Currency currency, qint64 rials);
 
 // A money field's text back to rials: a text ending in "ریال" gives its digits, one ending in "تومان" its
 // number

@@ -2,10 +2,12 @@
 
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
+#include "core/l10n/typed_number_rules.h"
 
 #include <QList>
 #include <QStringView>
 
+#include <algorithm>
 #include <limits>
 
 namespace pelvora {
@@ -73,10 +75,13 @@ TextEditValue MoneyInputFormatter::formatRial(const TextEditValue& previous,
     return TextEditValue::withCaret(text, caretAfterFormat(text, int(kRialWord.size()), previous, next));
 }
 
-TextEditValue MoneyInputFormatter::formatToman(const TextEditValue& previous,
-                                               const TextEditValue& next) const {
+namespace {
+
+// The number of a toman field's text in ASCII: its digits, and on the first decimal mark "." and the
+// character typed last between the mark and the unit (so at most one decimal place survives).
+QString tomanDigitsOf(const QString& text) {
     QString digits;
-    const QList<uint> chars = QStringView(next.text).toUcs4();
+    const QList<uint> chars = QStringView(text).toUcs4();
     for (qsizetype i = 0; i < chars.size(); ++i) {
         const int value = digitValueOf(chars[i]);
         if (value >= 0) {
@@ -85,7 +90,6 @@ TextEditValue MoneyInputFormatter::formatToman(const TextEditValue& previous,
         }
         if (!isDecimalMark(chars[i]))
             continue;
-        // Only the character typed last between the mark and the unit survives as the decimal.
         digits.append(QLatin1Char('.'));
         qsizetype end = i + 1;
         while (end < chars.size() && chars[end] != U' ')
@@ -94,6 +98,84 @@ TextEditValue MoneyInputFormatter::formatToman(const TextEditValue& previous,
             digits.append(latinDigitOf(chars[end - 1]));
         break;
     }
+    return digits;
+}
+
+// The decimal places after a toman text's decimal mark, up to the unit: their count and where they end.
+struct TomanPlaces {
+    int marks = 0;
+    int places = 0;
+    int end = -1;
+};
+
+TomanPlaces tomanPlacesOf(const QString& text) {
+    TomanPlaces out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!isDecimalMark(text[i].unicode()))
+            continue;
+        if (++out.marks > 1)
+            continue;
+        int end = i + 1;
+        while (end < text.size() && text[end] != QLatin1Char(' ')) {
+            if (digitValueOf(text[end].unicode()) >= 0)
+                ++out.places;
+            ++end;
+        }
+        out.end = end;
+    }
+    return out;
+}
+
+bool holdsDigit(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return digitValueOf(ch.unicode()) >= 0; });
+}
+
+} // namespace
+
+TextEditReading MoneyInputFormatter::readEdit(const TextEditValue& previous,
+                                              const TextEditValue& next) const {
+    const TextInsertion at = insertionOf(previous, next);
+    if (at.inserted.isEmpty())
+        return {std::nullopt, next};
+    const bool toman = currency_ == Currency::toman;
+    TypedNumberRules rules;
+    rules.fraction = toman;
+    rules.unit = toman ? kTomanWord : kRialWord;
+    rules.foreignUnit = toman ? kRialWord : kTomanWord;
+    rules.fractionRefusal = typed_number_texts::rialFraction;
+    const TypedNumberReading reading = readTypedNumber(at.inserted, rules, false);
+    if (reading.refusal)
+        return {reading.refusal, next};
+    const TextEditValue edit = withInserted(next, at, reading.text);
+    std::optional<qint64> amount;
+    if (toman) {
+        const TomanPlaces places = tomanPlacesOf(edit.text);
+        if (places.marks > 1)
+            return {typed_number_texts::secondMark, next};
+        // One digit typed right after the decimal place takes its place; more places are refused.
+        const bool replacesPlace = places.places == 2 && reading.text.size() == 1 &&
+                                   at.start + 1 == places.end && holdsDigit(reading.text);
+        if (places.places > 1 && !replacesPlace)
+            return {typed_number_texts::tomanFraction, next};
+        const QString digits = tomanDigitsOf(edit.text);
+        if (digits.isEmpty())
+            return {std::nullopt, edit};
+        amount = readDecimalTenths(digits);
+    } else {
+        const QString digits = toLatinDigits(edit.text);
+        if (digits.isEmpty())
+            return {std::nullopt, edit};
+        amount = readUnsigned(digits);
+    }
+    if (!amount || *amount > maximum_)
+        return {amountAboveMaximumRefusal(formatMoney(currency_, maximum_)), next};
+    return {std::nullopt, edit};
+}
+
+TextEditValue MoneyInputFormatter::formatToman(const TextEditValue& previous,
+                                               const TextEditValue& next) const {
+    // Only the character typed last between the mark and the unit survives as the decimal.
+    const QString digits = tomanDigitsOf(next.text);
     if (digits.isEmpty())
         return TextEditValue::empty();
     const std::optional<qint64> tenths = readDecimalTenths(digits);
@@ -156,10 +238,13 @@ TextEditValue heldTo(TextEditValue value, int maxLength) {
 
 } // namespace
 
-TextEditValue TypedNumberFormatter::formatEdit(const TextEditValue& previous,
-                                               const TextEditValue& next) const {
+namespace {
+
+// The digits of a typed number, the international form of a mobile number made local; not yet held.
+TextEditValue typedNumberDigits(const TextEditValue& previous, const TextEditValue& next,
+                                TypedNumberFormatter::Kind kind) {
     TextEditValue digits = DigitsInputFormatter().formatEdit(previous, next);
-    if (kind_ == Kind::mobile) {
+    if (kind == TypedNumberFormatter::Kind::mobile) {
         const QString& t = digits.text;
         qsizetype national = -1;
         if (t.size() == 12 && t.startsWith(QLatin1String("989")))
@@ -171,17 +256,80 @@ TextEditValue TypedNumberFormatter::formatEdit(const TextEditValue& previous,
             digits = TextEditValue::withCaret(local, int(local.size()));
         }
     }
-    return heldTo(std::move(digits), maxLength_);
+    return digits;
 }
 
-TextEditValue TypedCodeFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
-    TextEditValue kept = keptCharacters(next, [](QChar ch) -> std::optional<QChar> {
+} // namespace
+
+TextEditReading TypedNumberFormatter::readEdit(const TextEditValue& previous,
+                                               const TextEditValue& next) const {
+    const TextInsertion at = insertionOf(previous, next);
+    if (at.inserted.isEmpty())
+        return {std::nullopt, next};
+    TypedNumberRules rules;
+    rules.kind = TypedNumberRules::Kind::digitString;
+    rules.leadingPlus = kind_ == Kind::mobile;
+    const TypedNumberReading reading =
+        readTypedNumber(at.inserted, rules, holdsDigit(QStringView(next.text).left(at.start)));
+    if (reading.refusal)
+        return {reading.refusal, next};
+    const TextEditValue edit = withInserted(next, at, reading.text);
+    if (typedNumberDigits(previous, edit, kind_).text.size() > maxLength_)
+        return {tooManyDigitsRefusal(maxLength_), next};
+    return {std::nullopt, edit};
+}
+
+TextEditValue TypedNumberFormatter::formatEdit(const TextEditValue& previous,
+                                               const TextEditValue& next) const {
+    return heldTo(typedNumberDigits(previous, next, kind_), maxLength_);
+}
+
+namespace {
+
+TextEditValue codeCharacters(const TextEditValue& next) {
+    return keptCharacters(next, [](QChar ch) -> std::optional<QChar> {
         if (ch.isSpace() || ch.category() == QChar::Other_Format)
             return std::nullopt;
         const int value = digitValueOf(ch.unicode());
         return value >= 0 ? QChar(u'0' + value) : ch;
     });
-    return heldTo(std::move(kept), maxLength_);
+}
+
+} // namespace
+
+TextEditReading TypedCodeFormatter::readEdit(const TextEditValue& previous, const TextEditValue& next) const {
+    const qsizetype kept = codeCharacters(next).text.size();
+    if (kept > maxLength_ && kept > codeCharacters(previous).text.size())
+        return {tooManyCharactersRefusal(maxLength_), next};
+    return {std::nullopt, next};
+}
+
+TextEditValue TypedCodeFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
+    return heldTo(codeCharacters(next), maxLength_);
+}
+
+TextEditReading DigitsInputFormatter::readEdit(const TextEditValue& previous,
+                                               const TextEditValue& next) const {
+    const TextInsertion at = insertionOf(previous, next);
+    if (at.inserted.isEmpty())
+        return {std::nullopt, next};
+    const bool number = minimum_ || maximum_;
+    TypedNumberRules rules;
+    rules.kind = number ? TypedNumberRules::Kind::quantity : TypedNumberRules::Kind::digitString;
+    const TypedNumberReading reading =
+        readTypedNumber(at.inserted, rules, holdsDigit(QStringView(next.text).left(at.start)));
+    if (reading.refusal)
+        return {reading.refusal, next};
+    const TextEditValue edit = withInserted(next, at, reading.text);
+    if (number) {
+        const QString digits = toLatinDigits(edit.text);
+        const std::optional<qint64> value = readUnsigned(digits);
+        if (!digits.isEmpty() && !value)
+            return {typed_number_texts::tooLarge, next};
+        if (value && maximum_ && *value > *maximum_)
+            return {numberAboveMaximumRefusal(*maximum_), next};
+    }
+    return {std::nullopt, edit};
 }
 
 TextEditValue DigitsInputFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {

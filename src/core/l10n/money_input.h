@@ -11,7 +11,7 @@ namespace pelvora {
 
 // Keeps a money field formatted while the user types: digits of the three kinds (and in tomans one decimal
 // place), the number grouped in fa_IR digits, the unit word after it, the caret kept before the unit. An edit
-// that cannot be read or exceeds the maximum is refused (the previous value comes back).
+// that cannot be read or exceeds the maximum is refused (the previous value comes back); readEdit says why.
 class MoneyInputFormatter : public TextInputFormatter {
 public:
     static constexpr qint64 kMaximum = 99999999999; // rials
@@ -23,6 +23,10 @@ public:
     bool allowZero() const { return allowZero_; }
     qint64 maximum() const { return maximum_; }
 
+    // Refuses (typed_number_rules.h, a quantity) a sign, an exponent, a fraction in rials or of more than
+    // one place in tomans, separators that do not only group, another unit word, and an amount over the
+    // maximum or beyond reading; what only groups is taken out.
+    TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const override;
     TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
 
 private:
@@ -51,6 +55,10 @@ public:
                                   std::optional<qint64> maximum = std::nullopt)
         : minimum_(minimum), maximum_(maximum) {}
 
+    // With bounds the field holds a number (a quantity: a sign, a fraction, an exponent, a number over the
+    // maximum or beyond 64 bits are refused); without, a string of digits (separators dropped, a sign and
+    // letters refused).
+    TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const override;
     TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
 
 private:
@@ -68,6 +76,8 @@ public:
     explicit TypedNumberFormatter(int maxLength, Kind kind = Kind::digits)
         : maxLength_(maxLength), kind_(kind) {}
 
+    // A string of digits ("+" first taken for a mobile number); more than maxLength digits are refused.
+    TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const override;
     TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
 
 private:
@@ -81,6 +91,8 @@ class TypedCodeFormatter : public TextInputFormatter {
 public:
     explicit TypedCodeFormatter(int maxLength) : maxLength_(maxLength) {}
 
+    // An edit that would leave more than maxLength characters is refused.
+    TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const override;
     TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
 
 private:

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace pelvora {
 
 int digitValueOf(char32_t ch) {
@@ -27,13 +29,25 @@ bool isVisiblyEmpty(const QString& text) {
     return true;
 }
 
+namespace {
+
+bool isBidiControl(QChar ch) {
+    const char16_t u = ch.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+} // namespace
+
 QString withoutBidiControls(const QString& text) {
+    if (!hasBidiControls(text))
+        return text;
     QString out = text;
-    out.removeIf([](QChar ch) {
-        const char16_t u = ch.unicode();
-        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-    });
+    out.removeIf(isBidiControl);
     return out;
+}
+
+bool hasBidiControls(const QString& text) {
+    return std::any_of(text.begin(), text.end(), isBidiControl);
 }
 
 QString isolatedText(const QString& text) {

@@ -39,6 +39,8 @@ bool isVisiblyEmpty(const QString& text);
 // The text without explicit bidi embeddings, overrides and isolates (U+202A..U+202E, U+2066..U+2069), which
 // could reorder what follows them.
 QString withoutBidiControls(const QString& text);
+// True when the text holds one of those controls.
+bool hasBidiControls(const QString& text);
 
 // Text from elsewhere (the server) as a label shows it: without bidi controls, isolated (U+2068 ... U+2069)
 // so that it neither reorders nor takes its direction from the text around it.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 
 namespace pelvora {
 
@@ -42,10 +43,22 @@ struct TextEditValue {
     friend bool operator==(const TextEditValue&, const TextEditValue&) = default;
 };
 
+// What a formatter makes of an edit before it formats it: refused with its reason (the field keeps its
+// previous value and shows the reason), or the edit to format.
+struct TextEditReading {
+    std::optional<QString> refusal;
+    TextEditValue edit;
+};
+
 // Turns each edit of a field into the value the field shows.
 class TextInputFormatter {
 public:
     virtual ~TextInputFormatter() = default;
+    // Whether the edit holds a value the field can take; by default every edit is taken as it is.
+    virtual TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const {
+        (void)previous;
+        return {std::nullopt, next};
+    }
     virtual TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const = 0;
 };
 

@@ -98,6 +98,12 @@ std::optional<QString> validateEmail(const std::optional<QString>& text, bool op
     return QStringLiteral("ایمیل نامعتبر است.");
 }
 
+std::optional<QString> validateNoBidiControls(const QString& text) {
+    if (!hasBidiControls(text))
+        return std::nullopt;
+    return QStringLiteral("نویسه\u200cهای پنهان تغییر جهت در متن پذیرفته نیست؛ آن\u200cها را پاک کنید.");
+}
+
 QString fieldTrimmedText(const QString& text) {
     return text.trimmed();
 }

@@ -18,6 +18,10 @@ std::optional<QString> validateEmail(const std::optional<QString>& text, bool op
 // A required title: "عنوان را وارد کنید." when nothing visible is typed.
 std::optional<QString> validateTitleRequired(const QString& text);
 
+// A typed text (a name, a code) holding an explicit bidi embedding, override or isolate (U+202A..U+202E,
+// U+2066..U+2069), which would show it in another order than typed: the message; else absent.
+std::optional<QString> validateNoBidiControls(const QString& text);
+
 // Readers of form-field texts.
 QString fieldTrimmedText(const QString& text);
 std::optional<QString> fieldTextOrNull(const QString& text);

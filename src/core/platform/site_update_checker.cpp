@@ -34,7 +34,7 @@ qint64 parseBuildNumber(const QString& text) {
 }
 
 // The charset parameter of a Content-Type header; UTF-8 when there is none.
-QByteArray charsetOf(const QByteArray& contentType) {
+QByteArray manifestCharsetOf(const QByteArray& contentType) {
     for (const QByteArray& part : contentType.split(';')) {
         const QByteArray param = part.trimmed();
         if (param.toLower().startsWith("charset=")) {
@@ -47,14 +47,10 @@ QByteArray charsetOf(const QByteArray& contentType) {
     return "utf-8";
 }
 
-struct Manifest {
-    qint64 version = 0;
-    std::optional<QString> url;
-};
+} // namespace
 
-// Throws ConnectionException("خطا در دریافت اطلاعات") for anything but the expected document.
-Manifest parseManifest(const PlainGetReply& reply) {
-    QStringDecoder decoder(charsetOf(reply.contentType).constData());
+UpdateManifest parseManifest(const PlainGetReply& reply) {
+    QStringDecoder decoder(manifestCharsetOf(reply.contentType).constData());
     if (!decoder.isValid())
         throw ConnectionException(kFetchFailed);
     const QString text = decoder.decode(reply.body);
@@ -80,7 +76,7 @@ Manifest parseManifest(const PlainGetReply& reply) {
         version->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
         throw ConnectionException(kFetchFailed);
 
-    Manifest manifest;
+    UpdateManifest manifest;
     manifest.version = version->get<qint64>();
     const auto url = windows->find("url");
     if (url != windows->end() && !url->is_null()) {
@@ -90,8 +86,6 @@ Manifest parseManifest(const PlainGetReply& reply) {
     }
     return manifest;
 }
-
-} // namespace
 
 SiteUpdateChecker::SiteUpdateChecker(std::shared_ptr<Preferences> preferences,
                                      std::shared_ptr<ConnectivityMonitor> connectivity,
@@ -137,7 +131,7 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
     }
     if (reply.statusCode != 200)
         throw ConnectionException(kFetchFailed);
-    const Manifest manifest = parseManifest(reply);
+    const UpdateManifest manifest = parseManifest(reply);
 
     const QString key = QString(prefkey::lastVersion);
     std::optional<qint64> previous;

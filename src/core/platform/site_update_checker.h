@@ -2,10 +2,12 @@
 
 #include "core/platform/update_checker.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -14,6 +16,16 @@ namespace pelvora {
 class ConnectivityMonitor;
 class Preferences;
 class UrlOpener;
+struct PlainGetReply;
+
+// What the manifest says: the newest build's number and its download address.
+struct UpdateManifest {
+    qint64 version = 0;
+    std::optional<QString> url;
+};
+// Reads the manifest reply (its body decoded by the charset its Content-Type names). Throws
+// ConnectionException("خطا در دریافت اطلاعات") for anything but the expected document.
+UpdateManifest parseManifest(const PlainGetReply& reply);
 
 // The manifest "/app/version.json" on the product site: {"windows": {"version": 57, "url": "https://…"}}.
 // Keeps the last version read in the preference "lastVersion".

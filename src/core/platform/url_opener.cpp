@@ -137,6 +137,11 @@ bool isOpenableExternalUrl(const QUrl& url) {
         return !url.host().isEmpty() && url.userInfo().isEmpty() && isAllowedRemoteUrl(url);
     if (scheme == QLatin1String("mailto"))
         return url.path().contains(QLatin1Char('@')) && !url.path().contains(QLatin1Char('\n'));
+    if (scheme == QLatin1String("tel")) {
+        static const QRegularExpression dialled(QStringLiteral("^\\+?[0-9]+$"));
+        return !url.hasQuery() && !url.hasFragment() && url.host().isEmpty() &&
+               dialled.match(url.path()).hasMatch();
+    }
     if (scheme == QLatin1String("sms")) {
         static const QRegularExpression number(QStringLiteral("^[0-9]*$"));
         const QString query = url.query(QUrl::FullyEncoded);

@@ -38,7 +38,8 @@ bool hasMimeHandler(const QString& mimeType, const QStringList& configDirs,
 
 // Whether an address may be handed to an external application: an https address with a host, a mailto
 // address with a recipient, an sms address (an optional number of digits, then nothing or a "body=" query),
-// or plain http to a loopback host (the development site). Nothing else (file, javascript, custom schemes,
+// a tel address (digits, a leading "+" allowed, nothing else), or plain http to a loopback host (the
+// development site). Nothing else (file, javascript, custom schemes,
 // plain http elsewhere) is ever opened.
 bool isOpenableExternalUrl(const QUrl& url);
 

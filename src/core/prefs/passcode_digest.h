@@ -13,8 +13,7 @@ inline constexpr int minIterations = 100000;
 inline constexpr int saltBytes = 16;
 inline constexpr int hashBytes = 32;
 
-// Slow on purpose (PBKDF2): run it off the UI thread. Throws std::runtime_error when libcrypto cannot be
-// loaded or fails.
+// Slow on purpose (PBKDF2): run it off the UI thread. Throws std::runtime_error when libcrypto fails.
 // iterations below minIterations are raised to it.
 QString makeDigest(const QString& code, int iterations = defaultIterations);
 

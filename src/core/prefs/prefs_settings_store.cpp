@@ -36,7 +36,7 @@ QCoro::Task<void> PrefsSettingsStore::setCurrency(Currency currency) {
 }
 
 bool PrefsSettingsStore::readSaveSortFlag() const {
-    return prefs_->getBool(prefkey::saveSort).value_or(false);
+    return storedValueOrNone([&] { return prefs_->getBool(prefkey::saveSort); }).value_or(false);
 }
 
 QCoro::Task<void> PrefsSettingsStore::saveSaveSortFlag(bool saveSort) {

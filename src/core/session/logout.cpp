@@ -24,6 +24,8 @@ QCoro::Task<bool> Logout::logout() {
     auto hasToken = sessionStore->hasStoredJwt();
     if (!co_await std::move(hasToken))
         co_return false;
+    // From here on, nothing that a request of this session brings back is kept.
+    sessionStore->endSession();
     // A failed clean-up step never keeps the token: each step is tried, the token always goes, and the
     // failures are reported afterwards.
     QList<std::pair<ReportedError, QString>> failures;

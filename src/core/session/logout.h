@@ -38,10 +38,11 @@ public:
            std::shared_ptr<CrashReporter> crashReporter = nullptr);
     virtual ~Logout() = default;
 
-    // False when nobody was signed in (nothing done). Otherwise clears the response cache, the user's
-    // choices and the token, in that order, then the push registration; true. A failure to clear the cache or
-    // the choices does not stop the sequence (the token is deleted whatever else fails): it is reported to
-    // the crash reporter at the end, with the step as hint, and never raised.
+    // False when nobody was signed in (nothing done). Otherwise ends the session (SessionStore::endSession),
+    // then clears the response cache, the user's choices and the token, in that order, then the push
+    // registration; true. A failure to clear the cache or the choices does not stop the sequence (the token
+    // is deleted whatever else fails): it is reported to the crash reporter at the end, with the step as
+    // hint, and never raised.
     virtual QCoro::Task<bool> logout();
 
     // Forgets user data that another service holds in memory; run after the token is deleted.

@@ -8,6 +8,7 @@
 namespace pelvora {
 
 namespace {
+// Not a secret: the mask only keeps the token from being read at a glance.
 constexpr char kMask = 0x5a;
 
 QByteArray xorMask(QByteArray bytes) {
@@ -27,11 +28,11 @@ SecureSessionStore::~SecureSessionStore() {
         stream_->close();
 }
 
-QByteArray SecureSessionStore::scramble(const QString& token) {
+QByteArray SecureSessionStore::obfuscate(const QString& token) {
     return xorMask(token.toUtf8()).toBase64();
 }
 
-std::optional<QString> SecureSessionStore::unscramble(const QByteArray& stored) {
+std::optional<QString> SecureSessionStore::deobfuscate(const QByteArray& stored) {
     const auto decoded = QByteArray::fromBase64Encoding(stored, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
@@ -62,7 +63,7 @@ QCoro::Task<std::optional<QString>> SecureSessionStore::readJwt() {
         co_return std::optional<QString>(token_); // a copy: co_return of an lvalue moves from it
     std::optional<QString> token;
     if (stored)
-        token = unscramble(*stored);
+        token = deobfuscate(*stored);
     if (!token && (stored || unreadable)) {
         // Unreadable or undecodable: nobody is signed in, and the value goes.
         auto deleting = deleteJwt();
@@ -80,7 +81,7 @@ QCoro::Task<void> SecureSessionStore::saveJwt(QString token) {
     auto reporter = crashReporter_;
     bool ok = true;
     try {
-        auto writing = backend->writeToken(scramble(token));
+        auto writing = backend->writeToken(obfuscate(token));
         co_await std::move(writing);
     } catch (const std::exception&) {
         ok = false;
@@ -89,6 +90,8 @@ QCoro::Task<void> SecureSessionStore::saveJwt(QString token) {
         co_return;
     ++generation_;
     if (ok) {
+        if (!token_)
+            startSession();
         token_ = token;
         stored_ = true;
         if (hasClaimListener())

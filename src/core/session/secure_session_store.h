@@ -10,7 +10,9 @@ class CrashReporter;
 class TokenBackend;
 
 // The session store over a TokenBackend (the OS credential store, or the owner-only file where there is
-// none). The stored form is the token's UTF-8 bytes XOR-ed with a fixed mask, in Base64.
+// none). The stored form is the token's UTF-8 bytes XOR-ed with a fixed mask, in Base64: an obfuscation, not
+// encryption, which anyone with this program's source undoes. What protects the token is the credential
+// store, or the file's mode 0600 (its owner alone reads it).
 class SecureSessionStore : public SessionStore {
 public:
     SecureSessionStore(std::shared_ptr<TokenBackend> backend,
@@ -23,9 +25,9 @@ public:
     QCoro::Task<bool> hasStoredJwt() override;
     std::shared_ptr<FundClaimStream> fundClaimStream() override;
 
-    static QByteArray scramble(const QString& token);
-    // Absent when the text is not Base64 or not UTF-8 after unscrambling.
-    static std::optional<QString> unscramble(const QByteArray& stored);
+    static QByteArray obfuscate(const QString& token);
+    // Absent when the text is not Base64 or not UTF-8 once the mask is undone.
+    static std::optional<QString> deobfuscate(const QByteArray& stored);
 
 private:
     bool hasClaimListener() const;

@@ -78,6 +78,18 @@ public:
     virtual QCoro::Task<bool> hasStoredJwt() = 0;
     // A new stream of claim lists; the one handed out before is closed.
     virtual std::shared_ptr<FundClaimStream> fundClaimStream() = 0;
+
+    // The number of the session: it moves on when one ends (sign-out calls endSession() before it clears
+    // anything) and when one starts (a token saved where none was held). What a request of another session
+    // brings back is not kept.
+    quint64 sessionNumber() const { return sessionNumber_; }
+    void endSession() { ++sessionNumber_; }
+
+protected:
+    void startSession() { ++sessionNumber_; }
+
+private:
+    quint64 sessionNumber_ = 0;
 };
 
 // The signed-in user's id from the token, or absent.

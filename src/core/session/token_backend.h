@@ -49,7 +49,8 @@ private:
     int timeoutMs_;
 };
 
-// A file readable and writable by its owner alone (0600), written atomically.
+// A file readable and writable by its owner alone (0600), written atomically. The mode is the protection: the
+// stored form (SecureSessionStore::obfuscate) is only masked, not encrypted.
 class FileTokenBackend : public TokenBackend {
 public:
     explicit FileTokenBackend(QString path) : path_(std::move(path)) {}

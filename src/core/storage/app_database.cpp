@@ -2,10 +2,14 @@
 
 #include "core/base/private_files.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <string>
 
 namespace pelvora {
@@ -19,11 +23,60 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS get_response_table (
                                 "updated_at INTEGER NOT NULL, "
                                 "PRIMARY KEY (path, query))";
 
-[[noreturn]] void fail(sqlite3* db, const char* what) {
+// The columns of get_response_table as kSchema makes them: name, declared type, NOT NULL, position in the
+// primary key.
+struct ColumnShape {
+    const char* name;
+    const char* type;
+    bool notNull;
+    int primaryKey;
+};
+constexpr ColumnShape kColumns[] = {{"path", "TEXT", true, 1},
+                                    {"query", "TEXT", true, 2},
+                                    {"body_bytes", "BLOB", true, 0},
+                                    {"updated_at", "INTEGER", true, 0}};
+
+// A file that is no SQLite database, or one whose pages are damaged (cut short, overwritten).
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+[[noreturn]] void fail(sqlite3* db, const char* what, int rc = SQLITE_ERROR) {
     std::string message = std::string("database: ") + what;
     if (db)
         message += std::string(": ") + sqlite3_errmsg(db);
-    throw DatabaseError(message);
+    throw DatabaseError(message, isDamage(rc));
+}
+
+// Reads the shape of get_response_table: `same` tells whether it is missing (kSchema creates it) or has the
+// columns kSchema gives it. Answers the statement's result code.
+int readCacheShape(sqlite3* db, bool& same) {
+    same = true;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(get_response_table)", -1, &raw, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return rc;
+    }
+    int index = 0;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto text = [raw](int c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+            return std::string(t ? t : "");
+        };
+        if (index >= int(std::size(kColumns))) {
+            same = false;
+            continue;
+        }
+        const ColumnShape& want = kColumns[index++];
+        same = same && text(1) == want.name && text(2) == want.type &&
+               (sqlite3_column_int(raw, 3) != 0) == want.notNull &&
+               sqlite3_column_int(raw, 5) == want.primaryKey;
+    }
+    sqlite3_finalize(raw);
+    same = same && (index == 0 || index == int(std::size(kColumns)));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // Finalizes a prepared statement on every path out.
@@ -118,6 +171,34 @@ sqlite3* AppDatabase::connection() {
 }
 
 void AppDatabase::open() {
+    try {
+        openFile();
+    } catch (const DatabaseError& e) {
+        if (!e.damaged())
+            throw;
+        qWarning() << "database:" << e.what() << "- the file is set aside and a new one started";
+        setFileAside();
+        openFile();
+    }
+}
+
+void AppDatabase::setFileAside() {
+    const QString path = filePath();
+    QString aside = path + QLatin1String(kBadSuffix);
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = path + QLatin1String(kBadSuffix) + QLatin1Char('.') + QString::number(n);
+    // The write-ahead log goes with its file (it would be replayed into the new one); the shared-memory index
+    // is rebuilt from it.
+    QFile::remove(path + QLatin1String("-shm"));
+    if (QFileInfo::exists(path + QLatin1String("-wal")) &&
+        !QFile::rename(path + QLatin1String("-wal"), aside + QLatin1String("-wal")))
+        QFile::remove(path + QLatin1String("-wal"));
+    if (!QFile::rename(path, aside) && !QFile::remove(path))
+        throw DatabaseError("database: the damaged file cannot be set aside");
+    qWarning() << "database: damaged file set aside as" << aside;
+}
+
+void AppDatabase::openFile() {
     if (!ensurePrivateFolder(dataDir_))
         throw DatabaseError("database: cannot create the data folder");
     // Owner-only before SQLite opens it; its journal files take the same rights.
@@ -135,14 +216,23 @@ void AppDatabase::open() {
     }
     sqlite3_busy_timeout(db, 2000);
     sqlite3_extended_result_codes(db, 1);
+    // The shape first: a file of another program is set aside as it was found.
+    bool sameShape = true;
+    if (const int shape = readCacheShape(db, sameShape); shape != SQLITE_OK || !sameShape) {
+        const std::string message = shape != SQLITE_OK
+                                        ? std::string("database: setup: ") + sqlite3_errmsg(db)
+                                        : std::string("database: get_response_table has another shape");
+        sqlite3_close(db);
+        throw DatabaseError(message, shape != SQLITE_OK ? isDamage(shape) : true);
+    }
     char* error = nullptr;
     for (const char* sql :
          {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        if (const int setup = sqlite3_exec(db, sql, nullptr, nullptr, &error); setup != SQLITE_OK) {
             const std::string message = std::string("database: setup: ") + (error ? error : "failed");
             sqlite3_free(error);
             sqlite3_close(db);
-            throw DatabaseError(message);
+            throw DatabaseError(message, isDamage(setup));
         }
     }
     db_ = db;
@@ -150,10 +240,27 @@ void AppDatabase::open() {
 
 std::vector<AppDatabase::Row> AppDatabase::execute(const char* sql, const std::vector<QVariant>& params) {
     const std::lock_guard lock(mutex_);
+    try {
+        return run(sql, params);
+    } catch (const DatabaseError& e) {
+        if (!e.damaged())
+            throw;
+        // Damage found only now (a page cut short): the file is set aside and a new one started; a
+        // statement outside a transaction runs again on it, one inside fails with its transaction.
+        qWarning() << "database:" << e.what() << "- the file is set aside and a new one started";
+        closeNow();
+        setFileAside();
+        if (transactionDepth_ > 0)
+            throw;
+        return run(sql, params);
+    }
+}
+
+std::vector<AppDatabase::Row> AppDatabase::run(const char* sql, const std::vector<QVariant>& params) {
     sqlite3* db = connection();
     Statement st;
-    if (sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr) != SQLITE_OK)
-        fail(db, "prepare");
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr); rc != SQLITE_OK)
+        fail(db, "prepare", rc);
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(st.stmt))
         throw DatabaseError("database: wrong number of parameters");
     for (size_t i = 0; i < params.size(); ++i)
@@ -166,7 +273,7 @@ std::vector<AppDatabase::Row> AppDatabase::execute(const char* sql, const std::v
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            fail(db, "step");
+            fail(db, "step", rc);
         Row row;
         row.reserve(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c)
@@ -179,10 +286,13 @@ std::vector<AppDatabase::Row> AppDatabase::execute(const char* sql, const std::v
 void AppDatabase::transaction(const std::function<void()>& work) {
     const std::lock_guard lock(mutex_);
     execute("BEGIN IMMEDIATE");
+    ++transactionDepth_;
     try {
         work();
         execute("COMMIT");
+        --transactionDepth_;
     } catch (...) {
+        --transactionDepth_;
         if (db_ && !sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

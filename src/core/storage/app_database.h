@@ -24,17 +24,27 @@ namespace pelvora {
 // A failed open or statement of the local database.
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& message, bool damaged = false)
+        : std::runtime_error(message), damaged_(damaged) {}
+    // The file is no database of this program (not SQLite, pages damaged or cut short, another shape).
+    bool damaged() const { return damaged_; }
+
+private:
+    bool damaged_;
 };
 
 // The local SQLite database "pelvora2.db" in a data folder. Opened by its first statement; on opening it
 // makes the folder owner-only (0700) and the file owner-only (0600, also a looser file from before), turns
 // foreign keys on, uses write-ahead logging with synchronous=NORMAL (a crash may lose the last commits, never
-// corrupt the file) and creates get_response_table when missing. Every value is a bound parameter.
-// Statements and transactions run one at a time, from any thread.
+// corrupt the file) and creates get_response_table when missing. A damaged file (not SQLite, pages damaged
+// or cut short, a get_response_table of another shape), found on opening or by a later statement, is set
+// aside as "pelvora2.db.bad" (".bad.1", … when taken) with its write-ahead log, and a new file is started; a
+// statement that found it runs again on the new file, unless it is part of a transaction. Every value is a
+// bound parameter. Statements and transactions run one at a time, from any thread.
 class AppDatabase {
 public:
     static constexpr const char* kFileName = "pelvora2.db";
+    static constexpr const char* kBadSuffix = ".bad";
 
     explicit AppDatabase(QString dataDir);
     ~AppDatabase();
@@ -77,12 +87,16 @@ public:
 private:
     sqlite3* connection();
     void open();
+    void openFile();
+    void setFileAside();
+    std::vector<Row> run(const char* sql, const std::vector<QVariant>& params);
     void closeNow();
 
     QString dataDir_;
     mutable std::recursive_mutex mutex_;
     QThreadPool worker_;
     sqlite3* db_ = nullptr;
+    int transactionDepth_ = 0;
 };
 
 } // namespace pelvora

@@ -9,6 +9,7 @@
 #include "ui_kit/style/theme.h"
 #include "ui_kit/style/widget_looks.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@ namespace pelvora {
 
 namespace {
 
-QWidget* buildContent() {
+QWidget* buildAboutContent() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(22, 18, 22, 18);
@@ -66,6 +67,16 @@ QWidget* buildContent() {
     notice->setFont(noticeFont);
     column->addWidget(notice);
 
+    if (const QString version = QCoreApplication::applicationVersion(); !version.isEmpty()) {
+        auto* shown = new QLabel(aboutVersionText(version));
+        shown->setObjectName(QStringLiteral("aboutVersion"));
+        shown->setTextFormat(Qt::PlainText);
+        shown->setAlignment(Qt::AlignCenter);
+        shown->setFont(noticeFont);
+        theme::setTextColour(shown, theme::colors::secondaryText);
+        column->addWidget(shown);
+    }
+
     auto* pages = new QVBoxLayout;
     pages->setSpacing(9);
     const auto pageButton = [&](const QString& label, const QString& path) {
@@ -85,7 +96,7 @@ QWidget* buildContent() {
 AppDialogSetup aboutSetup(QPushButton* close, QPushButton* licenses) {
     AppDialogSetup setup;
     setup.title = QStringLiteral("درباره");
-    setup.content = buildContent();
+    setup.content = buildAboutContent();
     setup.contentInsets = QMargins(0, 0, 0, 0);
     setup.primaryAction = close;
     setup.secondaryAction = licenses;
@@ -103,6 +114,10 @@ QString aboutNoticeText(int jalaliYear) {
                "- "
                "%1")
         .arg(jalaliYear);
+}
+
+QString aboutVersionText(const QString& version) {
+    return QStringLiteral("نسخه برنامه: %1").arg(version);
 }
 
 AboutDialog::AboutDialog(QWidget* parent)

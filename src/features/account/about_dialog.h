@@ -5,7 +5,8 @@
 namespace pelvora {
 
 // "درباره": what the program is, the site's address with the platform icons, the notice line of the current
-// Jalali year, the terms and privacy pages, and the licences page. Shown with showAppDialog.
+// Jalali year, the program's version (QCoreApplication::applicationVersion, when set), the terms and privacy
+// pages, and the licences page. Shown with showAppDialog.
 class AboutDialog : public AppDialog {
     Q_OBJECT
 public:
@@ -14,5 +15,7 @@ public:
 
 // The notice line of the about dialog for a Jalali year.
 QString aboutNoticeText(int jalaliYear);
+// The version line of the about dialog.
+QString aboutVersionText(const QString& version);
 
 } // namespace pelvora

@@ -27,6 +27,8 @@ const QList<LicenseEntry>& licenseEntries() {
         {QStringLiteral("zlib"), QStringLiteral(":/licenses/zlib.txt")},
         {QStringLiteral("OpenSSL"), QStringLiteral(":/licenses/openssl.txt")},
         {QStringLiteral("SQLite"), QStringLiteral(":/licenses/sqlite.txt")},
+        {QStringLiteral("Fontconfig"), QStringLiteral(":/licenses/fontconfig.txt")},
+        {QStringLiteral("FreeType"), QStringLiteral(":/licenses/freetype.txt")},
     };
     return entries;
 }

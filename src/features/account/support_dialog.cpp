@@ -50,7 +50,7 @@ QPushButton* channelButton(const QString& objectName, Icon icon, const QString& 
     return button;
 }
 
-QWidget* buildContent(QPushButton* messenger, QPushButton* email) {
+QWidget* buildSupportContent(QPushButton* messenger, QPushButton* email) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -63,7 +63,7 @@ QWidget* buildContent(QPushButton* messenger, QPushButton* email) {
 AppDialogSetup supportSetup(QPushButton* messenger, QPushButton* email, QPushButton* close) {
     AppDialogSetup setup;
     setup.title = QStringLiteral("پشتیبانی");
-    setup.content = buildContent(messenger, email);
+    setup.content = buildSupportContent(messenger, email);
     setup.contentInsets = QMargins(0, 0, 0, 0);
     setup.primaryAction = close;
     setup.minWidth = 320;

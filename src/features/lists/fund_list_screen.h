@@ -319,6 +319,8 @@ protected:
     // A tap on the row at index outside its actions button (after its details opened or closed); by default
     // nothing more. A list whose tap opens a view of the row overrides it.
     virtual void rowTapped(int index) { (void)index; }
+    // The text button under the open details of the row at index (ListRowContent::detailsButton).
+    virtual void detailsButtonTapped(int index) { (void)index; }
     // The model of a list just built (each renewal builds one): a list whose rows notify their changes
     // connects them here.
     virtual void modelCreated(Model* model) { (void)model; }
@@ -414,6 +416,7 @@ private:
             return content;
         };
         auto* model = new Model(firstCursor(), loader, builder, cachedPageReader());
+        model->setRowId([](const Item& row) { return Traits::rowId(row); });
         auto* paged = new PagedList(model, std::move(options));
         QObject::connect(paged->rowDelegate(), &ExpandableListRow::actionsRequested, this,
                          [this, actions](int row) {
@@ -422,6 +425,8 @@ private:
                          });
         QObject::connect(paged->rowDelegate(), &ExpandableListRow::expansionChanged, this,
                          [this](int row, bool) { rowTapped(row); });
+        QObject::connect(paged->rowDelegate(), &ExpandableListRow::detailsButtonClicked, this,
+                         [this](int row) { detailsButtonTapped(row); });
         modelCreated(model);
         return paged;
     }

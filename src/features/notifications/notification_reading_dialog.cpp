@@ -1,7 +1,9 @@
 #include "features/notifications/notification_reading_dialog.h"
 
+#include "core/l10n/persian_text.h"
 #include "features/notifications/notification_texts.h"
 #include "ui_kit/elements/animated_values.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
@@ -17,7 +19,7 @@ namespace {
 
 namespace ntx = notification_texts;
 
-QPushButton* textButton(const QString& text, const QString& key) {
+QPushButton* readingTextButton(const QString& text, const QString& key) {
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     setButtonKind(button, ButtonKind::text);
@@ -36,7 +38,7 @@ QLabel* makeNotificationTextLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("notificationText"));
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(withoutBidiControls(text)); // a paragraph in its own direction
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     label->setFont(notificationReadingFont(16));
@@ -61,15 +63,15 @@ NotificationReadingDialog::Parts NotificationReadingDialog::makeParts(const Noti
     parts.title = new QLabel;
     parts.title->setObjectName(QStringLiteral("dialogTitle"));
     parts.title->setTextFormat(Qt::PlainText);
-    parts.title->setText(setup.title);
+    setServerText(parts.title, setup.title);
     parts.title->setAlignment(Qt::AlignCenter);
     parts.title->setWordWrap(true);
     parts.title->setFont(notificationReadingFont(18));
     theme::setTextColour(parts.title, theme::colors::white);
     parts.title->setMaximumHeight(2 * parts.title->fontMetrics().lineSpacing() + 2);
-    parts.close = textButton(ntx::close, QStringLiteral("closeButton"));
+    parts.close = readingTextButton(ntx::close, QStringLiteral("closeButton"));
     if (setup.offersDelete) {
-        parts.remove = textButton(ntx::remove, QStringLiteral("deleteButton"));
+        parts.remove = readingTextButton(ntx::remove, QStringLiteral("deleteButton"));
         theme::setTextColour(parts.remove, theme::colors::warning);
     }
     return parts;

@@ -1,6 +1,5 @@
 #include "import/backup/backup_cipher.h"
 
-#include "core/base/libcrypto.h"
 #include "import/backup/backup_failure.h"
 
 #include <openssl/crypto.h>
@@ -8,44 +7,11 @@
 
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace pelvora {
 
 namespace {
-
-// libcrypto's functions, resolved at the first decryption.
-struct Cipher {
-    decltype(&EVP_CIPHER_CTX_new) newContext = nullptr;
-    decltype(&EVP_CIPHER_CTX_free) freeContext = nullptr;
-    decltype(&EVP_aes_128_cbc) aes128cbc = nullptr;
-    decltype(&EVP_DecryptInit_ex) init = nullptr;
-    decltype(&EVP_DecryptUpdate) update = nullptr;
-    decltype(&EVP_DecryptFinal_ex) final = nullptr;
-    decltype(&OPENSSL_cleanse) cleanse = nullptr;
-};
-
-Cipher loadCipher() {
-    Cipher c;
-    resolveLibcrypto("EVP_CIPHER_CTX_new", c.newContext);
-    resolveLibcrypto("EVP_CIPHER_CTX_free", c.freeContext);
-    resolveLibcrypto("EVP_aes_128_cbc", c.aes128cbc);
-    resolveLibcrypto("EVP_DecryptInit_ex", c.init);
-    resolveLibcrypto("EVP_DecryptUpdate", c.update);
-    resolveLibcrypto("EVP_DecryptFinal_ex", c.final);
-    resolveLibcrypto("OPENSSL_cleanse", c.cleanse);
-    return c;
-}
-
-const Cipher& cipher() {
-    static std::mutex mutex;
-    static std::optional<Cipher> loaded;
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!loaded)
-        loaded = loadCipher();
-    return *loaded;
-}
 
 int hexValue(QChar c) {
     const char16_t u = c.unicode();
@@ -80,22 +46,23 @@ QByteArray decryptBackup(const QByteArray& ciphertext, const QByteArray& iv, con
     if (key.size() != block || iv.size() != block || ciphertext.isEmpty() || ciphertext.size() % block != 0 ||
         ciphertext.size() > std::numeric_limits<int>::max() - block)
         throw BackupFailure(backuptext::invalidFile);
-    const Cipher& c = cipher();
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(c.freeContext)> context(c.newContext(), c.freeContext);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                                  EVP_CIPHER_CTX_free);
     if (!context)
         throw std::bad_alloc();
     QByteArray plain(ciphertext.size(), Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int written = 0;
     int last = 0;
-    const bool ok =
-        c.init(context.get(), c.aes128cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-               reinterpret_cast<const unsigned char*>(iv.constData())) == 1 &&
-        c.update(context.get(), out, &written, reinterpret_cast<const unsigned char*>(ciphertext.constData()),
-                 int(ciphertext.size())) == 1 &&
-        c.final(context.get(), out + written, &last) == 1;
+    const bool ok = EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
+                                       reinterpret_cast<const unsigned char*>(key.constData()),
+                                       reinterpret_cast<const unsigned char*>(iv.constData())) == 1 &&
+                    EVP_DecryptUpdate(context.get(), out, &written,
+                                      reinterpret_cast<const unsigned char*>(ciphertext.constData()),
+                                      int(ciphertext.size())) == 1 &&
+                    EVP_DecryptFinal_ex(context.get(), out + written, &last) == 1;
     if (!ok) {
-        c.cleanse(plain.data(), size_t(plain.size()));
+        OPENSSL_cleanse(plain.data(), size_t(plain.size()));
         throw BackupFailure(backuptext::invalidFile);
     }
     plain.truncate(written + last);

@@ -1,9 +1,12 @@
 #include "model/common/person_name.h"
 
+#include "model/common/record_json.h"
+
 namespace pelvora {
 
 PersonName parsePersonName(const Json& object) {
-    return {required<QString>(object, "firstName"), required<QString>(object, "lastName")};
+    return {sharedText(required<QString>(object, "firstName")),
+            sharedText(required<QString>(object, "lastName"))};
 }
 
 UserName parseUserName(const Json& object) {

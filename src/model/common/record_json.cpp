@@ -3,12 +3,24 @@
 #include "core/l10n/date_text.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
 
 namespace pelvora {
+
+QString sharedText(QString text) {
+    constexpr qsizetype kept = 16384; // a large fund's members and more
+    thread_local QSet<QString> seen;
+    if (const auto found = seen.constFind(text); found != seen.constEnd())
+        return *found;
+    if (seen.size() >= kept)
+        seen.clear();
+    seen.insert(text);
+    return text;
+}
 
 namespace {
 

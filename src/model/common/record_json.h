@@ -4,12 +4,17 @@
 #include "core/l10n/jalali_date.h"
 
 #include <QList>
+#include <QString>
 
 #include <optional>
 
 namespace pelvora {
 
 // Helpers of the record readers and writers.
+
+// The text, sharing its characters with an equal text read before on this thread (the names and account
+// titles that thousands of rows repeat are held once). The texts kept are forgotten now and then.
+QString sharedText(QString text);
 
 // Dates inside replies: a text read with parseApiDate. A missing key (where required), a value that is not a
 // text, or a text that cannot be read as a date throws ParseError.

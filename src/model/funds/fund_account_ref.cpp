@@ -7,7 +7,7 @@
 namespace pelvora {
 
 FundAccountRef parseFundAccountRef(const Json& o) {
-    return FundAccountRef(optional<qint64>(o, "id").value_or(0), required<QString>(o, "title"),
+    return FundAccountRef(optional<qint64>(o, "id").value_or(0), sharedText(required<QString>(o, "title")),
                           optional<qint64>(o, "bankID"));
 }
 

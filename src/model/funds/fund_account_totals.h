@@ -25,6 +25,7 @@ struct FundAccountTotals {
 
 // capital = deposit − withdrawal − ordinaryLoan − emergencyLoan + ordinaryLoanTo + emergencyLoanTo
 //           + contribution + otherIncome − expense − transferFrom + transferTo
+// (each total held at the ends of the 64-bit range instead of wrapping).
 FundAccountTotals computeTotals(const FundAccountStatistics& sums);
 // Over the accounts whose `selected` flag is set (an account without statistics adds nothing); all 0 when
 // none is selected. A sum beyond the 64-bit range is a ParseError (sumFundAccountStatistics).

@@ -8,7 +8,7 @@
 namespace pelvora::fundprefs {
 
 std::optional<DefaultFund> readDefaultFund(const Preferences& prefs) {
-    const auto text = prefs.getString(prefkey::defaultFund);
+    const auto text = storedValueOrNone([&] { return prefs.getString(prefkey::defaultFund); });
     if (!text)
         return std::nullopt;
     return defaultFundFromJson(*text);
@@ -30,7 +30,7 @@ QCoro::Task<void> setDeferredDepositPreference(Preferences& prefs, qint64 fundId
 }
 
 std::optional<QStringList> readCheckedFundAccounts(const Preferences& prefs, qint64 fundId) {
-    return prefs.getStringList(prefkey::fundAccounts(fundId));
+    return storedValueOrNone([&] { return prefs.getStringList(prefkey::fundAccounts(fundId)); });
 }
 
 QCoro::Task<void> saveCheckedFundAccounts(Preferences& prefs, qint64 fundId, const QStringList& accountIds) {
@@ -39,7 +39,8 @@ QCoro::Task<void> saveCheckedFundAccounts(Preferences& prefs, qint64 fundId, con
 
 std::optional<qint64> readLastFundAccount(const Preferences& prefs, qint64 fundId,
                                           FundAccountCategory category) {
-    return prefs.getInt(prefkey::fundAccount(fundId, static_cast<int>(category)));
+    return storedValueOrNone(
+        [&] { return prefs.getInt(prefkey::fundAccount(fundId, static_cast<int>(category))); });
 }
 
 QCoro::Task<void> saveLastFundAccount(Preferences& prefs, qint64 fundId, FundAccountCategory category,
@@ -48,7 +49,7 @@ QCoro::Task<void> saveLastFundAccount(Preferences& prefs, qint64 fundId, FundAcc
 }
 
 bool readTurnHasDay(const Preferences& prefs) {
-    return prefs.getBool(prefkey::turnHasDay).value_or(true);
+    return storedValueOrNone([&] { return prefs.getBool(prefkey::turnHasDay); }).value_or(true);
 }
 
 QCoro::Task<void> saveTurnHasDay(Preferences& prefs, bool hasDay) {
@@ -56,7 +57,8 @@ QCoro::Task<void> saveTurnHasDay(Preferences& prefs, bool hasDay) {
 }
 
 qint64 readNextMembershipNumber(const Preferences& prefs, qint64 fundId) {
-    const auto number = prefs.getInt(prefkey::nextMembershipNumber(fundId));
+    const auto number =
+        storedValueOrNone([&] { return prefs.getInt(prefkey::nextMembershipNumber(fundId)); });
     if (!number)
         return defaultNextMembershipNumber;
     return std::min(*number, maxMembershipNumber);
@@ -68,12 +70,13 @@ QCoro::Task<void> saveNextMembershipNumber(Preferences& prefs, qint64 fundId, qi
 
 QCoro::Task<void> storeNextMembershipNumberAfter(Preferences& prefs, qint64 fundId, qint64 membershipNumber) {
     const qint64 next = std::min(membershipNumber, maxMembershipNumber) + 1;
-    const auto stored = prefs.getInt(prefkey::nextMembershipNumber(fundId));
+    const auto stored =
+        storedValueOrNone([&] { return prefs.getInt(prefkey::nextMembershipNumber(fundId)); });
     return saveNextMembershipNumber(prefs, fundId, stored ? std::max(*stored, next) : next);
 }
 
 std::optional<qint64> readLastDashboardMember(const Preferences& prefs, qint64 fundId) {
-    return prefs.getInt(prefkey::lastDashboardMember(fundId));
+    return storedValueOrNone([&] { return prefs.getInt(prefkey::lastDashboardMember(fundId)); });
 }
 
 QCoro::Task<void> saveLastDashboardMember(Preferences& prefs, qint64 fundId, qint64 memberId) {
@@ -81,7 +84,8 @@ QCoro::Task<void> saveLastDashboardMember(Preferences& prefs, qint64 fundId, qin
 }
 
 qint64 readUnreadSystemNotificationCount(const Preferences& prefs) {
-    return prefs.getInt(prefkey::unreadSystemNotificationCount).value_or(0);
+    return storedValueOrNone([&] { return prefs.getInt(prefkey::unreadSystemNotificationCount); })
+        .value_or(0);
 }
 
 QCoro::Task<void> saveUnreadSystemNotificationCount(Preferences& prefs, qint64 count) {

@@ -19,7 +19,7 @@ std::optional<DepositMonths> readMonths(const Json& o) {
     return DepositMonths{apiDateFromJson((*it)[0], "forDate"), apiDateFromJson((*it)[1], "forDate")};
 }
 
-void readDepositInto(Deposit& d, const Json& o, AuditNames names) {
+void readDepositInto(Deposit& d, const Json& o) {
     d.id = required<qint64>(o, "id");
     d.fundAccountID = optional<qint64>(o, "fundAccountID").value_or(0);
     d.memberID = required<qint64>(o, "memberID");
@@ -28,29 +28,38 @@ void readDepositInto(Deposit& d, const Json& o, AuditNames names) {
     d.forDate = readMonths(o);
     d.trackingCode = optional<QString>(o, "trackingCode");
     d.description = optional<QString>(o, "description");
-    d.audit = parseAuditFields(o, names);
 }
 
 } // namespace
 
 Deposit parseDeposit(const Json& object) {
     Deposit d;
-    readDepositInto(d, object, AuditNames::skip);
+    readDepositInto(d, object);
     return d;
 }
 
 DepositListItem parseDepositListItem(const Json& object) {
     DepositListItem row;
-    readDepositInto(row, object, AuditNames::skip);
-    row.fundAccount = optionalRecord(object, "fundAccount", parseFundAccountRef);
-    row.member = optionalRecord(object, "member", parseMemberRef);
-    row.expanded = false;
+    readDepositInto(row, object);
+    std::optional<FundAccountRef> account = optionalRecord(object, "fundAccount", parseFundAccountRef);
+    const qint64 accountKey = account ? account->id : 0;
+    row.fundAccount =
+        sharedRecord(std::move(account), accountKey, [](const FundAccountRef& a, const FundAccountRef& b) {
+            return a.id == b.id && a.title == b.title && a.bankID == b.bankID && a.bank == b.bank;
+        });
+    std::optional<MemberRef> member = optionalRecord(object, "member", parseMemberRef);
+    const qint64 memberKey = member ? member->membershipNumber : 0;
+    row.member = sharedRecord(std::move(member), memberKey, [](const MemberRef& a, const MemberRef& b) {
+        return a.membershipNumber == b.membershipNumber && a.withdrawalDate == b.withdrawalDate &&
+               a.profile == b.profile && a.leaderID == b.leaderID;
+    });
     return row;
 }
 
 DepositDetails parseDepositDetails(const Json& object) {
     DepositDetails d;
-    readDepositInto(d, object, AuditNames::read);
+    readDepositInto(d, object);
+    d.audit = parseAuditFields(object, AuditNames::read);
     d.member = optionalRecord(object, "member", parseMemberRef);
     return d;
 }
@@ -117,28 +126,44 @@ DepositPage parseDepositPage(const QByteArray& body) {
 }
 
 std::optional<ReportValue> DepositListItem::columnValue(const QString& column) const {
+    const ReportColumn read = reportColumn(column);
+    return read ? read(*this) : std::nullopt;
+}
+
+DepositListItem::ReportColumn DepositListItem::reportColumn(const QString& column) {
+    using Row = DepositListItem;
     if (column == columns::amount)
-        return ReportValue(amount);
+        return [](const Row& r) { return std::optional<ReportValue>(r.amount); };
     if (column == columns::depositorWithdrawer || column == columns::depositor ||
         column == columns::withdrawer)
-        return member && member->profile ? std::optional<ReportValue>(personFullName(*member->profile))
-                                         : std::nullopt;
-    if (column == columns::membershipNumber)
-        return member ? std::optional<ReportValue>(QString::number(member->membershipNumber)) : std::nullopt;
-    if (column == columns::date)
-        return ReportValue(paymentDate.withoutTime()); // a date column: no time of day
-    if (column == columns::forMonth)
-        return forDate ? std::optional<ReportValue>(monthRangeText(forDate->first, forDate->last))
+        return [](const Row& r) {
+            return r.member && r.member->profile
+                       ? std::optional<ReportValue>(personFullName(*r.member->profile))
                        : std::nullopt;
+        };
+    if (column == columns::membershipNumber)
+        return [](const Row& r) {
+            return r.member ? std::optional<ReportValue>(QString::number(r.member->membershipNumber))
+                            : std::nullopt;
+        };
+    if (column == columns::date) // a date column: no time of day
+        return [](const Row& r) { return std::optional<ReportValue>(r.paymentDate.withoutTime()); };
+    if (column == columns::forMonth)
+        return [](const Row& r) {
+            return r.forDate ? std::optional<ReportValue>(monthRangeText(r.forDate->first, r.forDate->last))
+                             : std::nullopt;
+        };
     if (column == columns::account)
-        return fundAccount ? std::optional<ReportValue>(fundAccount->title) : std::nullopt;
+        return [](const Row& r) {
+            return r.fundAccount ? std::optional<ReportValue>(r.fundAccount->title) : std::nullopt;
+        };
     if (column == columns::id)
-        return ReportValue(QString::number(id));
+        return [](const Row& r) { return std::optional<ReportValue>(QString::number(r.id)); };
     if (column == columns::trackingCode)
-        return textOrNothing(trackingCode);
+        return [](const Row& r) { return textOrNothing(r.trackingCode); };
     if (column == columns::description)
-        return textOrNothing(description);
-    return std::nullopt;
+        return [](const Row& r) { return textOrNothing(r.description); };
+    return nullptr;
 }
 
 } // namespace pelvora

@@ -5,6 +5,7 @@
 #include "model/common/audit_fields.h"
 #include "model/common/record_identity.h"
 #include "model/common/report_row.h"
+#include "model/common/shared_optional.h"
 #include "model/funds/fund_account_ref.h"
 #include "model/lists/list_cursor.h"
 #include "model/lists/list_page.h"
@@ -37,16 +38,19 @@ struct Deposit {
     std::optional<DepositMonths> forDate;
     std::optional<QString> trackingCode;
     std::optional<QString> description;
-    AuditFields audit; // the names only in DepositDetails
 };
 
-// A row of the deposit list. Rows are equal by id; a row with id 0 equals only itself.
+// A row of the deposit list (no audit fields: only the details view shows them). Rows are equal by id; a row
+// with id 0 equals only itself.
 struct DepositListItem : Deposit, ReportRow {
-    std::optional<FundAccountRef> fundAccount;
-    std::optional<MemberRef> member;
-    bool expanded = false; // local
+    // Held once for all the rows that name the same account or member.
+    SharedOptional<FundAccountRef> fundAccount;
+    SharedOptional<MemberRef> member;
 
     std::optional<ReportValue> columnValue(const QString& title) const override;
+    // The reader of the report column of that title, null for a title the row does not know.
+    using ReportColumn = std::optional<ReportValue> (*)(const DepositListItem&);
+    static ReportColumn reportColumn(const QString& title);
 
     friend bool operator==(const DepositListItem& a, const DepositListItem& b) { return sameRecord(a, b); }
 };
@@ -54,6 +58,7 @@ struct DepositListItem : Deposit, ReportRow {
 // One deposit as its GET returns it: its audit fields name the creator and the updater when present.
 struct DepositDetails : Deposit {
     std::optional<MemberRef> member;
+    AuditFields audit;
 };
 
 struct DepositStatistics {
@@ -87,7 +92,7 @@ Json toJson(const Deposit& deposit);
 Json depositCreateJson(const Deposit& deposit, const QList<qint64>& memberIds,
                        const std::optional<qint64>& requestId);
 
-// The row that a form hands back to the list after a save: no audit data, not expanded.
+// The row that a form hands back to the list after a save: no audit data.
 DepositListItem depositListItemFromDeposit(const Deposit& deposit,
                                            const std::optional<FundAccountRef>& account,
                                            const std::optional<MemberRef>& member);

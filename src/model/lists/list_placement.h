@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/l10n/signed_amount.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -98,7 +100,7 @@ template <class Traits> StatisticsDelta addedRowDelta(const typename Traits::Ite
 template <class Traits> StatisticsDelta removedRowDelta(const typename Traits::Item& row) {
     StatisticsDelta delta{-1, Traits::totals(row)};
     for (qint64& total : delta.totals)
-        total = -total;
+        total = negatedAmount(total);
     return delta;
 }
 
@@ -112,7 +114,7 @@ StatisticsDelta changedRowDelta(const typename Traits::Item& before, const typen
     StatisticsDelta delta{0, Traits::totals(after)};
     const QList<qint64> old = Traits::totals(before);
     for (int i = 0; i < delta.totals.size() && i < old.size(); ++i)
-        delta.totals[i] -= old[i];
+        delta.totals[i] = saturatedDifference(delta.totals[i], old[i]);
     return delta;
 }
 

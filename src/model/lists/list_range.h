@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/jalali_date.h"
+#include "core/l10n/signed_amount.h"
 
 #include <QtGlobal>
 
@@ -27,9 +28,9 @@ inline bool isInMoneyRange(const MoneyRange& range, qint64 value) {
 // isInMoneyRange of the value's magnitude (a withdrawal or an expense is matched by its size). The magnitude
 // of the smallest qint64 is above every bound: it passes any `from` and fails any `to`.
 inline bool isMagnitudeInMoneyRange(const MoneyRange& range, qint64 value) {
-    if (value == std::numeric_limits<qint64>::min())
-        return !range.to;
-    return isInMoneyRange(range, value < 0 ? -value : value);
+    const quint64 magnitude = magnitudeOf(value);
+    return (!range.from || *range.from < 0 || magnitude >= quint64(*range.from)) &&
+           (!range.to || (*range.to >= 0 && magnitude <= quint64(*range.to)));
 }
 
 } // namespace pelvora

@@ -1,5 +1,7 @@
 #include "model/loans/loan_list_updates.h"
 
+#include "core/l10n/signed_amount.h"
+
 #include <algorithm>
 
 namespace pelvora {
@@ -166,7 +168,9 @@ ChangedRowOutcome placeEditedLoan(const QList<LoanListItem>& rows, int from, con
         return out;
     }
     out.placement = placementFor(from, movedLoanIndex(rows, from, edited, sort, allLoaded));
-    out.statistics = {0, {edited.amount - old.amount, edited.balance - old.balance}};
+    out.statistics = {
+        0,
+        {saturatedDifference(edited.amount, old.amount), saturatedDifference(edited.balance, old.balance)}};
     return out;
 }
 
@@ -183,7 +187,7 @@ NewRowOutcome placeNewLoan(const QList<LoanListItem>& rows, const LoanListItem& 
 }
 
 StatisticsDelta deletedLoanDelta(const LoanListItem& row) {
-    return {-1, {-row.amount, -row.balance}};
+    return {-1, {negatedAmount(row.amount), negatedAmount(row.balance)}};
 }
 
 } // namespace pelvora

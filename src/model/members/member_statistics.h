@@ -2,6 +2,7 @@
 
 #include "core/base/json_kit.h"
 #include "core/l10n/jalali_date.h"
+#include "core/l10n/signed_amount.h"
 
 #include <optional>
 
@@ -33,7 +34,9 @@ struct MemberStatistics {
     MemberStatisticsItem ordinaryLoan;
     MemberStatisticsItem emergencyLoan;
 
-    qint64 depositBalance() const { return deposit - withdrawal; }
+    qint64 depositBalance() const {
+        return saturatedDifference(deposit, withdrawal);
+    } // held at the range's ends
 };
 
 MemberListStatistics parseMemberListStatistics(const Json& object);

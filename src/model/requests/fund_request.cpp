@@ -78,7 +78,8 @@ bool isJoinInvitation(const FundRequest& row) {
 }
 
 bool isInvitation(const FundRequest& row) {
-    return sameServerWord(row.type, requesttype::join) && isJoinInvitation(row);
+    return sameServerWord(row.type, requesttype::join) &&
+           (!row.createdFor || *row.createdFor != row.createdBy);
 }
 
 bool isDepositOrWithdrawalRequest(const FundRequest& row) {

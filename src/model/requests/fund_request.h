@@ -56,11 +56,12 @@ std::optional<DepositRequestContent> depositRequestContentOf(FundRequestItem& ro
 std::optional<InstallmentRequestContent> installmentRequestContentOf(FundRequestItem& row);
 std::optional<LoanRequestContent> loanRequestContentOf(FundRequestItem& row);
 
-// A join request made by someone other than the user it is for: createdBy 0 (the inviter not named), or
-// createdFor given and other than createdBy. Without createdFor the row is its creator's own request. For
-// lists that hold join requests only (the user's funds tab).
+// The user's own join requests and invitations (the funds tab, whose list holds join requests only): an
+// invitation to the user is one whose creator is not named (createdBy 0), or one given for another user than
+// its creator; without createdFor the row is its creator's own request.
 bool isJoinInvitation(const FundRequest& row);
-// A type "پیوستن" row that isJoinInvitation.
+// A fund's request list: a type "پیوستن" row made for another user than its creator, a missing createdFor
+// counting as another (the manager's invitation).
 bool isInvitation(const FundRequest& row);
 bool isDepositOrWithdrawalRequest(const FundRequest& row);
 // Whether an answered row's answer may still be changed: the present instant (Clock) is strictly before

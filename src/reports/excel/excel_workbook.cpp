@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/persian_text.h"
+#include "core/l10n/signed_amount.h"
 #include "reports/pdf/report_canvas.h"
 #include "reports/pdf/report_texts.h"
 
@@ -94,14 +95,14 @@ private:
 // The shown text of a number with its format, for the width: "1,234,567" or "1,234.5".
 QString formattedNumber(qint64 rials, Currency currency, bool fraction) {
     const bool tomans = currency == Currency::toman;
-    const qint64 whole = tomans ? rials / 10 : rials;
-    QString digits = QString::number(whole < 0 ? -whole : whole);
+    const quint64 magnitude = magnitudeOf(rials);
+    QString digits = QString::number(tomans ? magnitude / 10 : magnitude);
     for (int i = int(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(i, u',');
-    if (whole < 0 || rials < 0)
+    if (rials < 0)
         digits.prepend(u'-');
     if (fraction)
-        digits += u'.' + QString::number(tomans ? std::abs(rials % 10) : 0);
+        digits += u'.' + QString::number(tomans ? magnitude % 10 : 0);
     return digits;
 }
 
@@ -118,13 +119,80 @@ QString sheetName(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
+bool isRightToLeft(QChar c) {
+    return c.unicode() >= 0x0590 && (c.direction() == QChar::DirAL || c.direction() == QChar::DirR);
+}
+
 // A text that mixes Persian words and numbers shows them in Persian digits ("آذر ۱۴۰۵"); a number, a code
 // or a Latin text (an IBAN) keeps its digits.
 QString sheetText(const QString& text) {
-    const bool persian = std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.direction() == QChar::DirAL || c.direction() == QChar::DirR;
-    });
-    return persian ? toPersianDigits(text) : text;
+    return std::any_of(text.begin(), text.end(), isRightToLeft) ? toPersianDigits(text) : text;
+}
+
+// The cell texts of a sheet as the writer takes them: sheetText in UTF-8, ended by a zero, in one buffer
+// that every cell reuses.
+class SheetTextBuffer {
+public:
+    const char* operator()(const QString& text) {
+        bool digits = false, rightToLeft = false;
+        for (QChar c : text) {
+            digits = digits || (c >= u'0' && c <= u'9');
+            rightToLeft = rightToLeft || isRightToLeft(c);
+        }
+        const bool persianDigits = digits && rightToLeft;
+        bytes_.resize(text.size() * 3 + 1);
+        char* out = bytes_.data();
+        const char16_t* in = QStringView(text).utf16();
+        const char16_t* end = in + text.size();
+        for (; in < end; ++in) {
+            char32_t c = *in;
+            if (persianDigits && c >= u'0' && c <= u'9')
+                c = 0x06F0 + (c - u'0');
+            if (QChar::isHighSurrogate(c) && in + 1 < end && QChar::isLowSurrogate(in[1]))
+                c = QChar::surrogateToUcs4(char16_t(c), *++in);
+            else if (QChar::isSurrogate(c))
+                c = 0xFFFD;
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else {
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        *out = '\0';
+        return bytes_.constData();
+    }
+
+private:
+    // Four bytes of UTF-8 come from two UTF-16 units, so three bytes a unit are enough.
+    QByteArray bytes_;
+};
+
+// year/month/day of a date without a time of day as reportCellText writes it, without building a QString;
+// false for a date that this does not cover (a time of day, a year outside 1000 to 9999).
+bool writeDateText(const JalaliDate& date, char (&out)[11]) {
+    if (date.time() || date.year() < 1000 || date.year() > 9999)
+        return false;
+    const auto put = [](char* at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            at[i] = char('0' + value % 10);
+    };
+    put(out, date.year(), 4);
+    out[4] = '/';
+    put(out + 5, date.month(), 2);
+    out[7] = '/';
+    put(out + 8, date.day(), 2);
+    out[10] = '\0';
+    return true;
 }
 
 } // namespace
@@ -218,40 +286,51 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     }
 
     const bool tomans = currency == Currency::toman;
+    // Each column's reader and the amounts' formats, found once.
+    QList<ReportColumnValues> values;
+    values.reserve(columnCount);
+    for (const QString& column : input.columns)
+        values.append(input.rows.column(column));
+    lxw_format* amountFormats[3][2] = {}; // by fill (none, red, green) and tenth; each added on first use
+    const Fill positiveFill = input.highlightAmounts ? Fill::green : Fill::none;
+    SheetTextBuffer sheetBytes;
+    char dateBytes[11];
     for (int j = 0; j < n; ++j) {
-        const ReportRow& row = input.rows.at(j);
         const lxw_row_t r = t + 1 + lxw_row_t(j);
         for (int i = 0; i < columnCount; ++i) {
-            const std::optional<ReportValue> value = row.columnValue(input.columns[i]);
+            const std::optional<ReportValue> value = values[i](j);
             if (!value)
                 continue;
             Column& column = state[i];
             if (const auto* amount = std::get_if<qint64>(&*value)) {
+                // An amount leaves the column's width as it is.
                 const qint64 v = *amount;
                 if (column.state == NumberState::none)
                     column.state = NumberState::whole;
                 const bool fraction = tomans && v % 10 != 0;
                 if (fraction)
                     column.state = NumberState::fraction;
-                const Fill fill = v < 0 ? Fill::red : input.highlightAmounts ? Fill::green : Fill::none;
                 const double shown = tomans ? double(v) / 10.0 : double(v);
-                check(worksheet_write_number(
-                          sheet, r, lxw_col_t(i), shown,
-                          formats.get(fill, fraction ? NumberFormat::fraction : NumberFormat::whole)),
-                      "number");
+                const Fill fill = v < 0 ? Fill::red : positiveFill;
+                lxw_format*& format = amountFormats[int(fill)][fraction ? 1 : 0];
+                if (!format)
+                    format = formats.get(fill, fraction ? NumberFormat::fraction : NumberFormat::whole);
+                check(worksheet_write_number(sheet, r, lxw_col_t(i), shown, format), "number");
                 if (__builtin_add_overflow(column.sum, v, &column.sum))
                     throw ExcelWriteError("a column's total does not fit a 64-bit number");
-                column.width =
-                    std::max(column.width, double(formattedNumber(v, currency, fraction).size()) + 2);
+                continue;
+            }
+            if (const auto* date = std::get_if<JalaliDate>(&*value);
+                date && writeDateText(*date, dateBytes)) {
+                check(worksheet_write_string(sheet, r, lxw_col_t(i), dateBytes, plain), "text");
+                column.width = std::max(column.width, double(sizeof dateBytes - 1) + 2);
                 continue;
             }
             const QString text = reportCellText(value, currency);
-            if (excelTextIsNumber(text)) {
+            if (excelTextIsNumber(text))
                 check(worksheet_write_number(sheet, r, lxw_col_t(i), text.toDouble(), plain), "number");
-            } else {
-                const QByteArray bytes = utf8(sheetText(text));
-                check(worksheet_write_string(sheet, r, lxw_col_t(i), bytes.constData(), plain), "text");
-            }
+            else
+                check(worksheet_write_string(sheet, r, lxw_col_t(i), sheetBytes(text), plain), "text");
             column.width = std::max(column.width, double(text.size()) + 2);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
+#include "core/l10n/signed_amount.h"
 #include "reports/member_report/member_report_texts.h"
 
 #include <QPagedPaintDevice>
@@ -41,22 +42,22 @@ QList<StatisticsRow> memberStatisticsRows(const MemberStatistics& s, Currency cu
     const MemberStatisticsItem& e = s.emergencyLoan;
     const auto count = [](qint64 n) { return QString::number(n); };
     return {
-        {statisticsBox(texts::loanBalance, texts::ordinary, texts::emergency, o.balance + e.balance,
-                       o.balance, e.balance, currency),
-         statisticsBox(texts::deposit, texts::deposits, texts::withdrawals, s.deposit - s.withdrawal,
-                       s.deposit, s.withdrawal, currency)},
+        {statisticsBox(texts::loanBalance, texts::ordinary, texts::emergency,
+                       saturatedSum(o.balance, e.balance), o.balance, e.balance, currency),
+         statisticsBox(texts::deposit, texts::deposits, texts::withdrawals,
+                       saturatedDifference(s.deposit, s.withdrawal), s.deposit, s.withdrawal, currency)},
         {statisticsBox(texts::overdueInstallments, texts::ordinary, texts::emergency,
-                       count(o.deferredInstallmentCount + e.deferredInstallmentCount),
+                       count(saturatedSum(o.deferredInstallmentCount, e.deferredInstallmentCount)),
                        count(o.deferredInstallmentCount), count(e.deferredInstallmentCount)),
-         statisticsBox(texts::loanArrears, texts::ordinary, texts::emergency, o.arrears + e.arrears,
-                       o.arrears, e.arrears, currency)},
-        {statisticsBox(texts::receivedLoanCount, texts::ordinary, texts::emergency, count(o.count + e.count),
-                       count(o.count), count(e.count)),
-         statisticsBox(texts::receivedLoans, texts::ordinary, texts::emergency, o.amount + e.amount, o.amount,
-                       e.amount, currency)},
-        {std::nullopt,
-         statisticsBox(texts::loanFees, texts::ordinary, texts::emergency, o.contribution + e.contribution,
-                       o.contribution, e.contribution, currency)},
+         statisticsBox(texts::loanArrears, texts::ordinary, texts::emergency,
+                       saturatedSum(o.arrears, e.arrears), o.arrears, e.arrears, currency)},
+        {statisticsBox(texts::receivedLoanCount, texts::ordinary, texts::emergency,
+                       count(saturatedSum(o.count, e.count)), count(o.count), count(e.count)),
+         statisticsBox(texts::receivedLoans, texts::ordinary, texts::emergency,
+                       saturatedSum(o.amount, e.amount), o.amount, e.amount, currency)},
+        {std::nullopt, statisticsBox(texts::loanFees, texts::ordinary, texts::emergency,
+                                     saturatedSum(o.contribution, e.contribution), o.contribution,
+                                     e.contribution, currency)},
     };
 }
 

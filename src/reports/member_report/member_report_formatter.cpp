@@ -9,8 +9,6 @@
 #include "reports/member_report/member_report_picture.h"
 #include "reports/member_report/member_report_texts.h"
 
-#include <cstdlib>
-
 namespace pelvora {
 
 namespace texts = member_report_texts;
@@ -99,7 +97,8 @@ QString MemberReportFormatter::memberReportText(const QString& fundName, const M
             return;
         text += kSeparator + heading;
         for (const MemberReportDeposit& d : deposits) {
-            text += kNewline + kRlm + money(std::llabs(d.amount)) + kDash + dateP(d.paymentDate);
+            text +=
+                kNewline + kRlm + formatMoneyMagnitude(currency(), d.amount) + kDash + dateP(d.paymentDate);
             if (withMonths && d.forDate && !d.forDate->isEmpty())
                 text += QStringLiteral(" (") + texts::forMonths + QLatin1Char(' ') +
                         toPersianDigits(monthRangeText(d.forDate->first(), d.forDate->last())) +

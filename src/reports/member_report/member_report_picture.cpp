@@ -14,7 +14,6 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace pelvora {
@@ -56,7 +55,7 @@ ReportBox depositBox(const QString& title, const QList<MemberReportDeposit>& dep
                      Currency currency) {
     ReportBox box{heading(title)};
     for (const MemberReportDeposit& d : deposits) {
-        ReportBoxRow r = row(formatMoney(currency, std::llabs(d.amount)), dateText(d.paymentDate));
+        ReportBoxRow r = row(formatMoneyMagnitude(currency, d.amount), dateText(d.paymentDate));
         if (withMonths && d.forDate && !d.forDate->isEmpty())
             r.note =
                 texts::forMonths + QLatin1Char(' ') + monthRangeText(d.forDate->first(), d.forDate->last());

@@ -17,6 +17,13 @@ namespace pelvora {
 //
 //   ReportRows rows = ReportRows::of(depositModel->items());
 //   std::optional<ReportValue> v = rows.at(0).columnValue(columns::amount.toString());
+//   ReportColumnValues amounts = rows.column(columns::amount.toString()); // the title looked up once
+//   v = amounts(0);
+//
+// A row type with a static reportColumn(title), a plain function of a row or null for an unknown title,
+// has its columns looked up once each; any other is asked columnValue(title) per cell.
+using ReportColumnValues = std::function<std::optional<ReportValue>(int row)>;
+
 class ReportRows {
 public:
     ReportRows() = default;
@@ -25,15 +32,31 @@ public:
         ReportRows rows;
         rows.size_ = int(held->size());
         rows.at_ = [held](int i) -> const ReportRow& { return (*held)[i]; };
+        rows.column_ = [held](const QString& title) -> ReportColumnValues {
+            if constexpr (requires { T::reportColumn(title); }) {
+                if (const auto read = T::reportColumn(title))
+                    return [held, read](int i) { return read((*held)[i]); };
+                return [](int) { return std::optional<ReportValue>(); };
+            } else {
+                return [held, title](int i) { return (*held)[i].columnValue(title); };
+            }
+        };
         return rows;
     }
     int size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
     const ReportRow& at(int index) const { return at_(index); }
+    // The values of the column of that title (none for every row of an empty ReportRows).
+    ReportColumnValues column(const QString& title) const {
+        if (!column_)
+            return [](int) { return std::optional<ReportValue>(); };
+        return column_(title);
+    }
 
 private:
     int size_ = 0;
     std::function<const ReportRow&(int)> at_;
+    std::function<ReportColumnValues(const QString&)> column_;
 };
 
 // The text a report shows for a value: an amount through formatMoney, a date as year/month/day (preceded by

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -84,6 +85,8 @@ bool isLandscape(const QPageLayout& format) {
     const QRectF r = format.fullRectPoints();
     return r.width() > r.height();
 }
+
+constexpr double printMarginPoints = 14.17; // 5 mm
 
 } // namespace
 
@@ -205,9 +208,12 @@ void ReportViewerScreen::rebuild() {
 }
 
 void ReportViewerScreen::paintPreview(QPrinter* printer) {
+    renderedPage_.reset();
     try {
         paint_(*printer);
         error_.reset();
+        renderedResolution_ = printer->resolution();
+        renderedPage_ = printer->pageLayout().fullRectPixels(renderedResolution_).size();
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
     } catch (...) {
@@ -273,13 +279,27 @@ QCoro::Task<void> ReportViewerScreen::sharePdf() {
     platform_.openFile(*path);
 }
 
+QPageLayout ReportViewerScreen::computePrintPageFormat() const {
+    if (!renderedPage_ || renderedPage_->isEmpty() || pageCount() == 0)
+        return format_;
+    const double dpi = renderedResolution_ > 0 ? renderedResolution_ : 72.0;
+    const QSizeF points(renderedPage_->width() * 72.0 / dpi, renderedPage_->height() * 72.0 / dpi);
+    const bool landscape = points.width() > points.height();
+    // The paper named in its upright form (A4 when it is A4), turned by the orientation.
+    const QPageSize paper(landscape ? points.transposed() : points, QPageSize::Point, QString(),
+                          QPageSize::FuzzyMatch);
+    const QMarginsF margins(printMarginPoints, printMarginPoints, printMarginPoints, printMarginPoints);
+    return QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                       QPageLayout::Point);
+}
+
 QCoro::Task<void> ReportViewerScreen::printPdf() {
     if (busy_)
         co_return;
     QPointer<ReportViewerScreen> self(this);
     setBusy(true);
     try {
-        auto choosing = platform_.choosePrinter(this, jobName(), format_);
+        auto choosing = platform_.choosePrinter(this, jobName(), computePrintPageFormat());
         std::shared_ptr<QPrinter> printer = co_await std::move(choosing);
         if (self && printer)
             printOn(*printer);

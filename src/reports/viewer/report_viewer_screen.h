@@ -55,6 +55,10 @@ public:
     QString fileName() const { return fileName_; }
     QString jobName() const;
     QPageLayout pageFormat() const { return format_; }
+    // The page format the print dialog starts with: as large as the first page the preview rendered, with
+    // margins of 14.17 points (5 mm) on every side, so that a printer's hard margins clip nothing; the
+    // current format while nothing has been rendered.
+    QPageLayout computePrintPageFormat() const;
     bool busy() const { return busy_; }
     int pageCount() const;
     bool showsError() const;
@@ -98,6 +102,9 @@ private:
     bool zoomed_ = false;
     int rememberedScroll_ = 0;
     std::optional<QString> error_;
+    // The first page the preview rendered (device pixels) and the resolution it was rendered at.
+    std::optional<QSize> renderedPage_;
+    int renderedResolution_ = 0;
     std::unique_ptr<QPrinter> previewPrinter_;
     QStackedWidget* stack_ = nullptr;
     QPrintPreviewWidget* preview_ = nullptr;

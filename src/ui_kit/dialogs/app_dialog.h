@@ -118,7 +118,7 @@ QCoro::Task<std::optional<T>> showAppDialog(const QWidget* context, const std::f
     Navigator* navigator = Navigator::of(context);
     if (!navigator) {
         auto none = std::make_shared<RouteOutcome>();
-        none->complete(std::nullopt);
+        none->completeEmpty();
         return Navigator::awaitResult<T>(none);
     }
     Route* route =

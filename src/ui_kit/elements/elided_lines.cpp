@@ -1,5 +1,7 @@
 #include "ui_kit/elements/elided_lines.h"
 
+#include "core/l10n/persian_text.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QStringList>
@@ -34,7 +36,8 @@ QString elidedLines(const QString& text, const QFont& font, int width, int maxLi
     return lines.join(QLatin1Char('\n'));
 }
 
-ElidedLinesLabel::ElidedLinesLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+ElidedLinesLabel::ElidedLinesLabel(const QString& text, QWidget* parent)
+    : QLabel(parent), full_(withoutBidiControls(text)) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setText(full_);

@@ -1,5 +1,6 @@
 #include "ui_kit/forms/form_field.h"
 
+#include "core/l10n/validators.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/style/theme.h"
 
@@ -45,13 +46,36 @@ FormField::FormField(const QString& label, QWidget* editor, QWidget* parent)
     // box at the top: the room is left under them.
     column->addStretch(1);
     updateLabel();
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        liftLineEditCap(line);
         connect(line, &QLineEdit::textChanged, this, &FormField::valueEdited);
+    }
 }
 
 void FormField::valueEdited() {
-    if (validatesOnChange_)
-        validate();
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor_); line && !line->isModified())
+        clearRefusal(); // a value the program set
+    updateLengthMessage();
+    if (!validatesOnChange_)
+        return;
+    if (refusalShown_ && !editorError() && !(validator_ && validator_()))
+        return;
+    validate();
+}
+
+void FormField::updateLengthMessage() {
+    const auto* line = qobject_cast<const QLineEdit*>(editor_);
+    if (!line || !typedLengthLimit(line))
+        return;
+    note_ = editable_ ? typedLengthNote(line) : std::nullopt;
+    if (const std::optional<QString> tooLong = typedLengthError(line)) {
+        setError(tooLong);
+        lengthErrorShown_ = true;
+    } else if (lengthErrorShown_) {
+        setError(std::nullopt);
+    } else {
+        showMessage();
+    }
 }
 
 void FormField::setRequired(bool required) {
@@ -77,6 +101,7 @@ void FormField::setEditable(bool editable) {
     editable_ = editable;
     editor_->setEnabled(editable);
     updateLabel();
+    updateLengthMessage();
 }
 
 QString FormField::labelText() const {
@@ -87,10 +112,21 @@ void FormField::updateLabel() {
     labelView_->setText(required_ && editable_ ? label_ + requiredMark_ : label_);
 }
 
-bool FormField::validate() {
+std::optional<QString> FormField::editorError() const {
     const auto* line = qobject_cast<const QLineEdit*>(editor_);
-    if (const std::optional<QString> tooLong = line ? typedLengthError(line) : std::nullopt) {
-        setError(tooLong);
+    if (!line)
+        return std::nullopt;
+    if (std::optional<QString> tooLong = typedLengthError(line))
+        return tooLong;
+    return validateNoBidiControls(line->text());
+}
+
+bool FormField::validate() {
+    if (const std::optional<QString> own = editorError()) {
+        setError(own);
+        // A value too long goes with the edit that shortens it.
+        const auto* line = qobject_cast<const QLineEdit*>(editor_);
+        lengthErrorShown_ = line && own == typedLengthError(line);
         return false;
     }
     setError(validator_ ? validator_() : std::nullopt);
@@ -99,8 +135,34 @@ bool FormField::validate() {
 
 void FormField::setError(const std::optional<QString>& error) {
     error_ = error;
-    errorView_->setText(error.value_or(QString()));
-    errorView_->setVisible(error.has_value());
+    refusalShown_ = false;
+    lengthErrorShown_ = false;
+    showMessage();
+}
+
+void FormField::showRefusal(const QString& message) {
+    setError(message);
+    refusalShown_ = true;
+}
+
+void FormField::clearRefusal() {
+    if (refusalShown_)
+        setError(std::nullopt);
+}
+
+void FormField::setNote(const std::optional<QString>& note) {
+    note_ = note;
+    showMessage();
+}
+
+void FormField::showMessage() {
+    const std::optional<QString>& shown = error_ ? error_ : note_;
+    const QRgb colour = error_ ? theme::colors::error : theme::colors::secondaryText;
+    const QString look = QStringLiteral("color:%1;").arg(theme::color(colour).name());
+    if (errorView_->styleSheet() != look)
+        errorView_->setStyleSheet(look);
+    errorView_->setText(shown.value_or(QString()));
+    errorView_->setVisible(shown.has_value());
 }
 
 bool FormValidator::validate() {

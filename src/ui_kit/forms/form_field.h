@@ -13,8 +13,8 @@ class QLineEdit;
 namespace pelvora {
 
 // The frame of one form field: the label above (with " *" when the field is required and editable), the
-// editor, and the error text under it (shown only while there is one). A line edit over its typed length
-// limit (typed_length_limit.h) is invalid before the validator is asked.
+// editor, and the error text under it (shown only while there is one). An editor over its typed length
+// limit (typed_length_limit.h, MultiLineField) is invalid before the validator is asked.
 class FormField : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +38,15 @@ public:
     // Runs the validator, shows or clears the error, and answers whether the value is valid.
     bool validate();
     void setError(const std::optional<QString>& error);
+    // The message of an edit the field refused (input_formatting.h), shown as its error until the user
+    // corrects the input (clearRefusal), the program sets the value or the form validates the field; a
+    // validation at each change that finds no error leaves it standing.
+    void showRefusal(const QString& message);
+    void clearRefusal();
+    // A line under the editor, in the secondary colour, while no error shows (a line edit's note is its
+    // typed length note: a value set over the limit is kept whole, and says so).
+    void setNote(const std::optional<QString>& note);
+    std::optional<QString> noteText() const { return note_; }
 
     QString labelText() const;
     std::optional<QString> errorText() const { return error_; }
@@ -46,9 +55,16 @@ public:
 protected:
     // The value changed: validates when asked to.
     void valueEdited();
+    // The editor's own error, checked before the validator: by default a line edit over its typed length
+    // limit or holding a bidi control (validateNoBidiControls).
+    virtual std::optional<QString> editorError() const;
 
 private:
     void updateLabel();
+    void showMessage();
+    // The line edit's length message after a change: the note of a set value over the limit, or at once
+    // the error of an edited one.
+    void updateLengthMessage();
 
     QString label_;
     QString requiredMark_ = QStringLiteral(" *");
@@ -57,6 +73,9 @@ private:
     QWidget* editor_;
     Validator validator_;
     std::optional<QString> error_;
+    std::optional<QString> note_;
+    bool refusalShown_ = false;
+    bool lengthErrorShown_ = false;
     bool required_ = false;
     bool editable_ = true;
     bool validatesOnChange_ = false;

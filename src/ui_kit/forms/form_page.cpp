@@ -7,6 +7,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/multi_line_field.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
@@ -189,14 +190,25 @@ QLineEdit* FormPage::makeTrackingCodeEdit(bool editable) {
     return edit;
 }
 
+MultiLineField* FormPage::addMultiLineField(const QString& label, const QString& objectName, int maxLength,
+                                            bool required, std::optional<bool> editable) {
+    auto* field = new MultiLineField(label, maxLength, body_);
+    field->textEdit()->setObjectName(objectName);
+    field->textEdit()->setReadOnly(!editable.value_or(!isReadOnly()));
+    addField(field, required, editable);
+    return field;
+}
+
 FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimit) {
     const bool editable = !isReadOnly();
     EntryNotes notes;
     notes.trackingCode = makeTrackingCodeEdit(editable);
     grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
     grid_->addSpacer();
-    notes.description = makeLineEdit(QStringLiteral("description"), descriptionLimit, editable);
-    grid_->addWidget(addField(QStringLiteral("توضیحات"), notes.description), 2);
+    MultiLineField* description =
+        addMultiLineField(QStringLiteral("توضیحات"), QStringLiteral("description"), descriptionLimit);
+    notes.description = description->textEdit();
+    grid_->addWidget(description, 2);
     return notes;
 }
 

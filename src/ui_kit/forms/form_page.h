@@ -7,6 +7,7 @@
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/multi_line_field.h"
 #include "ui_kit/navigation/guarded.h"
 
 #include <QList>
@@ -161,11 +162,16 @@ protected:
     QLineEdit* makeLineEdit(const QString& objectName, int maxLength, bool editable);
     // The tracking code ("trackingCode"): at most 40, digits made Latin, left to right.
     QLineEdit* makeTrackingCodeEdit(bool editable);
-    // The closing fields of a money entry: "کد پیگیری", then "توضیحات" ("description", at most
-    // descriptionLimit) two columns wide on a line of its own; editable unless the form is read-only.
+    // A multi-line field (its editor named `objectName`, the typed length limit), registered with the form
+    // key and the mode like addField; read-only in view mode. The form places it (two columns wide, as a
+    // rule).
+    MultiLineField* addMultiLineField(const QString& label, const QString& objectName, int maxLength,
+                                      bool required = false, std::optional<bool> editable = std::nullopt);
+    // The closing fields of a money entry: "کد پیگیری", then the multi-line "توضیحات" ("description", at
+    // most descriptionLimit) two columns wide on a line of its own; editable unless the form is read-only.
     struct EntryNotes {
         QLineEdit* trackingCode;
-        QLineEdit* description;
+        MultiLineEdit* description;
     };
     EntryNotes addTrackingCodeAndDescription(int descriptionLimit);
     // Widgets that are disabled while saving (a picture field).

@@ -1,7 +1,11 @@
 #include "ui_kit/forms/input_formatting.h"
 
+#include "core/l10n/typed_number_rules.h"
+#include "ui_kit/forms/form_field.h"
+
 #include <QLineEdit>
 #include <QList>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
@@ -54,20 +58,33 @@ public:
     }
 
     State validate(QString& input, int& pos) const override {
-        if (!field_->isModified())
+        // Also asked about the shown text (whether it is acceptable, at Enter and when the focus leaves).
+        if (!field_->isModified() || input == before_.text)
             return Acceptable;
-        const TextEditValue value = run(before_, TextEditValue::withCaret(input, pos));
-        input = value.text;
-        pos = caretOf(value);
+        const TypedEditAnswer answer = run(before_, TextEditValue::withCaret(input, pos));
+        if (answer.refusal) {
+            // The field undoes the edit itself: text, caret and undo state as they were, and no signal.
+            showTypedEditRefusal(field_, *answer.refusal);
+            return Invalid;
+        }
+        // An edit that takes characters away corrects the input: a refusal shown before has been answered.
+        if (insertionOf(before_, TextEditValue::withCaret(input, pos)).removed > 0)
+            clearTypedEditRefusal(field_);
+        input = answer.value.text;
+        pos = caretOf(answer.value);
         taken_ = input;
         return Acceptable;
     }
 
 private:
-    TextEditValue run(const TextEditValue& before, TextEditValue value) const {
+    TypedEditAnswer run(const TextEditValue& before, TextEditValue value) const {
         for (const QList<TypedEditStep>* steps : {&formats_, &limits_})
-            for (const TypedEditStep& step : *steps)
-                value = step(before, value);
+            for (const TypedEditStep& step : *steps) {
+                TypedEditAnswer answer = step(before, value);
+                if (answer.refusal)
+                    return answer;
+                value = std::move(answer.value);
+            }
         return value;
     }
     static int caretOf(const TextEditValue& value) {
@@ -82,7 +99,16 @@ private:
             return; // validate has run on this edit
         // textEdited emitted over a text the program set (as a test may do): the steps run now.
         const TextEditValue base = before_.text == text ? prior_ : before_;
-        const TextEditValue value = run(base, TextEditValue::withCaret(text, field_->cursorPosition()));
+        const TypedEditAnswer answer = run(base, TextEditValue::withCaret(text, field_->cursorPosition()));
+        if (answer.refusal) {
+            taken_ = base.text;
+            field_->setText(base.text);
+            field_->setCursorPosition(caretOf(base));
+            field_->setModified(true);
+            showTypedEditRefusal(field_, *answer.refusal);
+            return;
+        }
+        const TextEditValue& value = answer.value;
         taken_ = value.text;
         if (value.text == text)
             return;
@@ -106,11 +132,37 @@ void addTypedEditStep(QLineEdit* field, TypedEditStage stage, TypedEditStep step
 }
 
 void attachInputFormatter(QLineEdit* field, std::shared_ptr<const TextInputFormatter> formatter) {
-    addTypedEditStep(
-        field, TypedEditStage::format,
-        [formatter = std::move(formatter)](const TextEditValue& before, const TextEditValue& edited) {
-            return formatter->formatEdit(before, edited);
-        });
+    addTypedEditStep(field, TypedEditStage::format,
+                     [formatter = std::move(formatter)](const TextEditValue& before,
+                                                        const TextEditValue& edited) -> TypedEditAnswer {
+                         const TextEditReading reading = formatter->readEdit(before, edited);
+                         if (reading.refusal)
+                             return TypedEditAnswer::refused(*reading.refusal);
+                         return formatter->formatEdit(before, reading.edit);
+                     });
+}
+
+namespace {
+
+FormField* frameOfTypedField(QLineEdit* field) {
+    for (QWidget* frame = field->parentWidget(); frame; frame = frame->parentWidget())
+        if (auto* formField = qobject_cast<FormField*>(frame))
+            return formField;
+    return nullptr;
+}
+
+} // namespace
+
+void showTypedEditRefusal(QLineEdit* field, const QString& message) {
+    if (FormField* frame = frameOfTypedField(field))
+        frame->showRefusal(message);
+    else
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), message, field);
+}
+
+void clearTypedEditRefusal(QLineEdit* field) {
+    if (FormField* frame = frameOfTypedField(field))
+        frame->clearRefusal();
 }
 
 } // namespace pelvora

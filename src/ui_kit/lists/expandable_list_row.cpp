@@ -1,10 +1,12 @@
 #include "ui_kit/lists/expandable_list_row.h"
 
+#include "core/l10n/persian_text.h"
 #include "ui_kit/elements/elided_lines.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/clipboard_copy.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/row_leading.h"
+#include "ui_kit/lists/row_text.h"
 #include "ui_kit/lists/table_cells.h"
 #include "ui_kit/style/list_theme.h"
 
@@ -79,8 +81,9 @@ void drawText(QPainter& painter, const QRect& rect, const QString& text, const t
               Qt::Alignment align) {
     painter.setFont(style.font());
     painter.setPen(style.qcolor());
-    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    const QString shown =
+        painter.fontMetrics().elidedText(withoutBidiControls(text), Qt::ElideRight, rect.width());
+    painter.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), rowLineText(shown));
 }
 
 QFont pillFont(const RowPill& pill) {
@@ -90,7 +93,8 @@ QFont pillFont(const RowPill& pill) {
 }
 
 int pillWidth(const RowPill& pill) {
-    return QFontMetrics(pillFont(pill)).horizontalAdvance(pill.text) + 2 * l::pillPadding;
+    return QFontMetrics(pillFont(pill)).horizontalAdvance(withoutBidiControls(pill.text)) +
+           2 * l::pillPadding;
 }
 
 void paintPill(QPainter& painter, const QRect& rect, const RowPill& pill) {
@@ -101,17 +105,23 @@ void paintPill(QPainter& painter, const QRect& rect, const RowPill& pill) {
     painter.drawRoundedRect(QRectF(rect), rect.height() / 2.0, rect.height() / 2.0);
     painter.setFont(pillFont(pill));
     painter.setPen(QColor::fromRgba(pill.textColor));
-    painter.drawText(rect, int(Qt::AlignCenter | Qt::TextSingleLine), pill.text);
+    painter.drawText(rect, int(Qt::AlignCenter | Qt::TextSingleLine), rowLineText(pill.text));
     painter.restore();
 }
 
 // One cell in its rect, right to left: in narrow lines its icon and label first; the text in its style, in
 // up to two lines; then its pills.
-void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool narrow) {
+void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool narrow,
+               RowPictures* pictures) {
     int x = rect.right() + 1;
     const int lines = cellLines(cell);
     const QRect firstLine(rect.left(), rect.top(), rect.width(), l::cellLineHeight);
-    if (narrow && cell.icon) {
+    if (narrow && cell.icon && cell.iconOverlay) {
+        const int side = l::dateIcon;
+        paintIconWithOverlay(painter, QRectF(x - side, firstLine.center().y() - side / 2.0, side, side),
+                             *cell.icon, *cell.iconOverlay, theme::color(theme::colors::primary));
+        x -= side + 4;
+    } else if (narrow && cell.icon) {
         const int side = l::lineIcon;
         paintIcon(painter, QRectF(x - side, firstLine.center().y() - side / 2.0, side, side), *cell.icon,
                   theme::color(cell.labelColor.value_or(l::lineIconColor)));
@@ -127,6 +137,12 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
                  Qt::AlignRight | Qt::AlignAbsolute);
         x -= width + 6;
     }
+    if (cell.bank) {
+        const int side = l::lineIcon;
+        paintRowBankIcon(painter, QRectF(x - side, firstLine.center().y() - side / 2.0, side, side),
+                         *cell.bank, pictures);
+        x -= side + 6;
+    }
     int pills = 0;
     for (const RowPill& pill : cell.pills)
         pills += pillWidth(pill) + 4;
@@ -135,8 +151,9 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
         font.setFamily(cell.family);
     const QFontMetrics metrics(font);
     const int room = std::max(0, x - rect.left() - pills);
-    const QString shown = lines > 1 ? elidedLines(cell.text, font, room, lines)
-                                    : metrics.elidedText(cell.text, Qt::ElideRight, room);
+    const QString text = withoutBidiControls(cell.text);
+    const QString shown =
+        lines > 1 ? elidedLines(text, font, room, lines) : metrics.elidedText(text, Qt::ElideRight, room);
     const QStringList parts = shown.split(QLatin1Char('\n'));
     painter.setFont(font);
     painter.setPen(cell.style.qcolor());
@@ -147,8 +164,9 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
     const int top = rect.top() + (narrow ? 0 : (lines - shownLines) * l::cellLineHeight / 2);
     for (int i = 0; i < shownLines; ++i) {
         const QRect line(x - room, top + i * l::cellLineHeight, room, l::cellLineHeight);
-        painter.drawText(
-            line, int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), parts[i]);
+        painter.drawText(line,
+                         int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine),
+                         rowLineText(parts[i]));
         widest = std::max(widest, metrics.horizontalAdvance(parts[i]));
     }
     x -= (cell.text.isEmpty() ? 0 : widest + 4);
@@ -211,7 +229,9 @@ double ExpandableListRow::openness(const QString& key) const {
 }
 
 int ExpandableListRow::rowHeight(const ListRowContent& row, bool wide, double openness) {
-    const int details = row.details.isEmpty() ? 0 : DetailsTable::height(row.details) + 2 * l::detailsInset;
+    int details = row.details.isEmpty() ? 0 : DetailsTable::height(row.details) + 2 * l::detailsInset;
+    if (details > 0 && !row.detailsButton.isEmpty())
+        details += l::detailsButtonHeight;
     return collapsedHeight(row, wide) + int(std::lround(details * openness));
 }
 
@@ -259,7 +279,7 @@ QRect ExpandableListRow::moreButtonRect(const QRect& rect, const ListRowContent&
 }
 
 void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const ListRowContent& row, bool wide,
-                                 double openness, const QImage& picture) {
+                                 double openness, const QImage& picture, RowPictures* pictures) {
     painter.save();
     painter.setClipRect(rect);
     painter.setLayoutDirection(Qt::RightToLeft);
@@ -285,7 +305,7 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
             QRect cell = cells[i].adjusted(4, 0, -4, 0);
             cell.setTop(cell.top() + (cell.height() - lines) / 2);
             cell.setHeight(lines);
-            paintCell(painter, cell, row.cells[i], false);
+            paintCell(painter, cell, row.cells[i], false, pictures);
         }
     } else {
         const int left =
@@ -301,7 +321,7 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
                 cell.style.color == theme::text::body.color && cell.style.weight == theme::text::body.weight)
                 cell.style = theme::text::subtitle; // plain later lines are secondary
             const int height = cellLines(cell) * l::cellLineHeight;
-            paintCell(painter, QRect(left, y, right - left, height), cell, true);
+            paintCell(painter, QRect(left, y, right - left, height), cell, true, pictures);
             y += height;
         }
     }
@@ -322,7 +342,13 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
         gradient.setColorAt(1, theme::color(l::detailsBottom));
         painter.fillRect(details, gradient);
         painter.setClipRect(details);
-        DetailsTable::paint(painter, detailsTableRect(rect, row, wide), row.details);
+        DetailsTable::paint(painter, detailsTableRect(rect, row, wide), row.details, pictures);
+        if (!row.detailsButton.isEmpty()) {
+            painter.setFont(detailsButtonFont());
+            painter.setPen(theme::color(theme::colors::secondaryText));
+            painter.drawText(detailsButtonRect(rect, row, wide), int(Qt::AlignCenter | Qt::TextSingleLine),
+                             row.detailsButton);
+        }
         painter.setClipRect(rect);
     }
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme::color(l::rowDivider));
@@ -339,7 +365,7 @@ void ExpandableListRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
     const ListRowContent row = contentOf(index);
     paintRow(*painter, option.rect, row, wide_, openness(row.key),
-             row.hasPicture() ? pictures_->picture(row) : QImage());
+             row.hasPicture() ? pictures_->picture(row) : QImage(), pictures_);
 }
 
 bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
@@ -362,8 +388,13 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
     const QPoint at = mouse->position().toPoint();
     const QRect top(rect.left(), rect.top(), rect.width(), collapsedHeight(row, wide_));
     if (!top.contains(at)) {
-        // inside the open details: a click (not a long press) on a tappable value runs its action
-        if (!held)
+        // inside the open details: a click (not a long press) on the text button or on a tappable value runs
+        // its action
+        if (held)
+            return true;
+        if (detailsButtonRect(rect, row, wide_).contains(at))
+            emit detailsButtonClicked(index.row());
+        else
             DetailsTable::tapValue(detailsTableRect(rect, row, wide_), row.details, at,
                                    qobject_cast<const QWidget*>(parent()));
         return true;
@@ -414,6 +445,22 @@ QRect ExpandableListRow::detailsTableRect(const QRect& rect, const ListRowConten
             DetailsTable::height(row.details)};
 }
 
+QFont ExpandableListRow::detailsButtonFont() {
+    QFont font(theme::fontFamily);
+    font.setPixelSize(13);
+    return font;
+}
+
+QRect ExpandableListRow::detailsButtonRect(const QRect& rect, const ListRowContent& row, bool wide) {
+    if (row.detailsButton.isEmpty() || row.details.isEmpty())
+        return {};
+    const QRect table = detailsTableRect(rect, row, wide);
+    const int width = QFontMetrics(detailsButtonFont()).horizontalAdvance(row.detailsButton) + 32;
+    // at the details' start (the right, right to left), under the table
+    return {table.right() + 1 - width, table.bottom() + 1 + l::detailsInset / 2, width,
+            l::detailsButtonHeight};
+}
+
 QString DetailsTable::valueText(const std::optional<QString>& value) {
     return value && !value->isEmpty() ? *value : missingValue;
 }
@@ -460,7 +507,8 @@ bool DetailsTable::tapValue(const QRect& rect, const QList<ListRowDetail>& rows,
     return false;
 }
 
-void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows) {
+void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows,
+                         RowPictures* pictures) {
     const int labelWidth = labelColumnWidth(rect, rows);
     const QList<QRect> cells = valueRects(rect, rows);
     theme::TextStyle link = theme::text::detailValue;
@@ -470,14 +518,33 @@ void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListR
         const QRect label(rect.right() + 1 - labelWidth, cells[i].top(), labelWidth, l::detailsRowHeight);
         drawText(painter, label, row.label, theme::text::detailLabel, (Qt::AlignRight | Qt::AlignAbsolute));
         QRect value = cells[i];
-        const std::optional<Icon> icon = row.icon                          ? row.icon
-                                         : row.copyOnTap && row.tappable() ? std::optional(Icon::contentCopy)
-                                                                           : std::nullopt;
-        if (icon) {
+        // Not a std::optional made by a conditional: GCC 12 takes such a one for uninitialised.
+        const bool copyIcon = !row.icon && row.copyOnTap && row.tappable();
+        if (row.bank) {
+            const int side = l::lineIcon;
+            paintRowBankIcon(painter,
+                             QRectF(value.right() + 1 - side, value.center().y() - side / 2.0, side, side),
+                             *row.bank, pictures);
+            value.setRight(value.right() - side - 4);
+        } else if (row.icon || copyIcon) {
             const int side = l::lineIcon;
             paintIcon(painter, QRectF(value.right() + 1 - side, value.center().y() - side / 2.0, side, side),
-                      *icon, theme::color(row.copyOnTap && !row.icon ? l::lineIconColor : row.iconColor));
+                      copyIcon ? Icon::contentCopy : *row.icon,
+                      theme::color(row.copyOnTap && !row.icon ? l::lineIconColor : row.iconColor));
             value.setRight(value.right() - side - 4);
+        }
+        if (row.pill) {
+            // the pill follows the value's text, which gives it its room
+            const int pillWide = pillWidth(*row.pill);
+            const QFontMetrics values(theme::text::detailValue.font());
+            const int textWide = std::min(values.horizontalAdvance(valueText(row.value)) + 1,
+                                          std::max(0, value.width() - pillWide - 6));
+            const int height = QFontMetrics(pillFont(*row.pill)).height() + 2;
+            paintPill(painter,
+                      QRect(value.right() + 1 - textWide - 6 - pillWide, value.center().y() - height / 2,
+                            pillWide, height),
+                      *row.pill);
+            value.setLeft(value.right() + 1 - textWide);
         }
         if (!row.onTap) {
             drawText(painter, value, valueText(row.value), theme::text::detailValue,
@@ -489,10 +556,11 @@ void DetailsTable::paint(QPainter& painter, const QRect& rect, const QList<ListR
         font.setUnderline(true);
         painter.setFont(font);
         painter.setPen(link.qcolor());
-        const QString shown =
-            painter.fontMetrics().elidedText(valueText(row.value), Qt::ElideRight, value.width());
-        painter.drawText(
-            value, int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+        const QString shown = painter.fontMetrics().elidedText(withoutBidiControls(valueText(row.value)),
+                                                               Qt::ElideRight, value.width());
+        painter.drawText(value,
+                         int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine),
+                         rowLineText(shown));
         painter.restore();
     }
 }

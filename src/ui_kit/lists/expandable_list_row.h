@@ -20,6 +20,7 @@ class RowPictures;
 // key (the page's storage), so a row scrolled away and back, or replaced after an edit, stays open.
 //
 //   tap on the more button, or a press held 500 ms -> actionsRequested (when the row has actions)
+//   tap on the text button under the open details -> detailsButtonClicked
 //   any other tap -> toggles the details (when there are any), then expansionChanged
 class ExpandableListRow : public QStyledItemDelegate {
     Q_OBJECT
@@ -38,9 +39,10 @@ public:
 
     // The row's height: collapsed, plus `openness` (0 to 1) of its details.
     static int rowHeight(const ListRowContent& row, bool wide, double openness);
-    // Paints one row into rect (also the skeleton's placeholder rows and the row leaving the list).
+    // Paints one row into rect (also the skeleton's placeholder rows and the row leaving the list); the bank
+    // logos come through `pictures` (none: only the wallets of accounts without a bank are drawn).
     static void paintRow(QPainter& painter, const QRect& rect, const ListRowContent& row, bool wide,
-                         double openness, const QImage& picture = {});
+                         double openness, const QImage& picture = {}, RowPictures* pictures = nullptr);
     // Where the leading view of a row lies in its rect (empty without one).
     static QRect leadingRect(const QRect& rect, const ListRowContent& row, bool wide);
     // The pictures of the leading views come through this cache (default: the program's shared one).
@@ -54,9 +56,13 @@ public:
     static void paintUnreadBadge(QPainter& painter, const QRect& rect);
     // Where the details table of a row lies in its rect (under the collapsed row).
     static QRect detailsTableRect(const QRect& rect, const ListRowContent& row, bool wide);
+    // Where the text button under the details lies in its rect (empty without one).
+    static QRect detailsButtonRect(const QRect& rect, const ListRowContent& row, bool wide);
+    static QFont detailsButtonFont();
 
 signals:
     void actionsRequested(int row);
+    void detailsButtonClicked(int row);
     void expansionChanged(int row, bool expanded);
 
 protected:
@@ -81,7 +87,8 @@ private:
 struct DetailsTable {
     static QString valueText(const std::optional<QString>& value);
     static int height(const QList<ListRowDetail>& rows);
-    static void paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows);
+    static void paint(QPainter& painter, const QRect& rect, const QList<ListRowDetail>& rows,
+                      RowPictures* pictures = nullptr);
     // The value cell of each row, laid out in rect.
     static QList<QRect> valueRects(const QRect& rect, const QList<ListRowDetail>& rows);
     // Runs the tap action of the value at `at` (or copies it, telling it on the screen), if any; answers

@@ -7,10 +7,13 @@
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -42,14 +45,27 @@ public:
         column->addWidget(label_);
         update(model->itemCount());
         QPointer<PagedListModelBase> guard(model);
-        connect(model, &PagedListModelBase::progressTicked, this, [this, guard] {
+        // The count follows the pages, shown at most once in progressRefresh: pages that land faster are
+        // not painted one by one.
+        late_.setSingleShot(true);
+        connect(&late_, &QTimer::timeout, this, [this, guard] {
             if (guard)
                 update(guard->itemCount());
+        });
+        connect(model, &PagedListModelBase::progressTicked, this, [this, guard] {
+            if (!guard || late_.isActive())
+                return;
+            const qint64 wait = theme::motion::scaled(theme::motion::progressRefresh) - shown_.elapsed();
+            if (wait <= 0)
+                update(guard->itemCount());
+            else
+                late_.start(int(wait));
         });
     }
 
 private:
     void update(int loaded) {
+        shown_.start();
         label_->setText(fetchAllCountText(loaded, total_));
         if (fetchAllIsDeterminate(loaded, total_)) {
             bar_->setRange(0, *total_);
@@ -62,19 +78,30 @@ private:
     std::optional<int> total_;
     QProgressBar* bar_;
     QLabel* label_;
+    QElapsedTimer shown_;
+    QTimer late_;
 };
 
 bool listIsMounted(const QPointer<PagedList>& list) {
     return list && isMounted(list.data());
 }
 
-QCoro::Task<void> loadAllPages(QPointer<PagedList> list, QPointer<QWidget> dialog) {
+// Whether more pages are wanted although the rows already pass the known total: the pages do not end.
+bool passesTotal(const PagedListModelBase& model, std::optional<int> total) {
+    return total && *total > 0 && model.itemCount() > *total && model.hasNextCursor();
+}
+
+QCoro::Task<void> loadAllPages(QPointer<PagedList> list, QPointer<QWidget> dialog, std::optional<int> total) {
     auto fetching = [&] { return listIsMounted(list) && list->model()->fetchingAll(); };
     while (fetching() && list->model()->loading() && !list->model()->error()) {
         auto waiting = QCoro::sleepFor(pollInterval); // a page load already runs: let it end first
         co_await std::move(waiting);
     }
     while (fetching() && list->model()->hasNextCursor()) {
+        if (passesTotal(*list->model(), total)) {
+            list->model()->stopPaging(); // closes the dialog with false
+            co_return;
+        }
         auto loading = list->model()->loadNextPage(false);
         co_await std::move(loading);
     }
@@ -124,8 +151,8 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         if (dialog)
             closeWithResultOf<FetchAllProgress>(dialog, false);
     });
-    auto opened = [list, &dialog] {
-        fireAndForget(loadAllPages(list, dialog), QStringLiteral("paged list: fetch all"));
+    auto opened = [list, &dialog, total] {
+        fireAndForget(loadAllPages(list, dialog, total), QStringLiteral("paged list: fetch all"));
     };
     auto asking = showDialog<FetchAllProgress>(list, build, false, opened);
     const std::optional<bool> result = co_await std::move(asking);

@@ -299,7 +299,8 @@ void PagedList::buildPage(PagedListView view) {
 
 void PagedList::updateBottomRow() {
     const bool failed = model_->error() != nullptr;
-    const bool busy = model_->loading() && !failed;
+    // Shown from page to page of a fetch-all, not hidden and shown again (and the rows laid out) each time.
+    const bool busy = (model_->loading() || model_->fetchingAll()) && !failed;
     bottomRow_->setVisible(failed || busy);
     bottomLoading_->setVisible(busy);
     bottomRetry_->setVisible(failed);

@@ -2,6 +2,7 @@
 
 #include "core/net/fire_and_forget.h"
 #include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/lists/list_texts.h"
 
 namespace pelvora {
 
@@ -89,6 +90,18 @@ void PagedListModelBase::failLoad(std::shared_ptr<const ApiException> e) {
     if (rowCount() > 0)
         emit pageFailed(*error_);
     // loading_ stays true: automatic loading stops until retry().
+}
+
+std::shared_ptr<const ApiException> PagedListModelBase::pagingFault() {
+    return std::make_shared<ApiException>(0, list_texts::pagesDoNotMove);
+}
+
+void PagedListModelBase::stopPaging() {
+    if (error_)
+        return;
+    loading_ = true; // automatic loading stops until retry()
+    failLoad(pagingFault());
+    emit stateChanged();
 }
 
 void PagedListModelBase::endLoadFromCache(std::shared_ptr<const ApiException> e) {

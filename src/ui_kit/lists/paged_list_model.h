@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <exception>
@@ -40,6 +41,13 @@ struct RowPill {
     int pixelSize = 13;
 };
 
+// An account's 16 by 16 bank logo before a value, as AccountBankIcon draws it: the logo of the bank with
+// the id (looked up once in the stored bank list, its picture through the picture cache), a broken-picture
+// icon when the bank or its logo cannot be had, a wallet for an account without a bank.
+struct RowBankIcon {
+    std::optional<qint64> bankId;
+};
+
 // One value of a row: a table cell (wide) or a line (narrow), in its own text style, in up to two lines
 // with an ellipsis after the last, followed by its pills. A narrow line is led by its icon and label.
 struct RowCell {
@@ -51,6 +59,8 @@ struct RowCell {
     theme::TextStyle style = theme::text::body;
     int maxLines = 1; // 1 or 2
     std::optional<Icon> icon;
+    std::optional<Icon> iconOverlay; // a smaller icon over the icon's lower middle (a dated column's mark)
+    std::optional<RowBankIcon> bank; // the account's bank logo before the text, in both layouts
     QString label;
     std::optional<QRgb> labelColor; // none: the subtitle's grey
     QList<RowPill> pills;
@@ -65,7 +75,9 @@ struct ListRowDetail {
     std::function<void()> onTap = {}; // when given, the value is drawn as a link and a click on it runs this
     std::optional<Icon> icon = {};    // drawn before the value
     QRgb iconColor = 0xFF666666;
-    bool copyOnTap = false; // a click copies the value (none: nothing to copy, no tap)
+    bool copyOnTap = false;               // a click copies the value (none: nothing to copy, no tap)
+    std::optional<RowBankIcon> bank = {}; // drawn before the value instead of the icon
+    std::optional<RowPill> pill = {};     // after the value (an emergency loan's word)
     bool tappable() const { return onTap || (copyOnTap && value && !value->isEmpty()); }
 };
 
@@ -92,6 +104,9 @@ struct ListRowContent {
     bool hasPicture() const { return leadingPictureUrl || leadingPicture; }
     QList<RowCell> cells;
     QList<ListRowDetail> details;
+    // A text button under the open details (a member's "بیشتر"); empty: none. A click on it is reported
+    // by the row delegate (ExpandableListRow::detailsButtonClicked).
+    QString detailsButton;
     bool hasActions = false;
     std::optional<QRgb> tint; // the card's background instead of white (a withdrawn member's row)
     // A band across the card's starting top corner (a member's role), in its colour.
@@ -109,6 +124,10 @@ class PagedListModelBase : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // The only role of a dataChanged that changed the rows' look but not their heights (a mark, a colour):
+    // views repaint them without measuring any row again.
+    static constexpr int rowLookRole = Qt::UserRole + 1;
 
     bool loading() const { return loading_; }
     const ApiException* error() const { return error_.get(); }
@@ -130,9 +149,18 @@ public:
     void retry();
     // Starts the first page; a list does it once, when its view is created.
     void start();
-    void setFetchingAll(bool on) { fetchingAll_ = on; }
+    // A fetch-all starts or ends: the views keep their loading row for its whole run.
+    void setFetchingAll(bool on) {
+        if (fetchingAll_ == on)
+            return;
+        fetchingAll_ = on;
+        emit stateChanged();
+    }
     // Loads the next page and returns when it has ended (or at once when the model went away).
     virtual QCoro::Task<void> loadNextPage(bool initialLoad) = 0;
+    // Ends paging with the list's error for pages that cannot be right (a cursor that does not move, rows
+    // past the known total): automatic loading stops and a fetch-all closes, as after a failed page.
+    void stopPaging();
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : itemCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
@@ -158,6 +186,8 @@ protected:
     // The failure shown for one that is not an ApiException: the generic message.
     static std::shared_ptr<const ApiException> unexpectedFailure();
     void failLoad(std::shared_ptr<const ApiException> e);
+    // The failure of a page that repeats its cursor or only rows already shown.
+    static std::shared_ptr<const ApiException> pagingFault();
     void endLoadFromCache(std::shared_ptr<const ApiException> e);
     void finishLoad();
 
@@ -183,6 +213,8 @@ public:
     using RowBuilder = std::function<ListRowContent(const T&, bool wide)>;
     // Reads the cached page out of a failure; none when it holds none.
     using CachedPageReader = std::function<std::optional<Page>(const ApiException&)>;
+    // A row's identity: with it, a page's row whose id is shown already is left out.
+    using RowIdReader = std::function<qint64(const T&)>;
 
     PagedListModel(Cursor initialCursor, PageLoader loader, RowBuilder rowBuilder,
                    CachedPageReader cachedPage = cachedPageOf<Page>(), QObject* parent = nullptr)
@@ -198,6 +230,15 @@ public:
         };
     }
 
+    // Shows each row id once from now on (the rows shown so far are counted).
+    void setRowId(RowIdReader rowId) {
+        rowId_ = std::move(rowId);
+        shownIds_.clear();
+        if (rowId_)
+            for (const T& item : items_)
+                shownIds_.insert(rowId_(item));
+    }
+
     const QList<T>& items() const { return items_; }
     const std::optional<Cursor>& nextCursor() const { return nextCursor_; }
     bool hasNextCursor() const override { return nextCursor_.has_value(); }
@@ -205,11 +246,14 @@ public:
     ListRowContent rowContent(int row) const override { return rowBuilder_(items_.at(row), wide_); }
 
     void replaceAt(int index, T item) {
+        forgetId(items_.at(index));
+        countId(item);
         items_[index] = std::move(item);
         emit dataChanged(this->index(index), this->index(index));
     }
     void insertAt(int index, T item) {
         beginInsertRows({}, index, index);
+        countId(item);
         items_.insert(index, std::move(item));
         endInsertRows();
         if (items_.size() == 1)
@@ -221,6 +265,7 @@ public:
     void removeAt(int index) {
         ListRowContent content = rowContent(index);
         beginRemoveRows({}, index, index);
+        forgetId(items_.at(index));
         items_.removeAt(index);
         endRemoveRows();
         emit rowRemovedWithContent(index, content);
@@ -230,11 +275,11 @@ public:
         beginLoad(initialLoad);
         QPointer<PagedListModelBase> self(this);
         PageLoader loader = loader_;
-        Cursor cursor = *nextCursor_;
+        const Cursor cursor = *nextCursor_;
         std::optional<Page> page;
         std::shared_ptr<const ApiException> failure;
         try {
-            auto loading = loader(std::move(cursor));
+            auto loading = loader(cursor);
             page = co_await std::move(loading);
         } catch (const ApiException& e) {
             failure = capture(e);
@@ -246,12 +291,17 @@ public:
         if (!self)
             co_return;
         if (page) {
-            append(std::move(*page));
-            loading_ = false;
+            if (append(std::move(*page), cursor))
+                loading_ = false;
+            else
+                failLoad(pagingFault());
         } else if (std::optional<Page> stale = cachedPage_ ? cachedPage_(*failure) : std::nullopt) {
-            append(std::move(*stale));
-            loading_ = false;
+            const bool moved = append(std::move(*stale), cursor);
             endLoadFromCache(std::move(failure));
+            if (moved)
+                loading_ = false;
+            else
+                failLoad(pagingFault());
         } else {
             failLoad(std::move(failure));
         }
@@ -259,14 +309,45 @@ public:
     }
 
 private:
-    void append(Page page) {
+    // Adds the page's rows not shown yet. False when the page leads nowhere: its next cursor is the one
+    // that loaded it, or it held rows and every one was shown already.
+    bool append(Page page, const Cursor& used) {
+        const bool repeated = page.nextCursor && *page.nextCursor == used;
+        const bool hadRows = !page.items.isEmpty();
         nextCursor_ = std::move(page.nextCursor);
-        if (page.items.isEmpty())
-            return;
-        const int first = int(items_.size());
-        beginInsertRows({}, first, first + int(page.items.size()) - 1);
-        items_.append(std::move(page.items));
-        endInsertRows();
+        QList<T> fresh = rowId_ ? unseen(std::move(page.items)) : std::move(page.items);
+        if (!fresh.isEmpty()) {
+            const int first = int(items_.size());
+            beginInsertRows({}, first, first + int(fresh.size()) - 1);
+            // Grown by an eighth, not doubled: the row array is most of a large list's memory.
+            if (const qsizetype needed = items_.size() + fresh.size(); items_.capacity() < needed)
+                items_.reserve(needed + needed / 8);
+            items_.append(std::move(fresh));
+            endInsertRows();
+        } else if (hadRows && nextCursor_) {
+            return false;
+        }
+        return !repeated;
+    }
+    QList<T> unseen(QList<T> rows) {
+        QList<T> kept;
+        kept.reserve(rows.size());
+        for (T& row : rows) {
+            const qint64 id = rowId_(row);
+            if (!shownIds_.contains(id)) {
+                shownIds_.insert(id);
+                kept.append(std::move(row));
+            }
+        }
+        return kept;
+    }
+    void countId(const T& item) {
+        if (rowId_)
+            shownIds_.insert(rowId_(item));
+    }
+    void forgetId(const T& item) {
+        if (rowId_)
+            shownIds_.remove(rowId_(item));
     }
 
     QList<T> items_;
@@ -274,6 +355,8 @@ private:
     PageLoader loader_;
     RowBuilder rowBuilder_;
     CachedPageReader cachedPage_;
+    RowIdReader rowId_;
+    QSet<qint64> shownIds_; // the ids of the rows shown
 };
 
 } // namespace pelvora

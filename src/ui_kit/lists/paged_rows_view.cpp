@@ -155,7 +155,9 @@ void PagedRowsView::rowsInserted(const QModelIndex& parent, int start, int end) 
         if (leaving.before > start)
             leaving.before += end - start + 1;
     updateGeometries();
-    viewport()->update();
+    // Rows that come below what is shown (a page appended) leave the shown rows as they were.
+    if (rowTop(start) - verticalOffset() < viewport()->height())
+        viewport()->update();
 }
 
 void PagedRowsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
@@ -178,6 +180,12 @@ void PagedRowsView::onRowsRemoved(const QModelIndex& parent, int first, int last
 
 void PagedRowsView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                 const QList<int>& roles) {
+    if (roles.size() == 1 && roles.first() == PagedListModelBase::rowLookRole) {
+        // Without the base's walk over every changed row for the area to repaint: no row has an editor, and
+        // the rows shown are all that a new look repaints.
+        viewport()->update();
+        return;
+    }
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;

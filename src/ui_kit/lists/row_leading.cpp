@@ -1,9 +1,14 @@
 #include "ui_kit/lists/row_leading.h"
 
+#include "api/funds/bank_repository.h"
+#include "core/base/di_container.h"
+#include "core/l10n/persian_text.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/lists/row_text.h"
 #include "ui_kit/style/theme.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,7 +21,10 @@ namespace {
 constexpr QRgb badgeGreen = 0xFF4CAF50;
 constexpr int badgeIcon = 16;
 constexpr int badgeSide = badgeIcon + 8;
-constexpr qsizetype decodedPictures = 400; // pictures kept decoded, at most
+constexpr qsizetype decodedPictures = 400;  // pictures kept decoded, at most
+constexpr QRgb brokenLogoTint = 0xFF607D8B; // AccountBankIcon's colours
+constexpr QRgb noBankTint = 0xFF666666;
+constexpr qint64 bankRetryMs = 2000;
 
 QString bytesKey(const QByteArray& bytes) {
     return QStringLiteral("bytes:%1:%2").arg(qHash(bytes)).arg(bytes.size());
@@ -76,6 +84,66 @@ QImage RowPictures::picture(const ListRowContent& row) {
     return shown;
 }
 
+RowPictures::BankLogo RowPictures::bankLogo(const RowBankIcon& icon, QImage* logo) {
+    if (!icon.bankId)
+        return BankLogo::noBank;
+    auto known = logoUrls_.constFind(*icon.bankId);
+    if (known == logoUrls_.constEnd()) {
+        // A bank missing from the stored list is asked for again a little later: the list may be on its way.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (const auto missed = missedBanks_.constFind(*icon.bankId);
+            missed != missedBanks_.constEnd() && now - *missed < bankRetryMs)
+            return BankLogo::broken;
+        std::optional<Bank> bank;
+        if (auto banks = DiContainer::instance().tryGet<BankRepository>())
+            bank = banks->findCachedBank(*icon.bankId);
+        if (!bank) {
+            missedBanks_.insert(*icon.bankId, now);
+            return BankLogo::broken;
+        }
+        missedBanks_.remove(*icon.bankId);
+        known = logoUrls_.insert(*icon.bankId, bank->logoURL);
+    }
+    const QString& url = *known;
+    if (url.isEmpty())
+        return BankLogo::broken;
+    if (const QImage* decoded = decoded_.object(url)) {
+        *logo = *decoded;
+        return decoded->isNull() ? BankLogo::broken : BankLogo::logo;
+    }
+    const std::optional<QByteArray> bytes = cache()->bytes(url);
+    if (!bytes)
+        return cache()->isLoaded(url) ? BankLogo::broken : BankLogo::loading;
+    auto* image = new QImage(QImage::fromData(*bytes));
+    *logo = *image;
+    decoded_.insert(url, image);
+    return logo->isNull() ? BankLogo::broken : BankLogo::logo;
+}
+
+void paintRowBankIcon(QPainter& painter, const QRectF& box, const RowBankIcon& icon, RowPictures* pictures) {
+    QImage logo;
+    using Shown = RowPictures::BankLogo;
+    const Shown shown = pictures      ? pictures->bankLogo(icon, &logo)
+                        : icon.bankId ? Shown::loading
+                                      : Shown::noBank;
+    switch (shown) {
+    case Shown::noBank:
+        paintIcon(painter, box, Icon::accountBalanceWallet, theme::color(noBankTint));
+        break;
+    case Shown::broken:
+        paintIcon(painter, box, Icon::brokenImage, theme::color(brokenLogoTint));
+        break;
+    case Shown::loading:
+        break;
+    case Shown::logo:
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(box, logo);
+        painter.restore();
+        break;
+    }
+}
+
 void paintRowLeading(QPainter& painter, const QRect& box, const ListRowContent& row, const QImage& picture) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -104,12 +172,13 @@ void paintRowLeading(QPainter& painter, const QRect& box, const ListRowContent& 
         painter.drawEllipse(circle);
         const int room = box.width() - 6;
         QFont font = theme::TextStyle{16, QFont::Bold}.font();
-        while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(*row.leadingText) > room)
+        const QString leadingText = withoutBidiControls(*row.leadingText);
+        while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(leadingText) > room)
             font.setPixelSize(font.pixelSize() - 1); // long numbers get smaller before they are cut
-        const QString text = QFontMetrics(font).elidedText(*row.leadingText, Qt::ElideRight, room);
+        const QString text = QFontMetrics(font).elidedText(leadingText, Qt::ElideRight, room);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(box, int(Qt::AlignCenter | Qt::TextSingleLine), text);
+        painter.drawText(box, int(Qt::AlignCenter | Qt::TextSingleLine), rowLineText(text));
     } else if (row.leading) {
         paintIcon(painter, circle, *row.leading, tint);
     }

@@ -3,6 +3,7 @@
 #include "ui_kit/lists/paged_list_model.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,9 @@ public:
 
     // The row's picture; a null image while it loads, without one, or when it does not decode.
     QImage picture(const ListRowContent& row);
+    // What a bank logo shows now (RowBankIcon), and the decoded logo once it has loaded.
+    enum class BankLogo { noBank, loading, broken, logo };
+    BankLogo bankLogo(const RowBankIcon& icon, QImage* logo);
 
 signals:
     // A picture arrived or changed: the rows showing it repaint.
@@ -35,7 +39,13 @@ private:
     QPointer<RemoteImageCache> cache_;
     QMetaObject::Connection ready_;
     QCache<QString, QImage> decoded_;
+    QHash<qint64, QString> logoUrls_;   // each bank's logo address, looked up once (empty: none to load)
+    QHash<qint64, qint64> missedBanks_; // banks not in the stored list: when they were last asked for
 };
+
+// Paints a bank logo (RowBankIcon) into its box; without pictures only the wallet of an account without a
+// bank is drawn.
+void paintRowBankIcon(QPainter& painter, const QRectF& box, const RowBankIcon& icon, RowPictures* pictures);
 
 // Paints the leading view of a row into its 48 by 48 box (see ListRowContent).
 void paintRowLeading(QPainter& painter, const QRect& box, const ListRowContent& row, const QImage& picture);

@@ -20,6 +20,11 @@ void WholeListModel::refreshRows() {
         emit dataChanged(index(0), index(count_ - 1));
 }
 
+void WholeListModel::restyleRows() {
+    if (count_ > 0)
+        emit dataChanged(index(0), index(count_ - 1), {rowLookRole});
+}
+
 void WholeListModel::refreshRow(int row) {
     if (row >= 0 && row < count_)
         emit dataChanged(index(row), index(row));

@@ -11,7 +11,8 @@ namespace pelvora {
 // it for a row's content when a view paints or measures it.
 //
 //   model->setRows(int(members.size()), [this](int row, bool) { return memberRow(shown_[row]); });
-//   model->refreshRows(); // the same rows with a new look (a tick, a busy state)
+//   model->refreshRows(); // the same rows with new contents
+//   model->restyleRows(); // the same rows with a new look (a tick, a busy state)
 class WholeListModel : public PagedListModelBase {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
     // Every row changed its content but not its count; one row did.
     void refreshRows();
     void refreshRow(int row);
+    // Every row changed its look but no row its height (a tick, a busy state): nothing is measured again.
+    void restyleRows();
 
     bool hasNextCursor() const override { return false; }
     int itemCount() const override { return count_; }

@@ -36,7 +36,7 @@ Route::Route(Navigator* navigator, QWidget* content, RouteOptions options)
 Route::~Route() {
     // A route deleted by its parent without leaving (the window closing) still completes its outcome.
     mounted_ = false;
-    outcome_->complete(std::nullopt);
+    outcome_->completeEmpty();
 }
 
 Route* Route::of(const QWidget* widget) {

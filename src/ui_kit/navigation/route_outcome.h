@@ -22,10 +22,14 @@ public:
     void complete(std::optional<std::any> value) {
         if (done_)
             return;
-        done_ = true;
         value_ = std::move(value);
-        if (auto waiter = std::exchange(waiter_, {}))
-            QTimer::singleShot(0, QCoreApplication::instance(), [waiter] { waiter.resume(); });
+        finish();
+    }
+    // The same without a value (no empty std::optional<std::any> is made, which GCC 12 takes for an
+    // uninitialised one when it is destroyed).
+    void completeEmpty() {
+        if (!done_)
+            finish();
     }
 
     // `RouteOutcome::Awaiter routeEnd{outcome}; co_await routeEnd;` suspends until complete() (a named
@@ -38,6 +42,12 @@ public:
     };
 
 private:
+    void finish() {
+        done_ = true;
+        if (auto waiter = std::exchange(waiter_, {}))
+            QTimer::singleShot(0, QCoreApplication::instance(), [waiter] { waiter.resume(); });
+    }
+
     bool done_ = false;
     std::optional<std::any> value_;
     std::coroutine_handle<> waiter_;

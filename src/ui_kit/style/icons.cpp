@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace pelvora {
@@ -135,6 +136,17 @@ void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& c
     painter.drawText(QRectF(-side / 2, -side / 2, side, side), Qt::AlignCenter,
                      QString::fromUcs4(&codePoint, 1));
     painter.restore();
+}
+
+void paintIconWithOverlay(QPainter& painter, const QRectF& rect, Icon icon, Icon overlay,
+                          const QColor& color) {
+    const double side = std::min(rect.width(), rect.height());
+    const QRectF base(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    paintIcon(painter, base, icon, color);
+    const double small = side * 0.7;
+    const double middle = base.top() + side * 0.6; // the page under a calendar's top band
+    paintIcon(painter, QRectF(base.center().x() - small / 2, middle - small / 2, small, small), overlay,
+              color);
 }
 
 QPixmap iconPixmap(Icon icon, int size, const QColor& color, IconTransform transform) {

@@ -119,6 +119,10 @@ struct IconTransform {
 // Draws the icon centred in the rectangle, at the rectangle's shorter side.
 void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& color,
                IconTransform transform = {});
+// The icon with a second one over it, both in the colour: the overlay at 7/10 of the icon's side, centred
+// across, its middle three fifths down (on the page of a calendar, under its top band: a plus or a minus).
+void paintIconWithOverlay(QPainter& painter, const QRectF& rect, Icon icon, Icon overlay,
+                          const QColor& color);
 QPixmap iconPixmap(Icon icon, int size, const QColor& color, IconTransform transform = {});
 QIcon makeIcon(Icon icon, int size, const QColor& color, IconTransform transform = {});
 

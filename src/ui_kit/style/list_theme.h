@@ -38,6 +38,8 @@ inline constexpr int detailsInset = 16;
 inline constexpr int detailsRowHeight = 25; // 13 at line height 1.9
 inline constexpr int detailsGap = 8;
 inline constexpr int lineIcon = 16; // the icon leading a narrow line
+inline constexpr int dateIcon = 20; // a narrow line's icon with its overlay (a dated column's mark)
+inline constexpr int detailsButtonHeight = 32; // the text button under the details
 inline constexpr int pillHeight = 20;
 inline constexpr int pillPadding = 8;
 

@@ -169,10 +169,11 @@ inline constexpr int copiedMessage = 1000;
 namespace motion {
 inline constexpr int routeFade = 150;
 inline constexpr int banner = 300;
-inline constexpr int dialogResize = 150;  // a dialog's height following its content
-inline constexpr int fade = 150;          // small parts of a screen appearing, disappearing, crossing
-inline constexpr int chipLabel = 200;     // a filter chip's label style after its selection changes
-inline constexpr int scrollBarFade = 300; // a chip bar's scroll bar fading out
+inline constexpr int dialogResize = 150;    // a dialog's height following its content
+inline constexpr int fade = 150;            // small parts of a screen appearing, disappearing, crossing
+inline constexpr int chipLabel = 200;       // a filter chip's label style after its selection changes
+inline constexpr int scrollBarFade = 300;   // a chip bar's scroll bar fading out
+inline constexpr int progressRefresh = 100; // a count that pages keep changing is shown at most this often
 void setAnimationScale(double factor);
 int scaled(int ms);
 } // namespace motion

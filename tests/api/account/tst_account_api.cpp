@@ -25,7 +25,7 @@ const QByteArray kSessions = R"({"data":{"sessions":[
 
 struct Fixture : ApiFixture {
     Fixture() : ApiFixture(2000) {
-        tokens->stored = SecureSessionStore::scramble(kToken);
+        tokens->stored = SecureSessionStore::obfuscate(kToken);
         const ApiUrls urls(server.url("/v1"));
         users = std::make_shared<UserApi>(client, urls);
         auth = std::make_shared<AuthApi>(client, urls);

@@ -30,7 +30,10 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace pelvora;
 using namespace pelvora::test;
@@ -101,8 +104,10 @@ struct Fixture {
                      std::optional<QUrl> apiBase = std::nullopt)
         : server(transport) {
         prefs->values_insert(QStringLiteral("defaultFund"), 7);
-        tokens->stored = SecureSessionStore::scramble(kToken);
-        timing.headTimeoutMs = 300;
+        tokens->stored = SecureSessionStore::obfuscate(kToken);
+        // A head that is meant to come has all the time a loaded machine needs (a TLS handshake under the
+        // sanitizers can take seconds); a test of the head's limit sets a short one of its own.
+        timing.headTimeoutMs = 20000;
         timing.transferTimeoutMs = 3000;
         timing.retryUnitMs = 5;
         timing.onRetryWait = [this](int, int ms) { waits.append(ms); };
@@ -233,8 +238,12 @@ private slots:
         if (kind == "refused")
             url.setPort(refusingPort());
         ScriptedReply reply = ScriptedReply::json(200, QByteArray(4000, ' '));
-        if (kind == "slow")
+        if (kind == "slow") {
             reply.delayMs = 3000;
+            ApiTiming t = f.timing;
+            t.headTimeoutMs = 300;
+            f.rebuild(t);
+        }
         if (kind == "stall") {
             reply.stallAfterBytes = 10;
             f.client =
@@ -282,6 +291,58 @@ private slots:
         QVERIFY(f.reporter->reports.isEmpty());
     }
 
+    // A GET held by the server while the user signs out (and, in some rows, another user signs in): when its
+    // answer lands, nothing of it is kept: no cached copy, no refreshed token; a 401 of the ended session
+    // neither resends nor signs anybody out.
+    void answerOfAnEndedSessionKeepsNothing_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("anotherUserSignsIn");
+        for (const int status : {200, 401})
+            for (const bool another : {false, true})
+                QTest::addRow("%d, %s", status, another ? "another user signed in" : "signed out")
+                    << status << another;
+    }
+    void answerOfAnEndedSessionKeepsNothing() {
+        QFETCH(int, status);
+        QFETCH(bool, anotherUserSignsIn);
+        Fixture f;
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        ScriptedReply answer = ScriptedReply::json(status, R"({"data":{"items":[1,2,3]}})");
+        answer.headers.append({"jwt", kFreshToken.toUtf8()});
+        f.server.setHandler([released, answer](const RecordedRequest&) -> std::optional<ScriptedReply> {
+            while (!*released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return answer;
+        });
+        const QString otherToken = makeJwt(R"({"jti":"abcdefghijk77","secret":"TOKEN-SECRET-3"})");
+
+        std::optional<int> items;
+        std::exception_ptr failure;
+        bool done = false;
+        auto call = staleFallback<int>(f.client->get(f.url("/v1/user/inbox?limit=20")), readItemCount);
+        auto driving = pelvora::test::detail::drive<int>(std::move(call), &items, &failure, &done);
+        QVERIFY(spinUntil([&] { return f.server.requestCount() == 1; }));
+        QVERIFY(runTask(f.logout->logout()));
+        if (anotherUserSignsIn)
+            runTask(f.session->saveJwt(otherToken));
+        *released = true;
+        QVERIFY(spinUntil([&] { return done; }));
+        QCoreApplication::processEvents();
+
+        QVERIFY(f.cache->rows.isEmpty());
+        QCOMPARE(runTask(f.session->readJwt()),
+                 anotherUserSignsIn ? std::optional<QString>(otherToken) : std::optional<QString>());
+        QCOMPARE(f.server.requestCount(), 1);
+        QVERIFY(f.waits.isEmpty());
+        if (status == 200) {
+            QVERIFY(!failure);
+            QCOMPARE(items, std::optional<int>(3)); // the caller still gets its answer
+        } else {
+            QVERIFY(failure);
+            QVERIFY_THROWS_EXCEPTION(UnauthorizedException, std::rethrow_exception(failure));
+        }
+    }
+
     void unauthorizedTwiceThenSuccess() {
         Fixture f;
         f.server.script("GET", "/v1/me",
@@ -303,7 +364,7 @@ private slots:
         auto session = f.session;
         f.client = std::make_unique<ApiClient>(
             f.logout, f.session, f.cache, f.connectivity, f.tee, "2.3.1",
-            ApiTiming{300, 3000, 5,
+            ApiTiming{20000, 3000, 5,
                       [session](int, int) { fireAndForget(session->saveJwt(kFreshToken), "save"); }},
             nullptr, f.url("/v1"));
         runTask(f.client->get(f.url("/v1/me")));
@@ -371,7 +432,7 @@ private slots:
             QCOMPARE(expectThrow<ApiException>(std::move(call)).statusCode, status);
         const QString expected = taken ? kFreshToken : kToken;
         QCOMPARE(runTask(f.session->readJwt()), std::optional<QString>(expected));
-        QCOMPARE(f.tokens->stored, std::optional<QByteArray>(SecureSessionStore::scramble(expected)));
+        QCOMPARE(f.tokens->stored, std::optional<QByteArray>(SecureSessionStore::obfuscate(expected)));
         runTask(f.client->get(f.url("/v1/me")));
         QCOMPARE(f.server.requests().back().header("Authorization"),
                  std::optional<QByteArray>("Bearer " + expected.toUtf8()));
@@ -609,7 +670,7 @@ private slots:
             url.setPort(refusingPort());
         if (kind == "insecure")
             url = QUrl("http://uploads.example/logo.jpg");
-        const auto error = taskError(putJpegToUploadUrl(url, "\xff\xd8jpeg", 300));
+        const auto error = taskError(putJpegToUploadUrl(url, "\xff\xd8jpeg", kind == "slow" ? 300 : 20000));
         if (kind == "ok") {
             QVERIFY(!error);
             const auto r = server.requests().front();
@@ -1011,7 +1072,9 @@ private slots:
         const auto b = expectThrow<UnauthorizedException>(std::move(second));
         QCOMPARE(a.statusCode, 401);
         QCOMPARE(b.statusCode, 401);
-        QCOMPARE(f.server.requestCount(), 10);
+        // Once one has signed out, the other sends nothing more: its resends end with the session.
+        QVERIFY2(f.server.requestCount() > 5 && f.server.requestCount() <= 10,
+                 qPrintable(QString::number(f.server.requestCount())));
         QVERIFY(!f.tokens->stored);
         QVERIFY(f.cache->rows.isEmpty());
         QVERIFY(!f.prefs->contains("defaultFund"));

@@ -32,6 +32,17 @@ qint64 peakResidentBytes() {
     return -1;
 }
 
+// The resident memory of this process now, in bytes.
+qint64 residentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+
 void resetPeakResident() {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     if (clearRefs.open(QIODevice::WriteOnly))
@@ -74,6 +85,34 @@ private slots:
         QVERIFY(peak > 0);
         qInfo("peak %lld MiB", peak / kMiB);
         QVERIFY2(peak < 256 * kMiB, qPrintable(QStringLiteral("peak %1 MiB").arg(peak / kMiB)));
+    }
+
+    // A body just under the cap arrives whole, costing over what the process held before the request about
+    // itself with a declared length, and at most about twice itself streamed without one.
+    void acceptedBodyNearTheCapStaysBounded_data() {
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("with its length") << true;
+        QTest::newRow("streamed without a length") << false;
+    }
+    void acceptedBodyNearTheCapStaysBounded() {
+        QFETCH(bool, declared);
+        constexpr qint64 bytes = 63 * 1000 * 1000;
+        LoopbackServer server;
+        ScriptedReply reply;
+        reply.generatedBytes = bytes;
+        reply.declareLength = declared;
+        reply.contentType = kUncompressed;
+        server.reply("GET", "/v1/fund", reply);
+        ApiClientSet set(server.url("/v1"), 60000);
+        const qint64 before = residentBytes();
+        resetPeakResident();
+        const ApiResponse response = runTask(set.client->get(server.url("/v1/fund")), 120000);
+        const qint64 growth = peakResidentBytes() - before;
+        QCOMPARE(response.body.size(), bytes);
+        qInfo("peak growth %lld MiB for a body of %lld MiB", growth / kMiB, bytes / kMiB);
+        // Beside the body: Qt's own buffers, a few MiB (more for a chunked body), and the sanitizer's.
+        const qint64 bound = declared ? bytes + bytes / 4 : 2 * bytes + 32 * kMiB;
+        QVERIFY2(growth < bound, qPrintable(QStringLiteral("%1 MiB").arg(growth / kMiB)));
     }
 
     // A body just under the cap still arrives whole.

@@ -70,12 +70,20 @@ private slots:
             << Currency::toman << qint64(99999999999) << QStringLiteral("۹٬۹۹۹٬۹۹۹٬۹۹۹٫۹") + toman;
         QTest::newRow("smallest qint64") << Currency::rial << std::numeric_limits<qint64>::min()
                                          << minus + QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸") + rial;
+        QTest::newRow("smallest qint64 in tomans")
+            << Currency::toman << std::numeric_limits<qint64>::min()
+            << minus + QStringLiteral("۹۲۲٬۳۳۷٬۲۰۳٬۶۸۵٬۴۷۷٬۵۸۰٫۸") + toman;
+        QTest::newRow("largest qint64 in tomans") << Currency::toman << std::numeric_limits<qint64>::max()
+                                                  << QStringLiteral("۹۲۲٬۳۳۷٬۲۰۳٬۶۸۵٬۴۷۷٬۵۸۰٫۷") + toman;
     }
+    // formatMoneyMagnitude writes the same without the sign, for every amount.
     void formatMoney() {
         QFETCH(Currency, currency);
         QFETCH(qint64, amount);
         QFETCH(QString, expected);
         QCOMPARE(pelvora::formatMoney(currency, amount), expected);
+        QCOMPARE(formatMoneyMagnitude(currency, amount),
+                 expected.startsWith(minus) ? expected.mid(2) : expected);
     }
 
     void parseMoneyText_data() {

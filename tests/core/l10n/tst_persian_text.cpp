@@ -149,6 +149,7 @@ private slots:
         QFETCH(QString, without);
         QCOMPARE(pelvora::withoutBidiControls(text), without);
         QCOMPARE(pelvora::isolatedText(text), QChar(0x2068) + without + QChar(0x2069));
+        QCOMPARE(pelvora::hasBidiControls(text), text != without);
     }
 
     void withoutZwnj() {

@@ -37,6 +37,12 @@ private slots:
         QTest::newRow("sms with a second parameter") << "sms:0912?body=x&to=0935" << false;
         QTest::newRow("sms to a non-number") << "sms:evil?body=x" << false;
         QTest::newRow("sms with another query") << "sms:0912?cc=1" << false;
+        QTest::newRow("tel with digits") << "tel:09121234567" << true;
+        QTest::newRow("tel with a plus") << "tel:+989121234567" << true;
+        QTest::newRow("tel with letters") << "tel:0912;ext=evil" << false;
+        QTest::newRow("tel with a query") << "tel:0912?call=1" << false;
+        QTest::newRow("tel with a host") << "tel://evil.example/0912" << false;
+        QTest::newRow("tel without a number") << "tel:" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("custom scheme") << "myapp://x" << false;
     }

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "api/lists/list_preferences.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/passcode_digest.h"
@@ -214,6 +215,29 @@ private slots:
         QFETCH(QString, stored);
         test::runTask(prefs_->setString(QStringLiteral("defaultFund"), stored));
         QVERIFY(!fundprefs::readDefaultFund(*prefs_));
+    }
+
+    // A key holding a value of another type (a damaged or hand-edited file) reads as the default, never
+    // fails.
+    void valuesOfAnotherTypeReadAsTheDefaults() {
+        for (const char* key : {"currency", "deferredDeposit1", "fund1Account2", "nextMembershipNumber1",
+                                "lastDashboardMember1", "sortDeposit", "unreadSystemNotificationCount"})
+            test::runTask(prefs_->setString(QString::fromLatin1(key), QStringLiteral("7")));
+        for (const char* key : {"saveSort", "turnHasDay", "defaultFund", "fund1Accounts", "columnsDeposit"})
+            test::runTask(prefs_->setInt(QString::fromLatin1(key), 1));
+        QCOMPARE(store_->displayCurrency(), Currency::rial);
+        QVERIFY(!store_->readSaveSortFlag());
+        QCOMPARE(fundprefs::readUnreadSystemNotificationCount(*prefs_), qint64(0));
+        QVERIFY(fundprefs::readTurnHasDay(*prefs_));
+        QCOMPARE(fundprefs::readDeferredDepositPreference(*prefs_, 1), DeferredDepositPreference::off);
+        QCOMPARE(fundprefs::readNextMembershipNumber(*prefs_, 1), qint64(2));
+        QVERIFY(!fundprefs::readDefaultFund(*prefs_));
+        QVERIFY(!fundprefs::readCheckedFundAccounts(*prefs_, 1));
+        QVERIFY(!fundprefs::readLastFundAccount(*prefs_, 1, FundAccountCategory::income));
+        QVERIFY(!fundprefs::readLastDashboardMember(*prefs_, 1));
+        const ListPreferences lists(prefs_);
+        QVERIFY(lists.readSortOrder<DepositList>() == DepositList::defaultSort);
+        QCOMPARE(lists.readColumns<DepositList>(), DepositList::defaultColumns());
     }
 
     void perFundChoicesAreKeptApart() {

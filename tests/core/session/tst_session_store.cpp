@@ -344,32 +344,32 @@ private slots:
     void tokenLeftInTheFileKeepsTheUserSignedIn() {
         // Written to the file in a run where the credential store did not answer; now it answers "no entry".
         Fallback f;
-        f.file->stored = SecureSessionStore::scramble(kTwoFunds);
+        f.file->stored = SecureSessionStore::obfuscate(kTwoFunds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
         SecureSessionStore store(f.backend, reporter);
         QVERIFY(runTask(store.hasStoredJwt()));
         QCOMPARE(runTask(store.readJwt()), std::optional(kTwoFunds));
-        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::scramble(kTwoFunds)));
+        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::obfuscate(kTwoFunds)));
         QVERIFY(!f.file->stored);
         QVERIFY(reporter->reports.isEmpty());
     }
 
     void unremovableLeftoverCostsNoToken() {
         Fallback f;
-        f.store->stored = SecureSessionStore::scramble(kTwoFunds);
-        f.file->stored = SecureSessionStore::scramble(kNoFunds); // an older copy
+        f.store->stored = SecureSessionStore::obfuscate(kTwoFunds);
+        f.file->stored = SecureSessionStore::obfuscate(kNoFunds); // an older copy
         f.file->failRemoves = true;
         auto reporter = std::make_shared<RecordingCrashReporter>();
         {
             SecureSessionStore store(f.backend, reporter);
             QCOMPARE(runTask(store.readJwt()), std::optional(kTwoFunds));
         }
-        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::scramble(kTwoFunds)));
+        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::obfuscate(kTwoFunds)));
         // A save is a save although the left-over copy stays.
         SecureSessionStore store(f.backend, reporter);
         runTask(store.saveJwt(kNoFunds));
         QVERIFY(reporter->reports.isEmpty());
-        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::scramble(kNoFunds)));
+        QCOMPARE(f.store->stored, std::optional(SecureSessionStore::obfuscate(kNoFunds)));
         SecureSessionStore again(f.backend, reporter);
         QCOMPARE(runTask(again.readJwt()), std::optional(kNoFunds));
     }

@@ -3,10 +3,12 @@
 #include "core/storage/db_local_store.h"
 #include "core/storage/db_response_cache.h"
 #include "support/fakes/test_clock.h"
+#include "support/harness/damaged_database.h"
 #include "support/harness/run_task.h"
 #include "support/harness/temp_data_dir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -70,6 +72,8 @@ private slots:
     void keysAreStoredLiterally_data();
     void keysAreStoredLiterally();
     void unopenableFileFails();
+    void damagedFileIsSetAsideAndStartedAfresh_data();
+    void damagedFileIsSetAsideAndStartedAfresh();
     void updatedAtIsWholeSeconds_data();
     void updatedAtIsWholeSeconds();
 };
@@ -297,6 +301,45 @@ void TestResponseCache::unopenableFileFails() {
     QVERIFY_THROWS_EXCEPTION(DatabaseError, test::runTask(cache.readCachedResponse("/v1/fund", "")));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, test::runTask(cache.putCachedResponse("/v1/fund", "", "x")));
     QVERIFY(!db->isOpen());
+}
+
+void TestResponseCache::damagedFileIsSetAsideAndStartedAfresh_data() {
+    QTest::addColumn<test::DatabaseDamage>("damage");
+    QTest::newRow("random bytes") << test::DatabaseDamage::randomBytes;
+    QTest::newRow("cut short") << test::DatabaseDamage::cutShort;
+    QTest::newRow("cut inside its header") << test::DatabaseDamage::cutInHeader;
+    QTest::newRow("another shape") << test::DatabaseDamage::otherShape;
+}
+
+void TestResponseCache::damagedFileIsSetAsideAndStartedAfresh() {
+    QFETCH(test::DatabaseDamage, damage);
+    test::TempDataDir dir;
+    const QByteArray damaged = test::writeDamagedDatabase(dir.path(), damage);
+    QVERIFY(!damaged.isEmpty());
+    const QByteArray body = randomBytes(5000, 9);
+    {
+        auto db = std::make_shared<AppDatabase>(dir.path());
+        DbResponseCache cache(db);
+        QVERIFY(!test::runTask(cache.readCachedResponse("/v1/row/1", "")));
+        test::runTask(cache.putCachedResponse("/v1/fund", "", body));
+        QCOMPARE(test::runTask(cache.readCachedResponse("/v1/fund", ""))->bodyBytes, body);
+        DbLocalStore store(db);
+        test::runTask(store.clearResponseCache());
+        test::runTask(cache.putCachedResponse("/v1/fund", "", body));
+    }
+    // The damaged file is kept aside as it was, owner-only.
+    QFile aside(dir.filePath(QStringLiteral("pelvora2.db.bad")));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), damaged);
+    QCOMPARE(aside.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    // The next start reads what the first stored in the new file.
+    auto db = std::make_shared<AppDatabase>(dir.path());
+    DbResponseCache cache(db);
+    const auto cached = test::runTask(cache.readCachedResponse("/v1/fund", ""));
+    QVERIFY(cached);
+    QCOMPARE(cached->bodyBytes, body);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pelvora2.db.bad.1"))));
 }
 
 void TestResponseCache::updatedAtIsWholeSeconds_data() {

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -345,10 +346,17 @@ private slots:
 
     void aboutOpensTheLicences() {
         AccountFixture f;
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+        const auto restoreVersion =
+            qScopeGuard([version] { QCoreApplication::setApplicationVersion(version); });
         auto asking = showAppDialog<bool>(f.window.navigator, [] { return new AboutDialog; });
         KitWindow::settle();
         auto* dialog = qobject_cast<AboutDialog*>(f.window.topContent());
         QVERIFY(dialog);
+        auto* shownVersion = dialog->findChild<QLabel*>(QStringLiteral("aboutVersion"));
+        QVERIFY(shownVersion && shownVersion->isVisible());
+        QCOMPARE(shownVersion->text(), QStringLiteral("نسخه برنامه: 2.0.0"));
         dialog->findChild<QPushButton*>(QStringLiteral("siteLink"))->click();
         QCOMPARE(f.opener->opened, QList<QUrl>{siteHomeUrl()});
         dialog->findChild<QPushButton*>(QStringLiteral("licensesButton"))->click();

@@ -706,7 +706,8 @@ void TestMyFundsScreen::findFundValidation() {
     KitWindow::settle();
     auto* dialog = f.kit.window->findChild<FindFundDialog*>();
     QVERIFY(dialog);
-    // Pasted, Persian digits and invisible marks are mapped and dropped before the 31 characters hold.
+    // Pasted, Persian digits and invisible marks are mapped and dropped; past the 31 characters a paste is
+    // refused whole, with its message.
     dialog->identifierEdit()->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("\u200Fabcd ۱۲۳۴\u200E"));
     QTest::keySequence(dialog->identifierEdit(), QKeySequence::Paste);
@@ -714,7 +715,9 @@ void TestMyFundsScreen::findFundValidation() {
     dialog->identifierEdit()->clear();
     QApplication::clipboard()->setText(QString(40, QLatin1Char('a')));
     QTest::keySequence(dialog->identifierEdit(), QKeySequence::Paste);
-    QCOMPARE(dialog->identifierEdit()->text(), QString(31, QLatin1Char('a')));
+    QCOMPARE(dialog->identifierEdit()->text(), QString());
+    QCOMPARE(dialog->identifierField()->errorText(),
+             std::optional<QString>(QStringLiteral("حداکثر 31 کاراکتر")));
     dialog->identifierEdit()->setText(typed);
     // The join button searches while no fund is found.
     dialog->joinButton()->click();

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace pelvora;
 
 namespace {
@@ -100,6 +102,41 @@ private slots:
             newDepositFormValues(Currency::rial, std::nullopt, request, JalaliDate(1403, 4, 10));
         QCOMPARE(v.amount, formatMoney(Currency::rial, 50000));
         QCOMPARE(v.paymentDate, QStringLiteral("1403/04/10"));
+    }
+
+    // A loaded or requested amount at the ends of the range shows by its size, never negated past the range;
+    // the total of two members shows only when it fits.
+    void amountsAtTheEnds_data() {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("totalOfTwo");
+        QTest::newRow("smallest in rials") << std::numeric_limits<qint64>::min() << int(Currency::rial)
+                                           << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸ ریال") << QString();
+        QTest::newRow("smallest in tomans") << std::numeric_limits<qint64>::min() << int(Currency::toman)
+                                            << QStringLiteral("۹۲۲٬۳۳۷٬۲۰۳٬۶۸۵٬۴۷۷٬۵۸۰٫۸ تومان") << QString();
+        QTest::newRow("largest in rials") << std::numeric_limits<qint64>::max() << int(Currency::rial)
+                                          << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۷ ریال") << QString();
+        QTest::newRow("zero") << qint64(0) << int(Currency::rial) << QStringLiteral("۰ ریال")
+                              << QStringLiteral("۰ ریال");
+        QTest::newRow("a withdrawal in tomans") << qint64(-25) << int(Currency::toman)
+                                                << QStringLiteral("۲٫۵ تومان") << QStringLiteral("۵ تومان");
+    }
+    void amountsAtTheEnds() {
+        QFETCH(qint64, amount);
+        QFETCH(int, currency);
+        QFETCH(QString, shown);
+        QFETCH(QString, totalOfTwo);
+        DepositDetails d;
+        d.amount = amount;
+        d.paymentDate = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
+        QCOMPARE(depositFormFill(d, Currency(currency), false).amount, shown);
+        DepositRequestContent request = threeMemberRequest();
+        request.amount = amount;
+        const DepositFormValues v =
+            newDepositFormValues(Currency(currency), std::nullopt, request, JalaliDate(1403, 4, 10));
+        QCOMPARE(v.amount, shown);
+        QCOMPARE(depositTotalText(Currency(currency), v.amount, 2), totalOfTwo);
     }
 
     // The preset member takes the place of the request's members, and so the total counts one.

@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(form->paymentDateField()->text(), QStringLiteral("1403/02/05"));
         QCOMPARE(form->monthsField()->range().size(), 2);
         QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("TR-77"));
-        QVERIFY(form->descriptionEdit()->text().isEmpty());
+        QVERIFY(form->descriptionEdit()->toPlainText().isEmpty());
         QVERIFY(saveAndWait(form));
         QCOMPARE(deposits_->created.first().requestId, std::optional<qint64>(31));
         QCOMPARE(deposits_->created.first().memberIds, (QList<qint64>{5, 6, 7}));

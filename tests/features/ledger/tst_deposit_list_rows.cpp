@@ -142,6 +142,21 @@ private slots:
         QCOMPARE(detailLabels(depositRowContent(row, false, {Currency::rial, AccessLevel(access)})), labels);
     }
 
+    // The account's line leads with its bank's logo: the bank of the account, or none (the wallet).
+    void accountLineShowsItsBank() {
+        DepositListItem row = deposit(4, 100);
+        const auto bankOf = [](const DepositListItem& r) {
+            for (const ListRowDetail& d :
+                 depositRowContent(r, false, {Currency::rial, AccessLevel::read}).details)
+                if (d.label == ltx::account)
+                    return d.bank;
+            return std::optional<RowBankIcon>();
+        };
+        QVERIFY(bankOf(row) && !bankOf(row)->bankId);
+        row.fundAccount->bankID = 7;
+        QCOMPARE(bankOf(row)->bankId, std::optional<qint64>(7));
+    }
+
     void trackingCodeTapsOnlyWhenPresent() {
         DepositListItem row = deposit(4, 100);
         auto codeOf = [](const DepositListItem& r) {

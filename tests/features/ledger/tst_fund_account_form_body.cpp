@@ -134,8 +134,9 @@ private slots:
             QCOMPARE(*message, QStringLiteral("عنوان را وارد کنید."));
     }
 
-    // Typing into each number field: Persian and Arabic-Indic digits become Latin ones, other characters
-    // are dropped, the caret stays right after what was typed, and the field stops at its length.
+    // Typing into each number field: Persian and Arabic-Indic digits become Latin ones, separators are
+    // dropped, the caret stays right after what was typed; a letter, or a text past the field's length, is
+    // refused.
     void typedNumbers_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("before");
@@ -158,10 +159,10 @@ private slots:
             << "account" << QString() << 0 << QStringLiteral("۰۱۰۱۲۳") << QStringLiteral("010123") << 6;
         QTest::newRow("account, in the middle") << "account" << QStringLiteral("0123") << 1
                                                 << QStringLiteral("۹") << QStringLiteral("09123") << 2;
-        QTest::newRow("account, letters dropped")
-            << "account" << QStringLiteral("12") << 2 << QStringLiteral("a٣") << QStringLiteral("123") << 3;
-        QTest::newRow("account, cut at 22") << "account" << QString() << 0 << QString(25, QChar(0x06F7))
-                                            << QString(22, QLatin1Char('7')) << 22;
+        QTest::newRow("account, a letter refused")
+            << "account" << QStringLiteral("12") << 2 << QStringLiteral("a٣") << QStringLiteral("12") << 2;
+        QTest::newRow("account, past 22 refused") << "account" << QStringLiteral("1") << 1
+                                                  << QString(22, QChar(0x06F7)) << QStringLiteral("1") << 1;
         QTest::newRow("IBAN, digits only typed")
             << "iban" << QString() << 0 << QStringLiteral("۱۲۰۱") << QStringLiteral("IR1201") << 6;
         QTest::newRow("IBAN, pasted with IR")

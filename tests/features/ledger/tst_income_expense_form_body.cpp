@@ -1,11 +1,14 @@
 // The income and expense form without widgets: the titles of each mode and state, the sign the mode sets,
 // a loan fee sent with its type and no title, a loaded record's fill (absolute amount, "—" when read-only,
 // the borrower), and the row handed back.
+#include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
 #include "features/ledger/income_expense/income_expense_form_body.h"
 #include "support/harness/screen_metatypes.h"
 
 #include <QtTest>
+
+#include <limits>
 
 using namespace pelvora;
 
@@ -91,6 +94,37 @@ private slots:
     }
 
     // A stored expense of −250,000 shows 250,000 again; read-only empties show "—"; a fee its borrower.
+    // An amount at the ends of the range shows by its size; saved unchanged, a size the field cannot hold
+    // is refused (FormatError: the field's message), never stored changed.
+    void amountsAtTheEnds_data() {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<std::optional<qint64>>("savedAsExpense");
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                                  << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸ ریال")
+                                  << std::optional<qint64>();
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                                 << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۷ ریال")
+                                 << std::optional<qint64>();
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("۰ ریال") << std::optional<qint64>(0);
+    }
+    void amountsAtTheEnds() {
+        QFETCH(qint64, amount);
+        QFETCH(QString, shown);
+        QFETCH(std::optional<qint64>, savedAsExpense);
+        IncomeExpenseDetails entry;
+        entry.id = 70;
+        entry.amount = amount;
+        entry.title = QStringLiteral("اجاره");
+        entry.date = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
+        const IncomeExpenseFormValues values = incomeExpenseFormFill(entry, Currency::rial, false);
+        QCOMPARE(values.amount, shown);
+        if (savedAsExpense)
+            QCOMPARE(incomeExpenseSaveRecord(values, Mode::expense, 70, 1).amount, *savedAsExpense);
+        else
+            QVERIFY_THROWS_EXCEPTION(FormatError, incomeExpenseSaveRecord(values, Mode::expense, 70, 1));
+    }
+
     void fill_data() {
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("emptyShown");

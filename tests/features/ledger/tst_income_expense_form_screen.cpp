@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("جزییات درآمد"));
         QVERIFY(!form->saveButton());
         QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
-        QCOMPARE(form->descriptionEdit()->text(), QStringLiteral("—"));
+        QCOMPARE(form->descriptionEdit()->toPlainText(), QStringLiteral("—"));
         QVERIFY(form->titleEdit()->isReadOnly());
         QCOMPARE(form->accountField()->labelText(), QStringLiteral("حساب"));
         QCOMPARE(form->dateField()->labelText(), QStringLiteral("تاریخ"));

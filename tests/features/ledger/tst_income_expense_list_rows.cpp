@@ -176,6 +176,16 @@ private slots:
         QCOMPARE(wide.cells.at(1).text, title);
     }
 
+    // The account's line leads with its bank's logo, for a loan fee as for any other row.
+    void accountLineShowsItsBank() {
+        IncomeExpenseListItem row = entry(Kind::fee);
+        row.fundAccount.bankID = 7;
+        const ListRowContent content = incomeExpenseRowContent(row, false, {});
+        QCOMPARE(content.details.first().label, ltx::account);
+        QVERIFY(content.details.first().bank);
+        QCOMPARE(content.details.first().bank->bankId, std::optional<qint64>(7));
+    }
+
     // An untyped row without a title shows its type word; nothing at all shows nothing.
     void titleFallsBack() {
         IncomeExpenseListItem row = entry(Kind::income);

@@ -266,7 +266,7 @@ private slots:
     void screenGoneWhileWaiting_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("replaceRoute"); // else the screen's own route is closed
-        for (const char* action : {"statistics", "page", "menu", "delete", "search", "form", "fee loan"}) {
+        for (const char* action : {"statistics", "page", "menu", "delete", "search", "form"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, closed").arg(action))) << action << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, replaced").arg(action))) << action << true;
         }
@@ -293,8 +293,6 @@ private slots:
             screen->appBar()->searchButton()->click();
         } else if (action == "form") {
             runGuarded(screen, screen->addEntry(true), QStringLiteral("add"));
-        } else if (action == "fee loan") {
-            runGuarded(screen, screen->openRelatedLoanAt(2), QStringLiteral("loan"));
         }
         KitWindow::settle();
         if (replaceRoute)

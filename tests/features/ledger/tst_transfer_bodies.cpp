@@ -55,6 +55,15 @@ private slots:
         QCOMPARE(narrow.details.size(), 3);
         QVERIFY(narrow.details.at(1).copyOnTap);
         QVERIFY(transferRowContent(transfer(), true, Currency::rial).cells.at(1).label.isEmpty());
+        // Both accounts lead with their banks' logos, in both layouts.
+        TransferListItem banked = transfer();
+        banked.fundAccountFrom.bankID = 7;
+        for (const bool wide : {false, true}) {
+            const ListRowContent content = transferRowContent(banked, wide, Currency::rial);
+            QVERIFY(content.cells.at(1).bank && content.cells.at(2).bank);
+            QCOMPARE(content.cells.at(1).bank->bankId, std::optional<qint64>(7));
+            QCOMPARE(content.cells.at(2).bank->bankId, banked.fundAccountTo.bankID);
+        }
     }
 
     void searchRoundTrip() {

@@ -209,9 +209,9 @@ private slots:
     void descriptionLimit() {
         TransferFormScreen* form = openForm();
         form->descriptionEdit()->setFocus();
-        form->descriptionEdit()->setText(QString(254, QLatin1Char('a')));
+        form->descriptionEdit()->setPlainText(QString(254, QLatin1Char('a')));
         QTest::keyClick(form->descriptionEdit(), Qt::Key_B);
-        QCOMPARE(form->descriptionEdit()->text().size(), 254);
+        QCOMPARE(form->descriptionEdit()->toPlainText().size(), 254);
     }
 
     void readOnlyView() {
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("جزییات انتقال"));
         QVERIFY(!form->saveButton());
         QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("—"));
-        QCOMPARE(form->descriptionEdit()->text(), QStringLiteral("—"));
+        QCOMPARE(form->descriptionEdit()->toPlainText(), QStringLiteral("—"));
         QCOMPARE(form->fromField()->labelText(), QStringLiteral("از حساب"));
     }
 

@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
         QCOMPARE(form->paymentDateField()->text(), QStringLiteral("1403/06/02"));
         QCOMPARE(form->trackingCodeEdit()->text(), QStringLiteral("RQ-1"));
-        QCOMPARE(form->descriptionEdit()->text(), QStringLiteral("قسط پنجم"));
+        QCOMPARE(form->descriptionEdit()->toPlainText(), QStringLiteral("قسط پنجم"));
         QVERIFY(
             form->memberField()->lineEdit()->text().contains(QStringLiteral("سلامی"))); // the borrower loaded
         QVERIFY(!form->loanField()->canChange());

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(form->memberField()->labelText().endsWith(QStringLiteral(" *")), !turn);
         QCOMPARE(form->amountField()->lineEdit()->text(), money(5'000'000));
         QCOMPARE(form->emergency(), !turn);
-        QVERIFY(form->descriptionEdit()->text().isEmpty());
+        QVERIFY(form->descriptionEdit()->toPlainText().isEmpty());
         QVERIFY(saveAndWait(form));
         const FakeLoanRepository::SaveCall& sent = loans_->created.first();
         QCOMPARE(sent.loan.memberID, qint64(6));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(form->regularField()->lineEdit()->text(), money(4'000'000));
         QVERIFY(!form->oddField()->isVisibleTo(form));
         if (change == QLatin1String("description"))
-            form->descriptionEdit()->setText(QStringLiteral("توضیح تازه"));
+            form->descriptionEdit()->setPlainText(QStringLiteral("توضیح تازه"));
         if (change == QLatin1String("amount"))
             type(form->amountField()->lineEdit(), money(15'000'000));
         if (change == QLatin1String("fee"))
@@ -302,12 +302,50 @@ private slots:
         LoanFormScreen* form = openStored();
         const int fetches = loans_->fetchCalls;
         loans_->saveError = ApiException(434, QStringLiteral("وام تغییر کرده است."));
-        form->descriptionEdit()->setText(QStringLiteral("توضیح تازه"));
+        form->descriptionEdit()->setPlainText(QStringLiteral("توضیح تازه"));
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return loans_->fetchCalls == fetches + 1; }));
         QVERIFY(spinUntil([this] { return kit_->messages()->current().has_value(); }));
         QCOMPARE(kit_->messages()->current()->text, QStringLiteral("وام تغییر کرده است."));
         QVERIFY(!outcome_->isDone());
+    }
+
+    void feeAccountWithoutAStoredFee_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<qint64>("remembered"); // 0: none
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("edit, the remembered account") << false << qint64(2) << qint64(2);
+        QTest::newRow("edit, none remembered: the first") << false << qint64(0) << qint64(1);
+        QTest::newRow("details, the remembered account") << true << qint64(2) << qint64(2);
+    }
+    // A stored loan without a fee: its fee account field starts on the account remembered for fees, else on
+    // the first, and an edit that adds a fee books it there.
+    void feeAccountWithoutAStoredFee() {
+        QFETCH(bool, readOnly);
+        QFETCH(qint64, remembered);
+        QFETCH(qint64, shown);
+        if (remembered)
+            accounts_->remembered[qMakePair(int(FundAccountCategory::loanContribution), kFundId)] =
+                remembered;
+        LoanDetails stored = storedLoan();
+        stored.contribution.reset();
+        stored.contributionID.reset();
+        loans_->details[60] = stored;
+        LoanFormRequest args;
+        args.loanId = 60;
+        args.readOnly = readOnly;
+        LoanFormScreen* form = open(args);
+        QVERIFY(spinUntil([form] { return form->isLoaded() || form->isReadOnly(); }));
+        QVERIFY(
+            spinUntil([&] { return form->feeAccountField()->selectedId() == std::optional<qint64>(shown); }));
+        if (readOnly)
+            return;
+        type(form->feeField()->lineEdit(), money(50'000));
+        QVERIFY(form->feeAccountField()->isVisibleTo(form));
+        QVERIFY(saveAndWait(form));
+        QCOMPARE(loans_->updated.size(), 1);
+        QVERIFY(loans_->updated.first().contribution);
+        QCOMPARE(loans_->updated.first().contribution->fundAccountID, shown);
     }
 
     void readOnly() {
@@ -341,7 +379,7 @@ private slots:
         } else {
             loans_->holdSave = call;
             form = openStored();
-            form->descriptionEdit()->setText(QStringLiteral("توضیح تازه"));
+            form->descriptionEdit()->setPlainText(QStringLiteral("توضیح تازه"));
             form->saveButton()->click();
         }
         QVERIFY(spinUntil([&] { return call->isAwaited(); }));

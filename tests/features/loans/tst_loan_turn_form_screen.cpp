@@ -21,6 +21,7 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/number_fields.h"
 
 #include <QComboBox>
@@ -319,6 +320,10 @@ private slots:
         QCOMPARE(form->amountField()->lineEdit()->text(), QStringLiteral("—"));
         QVERIFY(!form->loanField()->canChange());
         QVERIFY(!form->statusBox()->isEnabled());
+        // Nothing is asked for on a page that only shows: no label carries the required mark.
+        QCOMPARE(form->dateField()->formField()->labelText(), QStringLiteral("تاریخ نوبت"));
+        for (FormField* field : form->findChildren<FormField*>())
+            QVERIFY2(!field->labelText().endsWith(QStringLiteral(" *")), qPrintable(field->labelText()));
     }
 
     void lifetime_data() {

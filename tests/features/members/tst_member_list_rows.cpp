@@ -285,6 +285,21 @@ private slots:
         const ListRowContent withdrawn = withdrawnMemberRowContent(row, true, options);
         QCOMPARE(withdrawn.tint, std::optional<QRgb>(withdrawnRowTint));
         QCOMPARE(withdrawnMemberPlaceholderRow(false).tint, std::optional<QRgb>(withdrawnRowTint));
+        // "بیشتر" under the details of both lists' rows, none under a placeholder's empty details.
+        QCOMPARE(card.detailsButton, member_texts::more);
+        QCOMPARE(withdrawn.detailsButton, member_texts::more);
+        QVERIFY(memberPlaceholderRow(false).detailsButton.isEmpty() ||
+                memberPlaceholderRow(false).details.isEmpty());
+        // The two dates of a withdrawn row are told apart by the marks over their calendars, in the card's
+        // lines and in the table's header alike.
+        const ListRowContent withdrawnCard = withdrawnMemberRowContent(row, false, options);
+        const QList<TableHeaderColumn> header = withdrawnMemberTableColumns();
+        for (const auto& [joined, left] :
+             {std::pair{withdrawnCard.cells[1].iconOverlay, withdrawnCard.cells[2].iconOverlay},
+              std::pair{header[1].iconOverlay, header[2].iconOverlay}}) {
+            QVERIFY(joined && left);
+            QVERIFY(*joined != *left);
+        }
     }
 
     void telAddress_data() {

@@ -178,7 +178,8 @@ private slots:
         QTest::newRow("readWrite") << AccessLevel::readWrite << member_texts::membersTitle << true << true
                                    << true;
         QTest::newRow("read") << AccessLevel::read << member_texts::membersTitle << true << false << true;
-        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false << false << false;
+        // A plain member keeps the row menu: their own record, and the lists their other rights give.
+        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false << false << true;
     }
     void byAccess() {
         QFETCH(AccessLevel, level);
@@ -194,6 +195,9 @@ private slots:
         QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, add);
         QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
         QCOMPARE(screen->rows().size(), 3); // the withdrawn member is not among them
+        WithdrawnMemberListScreen* withdrawn = openWithdrawn(membersAccess(level));
+        QVERIFY(spinUntil([&] { return loaded(withdrawn); }));
+        QCOMPARE(withdrawn->model()->rowContent(0).hasActions, actions);
     }
 
     // Sort keeps the statistics; a chip and a refresh renew both; a page carries the filter.

@@ -114,6 +114,8 @@ private slots:
     void search();
     void allControl_data();
     void allControl();
+    void allChosenAfterEachStep_data();
+    void allChosenAfterEachStep();
     void singleChoice();
     void rowsShowRoleAndWithdrawal();
     void stream_data();
@@ -234,6 +236,47 @@ void MemberPickerTest::allControl() {
     QVERIFY(result);
     QCOMPARE(idsOf(*result), chosenAfter);
     QCOMPARE(allChosen, std::optional<bool>(chosenAfter == received));
+}
+
+void MemberPickerTest::allChosenAfterEachStep_data() {
+    // Steps: "receive ids", "tick id", "untick id", "all" (toggleAllMembers); after each, whether every
+    // received member is chosen.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<bool>>("allChosen");
+    QTest::newRow("ticked one by one, then one unticked")
+        << QStringList{"receive 1 2 3", "tick 1", "tick 2", "tick 3", "untick 2"}
+        << QList<bool>{false, false, false, true, false};
+    QTest::newRow("all, then a member leaves the list, then all again empties")
+        << QStringList{"receive 1 2 3", "all", "receive 1 2", "all", "tick 9"}
+        << QList<bool>{false, true, true, false, false};
+    QTest::newRow("a choice made before the list arrives")
+        << QStringList{"tick 2", "tick 1", "receive 1 2", "receive 1 2 3", "tick 3", "all"}
+        << QList<bool>{false, false, true, false, true, false};
+    QTest::newRow("all, then unticked and ticked again")
+        << QStringList{"receive 4 1", "all", "untick 4", "tick 4", "untick 1"}
+        << QList<bool>{false, true, false, true, false};
+}
+
+void MemberPickerTest::allChosenAfterEachStep() {
+    QFETCH(QStringList, steps);
+    QFETCH(QList<bool>, allChosen);
+    const auto member = [](qint64 id) { return brief(id, QStringLiteral("عضو"), QString::number(id)); };
+    MemberPickerState state({}, false);
+    for (int i = 0; i < steps.size(); ++i) {
+        QStringList words = steps[i].split(u' ');
+        const QString verb = words.takeFirst();
+        if (verb == u"receive") {
+            QList<MemberBrief> list;
+            for (const QString& id : words)
+                list.append(member(id.toLongLong()));
+            state.receive(list);
+        } else if (verb == u"all") {
+            state.toggleAllMembers();
+        } else {
+            state.choose(member(words.first().toLongLong()), verb == u"tick");
+        }
+        QVERIFY2(state.allChosen() == allChosen[i], qPrintable(steps[i]));
+    }
 }
 
 void MemberPickerTest::singleChoice() {

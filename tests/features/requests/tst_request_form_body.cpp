@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace pelvora;
 
 namespace {
@@ -91,6 +93,34 @@ private slots:
         QCOMPARE(back.members.size(), 2);
         QCOMPARE(back.members[0].membershipNumber, 101);
         QVERIFY(back.paymentDate.isEmpty());
+    }
+
+    // A requested amount at the ends of the range shows by its size; the total of several members only when
+    // it fits (typed: the largest amount the field holds, times a count).
+    void amountsAtTheEnds_data() {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                                  << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸ ریال") << 2 << QString();
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                                 << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۷ ریال") << 2 << QString();
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("۰ ریال") << 3 << QStringLiteral("۰ ریال");
+        QTest::newRow("typed total past the range")
+            << qint64(-99'999'999'999'999'999) << QStringLiteral("۹۹٬۹۹۹٬۹۹۹٬۹۹۹٬۹۹۹٬۹۹۹ ریال") << 100
+            << QString();
+    }
+    void amountsAtTheEnds() {
+        QFETCH(qint64, amount);
+        QFETCH(QString, shown);
+        QFETCH(int, members);
+        QFETCH(QString, total);
+        DepositRequestContent content;
+        content.amount = amount;
+        const RequestFormValues values = depositRequestFormValues(content, Currency::rial);
+        QCOMPARE(values.amount, shown);
+        QCOMPARE(requestTotalText(Currency::rial, values.amount, members), total);
     }
 
     void unreadableAmountCountsAsZero() {

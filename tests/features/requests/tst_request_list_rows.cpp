@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace pelvora;
 
 namespace {
@@ -222,6 +224,93 @@ private slots:
                  qPrintable(details.join('|')));
         QVERIFY(details.contains(rtx::totalAmount + QLatin1Char('=') + formatMoney(Currency::rial, 3000000)));
         QVERIFY(!content.hasActions);
+    }
+
+    // A deposit request's amount at the ends of the range: shown by its size, the total only when it fits.
+    void depositAmountsAtTheEnds_data() {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<QString>("amountText");
+        QTest::addColumn<QString>("totalText"); // "-": the line shows no value; empty: no line
+        const QString rials = QStringLiteral(" ریال");
+        QTest::newRow("smallest, one member")
+            << std::numeric_limits<qint64>::min() << 1 << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸") + rials
+            << QString();
+        QTest::newRow("smallest, two members")
+            << std::numeric_limits<qint64>::min() << 2 << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸") + rials
+            << QStringLiteral("-");
+        QTest::newRow("largest, two members")
+            << std::numeric_limits<qint64>::max() << 2 << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۷") + rials
+            << QStringLiteral("-");
+        QTest::newRow("zero, three members")
+            << qint64(0) << 3 << QStringLiteral("۰") + rials << QStringLiteral("۰") + rials;
+    }
+    void depositAmountsAtTheEnds() {
+        QFETCH(qint64, amount);
+        QFETCH(int, members);
+        QFETCH(QString, amountText);
+        QFETCH(QString, totalText);
+        FundRequestItem row = requestRow(1);
+        DepositRequestContent deposit;
+        for (int i = 0; i < members; ++i)
+            deposit.members << RequestMemberRef{i + 1, 10 + i, QStringLiteral("علی"),
+                                                QStringLiteral("رضایی")};
+        deposit.amount = amount;
+        row.depositContent = deposit;
+        for (const bool wide : {false, true}) {
+            QStringList details;
+            for (const ListRowDetail& d : requestRowContent(row, wide, {Currency::rial, true, {}}).details)
+                if (d.label == rtx::amount || d.label == rtx::totalAmount)
+                    details << d.label + QLatin1Char('=') + d.value.value_or(QStringLiteral("-"));
+            QStringList expected{rtx::amount + QLatin1Char('=') + amountText};
+            if (!totalText.isEmpty())
+                expected << rtx::totalAmount + QLatin1Char('=') + totalText;
+            QCOMPARE(details, expected);
+        }
+    }
+
+    // A loan's amount: an emergency one is followed by the small grey pill "اضطراری", an ordinary one by
+    // nothing; the amount text is the amount alone either way.
+    void loanAmountAndItsPill_data() {
+        QTest::addColumn<QString>("loanType");
+        QTest::addColumn<bool>("pill");
+        QTest::newRow("emergency") << QStringLiteral("اضطراری") << true;
+        QTest::newRow("ordinary") << QStringLiteral("عادی") << false;
+    }
+    void loanAmountAndItsPill() {
+        QFETCH(QString, loanType);
+        QFETCH(bool, pill);
+        FundRequestItem row = requestRow(4, requesttype::loan);
+        row.loanContent = LoanRequestContent{
+            {2, 10, QStringLiteral("علی"), QStringLiteral("رضایی")}, loanType, 3'000'000, std::nullopt};
+        const ListRowContent content = requestRowContent(row, false, {Currency::rial, true, {}});
+        const auto amount = std::find_if(content.details.begin(), content.details.end(),
+                                         [](const ListRowDetail& d) { return d.label == rtx::amount; });
+        QVERIFY(amount != content.details.end());
+        QCOMPARE(amount->value, std::optional<QString>(formatMoney(Currency::rial, 3'000'000)));
+        QCOMPARE(amount->pill.has_value(), pill);
+        if (pill) {
+            QCOMPARE(amount->pill->text, rtx::emergency);
+            QCOMPARE(amount->pill->pixelSize, 9);
+            QCOMPARE(amount->pill->textColor, 0xFFFFFFFFu);
+            QCOMPARE(amount->pill->background, 0xFF666666u);
+        }
+    }
+
+    // A join row that names no user it is for counts as made for another user (an invitation): it is
+    // never answered from the list, and its cancel leaves the pending counter alone; one made for its
+    // creator is answered and counted.
+    void joinWithoutCreatedFor() {
+        FundRequestItem row = requestRow(1, requesttype::join);
+        row.createdFor.reset();
+        const FundPermissions p = permissionsOf(QStringLiteral("wwnnn"));
+        const RequestRowRights rights = requestRowRights(row, p, me, false, now);
+        QVERIFY(!rights.respond);
+        QVERIFY(rights.remove);
+        QCOMPARE(removedRequest(0, row, true).pendingDelta, 0);
+        row.createdFor = row.createdBy;
+        QVERIFY(requestRowRights(row, p, me, false, now).respond);
+        QCOMPARE(removedRequest(0, row, true).pendingDelta, -1);
     }
 
     void placeNewRequest_data() {

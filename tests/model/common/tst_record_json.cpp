@@ -1,5 +1,7 @@
 #include "core/l10n/date_text.h"
+#include "model/common/person_name.h"
 #include "model/common/record_json.h"
+#include "model/funds/fund_account_ref.h"
 
 #include <QtTest>
 
@@ -57,6 +59,24 @@ private slots:
             QCOMPARE(read.time()->minute, expected->time()->minute);
             QCOMPARE(read.time()->second, expected->time()->second);
         }
+    }
+
+    // Names and account titles that many rows repeat are held once: equal texts read from different replies
+    // share their characters; different texts stay apart, and so do texts past the pool's bound.
+    void repeatedTextsAreHeldOnce() {
+        const auto name = [](const char* json) { return parsePersonName(parseJson(QByteArray(json))); };
+        const PersonName a = name(R"({"firstName":"علی","lastName":"رضایی"})");
+        const PersonName b = name(R"({"firstName":"علی","lastName":"کریمی"})");
+        QCOMPARE(a.firstName, QStringLiteral("علی"));
+        QCOMPARE(a.firstName.constData(), b.firstName.constData());
+        QVERIFY(a.lastName.constData() != b.lastName.constData());
+        const FundAccountRef first = parseFundAccountRef(parseJson(R"({"id":1,"title":"ملت"})"));
+        for (int i = 0; i < 20000; ++i)
+            sharedText(QString::number(i));
+        const FundAccountRef again = parseFundAccountRef(parseJson(R"({"id":1,"title":"ملت"})"));
+        QCOMPARE(again.title, first.title);
+        const QString fresh = QStringLiteral("ملت");
+        QCOMPARE(sharedText(fresh).constData(), again.title.constData());
     }
 };
 

@@ -60,6 +60,7 @@ class TestDepositRecords : public QObject {
 
 private slots:
     void reads();
+    void rowsHoldTheirAccountAndMemberOnce();
     void wrongShapes_data();
     void wrongShapes();
     void writer_data();
@@ -93,11 +94,8 @@ void TestDepositRecords::reads() {
     QCOMPARE(r.amount, -500000);
     QCOMPARE(r.paymentDate, noon(1403, 2, 10));
     QCOMPARE(r.forDate, (DepositMonths{JalaliDate(1403, 1, 1), JalaliDate(1403, 3, 1)}));
-    QCOMPARE(r.audit.createdAt, emptyJalaliDate().withTime({}));
-    QCOMPARE(r.audit.createdBy, 0);
     QVERIFY(r.member && !r.member->leaderID); // never read from JSON
     QCOMPARE(r.fundAccount->title, QStringLiteral("ملت"));
-    QVERIFY(!r.expanded);
 
     const auto bare =
         parseDepositListItem(parseJson(R"({"id":1,"memberID":0,"amount":5,"paymentDate":"2024-04-29"})"));
@@ -110,6 +108,39 @@ void TestDepositRecords::reads() {
     QCOMPARE(d.member->membershipNumber, 4);
     QVERIFY(!parseDepositDetails(parseJson(R"({"id":1,"memberID":2,"amount":5,"paymentDate":"2024-04-29"})"))
                  .audit.creator);
+}
+
+// Rows that name the same account and member hold one copy of each; a row that changes its copy changes only
+// itself; a member whose name differs is a copy of its own.
+void TestDepositRecords::rowsHoldTheirAccountAndMemberOnce() {
+    const auto row = [](int id, const char* first) {
+        return parseDepositListItem(parseJson(QStringLiteral(R"({"id":%1,"memberID":7,"amount":5,
+            "paymentDate":"2024-04-29","fundAccount":{"id":2,"title":"ملت","bankID":4},
+            "member":{"membershipNumber":3,"profile":{"firstName":"%2","lastName":"راد"}}})")
+                                                  .arg(id)
+                                                  .arg(QString::fromUtf8(first))
+                                                  .toUtf8()));
+    };
+    const DepositListItem a = row(1, "علی");
+    DepositListItem b = row(2, "علی");
+    const DepositListItem renamed = row(3, "رضا");
+    QVERIFY(a.fundAccount.sharesWith(b.fundAccount) && a.member.sharesWith(b.member));
+    QVERIFY(a.fundAccount.sharesWith(renamed.fundAccount));
+    QVERIFY(!a.member.sharesWith(renamed.member));
+    QCOMPARE(renamed.member->profile->firstName, QStringLiteral("رضا"));
+
+    b.member->leaderID = 9;
+    b.fundAccount->title = QStringLiteral("سپه");
+    QVERIFY(!a.member->leaderID);
+    QCOMPARE(a.fundAccount->title, QStringLiteral("ملت"));
+    QCOMPARE(b.member->leaderID, std::optional<qint64>(9));
+    QVERIFY(!a.member.sharesWith(b.member));
+    DepositListItem copy = a;
+    copy.member.reset();
+    QVERIFY(!copy.member && a.member);
+    // Handed on as a plain optional where one is taken.
+    const std::optional<MemberRef> plain = a.member;
+    QCOMPARE(plain->membershipNumber, 3);
 }
 
 void TestDepositRecords::wrongShapes_data() {
@@ -157,7 +188,6 @@ void TestDepositRecords::writer() {
     d.memberID = memberId;
     d.amount = 500000;
     d.paymentDate = noon(1403, 2, 10);
-    d.audit.createdBy = 4; // never written
     if (full) {
         d.forDate = farvardinToKhordad;
         d.trackingCode = QStringLiteral("T1");
@@ -421,13 +451,10 @@ void TestDepositRecords::rowFromDeposit() {
     d.amount = 100;
     d.paymentDate = noon(1403, 2, 10);
     d.forDate = farvardinToKhordad;
-    d.audit.createdBy = 3;
     const auto r = depositListItemFromDeposit(d, FundAccountRef(2, "a"), std::nullopt);
     QCOMPARE(r.id, 5);
     QCOMPARE(r.forDate, d.forDate);
-    QCOMPARE(r.audit.createdBy, 0);
-    QCOMPARE(r.audit.createdAt, emptyJalaliDate().withTime({}));
-    QVERIFY(r.fundAccount && !r.member && !r.expanded);
+    QVERIFY(r.fundAccount && !r.member);
 }
 
 void TestDepositRecords::reportColumns() {

@@ -1,8 +1,11 @@
 // Where a list puts the rows it created or changed itself, and how its statistics follow: tables over a
 // small fixture list, both directions, pages complete or not, ties by id.
 #include "model/lists/list_placement.h"
+#include "model/lists/list_range.h"
 
 #include <QtTest>
+
+#include <limits>
 
 using namespace pelvora;
 
@@ -172,6 +175,58 @@ private slots:
         QCOMPARE(left.placement, (RowPlacement{RowPlacement::Kind::remove, 1, {}}));
         QCOMPARE(left.statistics, (StatisticsDelta{-1, {-100}}));
         QCOMPARE(removedRowDelta<RowOrder>(before), (StatisticsDelta{-1, {-100}}));
+    }
+
+    // Amounts at the ends of the range: the corrections hold at the range's ends instead of overflowing.
+    void statisticsAtTheEnds_data() {
+        QTest::addColumn<qint64>("before");
+        QTest::addColumn<qint64>("after");
+        QTest::addColumn<qint64>("removed");
+        QTest::addColumn<qint64>("changed");
+        constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest to largest") << smallest << largest << largest << largest;
+        QTest::newRow("largest to smallest") << largest << smallest << smallest + 1 << smallest;
+        QTest::newRow("zero to smallest") << qint64(0) << smallest << qint64(0) << smallest;
+        QTest::newRow("smallest to zero") << smallest << qint64(0) << largest << largest;
+    }
+    void statisticsAtTheEnds() {
+        QFETCH(qint64, before);
+        QFETCH(qint64, after);
+        QFETCH(qint64, removed);
+        QFETCH(qint64, changed);
+        QCOMPARE(removedRowDelta<RowOrder>(Row{40, 4, before}), (StatisticsDelta{-1, {removed}}));
+        QCOMPARE(changedRowDelta<RowOrder>(Row{40, 4, before}, Row{40, 4, after}, true),
+                 (StatisticsDelta{0, {changed}}));
+    }
+
+    // A withdrawal or an expense is matched by its size, the smallest amount's included.
+    void magnitudeRange_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<std::optional<qint64>>("from");
+        QTest::addColumn<std::optional<qint64>>("to");
+        QTest::addColumn<bool>("inside");
+        constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest above every to")
+            << smallest << std::optional<qint64>() << std::optional(largest) << false;
+        QTest::newRow("smallest passes any from")
+            << smallest << std::optional(largest) << std::optional<qint64>() << true;
+        QTest::newRow("largest within an open range")
+            << largest << std::optional<qint64>(0) << std::optional<qint64>() << true;
+        QTest::newRow("a withdrawal by its size")
+            << qint64(-500) << std::optional<qint64>(100) << std::optional<qint64>(500) << true;
+        QTest::newRow("a withdrawal too large")
+            << qint64(-501) << std::optional<qint64>(100) << std::optional<qint64>(500) << false;
+        QTest::newRow("zero below a from")
+            << qint64(0) << std::optional<qint64>(1) << std::optional<qint64>() << false;
+    }
+    void magnitudeRange() {
+        QFETCH(qint64, value);
+        QFETCH(std::optional<qint64>, from);
+        QFETCH(std::optional<qint64>, to);
+        QFETCH(bool, inside);
+        QCOMPARE(isMagnitudeInMoneyRange(MoneyRange{from, to}, value), inside);
     }
 };
 

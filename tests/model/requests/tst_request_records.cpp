@@ -137,25 +137,27 @@ void TestRequestRecords::readsRows_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("emptyDate");
+    // The fund's request list reads a missing createdFor as another user; the funds tab, whose rows are the
+    // user's own join requests and invitations, as the creator.
     QTest::addColumn<bool>("invitation");
+    QTest::addColumn<bool>("fundsTabInvitation");
     QTest::newRow("no type, status or date")
-        << QByteArray(R"({"id":1,"createdBy":3})") << QString() << QString() << true << false;
-    QTest::newRow("a join row without createdFor is its creator's request")
+        << QByteArray(R"({"id":1,"createdBy":3})") << QString() << QString() << true << false << false;
+    QTest::newRow("a join row without createdFor")
         << QByteArray(
                R"({"id":1,"type":"پیوستن","status":"در انتظار پاسخ","createdBy":3,"createdAt":"2024-03-20T08:30:00Z"})")
-        << requesttype::join << requeststatus::pending << false << false;
-    QTest::newRow("a join row by no named user is an invitation")
-        << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":0})") << requesttype::join << QString() << true
-        << true;
-    QTest::newRow("a join row for its creator is a request")
+        << requesttype::join << requeststatus::pending << false << true << false;
+    QTest::newRow("a join row by no named user") << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":0})")
+                                                 << requesttype::join << QString() << true << true << true;
+    QTest::newRow("a join row for its creator")
         << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":3,"createdFor":3})") << requesttype::join
-        << QString() << true << false;
-    QTest::newRow("a join row for another user is an invitation")
+        << QString() << true << false << false;
+    QTest::newRow("a join row for another user")
         << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":3,"createdFor":8})") << requesttype::join
-        << QString() << true << true;
-    QTest::newRow("a loan row for another user is no invitation")
+        << QString() << true << true << true;
+    QTest::newRow("a loan row for another user is no invitation in the list")
         << QByteArray(R"({"id":1,"type":"وام","createdBy":3,"createdFor":8})") << requesttype::loan
-        << QString() << true << false;
+        << QString() << true << false << true;
 }
 
 void TestRequestRecords::readsRows() {
@@ -164,11 +166,13 @@ void TestRequestRecords::readsRows() {
     QFETCH(QString, status);
     QFETCH(bool, emptyDate);
     QFETCH(bool, invitation);
+    QFETCH(bool, fundsTabInvitation);
     const FundRequestItem r = row(json);
     QCOMPARE(r.type, type);
     QCOMPARE(r.status, status);
     QCOMPARE(r.createdAt == emptyJalaliDate(), emptyDate);
     QCOMPARE(isInvitation(r), invitation);
+    QCOMPARE(isJoinInvitation(r), fundsTabInvitation);
     QVERIFY(!r.expanded);
     QVERIFY(!r.fund && !r.creator && !r.createdForUser && !r.responder);
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<pelvora::ReportTextStyle>)
 
@@ -87,6 +89,32 @@ private slots:
         QCOMPARE(full.boxes[4][0].label, QStringLiteral("آخرین وام اضطراری"));
         QCOMPARE(rowLabelled(full.boxes[4], QStringLiteral("سررسید وام"))->value,
                  QStringLiteral("1403/08/01"));
+    }
+
+    // A last deposit or withdrawal at the ends of the range: its size in the picture's box and in the text.
+    void amountsAtTheEnds_data() {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                                  << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸ ریال");
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                                 << QStringLiteral("۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۷ ریال");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("۰ ریال");
+    }
+    void amountsAtTheEnds() {
+        QFETCH(qint64, amount);
+        QFETCH(QString, shown);
+        MemberReport report = emptyReport();
+        report.lastDeposits = {reportDeposit(amount, JalaliDate(1403, 6, 2))};
+        report.lastWithdrawals = {reportDeposit(amount, JalaliDate(1403, 6, 3))};
+        const MemberReportPicture picture = pictureOf(report);
+        QCOMPARE(picture.boxes.size(), 3);
+        QCOMPARE(picture.boxes[1][1].label, shown);
+        QCOMPARE(picture.boxes[2][1].label, shown);
+        const MemberReportFormatter formatter({[] { return Currency::rial; }, {}});
+        const QString text = formatter.memberReportText(QStringLiteral("صندوق"), memberRow(), report);
+        // each line: a right-to-left mark, the amount, a dash and the date
+        QCOMPARE(text.count(QStringLiteral("\n\u200F") + shown + QStringLiteral(" \u2500 ")), 2);
     }
 
     void noLoansEndWithTheLedgerBoxes() {

@@ -146,17 +146,17 @@ public:
     int detailsFetches = 0;
 
     // The rows a filter selects, in order.
+    bool isSelected(const MemberListItem& m, const MemberFilter& filter) const {
+        return m.withdrawalDate.has_value() == filter.withdrawn &&
+               (!isMemberGroupFilterActive(filter) ||
+                filter.hasPermissions.contains(groupOf(m.permissions))) &&
+               memberMatchesFilter(m, filter);
+    }
     QList<MemberListItem> selected(const MemberFilter& filter) const {
         QList<MemberListItem> rows;
-        for (const MemberListItem& m : members) {
-            if (m.withdrawalDate.has_value() != filter.withdrawn)
-                continue;
-            if (isMemberGroupFilterActive(filter) && !filter.hasPermissions.contains(groupOf(m.permissions)))
-                continue;
-            if (!memberMatchesFilter(m, filter))
-                continue;
-            rows << m;
-        }
+        for (const MemberListItem& m : members)
+            if (isSelected(m, filter))
+                rows << m;
         return rows;
     }
     static AccessLevel groupOf(const FundPermissions& p) {
@@ -177,17 +177,22 @@ public:
         }
         if (pageError)
             throw *pageError;
-        const QList<MemberListItem> rows = selected(filter);
-        const int from = cursor.membershipNumber.is_object() && cursor.membershipNumber.contains("at")
-                             ? cursor.membershipNumber["at"].get<int>()
-                             : 0;
+        // Walked from the cursor's member, so that a page costs its own rows only (large lists in
+        // benchmarks).
+        qsizetype at = cursor.membershipNumber.is_object() && cursor.membershipNumber.contains("at")
+                           ? cursor.membershipNumber["at"].get<int>()
+                           : 0;
         MemberListPage page;
-        page.items = rows.mid(from, pageSize);
-        if (from + pageSize < rows.size()) {
-            MemberCursor next;
-            next.membershipNumber = Json{{"at", from + pageSize}};
-            page.nextCursor = next;
-        }
+        for (; at < members.size() && page.items.size() < pageSize; ++at)
+            if (isSelected(members[at], filter))
+                page.items << members[at];
+        for (qsizetype next = at; next < members.size(); ++next)
+            if (isSelected(members[next], filter)) {
+                MemberCursor later;
+                later.membershipNumber = Json{{"at", int(next)}};
+                page.nextCursor = later;
+                break;
+            }
         page.canEditProfiles = checkProfileAccess && canEditProfiles;
         co_return page;
     }

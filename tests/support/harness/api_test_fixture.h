@@ -22,7 +22,7 @@ struct LoopbackServerHolder {
 // A real ApiClient against the scripted loopback server, signed in, with an in-memory response cache.
 struct ApiFixture : LoopbackServerHolder, ApiClientSet {
     explicit ApiFixture(int timeoutMs = 3000) : ApiClientSet(server.url("/v1"), timeoutMs) {
-        tokens->stored = SecureSessionStore::scramble(makeJwt(R"({"jti":"abcdefghijk42","secret":"S"})"));
+        tokens->stored = SecureSessionStore::obfuscate(makeJwt(R"({"jti":"abcdefghijk42","secret":"S"})"));
     }
 
     // Puts a body in the cache under the key of an API path and query.

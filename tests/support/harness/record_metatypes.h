@@ -1,6 +1,8 @@
 #pragma once
 
-// Qt Test data columns of the list records and filters, declared once for every test file.
+// The types of Qt Test data columns: the list records and filters. None is declared with Q_DECLARE_METATYPE:
+// Qt 6 registers a column's type at its first use, and a declaration would have to come before every use in
+// the whole batch of files compiled together, which a header that only some of them include cannot promise.
 
 #include "model/ledger/deposit_filter.h"
 #include "model/ledger/income_expense_filter.h"
@@ -9,13 +11,3 @@
 #include "model/loans/loan.h"
 #include "model/loans/loan_filter.h"
 #include "model/loans/loan_turn_filter.h"
-
-#include <QMetaType>
-
-Q_DECLARE_METATYPE(pelvora::DepositFilter)
-Q_DECLARE_METATYPE(pelvora::IncomeExpenseFilter)
-Q_DECLARE_METATYPE(pelvora::TransferFilter)
-Q_DECLARE_METATYPE(pelvora::InstallmentFilter)
-Q_DECLARE_METATYPE(pelvora::LoanFilter)
-Q_DECLARE_METATYPE(pelvora::LoanTurnFilter)
-Q_DECLARE_METATYPE(pelvora::LoanListItem)

@@ -5,6 +5,7 @@
 //
 //     QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(id), QStringLiteral("ویرایش")));
 //     QVERIFY(chooseRowAction(window, formatMoney(Currency::rial, 30000), QStringLiteral("حذف")));
+//     QVERIFY(clickRowDetailsButtonAt(list->list()->listView(), list->indexOfRow(id)));
 
 #include "support/harness/shown_rows.h"
 #include "ui_kit/dialogs/menu_dialog.h"
@@ -71,6 +72,36 @@ inline bool clickRowActionsAt(PagedRowsView* view, int row) {
         return false;
     const std::optional<QPoint> at =
         uncoveredPointOf(shown, [](const ShownRow& r) { return shownRowRect(r, true).center(); });
+    if (!at)
+        return false;
+    clickThroughWindow(view->viewport(), *at);
+    return true;
+}
+
+// Opens the details of row `row` of `view` when they are closed (a tap on the row, then their slide to its
+// end) and clicks the text button under them (a member's "بیشتر"); false when the row is not there, has no
+// such button, or the button cannot be uncovered.
+inline bool clickRowDetailsButtonAt(PagedRowsView* view, int row, int timeoutMs = 15000) {
+    const ShownRow shown = rowAt(view, row);
+    if (!shown)
+        return false;
+    auto* model = qobject_cast<PagedListModelBase*>(view->model());
+    auto* delegate = qobject_cast<ExpandableListRow*>(view->itemDelegate());
+    const ListRowContent content = model->rowContent(row);
+    if (!delegate || content.detailsButton.isEmpty() || content.details.isEmpty())
+        return false;
+    if (!delegate->isExpanded(content.key) && !clickRowAt(view, row))
+        return false;
+    const int open = ExpandableListRow::rowHeight(content, delegate->isWide(), 1);
+    if (!spinUntil([&] { return view->visualRect(model->index(row, 0)).height() == open; }, timeoutMs))
+        return false;
+    const std::optional<QPoint> at = uncoveredPointOf(shown, [](const ShownRow& r) {
+        const auto* rows = qobject_cast<PagedListModelBase*>(r.view->model());
+        const auto* painter = qobject_cast<ExpandableListRow*>(r.view->itemDelegate());
+        return ExpandableListRow::detailsButtonRect(r.view->visualRect(rows->index(r.row, 0)),
+                                                    rows->rowContent(r.row), painter->isWide())
+            .center();
+    });
     if (!at)
         return false;
     clickThroughWindow(view->viewport(), *at);

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -189,6 +190,12 @@ inline void typeText(const QString& text) {
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     if (QWidget* target = keyTarget())
         QTest::keyClick(target, key, modifiers);
+}
+
+// Pastes `text` into the focused widget as a user does: the text on the clipboard, then Ctrl+V.
+inline void pasteText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    pressKey(Qt::Key_V, Qt::ControlModifier);
 }
 
 // Selects the whole text of the focused widget (Ctrl+A) and types `text` over it.

@@ -46,6 +46,8 @@ private slots:
     void typedLengthLimit();
     void serverTextKeepsItsOrder_data();
     void serverTextKeepsItsOrder();
+    void typedBidiControlsAreRefused_data();
+    void typedBidiControlsAreRefused();
     void moneyFieldRoundTrips_data();
     void moneyFieldRoundTrips();
     void moneyFieldRequiredAndValidatedOnChange();
@@ -117,7 +119,8 @@ void FormFieldTest::clearTextFieldPutsCursorAtStart() {
     QCOMPARE(edit.cursorPosition(), 0);
 }
 
-// The limit cuts what is typed or pasted, never a value the program sets; an edited value over it is refused.
+// The limit refuses what is typed or pasted past it, never cuts a value the program sets; an edited value
+// over it is invalid.
 void FormFieldTest::typedLengthLimit_data() {
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<QString>("typed");
@@ -126,11 +129,13 @@ void FormFieldTest::typedLengthLimit_data() {
     QTest::newRow("typed past the limit")
         << QString() << QStringLiteral("abcdefgh") << QStringLiteral("abcde") << true;
     QTest::newRow("pasted past the limit")
-        << QStringLiteral("ab") << QStringLiteral("<paste>cdefgh") << QStringLiteral("abcde") << true;
+        << QStringLiteral("ab") << QStringLiteral("<paste>cdefgh") << QStringLiteral("ab") << true;
     QTest::newRow("loaded over the limit, untouched")
         << QStringLiteral("abcdefghij") << QString() << QStringLiteral("abcdefghij") << true;
-    QTest::newRow("loaded over the limit, typed into")
-        << QStringLiteral("abcdefghij") << QStringLiteral("xy") << QStringLiteral("abcdefghij") << false;
+    QTest::newRow("loaded over the limit, typed into: refused, still as loaded")
+        << QStringLiteral("abcdefghij") << QStringLiteral("xy") << QStringLiteral("abcdefghij") << true;
+    QTest::newRow("loaded over the limit, edited: shortened by one, no longer")
+        << QStringLiteral("abcdefghij") << QStringLiteral("<back>x") << QStringLiteral("abcdefghi") << false;
     QTest::newRow("loaded over the limit, shortened into it")
         << QStringLiteral("abcdefg") << QStringLiteral("<back><back>") << QStringLiteral("abcde") << true;
 }
@@ -201,6 +206,45 @@ void FormFieldTest::serverTextKeepsItsOrder() {
     QLineEdit field;
     setServerText(&field, text);
     QCOMPARE(field.text(), QStringLiteral("abcdef"));
+}
+
+// A name or code typed or pasted with an embedding, override or isolate control is refused with its message
+// when the form validates, and left as it was typed; the same text without them is accepted.
+void FormFieldTest::typedBidiControlsAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("typed override") << QStringLiteral("\u202Eevil.exe") << false << false;
+    QTest::newRow("pasted code with its pop") << QStringLiteral("\u202EAB12\u202C") << true << false;
+    QTest::newRow("typed isolate") << QStringLiteral("علی\u2066x") << false << false;
+    QTest::newRow("pasted embedding") << QStringLiteral("\u202Bرضایی") << true << false;
+    QTest::newRow("marks that only join or order") << QStringLiteral("می\u200Cخواهم\u200F") << false << true;
+    QTest::newRow("plain code") << QStringLiteral("AB12") << true << true;
+}
+
+void FormFieldTest::typedBidiControlsAreRefused() {
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(bool, valid);
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    auto* field = new FormField(QStringLiteral("نام خانوادگی"), edit, &form);
+    field->setValidator([] { return std::optional<QString>(); });
+    form.show();
+    edit->setFocus();
+    if (pasted) {
+        QApplication::clipboard()->setText(typed);
+        QTest::keySequence(edit, QKeySequence::Paste);
+    } else {
+        typeText(edit, typed);
+    }
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(field->validate(), valid);
+    QCOMPARE(field->errorText(),
+             valid ? std::optional<QString>()
+                   : std::optional(QStringLiteral(
+                         "نویسه\u200cهای پنهان تغییر جهت در متن پذیرفته نیست؛ آن\u200cها را پاک کنید.")));
+    QCOMPARE(edit->text(), typed);
 }
 
 void FormFieldTest::moneyFieldRoundTrips_data() {

@@ -4,18 +4,31 @@
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/lists/fetch_all_pages.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace pelvora;
 using pelvora::test::IntListModel;
+using pelvora::test::IntPage;
 using pelvora::test::KitWindow;
 using pelvora::test::ScriptedPageLoader;
 
 namespace {
+
+// Counts the times a widget is hidden.
+struct FetchAllHideCounter : QObject {
+    int hidden = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        hidden += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
 
 ApiException plainFailure() {
     return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."));
@@ -81,6 +94,9 @@ private slots:
     void firstCachedPageInterrupts();
     void staleListWalksCachedPages();
     void failedPageStops();
+    void pagesThatDoNotMoveOnEndTheFetch_data();
+    void pagesThatDoNotMoveOnEndTheFetch();
+    void duplicateIdsComeOnce();
 };
 
 void FetchAllPagesTest::countText_data() {
@@ -111,10 +127,16 @@ void FetchAllPagesTest::completes() {
     QVERIFY(f.dialogShown());
     QCOMPARE(f.countText(), QStringLiteral("100/250 مورد"));
     QCOMPARE(f.script.calls(), 2);
+    // The list's loading row stays from page to page (the rows are not laid out again for it each time).
+    FetchAllHideCounter bottomRow;
+    f.list->bottomRow()->installEventFilter(&bottomRow);
     f.answer(100, 100, 2);
     QCOMPARE(f.countText(), QStringLiteral("200/250 مورد"));
+    QVERIFY(f.list->bottomRow()->isVisible());
     f.answer(200, 50, std::nullopt);
     QVERIFY(f.done);
+    QCOMPARE(bottomRow.hidden, 1); // once, when the last page is in
+    QVERIFY(!f.list->bottomRow()->isVisible());
     QCOMPARE(f.rows->size(), 250);
     QCOMPARE(f.rows->last(), 249);
     QVERIFY(!f.model->fetchingAll());
@@ -195,6 +217,52 @@ void FetchAllPagesTest::failedPageStops() {
     QVERIFY(f.model->error());
     QVERIFY(!f.model->fetchingAll());
     QVERIFY(f.window.messages()->current());
+}
+
+void FetchAllPagesTest::pagesThatDoNotMoveOnEndTheFetch_data() {
+    QTest::addColumn<std::optional<int>>("total");
+    QTest::addColumn<int>("secondNext"); // the next cursor of the page at cursor 1
+    QTest::newRow("a cursor that repeats") << std::optional<int>() << 1;
+    QTest::newRow("a cursor that repeats, total known") << std::optional<int>(1000) << 1;
+    QTest::newRow("rows past the known total") << std::optional<int>(150) << 2;
+}
+
+void FetchAllPagesTest::pagesThatDoNotMoveOnEndTheFetch() {
+    QFETCH(std::optional<int>, total);
+    QFETCH(int, secondNext);
+    Fixture f;
+    f.model->setRowId([](int row) { return qint64(row); });
+    f.answer(0, 100, 1);
+    f.fetchAll(total);
+    f.answer(100, 100, secondNext);
+    KitWindow::settle();
+    QVERIFY(f.done);
+    QVERIFY(!f.rows);
+    QCOMPARE(f.script.calls(), 2);
+    QCOMPARE(f.model->rowCount(), 200);
+    QVERIFY(f.model->error());
+    QCOMPARE(f.model->error()->message, list_texts::pagesDoNotMove);
+    QVERIFY(!f.model->fetchingAll());
+    QVERIFY(!f.dialogShown());
+    QVERIFY(f.window.messages()->current());
+    QCOMPARE(f.window.messages()->current()->text, list_texts::pagesDoNotMove);
+}
+
+void FetchAllPagesTest::duplicateIdsComeOnce() {
+    Fixture f;
+    f.model->setRowId([](int row) { return qint64(row); });
+    f.answer(0, 100, 1);
+    f.fetchAll(103);
+    QCOMPARE(f.script.calls(), 2);
+    f.script.last().resolve(IntPage{{98, 99, 100, 100, 50, 101}, 2});
+    KitWindow::settle();
+    KitWindow::settle();
+    f.answer(101, 2, std::nullopt);
+    QVERIFY(f.done);
+    QVERIFY(f.rows);
+    QCOMPARE(f.rows->size(), 103);
+    QCOMPARE(QSet<int>(f.rows->begin(), f.rows->end()).size(), 103);
+    QCOMPARE(f.rows->last(), 102);
 }
 
 QTEST_MAIN(FetchAllPagesTest)

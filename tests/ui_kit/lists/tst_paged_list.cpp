@@ -337,7 +337,7 @@ void PagedListTest::rowTaps() {
 }
 
 // In the open details, a click on a value with a tap action runs it once; a click on another value, on the
-// label runs nothing; none of them closes the row.
+// label runs nothing; the text button under them reports its row; none of them closes the row.
 void PagedListTest::tappableDetailValueRunsItsAction() {
     ScriptedPageLoader script;
     KitWindow window;
@@ -346,6 +346,7 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
         ListRowContent row = ScriptedPageLoader::row(n);
         row.details = {{QStringLiteral("تلفن"), QStringLiteral("۰۹۱۲"), [&taps] { ++taps; }},
                        {QStringLiteral("شرح"), QStringLiteral("وام")}};
+        row.detailsButton = QStringLiteral("بیشتر");
         return row;
     };
     auto* model = new IntListModel(0, script.loader(), content);
@@ -371,6 +372,17 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
                       QPoint(table.right() - 2, values[0].center().y()));
     QCOMPARE(taps, 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, values[0].center());
+    QCOMPARE(taps, 1);
+    QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
+    // The text button under the details reports its row, and the row stays open.
+    QList<int> buttons;
+    connect(list->rowDelegate(), &ExpandableListRow::detailsButtonClicked, this,
+            [&](int r) { buttons << r; });
+    const QRect button =
+        ExpandableListRow::detailsButtonRect(open, content(0, true), list->rowDelegate()->isWide());
+    QVERIFY(!button.isEmpty() && open.contains(button) && button.top() > table.bottom());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    QCOMPARE(buttons, QList<int>{0});
     QCOMPARE(taps, 1);
     QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
 }

@@ -6,6 +6,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/screen_metatypes.h"
 #include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list_model.h"
 #include "ui_kit/lists/paged_list_scroll.h"
 
@@ -39,6 +40,8 @@ private slots:
     void failedLaterPageStopsUntilRetry();
     void failedFirstPageRetriesTheFirstCursor();
     void cachedLaterPageKeepsLoading();
+    void pagesThatDoNotMoveOnStop_data();
+    void pagesThatDoNotMoveOnStop();
     void wrongShapedPageEndsInRetry_data();
     void wrongShapedPageEndsInRetry();
     void loadThreshold_data();
@@ -193,6 +196,68 @@ void PagedListModelTest::cachedLaterPageKeepsLoading() {
     QCOMPARE(model->rowCount(), 10);
     QCOMPARE(*model->nextCursor(), 2);
     QVERIFY(model->canFetchMore());
+}
+
+void PagedListModelTest::pagesThatDoNotMoveOnStop_data() {
+    // The pages answered one after another (the list scrolled to its end after each), each with its next
+    // cursor (-1: none); the list starts at cursor 0 and shows each row id once.
+    QTest::addColumn<QList<QList<int>>>("pages");
+    QTest::addColumn<QList<int>>("next");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("a page answers its own cursor")
+        << QList<QList<int>>{{0, 1, 2}, {3, 4, 5}, {6}} << QList<int>{1, 1, -1}
+        << QList<int>{0, 1, 2, 3, 4, 5} << true << 2;
+    QTest::newRow("the first page answers its own cursor")
+        << QList<QList<int>>{{0, 1}} << QList<int>{0} << QList<int>{0, 1} << true << 1;
+    QTest::newRow("duplicate ids in a page") << QList<QList<int>>{{0, 1, 1, 2}, {2, 3, 3}}
+                                             << QList<int>{1, -1} << QList<int>{0, 1, 2, 3} << false << 2;
+    QTest::newRow("a page of rows shown already") << QList<QList<int>>{{0, 1, 2}, {1, 2}, {3}}
+                                                  << QList<int>{1, 2, -1} << QList<int>{0, 1, 2} << true << 2;
+    QTest::newRow("cursors in a cycle") << QList<QList<int>>{{0, 1}, {2, 3}, {0, 1}, {4}}
+                                        << QList<int>{1, 0, 1, -1} << QList<int>{0, 1, 2, 3} << true << 3;
+    QTest::newRow("an empty page that moves on")
+        << QList<QList<int>>{{0, 1}, {}, {2}} << QList<int>{1, 2, -1} << QList<int>{0, 1, 2} << false << 3;
+}
+
+void PagedListModelTest::pagesThatDoNotMoveOnStop() {
+    QFETCH(QList<QList<int>>, pages);
+    QFETCH(QList<int>, next);
+    QFETCH(QList<int>, rows);
+    QFETCH(bool, stopped);
+    QFETCH(int, calls);
+    ScriptedPageLoader script;
+    auto model = script.makeModel(0);
+    model->setRowId([](int row) { return qint64(row); });
+    QSignalSpy failed(model.get(), &PagedListModelBase::pageFailed);
+    model->start();
+    for (int i = 0; i < pages.size() && i < script.calls(); ++i) {
+        IntPage page;
+        page.items = pages[i];
+        if (next[i] >= 0)
+            page.nextCursor = next[i];
+        script.state->replies[i].resolve(page);
+        KitWindow::settle();
+        model->fetchMore(); // scrolled to the end
+    }
+    QCOMPARE(script.calls(), calls);
+    QCOMPARE(model->items(), rows);
+    QCOMPARE(model->error() != nullptr, stopped);
+    QCOMPARE(model->canFetchMore(), false);
+    if (!stopped)
+        return;
+    QCOMPARE(model->error()->message, list_texts::pagesDoNotMove);
+    QCOMPARE(model->view(), PagedListView::rows);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(*model->nextCursor(), next[calls - 1]);
+    model->retry(); // the retry button asks for that cursor again
+    QCOMPARE(script.calls(), calls + 1);
+    QCOMPARE(script.state->cursors.last(), next[calls - 1]);
+    script.last().resolve(ScriptedPageLoader::page(100, 1, std::nullopt));
+    KitWindow::settle();
+    QCOMPARE(model->items().last(), 100);
+    QVERIFY(!model->error());
 }
 
 void PagedListModelTest::wrongShapedPageEndsInRetry_data() {

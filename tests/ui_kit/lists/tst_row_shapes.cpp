@@ -47,13 +47,26 @@ ListRowContent depositRow(bool twoLineName) {
     return row;
 }
 
-QImage painted(const ListRowContent& row, bool wide, int width) {
-    const QRect rect(0, 0, width, ExpandableListRow::rowHeight(row, wide, 0));
+QImage painted(const ListRowContent& row, bool wide, int width, double open = 0) {
+    const QRect rect(0, 0, width, ExpandableListRow::rowHeight(row, wide, open));
     QImage image(rect.size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    ExpandableListRow::paintRow(painter, rect, row, wide, 0);
+    ExpandableListRow::paintRow(painter, rect, row, wide, open);
     return image;
+}
+
+// The deposit row with `text` in every place a server text is painted: a cell, a two-line cell, a pill,
+// the leading circle, a detail value and a detail link.
+ListRowContent rowShowing(const QString& text) {
+    ListRowContent row = depositRow(true);
+    row.cells[0].text = text;
+    row.cells[1].text = text + QStringLiteral(" ") + text;
+    row.cells[2].pills[0].text = text;
+    row.leadingText = text;
+    row.details[0].value = text;
+    row.details << ListRowDetail{QStringLiteral("پیوند"), text, [] {}};
+    return row;
 }
 
 } // namespace
@@ -68,6 +81,8 @@ private slots:
     void unreadBadgeHoldsItsText();
     void copyDetailCopiesOnlyAValue();
     void builderIsToldTheLayout();
+    void serverTextsKeepTheirOrder_data();
+    void serverTextsKeepTheirOrder();
 };
 
 void RowShapesTest::twoLineCellsGrowTheRow_data() {
@@ -170,6 +185,33 @@ void RowShapesTest::builderIsToldTheLayout() {
     list->listView()->viewport()->repaint();
     QVERIFY(!asked.isEmpty());
     QVERIFY(!asked.contains(true));
+}
+
+// A server text with embedding, override or isolate controls paints exactly as the same text without them,
+// wide and narrow, closed and open.
+void RowShapesTest::serverTextsKeepTheirOrder_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("override before a file name")
+        << QStringLiteral("\u202Eevil.exe") << QStringLiteral("evil.exe");
+    QTest::newRow("overridden code with its pop")
+        << QStringLiteral("\u202EAB12\u202C") << QStringLiteral("AB12");
+    QTest::newRow("isolate left open in a name")
+        << QStringLiteral("\u2066علی\u202Bرضایی") << QStringLiteral("علیرضایی");
+    QTest::newRow("left-to-right override of Persian")
+        << QStringLiteral("\u202Dمریم") << QStringLiteral("مریم");
+}
+
+void RowShapesTest::serverTextsKeepTheirOrder() {
+    QFETCH(QString, shown);
+    QFETCH(QString, plain);
+    for (const bool wide : {true, false})
+        for (const double open : {0.0, 1.0}) {
+            const int width = wide ? 1000 : 400;
+            QVERIFY2(painted(rowShowing(shown), wide, width, open) ==
+                         painted(rowShowing(plain), wide, width, open),
+                     wide ? "wide" : "narrow");
+        }
 }
 
 QTEST_MAIN(RowShapesTest)

@@ -227,6 +227,8 @@ QCoro::Task<void> SettingsScreen::loadUserSettings() {
             co_return;
         user_ = std::move(*loaded);
         loadError_.reset();
+    } catch (const UnauthorizedException& error) {
+        loadError_ = error; // the session has ended: nothing more is asked for it
     } catch (const ApiException& error) {
         loadError_ = error;
         retry_.start();

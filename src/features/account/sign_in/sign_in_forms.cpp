@@ -17,8 +17,8 @@ bool isBlank(const std::optional<QString>& text) {
     return !text || text->isEmpty();
 }
 
-std::optional<QString> sixDigits(const std::optional<QString>& text, const QString& missing,
-                                 const QString& wrongLength) {
+std::optional<QString> signInSixDigits(const std::optional<QString>& text, const QString& missing,
+                                       const QString& wrongLength) {
     if (isBlank(text))
         return missing;
     if (text->size() != 6)
@@ -65,12 +65,13 @@ std::optional<QString> validateLastName(const std::optional<QString>& text) {
 }
 
 std::optional<QString> validateVerificationCode(const std::optional<QString>& text) {
-    return sixDigits(text, QStringLiteral("کد تایید را وارد کنید."), QStringLiteral("کد تایید 6 رقم است."));
+    return signInSixDigits(text, QStringLiteral("کد تایید را وارد کنید."),
+                           QStringLiteral("کد تایید 6 رقم است."));
 }
 
 std::optional<QString> validateRecoveryCode(const std::optional<QString>& text) {
-    return sixDigits(text, QStringLiteral("کد بازیابی را وارد کنید."),
-                     QStringLiteral("کد بازیابی 6 رقم است."));
+    return signInSixDigits(text, QStringLiteral("کد بازیابی را وارد کنید."),
+                           QStringLiteral("کد بازیابی 6 رقم است."));
 }
 
 std::optional<QString> validatePasswordRequired(const std::optional<QString>& text) {

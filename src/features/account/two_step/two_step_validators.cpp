@@ -5,7 +5,7 @@
 namespace pelvora::two_step {
 
 namespace {
-std::optional<QString> sixDigits(const QString& text, const QString& missing, const QString& length) {
+std::optional<QString> twoStepSixDigits(const QString& text, const QString& missing, const QString& length) {
     if (text.isEmpty())
         return missing;
     if (text.size() != 6)
@@ -21,12 +21,13 @@ std::optional<QString> validatePasswordRequired(const QString& text) {
 }
 
 std::optional<QString> validateRecoveryCode(const QString& text) {
-    return sixDigits(text, QStringLiteral("کد بازیابی را وارد کنید."),
-                     QStringLiteral("کد بازیابی 6 رقم است."));
+    return twoStepSixDigits(text, QStringLiteral("کد بازیابی را وارد کنید."),
+                            QStringLiteral("کد بازیابی 6 رقم است."));
 }
 
 std::optional<QString> validateVerificationCode(const QString& text) {
-    return sixDigits(text, QStringLiteral("کد تایید را وارد کنید."), QStringLiteral("کد تایید 6 رقم است."));
+    return twoStepSixDigits(text, QStringLiteral("کد تایید را وارد کنید."),
+                            QStringLiteral("کد تایید 6 رقم است."));
 }
 
 std::optional<QString> validateNewPassword(const QString& text, const std::optional<QString>& current) {

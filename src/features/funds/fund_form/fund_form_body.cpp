@@ -7,7 +7,7 @@ namespace pelvora {
 
 namespace {
 
-std::optional<QString> trimmedOrNone(const QString& text) {
+std::optional<QString> fundTrimmedOrNone(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
@@ -24,14 +24,14 @@ std::shared_ptr<Fund> fundFormBody(std::optional<qint64> fundId, const FundFormT
         fund->logoBytes = *logo;
     if (fundId && !changed)
         fund->logoURL = QString();
-    fund->identifier = trimmedOrNone(texts.identifier);
-    fund->email = trimmedOrNone(texts.email);
-    fund->landline = trimmedOrNone(texts.landline);
-    fund->fax = trimmedOrNone(texts.fax);
-    fund->address = trimmedOrNone(texts.address);
-    fund->postalCode = trimmedOrNone(texts.postalCode);
-    fund->description = trimmedOrNone(texts.description);
-    if (const auto date = trimmedOrNone(texts.establishmentDate))
+    fund->identifier = fundTrimmedOrNone(texts.identifier);
+    fund->email = fundTrimmedOrNone(texts.email);
+    fund->landline = fundTrimmedOrNone(texts.landline);
+    fund->fax = fundTrimmedOrNone(texts.fax);
+    fund->address = fundTrimmedOrNone(texts.address);
+    fund->postalCode = fundTrimmedOrNone(texts.postalCode);
+    fund->description = fundTrimmedOrNone(texts.description);
+    if (const auto date = fundTrimmedOrNone(texts.establishmentDate))
         fund->establishmentDate = parseJalaliDateText(*date);
     return fund;
 }

@@ -13,6 +13,7 @@
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/multi_line_field.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
@@ -22,13 +23,8 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -250,38 +246,12 @@ QWidget* FundFormScreen::buildForm() {
     grid_->addWidget(field(FundFormLine::postalCode));
 
     grid_->addSpacer();
-    description_ = new QPlainTextEdit(gridHolder);
+    auto* descriptionField = new MultiLineField(QStringLiteral("توضیحات"), descriptionMaxLength, gridHolder);
+    description_ = descriptionField->textEdit();
     description_->setObjectName(QStringLiteral("description"));
     description_->setReadOnly(readOnly);
-    description_->setMinimumHeight(96);
-    // Persian paragraphs, typed or loaded, start at the right: a plain text edit otherwise lays every
-    // paragraph out from the left (it takes no alignment from the layout direction).
-    QTextOption paragraphs = description_->document()->defaultTextOption();
-    paragraphs.setTextDirection(Qt::RightToLeft);
-    paragraphs.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    description_->document()->setDefaultTextOption(paragraphs);
-    // The limit is for what the user types: a longer loaded description stays whole until it is edited.
-    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-        if (fillingDescription_)
-            return;
-        const QString text = description_->toPlainText();
-        const qsizetype limit = std::max<qsizetype>(descriptionMaxLength, descriptionLength_);
-        if (text.size() > limit) {
-            const QSignalBlocker blocker(description_);
-            description_->setPlainText(text.left(limit));
-            description_->document()->setModified(true);
-            description_->moveCursor(QTextCursor::End);
-        }
-        descriptionLength_ = description_->toPlainText().size();
-    });
-    auto* descriptionField = new FormField(QStringLiteral("توضیحات"), description_, gridHolder);
-    descriptionField->setValidator([this]() -> std::optional<QString> {
-        if (description_->document()->isModified() &&
-            description_->toPlainText().size() > descriptionMaxLength)
-            return QStringLiteral("حداکثر %1 کاراکتر").arg(descriptionMaxLength);
-        return std::nullopt;
-    });
     descriptionField->setEditable(!readOnly);
+    validator_->add(descriptionField);
     grid_->addWidget(descriptionField, 2);
 
     column->addWidget(gridHolder);
@@ -337,10 +307,7 @@ void FundFormScreen::fillFundForm(const Fund& fund) {
     setServerText(edit(FundFormLine::fax), shownText(fund.fax, readOnly));
     setServerText(edit(FundFormLine::address), shownText(fund.address, readOnly));
     setServerText(edit(FundFormLine::postalCode), shownText(fund.postalCode, readOnly));
-    fillingDescription_ = true;
     setServerText(description_, shownText(fund.description, readOnly));
-    fillingDescription_ = false;
-    descriptionLength_ = description_->toPlainText().size();
     logo_->setInitialUrl(fund.logoURL);
     addAuditLines(fund);
     if (mode_ == FundFormMode::edit && isMounted(this)) {

@@ -3,6 +3,7 @@
 #include "api/funds/fund_use_cases.h"
 #include "features/funds/fund_form/fund_form_body.h"
 #include "ui_kit/fields/image_upload_field.h"
+#include "ui_kit/forms/multi_line_field.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QScrollArea;
 
 namespace pelvora {
@@ -57,7 +57,7 @@ public:
     const FundFormLogo& logoBytes() const { return logoBytes_; }
     QLineEdit* textField(FundFormLine line) const { return lines_[static_cast<int>(line)].edit; }
     FormField* formField(FundFormLine line) const { return lines_[static_cast<int>(line)].field; }
-    QPlainTextEdit* descriptionField() const { return description_; }
+    MultiLineEdit* descriptionField() const { return description_; }
     JalaliDateField* dateField() const { return date_; }
     // Null in view mode.
     AsyncButton* saveButton() const { return save_; }
@@ -101,10 +101,7 @@ private:
         FormField* field = nullptr;
     };
     std::array<Line, 7> lines_;
-    QPlainTextEdit* description_ = nullptr;
-    // The description's length after the last change, and whether the program is setting it.
-    qsizetype descriptionLength_ = 0;
-    bool fillingDescription_ = false;
+    MultiLineEdit* description_ = nullptr;
     JalaliDateField* date_ = nullptr;
     ImageUploadField* logo_ = nullptr;
     AsyncButton* save_ = nullptr;

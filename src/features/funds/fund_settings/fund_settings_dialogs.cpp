@@ -24,7 +24,7 @@ namespace {
 constexpr int dialogContentWidth = 384;
 const QString& cancelText = kit_texts::cancel;
 
-QPushButton* cancelButton() {
+QPushButton* fundSettingsCancelButton() {
     auto* cancel = new QPushButton(cancelText);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);
@@ -50,7 +50,7 @@ AppDialogSetup leaveSetup(AsyncTextButton* leave) {
         "با ترک صندوق، دسترسی شما به صندوق قطع خواهد شد. پیوستن دوباره به صندوق تنها با تایید درخواست شما یا "
         "دعوت از شما توسط مدیر صندوق امکان‌پذیر خواهد بود.");
     setup.primaryAction = leave;
-    setup.secondaryAction = cancelButton();
+    setup.secondaryAction = fundSettingsCancelButton();
     return setup;
 }
 
@@ -121,7 +121,7 @@ AppDialogSetup DeleteFundDialog::setupOf(const Parts& parts) {
     setup.title = QStringLiteral("حذف صندوق");
     setup.content = parts.content;
     setup.primaryAction = parts.button;
-    setup.secondaryAction = cancelButton();
+    setup.secondaryAction = fundSettingsCancelButton();
     setup.maxWidth = dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left();
     return setup;
 }

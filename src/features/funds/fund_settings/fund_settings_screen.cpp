@@ -256,6 +256,8 @@ QCoro::Task<void> FundSettingsScreen::loadMemberSettingsWithRetry() {
         auto guardedFetch = guarded(this, std::move(fetching));
         if (!co_await std::move(guardedFetch))
             co_return;
+    } catch (const UnauthorizedException& e) {
+        loadError_ = e; // the session has ended: no retry
     } catch (const ApiException& e) {
         loadError_ = e; // guarded: thrown only while the screen is mounted
         retry_.start(retryMs_);

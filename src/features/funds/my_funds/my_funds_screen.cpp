@@ -10,6 +10,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/report_api_error.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -174,13 +175,21 @@ QCoro::Task<void> MyFundsScreen::loadJoinRequestPage(RequestCursor cursor) {
     loadingRequests_ = true;
     if (requestError_)
         rebuild();
-    auto take = [this, first](const RequestPage& page) {
+    // A request shows once; a page that answers its own cursor ends the paging with the list's error.
+    auto take = [this, first, used = cursor](const RequestPage& page) {
         if (first)
             requests_.clear();
-        for (const FundRequestItem& item : page.items)
-            requests_.append(JoinRequestEntry{item});
+        for (const FundRequestItem& item : page.items) {
+            const bool shown =
+                std::any_of(requests_.cbegin(), requests_.cend(),
+                            [&item](const JoinRequestEntry& e) { return e.item.id == item.id; });
+            if (!shown)
+                requests_.append(JoinRequestEntry{item});
+        }
         nextCursor_ = page.nextCursor;
         requestError_.reset();
+        if (page.nextCursor && *page.nextCursor == used)
+            requestError_ = ApiException(0, list_texts::pagesDoNotMove);
     };
     auto fetching = services_.fetchMyJoinRequests(std::move(cursor));
     try {

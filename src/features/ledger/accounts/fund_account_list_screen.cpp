@@ -42,7 +42,7 @@ QList<qint64> lineValues(const AccountTotalsPanel& panel) {
     return values;
 }
 
-MenuDialogItem menuItem(AccountCardChoice choice) {
+MenuDialogItem accountCardMenuItem(AccountCardChoice choice) {
     switch (choice) {
     case AccountCardChoice::onlyThis:
         return {Icon::radioButtonChecked, theme::colors::secondaryText, {}, {}, x::onlyThis, {}};
@@ -225,16 +225,20 @@ QWidget* FundAccountListScreen::buildSlot(int slot) {
     }
     if (shape.kind == AccountCardSlot::Kind::empty)
         return new EmptySlotTile(shape.number);
-    FundAccount account = (*accounts_)[shape.account];
-    std::optional<Bank> bank;
-    if (account.bankID && useCases_.banks)
-        bank = bankOfAccount(account, *useCases_.banks);
-    auto* card = new FundAccountCard(account, bank, useCases_.images);
+    const std::optional<Bank> bank = bankOf(shape.account);
+    auto* card = new FundAccountCard((*accounts_)[shape.account], bank, useCases_.images);
     const int index = shape.account;
     connect(card, &FundAccountCard::toggleRequested, this, [this, index] { toggleAccount(index); });
     connect(card, &FundAccountCard::menuRequested, this,
             [this, index] { runGuarded(this, openCardMenu(index), QStringLiteral("account card menu")); });
     return card;
+}
+
+std::optional<Bank> FundAccountListScreen::bankOf(int index) {
+    FundAccount& account = (*accounts_)[index];
+    if (useCases_.banks)
+        bankOfAccount(account, *useCases_.banks);
+    return account.bank;
 }
 
 FundAccountCard* FundAccountListScreen::card(int slot) const {
@@ -289,7 +293,7 @@ QCoro::Task<void> FundAccountListScreen::openCardMenu(int index) {
     const QList<std::optional<AccountCardChoice>> choices = accountCardMenu(*accounts_, index, access());
     QList<MenuEntry> entries;
     for (const std::optional<AccountCardChoice>& choice : choices)
-        entries.append(choice ? MenuEntry(menuItem(*choice)) : MenuEntry());
+        entries.append(choice ? MenuEntry(accountCardMenuItem(*choice)) : MenuEntry());
     auto asking = showMenuDialog(this, (*accounts_)[index].title, entries);
     auto guardedAsking = guarded(this, std::move(asking));
     std::optional<std::optional<int>> chosen = co_await std::move(guardedAsking);
@@ -377,9 +381,11 @@ void FundAccountListScreen::printPage() {
     if (!accounts_)
         return;
     QList<FundAccount> selected;
-    for (const FundAccount& account : *accounts_)
-        if (account.selected)
-            selected.append(account);
+    for (int i = 0; i < accounts_->size(); ++i)
+        if ((*accounts_)[i].selected) {
+            bankOf(i);
+            selected.append((*accounts_)[i]);
+        }
     if (selected.isEmpty()) {
         showInfoSnackBar(this, x::selectOne);
         return;

@@ -91,6 +91,9 @@ private:
     void takeLoaded(QList<FundAccount> accounts);
     QWidget* buildPage(const QList<FundAccount>& accounts, bool placeholder);
     QWidget* buildSlot(int slot);
+    // The bank of the loaded account at `index`, looked up on first use and kept in the account once found:
+    // the cards and the report read the same lookup.
+    std::optional<Bank> bankOf(int index);
     void rebuildCards();
     void showSelection();
     void storeSelection();

@@ -2,11 +2,10 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
+#include "core/l10n/signed_amount.h"
 #include "core/l10n/validators.h"
 #include "features/ledger/ledger_texts.h"
 #include "model/members/member_ref.h"
-
-#include <cstdlib>
 
 namespace pelvora {
 
@@ -46,7 +45,7 @@ DepositFormValues newDepositFormValues(Currency currency, const std::optional<Me
     if (request) {
         for (const RequestMemberRef& ref : request->members)
             values.members.append(memberBriefFromRequestRef(ref));
-        values.amount = formatMoney(currency, std::abs(request->amount));
+        values.amount = formatMoneyMagnitude(currency, request->amount);
         if (request->paymentDate)
             values.paymentDate = jalaliDateText(*request->paymentDate, false);
         if (request->months && request->months->size() == 2)
@@ -70,7 +69,7 @@ DepositFormValues depositFormFill(const DepositDetails& details, Currency curren
             member.profile = *details.member->profile;
     }
     values.members = {member};
-    values.amount = formatMoney(currency, std::abs(details.amount));
+    values.amount = formatMoneyMagnitude(currency, details.amount);
     values.paymentDate = jalaliDateText(details.paymentDate, false);
     if (details.forDate)
         values.months = {details.forDate->first, details.forDate->last};
@@ -87,7 +86,8 @@ QString depositTotalText(Currency currency, const QString& amount, int memberCou
     if (amount.isEmpty())
         return {};
     try {
-        return formatMoney(currency, parseMoneyText(amount) * memberCount);
+        const std::optional<qint64> total = checkedProduct(parseMoneyText(amount), memberCount);
+        return total ? formatMoney(currency, *total) : QString();
     } catch (const FormatError&) {
         return {};
     }
@@ -101,14 +101,12 @@ DepositSaveBody depositSaveBody(const DepositFormValues& values, bool withdrawal
     d.fundAccountID = fundAccountId;
     d.memberID = 0;
     const qint64 amount = parseMoneyText(values.amount);
-    d.amount = withdrawal ? -amount : amount;
+    d.amount = withdrawal ? negatedAmount(amount) : amount;
     d.paymentDate = fieldJalaliDate(values.paymentDate).withTime({12, 0, 0});
     if (!withdrawal && values.months.size() == 2)
         d.forDate = DepositMonths{values.months.at(0), values.months.at(1)};
     d.trackingCode = fieldTextOrNull(typedValue(values.trackingCode));
     d.description = fieldTextOrNull(typedValue(values.description));
-    d.audit.createdAt = JalaliDate(0, 1, 1, ClockTime{});
-    d.audit.createdBy = 0;
     if (!depositId)
         for (const MemberBrief& m : values.members)
             body.memberIds.append(m.id);

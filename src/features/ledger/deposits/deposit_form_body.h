@@ -46,7 +46,7 @@ DepositFormValues newDepositFormValues(Currency currency, const std::optional<Me
 DepositFormValues depositFormFill(const DepositDetails& details, Currency currency, bool readOnly);
 
 // "مبلغ کل": the amount times the member count, shown only with two or more members; empty while the
-// amount is empty (or unreadable).
+// amount is empty (or unreadable) or the total does not fit.
 bool depositTotalShown(int memberCount);
 QString depositTotalText(Currency currency, const QString& amount, int memberCount);
 

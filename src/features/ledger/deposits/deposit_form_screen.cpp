@@ -30,7 +30,7 @@ namespace ltx = ledger_texts;
 
 const QString totalAmountLabel = QStringLiteral("مبلغ کل");
 
-FormPage::Options formOptions(const DepositFormArgs& args) {
+FormPage::Options depositFormOptions(const DepositFormArgs& args) {
     const FormMode mode = formModeOf(args.depositId.has_value(), args.readOnly);
     const bool approving = mode == FormMode::create && args.requestId.has_value();
     return {mode, depositFormTitle(mode, args.withdrawal), depositFormSaveLabel(mode, approving),
@@ -45,7 +45,7 @@ DepositFormUseCases DepositFormUseCases::fromContainer() {
 }
 
 DepositFormScreen::DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent)
-    : FormPage(formOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : FormPage(depositFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
     setObjectName(QStringLiteral("depositFormScreen"));
     currency_ = useCases_.getCurrency();
     buildFields();
@@ -154,7 +154,7 @@ DepositFormValues DepositFormScreen::values() const {
     if (months_)
         v.months = months_->range();
     v.trackingCode = trackingCode_->text();
-    v.description = description_->text();
+    v.description = description_->toPlainText();
     return v;
 }
 

@@ -65,7 +65,7 @@ public:
     // Null in a withdrawal form.
     MonthRangeField* monthsField() const { return months_; }
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    QLineEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
 
     void fillDepositForm(const DepositDetails& details);
     // The members changed (a pick, a clear) or the amount: the total follows.
@@ -92,7 +92,7 @@ private:
     JalaliDateField* paymentDate_ = nullptr;
     MonthRangeField* months_ = nullptr;
     QLineEdit* trackingCode_ = nullptr;
-    QLineEdit* description_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -80,7 +80,7 @@ ListRowContent depositRowContent(const DepositListItem& row, bool wide, const De
         ListRowDetail account{ltx::account, row.fundAccount ? std::optional(row.fundAccount->title)
                                                             : std::optional(QString())};
         if (row.fundAccount)
-            account.icon = Icon::accountBalance;
+            account.bank = RowBankIcon{row.fundAccount->bankID};
         content.details << account;
     }
     content.details << ListRowDetail{ltx::membershipNumber,

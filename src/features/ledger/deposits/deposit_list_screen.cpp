@@ -17,7 +17,7 @@ namespace {
 namespace ltx = ledger_texts;
 
 // The member a section opened for one member is narrowed to.
-std::optional<DepositMemberFilter> presetMember(const SectionPageRequest& request) {
+std::optional<DepositMemberFilter> presetDepositMember(const SectionPageRequest& request) {
     if (!request.narrowedTo.member)
         return std::nullopt;
     return DepositMemberFilter{memberBriefOf(*request.narrowedTo.member), std::nullopt};
@@ -45,7 +45,7 @@ DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRe
                                      QWidget* parent)
     : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("depositListScreen"));
-    filter_.member = presetMember(this->request());
+    filter_.member = presetDepositMember(this->request());
     currency_ = useCases_.getCurrency();
     start();
 }

@@ -2,10 +2,9 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
+#include "core/l10n/signed_amount.h"
 #include "core/l10n/validators.h"
 #include "features/ledger/ledger_texts.h"
-
-#include <cstdlib>
 
 namespace pelvora {
 
@@ -52,7 +51,7 @@ IncomeExpenseFormValues incomeExpenseFormFill(const IncomeExpenseDetails& detail
         values.borrower = personFullName(*details.loan->member.profile);
     if (!details.type || details.type->isEmpty())
         values.title = details.title.value_or(QString());
-    values.amount = formatMoney(currency, std::abs(details.amount));
+    values.amount = formatMoneyMagnitude(currency, details.amount);
     values.date = jalaliDateText(details.date, false);
     values.trackingCode = shownValue(details.trackingCode, readOnly);
     values.description = shownValue(details.description, readOnly);
@@ -70,7 +69,7 @@ IncomeExpense incomeExpenseSaveRecord(const IncomeExpenseFormValues& values, Sav
     else
         e.title = fieldTextOrNull(typedValue(values.title));
     const qint64 amount = parseMoneyText(values.amount);
-    e.amount = kind == SaveIncomeExpenseScreenMode::expense ? -amount : amount;
+    e.amount = kind == SaveIncomeExpenseScreenMode::expense ? negatedAmount(amount) : amount;
     e.date = fieldJalaliDate(values.date).withTime({12, 0, 0});
     e.trackingCode = fieldTextOrNull(typedValue(values.trackingCode));
     e.description = fieldTextOrNull(typedValue(values.description));

@@ -24,7 +24,7 @@ namespace {
 
 namespace ltx = ledger_texts;
 
-FormPage::Options formOptions(const IncomeExpenseFormArgs& args) {
+FormPage::Options incomeExpenseFormOptions(const IncomeExpenseFormArgs& args) {
     const FormMode mode = formModeOf(args.entryId.has_value(), args.readOnly);
     return {mode, incomeExpenseFormTitle(mode, args.mode),
             mode == FormMode::edit ? QStringLiteral("ویرایش") : QStringLiteral("ثبت"), std::nullopt};
@@ -40,7 +40,8 @@ IncomeExpenseFormUseCases IncomeExpenseFormUseCases::fromContainer() {
 
 IncomeExpenseFormScreen::IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCases,
                                                  IncomeExpenseFormArgs args, QWidget* parent)
-    : FormPage(formOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : FormPage(incomeExpenseFormOptions(args), parent), useCases_(std::move(useCases)),
+      args_(std::move(args)) {
     setObjectName(QStringLiteral("incomeExpenseFormScreen"));
     currency_ = useCases_.getCurrency();
     buildFields();
@@ -127,7 +128,7 @@ IncomeExpenseFormValues IncomeExpenseFormScreen::values() const {
     v.amount = amount_->lineEdit()->text();
     v.date = date_->text();
     v.trackingCode = trackingCode_->text();
-    v.description = description_->text();
+    v.description = description_->toPlainText();
     return v;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 namespace ltx = ledger_texts;
 
-QString borrowerName(const IncomeExpenseListItem& row) {
+QString incomeExpenseBorrowerName(const IncomeExpenseListItem& row) {
     if (!row.loan || !row.loan->member.profile)
         return QString();
     return personFullName(*row.loan->member.profile);
@@ -22,7 +22,7 @@ QString borrowerName(const IncomeExpenseListItem& row) {
 
 QString titleText(const IncomeExpenseListItem& row) {
     if (isLoanFeeRow(row))
-        return borrowerName(row);
+        return incomeExpenseBorrowerName(row);
     if (row.title && !row.title->isEmpty())
         return *row.title;
     return row.type.value_or(QString());
@@ -98,7 +98,7 @@ ListRowContent incomeExpenseRowContent(const IncomeExpenseListItem& row, bool wi
         content.tint = theme::colors::withdrawnMember;
 
     ListRowDetail account{ltx::account, row.fundAccount.title};
-    account.icon = Icon::accountBalance;
+    account.bank = RowBankIcon{row.fundAccount.bankID};
     content.details << account;
     if (fee)
         content.details << ListRowDetail{

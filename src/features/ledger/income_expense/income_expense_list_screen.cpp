@@ -5,7 +5,6 @@
 #include "features/ledger/ledger_routes.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_export_entry.h"
-#include "features/loans/loan_routes.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -17,7 +16,8 @@ namespace {
 
 namespace ltx = ledger_texts;
 
-QList<TypedMenuEntry<IncomeExpenseRowAction>> rowMenu(const QList<IncomeExpenseRowAction>& actions) {
+QList<TypedMenuEntry<IncomeExpenseRowAction>>
+incomeExpenseMenuEntries(const QList<IncomeExpenseRowAction>& actions) {
     QList<TypedMenuEntry<IncomeExpenseRowAction>> menu;
     for (IncomeExpenseRowAction action : actions) {
         MenuDialogItem item;
@@ -141,18 +141,16 @@ QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {
     const IncomeExpenseListItem row = rows().at(index);
     const QList<IncomeExpenseRowAction> actions =
         incomeExpenseRowMenu(row, access(), claim().permissions.loans);
-    auto choosing =
-        chooseRowEntry<IncomeExpenseRowAction>(row.id, formatMoney(currency_, row.amount), rowMenu(actions));
+    auto choosing = chooseRowEntry<IncomeExpenseRowAction>(row.id, formatMoney(currency_, row.amount),
+                                                           incomeExpenseMenuEntries(actions));
     const std::optional<RowMenuChoice<IncomeExpenseRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
     const int at = chosen->index;
     switch (chosen->entry) {
-    case IncomeExpenseRowAction::relatedLoan: {
-        auto opening = openRelatedLoanAt(at);
-        co_await std::move(opening);
+    case IncomeExpenseRowAction::relatedLoan:
+        openRelatedLoanAt(at);
         break;
-    }
     case IncomeExpenseRowAction::remove: {
         auto deleting = deleteEntryAt(at);
         co_await std::move(deleting);
@@ -199,15 +197,10 @@ QCoro::Task<void> IncomeExpenseListScreen::openEntryAt(int index) {
     placeChangedEntry(indexOfRow(row.id), *saved);
 }
 
-QCoro::Task<void> IncomeExpenseListScreen::openRelatedLoanAt(int index) {
-    if (index < 0 || index >= rows().size() || !rows().at(index).loan)
-        co_return;
-    LoanFormRequest form{fundId()};
-    form.loanId = rows().at(index).loan->id;
-    form.readOnly = true;
-    auto opening = openLoanForm(this, std::move(form));
-    auto guardedOpening = guardedRoute(this, std::move(opening));
-    co_await std::move(guardedOpening); // read-only: nothing comes back
+void IncomeExpenseListScreen::openRelatedLoanAt(int index) {
+    // The fund home switches to its loans, narrowed to the fee's loan.
+    if (index >= 0 && index < rows().size() && rows().at(index).loan && request().openLoanOfFee)
+        request().openLoanOfFee(rows().at(index));
 }
 
 QCoro::Task<void> IncomeExpenseListScreen::addEntry(bool expense) {

@@ -47,7 +47,8 @@ public:
 
     QCoro::Task<void> deleteEntryAt(int index);
     QCoro::Task<void> openEntryAt(int index);
-    QCoro::Task<void> openRelatedLoanAt(int index);
+    // "وام مربوطه": the fund home shows its loans narrowed to the loan-fee row's loan.
+    void openRelatedLoanAt(int index);
     QCoro::Task<void> addEntry(bool expense);
 
 protected:

@@ -26,7 +26,7 @@ namespace ltx = ledger_texts;
 const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
 const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 
-FormPage::Options formOptions(const TransferFormArgs& args) {
+FormPage::Options transferFormOptions(const TransferFormArgs& args) {
     const FormMode mode = formModeOf(args.transferId.has_value(), args.readOnly);
     return {mode, transferFormTitle(mode),
             mode == FormMode::edit ? QStringLiteral("ویرایش") : QStringLiteral("ثبت"), std::nullopt};
@@ -41,7 +41,7 @@ TransferFormUseCases TransferFormUseCases::fromContainer() {
 }
 
 TransferFormScreen::TransferFormScreen(TransferFormUseCases useCases, TransferFormArgs args, QWidget* parent)
-    : FormPage(formOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : FormPage(transferFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
     setObjectName(QStringLiteral("transferFormScreen"));
     currency_ = useCases_.getCurrency();
     buildFields();
@@ -115,7 +115,7 @@ void TransferFormScreen::buildFields() {
 }
 
 TransferFormValues TransferFormScreen::values() const {
-    return {amount_->lineEdit()->text(), date_->text(), trackingCode_->text(), description_->text()};
+    return {amount_->lineEdit()->text(), date_->text(), trackingCode_->text(), description_->toPlainText()};
 }
 
 void TransferFormScreen::applyValues(const TransferFormValues& v) {

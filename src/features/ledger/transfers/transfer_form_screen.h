@@ -51,7 +51,7 @@ public:
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dateField() const { return date_; }
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    QLineEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
 
     void fillTransferForm(const TransferDetails& details);
 
@@ -75,7 +75,7 @@ private:
     MoneyField* amount_ = nullptr;
     JalaliDateField* date_ = nullptr;
     QLineEdit* trackingCode_ = nullptr;
-    QLineEdit* description_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -20,6 +20,13 @@ RowCell labelled(RowCell cell, bool wide, Icon icon, const QString& label) {
     return cell;
 }
 
+// An account's cell: its bank logo and title.
+RowCell transferAccountCell(const FundAccountRef& account) {
+    RowCell cell(account.title, greyBodyText());
+    cell.bank = RowBankIcon{account.bankID};
+    return cell;
+}
+
 } // namespace
 
 QList<TableHeaderColumn> transferTableColumns() {
@@ -38,13 +45,12 @@ ListRowContent transferRowContent(const TransferListItem& row, bool wide, Curren
     RowCell amount(formatMoney(currency, row.amount), amountStyle);
     if (!wide)
         amount.icon = Icon::payments;
-    content.cells = {amount,
-                     labelled(RowCell(row.fundAccountFrom.title, greyBodyText()), wide, Icon::accountBalance,
-                              ltx::fromAccountLabel),
-                     labelled(RowCell(row.fundAccountTo.title, greyBodyText()), wide, Icon::accountBalance,
-                              ltx::toAccount),
-                     labelled(RowCell(jalaliDateText(row.date, false), greyBodyText()), wide,
-                              Icon::calendarToday, ltx::feeDateLabel)};
+    content.cells = {
+        amount,
+        labelled(transferAccountCell(row.fundAccountFrom), wide, Icon::accountBalance, ltx::fromAccountLabel),
+        labelled(transferAccountCell(row.fundAccountTo), wide, Icon::accountBalance, ltx::toAccount),
+        labelled(RowCell(jalaliDateText(row.date, false), greyBodyText()), wide, Icon::calendarToday,
+                 ltx::feeDateLabel)};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
     ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;

@@ -1,5 +1,6 @@
 #include "features/loans/installments/installment_adjustment.h"
 
+#include "core/l10n/signed_amount.h"
 #include "model/loans/installment_plan.h"
 
 #include <algorithm>
@@ -9,18 +10,18 @@ namespace pelvora {
 std::optional<AdjustmentCase> adjustmentCase(qint64 loadedAmount, qint64 newAmount,
                                              const QList<ScheduledInstallment>& next,
                                              const std::function<QString(qint64)>& formatMoney) {
-    const qint64 d = loadedAmount - newAmount;
+    const qint64 d = saturatedDifference(loadedAmount, newAmount);
     if (d == 0)
         return std::nullopt;
     const bool someAboveZero =
         std::any_of(next.begin(), next.end(), [](const ScheduledInstallment& i) { return i.amount > 0; });
     if (d < 0 && !someAboveZero)
         return std::nullopt;
-    const QString amount = formatMoney(d < 0 ? -d : d);
+    const QString amount = formatMoney(d < 0 ? negatedAmount(d) : d);
     AdjustmentCase out;
     out.difference = d;
     if (d < 0) {
-        const bool single = next.size() == 1 || next.first().amount >= -d;
+        const bool single = next.size() == 1 || next.first().amount >= negatedAmount(d);
         const QString installment = single ? QStringLiteral("قسط") : QStringLiteral("اقساط");
         out.kind = AdjustmentKind::lowerNext;
         out.title = QStringLiteral("کاهش مبلغ %1 بعدی").arg(installment);
@@ -50,17 +51,17 @@ WalkedOthers walkOthers(const QList<ScheduledInstallment>& next, qint64 differen
     for (const ScheduledInstallment& i : next) {
         if (r == 0)
             break;
-        if (i.amount + r >= 0) {
+        if (saturatedSum(i.amount, r) >= 0) {
             out.others << ScheduledInstallment{i.id, r, std::nullopt};
             r = 0;
             break;
         }
         if (i.amount <= 0)
             continue;
-        out.others << ScheduledInstallment{i.id, -i.amount, std::nullopt};
-        r += i.amount;
+        out.others << ScheduledInstallment{i.id, negatedAmount(i.amount), std::nullopt};
+        r = saturatedSum(r, i.amount);
     }
-    out.unmoved = -r;
+    out.unmoved = negatedAmount(r);
     return out;
 }
 

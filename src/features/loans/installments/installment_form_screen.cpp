@@ -44,7 +44,7 @@ InstallmentFormRequest withRequestRow(InstallmentFormRequest request) {
     return request;
 }
 
-FormPage::Options formOptions(const InstallmentFormRequest& request) {
+FormPage::Options installmentFormOptions(const InstallmentFormRequest& request) {
     const FormMode mode = formModeOf(request.row.has_value(), request.readOnly);
     const QString title = !request.row             ? itx::addTitle
                           : mode == FormMode::edit ? itx::editTitle
@@ -65,7 +65,7 @@ InstallmentFormUseCases InstallmentFormUseCases::fromContainer() {
 
 InstallmentFormScreen::InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
                                              QWidget* parent)
-    : FormPage(formOptions(withRequestRow(request)), parent), useCases_(std::move(useCases)),
+    : FormPage(installmentFormOptions(withRequestRow(request)), parent), useCases_(std::move(useCases)),
       request_(withRequestRow(std::move(request))) {
     setObjectName(QStringLiteral("installmentFormScreen"));
     currency_ = useCases_.getCurrency();
@@ -196,7 +196,7 @@ InstallmentFormValues InstallmentFormScreen::values() const {
     v.dueDate = dueDate_->text();
     v.paymentDate = paymentDate_->text();
     v.trackingCode = trackingCode_->text();
-    v.description = description_->text();
+    v.description = description_->toPlainText();
     return v;
 }
 

@@ -56,7 +56,7 @@ public:
     JalaliDateField* dueDateField() const { return dueDate_; }
     JalaliDateField* paymentDateField() const { return paymentDate_; }
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    QLineEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
 
     void fillInstallmentForm(const InstallmentDetails& details);
 
@@ -90,7 +90,7 @@ private:
     JalaliDateField* dueDate_ = nullptr;
     JalaliDateField* paymentDate_ = nullptr;
     QLineEdit* trackingCode_ = nullptr;
-    QLineEdit* description_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -47,7 +47,7 @@ QRgb wideDueColor(DueDateTone tone) {
     return theme::colors::secondaryText;
 }
 
-QString borrowerName(const InstallmentListItem& row) {
+QString installmentBorrowerName(const InstallmentListItem& row) {
     return row.loan.member.profile ? personFullName(*row.loan.member.profile) : QString();
 }
 
@@ -76,7 +76,7 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
     if (!wide)
         amount.icon = Icon::payments;
 
-    RowCell borrower(borrowerName(row), greyBodyText());
+    RowCell borrower(installmentBorrowerName(row), greyBodyText());
     borrower.maxLines = 2;
     narrowLine(borrower, wide, Icon::person, itx::borrowerLine, theme::colors::primary);
 

@@ -1,5 +1,7 @@
 #include "features/loans/installments/installment_list_rules.h"
 
+#include "core/l10n/signed_amount.h"
+
 namespace pelvora {
 
 namespace {
@@ -51,16 +53,16 @@ InstallmentListUpdate afterInstallmentPayment(const InstallmentListItem& row,
 }
 
 InstallmentListUpdate afterInstallmentDelete(const InstallmentListItem& row) {
-    return {InstallmentListAction::remove, {-1, {-row.amount}}};
+    return {InstallmentListAction::remove, {-1, {negatedAmount(row.amount)}}};
 }
 
 InstallmentListUpdate afterInstallmentEdit(const InstallmentListItem& old, const InstallmentListItem& edited,
                                            const InstallmentFilter& filter) {
     if (!installmentMatchesFilter(edited, filter, false))
-        return {InstallmentListAction::remove, {-1, {-old.amount}}};
+        return {InstallmentListAction::remove, {-1, {negatedAmount(old.amount)}}};
     if (installmentSameDate(edited.dueDate, old.dueDate) &&
         installmentSameDate(edited.paymentDate, old.paymentDate) && !edited.changedOtherInstallments)
-        return {InstallmentListAction::replace, {0, {edited.amount - old.amount}}};
+        return {InstallmentListAction::replace, {0, {saturatedDifference(edited.amount, old.amount)}}};
     return {InstallmentListAction::fullReload, {}};
 }
 

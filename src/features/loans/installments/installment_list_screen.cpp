@@ -21,7 +21,7 @@ namespace {
 namespace itx = installment_texts;
 namespace btx = list_base_texts;
 
-MenuDialogItem menuItem(InstallmentMenuEntry entry) {
+MenuDialogItem installmentMenuItem(InstallmentMenuEntry entry) {
     using E = InstallmentMenuEntry;
     MenuDialogItem item;
     switch (entry) {
@@ -44,10 +44,11 @@ MenuDialogItem menuItem(InstallmentMenuEntry entry) {
     return item;
 }
 
-QList<TypedMenuEntry<InstallmentMenuEntry>> rowMenu(const QList<InstallmentMenuEntry>& entries) {
+QList<TypedMenuEntry<InstallmentMenuEntry>>
+installmentMenuEntries(const QList<InstallmentMenuEntry>& entries) {
     QList<TypedMenuEntry<InstallmentMenuEntry>> menu;
     for (InstallmentMenuEntry entry : entries) {
-        menu << TypedMenuItem<InstallmentMenuEntry>{menuItem(entry), entry};
+        menu << TypedMenuItem<InstallmentMenuEntry>{installmentMenuItem(entry), entry};
         if (entry == InstallmentMenuEntry::recordPayment || entry == InstallmentMenuEntry::removePayment)
             menu << std::nullopt; // the divider after the payment entry
     }
@@ -57,9 +58,9 @@ QList<TypedMenuEntry<InstallmentMenuEntry>> rowMenu(const QList<InstallmentMenuE
 // The confirm action of the payment date: the payment at 12:00 of the chosen day, then the picker closes
 // with that date. A 404 closes it without a date and leaves the server's message for the screen; any
 // other failure stays on the picker's button.
-QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, qint64 id,
-                            std::shared_ptr<std::optional<QString>> missing, QPointer<QWidget> picker,
-                            JalaliDate date) {
+QCoro::Task<void> payInstallmentOnDate(PayInstallmentUseCase pay, FundId fund, qint64 id,
+                                       std::shared_ptr<std::optional<QString>> missing,
+                                       QPointer<QWidget> picker, JalaliDate date) {
     const JalaliDate at = date.withTime(ClockTime{12, 0, 0});
     try {
         auto paying = pay(fund, id, std::optional<JalaliDate>(at), false);
@@ -211,8 +212,9 @@ QCoro::Task<void> InstallmentListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const InstallmentListItem row = rows().at(index);
-    auto choosing = chooseRowEntry<InstallmentMenuEntry>(row.id, formatMoney(currency_, row.amount),
-                                                         rowMenu(installmentRowMenu(row, access())));
+    auto choosing =
+        chooseRowEntry<InstallmentMenuEntry>(row.id, formatMoney(currency_, row.amount),
+                                             installmentMenuEntries(installmentRowMenu(row, access())));
     const std::optional<RowMenuChoice<InstallmentMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
@@ -255,7 +257,7 @@ QCoro::Task<void> InstallmentListScreen::recordPaymentAt(int index) {
     const PayInstallmentUseCase pay = useCases_.pay;
     const FundId fund = fundId();
     options.confirmAction = [pay, fund, id = row.id, missing](QWidget* picker, JalaliDate date) {
-        return payOnDate(pay, fund, id, missing, picker, date);
+        return payInstallmentOnDate(pay, fund, id, missing, picker, date);
     };
     auto picking = pickJalaliDate(this, std::move(options));
     auto guardedPicking = guarded(this, std::move(picking));

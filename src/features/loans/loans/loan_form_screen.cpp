@@ -50,7 +50,7 @@ qint64 loanIdOf(const LoanFormRequest& args) {
     return args.loan ? args.loan->id : args.loanId.value_or(0);
 }
 
-FormPage::Options formOptions(const LoanFormRequest& args) {
+FormPage::Options loanFormOptions(const LoanFormRequest& args) {
     const FormMode mode = formModeOf(openedOnLoan(args), args.readOnly);
     const bool approving = mode == FormMode::create && args.requestId.has_value();
     const QString title = mode == FormMode::create ? ltx::newLoan
@@ -95,7 +95,7 @@ LoanFormUseCases LoanFormUseCases::fromContainer() {
 }
 
 LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent)
-    : FormPage(formOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : FormPage(loanFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
     setObjectName(QStringLiteral("loanFormScreen"));
     currency_ = useCases_.getCurrency();
     plan_.lendingDate = jalaliDateText(jalaliToday(), false);
@@ -231,7 +231,7 @@ void LoanFormScreen::buildFields() {
     account.validationMessage = account.label + chooseSuffix;
     account.note = QStringLiteral("مبلغ کارمزد به این حساب اضافه خواهد شد.");
     account.category = FundAccountCategory::loanContribution;
-    account.selectedId = isNew() ? std::nullopt : std::optional<qint64>(0);
+    account.selectedId = feeAccountId_; // none until chosen or loaded: the remembered account, else the first
     account.listener = {};
     if (!readOnly)
         account.listener = [self](std::optional<FundAccountRef> chosen) {
@@ -473,7 +473,7 @@ LoanFormInput LoanFormScreen::input() const {
     in.plan.loanAmount = amount_->lineEdit()->text();
     in.feeAmount = fee_->lineEdit()->text();
     in.trackingCode = typedValue(trackingCode_->text());
-    in.description = typedValue(description_->text());
+    in.description = typedValue(description_->toPlainText());
     in.loaded = loaded_;
     return in;
 }

@@ -71,7 +71,7 @@ public:
     JalaliDateField* singleDueField() const { return singleDue_; }
     JalaliDateField* lastDueField() const { return lastDue_; }
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    QLineEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
 
     void fillLoanForm(const LoanDetails& details);
     // The user's edits of the plan fields (what the field signals run).
@@ -128,7 +128,7 @@ private:
     JalaliDateField* lastDue_ = nullptr;
     QWidget* planRow_ = nullptr;
     QLineEdit* trackingCode_ = nullptr;
-    QLineEdit* description_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -29,7 +29,7 @@ namespace ltx = loan_texts;
 
 enum class LoanRowAction { payNext, settle, addInstallment, installments, open, remove };
 
-TypedMenuEntry<LoanRowAction> menuItem(LoanRowAction value, const QString& title, Icon icon, QRgb color) {
+TypedMenuEntry<LoanRowAction> loanMenuItem(LoanRowAction value, const QString& title, Icon icon, QRgb color) {
     MenuDialogItem item;
     item.title = title;
     item.icon = icon;
@@ -37,26 +37,26 @@ TypedMenuEntry<LoanRowAction> menuItem(LoanRowAction value, const QString& title
     return TypedMenuItem<LoanRowAction>{item, value};
 }
 
-QList<TypedMenuEntry<LoanRowAction>> rowMenu(const LoanRowActions& actions) {
+QList<TypedMenuEntry<LoanRowAction>> loanMenuEntries(const LoanRowActions& actions) {
     using A = LoanRowAction;
     namespace c = theme::colors;
     QList<TypedMenuEntry<LoanRowAction>> menu;
     if (actions.payNext)
-        menu << menuItem(A::payNext, ltx::payNext, Icon::payments, c::success);
+        menu << loanMenuItem(A::payNext, ltx::payNext, Icon::payments, c::success);
     if (actions.settle)
-        menu << menuItem(A::settle, ltx::settle, Icon::check, c::success);
+        menu << loanMenuItem(A::settle, ltx::settle, Icon::check, c::success);
     if (actions.addInstallment)
-        menu << menuItem(A::addInstallment, ltx::addInstallment, Icon::addCircle, c::success);
+        menu << loanMenuItem(A::addInstallment, ltx::addInstallment, Icon::addCircle, c::success);
     if (!menu.isEmpty())
         menu << std::nullopt;
-    menu << menuItem(A::installments, ltx::installments, Icon::receipt, c::primary);
+    menu << loanMenuItem(A::installments, ltx::installments, Icon::receipt, c::primary);
     if (actions.editOrDetails) {
         menu << std::nullopt;
-        menu << (actions.edit ? menuItem(A::open, ltx::edit, Icon::editOutlined, c::secondaryText)
-                              : menuItem(A::open, ltx::details, Icon::info, c::secondaryText));
+        menu << (actions.edit ? loanMenuItem(A::open, ltx::edit, Icon::editOutlined, c::secondaryText)
+                              : loanMenuItem(A::open, ltx::details, Icon::info, c::secondaryText));
     }
     if (actions.remove)
-        menu << menuItem(A::remove, ltx::remove, Icon::deleteOutline, c::error);
+        menu << loanMenuItem(A::remove, ltx::remove, Icon::deleteOutline, c::error);
     return menu;
 }
 
@@ -72,9 +72,9 @@ JalaliDate atNoon(const JalaliDate& day) {
 
 // The payment of the row's next installment on the chosen day; the dialog closes with the new row, or with
 // the message of a 404. Other failures reach the confirm button, and the dialog stays.
-QCoro::Task<void> payOnDate(PayInstallmentUseCase pay, FundId fund, LoanListItem row,
-                            std::shared_ptr<DateActionOutcome> outcome, QPointer<QWidget> picker,
-                            JalaliDate day) {
+QCoro::Task<void> payLoanOnDate(PayInstallmentUseCase pay, FundId fund, LoanListItem row,
+                                std::shared_ptr<DateActionOutcome> outcome, QPointer<QWidget> picker,
+                                JalaliDate day) {
     const JalaliDate paid = atNoon(day);
     std::optional<std::optional<ScheduledInstallment>> next;
     try {
@@ -254,7 +254,7 @@ QCoro::Task<void> LoanListScreen::showRowMenu(int index) {
         co_return;
     const LoanListItem row = rows().at(index);
     auto choosing = chooseRowEntry<LoanRowAction>(row.id, formatMoney(currency_, row.amount),
-                                                  rowMenu(loanRowActions(row, access())));
+                                                  loanMenuEntries(loanRowActions(row, access())));
     const std::optional<RowMenuChoice<LoanRowAction>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
@@ -349,7 +349,7 @@ QCoro::Task<void> LoanListScreen::payNextAt(int index) {
     const PayInstallmentUseCase pay = useCases_.payInstallment;
     const FundId fund = fundId();
     options.confirmAction = [pay, fund, row, outcome](QWidget* picker, JalaliDate day) {
-        return payOnDate(pay, fund, row, outcome, picker, day);
+        return payLoanOnDate(pay, fund, row, outcome, picker, day);
     };
     auto acting = confirmThenPickDay(std::move(question), std::move(options));
     auto guardedActing = guarded(this, std::move(acting));

@@ -97,6 +97,7 @@ MemberLoanPicker::MemberLoanPicker(MemberLoanPickerOptions options, QWidget* par
         return std::optional<MemberLoanListModel::Page>();
     };
     model_ = new MemberLoanListModel(firstMemberLoanCursor(), loader, rows, noCache);
+    model_->setRowId([](const MemberLoan& loan) { return loan.id; });
 
     PagedListOptions listOptions;
     listOptions.onReload = [](bool) {};

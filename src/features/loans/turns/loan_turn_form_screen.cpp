@@ -29,7 +29,7 @@ namespace {
 
 namespace ttx = loan_turn_texts;
 
-FormPage::Options formOptions(const LoanTurnFormRequest& args) {
+FormPage::Options loanTurnFormOptions(const LoanTurnFormRequest& args) {
     const FormMode mode = formModeOf(args.turnId.has_value(), args.readOnly);
     const bool approving = mode == FormMode::create && args.requestId.has_value();
     const QString title = mode == FormMode::create ? ttx::newTitle
@@ -61,7 +61,7 @@ LoanTurnFormUseCases LoanTurnFormUseCases::fromContainer() {
 
 LoanTurnFormScreen::LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFormRequest args,
                                        QWidget* parent)
-    : FormPage(formOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : FormPage(loanTurnFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
     setObjectName(QStringLiteral("loanTurnFormScreen"));
     currency_ = useCases_.getCurrency();
     if (args_.presetMember)
@@ -129,8 +129,9 @@ void LoanTurnFormScreen::buildFields() {
     grid->addWidget(amount_);
     grid->addSpacer();
 
-    description_ = makeLineEdit(QStringLiteral("description"), 254, !readOnly);
-    grid->addWidget(addField(ttx::description, description_), 2);
+    MultiLineField* description = addMultiLineField(ttx::description, QStringLiteral("description"), 254);
+    description_ = description->textEdit();
+    grid->addWidget(description, 2);
 }
 
 void LoanTurnFormScreen::buildLoanField() {
@@ -214,7 +215,7 @@ LoanTurnFormValues LoanTurnFormScreen::values() const {
     v.chosenLoan = chosenLoan_;
     v.date = date_->text();
     v.amount = typedValue(amount_->lineEdit()->text());
-    v.description = typedValue(description_->text());
+    v.description = typedValue(description_->toPlainText());
     return v;
 }
 

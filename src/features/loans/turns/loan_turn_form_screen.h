@@ -53,7 +53,7 @@ public:
     LoanPickerField* loanField() const { return loan_; }
     TurnDateField* dateField() const { return date_; }
     MoneyField* amountField() const { return amount_; }
-    QLineEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
 
     void fillLoanTurnForm(const LoanTurnDetails& details);
     // The status dropdown's choice.
@@ -82,7 +82,7 @@ private:
     LoanPickerField* loan_ = nullptr;
     TurnDateField* date_ = nullptr;
     MoneyField* amount_ = nullptr;
-    QLineEdit* description_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -23,7 +23,7 @@ namespace ttx = loan_turn_texts;
 
 enum class TurnEntry { grantLoan, chooseLoan, cancel, open, remove };
 
-TypedMenuItem<TurnEntry> menuItem(TurnEntry entry, Icon icon, QRgb color, const QString& title) {
+TypedMenuItem<TurnEntry> loanTurnMenuItem(TurnEntry entry, Icon icon, QRgb color, const QString& title) {
     MenuDialogItem item;
     item.icon = icon;
     item.color = color;
@@ -31,24 +31,25 @@ TypedMenuItem<TurnEntry> menuItem(TurnEntry entry, Icon icon, QRgb color, const 
     return {item, entry};
 }
 
-QList<TypedMenuEntry<TurnEntry>> rowMenu(const TurnRowActions& actions) {
+QList<TypedMenuEntry<TurnEntry>> loanTurnMenuEntries(const TurnRowActions& actions) {
     namespace c = theme::colors;
     QList<TypedMenuEntry<TurnEntry>> menu;
     if (actions.grantLoan)
-        menu << menuItem(TurnEntry::grantLoan, Icon::add, c::success, ttx::grantLoan);
+        menu << loanTurnMenuItem(TurnEntry::grantLoan, Icon::add, c::success, ttx::grantLoan);
     if (actions.chooseLoan)
-        menu << menuItem(TurnEntry::chooseLoan, Icon::check, c::success, ttx::chooseLoan);
+        menu << loanTurnMenuItem(TurnEntry::chooseLoan, Icon::check, c::success, ttx::chooseLoan);
     if (actions.cancel)
-        menu << menuItem(TurnEntry::cancel, Icon::close, c::warning, ttx::cancelTurn) << std::nullopt;
+        menu << loanTurnMenuItem(TurnEntry::cancel, Icon::close, c::warning, ttx::cancelTurn) << std::nullopt;
     const RowMenuEntry open = actions.edit ? RowMenuEntry::edit : RowMenuEntry::details;
-    menu << menuItem(TurnEntry::open, actions.edit ? Icon::editOutlined : Icon::info, c::secondaryText,
-                     rowMenuEntryTitle(open));
+    menu << loanTurnMenuItem(TurnEntry::open, actions.edit ? Icon::editOutlined : Icon::info,
+                             c::secondaryText, rowMenuEntryTitle(open));
     if (actions.remove)
-        menu << menuItem(TurnEntry::remove, Icon::close, c::error, rowMenuEntryTitle(RowMenuEntry::remove));
+        menu << loanTurnMenuItem(TurnEntry::remove, Icon::close, c::error,
+                                 rowMenuEntryTitle(RowMenuEntry::remove));
     return menu;
 }
 
-std::optional<LoanTurnMemberFilter> presetMember(const SectionPageRequest& request) {
+std::optional<LoanTurnMemberFilter> presetTurnMember(const SectionPageRequest& request) {
     if (!request.narrowedTo.member)
         return std::nullopt;
     return LoanTurnMemberFilter{memberBriefOf(*request.narrowedTo.member), std::nullopt};
@@ -92,7 +93,7 @@ LoanTurnListScreen::LoanTurnListScreen(LoanTurnListUseCases useCases, SectionPag
                                        QWidget* parent)
     : UseCaseListScreen(std::move(useCases), std::move(request), parent) {
     setObjectName(QStringLiteral("loanTurnListScreen"));
-    filter_.member = presetMember(this->request());
+    filter_.member = presetTurnMember(this->request());
     currency_ = useCases_.getCurrency();
     start();
 }
@@ -165,7 +166,7 @@ QCoro::Task<void> LoanTurnListScreen::showRowMenu(int index) {
     const LoanTurnListItem row = rows().at(index);
     const TurnRowActions actions = turnRowActions(row, access(), loansAccess());
     const QString title = row.member.profile ? personFullName(*row.member.profile) : QString();
-    auto choosing = chooseRowEntry<TurnEntry>(row.id, title, rowMenu(actions));
+    auto choosing = chooseRowEntry<TurnEntry>(row.id, title, loanTurnMenuEntries(actions));
     const std::optional<RowMenuChoice<TurnEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;

@@ -245,7 +245,7 @@ void MemberFormScreen::buildFields() {
     mobile_ = makeLineEdit(QStringLiteral("mobile"), 11, !locked);
     mobile_->setLayoutDirection(Qt::LeftToRight);
     mobile_->setPlaceholderText(member_texts::mobileHint);
-    mobile_->addAction(makeIcon(Icon::link, 20, theme::color(theme::colors::secondaryText)),
+    mobile_->addAction(makeIcon(Icon::phoneEnabled, 20, theme::color(theme::colors::secondaryText)),
                        QLineEdit::LeadingPosition);
     attachInputFormatter(mobile_, std::make_shared<DigitsInputFormatter>());
     auto* mobileBox = new QWidget(cells);

@@ -31,9 +31,9 @@ bool openTelAddress(const QUrl& url) {
         opener = nullptr;
     }
     if (opener)
-        return opener->openUrl(url);
+        return openExternalUrl(*opener, url);
     DesktopUrlOpener desktop;
-    return desktop.openUrl(url);
+    return openExternalUrl(desktop, url);
 }
 
 // The invited dialog, not awaited by the list.

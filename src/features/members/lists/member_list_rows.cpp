@@ -29,6 +29,19 @@ RowCell nameCell(const MemberListItem& row) {
     return cell;
 }
 
+// The mark over the calendar of the withdrawn list's dates: a plus for joining, a minus for leaving.
+Icon dateMark(bool joined) {
+    return joined ? Icon::sharpAdd : Icon::sharpRemove;
+}
+
+// A narrow line of one of those dates: the marked calendar and the column's label.
+void labelDateCell(RowCell& cell, bool wide, bool joined) {
+    labelNarrowCell(cell, wide, Icon::calendarToday,
+                    joined ? mtx::membershipDateColumn : mtx::withdrawalDateColumn);
+    if (!wide)
+        cell.iconOverlay = dateMark(joined);
+}
+
 RowPill countPill(qint64 count, QRgb background) {
     return {QString::number(count), colors::white, background, 13};
 }
@@ -326,6 +339,7 @@ ListRowContent memberRowContent(const MemberListItem& row, bool wide, const Memb
         loan.pills << countPill(figures.deferredInstallmentCount, colors::deferredInstallment);
     content.cells = {nameCell(row), deposit, loan};
     content.details = memberDetails(row, options, true);
+    content.detailsButton = mtx::more;
     content.hasActions = true;
     return content;
 }
@@ -352,11 +366,12 @@ ListRowContent withdrawnMemberRowContent(const MemberListItem& row, bool wide,
     setRole(content, row);
     content.tint = withdrawnRowTint;
     RowCell joined(jalaliDateText(row.membershipDate, false), greyBodyText());
-    labelNarrowCell(joined, wide, Icon::calendarToday, mtx::membershipDateColumn);
+    labelDateCell(joined, wide, true);
     RowCell left(row.withdrawalDate ? jalaliDateText(*row.withdrawalDate, false) : QString(), greyBodyText());
-    labelNarrowCell(left, wide, Icon::calendarToday, mtx::withdrawalDateColumn);
+    labelDateCell(left, wide, false);
     content.cells = {nameCell(row), joined, left};
     content.details = memberDetails(row, options, false);
+    content.detailsButton = mtx::more;
     content.hasActions = true;
     return content;
 }
@@ -365,9 +380,9 @@ ListRowContent withdrawnMemberPlaceholderRow(bool wide) {
     ListRowContent content = memberPlaceholderRow(wide);
     content.tint = withdrawnRowTint;
     RowCell joined;
-    labelNarrowCell(joined, wide, Icon::calendarToday, mtx::membershipDateColumn);
+    labelDateCell(joined, wide, true);
     RowCell left;
-    labelNarrowCell(left, wide, Icon::calendarToday, mtx::withdrawalDateColumn);
+    labelDateCell(left, wide, false);
     content.cells = {RowCell(), joined, left};
     return content;
 }
@@ -380,8 +395,8 @@ QList<TableHeaderColumn> memberTableColumns() {
 
 QList<TableHeaderColumn> withdrawnMemberTableColumns() {
     return {{Icon::person, mtx::fullNameColumn},
-            {Icon::calendarToday, mtx::membershipDateColumn},
-            {Icon::calendarToday, mtx::withdrawalDateColumn}};
+            {Icon::calendarToday, mtx::membershipDateColumn, dateMark(true)},
+            {Icon::calendarToday, mtx::withdrawalDateColumn, dateMark(false)}};
 }
 
 bool withdrawalDateAllowed(const MemberListItem& row, const JalaliDate& date) {

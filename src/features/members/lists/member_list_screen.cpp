@@ -87,6 +87,7 @@ FundListChrome MemberListScreen::chrome() const {
     shape.columns = memberTableColumns();
     shape.trailingIconCount = 2;
     shape.columnsStartExtra = memberLeadingInset;
+    shape.rowActionsAtEveryLevel = true; // the open entry is always there, and the own rows' lists
     return shape;
 }
 
@@ -139,7 +140,11 @@ void MemberListScreen::toggleMemberGroup(AccessLevel level, bool on) {
     setFilter(toggledMemberGroup(filter_, level, on), ListEvent::chipToggled);
 }
 
-QCoro::Task<void> MemberListScreen::showRowMenu(int index) {
+void MemberListScreen::detailsButtonTapped(int index) {
+    runGuarded(this, openMemberForm(index), QStringLiteral("member form"));
+}
+
+QCoro::Task<void> MemberListScreen::showMemberRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const MemberListItem row = rows().at(index);

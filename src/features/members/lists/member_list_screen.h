@@ -39,6 +39,10 @@ public:
     // then the row leaves with its figures.
     QCoro::Task<void> withdrawMemberFromList(int index);
     QCoro::Task<void> deleteMemberFromList(int index);
+    // The row menu (the actions button and a long press, at every members access level): the entries the
+    // access terms and `canEditProfiles` give, then the chosen one's action.
+    QCoro::Task<void> showMemberRowMenu(int index);
+    // The member form for the row (also the "بیشتر" button under its details).
     QCoro::Task<void> openMemberForm(int index);
     QCoro::Task<void> addMember();
     // The results of the deposit and loan forms opened for a row: the row takes the new figures and moves to
@@ -65,7 +69,8 @@ protected:
     ListRowContent rowContent(const MemberListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return memberPlaceholderRow(wide); }
     QWidget* floatingButton() override;
-    QCoro::Task<void> showRowMenu(int index) override;
+    QCoro::Task<void> showRowMenu(int index) override { return showMemberRowMenu(index); }
+    void detailsButtonTapped(int index) override;
     QCoro::Task<void> exportList(ExportType type) override;
     QString linkedMessage() const override;
     QString invitedMessage(const QString& mobile) const override;

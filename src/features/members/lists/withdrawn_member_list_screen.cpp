@@ -3,6 +3,7 @@
 #include "core/base/di_container.h"
 #include "features/lists/list_export_entry.h"
 #include "features/members/member_texts.h"
+#include "ui_kit/feedback/guarded_runner.h"
 
 namespace pelvora {
 
@@ -45,6 +46,7 @@ FundListChrome WithdrawnMemberListScreen::chrome() const {
     shape.columns = withdrawnMemberTableColumns();
     shape.trailingIconCount = 2;
     shape.columnsStartExtra = memberLeadingInset;
+    shape.rowActionsAtEveryLevel = true; // the open entry is always there, and the own rows' lists
     return shape;
 }
 
@@ -55,7 +57,11 @@ QCoro::Task<WithdrawnMemberListScreen::Page> WithdrawnMemberListScreen::loadPage
     co_return Page(std::move(page));
 }
 
-QCoro::Task<void> WithdrawnMemberListScreen::showRowMenu(int index) {
+void WithdrawnMemberListScreen::detailsButtonTapped(int index) {
+    runGuarded(this, openWithdrawnMemberForm(index), QStringLiteral("withdrawn member form"));
+}
+
+QCoro::Task<void> WithdrawnMemberListScreen::showWithdrawnMemberRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const MemberListItem row = rows().at(index);

@@ -26,6 +26,9 @@ public:
     // `restoreWithdrawnMember`: the confirmation, the call with no date, then the row leaves (count -1).
     QCoro::Task<void> restoreWithdrawnMember(int index);
     QCoro::Task<void> deleteWithdrawnMember(int index);
+    // The row menu (at every members access level): restore, the member's lists, the open entry, delete.
+    QCoro::Task<void> showWithdrawnMemberRowMenu(int index);
+    // The member form for the row (also the "بیشتر" button under its details).
     QCoro::Task<void> openWithdrawnMemberForm(int index);
 
 protected:
@@ -40,7 +43,8 @@ protected:
         return withdrawnMemberRowContent(row, wide, rowOptions());
     }
     ListRowContent placeholderRow(bool wide) const override { return withdrawnMemberPlaceholderRow(wide); }
-    QCoro::Task<void> showRowMenu(int index) override;
+    QCoro::Task<void> showRowMenu(int index) override { return showWithdrawnMemberRowMenu(index); }
+    void detailsButtonTapped(int index) override;
     QCoro::Task<void> exportList(ExportType type) override;
     QString linkedMessage() const override;
     QString invitedMessage(const QString& mobile) const override;

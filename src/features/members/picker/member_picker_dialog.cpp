@@ -289,7 +289,7 @@ void MemberPicker::tapRow(int row) {
     const bool wasChosen = state_.isChosen(member);
     state_.choose(member, options_.single ? true : !wasChosen);
     if (options_.single)
-        rows_->refreshRows(); // the former choice loses its mark
+        rows_->restyleRows(); // the former choice loses its mark
     else
         rows_->refreshRow(row);
     renderButtons();
@@ -306,7 +306,7 @@ void MemberPicker::setSearchText(const QString& text) {
 
 void MemberPicker::toggleAllMembers() {
     state_.toggleAllMembers();
-    rows_->refreshRows();
+    rows_->restyleRows();
     renderButtons();
 }
 
@@ -324,7 +324,7 @@ void MemberPicker::confirm() {
 
 void MemberPicker::setBusy(bool busy) {
     state_.setBusy(busy);
-    rows_->refreshRows();
+    rows_->restyleRows();
     renderButtons();
 }
 

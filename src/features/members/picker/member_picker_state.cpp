@@ -48,6 +48,14 @@ void MemberPickerState::setChosen(QList<MemberBrief> members) {
     chosenIds_.clear();
     for (const MemberBrief& m : chosen_)
         chosenIds_.insert(m.id);
+    countReceivedChosen();
+}
+
+void MemberPickerState::countReceivedChosen() {
+    const QSet<qint64>& fewer = chosenIds_.size() < receivedIds_.size() ? chosenIds_ : receivedIds_;
+    const QSet<qint64>& more = &fewer == &chosenIds_ ? receivedIds_ : chosenIds_;
+    receivedChosen_ =
+        std::count_if(fewer.begin(), fewer.end(), [&more](qint64 id) { return more.contains(id); });
 }
 
 MemberPickerArea MemberPickerState::area() const {
@@ -62,6 +70,8 @@ MemberPickerArea MemberPickerState::area() const {
 
 void MemberPickerState::restart() {
     all_.clear();
+    receivedIds_.clear();
+    receivedChosen_ = 0;
     shown_.clear();
     loaded_ = false;
     done_ = false;
@@ -70,6 +80,11 @@ void MemberPickerState::restart() {
 
 void MemberPickerState::receive(QList<MemberBrief> members) {
     all_ = std::move(members);
+    receivedIds_.clear();
+    receivedIds_.reserve(all_.size());
+    for (const MemberBrief& m : all_)
+        receivedIds_.insert(m.id);
+    countReceivedChosen();
     loaded_ = true;
     error_.reset();
     setSearchText(searchText_);
@@ -106,25 +121,34 @@ void MemberPickerState::choose(const MemberBrief& member, bool on) {
         setChosen({member});
         return;
     }
+    const qsizetype received = receivedIds_.contains(member.id) ? 1 : 0;
     if (on && !isChosen(member)) {
         chosen_.append(member);
         chosenIds_.insert(member.id);
+        receivedChosen_ += received;
     } else if (!on && isChosen(member)) {
         chosen_.removeAll(member);
         chosenIds_.remove(member.id);
+        receivedChosen_ -= received;
     }
 }
 
 bool MemberPickerState::allChosen() const {
-    // Every received member, not a count: the choice may hold members that the stream no longer lists.
-    return !all_.isEmpty() &&
-           std::all_of(all_.begin(), all_.end(), [this](const MemberBrief& m) { return isChosen(m); });
+    // The received ids chosen, not the choice's size: it may hold members that the stream no longer lists.
+    return !all_.isEmpty() && receivedChosen_ == receivedIds_.size();
 }
 
 void MemberPickerState::toggleAllMembers() {
     if (!canToggleAll())
         return;
-    setChosen(allChosen() ? QList<MemberBrief>() : all_);
+    if (allChosen()) {
+        setChosen({});
+        return;
+    }
+    // Every received member: the list and its ids are shared, not copied.
+    chosen_ = all_;
+    chosenIds_ = receivedIds_;
+    receivedChosen_ = receivedIds_.size();
 }
 
 } // namespace pelvora

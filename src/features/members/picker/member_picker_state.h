@@ -88,6 +88,7 @@ public:
 
 private:
     void setChosen(QList<MemberBrief> members);
+    void countReceivedChosen();
 
     bool single_;
     QString searchText_;
@@ -95,6 +96,8 @@ private:
     QList<MemberBrief> shown_;
     QList<MemberBrief> chosen_;
     QSet<qint64> chosenIds_; // the ids of chosen_, for the rows and "همه" of a large fund
+    QSet<qint64> receivedIds_;
+    qsizetype receivedChosen_ = 0; // the received ids that are chosen: "همه" without a walk over the list
     bool loaded_ = false;
     bool done_ = false;
     bool busy_ = false;

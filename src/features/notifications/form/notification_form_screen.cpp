@@ -12,11 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSignalBlocker>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 
 namespace pelvora {
 
@@ -27,7 +22,7 @@ namespace ntx = notification_texts;
 constexpr int titleMaxLength = 55;
 constexpr int textMaxLength = 510;
 
-FormPage::Options formOptions(const NotificationFormRequest& request) {
+FormPage::Options notificationFormOptions(const NotificationFormRequest& request) {
     const FormMode mode = formModeOf(request.row != nullptr, request.readOnly);
     const QString title = mode == FormMode::create ? ntx::newTitle
                           : mode == FormMode::edit ? ntx::editTitle
@@ -61,7 +56,8 @@ fetchNotificationDetails(std::shared_ptr<NotificationRepository> notifications, 
 
 NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, NotificationFormRequest request,
                                                QWidget* parent)
-    : FormPage(formOptions(request), parent), deps_(std::move(deps)), request_(std::move(request)) {
+    : FormPage(notificationFormOptions(request), parent), deps_(std::move(deps)),
+      request_(std::move(request)) {
     setObjectName(QStringLiteral("notificationFormScreen"));
     const bool editable = !isReadOnly();
     QWidget* cells = formBody();
@@ -120,27 +116,11 @@ NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, Notifi
     grid()->addWidget(titleField);
     grid()->addSpacer();
 
-    text_ = new QPlainTextEdit(cells);
-    text_->setObjectName(QStringLiteral("content"));
-    text_->setReadOnly(!editable);
-    text_->setMinimumHeight(120);
-    QTextOption paragraphs = text_->document()->defaultTextOption();
-    paragraphs.setTextDirection(Qt::RightToLeft);
-    paragraphs.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    text_->document()->setDefaultTextOption(paragraphs);
-    connect(text_, &QPlainTextEdit::textChanged, this, [this] {
-        if (text_->isReadOnly() || !text_->document()->isModified())
-            return;
-        const QString text = text_->toPlainText();
-        if (text.size() > textMaxLength) {
-            const QSignalBlocker blocker(text_);
-            text_->setPlainText(text.left(textMaxLength));
-            text_->document()->setModified(true);
-            text_->moveCursor(QTextCursor::End);
-        }
-    });
+    MultiLineField* textField =
+        addMultiLineField(ntx::textHeading, QStringLiteral("content"), textMaxLength, true, editable);
+    text_ = textField->textEdit();
+    text_->setMinimumLines(4);
     connect(title_, &QLineEdit::returnPressed, text_, [this] { text_->setFocus(); });
-    FormField* textField = addField(ntx::textHeading, text_, true, editable);
     textField->setValidator([form]() -> std::optional<QString> {
         return form ? validateNotificationText(form->text_->toPlainText()) : std::nullopt;
     });
@@ -173,11 +153,7 @@ void NotificationFormScreen::setImportant(bool important) {
 void NotificationFormScreen::fillNotificationForm(const NotificationDetails& details) {
     const NotificationFormInput in = notificationFormInputOf(details);
     setServerText(title_, in.title);
-    {
-        const QSignalBlocker blocker(text_);
-        setServerText(text_, in.content);
-        text_->document()->setModified(false);
-    }
+    setServerText(text_, in.content);
     setImportant(in.important);
     std::optional<FormAuditStamp> created;
     std::optional<FormAuditStamp> edited;

@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace pelvora {
 
@@ -35,7 +34,7 @@ public:
 
     MemberSelectField* recipientField() const { return recipients_; } // null for a row
     QLineEdit* titleEdit() const { return title_; }
-    QPlainTextEdit* textEdit() const { return text_; }
+    MultiLineEdit* textEdit() const { return text_; }
     CheckboxRow* importantBox() const { return important_; }
     bool isImportant() const { return importantValue_; }
     bool allChosen() const { return allChosen_; }
@@ -58,7 +57,7 @@ private:
     bool importantValue_ = false;
     MemberSelectField* recipients_ = nullptr;
     QLineEdit* title_ = nullptr;
-    QPlainTextEdit* text_ = nullptr;
+    MultiLineEdit* text_ = nullptr;
     CheckboxRow* important_ = nullptr;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 namespace ntx = notification_texts;
 
-QList<TypedMenuEntry<NotificationMenuEntry>> rowMenu(AccessLevel access) {
+QList<TypedMenuEntry<NotificationMenuEntry>> notificationMenuEntries(AccessLevel access) {
     QList<TypedMenuEntry<NotificationMenuEntry>> menu;
     for (NotificationMenuEntry entry : notificationRowMenu(access)) {
         MenuDialogItem item;
@@ -159,7 +159,8 @@ QCoro::Task<void> FundNotificationListScreen::showRowMenu(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    auto choosing = chooseRowEntry<NotificationMenuEntry>(row->id, row->title, rowMenu(access()));
+    auto choosing =
+        chooseRowEntry<NotificationMenuEntry>(row->id, row->title, notificationMenuEntries(access()));
     const std::optional<RowMenuChoice<NotificationMenuEntry>> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;

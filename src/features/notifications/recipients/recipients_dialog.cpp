@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/money_input.h"
+#include "core/l10n/persian_text.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/members/picker/member_picker_dialog.h"
 #include "features/notifications/notification_counter.h"
@@ -14,6 +15,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -44,7 +46,7 @@ struct RecipientsPick {
 
 namespace ntx = notification_texts;
 
-QPushButton* textButton(const QString& text, const QString& key, QWidget* parent = nullptr) {
+QPushButton* recipientsTextButton(const QString& text, const QString& key, QWidget* parent = nullptr) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(key);
     setButtonKind(button, ButtonKind::text);
@@ -54,7 +56,7 @@ QPushButton* textButton(const QString& text, const QString& key, QWidget* parent
 QLabel* plainLabel(const QString& text, const theme::TextStyle& style, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    setServerText(label, text);
     label->setFont(style.font());
     theme::setTextColour(label, style.color);
     return label;
@@ -84,7 +86,7 @@ QCoro::Task<void> addChosenRecipients(QWidget* context, QList<MemberBrief> chose
 
 struct RecipientsDialog::Parts {
     QWidget* content = new QWidget;
-    QPushButton* close = textButton(ntx::close, QStringLiteral("closeButton"));
+    QPushButton* close = recipientsTextButton(ntx::close, QStringLiteral("closeButton"));
     QPushButton* add = nullptr;
 
     AppDialogSetup setup() const {
@@ -110,7 +112,7 @@ RecipientsDialog::RecipientsDialog(std::shared_ptr<RecipientRepository> recipien
           [&claim] {
               Parts parts;
               if (claim.permissions.notifications == AccessLevel::readWrite)
-                  parts.add = textButton(ntx::add, QStringLiteral("addButton"));
+                  parts.add = recipientsTextButton(ntx::add, QStringLiteral("addButton"));
               return parts;
           }(),
           parent) {}
@@ -291,7 +293,7 @@ QWidget* RecipientsDialog::entryRow(const RecipientRow& entry) {
         texts->addWidget(read);
     }
     line->addLayout(texts, 1);
-    QPushButton* details = textButton(ntx::details, QStringLiteral("detailsButton"), row);
+    QPushButton* details = recipientsTextButton(ntx::details, QStringLiteral("detailsButton"), row);
     QFont small = details->font();
     small.setPixelSize(12);
     details->setFont(small);
@@ -300,8 +302,8 @@ QWidget* RecipientsDialog::entryRow(const RecipientRow& entry) {
     line->addWidget(details);
     detailsButtons_ << details;
     if (mayWrite()) {
-        QPushButton* remove = textButton(entry.deletedBy ? ntx::removed : ntx::removeSpaced,
-                                         QStringLiteral("removeButton"), row);
+        QPushButton* remove = recipientsTextButton(entry.deletedBy ? ntx::removed : ntx::removeSpaced,
+                                                   QStringLiteral("removeButton"), row);
         remove->setFont(small);
         theme::setTextColour(remove, theme::colors::warning);
         remove->setEnabled(!entry.deletedBy);
@@ -425,7 +427,8 @@ QWidget* detailsBody(const RecipientNotification& delivery, const NotificationLi
         text->setTextFormat(Qt::PlainText);
         text->setFont(theme::text::body.font());
         // A right-to-left mark first: a line that starts with a time is still laid out from the right.
-        text->setText(QChar(0x200F) + text->fontMetrics().elidedText(shown.text, Qt::ElideRight, 380));
+        text->setText(QChar(0x200F) + isolatedText(text->fontMetrics().elidedText(
+                                          withoutBidiControls(shown.text), Qt::ElideRight, 380)));
         text->setToolTip(shown.text);
         row_->addWidget(text, 1);
         column->addWidget(line);
@@ -468,7 +471,7 @@ RecipientDetailsView::RecipientDetailsView(std::shared_ptr<RecipientRepository> 
                                            RecipientRow entry, QWidget* parent)
     : AppDialog(detailsSetup(entry,
                              detailsContent(std::move(recipients), userId, fundId, std::move(row), entry),
-                             textButton(ntx::close, QStringLiteral("closeButton"))),
+                             recipientsTextButton(ntx::close, QStringLiteral("closeButton"))),
                 parent) {
     setObjectName(QStringLiteral("recipientDetailsView"));
     if (auto* close = findChild<QPushButton*>(QStringLiteral("closeButton")))

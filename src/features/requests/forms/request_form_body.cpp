@@ -1,12 +1,12 @@
 #include "features/requests/forms/request_form_body.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
+#include "core/l10n/signed_amount.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
-
-#include <cstdlib>
 
 namespace pelvora {
 
@@ -14,7 +14,7 @@ namespace {
 
 namespace rtx = request_texts;
 
-std::optional<QString> trimmedOrNone(const QString& text) {
+std::optional<QString> requestTrimmedOrNone(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -68,7 +68,7 @@ RequestFormValues depositRequestFormValues(const DepositRequestContent& content,
     RequestFormValues values;
     for (const RequestMemberRef& ref : content.members)
         values.members << memberBriefFromRequestRef(ref);
-    values.amount = formatMoney(currency, std::abs(content.amount));
+    values.amount = formatMoneyMagnitude(currency, content.amount);
     if (content.paymentDate)
         values.paymentDate = jalaliDateText(*content.paymentDate, false);
     if (content.months)
@@ -100,21 +100,26 @@ RequestFormValues loanRequestFormValues(const LoanRequestContent& content, Curre
 QString requestTotalText(Currency currency, const QString& amount, int memberCount) {
     if (amount.trimmed().isEmpty())
         return QString();
-    return formatMoney(currency, parseMoneyText(amount) * memberCount);
+    try {
+        const std::optional<qint64> total = checkedProduct(parseMoneyText(amount), memberCount);
+        return total ? formatMoney(currency, *total) : QString();
+    } catch (const FormatError&) {
+        return QString();
+    }
 }
 
 DepositRequestContent buildDepositRequestContent(const RequestFormValues& values, bool withdrawal) {
     DepositRequestContent content;
     content.members = requestMemberRefsFromMembers(values.members);
     const qint64 amount = parseMoneyText(values.amount);
-    content.amount = withdrawal ? -amount : amount;
+    content.amount = withdrawal ? negatedAmount(amount) : amount;
     if (!withdrawal) {
         content.paymentDate = noonOf(values.paymentDate);
         if (!values.months.isEmpty())
             content.months = values.months;
-        content.trackingCode = trimmedOrNone(values.trackingCode);
+        content.trackingCode = requestTrimmedOrNone(values.trackingCode);
     }
-    content.description = trimmedOrNone(values.description);
+    content.description = requestTrimmedOrNone(values.description);
     return content;
 }
 
@@ -126,8 +131,8 @@ InstallmentRequestContent buildInstallmentRequestContent(const RequestFormValues
     content.member = firstRef(values.members);
     content.amount = parseMoneyText(values.amount);
     content.paymentDate = noonOf(values.paymentDate).value_or(JalaliDate());
-    content.trackingCode = trimmedOrNone(values.trackingCode);
-    content.description = trimmedOrNone(values.description);
+    content.trackingCode = requestTrimmedOrNone(values.trackingCode);
+    content.description = requestTrimmedOrNone(values.description);
     return content;
 }
 
@@ -136,7 +141,7 @@ LoanRequestContent buildLoanRequestContent(const RequestFormValues& values) {
     content.member = firstRef(values.members);
     content.loanType = values.emergency ? rtx::emergency : rtx::ordinary;
     content.amount = parseMoneyText(values.amount);
-    content.description = trimmedOrNone(values.description);
+    content.description = requestTrimmedOrNone(values.description);
     return content;
 }
 

@@ -47,7 +47,8 @@ RequestFormValues depositRequestFormValues(const DepositRequestContent& content,
 RequestFormValues installmentRequestFormValues(const InstallmentRequestContent& content, Currency currency);
 RequestFormValues loanRequestFormValues(const LoanRequestContent& content, Currency currency);
 
-// "مبلغ کل": the amount times the member count; empty while the amount is empty.
+// "مبلغ کل": the amount times the member count; empty while the amount is empty or unreadable, or the
+// total does not fit.
 QString requestTotalText(Currency currency, const QString& amount, int memberCount);
 
 // The contents that saving sends: the amount read with parseMoneyText (negated for a withdrawal), dates at

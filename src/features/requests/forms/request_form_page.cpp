@@ -19,7 +19,7 @@ namespace {
 
 namespace rtx = request_texts;
 
-FormPage::Options formOptions(const RequestFormArgs& args, const QString& title) {
+FormPage::Options requestFormOptions(const RequestFormArgs& args, const QString& title) {
     const bool isNew = !args.request.has_value();
     return {formModeOf(!isNew, false), title, requestFormSaveLabel(isNew), std::nullopt};
 }
@@ -33,7 +33,7 @@ RequestFormUseCases RequestFormUseCases::fromContainer() {
 
 RequestFormPage::RequestFormPage(const RequestFormUseCases& useCases, const RequestFormArgs& args,
                                  const QString& title)
-    : FormPage(formOptions(args, title)), useCases_(useCases), args_(args) {
+    : FormPage(requestFormOptions(args, title)), useCases_(useCases), args_(args) {
     currency_ = useCases_.getCurrency();
 }
 
@@ -80,8 +80,9 @@ void RequestFormPage::addTrackingCodeField() {
 
 void RequestFormPage::addDescriptionField() {
     grid()->addSpacer();
-    description_ = makeLineEdit(QStringLiteral("description"), 254, true);
-    grid()->addWidget(addField(rtx::description, description_), 2);
+    MultiLineField* description = addMultiLineField(rtx::description, QStringLiteral("description"), 254);
+    description_ = description->textEdit();
+    grid()->addWidget(description, 2);
 }
 
 RequestFormValues RequestFormPage::values() const {
@@ -94,7 +95,7 @@ RequestFormValues RequestFormPage::values() const {
     if (trackingCode_)
         v.trackingCode = trackingCode_->text();
     if (description_)
-        v.description = description_->text();
+        v.description = description_->toPlainText();
     return v;
 }
 

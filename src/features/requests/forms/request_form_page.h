@@ -56,7 +56,7 @@ public:
     MemberSelectField* memberField() const { return member_; }
     MoneyField* amountField() const { return amount_; }
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    QLineEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
     JalaliDateField* dateField() const { return date_; }
     // What the fields hold now.
     virtual RequestFormValues values() const;
@@ -90,7 +90,7 @@ private:
     MoneyField* amount_ = nullptr;
     JalaliDateField* date_ = nullptr;
     QLineEdit* trackingCode_ = nullptr;
-    QLineEdit* description_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -4,11 +4,10 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
+#include "core/l10n/signed_amount.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/style/theme.h"
-
-#include <cstdlib>
 
 namespace pelvora {
 
@@ -258,19 +257,25 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
             content.details << ListRowDetail{rtx::installmentId,
                                              QString::number(*installment->installmentID)};
     }
-    const std::optional<qint64> amount = deposit       ? std::optional(std::abs(deposit->amount))
+    // A deposit request's amount is shown by its size (a withdrawal's is negative).
+    const std::optional<qint64> amount = deposit       ? std::optional(deposit->amount)
                                          : loan        ? std::optional(loan->amount)
                                          : installment ? std::optional(installment->amount)
                                                        : std::nullopt;
+    const auto moneyText = [&](qint64 rials) {
+        return deposit ? formatMoneyMagnitude(options.currency, rials) : formatMoney(options.currency, rials);
+    };
     if (amount) {
-        QString text = formatMoney(options.currency, *amount);
-        // An emergency loan: the word follows the amount.
+        ListRowDetail amountLine{rtx::amount, moneyText(*amount)};
+        // An emergency loan: its word on a small grey pill after the amount.
         if (loan && sameServerWord(loan->loanType, rtx::emergency))
-            text += QStringLiteral("  (") + rtx::emergency + QLatin1Char(')');
-        content.details << ListRowDetail{rtx::amount, text};
-        if (deposit && deposit->members.size() > 1)
-            content.details << ListRowDetail{
-                rtx::totalAmount, formatMoney(options.currency, *amount * deposit->members.size())};
+            amountLine.pill = RowPill{rtx::emergency, theme::colors::white, theme::colors::secondaryText, 9};
+        content.details << amountLine;
+        if (deposit && deposit->members.size() > 1) {
+            const std::optional<qint64> total = checkedProduct(*amount, deposit->members.size());
+            content.details << ListRowDetail{rtx::totalAmount,
+                                             total ? std::optional(moneyText(*total)) : std::nullopt};
+        }
     }
     if (deposit && isType(row, requesttype::deposit)) {
         content.details << ListRowDetail{rtx::depositDate,

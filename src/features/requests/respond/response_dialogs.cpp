@@ -10,6 +10,7 @@
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/multi_line_field.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
@@ -18,11 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -34,27 +31,14 @@ namespace rtx = request_texts;
 constexpr int contentWidth = 384;
 constexpr int descriptionLimit = 254;
 
-// A several-line explanation, right to left, at most 254 typed characters.
-QPlainTextEdit* explanationEdit(QWidget* parent) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QStringLiteral("response"));
-    edit->setMinimumHeight(88);
-    QTextOption paragraphs = edit->document()->defaultTextOption();
-    paragraphs.setTextDirection(Qt::RightToLeft);
-    paragraphs.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    edit->document()->setDefaultTextOption(paragraphs);
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
-        const QString text = edit->toPlainText();
-        if (text.size() <= descriptionLimit)
-            return;
-        const QSignalBlocker blocker(edit);
-        edit->setPlainText(text.left(descriptionLimit));
-        edit->moveCursor(QTextCursor::End);
-    });
-    return edit;
+// The several-line explanation "توضیحات", at most 254 typed characters.
+MultiLineField* explanationField(QWidget* parent) {
+    auto* field = new MultiLineField(rtx::description, descriptionLimit, parent);
+    field->textEdit()->setObjectName(QStringLiteral("response"));
+    return field;
 }
 
-QPushButton* cancelButton() {
+QPushButton* responseCancelButton() {
     auto* cancel = new QPushButton(rtx::cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);
@@ -78,18 +62,19 @@ QWidget* contentBox(QVBoxLayout*& column) {
 struct RejectRequestDialog::Parts {
     QVBoxLayout* column = nullptr;
     QWidget* content = contentBox(column);
-    QPlainTextEdit* description = explanationEdit(content);
+    MultiLineField* descriptionField = explanationField(content);
+    MultiLineEdit* description = descriptionField->textEdit();
     AsyncTextButton* reject = new AsyncTextButton(rtx::reject);
 
     AppDialogSetup setup() {
-        column->addWidget(new FormField(rtx::description, description, content));
+        column->addWidget(descriptionField);
         reject->setObjectName(QStringLiteral("rejectButton"));
         AppDialogSetup s;
         s.type = DialogType::danger;
         s.title = rtx::rejectTitle;
         s.content = content;
         s.primaryAction = reject;
-        s.secondaryAction = cancelButton();
+        s.secondaryAction = responseCancelButton();
         s.minWidth = 304;
         s.maxWidth = 560;
         return s;
@@ -135,8 +120,8 @@ struct EditResponseDialog::Parts {
     QVBoxLayout* column = nullptr;
     QWidget* content = contentBox(column);
     QComboBox* status = new QComboBox(content);
-    QPlainTextEdit* description = explanationEdit(content);
-    FormField* descriptionField = new FormField(rtx::description, description, content);
+    MultiLineField* descriptionField = explanationField(content);
+    MultiLineEdit* description = descriptionField->textEdit();
     AsyncTextButton* edit = new AsyncTextButton(rtx::edit);
 
     AppDialogSetup setup() {
@@ -151,7 +136,7 @@ struct EditResponseDialog::Parts {
         s.title = QStringLiteral("ویرایش پاسخ");
         s.content = content;
         s.primaryAction = edit;
-        s.secondaryAction = cancelButton();
+        s.secondaryAction = responseCancelButton();
         s.minWidth = 304;
         s.maxWidth = 560;
         return s;
@@ -172,7 +157,7 @@ EditResponseDialog::EditResponseDialog(std::shared_ptr<Parts> parts,
     setChosenStatus(row_.status);
     setServerText(description_, row_.response.value_or(QString()));
     connect(status_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
-    connect(description_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
+    connect(description_, &MultiLineEdit::textChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -202,6 +187,8 @@ void EditResponseDialog::refresh() {
 
 QCoro::Task<void> EditResponseDialog::submitResponseEdit() {
     const QString status = chosenStatus();
+    if (descriptionField_->isVisibleTo(this) && !descriptionField_->validate())
+        co_return;
     const std::optional<QString> response = editedResponseOf(status, description_->toPlainText());
     const std::shared_ptr<RequestRepository> requests = requests_;
     auto answering = requests->respondToRequest(fundId_, row_.id, response, status, row_.type);
@@ -238,7 +225,7 @@ struct InviteUserDialog::Parts {
         s.title = rtx::invite;
         s.content = content;
         s.primaryAction = invite;
-        s.secondaryAction = cancelButton();
+        s.secondaryAction = responseCancelButton();
         s.minWidth = 304;
         s.maxWidth = 560;
         return s;

@@ -5,6 +5,7 @@
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/forms/multi_line_field.h"
 
 #include <QList>
 
@@ -13,7 +14,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace pelvora {
 
@@ -29,7 +29,7 @@ public:
     using Result = FundRequestItem;
     RejectRequestDialog(std::shared_ptr<RequestRepository> requests, std::optional<qint64> userId,
                         FundId fundId, FundRequestItem row, QWidget* parent = nullptr);
-    QPlainTextEdit* descriptionEdit() const { return description_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
     AsyncTextButton* rejectButton() const { return reject_; }
     QCoro::Task<void> submitRequestRejection();
 
@@ -42,7 +42,7 @@ private:
     std::optional<qint64> userId_;
     FundId fundId_;
     FundRequestItem row_;
-    QPlainTextEdit* description_;
+    MultiLineEdit* description_;
     AsyncTextButton* reject_;
 };
 
@@ -55,8 +55,8 @@ public:
     EditResponseDialog(std::shared_ptr<RequestRepository> requests, FundId fundId, FundRequestItem row,
                        QWidget* parent = nullptr);
     QComboBox* statusBox() const { return status_; }
-    QPlainTextEdit* descriptionEdit() const { return description_; }
-    FormField* descriptionField() const { return descriptionField_; }
+    MultiLineEdit* descriptionEdit() const { return description_; }
+    MultiLineField* descriptionField() const { return descriptionField_; }
     AsyncTextButton* editButton() const { return edit_; }
     QString chosenStatus() const;
     void setChosenStatus(const QString& status);
@@ -72,8 +72,8 @@ private:
     FundId fundId_;
     FundRequestItem row_;
     QComboBox* status_;
-    QPlainTextEdit* description_;
-    FormField* descriptionField_;
+    MultiLineEdit* description_;
+    MultiLineField* descriptionField_;
     AsyncTextButton* edit_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 
+#include "core/l10n/signed_amount.h"
 #include "ui_kit/elements/animated_values.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/table_cells.h"
@@ -235,14 +236,14 @@ QCoro::Task<void> ListStatisticsHeaderState::load(Loader loader, CachedReader ca
 void ListStatisticsHeaderState::addToStatisticsCount(qint64 delta) {
     if (!statistics_)
         return;
-    statistics_->count += delta;
+    statistics_->count = saturatedSum(statistics_->count, delta);
     emit changed();
 }
 
 void ListStatisticsHeaderState::addToStatisticsTotal(int total, qint64 delta) {
     if (!statistics_ || total < 0 || total >= statistics_->totals.size() || !statistics_->totals[total])
         return; // a total the server did not send stays absent
-    *statistics_->totals[total] += delta;
+    *statistics_->totals[total] = saturatedSum(*statistics_->totals[total], delta);
     emit changed();
 }
 

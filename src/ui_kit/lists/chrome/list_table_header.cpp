@@ -39,7 +39,11 @@ void ListTableHeader::paintEvent(QPaintEvent*) {
         QRect cell = cells[i];
         if (columns_[i].icon) {
             const QRect icon(cell.right() + 1 - 20, cell.center().y() - 10, 20, 20);
-            paintIcon(painter, icon, *columns_[i].icon, theme::color(theme::colors::primary));
+            const QColor color = theme::color(theme::colors::primary);
+            if (columns_[i].iconOverlay)
+                paintIconWithOverlay(painter, icon, *columns_[i].icon, *columns_[i].iconOverlay, color);
+            else
+                paintIcon(painter, icon, *columns_[i].icon, color);
             cell.setRight(icon.left() - 8);
         }
         painter.setPen(theme::color(theme::colors::primary));

@@ -14,6 +14,7 @@ namespace pelvora {
 struct TableHeaderColumn {
     std::optional<Icon> icon;
     QString title;
+    std::optional<Icon> iconOverlay = {}; // a smaller icon over the icon (paintIconWithOverlay)
 };
 
 // The column header of the wide layout: a light grey strip whose columns line up with the wide rows

@@ -1,0 +1,118 @@
+// A renewal of the deposit list screen (what a new sort, chip or search does: the list built again from its
+// first page) holding 1,000, 10,000 and 100,000 rows, over the shared fake repository (a page costs its own
+// rows), beside a bare QListView (rows of one height) whose QStringListModel of as many texts is reset to
+// the first 20. Each is the median of 7, until the new rows are painted and the old ones freed; the
+// screen's should stay within 2 times the bare reset at every size.
+
+#include "api/ledger/deposit_use_cases.h"
+#include "bench_deposit_rows.h"
+#include "bench_goal.h"
+#include "bench_list_floor.h"
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/prefs_settings_store.h"
+#include "features/ledger/deposits/deposit_list_screen.h"
+#include "large_demo_fund.h"
+#include "support/fakes/fake_deposit_repository.h"
+#include "ui_kit/lists/list_screen_frame.h"
+#include "ui_kit/lists/paged_rows_view.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QStringListModel>
+
+#include <cstdio>
+#include <memory>
+
+using namespace pelvora;
+using namespace pelvora::bench;
+
+namespace {
+
+struct RenewedScreen {
+    std::shared_ptr<test::FakeDepositRepository> deposits = std::make_shared<test::FakeDepositRepository>();
+    std::shared_ptr<SettingsStore> settings =
+        std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
+    std::unique_ptr<ShownListScreen<DepositListScreen>> shown;
+
+    explicit RenewedScreen(const QList<DepositListItem>& rows) {
+        deposits->deposits = rows;
+        deposits->pageSize = int(rows.size());
+        deposits->statistics = DepositStatistics{rows.size(), 0};
+        DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
+                                     GetDepositStatisticsUseCase(deposits),
+                                     DeleteDepositUseCase(deposits),
+                                     GetDepositSortUseCase(deposits),
+                                     SetDepositSortUseCase(deposits, settings),
+                                     GetCurrencyUseCase(settings),
+                                     ListExportServices{}};
+        shown = std::make_unique<ShownListScreen<DepositListScreen>>(
+            new DepositListScreen(useCases,
+                                  readWriteSection(DrawerMenuItem::deposits, &FundPermissions::deposits)),
+            int(rows.size()));
+        deposits->pageSize = 20;
+    }
+    void renew() {
+        DepositListScreen* screen = shown->screen();
+        screen->frame()->renewList();
+        waitFor(
+            [&] { return screen->model() && !screen->model()->loading() && screen->rows().size() == 20; });
+        settleEvents();
+        deleteLaterNow();
+        screen->list()->listView()->viewport()->repaint();
+    }
+};
+
+// The bare list: `rows` texts, reset to the first 20.
+struct BareReset {
+    QStringListModel model;
+    QListView view;
+    QStringList all;
+
+    explicit BareReset(const QList<DepositListItem>& rows) {
+        for (const DepositListItem& row : rows)
+            all << QStringLiteral("%1    %2").arg(row.amount).arg(row.member->profile->lastName);
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(1280, 800);
+        view.show();
+    }
+    void fill() {
+        model.setStringList(all);
+        settleEvents();
+    }
+    void reset() {
+        model.setStringList(all.mid(0, 20));
+        settleEvents();
+        view.viewport()->repaint();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareListBench();
+    quietQtMessages();
+    std::printf("%-24s %8s %10s %10s %8s\n", "step", "rows", "screen", "bare", "ratio");
+    double last = 0, lastBare = 0;
+    for (int n : {1000, 10000, 100000}) {
+        const QList<DepositListItem> rows = benchDeposits(n);
+        std::vector<double> screenMs, bareMs;
+        for (int i = 0; i < 7; ++i) {
+            RenewedScreen screen(rows);
+            screenMs.push_back(medianMs(1, [&] { screen.renew(); }));
+        }
+        BareReset bare(rows);
+        const double bareMedian = medianMs(
+            7, [&] { bare.reset(); }, [&] { bare.fill(); });
+        std::sort(screenMs.begin(), screenMs.end());
+        const double screenMedian = screenMs[screenMs.size() / 2];
+        std::printf("%-24s %8d %8.3fms %8.3fms %8.2f\n", "renewal", n, screenMedian, bareMedian,
+                    ratio(screenMedian, bareMedian));
+        last = screenMedian;
+        lastBare = bareMedian;
+    }
+    printGoal("list renewal at 100,000 rows / bare model reset", last, lastBare, "ms", 2);
+    return 0;
+}

@@ -1,0 +1,117 @@
+// A session that ends by a 401 storm, through the program's own runs (runAppStartup, the root view,
+// endAppRun) over one data folder against the development server: the first run signs in by typing; the
+// second opens the user home while the server is down, so that its settings tab waits to load again. Once the
+// restarted server (a new signing key) refuses the token and the program signs out, nothing more is asked of
+// it.
+#include "core/l10n/qt_translations.h"
+#include "program_run.h"
+#include "support/harness/spin_until.h"
+#include "support/harness/temp_data_dir.h"
+#include "support/harness/user_input.h"
+#include "support/servers/dev_server_fixture.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/style/app_style.h"
+#include "ui_kit/style/theme.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace pelvora;
+using namespace pelvora::test;
+
+namespace {
+
+constexpr char kSessionEndCode[] = "864209"; // six digits: the code field sends itself when full
+const QString kTokenFile = QStringLiteral("session-token");
+
+// The API calls of the server's log after `mark` characters.
+QStringList apiCallsAfter(const QString& log, qsizetype mark) {
+    static const QRegularExpression call(QStringLiteral("^[A-Z]+ /v1/"));
+    QStringList calls;
+    for (const QString& line : log.mid(mark).split(QLatin1Char('\n')))
+        if (call.match(line).hasMatch())
+            calls << line;
+    return calls;
+}
+
+} // namespace
+
+class TestSessionEndIntegration : public QObject {
+    Q_OBJECT
+
+    DevServerFixture server_;
+    int port_ = 0;
+    bool serverUp_ = false;
+    std::unique_ptr<TempDataDir> dataDir_;
+
+    bool startServer() {
+        serverUp_ = server_.start(kSessionEndCode, {QStringLiteral("--port"), QString::number(port_)});
+        return serverUp_;
+    }
+    bool stopServer() {
+        serverUp_ = false;
+        return server_.stop().clean();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server_.start(kSessionEndCode), qPrintable(server_.errorString()));
+        serverUp_ = true;
+        port_ = server_.origin().port();
+        // Read once, at the first run's start. Nothing leaves this machine.
+        qputenv("PELVORA_API_BASE", server_.apiBase().toString().toUtf8());
+        qputenv("PELVORA_IMPORT_BASE", server_.origin().toString().toUtf8());
+        qputenv("PELVORA_SITE_URL", server_.origin().toString().toUtf8());
+        qputenv("PELVORA_CRASH_ENDPOINT", QByteArray());
+        // No session bus: the token goes to the data folder's file, as on a desktop without a key store.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        dataDir_ = std::make_unique<TempDataDir>();
+        installQtTranslations();
+        startAppStyle();
+        theme::motion::setAnimationScale(0);
+    }
+
+    void cleanupTestCase() {
+        dataDir_.reset();
+        if (serverUp_)
+            QVERIFY(stopServer());
+    }
+
+    void nothingIsAskedAfterA401StormSignsOut() {
+        {
+            ProgramRun first;
+            QVERIFY(first.start());
+            QVERIFY(first.signInByTyping(kSessionEndCode, demo::kFundName));
+            QVERIFY(first.quit());
+        }
+        QVERIFY(QFileInfo::exists(dataDir_->filePath(kTokenFile)));
+
+        // The user home opens while the server is down: the settings tab's load fails and waits to retry.
+        QVERIFY(stopServer());
+        ProgramRun second;
+        QVERIFY(second.start());
+        QCOMPARE(*second.root->firstScreen(), FirstScreen::userHome);
+        QWidget* window = second.root.get();
+        QVERIFY(spinUntil([&] { return labelHolding(window, kit_texts::staleData) != nullptr; },
+                          ProgramRun::kWaitMs));
+        QVERIFY(clickShown(window, QStringLiteral("تنظیمات")));
+
+        // The server is back with a new signing key: every request with the token is refused, and after the
+        // resends the program signs out.
+        QVERIFY2(startServer(), qPrintable(server_.errorString()));
+        QVERIFY(spinUntil([&] { return !QFileInfo::exists(dataDir_->filePath(kTokenFile)); }, 60000));
+        const QString storm = server_.requestLog();
+        QVERIFY2(storm.count(QStringLiteral(" 401")) >= 5, qPrintable(storm));
+
+        // Longer than two of the settings tab's waits between loads: nothing more reaches the server.
+        const qsizetype mark = server_.requestLog().size();
+        QTest::qWait(12000);
+        const QStringList after = apiCallsAfter(server_.requestLog(), mark);
+        QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(second.quit());
+    }
+};
+
+QTEST_MAIN(TestSessionEndIntegration)
+#include "tst_session_end_integration.moc"
