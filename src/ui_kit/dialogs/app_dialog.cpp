@@ -1,5 +1,7 @@
 #include "ui_kit/dialogs/app_dialog.h"
 
+#include "core/l10n/persian_text.h"
+
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -124,7 +126,7 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         });
         row->addWidget(closeButton);
         if (setup.title) {
-            auto* title = new AppDialogTitle(*setup.title, titleBar_);
+            auto* title = new AppDialogTitle(withoutBidiControls(*setup.title), titleBar_);
             title->setObjectName(QStringLiteral("dialogTitle"));
             title->setTextFormat(Qt::PlainText);
             title->setAlignment(Qt::AlignCenter);
@@ -153,7 +155,8 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
     auto* contentLayout = new QVBoxLayout(contentHolder_);
     if (auto* text = std::get_if<QString>(&setup.content)) {
         contentLayout->setContentsMargins(setup.contentInsets.value_or(theme::metrics::dialogTextInsets));
-        contentLabel_ = new QLabel(*text, contentHolder_);
+        // A title or text may hold a name from the server: no control of it may reorder the rest.
+        contentLabel_ = new QLabel(withoutBidiControls(*text), contentHolder_);
         contentLabel_->setObjectName(QStringLiteral("dialogText"));
         contentLabel_->setTextFormat(Qt::PlainText);
         contentLabel_->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "ui_kit/feedback/message_host.h"
 
+#include "core/l10n/persian_text.h"
+
 #include "ui_kit/style/theme.h"
 
 #include <QCoreApplication>
@@ -55,7 +57,7 @@ void MessageHost::showNext() {
     if (queue_.isEmpty())
         return;
     current_ = queue_.takeFirst();
-    label_->setText(current_->text);
+    label_->setText(withoutBidiControls(current_->text)); // names from the server reorder nothing
     place();
     QWidget::show();
     raise();

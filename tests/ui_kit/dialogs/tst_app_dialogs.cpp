@@ -72,6 +72,8 @@ private slots:
     void formBottomBarBlock();
     void heightFollowsContent_data();
     void heightFollowsContent();
+    void serverTextsReorderNothing_data();
+    void serverTextsReorderNothing();
     void titleHasRoom_data();
     void titleHasRoom();
 };
@@ -106,6 +108,28 @@ void AppDialogsTest::titleBarPresence() {
         QVERIFY(dialog.titleBar()->styleSheet().contains(theme::color(color).name()));
     }
     QCOMPARE(dialogTypeText(type).startsWith(QStringLiteral("DialogType.")), true);
+}
+
+void AppDialogsTest::serverTextsReorderNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("override") << QStringLiteral("\u202Eevil.exe") << QStringLiteral("evil.exe");
+    QTest::newRow("embedding, closed") << QStringLiteral("\u202BAB12\u202C") << QStringLiteral("AB12");
+    QTest::newRow("isolate left open") << QStringLiteral("\u2066مریم") << QStringLiteral("مریم");
+    QTest::newRow("plain") << QStringLiteral("مریم احمدی") << QStringLiteral("مریم احمدی");
+}
+
+// A member's name from the server stands in row-menu titles and in confirmations.
+void AppDialogsTest::serverTextsReorderNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    AppDialogSetup setup;
+    setup.title = name;
+    setup.content = QStringLiteral("حذف ") + name + QStringLiteral(" برگشت‌پذیر نیست.");
+    AppDialog dialog(setup);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), shown);
+    QCOMPARE(dialog.contentLabel()->text(),
+             QStringLiteral("حذف ") + shown + QStringLiteral(" برگشت‌پذیر نیست."));
 }
 
 void AppDialogsTest::contentInsets_data() {

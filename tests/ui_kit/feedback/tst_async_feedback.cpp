@@ -148,6 +148,10 @@ void AsyncFeedbackTest::messagesQueue() {
     QCOMPARE(host->current()->text, QStringLiteral("دو"));
     QCOMPARE(host->current()->color, theme::colors::success);
     QCOMPARE(host->geometry().bottom(), w.window->height() - 1);
+    host->dismissCurrent();
+    showErrorSnackBar(w.navigator, QStringLiteral("\u202Eevil.exe حذف شد."));
+    QCOMPARE(host->findChild<QLabel*>()->text(),
+             QStringLiteral("evil.exe حذف شد.")); // a name reorders nothing
 }
 
 void AsyncFeedbackTest::reportedErrors_data() {
