@@ -96,7 +96,7 @@ private slots:
         // A deposit for one member, opened as the member's pages open it.
         const MemberListItem member = someMember(0);
         QVERIFY(member.profile);
-        DepositFormRequest request{FundId(fund_->id)};
+        DepositFormRequest request{FundId(fund_->id), false, std::nullopt, false};
         request.presetMember =
             makeMemberBrief(member.id, {member.profile->firstName, member.profile->lastName},
                             {.membershipNumber = member.membershipNumber});

@@ -196,7 +196,7 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
             spinUntil([&] { return (dialog = qobject_cast<ExportColumnsDialog*>(window.topContent())); }));
         if (type == ExportType::print) {
             QCOMPARE(dialog->ticked(), (QStringList{columns::amount.toString(), columns::date.toString()}));
-            for (const QString column : {columns::depositor.toString(), columns::id.toString()})
+            for (const QString& column : {columns::depositor.toString(), columns::id.toString()})
                 tickByHand(dialog->box(column));
         }
         clickWidget(dialog->confirmButton());
