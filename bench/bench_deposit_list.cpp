@@ -15,6 +15,7 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
 #include "large_demo_fund.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "ui_kit/lists/paged_rows_view.h"
 
 #include <QApplication>
@@ -56,13 +57,15 @@ struct KitRun {
 // The screen opened on the large fund, then scrolled to the bottom once per page until the last.
 KitRun pageTheScreen(LargeDemoFund& large) {
     auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
-    DepositListUseCases useCases{FetchDepositPageUseCase(large.deposits),
-                                 GetDepositStatisticsUseCase(large.deposits),
-                                 DeleteDepositUseCase(large.deposits),
-                                 GetDepositSortUseCase(large.deposits),
-                                 SetDepositSortUseCase(large.deposits, settings),
-                                 GetCurrencyUseCase(settings),
-                                 ListExportServices{}};
+    DepositListUseCases useCases{
+        FetchDepositPageUseCase(large.deposits),
+        GetDepositStatisticsUseCase(large.deposits),
+        DeleteDepositUseCase(large.deposits),
+        GetDepositSortUseCase(large.deposits),
+        SetDepositSortUseCase(large.deposits, settings),
+        GetCurrencyUseCase(settings),
+        AccountChipsUseCases::over(std::make_shared<test::FakeFundAccountRepository>()),
+        ListExportServices{}};
     SectionPageRequest request = readWriteSection(DrawerMenuItem::deposits, &FundPermissions::deposits);
     request.claim.fundId = large.fund->id;
     request.fund = large.fund;

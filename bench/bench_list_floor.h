@@ -4,7 +4,7 @@
 // the same texts, shown at the same size, appending a page of texts as the kit's list appends a page of
 // rows; the median time of a step; the heap in use and the heap one loaded row costs.
 
-#include "features/funds/shell/section_page.h"
+#include "features/lists/section_page_state.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
 

@@ -15,6 +15,7 @@
 #include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/members/lists/member_list_screen.h"
 #include "support/fakes/fake_deposit_repository.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_fund_repository.h"
 #include "support/fakes/fake_member_repository.h"
 #include "ui_kit/lists/paged_rows_view.h"
@@ -108,13 +109,15 @@ struct DepositKitList {
         deposits->deposits = all;
         deposits->pageSize = std::max(rows, 1);
         deposits->statistics = DepositStatistics{all.size(), 0};
-        DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
-                                     GetDepositStatisticsUseCase(deposits),
-                                     DeleteDepositUseCase(deposits),
-                                     GetDepositSortUseCase(deposits),
-                                     SetDepositSortUseCase(deposits, settings),
-                                     GetCurrencyUseCase(settings),
-                                     ListExportServices{}};
+        DepositListUseCases useCases{
+            FetchDepositPageUseCase(deposits),
+            GetDepositStatisticsUseCase(deposits),
+            DeleteDepositUseCase(deposits),
+            GetDepositSortUseCase(deposits),
+            SetDepositSortUseCase(deposits, settings),
+            GetCurrencyUseCase(settings),
+            AccountChipsUseCases::over(std::make_shared<test::FakeFundAccountRepository>()),
+            ListExportServices{}};
         shown = std::make_unique<ShownListScreen<DepositListScreen>>(
             new DepositListScreen(useCases,
                                   readWriteSection(DrawerMenuItem::deposits, &FundPermissions::deposits)),

@@ -3,107 +3,30 @@
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
 
-#include <stdexcept>
-
 namespace pelvora::gallery {
 
-void DemoMemberRepository::notShown() {
-    throw std::logic_error("not shown in the gallery");
+std::shared_ptr<test::FakeFundAccountRepository> demoLoadingFundAccounts() {
+    auto accounts = std::make_shared<test::FakeFundAccountRepository>();
+    accounts->fetchRefs.hold = std::make_shared<test::Pending<bool>>(); // never settled
+    return accounts;
+}
+std::shared_ptr<test::FakeFundAccountRepository> demoFundAccounts(QList<FundAccountRef> refs, qint64 fund) {
+    auto accounts = std::make_shared<test::FakeFundAccountRepository>();
+    if (refs.size() > 1)
+        accounts->remembered[{int(FundAccountCategory::transferTo), fund}] = refs[1].id;
+    accounts->funds[fund] = std::move(refs);
+    return accounts;
 }
 
-QCoro::Task<MemberListPage> DemoMemberRepository::fetchMemberPage(FundId, MemberFilter, MemberCursor, bool) {
-    notShown();
-}
-QCoro::Task<MemberListStatistics> DemoMemberRepository::fetchMemberListStatistics(FundId, MemberFilter) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::watchMemberSummary(FundId, MemberSummaryFilter,
-                                                           StreamListener<QList<MemberBrief>>) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>>) {
-    notShown();
-}
-QCoro::Task<MemberDetails> DemoMemberRepository::fetchMember(FundId, qint64) {
-    notShown();
-}
-QCoro::Task<MemberStatistics> DemoMemberRepository::fetchMemberStatistics(FundId, qint64) {
-    notShown();
-}
-QCoro::Task<MemberReport> DemoMemberRepository::fetchMemberReport(FundId, qint64) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::createMember(std::shared_ptr<Member>, MemberProfile,
-                                                     std::optional<qint64>) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::updateMember(std::shared_ptr<Member>, std::optional<qint64>,
-                                                     std::optional<MemberProfile>) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::updateMemberProfile(FundId, MemberProfile) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::uploadMemberAvatar(QByteArray, FundId, std::optional<qint64>) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::deleteMemberAvatar(FundId, qint64) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::deleteMember(FundId, qint64) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::leaveFund(FundId) {
-    notShown();
-}
-QCoro::Task<MemberSettings> DemoMemberRepository::fetchMemberSettings(FundId) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::setMemberSettings(FundId, MemberSettings) {
-    notShown();
-}
-QCoro::Task<void> DemoMemberRepository::saveLastDashboardMember(FundId, qint64) {
-    co_return;
-}
-std::shared_ptr<SortOrderStore<MemberList>> DemoMemberRepository::memberSortStore() const {
-    return std::make_shared<PrefsSortOrderStore<MemberList>>(prefs_);
-}
-std::shared_ptr<ColumnsStore<MemberList>> DemoMemberRepository::memberColumnsStore() const {
-    return std::make_shared<PrefsColumnsStore<MemberList>>(prefs_);
-}
-std::shared_ptr<SortOrderStore<WithdrawnMemberList>> DemoMemberRepository::withdrawnMemberSortStore() const {
-    return std::make_shared<PrefsSortOrderStore<WithdrawnMemberList>>(prefs_);
-}
-std::shared_ptr<ColumnsStore<WithdrawnMemberList>> DemoMemberRepository::withdrawnMemberColumnsStore() const {
-    return std::make_shared<PrefsColumnsStore<WithdrawnMemberList>>(prefs_);
+std::shared_ptr<test::FakeFundAccountRepository> demoCashAndBankAccounts() {
+    return demoFundAccounts({FundAccountRef(1, QStringLiteral("صندوق نقدی")),
+                             FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
 }
 
-QCoro::Task<QList<FundAccountRef>> DemoFundAccounts::fetchFundAccountRefs(FundId) {
-    co_return QList<FundAccountRef>(refs_); // a copy: `co_return refs_` would move the member away
-}
-QCoro::Task<QList<FundAccount>> DemoFundAccounts::fetchFundAccountStatistics(FundId) {
-    co_return QList<FundAccount>{};
-}
-QCoro::Task<FundAccountDetails> DemoFundAccounts::fetchFundAccount(FundId, qint64) {
-    co_return FundAccountDetails{};
-}
-QCoro::Task<qint64> DemoFundAccounts::createFundAccount(FundAccount) {
-    co_return 0;
-}
-QCoro::Task<void> DemoFundAccounts::updateFundAccount(FundAccount) {
-    co_return;
-}
-QCoro::Task<void> DemoFundAccounts::deleteFundAccount(FundId, qint64) {
-    co_return;
-}
-QCoro::Task<void> DemoFundAccounts::saveCheckedFundAccounts(FundId, QList<qint64>) {
-    co_return;
-}
-QCoro::Task<void> DemoFundAccounts::saveLastChosenAccountId(FundAccountCategory, FundId, qint64) {
-    co_return;
+std::shared_ptr<test::FakeBankRepository> fakeBanks(QList<Bank> banks) {
+    auto repository = std::make_shared<test::FakeBankRepository>();
+    repository->list = std::move(banks);
+    return repository;
 }
 
 std::shared_ptr<SettingsStore> demoSettings() {

@@ -45,22 +45,6 @@ QByteArray squarePng(QRgb outer, QRgb inner) {
     return bytes;
 }
 
-class DemoBanks : public BankRepository {
-public:
-    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
-    QCoro::Task<QList<Bank>> getBanks() override { co_return banks(); }
-    std::optional<Bank> findCachedBank(qint64 id) override {
-        for (const Bank& bank : banks())
-            if (bank.id == id)
-                return bank;
-        return std::nullopt;
-    }
-    static QList<Bank> banks() {
-        return {Bank{1, QStringLiteral("ملت"), QStringLiteral("demo:bank/1")},
-                Bank{2, QStringLiteral("ملی"), QStringLiteral("demo:bank/2")}};
-    }
-};
-
 // The banks' logos, a moment after they are asked for.
 class DemoLogoFiles : public CachedFileClient {
 public:
@@ -131,27 +115,33 @@ void choiceFieldsState(Navigator* nav) {
     loading.validationMessage = QStringLiteral("حساب را انتخاب کنید.");
     loading.note = QStringLiteral("حسابی که مبلغ به آن واریز شده است.");
     loading.listener = [](std::optional<FundAccountRef>) {};
-    column->addWidget(new AccountDropdownField(loading)); // no repository here: it stays loading
+    const AccountDropdownUseCases waiting = AccountDropdownUseCases::over(demoLoadingFundAccounts());
+    column->addWidget(new AccountDropdownField(loading, waiting));
     AccountDropdownField::Options shown = loading;
     shown.label = QStringLiteral("حساب قسط");
     shown.note.clear();
     shown.listener = {};
-    column->addWidget(new AccountDropdownField(shown));
+    column->addWidget(new AccountDropdownField(shown, waiting));
     static RemoteImageCache logos(std::make_shared<DemoLogoFiles>());
     AccountDropdownField::Options loaded = loading;
     loaded.label = QStringLiteral("حساب واریز");
     loaded.note.clear();
-    loaded.banks = std::make_shared<DemoBanks>();
-    loaded.images = &logos;
-    column->addWidget(
-        new AccountDropdownField(loaded, std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
-                                             {4, QStringLiteral("حساب قرض‌الحسنه ملت"), 1},
-                                             {6, QStringLiteral("سپرده ملی"), 2},
-                                             {5, QStringLiteral("صندوق نقدی")}})));
+    column->addWidget(new AccountDropdownField(
+        loaded, AccountDropdownUseCases::over(
+                    demoFundAccounts(
+                        QList<FundAccountRef>{{4, QStringLiteral("حساب قرض‌الحسنه ملت"), 1},
+                                              {6, QStringLiteral("سپرده ملی"), 2},
+                                              {5, QStringLiteral("صندوق نقدی")}},
+                        0),
+                    fakeBanks({Bank{1, QStringLiteral("ملت"), QStringLiteral("demo:bank/1")},
+                               Bank{2, QStringLiteral("ملی"), QStringLiteral("demo:bank/2")}}),
+                    &logos)));
     column->addWidget(
         new BankDropdownField(QStringLiteral("بانک"), std::nullopt, [](std::optional<qint64>) {}));
     static QList<FundAccountRef> filter;
-    column->addWidget(new AccountFilterChips(1, &filter)); // no repository here: the faded empty row
+    // No accounts: the faded empty row.
+    column->addWidget(
+        new AccountFilterChips(AccountChipsUseCases::over(demoFundAccounts({}, 1)), 1, &filter));
     column->addWidget(new CheckboxRow(QStringLiteral("اضطراری"), true, [](bool) {}));
     column->addWidget(new CheckboxRow(QStringLiteral("مهم"), false, [](bool) {}));
     column->addWidget(new CheckboxRow(QStringLiteral("روز"), true));

@@ -10,13 +10,8 @@
 #include "core/base/di_container.h"
 #include "core/session/session_store.h"
 #include "gallery_demo_repositories.h"
-
-#include <QTimer>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
-#include <stdexcept>
+#include "support/fakes/fake_fund_repository.h"
+#include "support/fakes/fake_member_repository.h"
 
 namespace pelvora::gallery {
 
@@ -45,50 +40,37 @@ FundData demoFundData() {
     return data;
 }
 
-class DemoFunds : public FundRepository {
-public:
-    QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override { co_return {}; }
-    QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64) override {
-        co_return std::make_shared<Fund>(demoFundData());
-    }
-    QCoro::Task<void> createFund(std::shared_ptr<Fund>) override { co_return; }
-    QCoro::Task<void> updateFund(std::shared_ptr<Fund>) override { co_return; }
-    QCoro::Task<void> deleteFund(qint64, QString) override { co_return; }
-    QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString) override {
-        co_return std::shared_ptr<Fund>();
-    }
-    QCoro::Task<void> setFundVariables(FundId, bool) override { co_return; }
-    QCoro::Task<void> deleteFundLogo(FundId) override { co_return; }
-    QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override { co_return; }
-    std::optional<DefaultFund> getDefaultFund() const override { return DefaultFund{demoFundId, {}}; }
-    QCoro::Task<void> setDefaultFund(std::optional<DefaultFund>) override { co_return; }
-    DeferredDepositPreference getDeferredDepositPreference(FundId) const override {
-        return DeferredDepositPreference::excludeCurrentMonth;
-    }
-    QCoro::Task<void> setDeferredDepositPreference(FundId, DeferredDepositPreference) override { co_return; }
-    std::optional<int> deferredDepositCount(const MemberListItem&, std::optional<JalaliDate>) const override {
-        return std::nullopt;
-    }
-};
+// The demo fund, whatever the id asked for; it is the default fund, and its deposits of the current month
+// are not counted as deferred (the loading fund's neither).
+std::shared_ptr<test::FakeFundRepository> fundRepository() {
+    auto funds = std::make_shared<test::FakeFundRepository>();
+    funds->fetch.answer = [](qint64&) { return std::make_shared<Fund>(demoFundData()); };
+    funds->defaultFund = DefaultFund{demoFundId, {}};
+    for (qint64 id : {demoFundId, demoLoadingFundId})
+        funds->deferred.insert(id, DeferredDepositPreference::excludeCurrentMonth);
+    return funds;
+}
 
-class DemoMembers : public DemoMemberRepository {
-public:
-    QCoro::Task<MemberSettings> fetchMemberSettings(FundId fundId) override {
-        if (fundId.value() == demoLoadingFundId) {
-            QTimer never;
-            never.setSingleShot(true);
-            never.start(std::chrono::hours(1));
-            co_await never;
-        }
-        MemberSettings settings;
-        settings.s = QStringLiteral("1");
-        settings.memberProfileAccess = 1;
-        settings.importCount = SettingsImportStatus::enabled;
-        co_return settings;
+QCoro::Task<MemberSettings> demoMemberSettings(qint64 fundId, std::shared_ptr<test::Pending<bool>> never) {
+    if (fundId == demoLoadingFundId) {
+        auto waiting = never->waitVoid();
+        co_await std::move(waiting);
     }
-    QCoro::Task<void> setMemberSettings(FundId, MemberSettings) override { co_return; }
-    QCoro::Task<void> leaveFund(FundId) override { co_return; }
-};
+    MemberSettings settings;
+    settings.s = QStringLiteral("1");
+    settings.memberProfileAccess = 1;
+    settings.importCount = SettingsImportStatus::enabled;
+    co_return settings;
+}
+
+// The member settings of every fund but the loading one, whose settings never arrive.
+std::shared_ptr<test::FakeMemberRepository> settingsMemberRepository() {
+    auto members = std::make_shared<test::FakeMemberRepository>();
+    members->fetchSettings.answerLater = [never = std::make_shared<test::Pending<bool>>()](qint64& fundId) {
+        return demoMemberSettings(fundId, never);
+    };
+    return members;
+}
 
 // A signed-in session whose token carries the demo fund with every right.
 class DemoSession : public SessionStore {
@@ -128,8 +110,8 @@ std::shared_ptr<MyFund> demoMyFund(bool all) {
 }
 
 void registerFundScreenDemo() {
-    static const auto funds = std::make_shared<DemoFunds>();
-    static const auto members = std::make_shared<DemoMembers>();
+    static const auto funds = fundRepository();
+    static const auto members = settingsMemberRepository();
     static const auto session = std::make_shared<DemoSession>();
     once<GetFundUseCase>([] { return std::make_shared<GetFundUseCase>(funds); });
     once<SaveFundUseCase>([] { return std::make_shared<SaveFundUseCase>(funds); });

@@ -18,61 +18,31 @@
 #include "features/account/two_step/password_check_dialog.h"
 #include "features/account/two_step/password_dialog.h"
 #include "features/account/two_step/recovery_email_dialog.h"
+#include "support/fakes/fake_user_repository.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-
-#include <coroutine>
 
 namespace pelvora::gallery {
 
 namespace {
 
-// A call that never answers: the loading state.
-struct Never {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
-
 enum class Load { loading, loaded, failed };
 
 // The demo account: a recovery e-mail and no password; the settings load as told.
-class DemoUserRepository : public UserRepository {
-public:
-    explicit DemoUserRepository(Load load) : load_(load) {}
-    QCoro::Task<User> fetchProfile() override { co_return demo(); }
-    QCoro::Task<void> updateProfile(UserProfile) override { co_return; }
-    QCoro::Task<User> fetchUserSettings() override {
-        if (load_ == Load::loading)
-            co_await Never{};
-        if (load_ == Load::failed)
-            throw ConnectionException(QStringLiteral("لطفا دستگاه خود را به اینترنت متصل کنید."));
-        co_return demo();
-    }
-    QCoro::Task<void> updateUserSettings(bool) override { co_return; }
-    QCoro::Task<void> checkPassword(QString) override { co_return; }
-    QCoro::Task<void> changePassword(std::optional<QString>, std::optional<QString>,
-                                     std::optional<QString>) override {
-        co_return;
-    }
-    QCoro::Task<QString> sendPasswordRecoveryCode() override { co_return QStringLiteral("d***@example.com"); }
-    QCoro::Task<void> removePasswordWithCode(qint64) override { co_return; }
-    QCoro::Task<void> addRecoveryEmail(QString, std::optional<QString>) override { co_return; }
-    QCoro::Task<void> confirmRecoveryEmail(std::optional<QString>, qint64) override { co_return; }
-    QCoro::Task<void> removeRecoveryEmail(std::optional<QString>) override { co_return; }
-
-private:
-    static User demo() {
-        User user;
-        user.id = 1;
-        user.mobile = 989120000000;
-        user.email = QStringLiteral("demo@example.com");
-        user.settings = UserSettings{true};
-        return user;
-    }
-    Load load_;
-};
+std::shared_ptr<test::FakeUserRepository> demoUserRepository(Load load) {
+    auto users = std::make_shared<test::FakeUserRepository>();
+    users->user.id = 1;
+    users->user.mobile = 989120000000;
+    users->user.email = QStringLiteral("demo@example.com");
+    users->user.settings = UserSettings{true};
+    if (load == Load::loading)
+        users->readSettings.hold = std::make_shared<test::Pending<bool>>(); // never settled
+    if (load == Load::failed)
+        users->readSettings.error =
+            ConnectionException(QStringLiteral("لطفا دستگاه خود را به اینترنت متصل کنید."));
+    return users;
+}
 
 template <typename T> void put(std::function<std::shared_ptr<T>()> make) {
     auto& c = DiContainer::instance();
@@ -84,7 +54,7 @@ template <typename T> void put(std::function<std::shared_ptr<T>()> make) {
 std::shared_ptr<MemoryPreferences> registerDemoServices(Load load = Load::loaded) {
     auto prefs = std::make_shared<MemoryPreferences>();
     auto store = std::make_shared<PrefsSettingsStore>(prefs);
-    auto users = std::make_shared<DemoUserRepository>(load);
+    auto users = demoUserRepository(load);
     // Written before anything reads: the memory store answers at once.
     auto hint = store->savePasscodeHint(QStringLiteral("سال تولد مادربزرگ"));
     auto digest = store->savePasscode(QStringLiteral("pbkdf2-sha256$100000$00$00"));
@@ -126,13 +96,9 @@ void dialogState(Navigator* nav, QWidget* dialog) {
     showGalleryDialog(page, dialog);
 }
 
-UserRepository* demoUsers() {
-    static auto users = std::make_shared<DemoUserRepository>(Load::loaded);
-    return users.get();
-}
-
 std::shared_ptr<UserRepository> sharedDemoUsers() {
-    return std::shared_ptr<UserRepository>(std::shared_ptr<UserRepository>{}, demoUsers());
+    static const auto users = demoUserRepository(Load::loaded);
+    return users;
 }
 
 } // namespace

@@ -5,12 +5,8 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_accounts.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_member_repository.h"
 #include "ui_kit/navigation/navigator.h"
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
-#include <stdexcept>
 
 namespace pelvora::gallery {
 
@@ -18,66 +14,67 @@ namespace {
 
 enum class Demo { content, loading, failed, empty, stale, accounts };
 
-// Demo members and statistics, answered at once (or never, for the loading state).
-class DashboardDemoMembers : public DemoMemberRepository {
-public:
-    explicit DashboardDemoMembers(Demo demo) : demo_(demo) {}
-
-    QCoro::Task<void> watchMemberAbstracts(FundId, StreamListener<QList<MemberAbstract>> listener) override {
-        listener(demo_ == Demo::empty ? QList<MemberAbstract>{} : demoMembers());
-        co_return;
+QList<MemberAbstract> dashboardMembers() {
+    const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("حسین"), QStringLiteral("رضایی")},
+        {QStringLiteral("زهرا"), QStringLiteral("کریمی")},
+        {QStringLiteral("محمد"), QStringLiteral("حسینی")},
+        {QStringLiteral("فاطمه"), QStringLiteral("موسوی")},
+        {QStringLiteral("رضا"), QStringLiteral("جعفری")},
+        {QStringLiteral("مریم"), QStringLiteral("صادقی")},
+        {QStringLiteral("علی‌اکبر"), QStringLiteral("نوری‌زاده")},
+        {QStringLiteral("سارا"), QStringLiteral("قاسمی")}};
+    QList<MemberAbstract> out;
+    for (int i = 0; i < names.size(); ++i) {
+        MemberAbstract m;
+        m.id = 100 + i;
+        m.firstName = names[i].first;
+        m.lastName = names[i].second;
+        m.gender = i % 2 ? QStringLiteral("زن") : QStringLiteral("مرد");
+        if (i >= 6)
+            m.withdrawalDate = JalaliDate(1403, 5, 1); // the withdrawn members come last
+        out.append(m);
     }
-    QCoro::Task<MemberStatistics> fetchMemberStatistics(FundId, qint64 memberId) override {
+    return out;
+}
+MemberStatistics statisticsOf(qint64 memberId) {
+    MemberStatistics s;
+    s.memberID = memberId;
+    s.deposit = 120'000'000 + memberId * 1'000'000;
+    s.withdrawal = 15'000'000;
+    s.ordinaryLoan = {2, 300'000'000, 120'000'000, 6'000'000, 10'000'000, 1};
+    s.emergencyLoan = {1, 50'000'000, 20'000'000, 1'000'000, 0, 0};
+    return s;
+}
+
+QCoro::Task<void> giveAbstracts(test::FakeMemberRepository::AbstractsListener listener,
+                                QList<MemberAbstract> list) {
+    listener(std::move(list));
+    co_return;
+}
+
+// Demo members and statistics, answered at once (or never, for the loading state); member 103 was the last
+// one shown.
+std::shared_ptr<test::FakeMemberRepository> dashboardDemoMembers(Demo demo) {
+    auto members = std::make_shared<test::FakeMemberRepository>();
+    const QList<MemberAbstract> list = demo == Demo::empty ? QList<MemberAbstract>{} : dashboardMembers();
+    members->watchAbstracts.answerLater = [list](test::FakeMemberRepository::AbstractsListener& listener) {
+        return giveAbstracts(listener, list);
+    };
+    members->fetchMemberStatisticsCall.answerLater = {};
+    if (demo == Demo::loading)
+        members->fetchMemberStatisticsCall.hold = std::make_shared<test::Pending<bool>>(); // never settled
+    members->fetchMemberStatisticsCall.answer = [demo](qint64& memberId) {
         const MemberStatistics figures = statisticsOf(memberId);
-        if (demo_ == Demo::loading) {
-            auto never = QCoro::sleepFor(std::chrono::hours(24));
-            co_await std::move(never);
-        }
-        if (demo_ == Demo::failed)
+        if (demo == Demo::failed)
             throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
-        if (demo_ == Demo::stale)
+        if (demo == Demo::stale)
             throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."), std::any(figures));
-        co_return figures;
-    }
-    std::optional<qint64> readLastDashboardMember(FundId) const override { return 103; }
-    QCoro::Task<void> saveLastDashboardMember(FundId, qint64) override { co_return; }
-
-private:
-    static QList<MemberAbstract> demoMembers() {
-        const QList<std::pair<QString, QString>> names{
-            {QStringLiteral("حسین"), QStringLiteral("رضایی")},
-            {QStringLiteral("زهرا"), QStringLiteral("کریمی")},
-            {QStringLiteral("محمد"), QStringLiteral("حسینی")},
-            {QStringLiteral("فاطمه"), QStringLiteral("موسوی")},
-            {QStringLiteral("رضا"), QStringLiteral("جعفری")},
-            {QStringLiteral("مریم"), QStringLiteral("صادقی")},
-            {QStringLiteral("علی‌اکبر"), QStringLiteral("نوری‌زاده")},
-            {QStringLiteral("سارا"), QStringLiteral("قاسمی")}};
-        QList<MemberAbstract> out;
-        for (int i = 0; i < names.size(); ++i) {
-            MemberAbstract m;
-            m.id = 100 + i;
-            m.firstName = names[i].first;
-            m.lastName = names[i].second;
-            m.gender = i % 2 ? QStringLiteral("زن") : QStringLiteral("مرد");
-            if (i >= 6)
-                m.withdrawalDate = JalaliDate(1403, 5, 1); // the withdrawn members come last
-            out.append(m);
-        }
-        return out;
-    }
-    static MemberStatistics statisticsOf(qint64 memberId) {
-        MemberStatistics s;
-        s.memberID = memberId;
-        s.deposit = 120'000'000 + memberId * 1'000'000;
-        s.withdrawal = 15'000'000;
-        s.ordinaryLoan = {2, 300'000'000, 120'000'000, 6'000'000, 10'000'000, 1};
-        s.emergencyLoan = {1, 50'000'000, 20'000'000, 1'000'000, 0, 0};
-        return s;
-    }
-
-    Demo demo_;
-};
+        return figures;
+    };
+    members->lastDashboardMember = 103;
+    return members;
+}
 
 void dashboardState(Navigator* navigator, Demo demo) {
     auto fund = std::make_shared<MyFund>();
@@ -90,8 +87,8 @@ void dashboardState(Navigator* navigator, Demo demo) {
     claim.permissions = makeFundPermissions(demo == Demo::accounts);
     if (demo == Demo::accounts)
         registerFundAccountGalleryDemo();
-    auto* screen = new DashboardScreen(DashboardUseCases::over(std::make_shared<DashboardDemoMembers>(demo)),
-                                       claim, fund, true, {});
+    auto* screen =
+        new DashboardScreen(DashboardUseCases::over(dashboardDemoMembers(demo)), claim, fund, true, {});
     navigator->pushRoute(screen);
 }
 

@@ -1,6 +1,4 @@
 // Gallery states of the dashboard's accounts tab and of the fund account form.
-#include "api/funds/bank_repository.h"
-#include "api/funds/fund_account_repository.h"
 #include "core/base/di_container.h"
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
@@ -8,6 +6,7 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/accounts/fund_account_form_screen.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
+#include "gallery_demo_repositories.h"
 #include "gallery_fund_accounts.h"
 #include "gallery_states.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -18,9 +17,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
+#include <algorithm>
 
 namespace pelvora::gallery {
 
@@ -33,18 +30,6 @@ QList<Bank> demoBanks() {
             Bank{2, QStringLiteral("ملی"), QStringLiteral("demo:bank/2")},
             Bank{3, QStringLiteral("صادرات"), QStringLiteral("demo:bank/3")}};
 }
-
-class AccountDemoBanks : public BankRepository {
-public:
-    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
-    QCoro::Task<QList<Bank>> getBanks() override { co_return demoBanks(); }
-    std::optional<Bank> findCachedBank(qint64 id) override {
-        for (const Bank& bank : demoBanks())
-            if (bank.id == id)
-                return bank;
-        return std::nullopt;
-    }
-};
 
 // Round logos in the banks' colours.
 class DemoLogos : public CachedFileClient {
@@ -127,47 +112,22 @@ FundAccountDetails demoDetails(bool empty) {
 }
 
 // The demo fund's accounts: `count` of them, `selected` the ones stored as selected (none: all), or a load
-// that never ends.
-class DemoAccounts : public FundAccountRepository {
-public:
-    DemoAccounts(int count, std::optional<QList<int>> selected, bool loading, bool emptyDetails)
-        : count_(count), selected_(std::move(selected)), loading_(loading), emptyDetails_(emptyDetails) {}
-
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{};
+// that never ends; account 4's details.
+std::shared_ptr<test::FakeFundAccountRepository>
+accountRepository(int count, std::optional<QList<int>> selected, bool loading, bool emptyDetails) {
+    auto repository = std::make_shared<test::FakeFundAccountRepository>();
+    QList<FundAccount>& list = repository->accounts[kFund];
+    for (int i = 0; i < count; ++i) {
+        FundAccount a = demoAccount(i + 1, i);
+        a.selected = !selected || selected->contains(i);
+        list.append(a);
     }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        if (loading_) {
-            auto never = QCoro::sleepFor(std::chrono::hours(24));
-            co_await std::move(never);
-        }
-        QList<FundAccount> list;
-        for (int i = 0; i < count_; ++i) {
-            FundAccount a = demoAccount(i + 1, i);
-            a.selected = !selected_ || selected_->contains(i);
-            list.append(a);
-        }
-        co_return list;
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return demoDetails(emptyDetails_);
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 30; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-
-private:
-    int count_;
-    std::optional<QList<int>> selected_;
-    bool loading_;
-    bool emptyDetails_;
-};
+    if (loading)
+        repository->fetchStatistics.hold = std::make_shared<test::Pending<bool>>(); // never settled
+    repository->details[4] = demoDetails(emptyDetails);
+    repository->createdId = 30;
+    return repository;
+}
 
 std::shared_ptr<SettingsStore> accountsSettings() {
     static auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
@@ -182,11 +142,11 @@ struct TabDemo {
 };
 
 void tabState(Navigator* navigator, const TabDemo& demo) {
-    auto repository = std::make_shared<DemoAccounts>(demo.count, demo.selected, demo.loading, false);
+    auto repository = accountRepository(demo.count, demo.selected, demo.loading, false);
     FundAccountListUseCases useCases{
         GetFundAccountStatisticsUseCase(repository), SaveCheckedFundAccountsUseCase(repository),
         DeleteFundAccountUseCase(repository), GetCurrencyUseCase(accountsSettings())};
-    useCases.banks = std::make_shared<AccountDemoBanks>();
+    useCases.banks = fakeBanks(demoBanks());
     useCases.images = demoLogoCache();
     TokenFundClaim claim;
     claim.fundId = kFund;
@@ -206,10 +166,9 @@ void tabState(Navigator* navigator, const TabDemo& demo) {
 enum class AccountFormDemo { create, edit, readOnly, readOnlyEmpty, errors };
 
 void formState(Navigator* navigator, AccountFormDemo demo) {
-    auto repository =
-        std::make_shared<DemoAccounts>(0, std::nullopt, false, demo == AccountFormDemo::readOnlyEmpty);
+    auto repository = accountRepository(0, std::nullopt, false, demo == AccountFormDemo::readOnlyEmpty);
     FundAccountFormUseCases useCases{GetFundAccountUseCase(repository), SaveFundAccountUseCase(repository),
-                                     std::make_shared<AccountDemoBanks>(), demoLogoCache()};
+                                     fakeBanks(demoBanks()), demoLogoCache()};
     FundAccountFormArgs args;
     args.fundId = kFund;
     if (demo != AccountFormDemo::create && demo != AccountFormDemo::errors)
@@ -228,7 +187,7 @@ void registerFundAccountGalleryDemo() {
     // Once for the run: every width of the dashboard's accounts state asks for it.
     if (c.isRegistered<GetFundAccountStatisticsUseCase>())
         return;
-    auto repository = std::make_shared<DemoAccounts>(3, QList<int>{0, 1}, false, false);
+    auto repository = accountRepository(3, QList<int>{0, 1}, false, false);
     c.registerSingleton<GetFundAccountStatisticsUseCase>(
         [repository](DiContainer&) { return std::make_shared<GetFundAccountStatisticsUseCase>(repository); });
     c.registerSingleton<SaveCheckedFundAccountsUseCase>(

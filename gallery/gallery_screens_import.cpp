@@ -30,9 +30,12 @@ const QString importFundName = QStringLiteral("صندوق قرض‌الحسنه 
 ImportV1Screen* pushScreen(Navigator* nav, bool accepted) {
     auto service = std::make_shared<ImportV1Service>(nullptr, nullptr, QByteArray(16, '\0'));
     auto* screen = new ImportV1Screen(
-        7, importFundName, service, std::make_shared<NoPicker>(),
-        std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
-            {4, QStringLiteral("حساب قرض‌الحسنه ملت")}, {5, QStringLiteral("صندوق")}}));
+        7, importFundName,
+        {service,
+         AccountDropdownUseCases::over(demoFundAccounts(
+             {{4, QStringLiteral("حساب قرض‌الحسنه ملت")}, {5, QStringLiteral("صندوق")}},
+             7))},
+        std::make_shared<NoPicker>());
     nav->pushRoute(screen);
     if (accepted) {
         QPointer<ImportV1Screen> held(screen);

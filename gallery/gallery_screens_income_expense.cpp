@@ -8,6 +8,7 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_income_expense_repository.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/navigation/navigator.h"
@@ -61,85 +62,50 @@ QList<IncomeExpenseListItem> incomeExpenseRows() {
             demoFee(25, 600'000, 4, 9, demoLoan(7, "سارا", "کریمی", false))};
 }
 
-// The list's demo entries, filtered as the server does; none at all in the empty state.
-class DemoIncomeExpenses : public IncomeExpenseRepository, public LoanContributionRemover {
-public:
-    explicit DemoIncomeExpenses(bool empty) : empty_(empty) {}
+IncomeExpenseDetails demoEntryDetails(qint64 id) {
+    IncomeExpenseDetails d;
+    d.id = id;
+    d.fundAccountID = 2;
+    d.date = JalaliDate(1403, 6, 20, ClockTime{12, 0, 0});
+    if (id == 31) {
+        d.amount = 1'200'000;
+        d.type = incomeExpenseLoanFeeType;
+        d.loan = demoLoan(12, "مینا", "رضایی", false);
+        d.trackingCode = QStringLiteral("552131");
+    } else {
+        d.amount = -450'000;
+        d.title = QStringLiteral("خرید لوازم التحریر");
+        d.description = QStringLiteral("دفتر و خودکار برای جلسه سالانه");
+    }
+    d.audit.createdBy = 9;
+    d.audit.createdAt = JalaliDate(1403, 6, 20, ClockTime{9, 30, 0});
+    d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+    return d;
+}
 
-    QCoro::Task<IncomeExpensePage> fetchIncomeExpensePage(FundId, IncomeExpenseFilter filter,
-                                                          IncomeExpenseCursor) override {
-        IncomeExpensePage page;
-        page.items = selected(filter);
-        co_return page;
-    }
-    QCoro::Task<IncomeExpenseStatistics> fetchIncomeExpenseStatistics(FundId,
-                                                                      IncomeExpenseFilter filter) override {
-        IncomeExpenseStatistics s;
-        for (const IncomeExpenseListItem& row : selected(filter)) {
-            ++s.count;
-            s.amount += row.amount;
-        }
-        co_return s;
-    }
-    QCoro::Task<IncomeExpenseDetails> fetchIncomeExpense(FundId, qint64 id) override {
-        IncomeExpenseDetails d;
-        d.id = id;
-        d.fundAccountID = 2;
-        d.date = JalaliDate(1403, 6, 20, ClockTime{12, 0, 0});
-        if (id == 31) {
-            d.amount = 1'200'000;
-            d.type = incomeExpenseLoanFeeType;
-            d.loan = demoLoan(12, "مینا", "رضایی", false);
-            d.trackingCode = QStringLiteral("552131");
-        } else {
-            d.amount = -450'000;
-            d.title = QStringLiteral("خرید لوازم التحریر");
-            d.description = QStringLiteral("دفتر و خودکار برای جلسه سالانه");
-        }
-        d.audit.createdBy = 9;
-        d.audit.createdAt = JalaliDate(1403, 6, 20, ClockTime{9, 30, 0});
-        d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
-        co_return d;
-    }
-    QCoro::Task<qint64> createIncomeExpense(FundId, IncomeExpense) override { co_return 0; }
-    QCoro::Task<void> updateIncomeExpense(FundId, IncomeExpense) override { co_return; }
-    QCoro::Task<void> deleteIncomeExpense(FundId, qint64) override { co_return; }
-    QCoro::Task<void> deleteLoanContribution(FundId, qint64) override { co_return; }
-    IncomeExpenseSortItem readSortOrder() const override { return IncomeExpenseSortItem::newest; }
-    QCoro::Task<void> saveSortOrder(IncomeExpenseSortItem) override { co_return; }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-
-private:
-    QList<IncomeExpenseListItem> selected(const IncomeExpenseFilter& filter) const {
-        QList<IncomeExpenseListItem> rows;
-        if (empty_)
-            return rows;
-        for (const IncomeExpenseListItem& row : incomeExpenseRows())
-            if (incomeExpenseMatchesFilter(row, filter))
-                rows << row;
-        return rows;
-    }
-    bool empty_;
-};
-
-// The demo fund's two accounts.
-std::shared_ptr<FundAccountRepository> incomeExpenseAccounts() {
-    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
-        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
+// The list's demo entries, filtered as the server does (none at all in the empty state); an expense (30) and
+// a loan fee (31) stored for the forms.
+std::shared_ptr<test::FakeIncomeExpenseRepository> demoEntries(bool empty) {
+    auto entries = std::make_shared<test::FakeIncomeExpenseRepository>();
+    if (!empty)
+        entries->entries = incomeExpenseRows();
+    for (qint64 id : {30, 31})
+        entries->details[id] = demoEntryDetails(id);
+    return entries;
 }
 
 enum class IncomeExpenseListDemo { empty, all, fees, expenses, read, none, feeMenu };
 
 void incomeExpenseList(Navigator* navigator, IncomeExpenseListDemo demo) {
     registerFundScreenDemo();
-    auto entries = std::make_shared<DemoIncomeExpenses>(demo == IncomeExpenseListDemo::empty);
+    auto entries = demoEntries(demo == IncomeExpenseListDemo::empty);
     IncomeExpenseListUseCases useCases{FetchIncomeExpensePageUseCase(entries),
                                        GetIncomeExpenseStatisticsUseCase(entries),
                                        DeleteIncomeExpenseUseCase(entries, entries),
                                        GetIncomeExpenseSortUseCase(entries),
                                        SetIncomeExpenseSortUseCase(entries, demoSettings()),
-                                       GetCurrencyUseCase(demoSettings())};
+                                       GetCurrencyUseCase(demoSettings()),
+                                       AccountChipsUseCases::over(demoCashAndBankAccounts())};
     const AccessLevel level = demo == IncomeExpenseListDemo::read   ? AccessLevel::read
                               : demo == IncomeExpenseListDemo::none ? AccessLevel::none
                                                                     : AccessLevel::readWrite;
@@ -175,17 +141,19 @@ void incomeExpenseSearch(Navigator* navigator) {
     filter.title = QStringLiteral("اجاره");
     filter.date = DateRange{JalaliDate(1403, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
     filter.amount = MoneyRange{std::nullopt, 5'000'000};
-    showGalleryDialog(page, new IncomeExpenseSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund,
-                                                          filter, incomeExpenseAccounts()));
+    showGalleryDialog(page, new IncomeExpenseSearchDialog(
+                                GetCurrencyUseCase(demoSettings()),
+                                AccountChipsUseCases::over(demoCashAndBankAccounts()), demoFund, filter));
 }
 
 enum class IncomeExpenseFormDemo { income, expense, edit, view, feeEdit, feeView };
 
 void incomeExpenseForm(Navigator* navigator, IncomeExpenseFormDemo demo) {
     registerFundScreenDemo();
-    auto entries = std::make_shared<DemoIncomeExpenses>(false);
+    auto entries = demoEntries(false);
     IncomeExpenseFormUseCases useCases{GetIncomeExpenseUseCase(entries), SaveIncomeExpenseUseCase(entries),
-                                       GetCurrencyUseCase(demoSettings()), incomeExpenseAccounts()};
+                                       GetCurrencyUseCase(demoSettings()),
+                                       AccountDropdownUseCases::over(demoCashAndBankAccounts())};
     IncomeExpenseFormArgs args;
     args.fundId = demoFund;
     const bool fee = demo == IncomeExpenseFormDemo::feeEdit || demo == IncomeExpenseFormDemo::feeView;

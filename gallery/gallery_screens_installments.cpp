@@ -11,6 +11,7 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_installment_repository.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/navigation/navigator.h"
@@ -23,28 +24,11 @@ namespace pelvora::gallery {
 
 namespace {
 
-class DemoInstallmentAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
-                                        FundAccountRef(3, QStringLiteral("حساب اقساط ملت"))};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
+// The demo fund's cash account and its installments account.
+std::shared_ptr<FundAccountRepository> installmentAccounts() {
+    return demoFundAccounts({FundAccountRef(1, QStringLiteral("صندوق نقدی")),
+                             FundAccountRef(3, QStringLiteral("حساب اقساط ملت"))});
+}
 
 InstallmentListItem installmentRow(qint64 id, const char* first, const char* last, qint64 amount,
                                    qint64 dueInDays, bool paid = false, bool withdrawn = false) {
@@ -93,43 +77,23 @@ InstallmentDetails demoDetails(qint64 amount, QList<qint64> next) {
     return d;
 }
 
-class DemoInstallments : public InstallmentRepository {
-public:
-    InstallmentDetails details = demoDetails(10'000'000, {10'000'000, 10'000'000});
-
-    QCoro::Task<InstallmentPage> fetchInstallmentPage(FundId, InstallmentFilter, InstallmentCursor) override {
-        InstallmentPage page;
-        page.items = {
-            installmentRow(1, "مینا", "رضایی", 10'000'000, -12),
-            installmentRow(2, "علی", "احمدی", 8'500'000, 0),
-            installmentRow(3, "سارا", "کریمی", 12'000'000, 18),
-            installmentRow(4, "محمدرضا", "حسین‌زاده نیک‌پور", 6'000'000, -40, true),
-            installmentRow(5, "زهرا", "امینی", 9'000'000, -70, false, true),
-            installmentRow(6, "حسن", "موسوی", 7'250'000, 48)};
-        co_return page;
-    }
-    QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(FundId, InstallmentFilter) override {
-        co_return InstallmentStatistics{6, 52'750'000};
-    }
-    QCoro::Task<InstallmentDetails> fetchInstallment(FundId, qint64) override { co_return details; }
-    QCoro::Task<Installment> createInstallment(FundId, Installment installment,
-                                               std::optional<qint64>) override {
-        co_return installment;
-    }
-    QCoro::Task<void> updateInstallment(FundId, Installment, std::optional<QList<ScheduledInstallment>>,
-                                        std::optional<ScheduledInstallment>, std::optional<qint64>) override {
-        co_return;
-    }
-    QCoro::Task<std::optional<ScheduledInstallment>> payInstallment(FundId, qint64, std::optional<JalaliDate>,
-                                                                    bool) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<void> deleteInstallment(FundId, qint64) override { co_return; }
-    InstallmentSortItem readSortOrder() const override { return InstallmentSortItem::unpaidDueDate; }
-    QCoro::Task<void> saveSortOrder(InstallmentSortItem) override { co_return; }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-};
+// Six installments whatever the filter (due today, passed and to come, a paid one, a withdrawn borrower's),
+// and installment 70 with the installments after it.
+std::shared_ptr<test::FakeInstallmentRepository>
+demoInstallments(InstallmentDetails details = demoDetails(10'000'000, {10'000'000, 10'000'000})) {
+    auto repository = std::make_shared<test::FakeInstallmentRepository>();
+    InstallmentPage page;
+    page.items = {installmentRow(1, "مینا", "رضایی", 10'000'000, -12),
+                  installmentRow(2, "علی", "احمدی", 8'500'000, 0),
+                  installmentRow(3, "سارا", "کریمی", 12'000'000, 18),
+                  installmentRow(4, "محمدرضا", "حسین‌زاده نیک‌پور", 6'000'000, -40, true),
+                  installmentRow(5, "زهرا", "امینی", 9'000'000, -70, false, true),
+                  installmentRow(6, "حسن", "موسوی", 7'250'000, 48)};
+    repository->fetchPage.answerWith(page);
+    repository->fetchStatistics.answerWith(InstallmentStatistics{6, 52'750'000});
+    repository->details[details.id] = details;
+    return repository;
+}
 
 std::shared_ptr<SettingsStore> installmentSettings() {
     static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
@@ -144,7 +108,7 @@ TokenFundClaim claimFor(AccessLevel loans) {
 
 InstallmentListScreen* installmentList(Navigator* navigator, AccessLevel loans) {
     registerFundScreenDemo();
-    auto repository = std::make_shared<DemoInstallments>();
+    auto repository = demoInstallments();
     InstallmentListUseCases useCases{FetchInstallmentPageUseCase(repository),
                                      GetInstallmentStatisticsUseCase(repository),
                                      PayInstallmentUseCase(repository),
@@ -152,6 +116,7 @@ InstallmentListScreen* installmentList(Navigator* navigator, AccessLevel loans) 
                                      GetInstallmentSortUseCase(repository),
                                      SetInstallmentSortUseCase(repository, installmentSettings()),
                                      GetCurrencyUseCase(installmentSettings()),
+                                     AccountChipsUseCases::over(installmentAccounts()),
                                      ListExportServices{}};
     SectionPageRequest request;
     request.section = DrawerMenuItem::installments;
@@ -187,23 +152,23 @@ void installmentSearch(Navigator* navigator, AccessLevel loans) {
     filter.loan = loan;
     filter.dueDate = DateRange{JalaliDate(1403, 1, 1), JalaliDate(1403, 12, 29)};
     filter.amount = MoneyRange{1'000'000, std::nullopt};
-    showGalleryDialog(page,
-                      new InstallmentSearchDialog(GetCurrencyUseCase(installmentSettings()), claimFor(loans),
-                                                  filter, std::make_shared<DemoInstallmentAccounts>()));
+    showGalleryDialog(page, new InstallmentSearchDialog(GetCurrencyUseCase(installmentSettings()),
+                                                        AccountChipsUseCases::over(installmentAccounts()),
+                                                        claimFor(loans), filter));
 }
 
 enum class InstallmentFormDemo { newForLoan, edit, view, approving, lowerNext, raiseNext, addNew };
 
 void installmentForm(Navigator* navigator, InstallmentFormDemo demo) {
     registerFundScreenDemo();
-    auto repository = std::make_shared<DemoInstallments>();
-    if (demo == InstallmentFormDemo::lowerNext)
-        repository->details = demoDetails(10'000'000, {3'000'000, 10'000'000});
-    if (demo == InstallmentFormDemo::addNew)
-        repository->details = demoDetails(10'000'000, {});
+    auto repository = demoInstallments(
+        demo == InstallmentFormDemo::lowerNext ? demoDetails(10'000'000, {3'000'000, 10'000'000})
+        : demo == InstallmentFormDemo::addNew  ? demoDetails(10'000'000, {})
+                                               : demoDetails(10'000'000, {10'000'000, 10'000'000}));
     InstallmentFormUseCases useCases{
         GetInstallmentFormDataUseCase(repository, nullptr), SaveInstallmentUseCase(repository),
-        GetCurrencyUseCase(installmentSettings()), std::make_shared<DemoInstallmentAccounts>()};
+        GetCurrencyUseCase(installmentSettings()), AccountDropdownUseCases::over(installmentAccounts()),
+        MemberLoanPickerServices{}};
     InstallmentFormRequest request{FundId(demoFund)};
     if (demo == InstallmentFormDemo::newForLoan) {
         request.presetMember = makeMemberBrief(5, PersonName{QStringLiteral("مینا"), QStringLiteral("رضایی")},

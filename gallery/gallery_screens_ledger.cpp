@@ -12,6 +12,7 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_deposit_repository.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/navigation/navigator.h"
@@ -57,76 +58,43 @@ QList<DepositListItem> demoDepositRows() {
     return rows;
 }
 
-// The list's pages in the state asked for, and one stored deposit (id 70) for the edit and read-only states.
-class DemoDeposits : public DepositRepository {
-public:
-    explicit DemoDeposits(DepositListDemo demo = DepositListDemo::content) : demo_(demo) {}
-
-    QCoro::Task<DepositPage> fetchDepositPage(FundId, DepositFilter filter, DepositCursor) override {
-        DepositPage page;
-        if (demo_ != DepositListDemo::empty)
-            for (const DepositListItem& row : demoDepositRows())
-                if (depositMatchesFilter(row, filter, false))
-                    page.items << row;
-        if (demo_ == DepositListDemo::stale) {
+// The list's rows in the state asked for (every member's, whatever the member filter; stale: the rows come
+// with a failed call, from the cache), and one stored deposit (id 70) for the edit and read-only states.
+std::shared_ptr<test::FakeDepositRepository>
+depositRepository(DepositListDemo demo = DepositListDemo::content) {
+    auto deposits = std::make_shared<test::FakeDepositRepository>();
+    if (demo != DepositListDemo::empty)
+        deposits->deposits = demoDepositRows();
+    deposits->matchMembers = false;
+    if (demo == DepositListDemo::stale)
+        deposits->fetchPage.answer = [fresh = deposits->fetchPage.answer](auto& call) -> DepositPage {
             ApiException stale(0, QStringLiteral("اتصال به سرور برقرار نشد."));
-            stale.cached = page;
+            stale.cached = fresh(call);
             throw stale;
-        }
-        co_return page;
-    }
-    QCoro::Task<DepositStatistics> fetchDepositStatistics(FundId, DepositFilter filter) override {
-        DepositStatistics sum;
-        if (demo_ != DepositListDemo::empty)
-            for (const DepositListItem& row : demoDepositRows())
-                if (depositMatchesFilter(row, filter, false)) {
-                    ++sum.count;
-                    sum.amount += row.amount;
-                }
-        co_return sum;
-    }
-    QCoro::Task<DepositDetails> fetchDeposit(FundId, qint64) override {
-        DepositDetails d;
-        d.id = 70;
-        d.fundAccountID = 2;
-        d.memberID = 5;
-        d.member = memberRefFrom(demoBrief(5, "مینا", "رضایی"));
-        d.amount = 2'500'000;
-        d.paymentDate = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
-        d.forDate = DepositMonths{JalaliDate(1403, 1, 1), JalaliDate(1403, 3, 31)};
-        d.description = QStringLiteral("سپرده سه ماه اول سال\nواریز از حساب مینا رضایی به حساب جاری ملت");
-        d.audit.createdBy = 9;
-        d.audit.createdAt = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
-        d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
-        co_return d;
-    }
-    QCoro::Task<qint64> createDeposit(FundId, Deposit, QList<qint64>, std::optional<qint64>) override {
-        co_return 0;
-    }
-    QCoro::Task<void> updateDeposit(FundId, Deposit) override { co_return; }
-    QCoro::Task<void> deleteDeposit(FundId, qint64) override { co_return; }
-    DepositSortItem readSortOrder() const override { return DepositSortItem::newest; }
-    QCoro::Task<void> saveSortOrder(DepositSortItem) override { co_return; }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-
-private:
-    DepositListDemo demo_;
-};
-
-// The demo fund's two accounts.
-std::shared_ptr<DemoFundAccounts> demoAccounts() {
-    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
-        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
+        };
+    DepositDetails& d = deposits->details[70];
+    d.id = 70;
+    d.fundAccountID = 2;
+    d.memberID = 5;
+    d.member = memberRefFrom(demoBrief(5, "مینا", "رضایی"));
+    d.amount = 2'500'000;
+    d.paymentDate = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
+    d.forDate = DepositMonths{JalaliDate(1403, 1, 1), JalaliDate(1403, 3, 31)};
+    d.description = QStringLiteral("سپرده سه ماه اول سال\nواریز از حساب مینا رضایی به حساب جاری ملت");
+    d.audit.createdBy = 9;
+    d.audit.createdAt = JalaliDate(1403, 2, 5, ClockTime{12, 0, 0});
+    d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+    return deposits;
 }
 
 enum class DepositFormDemo { newForTwo, withdrawal, approving, edit, view };
 
 void depositForm(Navigator* navigator, DepositFormDemo demo) {
     registerFundScreenDemo();
-    auto deposits = std::make_shared<DemoDeposits>();
+    auto deposits = depositRepository();
     DepositFormUseCases useCases{GetDepositUseCase(deposits), SaveDepositUseCase(deposits),
-                                 GetCurrencyUseCase(demoSettings()), demoAccounts()};
+                                 GetCurrencyUseCase(demoSettings()),
+                                 AccountDropdownUseCases::over(demoCashAndBankAccounts())};
     DepositFormArgs args;
     args.fundId = demoFund;
     args.withdrawal = demo == DepositFormDemo::withdrawal;
@@ -161,13 +129,14 @@ void depositForm(Navigator* navigator, DepositFormDemo demo) {
 // The deposits section as the shell shows it, at the access level; `withdrawals` ticks that chip alone.
 void depositList(Navigator* navigator, DepositListDemo demo, AccessLevel level, bool withdrawals = false) {
     registerFundScreenDemo();
-    auto deposits = std::make_shared<DemoDeposits>(demo);
+    auto deposits = depositRepository(demo);
     DepositListUseCases useCases{FetchDepositPageUseCase(deposits),
                                  GetDepositStatisticsUseCase(deposits),
                                  DeleteDepositUseCase(deposits),
                                  GetDepositSortUseCase(deposits),
                                  SetDepositSortUseCase(deposits, demoSettings()),
-                                 GetCurrencyUseCase(demoSettings())};
+                                 GetCurrencyUseCase(demoSettings()),
+                                 AccountChipsUseCases::over(demoCashAndBankAccounts())};
     SectionPageRequest request;
     request.section = DrawerMenuItem::deposits;
     FundPermissions levels;
@@ -195,8 +164,9 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
         filter.member->leader = filter.member->member;
     filter.paymentDate = ListRange<JalaliDate>{JalaliDate(1403, 1, 1), std::nullopt};
     filter.trackingCode = QStringLiteral("842917");
-    showGalleryDialog(
-        page, new DepositSearchDialog(GetCurrencyUseCase(demoSettings()), claim, filter, demoAccounts()));
+    showGalleryDialog(page, new DepositSearchDialog(GetCurrencyUseCase(demoSettings()),
+                                                    AccountChipsUseCases::over(demoCashAndBankAccounts()),
+                                                    claim, filter));
 }
 
 } // namespace

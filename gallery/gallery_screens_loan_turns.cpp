@@ -12,6 +12,7 @@
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "model/loans/loan_words.h"
+#include "support/fakes/fake_loan_turn_repository.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/navigation/navigator.h"
@@ -67,56 +68,40 @@ QList<LoanTurnListItem> demoQueue() {
 
 enum class TurnListDemo { content, empty, error };
 
-class DemoLoanTurns : public LoanTurnRepository {
-public:
-    bool duplicate = false;
-    TurnListDemo list = TurnListDemo::content;
-
-    QCoro::Task<LoanTurnPage> fetchLoanTurnPage(FundId, LoanTurnFilter, LoanTurnCursor) override {
-        if (list == TurnListDemo::error)
-            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
-        LoanTurnPage page;
-        if (list == TurnListDemo::content)
-            page.items = demoQueue();
-        co_return page;
+// The demo queue whatever the filter (none, or a failed load, as asked); turn 5's details; with `duplicate`
+// the first save is refused for a turn already waiting.
+std::shared_ptr<test::FakeLoanTurnRepository> demoLoanTurns(TurnListDemo list = TurnListDemo::content,
+                                                            bool duplicate = false) {
+    auto turns = std::make_shared<test::FakeLoanTurnRepository>();
+    LoanTurnPage page;
+    if (list == TurnListDemo::content)
+        page.items = demoQueue();
+    turns->fetchPage.answerWith(page);
+    turns->fetchStatistics.answerWith(LoanTurnStatistics{static_cast<qint64>(page.items.size())});
+    if (list == TurnListDemo::error) {
+        turns->fetchPage.error = ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+        turns->fetchStatistics.error = ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
     }
-    QCoro::Task<LoanTurnStatistics> fetchLoanTurnStatistics(FundId, LoanTurnFilter) override {
-        if (list == TurnListDemo::error)
-            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
-        co_return LoanTurnStatistics{list == TurnListDemo::content ? static_cast<qint64>(demoQueue().size())
-                                                                   : 0};
-    }
-    QCoro::Task<LoanTurnDetails> fetchLoanTurn(FundId, qint64) override {
-        LoanTurnDetails d;
-        d.id = 5;
-        d.memberID = 25;
-        d.member = demoApplicant(5, "حسین", "جعفری");
-        d.status = loanwords::turnPaid;
-        d.loanID = 41;
-        d.loan = LoanTurnLoanRef{loanwords::emergency, 60'000'000};
-        d.date = JalaliDate(1403, 5, 31);
-        d.dateOrder = LoanTurn::monthOrder;
-        d.amount = 60'000'000;
-        d.description = QStringLiteral("برای خرید جهیزیه");
-        d.audit.createdBy = 3;
-        d.audit.createdAt = JalaliDate(1403, 1, 12, ClockTime{10, 20, 0});
-        d.audit.creator = UserName{QStringLiteral("محمد"), QStringLiteral("احمدی")};
-        co_return d;
-    }
-    QCoro::Task<LoanTurnListItem> createLoanTurn(FundId, LoanTurnListItem turn, bool precondition,
-                                                 std::optional<qint64>) override {
-        if (duplicate && precondition)
-            throw ApiException(412, QStringLiteral("برای این عضو نوبت وام در انتظار دیگری ثبت شده است."));
-        co_return turn;
-    }
-    QCoro::Task<void> updateLoanTurn(FundId, LoanTurnListItem) override { co_return; }
-    QCoro::Task<void> setLoanTurnLoan(FundId, std::optional<qint64>, qint64) override { co_return; }
-    QCoro::Task<void> deleteLoanTurn(FundId, qint64) override { co_return; }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-    bool readTurnHasDay() const override { return true; }
-    QCoro::Task<void> saveTurnHasDay(bool) override { co_return; }
-};
+    LoanTurnDetails d;
+    d.id = 5;
+    d.memberID = 25;
+    d.member = demoApplicant(5, "حسین", "جعفری");
+    d.status = loanwords::turnPaid;
+    d.loanID = 41;
+    d.loan = LoanTurnLoanRef{loanwords::emergency, 60'000'000};
+    d.date = JalaliDate(1403, 5, 31);
+    d.dateOrder = LoanTurn::monthOrder;
+    d.amount = 60'000'000;
+    d.description = QStringLiteral("برای خرید جهیزیه");
+    d.audit.createdBy = 3;
+    d.audit.createdAt = JalaliDate(1403, 1, 12, ClockTime{10, 20, 0});
+    d.audit.creator = UserName{QStringLiteral("محمد"), QStringLiteral("احمدی")};
+    turns->details[d.id] = d;
+    if (duplicate)
+        turns->create.failNext = {
+            ApiException(412, QStringLiteral("برای این عضو نوبت وام در انتظار دیگری ثبت شده است."))};
+    return turns;
+}
 
 std::shared_ptr<SettingsStore> turnSettings() {
     static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
@@ -142,8 +127,7 @@ TokenFundClaim demoClaim(AccessLevel turns) {
 
 LoanTurnListScreen* turnList(Navigator* navigator, TurnListDemo demo = TurnListDemo::content) {
     registerFundScreenDemo();
-    auto turns = std::make_shared<DemoLoanTurns>();
-    turns->list = demo;
+    auto turns = demoLoanTurns(demo);
     LoanTurnListUseCases useCases{FetchLoanTurnPageUseCase(turns),
                                   GetLoanTurnStatisticsUseCase(turns),
                                   UpdateLoanTurnStatusUseCase(turns),
@@ -191,8 +175,7 @@ enum class TurnFormDemo { day, month, paid, duplicate, readOnly };
 
 void turnForm(Navigator* navigator, TurnFormDemo demo) {
     registerFundScreenDemo();
-    auto turns = std::make_shared<DemoLoanTurns>();
-    turns->duplicate = demo == TurnFormDemo::duplicate;
+    auto turns = demoLoanTurns(TurnListDemo::content, demo == TurnFormDemo::duplicate);
     LoanTurnFormUseCases useCases{GetLoanTurnUseCase(turns), SaveLoanTurnUseCase(turns),
                                   GetCurrencyUseCase(turnSettings()),
                                   [demo] { return demo != TurnFormDemo::month; }, demoLoanPicker()};

@@ -15,6 +15,8 @@
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "model/loans/loan_words.h"
+#include "support/fakes/fake_installment_repository.h"
+#include "support/fakes/fake_loan_repository.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/lists/expandable_list_row.h"
@@ -24,8 +26,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <stdexcept>
-
 namespace pelvora::gallery {
 
 namespace {
@@ -34,29 +34,6 @@ std::shared_ptr<SettingsStore> loanSettings() {
     static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
     return settings;
 }
-
-class LoanDemoAccounts : public FundAccountRepository {
-public:
-    QCoro::Task<QList<FundAccountRef>> fetchFundAccountRefs(FundId) override {
-        co_return QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی")),
-                                        FundAccountRef(2, QStringLiteral("حساب جاری ملت"))};
-    }
-    QCoro::Task<QList<FundAccount>> fetchFundAccountStatistics(FundId) override {
-        co_return QList<FundAccount>{};
-    }
-    QCoro::Task<FundAccountDetails> fetchFundAccount(FundId, qint64) override {
-        co_return FundAccountDetails{};
-    }
-    QCoro::Task<qint64> createFundAccount(FundAccount) override { co_return 0; }
-    QCoro::Task<void> updateFundAccount(FundAccount) override { co_return; }
-    QCoro::Task<void> deleteFundAccount(FundId, qint64) override { co_return; }
-    QCoro::Task<void> saveCheckedFundAccounts(FundId, QList<qint64>) override { co_return; }
-    std::optional<qint64> lastChosenAccountId(FundAccountCategory, FundId) const override {
-        return std::nullopt;
-    }
-    QCoro::Task<void> saveLastChosenAccountId(FundAccountCategory, FundId, qint64) override { co_return; }
-    void clearFundAccountLists() override {}
-};
 
 LoanListItem demoLoan(qint64 id, const char* first, const char* last, qint64 amount, int count, int paid,
                       int month) {
@@ -149,87 +126,28 @@ LoanDetails demoDetails(qint64 id) {
 
 enum class LoanListDemo { content, empty, settledFirst };
 
-class DemoLoanRepository : public LoanRepository {
-public:
-    explicit DemoLoanRepository(LoanListDemo demo) : demo_(demo) {}
-
-    QCoro::Task<LoanPage> fetchLoanPage(FundId, LoanFilter, LoanCursor) override {
-        LoanPage page;
-        if (demo_ != LoanListDemo::empty)
-            page.items = demoLoans(demo_ == LoanListDemo::settledFirst);
-        co_return page;
+// The demo loans whatever the filter (none in the empty state; the last settled first when asked), and the
+// details of loans 60 and 62 for the forms.
+std::shared_ptr<test::FakeLoanRepository> demoLoanRepository(LoanListDemo demo) {
+    auto loans = std::make_shared<test::FakeLoanRepository>();
+    LoanPage page;
+    LoanStatistics total;
+    if (demo != LoanListDemo::empty) {
+        page.items = demoLoans(demo == LoanListDemo::settledFirst);
+        for (const LoanListItem& r : demoLoans(false)) {
+            ++total.count;
+            total.amount += r.amount;
+            total.balance += r.balance;
+        }
     }
-    QCoro::Task<LoanStatistics> fetchLoanStatistics(FundId, LoanFilter) override {
-        LoanStatistics s;
-        if (demo_ != LoanListDemo::empty)
-            for (const LoanListItem& r : demoLoans(false)) {
-                ++s.count;
-                s.amount += r.amount;
-                s.balance += r.balance;
-            }
-        co_return s;
-    }
-    QCoro::Task<LoanDetails> fetchLoan(FundId, qint64 id) override { co_return demoDetails(id); }
-    QCoro::Task<LoanSummary> fetchLoanSummary(FundId, qint64) override { fail(); }
-    QCoro::Task<MemberLoanPage> fetchMemberLoanPage(FundId, qint64, MemberLoanFilter,
-                                                    MemberLoanCursor) override {
-        co_return MemberLoanPage{};
-    }
-    QCoro::Task<LoanListItem> createLoan(FundId, LoanListItem loan, std::optional<IncomeExpense>,
-                                         std::optional<QList<LoanInstallment>>, std::optional<qint64>,
-                                         std::optional<qint64>) override {
-        co_return loan;
-    }
-    QCoro::Task<LoanListItem> updateLoan(FundId, LoanListItem loan, std::optional<IncomeExpense>,
-                                         std::optional<QList<LoanInstallment>>) override {
-        co_return loan;
-    }
-    QCoro::Task<bool> settleLoan(FundId, qint64, JalaliDate) override { co_return false; }
-    QCoro::Task<void> deleteLoan(FundId, qint64) override { co_return; }
-    QCoro::Task<void> deleteLoanContribution(FundId, qint64) override { co_return; }
-    LoanSortItem readSortOrder() const override { return sort_; }
-    QCoro::Task<void> saveSortOrder(LoanSortItem order) override {
-        sort_ = order;
-        co_return;
-    }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-    void setSort(LoanSortItem sort) { sort_ = sort; }
-
-private:
-    [[noreturn]] static void fail() { throw std::logic_error("not shown in the gallery"); }
-    LoanListDemo demo_;
-    LoanSortItem sort_ = LoanSortItem::lastLending;
-};
-
-class DemoPayments : public InstallmentRepository {
-public:
-    QCoro::Task<InstallmentPage> fetchInstallmentPage(FundId, InstallmentFilter, InstallmentCursor) override {
-        co_return InstallmentPage{};
-    }
-    QCoro::Task<InstallmentStatistics> fetchInstallmentStatistics(FundId, InstallmentFilter) override {
-        co_return InstallmentStatistics{};
-    }
-    QCoro::Task<InstallmentDetails> fetchInstallment(FundId, qint64) override {
-        co_return InstallmentDetails{};
-    }
-    QCoro::Task<Installment> createInstallment(FundId, Installment i, std::optional<qint64>) override {
-        co_return i;
-    }
-    QCoro::Task<void> updateInstallment(FundId, Installment, std::optional<QList<ScheduledInstallment>>,
-                                        std::optional<ScheduledInstallment>, std::optional<qint64>) override {
-        co_return;
-    }
-    QCoro::Task<std::optional<ScheduledInstallment>> payInstallment(FundId, qint64, std::optional<JalaliDate>,
-                                                                    bool) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<void> deleteInstallment(FundId, qint64) override { co_return; }
-    InstallmentSortItem readSortOrder() const override { return InstallmentSortItem::unpaidDueDate; }
-    QCoro::Task<void> saveSortOrder(InstallmentSortItem) override { co_return; }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-};
+    loans->fetchPage.answerWith(page);
+    loans->fetchStatistics.answerWith(total);
+    for (qint64 id : {60, 62})
+        loans->details[id] = demoDetails(id);
+    if (demo == LoanListDemo::settledFirst)
+        loans->storedSort = LoanSortItem::lastSettlement;
+    return loans;
+}
 
 SectionPageRequest loanRequest(AccessLevel loans) {
     SectionPageRequest request;
@@ -244,10 +162,8 @@ SectionPageRequest loanRequest(AccessLevel loans) {
 
 LoanListScreen* loanList(Navigator* navigator, LoanListDemo demo, AccessLevel level) {
     registerFundScreenDemo();
-    auto loans = std::make_shared<DemoLoanRepository>(demo);
-    if (demo == LoanListDemo::settledFirst)
-        loans->setSort(LoanSortItem::lastSettlement);
-    auto payments = std::make_shared<DemoPayments>();
+    auto loans = demoLoanRepository(demo);
+    auto payments = std::make_shared<test::FakeInstallmentRepository>();
     LoanListUseCases useCases{FetchLoanPageUseCase(loans),
                               GetLoanStatisticsUseCase(loans),
                               DeleteLoanUseCase(loans),
@@ -256,6 +172,7 @@ LoanListScreen* loanList(Navigator* navigator, LoanListDemo demo, AccessLevel le
                               GetLoanSortUseCase(loans),
                               SetLoanSortUseCase(loans, loanSettings()),
                               GetCurrencyUseCase(loanSettings()),
+                              AccountChipsUseCases::over(demoCashAndBankAccounts()),
                               {}};
     auto* screen = new LoanListScreen(useCases, loanRequest(level));
     navigator->pushRoute(screen);
@@ -283,17 +200,19 @@ void loanSearch(Navigator* navigator, AccessLevel level) {
     filter.member = LoanMemberFilter{demoBrief(5, "مینا", "رضایی"), std::nullopt};
     filter.lendingDate = DateRange{JalaliDate(1402, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
     filter.amount = MoneyRange{10'000'000, 200'000'000};
-    showGalleryDialog(page, new LoanSearchDialog(GetCurrencyUseCase(loanSettings()), claim, filter,
-                                                 std::make_shared<LoanDemoAccounts>()));
+    showGalleryDialog(page, new LoanSearchDialog(GetCurrencyUseCase(loanSettings()),
+                                                 AccountChipsUseCases::over(demoCashAndBankAccounts()), claim,
+                                                 filter));
 }
 
 enum class LoanFormDemo { newPlan, oneInstallment, editAsking, variableView };
 
 void loanForm(Navigator* navigator, LoanFormDemo demo) {
     registerFundScreenDemo();
-    auto loans = std::make_shared<DemoLoanRepository>(LoanListDemo::content);
+    auto loans = demoLoanRepository(LoanListDemo::content);
     LoanFormUseCases useCases{GetLoanUseCase(loans), SaveLoanUseCase(loans),
-                              GetCurrencyUseCase(loanSettings()), std::make_shared<LoanDemoAccounts>()};
+                              GetCurrencyUseCase(loanSettings()),
+                              AccountDropdownUseCases::over(demoCashAndBankAccounts())};
     LoanFormRequest args;
     args.fundId = FundId(demoFund);
     if (demo == LoanFormDemo::editAsking)

@@ -4,14 +4,12 @@
 #include "features/members/form/member_access_dialog.h"
 #include "features/members/form/member_form_screen.h"
 #include "features/members/search/member_search_dialogs.h"
-#include "gallery_demo_repositories.h"
 #include "gallery_states.h"
 #include "model/requests/request_words.h"
+#include "support/fakes/fake_member_repository.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-
-#include <stdexcept>
 
 namespace pelvora::gallery {
 
@@ -68,16 +66,15 @@ MemberDetails formDemoMember(qint64 id, bool pending, bool withdrawn) {
     return d;
 }
 
-class FormDemoMembers : public DemoMemberRepository {
-public:
-    QCoro::Task<MemberDetails> fetchMember(FundId, qint64 memberId) override {
-        co_return formDemoMember(memberId, memberId == 12, memberId == 13);
-    }
-    qint64 readNextMembershipNumber(FundId) const override { return 41; }
-};
-
 MemberFormUseCases formDemoUseCases() {
-    static const auto members = std::make_shared<FormDemoMembers>();
+    // Member 11 linked to a user, 12 with an invitation waiting, 13 withdrawn; the next number is 41.
+    static const auto members = [] {
+        auto r = std::make_shared<test::FakeMemberRepository>();
+        for (qint64 id : {11, 12, 13})
+            r->details[id] = formDemoMember(id, id == 12, id == 13);
+        r->nextMembershipNumber = 41;
+        return r;
+    }();
     return {GetMemberDetailsUseCase(members),   GetNextMembershipNumberUseCase(members),
             SaveMemberUseCase(members),         UpdateMemberProfileUseCase(members),
             UploadMemberAvatarUseCase(members), DeleteMemberAvatarUseCase(members),

@@ -9,15 +9,11 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_member_repository.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QTimer>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
-#include <stdexcept>
 
 namespace pelvora::gallery {
 
@@ -76,49 +72,35 @@ QList<MemberListItem> demoMembers(bool withdrawn) {
     return rows;
 }
 
-// The lists' calls over the demo rows, in the state asked for.
-class DemoMemberList : public DemoMemberRepository {
-public:
-    explicit DemoMemberList(MemberDemo demo) : demo_(demo) {}
-
-    QCoro::Task<MemberListPage> fetchMemberPage(FundId, MemberFilter filter, MemberCursor, bool) override {
-        if (demo_ == MemberDemo::loading) {
-            QTimer never;
-            never.setSingleShot(true);
-            never.start(std::chrono::hours(1));
-            co_await never;
-        }
+// The lists' calls over the demo rows (the active or the withdrawn ones, whatever the rest of the filter), in
+// the state asked for.
+std::shared_ptr<test::FakeMemberRepository> demoMemberList(MemberDemo demo) {
+    auto members = std::make_shared<test::FakeMemberRepository>();
+    members->fetchPage.answer = [demo](test::FakeMemberRepository::PageCall& call) {
         MemberListPage page;
-        if (demo_ != MemberDemo::empty)
-            page.items = demoMembers(filter.withdrawn);
-        if (demo_ == MemberDemo::error)
-            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
-        if (demo_ == MemberDemo::stale) {
+        if (demo != MemberDemo::empty)
+            page.items = demoMembers(call.filter.withdrawn);
+        if (demo == MemberDemo::stale) {
             ApiException stale(0, QStringLiteral("اتصال به سرور برقرار نشد."));
             stale.cached = page;
             throw stale;
         }
-        co_return page;
+        return page;
+    };
+    members->fetchStatistics.answerWith(demo == MemberDemo::empty
+                                            ? MemberListStatistics{0, 0, 0}
+                                            : MemberListStatistics{12, 187500000, 36000000});
+    if (demo == MemberDemo::loading) {
+        const auto never = std::make_shared<test::Pending<bool>>();
+        members->fetchPage.hold = never;
+        members->fetchStatistics.hold = never;
     }
-    QCoro::Task<MemberListStatistics> fetchMemberListStatistics(FundId, MemberFilter) override {
-        if (demo_ == MemberDemo::loading) {
-            QTimer never;
-            never.setSingleShot(true);
-            never.start(std::chrono::hours(1));
-            co_await never;
-        }
-        if (demo_ == MemberDemo::error)
-            throw ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
-        if (demo_ == MemberDemo::empty)
-            co_return MemberListStatistics{0, 0, 0};
-        co_return MemberListStatistics{12, 187500000, 36000000};
+    if (demo == MemberDemo::error) {
+        members->fetchPage.error = ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
+        members->fetchStatistics.error = ApiException(0, QStringLiteral("اتصال به سرور برقرار نشد."));
     }
-    QCoro::Task<void> setMemberWithdrawal(FundId, qint64, std::optional<JalaliDate>) override { co_return; }
-    QCoro::Task<void> deleteMember(FundId, qint64) override { co_return; }
-
-private:
-    MemberDemo demo_;
-};
+    return members;
+}
 
 SectionPageRequest demoRequest(AccessLevel members, DrawerMenuItem section) {
     SectionPageRequest request;
@@ -134,7 +116,7 @@ SectionPageRequest demoRequest(AccessLevel members, DrawerMenuItem section) {
     return request;
 }
 
-MemberListServices demoServices(const std::shared_ptr<DemoMemberList>& repository) {
+MemberListServices demoServices(const std::shared_ptr<test::FakeMemberRepository>& repository) {
     return {FetchMemberPageUseCase(repository), GetMemberListStatisticsUseCase(repository),
             SetMemberWithdrawalUseCase(repository), DeleteMemberUseCase(repository),
             GetCurrencyUseCase(demoSettings())};
@@ -142,7 +124,7 @@ MemberListServices demoServices(const std::shared_ptr<DemoMemberList>& repositor
 
 MemberListScreen* memberList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
     registerFundScreenDemo();
-    auto repository = std::make_shared<DemoMemberList>(demo);
+    auto repository = demoMemberList(demo);
     MemberListUseCases useCases{demoServices(repository), GetMemberSortUseCase(repository->memberSortStore()),
                                 SetMemberSortUseCase(repository->memberSortStore(), demoSettings()),
                                 *DiContainer::instance().get<GetDeferredDepositPreferenceUseCase>()};
@@ -152,7 +134,7 @@ MemberListScreen* memberList(Navigator* navigator, MemberDemo demo, AccessLevel 
 }
 
 WithdrawnMemberListScreen* withdrawnList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
-    auto repository = std::make_shared<DemoMemberList>(demo);
+    auto repository = demoMemberList(demo);
     WithdrawnMemberListUseCases useCases{
         demoServices(repository), GetWithdrawnMemberSortUseCase(repository->withdrawnMemberSortStore()),
         SetWithdrawnMemberSortUseCase(repository->withdrawnMemberSortStore(), demoSettings())};

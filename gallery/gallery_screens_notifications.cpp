@@ -16,6 +16,8 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_notification_repository.h"
+#include "support/fakes/fake_recipient_repository.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
@@ -62,39 +64,16 @@ QList<std::shared_ptr<NotificationListItem>> notificationRows() {
 
 // clang-format on
 
-class DemoNotifications : public NotificationRepository {
-public:
-    QCoro::Task<NotificationPage> fetchNotificationPage(FundId, NotificationFilter,
-                                                        NotificationCursor) override {
-        NotificationPage page;
-        page.items = notificationRows();
-        co_return page;
-    }
-    QCoro::Task<NotificationStatistics> fetchNotificationStatistics(FundId) override {
-        co_return NotificationStatistics{1};
-    }
-    QCoro::Task<NotificationDetails> fetchNotification(FundId, qint64 id) override {
-        NotificationDetails d;
-        static_cast<FundNotificationData&>(d) = *notificationRows().at(id == 14 ? 0 : 1);
-        d.createdBy = 9;
-        d.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
-        d.updatedBy = 9;
-        d.updatedAt = at(5, 21, 9);
-        d.updater = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
-        co_return d;
-    }
-    QCoro::Task<NotificationContent> fetchNotificationContent(FundId, qint64) override {
-        co_return NotificationContent{notificationRows().at(0)->content, NotificationReadState{at(5, 21, 9)},
-                                      false};
-    }
-    QCoro::Task<void> createNotification(FundId, std::shared_ptr<FundNotification>, QList<qint64>) override {
-        co_return;
-    }
-    QCoro::Task<void> updateNotification(FundId, FundNotificationData) override { co_return; }
-    QCoro::Task<void> deleteNotification(FundId, qint64) override { co_return; }
-    NotificationSortItem readSortOrder() const override { return NotificationSortItem::newest; }
-    QCoro::Task<void> saveSortOrder(NotificationSortItem) override { co_return; }
-};
+NotificationDetails demoNotificationDetails(qint64 id) {
+    NotificationDetails d;
+    static_cast<FundNotificationData&>(d) = *notificationRows().at(id == 14 ? 0 : 1);
+    d.createdBy = 9;
+    d.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+    d.updatedBy = 9;
+    d.updatedAt = at(5, 21, 9);
+    d.updater = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+    return d;
+}
 
 RecipientRow demoRecipient(qint64 id, const char* first, const char* last, const char* mobile, bool read,
                            bool removed) {
@@ -122,63 +101,62 @@ std::shared_ptr<InboxItem> demoInboxItem(qint64 id, const char* title, const cha
     return item;
 }
 
-class DemoRecipients : public RecipientRepository {
-public:
-    // clang-format off
-    QCoro::Task<InboxPage> fetchInboxPage(InboxCursor) override {
-        InboxPage page;
-        page.items = {demoInboxItem(31, "جلسه سالانه صندوق",
-                                    "جلسه سالانه صندوق جمعه ساعت ۱۰ برگزار می‌شود.\nحضور همه اعضا لازم "
-                                    "است.",
-                                    false, 20),
-                      demoInboxItem(27, "قرعه‌کشی وام",
-                                    "قرعه‌کشی وام این ماه انجام شد.", true, 14),
-                      demoInboxItem(22, "به‌روزرسانی برنامه",
-                                    "نسخه تازه پلورا با گزارش اعضا منتشر شد.", true, 3)};
-        co_return page;
-    }
-    QCoro::Task<RecipientNotification> fetchInboxNotification(qint64, bool) override {
-        RecipientNotification r;
-        r.readAt = at(5, 21, 9);
-        r.notification =
+// The fund's notifications, one of them unread and important; every one has the first one's content.
+std::shared_ptr<test::FakeNotificationRepository> notifications() {
+    static const auto repository = [] {
+        auto r = std::make_shared<test::FakeNotificationRepository>();
+        r->rows = notificationRows();
+        r->statistics = NotificationStatistics{1};
+        for (const auto& row : r->rows) {
+            r->details[row->id] = demoNotificationDetails(row->id);
+            r->contents[row->id] = NotificationContent{notificationRows().at(0)->content,
+                                                       NotificationReadState{at(5, 21, 9)}, false};
+        }
+        return r;
+    }();
+    return repository;
+}
+
+// The inbox (one unread card), the recipients of every notification and a removed delivery's details.
+std::shared_ptr<test::FakeRecipientRepository> recipients() {
+    static const auto repository = [] {
+        auto r = std::make_shared<test::FakeRecipientRepository>();
+        // clang-format off
+        r->inbox = {demoInboxItem(31, "جلسه سالانه صندوق",
+                                  "جلسه سالانه صندوق جمعه ساعت ۱۰ برگزار می‌شود.\nحضور همه اعضا لازم "
+                                  "است.",
+                                  false, 20),
+                    demoInboxItem(27, "قرعه‌کشی وام",
+                                  "قرعه‌کشی وام این ماه انجام شد.", true, 14),
+                    demoInboxItem(22, "به‌روزرسانی برنامه",
+                                  "نسخه تازه پلورا با گزارش اعضا منتشر شد.", true, 3)};
+        RecipientNotification delivery;
+        delivery.readAt = at(5, 21, 9);
+        delivery.notification =
             demoInboxItem(
                 31, "", "جلسه سالانه صندوق جمعه ساعت ۱۰ برگزار می‌شود.",
                 true, 20)
                 ->notification;
-        co_return r;
-    }
-    // clang-format on
-    QCoro::Task<void> deleteInboxNotification(qint64) override { co_return; }
-    QCoro::Task<void> deleteFundInboxNotification(FundId, qint64) override { co_return; }
-    qint64 readUnreadSystemNotificationCount() const override { return 1; }
-    QCoro::Task<void> refreshUnreadSystemNotificationCount() override { co_return; }
-    QCoro::Task<void> incrementUnreadSystemNotificationCount() override { co_return; }
-    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(FundId, qint64) override {
-        co_return QList<RecipientRow>{demoRecipient(5, "علی", "احمدی", "09121234567", true, false),
+        // clang-format on
+        for (const auto& item : r->inbox)
+            r->deliveries[item->notificationID] = delivery;
+        r->storedCount = 1;
+        for (const auto& row : notificationRows())
+            r->recipients[row->id] = {demoRecipient(5, "علی", "احمدی", "09121234567", true, false),
                                       demoRecipient(6, "مینا", "رضایی", "09129876543", false, true),
                                       demoRecipient(7, "سارا", "کریمی", "09351112233", false, false)};
-    }
-    QCoro::Task<RecipientNotification> fetchNotificationRecipient(FundId, qint64, qint64 id) override {
-        RecipientNotification r;
-        r.recipientID = id;
-        r.createdAt = at(5, 20, 10);
-        r.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
-        r.readAt = at(5, 20, 21);
-        r.deletedAt = at(5, 22, 8);
-        r.deletedBy = id;
-        co_return r;
-    }
-    QCoro::Task<void> addNotificationRecipients(FundId, qint64, QList<qint64>) override { co_return; }
-    QCoro::Task<void> deleteNotificationRecipient(FundId, qint64, qint64) override { co_return; }
-};
-
-std::shared_ptr<DemoNotifications> notifications() {
-    static const auto repository = std::make_shared<DemoNotifications>();
-    return repository;
-}
-
-std::shared_ptr<DemoRecipients> recipients() {
-    static const auto repository = std::make_shared<DemoRecipients>();
+        r->fetchRecipient.answer = [](test::FakeRecipientRepository::Ids& ids) {
+            RecipientNotification removed;
+            removed.recipientID = ids.second;
+            removed.createdAt = at(5, 20, 10);
+            removed.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+            removed.readAt = at(5, 20, 21);
+            removed.deletedAt = at(5, 22, 8);
+            removed.deletedBy = ids.second;
+            return removed;
+        };
+        return r;
+    }();
     return repository;
 }
 
@@ -206,9 +184,10 @@ FundNotificationListScreen* list(Navigator* navigator, AccessLevel level) {
     register_();
     auto repository = notifications();
     FundNotificationListUseCases useCases{
-        FetchNotificationPageUseCase(repository), GetNotificationStatisticsUseCase(repository),
-        DeleteNotificationUseCase(repository),    DeleteReceivedNotificationUseCase(recipients()),
-        GetNotificationSortUseCase(repository),   SetNotificationSortUseCase(repository, settings())};
+        FetchNotificationPageUseCase(repository),  GetNotificationStatisticsUseCase(repository),
+        DeleteNotificationUseCase(repository),     DeleteReceivedNotificationUseCase(recipients()),
+        GetNotificationSortUseCase(repository),    SetNotificationSortUseCase(repository, settings()),
+        GetNotificationContentUseCase(repository), NotificationRecipientsUseCases::over(recipients())};
     SectionPageRequest request;
     request.section = DrawerMenuItem::notifications;
     request.claim = claimWith(level);
@@ -228,7 +207,7 @@ void form(Navigator* navigator, NotificationFormDemo demo) {
                                     demo == NotificationFormDemo::view};
     if (demo != NotificationFormDemo::create)
         request.row = notificationRows().at(0);
-    auto* screen = new NotificationFormScreen({notifications()}, request);
+    auto* screen = new NotificationFormScreen(NotificationFormDeps::over(notifications()), request);
     if (demo == NotificationFormDemo::create) {
         screen->recipientField()->applyPicked(
             {makeMemberBrief(5, PersonName{QStringLiteral("علی"), QStringLiteral("احمدی")}),
@@ -251,7 +230,8 @@ void onListPage(Navigator* navigator, const std::function<QWidget*()>& dialog) {
 void inbox(Navigator* navigator) {
     register_();
     InboxUseCases useCases{FetchInboxPageUseCase(recipients()),
-                           DeleteReceivedNotificationUseCase(recipients()), recipients(), nullptr};
+                           DeleteReceivedNotificationUseCase(recipients()),
+                           GetInboxNotificationUseCase(recipients()), nullptr};
     navigator->pushRoute(new InboxScreen(useCases, {}));
 }
 
@@ -289,23 +269,25 @@ QList<GalleryState> notificationGalleryStates() {
         {"fund-notification-content-view-recipient", QStringLiteral("متن اطلاعیه، گیرنده"),
          [](Navigator* n) {
              onListPage(n, [] {
-                 return new FundNotificationContentView(notifications(), claimWith(L::none),
-                                                        demoMyFund(false), notificationRows().at(0));
+                 return new FundNotificationContentView(GetNotificationContentUseCase(notifications()),
+                                                        claimWith(L::none), demoMyFund(false),
+                                                        notificationRows().at(0));
              });
          }},
         {"recipients-removed-delivery", QStringLiteral("دریافت‌کنندگان، حذف‌شده"),
          [](Navigator* n) {
              onListPage(n, [] {
-                 return new RecipientsDialog(recipients(), demoUser, claimWith(L::readWrite),
-                                             demoMyFund(true), notificationRows().at(0));
+                 return new RecipientsDialog(NotificationRecipientsUseCases::over(recipients()), demoUser,
+                                             claimWith(L::readWrite), demoMyFund(true),
+                                             notificationRows().at(0));
              });
          }},
         {"recipient-details-deleted", QStringLiteral("جزییات دریافت"),
          [](Navigator* n) {
              onListPage(n, [] {
                  return new RecipientDetailsView(
-                     recipients(), demoUser, FundId(demoFund), notificationRows().at(0),
-                     demoRecipient(6, "مینا", "رضایی", "09129876543", true, true));
+                     GetNotificationRecipientUseCase(recipients()), demoUser, FundId(demoFund),
+                     notificationRows().at(0), demoRecipient(6, "مینا", "رضایی", "09129876543", true, true));
              });
          }},
         {"inbox-unread-and-read", QStringLiteral("اطلاعیه‌های سامانه"),
@@ -313,7 +295,7 @@ QList<GalleryState> notificationGalleryStates() {
         {"inbox-item-view-unread", QStringLiteral("متن اطلاعیه سامانه"),
          [](Navigator* n) {
              onListPage(n, [] {
-                 return new InboxItemView(recipients(),
+                 return new InboxItemView(GetInboxNotificationUseCase(recipients()),
                                           demoInboxItem(31, "جلسه سالانه صندوق", "", false, 20));
              });
          }},

@@ -13,6 +13,7 @@
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
 #include "model/requests/request_words.h"
+#include "support/fakes/fake_request_repository.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/navigation/navigator.h"
@@ -105,56 +106,19 @@ QList<FundRequestItem> requestRows() {
     return rows;
 }
 
-class DemoRequests : public RequestRepository {
-public:
-    QCoro::Task<RequestPage> fetchRequestPage(FundId, RequestFilter filter, RequestCursor) override {
-        RequestPage page;
-        for (const FundRequestItem& row : requestRows())
-            if (requestMatchesFilter(row, filter))
-                page.items << row;
-        co_return page;
-    }
-    QCoro::Task<RequestStatistics> fetchRequestStatistics(FundId, RequestFilter) override {
-        co_return RequestStatistics{7, 2};
-    }
-    QCoro::Task<qint64> createRequest(FundId, QList<qint64>, QString, std::optional<DepositRequestContent>,
-                                      std::optional<LoanRequestContent>,
-                                      std::shared_ptr<InstallmentRequestContent>) override {
-        co_return 0;
-    }
-    QCoro::Task<void> updateRequestContent(FundId, qint64, std::optional<DepositRequestContent>,
-                                           std::optional<LoanRequestContent>,
-                                           std::optional<InstallmentRequestContent>) override {
-        co_return;
-    }
-    QCoro::Task<void> respondToRequest(FundId, qint64, std::optional<QString>, QString, QString) override {
-        co_return;
-    }
-    QCoro::Task<void> rejectRequest(FundId, qint64, std::optional<QString>, QString) override { co_return; }
-    QCoro::Task<void> deleteRequest(FundId, qint64) override { co_return; }
-    QCoro::Task<FundRequest> requestToJoinFund(QString) override { co_return FundRequest{}; }
-    QCoro::Task<RequestPage> fetchMyJoinRequestPage(RequestCursor) override { co_return RequestPage{}; }
-    QCoro::Task<FundRequest> createJoinInvitation(FundId, qint64, qint64) override {
-        co_return FundRequest{};
-    }
-    QCoro::Task<FundRequest> respondToJoinRequest(FundId, qint64, QString, std::optional<Member>,
-                                                  std::optional<MemberProfile>) override {
-        co_return FundRequest{};
-    }
-    QCoro::Task<std::optional<Member>> respondToInvitation(FundId, QString) override {
-        co_return std::nullopt;
-    }
-    RequestSortItem readSortOrder() const override { return RequestSortItem::newest; }
-    QCoro::Task<void> saveSortOrder(RequestSortItem) override { co_return; }
-};
-
 std::shared_ptr<SettingsStore> requestSettings() {
     static const auto settings = std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>());
     return settings;
 }
 
-std::shared_ptr<DemoRequests> demoRequests() {
-    static const auto requests = std::make_shared<DemoRequests>();
+// Every type and status, filtered as the server does; seven requests, two of them pending.
+std::shared_ptr<test::FakeRequestRepository> demoRequests() {
+    static const auto requests = [] {
+        auto r = std::make_shared<test::FakeRequestRepository>();
+        r->requests = requestRows();
+        r->statistics = RequestStatistics{7, 2};
+        return r;
+    }();
     return requests;
 }
 
@@ -184,7 +148,8 @@ void requestList(Navigator* navigator, bool manager, bool menu, int openRow = -1
         GetRequestSortUseCase(requests),       SetRequestSortUseCase(requests, requestSettings()),
         GetCurrencyUseCase(requestSettings()), DeleteRequestUseCase(requests),
         ApproveJoinRequestUseCase(requests),   RejectJoinRequestUseCase(requests),
-        CreateJoinInvitationUseCase(requests), requests};
+        CreateJoinInvitationUseCase(requests), RejectRequestUseCase(requests),
+        RespondToRequestUseCase(requests)};
     SectionPageRequest request;
     request.section = DrawerMenuItem::requests;
     request.claim = demoClaim(manager);
@@ -210,7 +175,10 @@ void requestList(Navigator* navigator, bool manager, bool menu, int openRow = -1
 }
 
 RequestFormUseCases formUseCases() {
-    return {demoRequests(), nullptr, GetCurrencyUseCase(requestSettings())};
+    const auto requests = demoRequests();
+    return {CreateRequestUseCase(requests), UpdateRequestContentUseCase(requests),
+            GetLoanSummaryUseCase(nullptr), MemberLoanPickerServices{},
+            GetCurrencyUseCase(requestSettings())};
 }
 
 enum class RequestFormDemo { deposit, withdrawalEdit, installment, loan };
@@ -267,13 +235,15 @@ void requestDialog(Navigator* navigator, DialogDemo demo) {
         break;
     }
     case DialogDemo::reject: {
-        auto* dialog = new RejectRequestDialog(demoRequests(), demoUser, FundId(demoFund), rows[0]);
+        auto* dialog = new RejectRequestDialog(RejectRequestUseCase(demoRequests()), demoUser,
+                                               FundId(demoFund), rows[0]);
         dialog->descriptionEdit()->setPlainText(QStringLiteral("موجودی صندوق کافی نیست."));
         showGalleryDialog(page, dialog);
         break;
     }
     case DialogDemo::editResponse: {
-        auto* dialog = new EditResponseDialog(demoRequests(), FundId(demoFund), rows[3]);
+        auto* dialog =
+            new EditResponseDialog(RespondToRequestUseCase(demoRequests()), FundId(demoFund), rows[3]);
         showGalleryDialog(page, dialog);
         break;
     }

@@ -12,6 +12,9 @@
 #include "features/account/sign_in/login_screen.h"
 #include "features/account/sign_in/verification_screen.h"
 #include "model/account/user_session.h"
+#include "support/fakes/fake_auth_repository.h"
+#include "support/fakes/fake_session_repository.h"
+#include "support/fakes/fake_user_repository.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/navigation/navigator.h"
@@ -26,72 +29,27 @@ namespace {
 
 const qint64 kDemoMobile = 989120000000;
 
-// Sign-in that answers at once: the step a reply leads to shows without a server.
-class DemoAuth : public AuthRepository {
-public:
-    std::optional<User> reply;
-    QCoro::Task<std::optional<QStringList>> sendSmsLoginCode(qint64) override {
-        co_return QStringList{QStringLiteral("10004000"), QStringLiteral("3000505")};
-    }
-    QCoro::Task<QString> sendEmailLoginCode(SmsLoginCode) override {
-        co_return QStringLiteral("r***@example.com");
-    }
-    QCoro::Task<std::optional<User>> signIn(SmsLoginCode, std::optional<EmailLoginCode>,
-                                            std::optional<User>) override {
-        co_return reply;
-    }
-};
-
-class DemoSessions : public SessionRepository {
-public:
-    QCoro::Task<QList<UserSession>> fetchSessions() override {
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        QList<UserSession> sessions;
-        const auto add = [&](const char* id, const char* platform, const char* ip, qint64 ago, bool current) {
-            UserSession s;
-            s.id = QString::fromLatin1(id);
-            s.platform = QString::fromLatin1(platform);
-            s.ip = QString::fromLatin1(ip);
-            s.appVersion = QStringLiteral("2.0.0");
-            s.login = jalaliFromUnixSeconds(now - ago, "login");
-            s.lastActivity = jalaliFromUnixSeconds(now - ago / 4, "lastActivity");
-            s.current = current;
-            sessions.append(s);
-        };
-        add("c", "\"Linux x86_64\"", "192.168.1.10", 86400 * 3, true);
-        add("b", "\"Android 14\"", "5.160.12.40", 86400 * 12, false);
-        add("a", "Windows 11", "2.180.4.9", 86400 * 40, false);
-        sortSessions(sessions);
-        co_return sessions;
-    }
-    QCoro::Task<void> deleteSession(QString) override { co_return; }
-    QCoro::Task<void> signOutSession() override { co_return; }
-    QCoro::Task<void> registerPushToken(std::optional<QString>) override { co_return; }
-};
-
-class DemoUser : public UserRepository {
-public:
-    QCoro::Task<User> fetchProfile() override {
-        User user;
-        user.id = 1;
-        user.mobile = kDemoMobile;
-        user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
-        co_return user;
-    }
-    QCoro::Task<void> updateProfile(UserProfile) override { co_return; }
-    QCoro::Task<User> fetchUserSettings() override { co_return User{}; }
-    QCoro::Task<void> updateUserSettings(bool) override { co_return; }
-    QCoro::Task<void> checkPassword(QString) override { co_return; }
-    QCoro::Task<void> changePassword(std::optional<QString>, std::optional<QString>,
-                                     std::optional<QString>) override {
-        co_return;
-    }
-    QCoro::Task<QString> sendPasswordRecoveryCode() override { co_return QString(); }
-    QCoro::Task<void> removePasswordWithCode(qint64) override { co_return; }
-    QCoro::Task<void> addRecoveryEmail(QString, std::optional<QString>) override { co_return; }
-    QCoro::Task<void> confirmRecoveryEmail(std::optional<QString>, qint64) override { co_return; }
-    QCoro::Task<void> removeRecoveryEmail(std::optional<QString>) override { co_return; }
-};
+// The signed-in sessions, a few days old, answered at once.
+QList<UserSession> demoSessions() {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<UserSession> sessions;
+    const auto add = [&](const char* id, const char* platform, const char* ip, qint64 ago, bool current) {
+        UserSession s;
+        s.id = QString::fromLatin1(id);
+        s.platform = QString::fromLatin1(platform);
+        s.ip = QString::fromLatin1(ip);
+        s.appVersion = QStringLiteral("2.0.0");
+        s.login = jalaliFromUnixSeconds(now - ago, "login");
+        s.lastActivity = jalaliFromUnixSeconds(now - ago / 4, "lastActivity");
+        s.current = current;
+        sessions.append(s);
+    };
+    add("c", "\"Linux x86_64\"", "192.168.1.10", 86400 * 3, true);
+    add("b", "\"Android 14\"", "5.160.12.40", 86400 * 12, false);
+    add("a", "Windows 11", "2.180.4.9", 86400 * 40, false);
+    sortSessions(sessions);
+    return sessions;
+}
 
 template <typename T, typename R> void replace(const std::shared_ptr<R>& repository) {
     DiContainer& c = DiContainer::instance();
@@ -99,20 +57,26 @@ template <typename T, typename R> void replace(const std::shared_ptr<R>& reposit
     c.registerSingleton<T>([repository](DiContainer&) { return std::make_shared<T>(repository); });
 }
 
-// The demo repositories behind the screens' use cases; the sign-in reply as given.
-std::shared_ptr<DemoAuth> registerDemoAccount(std::optional<User> reply = std::nullopt) {
-    auto auth = std::make_shared<DemoAuth>();
-    auth->reply = std::move(reply);
+// The demo repositories behind the screens' use cases, answering at once (the step a reply leads to shows
+// without a server); the sign-in reply as given.
+std::shared_ptr<test::FakeAuthRepository> registerDemoAccount(std::optional<User> reply = std::nullopt) {
+    auto auth = std::make_shared<test::FakeAuthRepository>();
+    auth->numbers = QStringList{QStringLiteral("10004000"), QStringLiteral("3000505")};
+    auth->lastly = test::FakeAuthRepository::Answer{std::move(reply)};
     replace<SendSmsLoginCodeUseCase>(auth);
     replace<SendEmailLoginCodeUseCase>(auth);
     DiContainer& c = DiContainer::instance();
     c.remove<LoginUseCase>();
     c.registerSingleton<LoginUseCase>(
         [auth](DiContainer&) { return std::make_shared<LoginUseCase>(auth, nullptr); });
-    auto sessions = std::make_shared<DemoSessions>();
+    auto sessions = std::make_shared<test::FakeSessionRepository>();
+    sessions->fetchAll.answer = [](std::monostate&) { return demoSessions(); };
     replace<GetUserSessionsUseCase>(sessions);
     replace<EndUserSessionUseCase>(sessions);
-    auto user = std::make_shared<DemoUser>();
+    auto user = std::make_shared<test::FakeUserRepository>();
+    user->user.id = 1;
+    user->user.mobile = kDemoMobile;
+    user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
     replace<FetchProfileUseCase>(user);
     replace<UpdateProfileUseCase>(user);
     return auth;
@@ -120,7 +84,7 @@ std::shared_ptr<DemoAuth> registerDemoAccount(std::optional<User> reply = std::n
 
 void loginState(Navigator* nav, bool withError) {
     registerDemoAccount();
-    auto* login = new LoginScreen;
+    auto* login = new LoginScreen(LoginUseCases::fromContainer());
     nav->replaceAll(login);
     if (withError) {
         login->mobileEdit()->setText(QStringLiteral("0812345"));
@@ -136,7 +100,7 @@ void verificationState(Navigator* nav, VerificationScreen::Step step) {
         reply = User{};
         reply->passwordHint = QStringLiteral("نام شهر محل تولد");
     }
-    std::shared_ptr<DemoAuth> auth = registerDemoAccount(reply);
+    registerDemoAccount(reply);
     nav->replaceAll(new QLabel);
     auto* screen = new VerificationScreen(
         DiContainer::instance().get<LoginUseCase>(), DiContainer::instance().get<SendEmailLoginCodeUseCase>(),
@@ -184,12 +148,12 @@ QList<GalleryState> signInScreenGalleryStates() {
         {QStringLiteral("active-sessions"), QStringLiteral("ورودهای فعال"),
          [](Navigator* nav) {
              registerDemoAccount();
-             nav->replaceAll(new ActiveSessionsScreen);
+             nav->replaceAll(new ActiveSessionsScreen(ActiveSessionsUseCases::fromContainer()));
          }},
         {QStringLiteral("profile"), QStringLiteral("پروفایل کاربری"),
          [](Navigator* nav) {
              registerDemoAccount();
-             nav->replaceAll(new ProfileScreen);
+             nav->replaceAll(new ProfileScreen(ProfileUseCases::fromContainer()));
          }},
         {QStringLiteral("about"), QStringLiteral("درباره"),
          [](Navigator* nav) { pageWithDialog(nav, &openAboutDialog); }},

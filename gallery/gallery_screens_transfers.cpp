@@ -6,6 +6,7 @@
 #include "gallery_demo_repositories.h"
 #include "gallery_fund_demo.h"
 #include "gallery_states.h"
+#include "support/fakes/fake_transfer_repository.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -29,69 +30,36 @@ TransferListItem demoTransfer(qint64 id, qint64 amount, int month, int day, bool
     return row;
 }
 
-class DemoTransfers : public TransferRepository {
-public:
-    explicit DemoTransfers(bool empty) : empty_(empty) {}
-
-    QCoro::Task<TransferPage> fetchTransferPage(FundId, TransferFilter, TransferCursor) override {
-        TransferPage page;
-        page.items = rows();
-        co_return page;
-    }
-    QCoro::Task<TransferStatistics> fetchTransferStatistics(FundId, TransferFilter) override {
-        TransferStatistics s;
-        for (const TransferListItem& row : rows()) {
-            ++s.count;
-            s.amount += row.amount;
-        }
-        co_return s;
-    }
-    QCoro::Task<TransferDetails> fetchTransfer(FundId, qint64 id) override {
-        TransferDetails d;
-        d.id = id;
-        d.fundAccountFromID = 1;
-        d.fundAccountToID = 2;
-        d.amount = 10'000'000;
-        d.date = JalaliDate(1403, 6, 20, ClockTime{12, 0, 0});
-        d.description = QStringLiteral("واریز موجودی نقدی به حساب بانکی");
-        d.audit.createdBy = 9;
-        d.audit.createdAt = JalaliDate(1403, 6, 20, ClockTime{9, 30, 0});
-        d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
-        co_return d;
-    }
-    QCoro::Task<qint64> createTransfer(FundId, Transfer) override { co_return 0; }
-    QCoro::Task<void> updateTransfer(FundId, Transfer) override { co_return; }
-    QCoro::Task<void> deleteTransfer(FundId, qint64) override { co_return; }
-    TransferSortItem readSortOrder() const override { return TransferSortItem::newest; }
-    QCoro::Task<void> saveSortOrder(TransferSortItem) override { co_return; }
-    QStringList readColumns() const override { return {}; }
-    QCoro::Task<void> saveColumns(QStringList) override { co_return; }
-
-private:
-    QList<TransferListItem> rows() const {
-        if (empty_)
-            return {};
-        return {demoTransfer(14, 10'000'000, 6, 20, true), demoTransfer(13, 4'000'000, 5, 3, false),
-                demoTransfer(12, 25'000'000, 4, 2, true), demoTransfer(11, 10'000'000, 3, 20, true)};
-    }
-    bool empty_;
-};
-
-// The demo fund's two accounts.
-std::shared_ptr<FundAccountRepository> transferAccounts() {
-    return std::make_shared<DemoFundAccounts>(QList<FundAccountRef>{
-        FundAccountRef(1, QStringLiteral("صندوق نقدی")), FundAccountRef(2, QStringLiteral("حساب جاری ملت"))});
+// Four transfers (none in the empty state), and transfer 14's details.
+std::shared_ptr<test::FakeTransferRepository> demoTransfers(bool empty) {
+    auto transfers = std::make_shared<test::FakeTransferRepository>();
+    if (!empty)
+        transfers->transfers = {
+            demoTransfer(14, 10'000'000, 6, 20, true), demoTransfer(13, 4'000'000, 5, 3, false),
+            demoTransfer(12, 25'000'000, 4, 2, true), demoTransfer(11, 10'000'000, 3, 20, true)};
+    TransferDetails& d = transfers->details[14];
+    d.id = 14;
+    d.fundAccountFromID = 1;
+    d.fundAccountToID = 2;
+    d.amount = 10'000'000;
+    d.date = JalaliDate(1403, 6, 20, ClockTime{12, 0, 0});
+    d.description = QStringLiteral("واریز موجودی نقدی به حساب بانکی");
+    d.audit.createdBy = 9;
+    d.audit.createdAt = JalaliDate(1403, 6, 20, ClockTime{9, 30, 0});
+    d.audit.creator = UserName{QStringLiteral("رضا"), QStringLiteral("کریمی")};
+    return transfers;
 }
 
 void transferList(Navigator* navigator, bool empty, AccessLevel level) {
     registerFundScreenDemo();
-    auto transfers = std::make_shared<DemoTransfers>(empty);
+    auto transfers = demoTransfers(empty);
     TransferListUseCases useCases{FetchTransferPageUseCase(transfers),
                                   GetTransferStatisticsUseCase(transfers),
                                   DeleteTransferUseCase(transfers),
                                   GetTransferSortUseCase(transfers),
                                   SetTransferSortUseCase(transfers, demoSettings()),
-                                  GetCurrencyUseCase(demoSettings())};
+                                  GetCurrencyUseCase(demoSettings()),
+                                  AccountChipsUseCases::over(demoCashAndBankAccounts())};
     SectionPageRequest request;
     request.section = DrawerMenuItem::transfers;
     FundPermissions levels;
@@ -109,17 +77,19 @@ void transferSearch(Navigator* navigator) {
     TransferFilter filter;
     filter.fundAccountsFrom = QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی"))};
     filter.trackingCode = QStringLiteral("77811");
-    showGalleryDialog(page, new TransferSearchDialog(GetCurrencyUseCase(demoSettings()), demoFund, filter,
-                                                     transferAccounts()));
+    showGalleryDialog(page, new TransferSearchDialog(GetCurrencyUseCase(demoSettings()),
+                                                     AccountChipsUseCases::over(demoCashAndBankAccounts()),
+                                                     demoFund, filter));
 }
 
 enum class TransferFormDemo { create, edit, view };
 
 void transferForm(Navigator* navigator, TransferFormDemo demo) {
     registerFundScreenDemo();
-    auto transfers = std::make_shared<DemoTransfers>(false);
+    auto transfers = demoTransfers(false);
     TransferFormUseCases useCases{GetTransferUseCase(transfers), SaveTransferUseCase(transfers),
-                                  GetCurrencyUseCase(demoSettings()), transferAccounts()};
+                                  GetCurrencyUseCase(demoSettings()),
+                                  AccountDropdownUseCases::over(demoCashAndBankAccounts())};
     TransferFormArgs args;
     args.fundId = demoFund;
     if (demo != TransferFormDemo::create) {

@@ -8,6 +8,7 @@
 #include "features/funds/my_funds/my_funds_screen.h"
 #include "features/funds/user_home/user_home_screen.h"
 #include "model/requests/request_words.h"
+#include "support/fakes/fake_recipient_repository.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -145,32 +146,6 @@ MyFundsServices demoServices(int funds, bool withRequests, bool failingRequests)
     return s;
 }
 
-// The inbox count of the bell's badge; nothing else is asked of it in the gallery.
-class InboxDemoRecipients : public RecipientRepository {
-public:
-    explicit InboxDemoRecipients(qint64 unread) : unread_(unread) {}
-    QCoro::Task<InboxPage> fetchInboxPage(InboxCursor) override { throw std::logic_error("unused"); }
-    QCoro::Task<RecipientNotification> fetchInboxNotification(qint64, bool) override {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<void> deleteInboxNotification(qint64) override { return nothing(); }
-    QCoro::Task<void> deleteFundInboxNotification(FundId, qint64) override { return nothing(); }
-    qint64 readUnreadSystemNotificationCount() const override { return unread_; }
-    QCoro::Task<void> refreshUnreadSystemNotificationCount() override { return nothing(); }
-    QCoro::Task<void> incrementUnreadSystemNotificationCount() override { return nothing(); }
-    QCoro::Task<QList<RecipientRow>> fetchNotificationRecipients(FundId, qint64) override {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<RecipientNotification> fetchNotificationRecipient(FundId, qint64, qint64) override {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<void> addNotificationRecipients(FundId, qint64, QList<qint64>) override { return nothing(); }
-    QCoro::Task<void> deleteNotificationRecipient(FundId, qint64, qint64) override { return nothing(); }
-
-private:
-    qint64 unread_;
-};
-
 QCoro::Task<std::optional<QString>> noUpdate() {
     co_return std::nullopt;
 }
@@ -183,9 +158,11 @@ public:
 };
 
 UserHomeScreen* homeState(Navigator* nav, int funds, bool withRequests, bool failingRequests, bool badges) {
-    UserHomeServices services{demoServices(funds, withRequests, failingRequests), nullptr, nullptr};
+    UserHomeServices services{demoServices(funds, withRequests, failingRequests), std::nullopt, nullptr};
     if (badges) {
-        services.recipients = std::make_shared<InboxDemoRecipients>(7);
+        auto recipients = std::make_shared<test::FakeRecipientRepository>();
+        recipients->storedCount = 7; // the bell's badge
+        services.unreadInbox.emplace(recipients);
         services.updates = std::make_shared<DemoUpdates>();
     }
     auto* home = new UserHomeScreen(false, std::move(services));

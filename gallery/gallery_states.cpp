@@ -252,26 +252,22 @@ void staleState(Navigator* nav) {
     nav->pushRoute(page);
 }
 
-AppDialogSetup confirmation(DialogType type, const QString& title, const QString& text,
-                            const QString& action) {
-    AppDialogSetup setup;
-    setup.type = type;
-    setup.title = title;
-    setup.content = text;
-    setup.primaryAction = new AsyncTextButton(action, [] { return wait(2s); });
+AppDialog* confirmation(DialogType type, const QString& title, const QString& text, const QString& action) {
+    auto* dialog = new AppDialog(type, title);
+    dialog->setContent(text);
     auto* cancel = new QPushButton(kit_texts::cancel);
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
-    setup.secondaryAction = cancel;
-    return setup;
+    dialog->setActions(new AsyncTextButton(action, [] { return wait(2s); }), cancel);
+    return dialog;
 }
 
-void dialogState(Navigator* nav, AppDialogSetup setup, bool busy) {
+void dialogState(Navigator* nav, AppDialog* dialog, bool busy) {
     QWidget* page = basePage(QStringLiteral("فهرست اعضا"));
     nav->pushRoute(page);
-    showGalleryDialog(page, new AppDialog(setup));
+    showGalleryDialog(page, dialog);
     if (busy)
-        if (auto* button = dynamic_cast<AsyncActionButton*>(setup.primaryAction)) {
+        if (auto* button = dialog->findChild<AsyncActionButton*>()) {
             button->setAction([] { return wait(1h); });
             button->click();
         }
@@ -400,14 +396,13 @@ QList<GalleryState> galleryStates() {
          }},
         {"dialog-success", QStringLiteral("گفت‌وگوی موفق"),
          [](Navigator* n) {
-             AppDialogSetup setup;
-             setup.type = DialogType::success;
-             setup.title = QStringLiteral("کاربر دعوت شد");
-             setup.content = QStringLiteral("دعوت‌نامه برای کاربر فرستاده شد.");
+             auto* dialog = new AppDialog(DialogType::success, QStringLiteral("کاربر دعوت شد"));
+             dialog->setContent(
+                 QStringLiteral("دعوت‌نامه برای کاربر فرستاده شد."));
              auto* ok = new QPushButton(QStringLiteral("تأیید"));
              setButtonKind(ok, ButtonKind::text);
-             setup.primaryAction = ok;
-             dialogState(n, setup, false);
+             dialog->setActions(ok);
+             dialogState(n, dialog, false);
          }},
         {"dialog-menu", QStringLiteral("منوی کارها"), [](Navigator* n) { menuState(n, false); }},
         {"dialog-menu-running", QStringLiteral("منوی کارها، در حال اجرا"),

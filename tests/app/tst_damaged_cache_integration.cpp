@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDamagedCacheIntegration)
+PELVORA_TEST(TestDamagedCacheIntegration)
 #include "tst_damaged_cache_integration.moc"

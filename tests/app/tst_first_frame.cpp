@@ -54,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstFrame)
+PELVORA_TEST(TestFirstFrame)
 #include "tst_first_frame.moc"

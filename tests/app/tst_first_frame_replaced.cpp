@@ -49,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstFrameReplaced)
+PELVORA_TEST(TestFirstFrameReplaced)
 #include "tst_first_frame_replaced.moc"

@@ -152,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListExporters)
+PELVORA_TEST(TestListExporters)
 #include "tst_list_exporters.moc"

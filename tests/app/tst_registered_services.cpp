@@ -455,5 +455,5 @@ private:
     std::unique_ptr<TempDataDir> dataDir_;
 };
 
-QTEST_MAIN(TestRegisteredServices)
+PELVORA_TEST(TestRegisteredServices)
 #include "tst_registered_services.moc"

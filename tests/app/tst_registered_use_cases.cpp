@@ -213,5 +213,5 @@ private:
     std::unique_ptr<TempDataDir> dataDir_;
 };
 
-QTEST_MAIN(TestRegisteredUseCases)
+PELVORA_TEST(TestRegisteredUseCases)
 #include "tst_registered_use_cases.moc"

@@ -224,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRestartIntegration)
+PELVORA_TEST(TestRestartIntegration)
 #include "tst_restart_integration.moc"

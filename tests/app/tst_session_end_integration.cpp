@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSessionEndIntegration)
+PELVORA_TEST(TestSessionEndIntegration)
 #include "tst_session_end_integration.moc"

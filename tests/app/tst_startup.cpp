@@ -429,5 +429,5 @@ private:
     std::unique_ptr<TempDataDir> dataDir_;
 };
 
-QTEST_MAIN(TestStartup)
+PELVORA_TEST(TestStartup)
 #include "tst_startup.moc"

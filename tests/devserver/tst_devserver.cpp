@@ -1939,5 +1939,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDevServer)
+PELVORA_TEST(TestDevServer)
 #include "tst_devserver.moc"

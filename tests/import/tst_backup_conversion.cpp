@@ -359,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupConversion)
+PELVORA_GUILESS_TEST(TestBackupConversion)
 #include "tst_backup_conversion.moc"

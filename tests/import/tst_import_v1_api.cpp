@@ -203,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportV1Api)
+PELVORA_GUILESS_TEST(TestImportV1Api)
 #include "tst_import_v1_api.moc"

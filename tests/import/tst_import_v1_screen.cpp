@@ -41,7 +41,8 @@ struct Fixture {
     Fixture(QList<FundAccountRef> accountList = {{5, QStringLiteral("حساب ملت")}}) {
         accounts->funds.insert(3, std::move(accountList));
         service = std::make_shared<ImportV1Service>(repository, nullptr, v1TestKey);
-        screen = new ImportV1Screen(3, QStringLiteral("صندوق خانواده"), service, picker, accounts);
+        screen = new ImportV1Screen(3, QStringLiteral("صندوق خانواده"),
+                                    {service, AccountDropdownUseCases::over(accounts)}, picker);
         driver = awaitScreen(window.navigator, screen, &result);
         test::spinUntil([this] { return !screen->accountField()->statusText().has_value(); });
         test::KitWindow::settle();
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportV1Screen)
+PELVORA_TEST(TestImportV1Screen)
 #include "tst_import_v1_screen.moc"

@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestV1DateText)
+PELVORA_GUILESS_TEST(TestV1DateText)
 #include "tst_v1_date_text.moc"

@@ -134,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDashboardIntegration)
+PELVORA_TEST(TestDashboardIntegration)
 #include "tst_dashboard_integration.moc"

@@ -27,6 +27,7 @@
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/month_range_picker.h"
@@ -62,7 +63,8 @@ class TestDepositScreensIntegration : public QObject {
                                      DeleteDepositUseCase(deposits_),
                                      GetDepositSortUseCase(deposits_),
                                      SetDepositSortUseCase(deposits_, settings_),
-                                     GetCurrencyUseCase(settings_)};
+                                     GetCurrencyUseCase(settings_),
+                                     AccountChipsUseCases::over(accounts_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::deposits;
         request.claim = TokenFundClaim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};
@@ -182,7 +184,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(pickMembers(kit, form, two));
         QCOMPARE(form->members().size(), 2);
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("100000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("100000")));
         QCOMPARE(form->totalEdit()->text(), money(200000));
         QVERIFY(form->totalField()->isVisible());
         const QList<FundAccountRef> choices = form->accountField()->accounts();
@@ -216,7 +218,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(!form->monthsField());
         QVERIFY(pickMembers(kit, form, {two[0]}));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("31700")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("31700")));
         QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-OUT")));
         const int listKey = list->listKey();
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
@@ -230,7 +232,7 @@ private slots:
         form = formOnTop(kit);
         QVERIFY(form);
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(31700));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("52300")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("52300")));
         QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
         QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 200000 - 52300));
         QCOMPARE(rowsShowing(list, -52300), 1);
@@ -281,15 +283,15 @@ private slots:
         // A delete through the row menu and its confirmation: the withdrawal goes, and with it its effect on
         // the member.
         const qint64 dayCount = list->statistics()->statistics()->count;
-        QVERIFY(chooseRowAction(list, money(-52300), ledger_texts::remove));
+        QVERIFY(chooseRowAction(list, money(-52300), kit_texts::remove));
         auto* confirm = onTop<ListActionDialog>(kit);
         QVERIFY(confirm);
-        QVERIFY(clickShown(confirm, ledger_texts::remove));
+        QVERIFY(clickShown(confirm, kit_texts::remove));
         QVERIFY(spinUntil([&] { return list->statistics()->statistics()->count == dayCount - 1; }));
         QVERIFY(spinUntil([&] { return rowsShowing(list, -52300) == 0; }));
         QCOMPARE(memberDeposit(two[0].id), firstBefore + 100000);
     }
 };
 
-QTEST_MAIN(TestDepositScreensIntegration)
+PELVORA_TEST(TestDepositScreensIntegration)
 #include "tst_deposit_screens_integration.moc"

@@ -575,5 +575,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDevServerIntegration)
+PELVORA_TEST(TestDevServerIntegration)
 #include "tst_devserver_integration.moc"

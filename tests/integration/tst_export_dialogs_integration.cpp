@@ -5,6 +5,7 @@
 // viewer, whose "PDF" saves the report where the name typed says and whose "چاپ" prints it to a PDF file
 // through the print dialog; every file is read back. Each dialog closed with Esc leaves the screen usable,
 // with nothing written and no message of success.
+#include "api/funds/fund_account_api.h"
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
@@ -101,6 +102,8 @@ class TestExportDialogsIntegration : public QObject {
                                      GetDepositSortUseCase(deposits_),
                                      SetDepositSortUseCase(deposits_, settings_),
                                      GetCurrencyUseCase(settings_),
+                                     AccountChipsUseCases::over(std::make_shared<FundAccountApi>(
+                                         device_->client, device_->cache, device_->prefs)),
                                      depositExportServices(deposits_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::deposits;
@@ -265,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportDialogsIntegration)
+PELVORA_TEST(TestExportDialogsIntegration)
 #include "tst_export_dialogs_integration.moc"

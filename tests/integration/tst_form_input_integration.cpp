@@ -25,6 +25,7 @@
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/typed_length_limit.h"
@@ -115,8 +116,8 @@ private slots:
         }));
 
         // What the amount cannot hold is refused, the field left empty.
-        const auto amountText = [&] { return shownFieldText(form, ledger_texts::amount); };
-        QVERIFY(clickField(form, ledger_texts::amount));
+        const auto amountText = [&] { return shownFieldText(form, kit_texts::amount); };
+        QVERIFY(clickField(form, kit_texts::amount));
         const QList<std::pair<QString, QString>> refused{
             {QStringLiteral("۱۲٬۳۴۵٬۶۷۸٬۹۰۱٬۲۳۴٬۵۶۷٬۸۹۰"),
              amountAboveMaximumRefusal(formatMoney(Currency::rial, MoneyInputFormatter::kMaximum))},
@@ -127,18 +128,18 @@ private slots:
         for (const auto& [input, message] : refused) {
             pasteText(input);
             QCOMPARE(amountText(), QString());
-            QCOMPARE(errorUnder(form, ledger_texts::amount), std::optional<QString>(message));
+            QCOMPARE(errorUnder(form, kit_texts::amount), std::optional<QString>(message));
         }
         // Typed past the largest amount: the last digit refused.
         typeText(QStringLiteral("999999999999"));
         QCOMPARE(amountText(), formatMoney(Currency::rial, MoneyInputFormatter::kMaximum));
-        QVERIFY(errorUnder(form, ledger_texts::amount));
+        QVERIFY(errorUnder(form, kit_texts::amount));
         // Grouped, pasted over it: taken and saved as it reads.
         pressKey(Qt::Key_A, Qt::ControlModifier);
         pasteText(QStringLiteral("۱۲٬۳۴۵"));
         QCOMPARE(amountText(), formatMoney(Currency::rial, 12345));
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(12345));
-        QCOMPARE(errorUnder(form, ledger_texts::amount), std::nullopt);
+        QCOMPARE(errorUnder(form, kit_texts::amount), std::nullopt);
         QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-INPUT")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(spinUntil([&] { return closed; }, 15000));
@@ -206,16 +207,16 @@ private slots:
         pasteText(QString(5000, QChar(0x0628)));
         QCOMPARE(shownFieldText(form, member_texts::fatherName), father);
         QCOMPARE(errorUnder(form, member_texts::fatherName), std::optional<QString>(tooLongMessage(31)));
-        QVERIFY(clickField(form, member_texts::membershipNumber));
-        const QString number = shownFieldText(form, member_texts::membershipNumber);
+        QVERIFY(clickField(form, kit_texts::membershipNumber));
+        const QString number = shownFieldText(form, kit_texts::membershipNumber);
         pressKey(Qt::Key_A, Qt::ControlModifier);
         pasteText(QString(30, QLatin1Char('7')));
-        QCOMPARE(shownFieldText(form, member_texts::membershipNumber), number);
-        QCOMPARE(errorUnder(form, member_texts::membershipNumber),
+        QCOMPARE(shownFieldText(form, kit_texts::membershipNumber), number);
+        QCOMPARE(errorUnder(form, kit_texts::membershipNumber),
                  std::optional<QString>(typed_number_texts::tooLarge));
 
         // Saved without a change to the name: the server still holds all of it.
-        QVERIFY(clickShown(form, member_texts::edit));
+        QVERIFY(clickShown(form, kit_texts::edit));
         QVERIFY(spinUntil([&] { return result.has_value(); }, 15000));
         details = runTask(GetMemberDetailsUseCase(members_)(fundId, row.id));
         QCOMPARE(details.profile->firstName.size(), longName.size());
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormInputIntegration)
+PELVORA_TEST(TestFormInputIntegration)
 #include "tst_form_input_integration.moc"

@@ -192,12 +192,12 @@ private slots:
         QCOMPARE(stored.bankSheba, std::optional<QString>(QStringLiteral("120170000000123456789012")));
 
         // Its edit through the card menu: the form loads it, a new title is typed over the old.
-        QVERIFY(chooseOnCard(tab, QStringLiteral("حساب آزمایشی"), fund_account_texts::edit));
+        QVERIFY(chooseOnCard(tab, QStringLiteral("حساب آزمایشی"), kit_texts::edit));
         form = formOnTop(kit);
         QVERIFY(form);
         QCOMPARE(form->shebaEdit()->text(), QStringLiteral("IR120170000000123456789012"));
         QVERIFY(fillField(form, fund_account_texts::title, QStringLiteral("حساب آزمایشی خانواده")));
-        QVERIFY(clickShown(form, fund_account_texts::edit));
+        QVERIFY(clickShown(form, kit_texts::edit));
         QVERIFY(spinUntil([&] { return namedWidget(tab, QStringLiteral("حساب آزمایشی خانواده")); }));
         const FundAccountDetails edited = runTask(accounts_->fetchFundAccount(fund, added.id));
         QCOMPARE(edited.title, QStringLiteral("حساب آزمایشی خانواده"));
@@ -206,10 +206,10 @@ private slots:
         // An account that holds records: its delete is refused with the server's message, the dialog stays
         // open and the card with it.
         const QString used = tab->accounts()->first().title;
-        QVERIFY(chooseOnCard(tab, used, fund_account_texts::remove));
+        QVERIFY(chooseOnCard(tab, used, kit_texts::remove));
         auto* confirm = onTop<ListActionDialog>(kit);
         QVERIFY(confirm);
-        QVERIFY(clickShown(confirm, fund_account_texts::remove));
+        QVERIFY(clickShown(confirm, kit_texts::remove));
         QVERIFY(spinUntil([&] {
             return shownMessage(kit) ==
                    QStringLiteral("این حساب تراکنش دارد و حذف نمی‌شود.");
@@ -220,10 +220,10 @@ private slots:
         QCOMPARE(tab->accounts()->size(), count + 1);
 
         // The new account deleted through its card menu: gone from the tab and from the server.
-        QVERIFY(chooseOnCard(tab, QStringLiteral("حساب آزمایشی خانواده"), fund_account_texts::remove));
+        QVERIFY(chooseOnCard(tab, QStringLiteral("حساب آزمایشی خانواده"), kit_texts::remove));
         confirm = onTop<ListActionDialog>(kit);
         QVERIFY(confirm);
-        QVERIFY(clickShown(confirm, fund_account_texts::remove));
+        QVERIFY(clickShown(confirm, kit_texts::remove));
         QVERIFY(spinUntil([&] { return tab->accounts()->size() == count; }, 15000));
         QVERIFY(!namedWidget(tab, QStringLiteral("حساب آزمایشی خانواده")));
         QCOMPARE(failureStatus(accounts_->fetchFundAccount(fund, added.id)), 404);
@@ -293,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundAccountsIntegration)
+PELVORA_TEST(TestFundAccountsIntegration)
 #include "tst_fund_accounts_integration.moc"

@@ -99,16 +99,16 @@ private slots:
         QVERIFY(clickShown(tab, newFundText));
         FundFormScreen* form = fundFormOnTop(*demo.kit);
         QVERIFY(form);
-        QCOMPARE(form->mode(), FundFormMode::create);
+        QCOMPARE(form->mode(), FormMode::create);
 
         QVERIFY(clickLogo(form));
         QVERIFY(cancelFileDialog());
-        QVERIFY(spinUntil([&] { return form->logoStatus() == UploaderStatus::idle; }));
+        QVERIFY(spinUntil([&] { return form->uploaderStatus() == UploaderStatus::idle; }));
         QVERIFY(!form->logoField()->bytes());
         QVERIFY(clickLogo(form));
         QVERIFY(answerFileDialog(logo));
         QVERIFY(spinUntil(
-            [&] { return form->logoStatus() == UploaderStatus::idle && form->logoField()->bytes(); }));
+            [&] { return form->uploaderStatus() == UploaderStatus::idle && form->logoField()->bytes(); }));
 
         const QString name = QStringLiteral("صندوق همیاری محله");
         const QString address = QStringLiteral("اصفهان، خیابان چهارباغ");
@@ -196,13 +196,13 @@ private slots:
         QVERIFY(clickShown(tile, QStringLiteral("ویرایش")));
         FundFormScreen* form = fundFormOnTop(*demo.kit);
         QVERIFY(form);
-        QCOMPARE(form->mode(), FundFormMode::edit);
-        QVERIFY(spinUntil([&] { return form->isDataReady(); }));
+        QCOMPARE(form->mode(), FormMode::edit);
+        QVERIFY(spinUntil([&] { return form->isLoaded(); }));
 
         QVERIFY(clickLogo(form));
         QVERIFY(answerFileDialog(logo));
         QVERIFY(spinUntil(
-            [&] { return form->logoStatus() == UploaderStatus::idle && form->logoField()->bytes(); }));
+            [&] { return form->uploaderStatus() == UploaderStatus::idle && form->logoField()->bytes(); }));
         std::optional<QByteArray> picture = logoOnServer(demo, fundId);
         QVERIFY(picture);
         QVERIFY(pictureIsOf(*picture, orange_));
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(answerFileDialog(notAPicture));
         QVERIFY(spinUntil(
             [&] { return shownLabel(demo.kit->window.get(), upload_texts::unreadable) != nullptr; }));
-        QVERIFY(spinUntil([&] { return form->logoStatus() == UploaderStatus::idle; }));
+        QVERIFY(spinUntil([&] { return form->uploaderStatus() == UploaderStatus::idle; }));
         picture = logoOnServer(demo, fundId);
         QVERIFY(picture);
         QVERIFY(pictureIsOf(*picture, orange_));
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(remove);
         clickWidget(form->logoField(), *remove);
         QVERIFY(spinUntil(
-            [&] { return form->logoStatus() == UploaderStatus::idle && !form->logoField()->bytes(); }));
+            [&] { return form->uploaderStatus() == UploaderStatus::idle && !form->logoField()->bytes(); }));
         QVERIFY(!logoOnServer(demo, fundId));
 
         // Back closes the form; the tile no longer shows a logo.
@@ -246,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundFormScreensIntegration)
+PELVORA_TEST(TestFundFormScreensIntegration)
 #include "tst_fund_form_screens_integration.moc"

@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundSettingsScreensIntegration)
+PELVORA_TEST(TestFundSettingsScreensIntegration)
 #include "tst_fund_settings_screens_integration.moc"

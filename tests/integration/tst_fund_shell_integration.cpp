@@ -134,8 +134,8 @@ private slots:
         KitWindow::settle();
         auto* form = qobject_cast<FundFormScreen*>(kit.topContent());
         QVERIFY(form);
-        QCOMPARE(form->mode(), FundFormMode::edit);
-        QVERIFY(spinUntil([&] { return form->isDataReady(); }, 10000));
+        QCOMPARE(form->mode(), FormMode::edit);
+        QVERIFY(spinUntil([&] { return form->isLoaded(); }, 10000));
         QCOMPARE(form->textField(FundFormLine::name)->text(), demo::kFundName);
         const QString description = QStringLiteral("شرح تازه از آزمون");
         QVERIFY(fillField(form, QStringLiteral("توضیحات"), description));
@@ -169,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundShellIntegration)
+PELVORA_TEST(TestFundShellIntegration)
 #include "tst_fund_shell_integration.moc"

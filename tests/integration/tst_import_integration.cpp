@@ -391,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportIntegration)
+PELVORA_TEST(TestImportIntegration)
 #include "tst_import_integration.moc"

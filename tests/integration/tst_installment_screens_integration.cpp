@@ -148,6 +148,7 @@ private slots:
                                          GetInstallmentSortUseCase(installments_),
                                          SetInstallmentSortUseCase(installments_, settings_),
                                          GetCurrencyUseCase(settings_),
+                                         AccountChipsUseCases::over(accounts_),
                                          ListExportServices{}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::installments;
@@ -304,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInstallmentScreensIntegration)
+PELVORA_TEST(TestInstallmentScreensIntegration)
 #include "tst_installment_screens_integration.moc"

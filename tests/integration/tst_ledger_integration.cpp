@@ -417,5 +417,5 @@ void TestLedgerIntegration::transferLifecycle() {
     QCOMPARE(failureStatus(save(FundId(fundId_), same)), 422);
 }
 
-QTEST_GUILESS_MAIN(TestLedgerIntegration)
+PELVORA_GUILESS_TEST(TestLedgerIntegration)
 #include "tst_ledger_integration.moc"

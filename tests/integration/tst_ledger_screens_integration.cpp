@@ -103,10 +103,10 @@ class TestLedgerScreensIntegration : public QObject {
     }
     // The row menu's "حذف" of the row showing `rowText`, then the danger dialog's "حذف".
     static bool deleteRow(KitWindow& kit, QWidget* list, const QString& rowText) {
-        if (!chooseRowAction(list, rowText, ledger_texts::remove))
+        if (!chooseRowAction(list, rowText, kit_texts::remove))
             return false;
         auto* confirm = onTop<ListActionDialog>(kit);
-        return confirm && clickShown(confirm, ledger_texts::remove);
+        return confirm && clickShown(confirm, kit_texts::remove);
     }
     static bool searchFor(KitWindow& kit, QWidget* list, const QString& label, const QString& text) {
         if (!clickShown(list, list_texts::search) || !fillField(kit.window.get(), label, text))
@@ -158,10 +158,13 @@ private slots:
         putService(std::make_shared<SaveIncomeExpenseUseCase>(entries_));
         putService(std::make_shared<GetCurrencyUseCase>(settings_));
         putService<FundAccountRepository>(accounts_);
-        IncomeExpenseListUseCases useCases{
-            FetchIncomeExpensePageUseCase(entries_),          GetIncomeExpenseStatisticsUseCase(entries_),
-            DeleteIncomeExpenseUseCase(entries_, loans_),     GetIncomeExpenseSortUseCase(entries_),
-            SetIncomeExpenseSortUseCase(entries_, settings_), GetCurrencyUseCase(settings_)};
+        IncomeExpenseListUseCases useCases{FetchIncomeExpensePageUseCase(entries_),
+                                           GetIncomeExpenseStatisticsUseCase(entries_),
+                                           DeleteIncomeExpenseUseCase(entries_, loans_),
+                                           GetIncomeExpenseSortUseCase(entries_),
+                                           SetIncomeExpenseSortUseCase(entries_, settings_),
+                                           GetCurrencyUseCase(settings_),
+                                           AccountChipsUseCases::over(accounts_)};
         auto* list = new IncomeExpenseListScreen(useCases, request(DrawerMenuItem::incomeExpenses));
         kit.navigator->pushRoute(list);
         QVERIFY(listSettled(list));
@@ -177,7 +180,7 @@ private slots:
         const qint64 account = form->account()->id;
         const FundAccountStatistics before = figuresOf(account);
         QVERIFY(fillField(form, ledger_texts::title, QStringLiteral("درآمد آزمایشی")));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("1234000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("1234000")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 1, startSum + 1'234'000));
         QVERIFY(shownRow(list, money(1'234'000)));
@@ -191,7 +194,7 @@ private slots:
         QVERIFY(form->account());
         QCOMPARE(form->account()->id, account);
         QVERIFY(fillField(form, ledger_texts::title, QStringLiteral("هزینه آزمایشی")));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("250000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("250000")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 2, startSum + 1'234'000 - 250'000));
         QCOMPARE(figuresOf(account).expense, before.expense + 250'000);
@@ -201,7 +204,7 @@ private slots:
         form = formOnTop<IncomeExpenseFormScreen>(kit);
         QVERIFY(form);
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(250'000));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("270000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("270000")));
         QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
         QVERIFY(settlesAt(list, start.count + 2, startSum + 1'234'000 - 270'000));
         QVERIFY(spinUntil([&] { return bool(shownRow(list, money(-270'000))); }));
@@ -304,7 +307,8 @@ private slots:
                                       DeleteTransferUseCase(transfers_),
                                       GetTransferSortUseCase(transfers_),
                                       SetTransferSortUseCase(transfers_, settings_),
-                                      GetCurrencyUseCase(settings_)};
+                                      GetCurrencyUseCase(settings_),
+                                      AccountChipsUseCases::over(accounts_)};
         auto* list = new TransferListScreen(useCases, request(DrawerMenuItem::transfers));
         kit.navigator->pushRoute(list);
         QVERIFY(listSettled(list));
@@ -329,16 +333,16 @@ private slots:
         const FundAccountStatistics fromBefore = figuresOf(from.id);
         const FundAccountStatistics toBefore = figuresOf(to.id);
         const FundAccountStatistics thirdBefore = figuresOf(third.id);
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("777000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("777000")));
         QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-T1")));
         // A description of two lines: Enter in the field breaks the line and does not save.
         const QString twoLines = QStringLiteral("انتقال آزمایشی\nبرای خط دوم");
-        QVERIFY(clickField(form, ledger_texts::description));
+        QVERIFY(clickField(form, kit_texts::description));
         typeText(QStringLiteral("انتقال آزمایشی"));
         pressKey(Qt::Key_Return);
         typeText(QStringLiteral("برای خط دوم"));
         QCOMPARE(kit.topContent(), form);
-        QCOMPARE(shownFieldText(form, ledger_texts::description), twoLines);
+        QCOMPARE(shownFieldText(form, kit_texts::description), twoLines);
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(settlesAt(list, start.count + 1, startSum + 777'000));
         qint64 madeId = 0;
@@ -367,9 +371,9 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(777'000));
         QCOMPARE(form->toField()->selectedId(), std::optional<qint64>(to.id));
-        QCOMPARE(shownFieldText(form, ledger_texts::description), twoLines);
+        QCOMPARE(shownFieldText(form, kit_texts::description), twoLines);
         QVERIFY(chooseInField(form, ledger_texts::toAccount, third.title));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("888000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("888000")));
         QVERIFY(clickShown(form, QStringLiteral("ویرایش")));
         QVERIFY(settlesAt(list, start.count + 1, startSum + 888'000));
         QCOMPARE(figuresOf(from.id).transferFrom, fromBefore.transferFrom + 888'000);
@@ -381,7 +385,7 @@ private slots:
         form = formOnTop<TransferFormScreen>(kit);
         QVERIFY(form);
         QVERIFY(chooseInField(form, ledger_texts::toAccount, form->fromAccount()->title));
-        QVERIFY(fillField(form, ledger_texts::amount, QStringLiteral("5000")));
+        QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("5000")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(spinUntil([&] {
             const std::optional<Message> shown = kit.messages()->current();
@@ -406,5 +410,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLedgerScreensIntegration)
+PELVORA_TEST(TestLedgerScreensIntegration)
 #include "tst_ledger_screens_integration.moc"

@@ -28,6 +28,7 @@
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/number_fields.h"
@@ -183,6 +184,7 @@ private slots:
                                   GetLoanSortUseCase(loans_),
                                   SetLoanSortUseCase(loans_, settings_),
                                   GetCurrencyUseCase(settings_),
+                                  AccountChipsUseCases::over(accounts_),
                                   {}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::loans;
@@ -320,7 +322,7 @@ private slots:
         }
         QVERIFY(other);
         const LoanDetails before = runTask(loans_->fetchLoan(fund(), *other));
-        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(*other), loan_texts::edit));
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(*other), kit_texts::edit));
         form = formOnTop(kit);
         QVERIFY(form && form->isLoaded());
         const qint64 newAmount = before.amount + 1'200'000;
@@ -328,7 +330,7 @@ private slots:
         pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
         QVERIFY(showsText(kit.topContent(), QStringLiteral("ویرایش مبلغ اقساط")));
-        QVERIFY(clickShown(kit.topContent(), loan_texts::edit));
+        QVERIFY(clickShown(kit.topContent(), kit_texts::edit));
         QVERIFY(spinUntil(
             [&] {
                 const int i = list->indexOfRow(*other);
@@ -342,12 +344,12 @@ private slots:
         QVERIFY(agreesWithServer(list));
 
         // The granted loan, with installments and a fee, deleted from its menu through both dialogs.
-        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(granted), loan_texts::remove));
+        QVERIFY(chooseRowAction(list->list()->listView(), list->indexOfRow(granted), kit_texts::remove));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(kit) != nullptr; }));
-        QVERIFY(clickShown(kit.topContent(), loan_texts::remove));
+        QVERIFY(clickShown(kit.topContent(), kit_texts::remove));
         QVERIFY(
             spinUntil([&] { return showsText(kit.topContent(), QStringLiteral("حذف اقساط و کارمزد وام")); }));
-        QVERIFY(clickShown(kit.topContent(), loan_texts::remove));
+        QVERIFY(clickShown(kit.topContent(), kit_texts::remove));
         QVERIFY(spinUntil([&] { return list->indexOfRow(granted) < 0; }, 15000));
         QCOMPARE(shown(list).count, start.count);
         QVERIFY(agreesWithServer(list));
@@ -363,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanScreensIntegration)
+PELVORA_TEST(TestLoanScreensIntegration)
 #include "tst_loan_screens_integration.moc"

@@ -368,5 +368,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanTurnScreensIntegration)
+PELVORA_TEST(TestLoanTurnScreensIntegration)
 #include "tst_loan_turn_screens_integration.moc"

@@ -406,5 +406,5 @@ void TestLoansIntegration::turnLifecycle() {
              404);
 }
 
-QTEST_GUILESS_MAIN(TestLoansIntegration)
+PELVORA_GUILESS_TEST(TestLoansIntegration)
 #include "tst_loans_integration.moc"

@@ -24,6 +24,7 @@
 #include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 
@@ -100,7 +101,7 @@ class TestMemberFormIntegration : public QObject {
     static bool fillNew(MemberFormScreen* form, const QString& last, qint64 number, const QString& mobile) {
         return fillField(form, member_texts::firstName, QStringLiteral("عضو")) &&
                fillField(form, member_texts::lastName, last) &&
-               fillField(form, member_texts::membershipNumber, QString::number(number)) &&
+               fillField(form, kit_texts::membershipNumber, QString::number(number)) &&
                fillField(form, member_texts::user, mobile);
     }
     // A click on the picture, a file chosen in Qt's own dialog, the upload settled.
@@ -206,11 +207,12 @@ private slots:
             pressKey(Qt::Key_Tab);
         }
         namespace mt = member_texts;
-        const QStringList reading{
-            mt::firstName, mt::lastName,   mt::membershipNumber, mt::accessLevel,    mt::membershipDate,
-            mt::user,      mt::leader,     mt::gender,           mt::birthDate,      mt::fatherName,
-            mt::landline,  mt::postalCode, mt::address,          mt::bankCardNumber, mt::bankAccountNumber,
-            mt::bankSheba};
+        const QStringList reading{mt::firstName,   mt::lastName,       kit_texts::membershipNumber,
+                                  mt::accessLevel, mt::membershipDate, mt::user,
+                                  mt::leader,      mt::gender,         mt::birthDate,
+                                  mt::fatherName,  mt::landline,       mt::postalCode,
+                                  mt::address,     mt::bankCardNumber, mt::bankAccountNumber,
+                                  mt::bankSheba};
         QCOMPARE(walked.mid(0, reading.size()), reading);
         // The boxes of a row are as tall as each other: the access level's button and the user's number
         // (beside its invitation chip) too.
@@ -219,10 +221,10 @@ private slots:
             QWidget* box = field ? textEditorOf(field) : nullptr;
             return box ? box->height() : field ? field->editor()->height() : -1;
         };
-        QVERIFY(boxHeight(mt::membershipNumber) > 30);
-        QCOMPARE(boxHeight(mt::accessLevel), boxHeight(mt::membershipNumber));
+        QVERIFY(boxHeight(kit_texts::membershipNumber) > 30);
+        QCOMPARE(boxHeight(mt::accessLevel), boxHeight(kit_texts::membershipNumber));
         QCOMPARE(boxHeight(mt::user), boxHeight(mt::leader));
-        QCOMPARE(boxHeight(mt::user), boxHeight(mt::membershipNumber));
+        QCOMPARE(boxHeight(mt::user), boxHeight(kit_texts::membershipNumber));
     }
 
     // A registered user's number: the member is saved with it (the server links or invites the user), with
@@ -292,7 +294,7 @@ private slots:
         QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("ویرایش‌شده")));
         QVERIFY(fillField(form, member_texts::bankCardNumber, QStringLiteral("6037991234567890")));
         QCOMPARE(form->bankCardEdit()->text(), QStringLiteral("6037 9912 3456 7890"));
-        QVERIFY(clickShown(form, member_texts::edit));
+        QVERIFY(clickShown(form, kit_texts::edit));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         const MemberDetails details =
             runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
@@ -329,7 +331,7 @@ private slots:
         clickWidget(dialog->readBox(4)); // "همه واریزها و برداشت‌های سپرده"
         QVERIFY(clickShown(dialog, dialog->confirmButton()->text()));
         QVERIFY(spinUntil([&] { return form->roleText() == QStringLiteral("ناظر"); }));
-        QVERIFY(clickShown(form, member_texts::edit));
+        QVERIFY(clickShown(form, kit_texts::edit));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         const MemberDetails details =
             runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
@@ -352,7 +354,7 @@ private slots:
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, join}, result);
         QVERIFY(!form->mobileField()->editor()->isEnabled());
-        QVERIFY(fillField(form, member_texts::membershipNumber, QStringLiteral("9104")));
+        QVERIFY(fillField(form, kit_texts::membershipNumber, QStringLiteral("9104")));
         // Enter in a field sends the form.
         pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
@@ -378,7 +380,7 @@ private slots:
         KitWindow::settle();
         auto* dialog = qobject_cast<MemberSearchDialog*>(kit_->topContent());
         QVERIFY(dialog);
-        QVERIFY(fillField(dialog, member_texts::membershipNumber, QStringLiteral("9103")));
+        QVERIFY(fillField(dialog, kit_texts::membershipNumber, QStringLiteral("9103")));
         pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return chosen.has_value(); }));
         QVERIFY(*chosen);
@@ -400,5 +402,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberFormIntegration)
+PELVORA_TEST(TestMemberFormIntegration)
 #include "tst_member_form_integration.moc"

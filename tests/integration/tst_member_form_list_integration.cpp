@@ -21,7 +21,6 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "features/lists/list_action_dialog.h"
-#include "features/lists/list_base_texts.h"
 #include "features/loans/loan_texts.h"
 #include "features/loans/loans/loan_form_screen.h"
 #include "features/members/form/member_form_screen.h"
@@ -40,6 +39,7 @@
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/number_fields.h"
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(form && form->isNew());
         QVERIFY(fillField(form, member_texts::firstName, QStringLiteral("نگار")));
         QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("آبتین")));
-        QVERIFY(fillField(form, member_texts::membershipNumber, QStringLiteral("9801")));
+        QVERIFY(fillField(form, kit_texts::membershipNumber, QStringLiteral("9801")));
         QVERIFY(clickShown(form, member_texts::add));
         QVERIFY(reloadedAfter(list, key));
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
@@ -180,12 +180,12 @@ private slots:
 
         // Edited from its row: the new name takes the row to its new place, the count stays.
         key = list->listKey();
-        QVERIFY(chooseRowAction(list->list()->listView(), addedAt, list_base_texts::edit));
+        QVERIFY(chooseRowAction(list->list()->listView(), addedAt, kit_texts::edit));
         form = formOnTop(kit);
         QVERIFY(form && !form->isNew() && form->isLoaded());
         QCOMPARE(form->lastNameEdit()->text(), QStringLiteral("آبتین"));
         QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("یگانه")));
-        QVERIFY(clickShown(form, member_texts::edit));
+        QVERIFY(clickShown(form, kit_texts::edit));
         QVERIFY(reloadedAfter(list, key));
         QVERIFY(pageListToEnd(list));
         const int movedAt = list->indexOfRow(added);
@@ -228,9 +228,9 @@ private slots:
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
         const int backAt = list->indexOfRow(added);
         QVERIFY(backAt >= 0);
-        QVERIFY(chooseRowAction(list->list()->listView(), backAt, list_base_texts::remove));
+        QVERIFY(chooseRowAction(list->list()->listView(), backAt, kit_texts::remove));
         QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
-        QVERIFY(clickShown(kit.topContent(), list_base_texts::remove));
+        QVERIFY(clickShown(kit.topContent(), kit_texts::remove));
         QVERIFY(spinUntil([&] { return list->indexOfRow(added) < 0; }, 15000));
         QCOMPARE(list->statistics()->statistics()->count, count);
         agreesWithServer(list, firstMemberCursor(list->sort()), false);
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(at >= 0);
         const MemberListItem row = list->rows()[at];
         const QString openEntry =
-            list->canEditProfiles().value_or(false) ? list_base_texts::edit : list_base_texts::details;
+            list->canEditProfiles().value_or(false) ? kit_texts::edit : kit_texts::details;
 
         QVERIFY(clickRowActionsAt(list->list()->listView(), at));
         QVERIFY(spinUntil([&] { return shownMenuEntry(openEntry) != nullptr; }));
@@ -343,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberFormListIntegration)
+PELVORA_TEST(TestMemberFormListIntegration)
 #include "tst_member_form_list_integration.moc"

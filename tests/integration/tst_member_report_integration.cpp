@@ -110,8 +110,9 @@ private:
         kit.navigator->replaceAll(page);
         MemberListItem shared = row;
         shared.fundID = 0; // the entry sets it
-        running.emplace(openMemberReportShare(
-            page, fund_->id, {fund_->name, std::nullopt, fund_->member.permissions, shared}));
+        running.emplace(
+            openMemberReportShare(DiContainer::instance().get<MemberReportSharer>(), page, fund_->id,
+                                  {fund_->name, std::nullopt, fund_->member.permissions, shared}));
         QVERIFY(spinUntil([&] { return kit.navigator->findChild<MenuDialog*>() != nullptr; }, 3000));
     }
 
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberReportIntegration)
+PELVORA_TEST(TestMemberReportIntegration)
 #include "tst_member_report_integration.moc"

@@ -541,5 +541,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMembersIntegration)
+PELVORA_GUILESS_TEST(TestMembersIntegration)
 #include "tst_members_integration.moc"

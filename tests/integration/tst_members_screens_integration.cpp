@@ -13,7 +13,6 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_home_shell.h"
 #include "features/lists/list_action_dialog.h"
-#include "features/lists/list_base_texts.h"
 #include "features/members/lists/member_list_screen.h"
 #include "features/members/lists/withdrawn_member_list_screen.h"
 #include "features/members/member_texts.h"
@@ -27,6 +26,7 @@
 #include "support/harness/user_input.h"
 #include "support/servers/dev_server_fixture.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/wheel_number_picker.h"
@@ -233,9 +233,9 @@ private slots:
         const int spareAt = list->indexOfRow(spare->id);
         QVERIFY(spareAt >= 0);
         const qint64 count = list->statistics()->statistics()->count;
-        QVERIFY(chooseRowAction(list->list()->listView(), spareAt, list_base_texts::remove));
+        QVERIFY(chooseRowAction(list->list()->listView(), spareAt, kit_texts::remove));
         QVERIFY(spinUntil([&] { return qobject_cast<ListActionDialog*>(kit.topContent()) != nullptr; }));
-        QVERIFY(clickShown(kit.topContent(), list_base_texts::remove));
+        QVERIFY(clickShown(kit.topContent(), kit_texts::remove));
         QVERIFY(spinUntil([&] { return list->indexOfRow(spare->id) < 0; }, 10000));
         QCOMPARE(list->statistics()->statistics()->count, count - 1);
         list->reloadMemberList();
@@ -259,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMembersScreensIntegration)
+PELVORA_TEST(TestMembersScreensIntegration)
 #include "tst_members_screens_integration.moc"

@@ -52,9 +52,10 @@ struct NotificationDevice : DevServerDevice {
     }
     FundNotificationListScreen* openList(KitWindow& kit, const std::shared_ptr<MyFund>& fund, qint64 userId) {
         FundNotificationListUseCases useCases{
-            FetchNotificationPageUseCase(notifications), GetNotificationStatisticsUseCase(notifications),
-            DeleteNotificationUseCase(notifications),    DeleteReceivedNotificationUseCase(recipients),
-            GetNotificationSortUseCase(notifications),   SetNotificationSortUseCase(notifications, settings)};
+            FetchNotificationPageUseCase(notifications),  GetNotificationStatisticsUseCase(notifications),
+            DeleteNotificationUseCase(notifications),     DeleteReceivedNotificationUseCase(recipients),
+            GetNotificationSortUseCase(notifications),    SetNotificationSortUseCase(notifications, settings),
+            GetNotificationContentUseCase(notifications), NotificationRecipientsUseCases::over(recipients)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::notifications;
         request.claim = TokenFundClaim{fund->id, QString(), fund->member.id, fund->member.permissions};
@@ -88,10 +89,10 @@ bool confirmRemoval(KitWindow& kit) {
 // The inbox loaded from its first page.
 InboxScreen* openInbox(KitWindow& kit, NotificationDevice& device) {
     device.registerServices();
-    auto* inbox =
-        new InboxScreen({FetchInboxPageUseCase(device.recipients),
-                         DeleteReceivedNotificationUseCase(device.recipients), device.recipients, nullptr},
-                        {});
+    auto* inbox = new InboxScreen({FetchInboxPageUseCase(device.recipients),
+                                   DeleteReceivedNotificationUseCase(device.recipients),
+                                   GetInboxNotificationUseCase(device.recipients), nullptr},
+                                  {});
     kit.navigator->pushRoute(inbox);
     if (!spinUntil([&] { return inbox->model() && !inbox->model()->loading(); }, 15000))
         return nullptr;
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotificationScreensIntegration)
+PELVORA_TEST(TestNotificationScreensIntegration)
 #include "tst_notification_screens_integration.moc"

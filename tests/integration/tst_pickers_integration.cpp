@@ -191,6 +191,7 @@ private slots:
 
         // The installment form's filter, with the settled loan included: it shows "تسویه‌شده".
         MemberLoanPickerOptions options;
+        options.services = MemberLoanPickerServices::fromContainer();
         options.title = loan_picker_texts::loan;
         options.fundId = fundId_;
         options.memberId = memberId;
@@ -229,6 +230,7 @@ private slots:
 
         // Through the field: the amount of the chosen loan.
         LoanPickerFieldOptions fieldOptions;
+        fieldOptions.services = MemberLoanPickerServices::fromContainer();
         fieldOptions.fundId = fundId_;
         fieldOptions.memberId = memberId;
         fieldOptions.filter.notSettled = true;
@@ -252,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPickersIntegration)
+PELVORA_TEST(TestPickersIntegration)
 #include "tst_pickers_integration.moc"

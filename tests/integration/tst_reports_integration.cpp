@@ -318,5 +318,5 @@ void TestReportsIntegration::samplesOfEveryList() {
     qInfo("samples in %s", qPrintable(out));
 }
 
-QTEST_MAIN(TestReportsIntegration)
+PELVORA_TEST(TestReportsIntegration)
 #include "tst_reports_integration.moc"

@@ -121,7 +121,8 @@ struct RequestScreensDevice : ApiClientSet {
                 GetRequestSortUseCase(requests),       SetRequestSortUseCase(requests, settings),
                 GetCurrencyUseCase(settings),          DeleteRequestUseCase(requests),
                 ApproveJoinRequestUseCase(requests),   RejectJoinRequestUseCase(requests),
-                CreateJoinInvitationUseCase(requests), requests};
+                CreateJoinInvitationUseCase(requests), RejectRequestUseCase(requests),
+                RespondToRequestUseCase(requests)};
     }
 
     std::shared_ptr<AuthApi> auth;
@@ -526,5 +527,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequestScreensIntegration)
+PELVORA_TEST(TestRequestScreensIntegration)
 #include "tst_request_screens_integration.moc"

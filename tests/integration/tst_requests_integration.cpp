@@ -477,5 +477,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestsIntegration)
+PELVORA_GUILESS_TEST(TestRequestsIntegration)
 #include "tst_requests_integration.moc"

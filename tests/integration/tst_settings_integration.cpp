@@ -298,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsIntegration)
+PELVORA_TEST(TestSettingsIntegration)
 #include "tst_settings_integration.moc"

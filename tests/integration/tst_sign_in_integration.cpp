@@ -137,7 +137,7 @@ private slots:
         QVERIFY(runTask(app.session->hasStoredJwt()));
 
         // Profile: the first name retyped, with blanks around it.
-        auto* profile = new ProfileScreen;
+        auto* profile = new ProfileScreen(ProfileUseCases::fromContainer());
         app.window.navigator->pushRoute(profile);
         QVERIFY(spinUntil([&] { return profile->isDataReady(); }, kWaitMs));
         QCOMPARE(profile->mobileEdit()->text(), QStringLiteral("09120000000"));
@@ -151,7 +151,7 @@ private slots:
         // signed out from here.
         DevServerDevice other(server_);
         QVERIFY(other.signIn(demo::kManagerMobile));
-        auto* sessions = new ActiveSessionsScreen;
+        auto* sessions = new ActiveSessionsScreen(ActiveSessionsUseCases::fromContainer());
         app.window.navigator->pushRoute(sessions);
         QVERIFY(spinUntil([&] { return sessions->loader()->state() == FutureLoaderBase::State::shown; },
                           kWaitMs));
@@ -237,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SignInIntegrationTest)
+PELVORA_TEST(SignInIntegrationTest)
 #include "tst_sign_in_integration.moc"

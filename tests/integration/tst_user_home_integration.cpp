@@ -225,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserHomeIntegration)
+PELVORA_TEST(TestUserHomeIntegration)
 #include "tst_user_home_integration.moc"

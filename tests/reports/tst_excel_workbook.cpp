@@ -296,5 +296,5 @@ void TestExcelWorkbook::persianDigitsAmidPersianWords() {
     QCOMPARE(cell(book, "A2")["value"].toString(), QStringLiteral("مبلغ از ۱۰۰ ریال"));
 }
 
-QTEST_GUILESS_MAIN(TestExcelWorkbook)
+PELVORA_GUILESS_TEST(TestExcelWorkbook)
 #include "tst_excel_workbook.moc"

@@ -219,5 +219,5 @@ void TestListExport::excelMessages() {
         QCOMPARE(fakes.written, QStringList{dir.filePath(QStringLiteral("export.xlsx"))});
 }
 
-QTEST_MAIN(TestListExport)
+PELVORA_TEST(TestListExport)
 #include "tst_list_export.moc"

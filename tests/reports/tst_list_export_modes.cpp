@@ -263,5 +263,5 @@ void TestListExportModes::chooserStartsInTheListOrderOnce() {
     QCOMPARE(sortChosenColumns({}, available), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestListExportModes)
+PELVORA_GUILESS_TEST(TestListExportModes)
 #include "tst_list_export_modes.moc"

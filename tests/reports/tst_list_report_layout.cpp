@@ -238,5 +238,5 @@ void TestListReportLayout::columnPlan() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestListReportLayout)
+PELVORA_GUILESS_TEST(TestListReportLayout)
 #include "tst_list_report_layout.moc"

@@ -237,5 +237,5 @@ void TestListReportPdf::accountsSpillOverWithTheirHeader() {
     QCOMPARE(text.count(QStringLiteral("شماره شبا")), 2); // the header on both pages
 }
 
-QTEST_MAIN(TestListReportPdf)
+PELVORA_TEST(TestListReportPdf)
 #include "tst_list_report_pdf.moc"

@@ -171,5 +171,5 @@ void TestPdfTextLayer::documentsItDidNotDrawAreLeftAlone() {
     QVERIFY(!mendPdfText(pdf, record));
 }
 
-QTEST_MAIN(TestPdfTextLayer)
+PELVORA_TEST(TestPdfTextLayer)
 #include "tst_pdf_text_layer.moc"

@@ -128,5 +128,5 @@ void TestReportRowValues::amountsStayIntegers() {
     QVERIFY(std::holds_alternative<QString>(*withdrawal()->columnValue(id.toString())));
 }
 
-QTEST_GUILESS_MAIN(TestReportRowValues)
+PELVORA_GUILESS_TEST(TestReportRowValues)
 #include "tst_report_row_values.moc"

@@ -231,5 +231,5 @@ void TestReportViewer::doubleClickZoomsAndBack() {
     QCOMPARE(viewer->preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
 }
 
-QTEST_MAIN(TestReportViewer)
+PELVORA_TEST(TestReportViewer)
 #include "tst_report_viewer.moc"

@@ -7,9 +7,13 @@
 
 namespace pelvora {
 
-// One use case per account operation, each holding FundAccountRepository. The account pickers call
-// fetchFundAccountRefs on the repository itself.
+// One use case per account operation, each holding FundAccountRepository.
 
+// The fund's accounts as the account pickers and filter chips list them.
+using FetchFundAccountRefsUseCase = RepositoryCall<&FundAccountRepository::fetchFundAccountRefs>;
+// The account last chosen in a new record of a category in a fund, and remembering it.
+using GetLastChosenAccountUseCase = RepositoryCall<&FundAccountRepository::lastChosenAccountId>;
+using SaveLastChosenAccountUseCase = RepositoryCall<&FundAccountRepository::saveLastChosenAccountId>;
 using GetFundAccountStatisticsUseCase = RepositoryCall<&FundAccountRepository::fetchFundAccountStatistics>;
 using GetFundAccountUseCase = RepositoryCall<&FundAccountRepository::fetchFundAccount>;
 

@@ -13,6 +13,7 @@ namespace pelvora {
 using FetchLoanPageUseCase = RepositoryCall<&LoanRepository::fetchLoanPage>;
 using GetLoanStatisticsUseCase = RepositoryCall<&LoanRepository::fetchLoanStatistics>;
 using GetLoanUseCase = RepositoryCall<&LoanRepository::fetchLoan>;
+using GetLoanSummaryUseCase = RepositoryCall<&LoanRepository::fetchLoanSummary>;
 // The member-loan picker's pages, as the repository gives them (no fallback).
 using FetchMemberLoanPageUseCase = RepositoryCall<&LoanRepository::fetchMemberLoanPage>;
 using SettleLoanUseCase = RepositoryCall<&LoanRepository::settleLoan>;

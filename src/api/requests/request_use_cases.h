@@ -8,14 +8,18 @@
 
 namespace pelvora {
 
-// The use cases of requests, join requests and invitations, each holding RequestRepository. The request
-// forms and dialogs call createRequest, updateRequestContent, respondToRequest and rejectRequest on the
-// repository itself.
+// The use cases of requests, join requests and invitations, each holding RequestRepository.
 
 // (fund id, filter, cursor)
 using FetchRequestPageUseCase = RepositoryCall<&RequestRepository::fetchRequestPage>;
 // (fund id, filter)
 using GetRequestStatisticsUseCase = RepositoryCall<&RequestRepository::fetchRequestStatistics>;
+// The request forms' save of a new request and of a changed one's content.
+using CreateRequestUseCase = RepositoryCall<&RequestRepository::createRequest>;
+using UpdateRequestContentUseCase = RepositoryCall<&RequestRepository::updateRequestContent>;
+// The response dialogs' rejection and change of an answer.
+using RejectRequestUseCase = RepositoryCall<&RequestRepository::rejectRequest>;
+using RespondToRequestUseCase = RepositoryCall<&RequestRepository::respondToRequest>;
 
 // Deletes (or cancels) a request; one that is already gone (404) counts as deleted.
 class DeleteRequestUseCase {

@@ -13,6 +13,7 @@ namespace pelvora {
 
 void registerFundAccountModule(DiContainer& c) {
     registerAs<FundAccountRepository, FundAccountApi, ApiClient, Optional<ResponseCache>, Preferences>(c);
+    registerOver<FetchFundAccountRefsUseCase, FundAccountRepository>(c);
     registerOver<GetFundAccountStatisticsUseCase, FundAccountRepository>(c);
     registerOver<GetFundAccountUseCase, FundAccountRepository>(c);
     registerOver<SaveFundAccountUseCase, FundAccountRepository>(c);

@@ -20,7 +20,7 @@ QWidget* makeUserHomeScreen(bool openDefaultFund) {
 }
 
 QWidget* makeLoginScreen() {
-    return new LoginScreen;
+    return new LoginScreen(LoginUseCases::fromContainer());
 }
 
 QWidget* makeFirstScreen(FirstScreen screen, bool openDefaultFund) {

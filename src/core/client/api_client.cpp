@@ -433,27 +433,21 @@ private:
     QNetworkReply* reply_;
 };
 
-QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) {
-    std::unique_ptr<QHttpMultiPart> parts(out.multipart);
-    const bool multipart = parts != nullptr;
-    ApiRequest& request = out.request;
-    if (!out.session)
-        out.session = std::make_shared<RequestSession>(RequestSession{sessionNumberOf(*ctx), false});
-    const std::shared_ptr<RequestSession> session = out.session;
+QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt);
 
-    HeldUntilFirstFrame firstFrame{ctx};
-    co_await firstFrame;
-    if (ctx->closed)
-        throw ConnectionException(api_messages::connectFailed);
+// 1. Connectivity: without a connection, the cached copy with the message.
+QCoro::Task<void> requireConnection(Context ctx, const ApiRequest& request) {
+    if (ctx->connectivity && ctx->connectivity->hasConnection())
+        co_return;
+    auto cacheRead = cachedResponseForRequest(ctx, request);
+    auto cached = co_await std::move(cacheRead);
+    throw ConnectionException(api_messages::noConnection, std::move(cached));
+}
 
-    // 1. Connectivity.
-    if (!ctx->connectivity || !ctx->connectivity->hasConnection()) {
-        auto cacheRead = cachedResponseForRequest(ctx, request);
-        auto cached = co_await std::move(cacheRead);
-        throw ConnectionException(api_messages::noConnection, std::move(cached));
-    }
-
-    // 2. Headers.
+// 2. Headers: the token (to the API's and the import host's origins only), the program's own, and the type
+// of a body that Qt does not type itself.
+QCoro::Task<void> setRequestHeaders(Context ctx, ApiRequest& request, RequestSession& session,
+                                    bool multipart) {
     std::optional<ReportedError> headerFailure;
     std::optional<QString> token;
     try {
@@ -472,25 +466,26 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
         throw ConnectionException(api_messages::connectFailed, std::move(cached));
     }
     removeHeader(request.headers, "Authorization");
-    session->withToken =
+    session.withToken =
         token && (isSameOrigin(request.url, ctx->apiBase) || isSameOrigin(request.url, ctx->importBase));
-    if (session->withToken)
+    if (session.withToken)
         setHeader(request.headers, "Authorization", "Bearer " + token->toUtf8());
     setHeader(request.headers, "User-Agent", ctx->userAgent.toUtf8());
     setHeader(request.headers, "App-Version", ctx->appVersionHeader.toUtf8());
     // Qt would keep a content type set before a multipart body; it sets its own boundary type instead.
     if (!multipart && !hasHeader(request.headers, "Content-Type"))
         setHeader(request.headers, "Content-Type", kBodilessType);
+}
 
-    // 3. Transfer.
-    RequestLogLine logLine(request.method, request.url);
+// 3. Transfer: the request sent; a multipart body goes to the reply.
+ReplyPtr sendOnWire(const ApiContext& ctx, const ApiRequest& request, std::unique_ptr<QHttpMultiPart> parts) {
     // A multipart upload has its inactivity limit from the guard, and only while its body is sent.
-    QNetworkRequest wire = baseRequest(request.url, multipart ? 0 : ctx->timing.transferTimeoutMs);
+    QNetworkRequest wire = baseRequest(request.url, parts ? 0 : ctx.timing.transferTimeoutMs);
     for (const auto& [name, value] : request.headers)
         wire.setRawHeader(name, value);
     auto& manager = networkAccessManager();
     ReplyPtr reply;
-    if (multipart) {
+    if (parts) {
         reply.reset(manager.post(wire, parts.get()));
         parts.release()->setParent(reply.get());
     } else if (request.body) {
@@ -501,116 +496,112 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
     } else {
         reply.reset(manager.sendCustomRequest(wire, request.method));
     }
-    InFlight inFlight(*ctx, reply.get());
-    TransferGuard guard(reply.get(), ctx->timing.maxBodyBytes, multipart ? -1 : ctx->timing.overallTimeoutMs,
-                        multipart ? ctx->timing.transferTimeoutMs : -1,
-                        multipart ? -1 : ctx->timing.transferTimeoutMs);
-    auto headWait = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
-    const auto head = co_await std::move(headWait);
-    const bool timedOut = head == HeadWait::timedOut;
+    return reply;
+}
+
+// The failure of a transfer that the guard aborted, if it did.
+QCoro::Task<void> requireNotAborted(Context ctx, const ApiRequest& request, const TransferGuard& guard) {
+    const TransferGuard::Abort abort = guard.aborted();
+    if (abort == TransferGuard::Abort::none)
+        co_return;
+    auto guardError = guardException(ctx, request, abort, ctx->timing.maxBodyBytes);
+    auto e = co_await std::move(guardError);
+    throw e;
+}
+
+// 4. No response head: aborted by the guard, timed out, or failed on the way.
+QCoro::Task<void> requireResponseHead(Context ctx, const ApiRequest& request, QNetworkReply& reply,
+                                      const TransferGuard& guard, bool timedOut) {
+    auto aborted = requireNotAborted(ctx, request, guard);
+    co_await std::move(aborted);
+    if (!timedOut && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        co_return;
+    const auto error = reply.error();
+    TransportFailure failure = TransportFailure::other;
     if (timedOut)
-        reply->abort();
+        failure = TransportFailure::timedOut;
+    else if (ctx->closed)
+        failure = TransportFailure::other;
+    else if (error != QNetworkReply::NoError)
+        failure = classifyNetworkError(error);
+    auto connectionError = transportException(ctx, request, failure, error, reply.errorString());
+    auto e = co_await std::move(connectionError);
+    throw e;
+}
 
-    // 4. No response head.
-    if (const auto abort = guard.aborted(); abort != TransferGuard::Abort::none) {
-        auto guardError = guardException(ctx, request, abort, ctx->timing.maxBodyBytes);
-        auto e = co_await std::move(guardError);
-        throw e;
-    }
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut || !statusAttribute.isValid()) {
-        const auto error = reply->error();
-        TransportFailure failure = TransportFailure::other;
-        if (timedOut)
-            failure = TransportFailure::timedOut;
-        else if (ctx->closed)
-            failure = TransportFailure::other;
-        else if (error != QNetworkReply::NoError)
-            failure = classifyNetworkError(error);
-        auto connectionError = transportException(ctx, request, failure, error, reply->errorString());
-        auto e = co_await std::move(connectionError);
-        throw e;
-    }
-    const int status = statusAttribute.toInt();
-    ApiResponse response{status, reply->rawHeaderPairs(), {}, nullptr};
-    logLine.setStatus(status);
-
-    // 5. Unauthorized: resend a plain request up to four times, then sign out. Once its session has ended
-    // (signed out meanwhile, or another user signed in), a request neither resends nor signs out again.
-    if (status == 401) {
-        guard.stop();
-        reply.reset();
-        logLine.finish();
+// 5. Unauthorized: resend a plain request up to four times, then sign out. Once its session has ended
+// (signed out meanwhile, or another user signed in), a request neither resends nor signs out again.
+QCoro::Task<ApiResponse> answerUnauthorized(Context ctx, const ApiRequest& request,
+                                            std::shared_ptr<RequestSession> session, bool multipart,
+                                            int attempt) {
+    if (sessionNumberOf(*ctx) != session->number)
+        throw UnauthorizedException();
+    if (!multipart && attempt < 5) {
+        ApiRequest copy = request;
+        const int waitMs = attempt * ctx->timing.retryUnitMs;
+        if (ctx->timing.onRetryWait)
+            ctx->timing.onRetryWait(attempt, waitMs);
+        auto retryWait = QCoro::sleepFor(std::chrono::milliseconds(waitMs));
+        co_await std::move(retryWait);
         if (sessionNumberOf(*ctx) != session->number)
             throw UnauthorizedException();
-        if (!multipart && attempt < 5) {
-            ApiRequest copy = request;
-            const int waitMs = attempt * ctx->timing.retryUnitMs;
-            if (ctx->timing.onRetryWait)
-                ctx->timing.onRetryWait(attempt, waitMs);
-            auto retryWait = QCoro::sleepFor(std::chrono::milliseconds(waitMs));
-            co_await std::move(retryWait);
-            if (sessionNumberOf(*ctx) != session->number)
-                throw UnauthorizedException();
-            auto retry = sendApiRequest(ctx, Outgoing{std::move(copy), nullptr, session}, attempt + 1);
-            co_return co_await std::move(retry);
-        }
-        if (ctx->logout) {
-            auto signingOut = ctx->logout->logout();
-            co_await std::move(signingOut);
-        }
-        throw UnauthorizedException();
+        auto retry = sendApiRequest(ctx, Outgoing{std::move(copy), nullptr, session}, attempt + 1);
+        co_return co_await std::move(retry);
     }
-
-    // 6. A refreshed token: only from a successful reply of the API's origin, and only one that reads as a
-    // token.
-    if (const auto jwt = response.header("jwt"); jwt && ctx->sessionStore) {
-        const QString refreshed = QString::fromUtf8(*jwt);
-        auto standing = sessionStands(ctx, *session);
-        const bool sessionStood = co_await std::move(standing);
-        const char* refusal = nullptr;
-        if (status < 200 || status > 299)
-            refusal = "a failure status";
-        else if (!isSameOrigin(request.url, ctx->apiBase))
-            refusal = "another origin";
-        else if (!decodeJwtPayload(refreshed))
-            refusal = "a value that is not a token";
-        else if (!sessionStood)
-            refusal = "a session that has ended";
-        if (refusal) {
-            qCWarning(lcNet).noquote()
-                << "refreshed token refused, from" << refusal << "at" << reportableUrl(request.url);
-        } else {
-            auto tokenSave = ctx->sessionStore->saveJwt(refreshed);
-            co_await std::move(tokenSave);
-        }
+    if (ctx->logout) {
+        auto signingOut = ctx->logout->logout();
+        co_await std::move(signingOut);
     }
+    throw UnauthorizedException();
+}
 
-    // The body (bounded by the inactivity limit, the overall limit and the size cap).
-    auto bodyWait = awaitReplyFinished(reply.get());
+// 6. A refreshed token: only from a successful reply of the API's origin, and only one that reads as a token.
+QCoro::Task<void> keepRefreshedToken(Context ctx, const ApiRequest& request, RequestSession session,
+                                     const ApiResponse& response) {
+    const auto jwt = response.header("jwt");
+    if (!jwt || !ctx->sessionStore)
+        co_return;
+    const QString refreshed = QString::fromUtf8(*jwt);
+    auto standing = sessionStands(ctx, session);
+    const bool sessionStood = co_await std::move(standing);
+    const char* refusal = nullptr;
+    if (response.statusCode < 200 || response.statusCode > 299)
+        refusal = "a failure status";
+    else if (!isSameOrigin(request.url, ctx->apiBase))
+        refusal = "another origin";
+    else if (!decodeJwtPayload(refreshed))
+        refusal = "a value that is not a token";
+    else if (!sessionStood)
+        refusal = "a session that has ended";
+    if (refusal) {
+        qCWarning(lcNet).noquote() << "refreshed token refused, from" << refusal << "at"
+                                   << reportableUrl(request.url);
+        co_return;
+    }
+    auto tokenSave = ctx->sessionStore->saveJwt(refreshed);
+    co_await std::move(tokenSave);
+}
+
+// The body (bounded by the inactivity limit, the overall limit and the size cap).
+QCoro::Task<QByteArray> readReplyBody(Context ctx, const ApiRequest& request, QNetworkReply& reply,
+                                      TransferGuard& guard, int status) {
+    auto bodyWait = awaitReplyFinished(&reply);
     co_await std::move(bodyWait);
-    if (const auto abort = guard.aborted(); abort != TransferGuard::Abort::none) {
-        auto guardError = guardException(ctx, request, abort, ctx->timing.maxBodyBytes);
-        auto e = co_await std::move(guardError);
-        throw e;
-    }
-    if (const auto error = reply->error(); !isStatusError(error, status)) {
+    auto aborted = requireNotAborted(ctx, request, guard);
+    co_await std::move(aborted);
+    if (const auto error = reply.error(); !isStatusError(error, status)) {
         auto connectionError =
-            transportException(ctx, request, classifyNetworkError(error), error, reply->errorString());
+            transportException(ctx, request, classifyNetworkError(error), error, reply.errorString());
         auto e = co_await std::move(connectionError);
         throw e;
     }
-    response.body = guard.takeBody();
-    guard.stop();
-    reply.reset();
+    co_return guard.takeBody();
+}
 
-    // 7. Success, its body as UTF-8 whatever charset it came in.
-    if (status < 300) {
-        response.body = utf8Body(std::move(response.body), response.header("Content-Type"));
-        co_return response;
-    }
-
-    // 8, 9. The server's message and data.
+// 8 to 11. A failure status: the server's message and data, and what becomes of the cached copy.
+QCoro::Task<ApiException> failureStatusException(Context ctx, const ApiRequest& request,
+                                                 const ApiResponse& response) {
+    const int status = response.statusCode;
     ErrorEnvelope envelope = readErrorEnvelope(response.body, response.header("Content-Type"));
     std::optional<Json> data = std::move(envelope.data);
     const QString message = envelope.message.value_or(api_messages::statusError(status));
@@ -623,14 +614,74 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
             auto cacheDelete = ctx->responseCache->deleteCachedResponse(path, query);
             co_await std::move(cacheDelete);
         }
-        throw ApiException(status, message);
+        // NOLINTNEXTLINE(bugprone-throw-keyword-missing): returned for the caller to throw
+        co_return ApiException(status, message);
     }
 
     // 11. Every other failure status keeps the cached copy.
     auto cacheRead = cachedResponseForRequest(ctx, request);
     auto cached = co_await std::move(cacheRead);
-    throw ApiException(status, status == 503 ? api_messages::maintenance : message, std::move(data),
-                       std::move(cached));
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): returned for the caller to throw
+    co_return ApiException(status, status == 503 ? api_messages::maintenance : message, std::move(data),
+                           std::move(cached));
+}
+
+QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) {
+    std::unique_ptr<QHttpMultiPart> parts(out.multipart);
+    const bool multipart = parts != nullptr;
+    ApiRequest& request = out.request;
+    if (!out.session)
+        out.session = std::make_shared<RequestSession>(RequestSession{sessionNumberOf(*ctx), false});
+    const std::shared_ptr<RequestSession> session = out.session;
+
+    HeldUntilFirstFrame firstFrame{ctx};
+    co_await firstFrame;
+    if (ctx->closed)
+        throw ConnectionException(api_messages::connectFailed);
+    auto connected = requireConnection(ctx, request);
+    co_await std::move(connected);
+    auto headers = setRequestHeaders(ctx, request, *session, multipart);
+    co_await std::move(headers);
+
+    RequestLogLine logLine(request.method, request.url);
+    ReplyPtr reply = sendOnWire(*ctx, request, std::move(parts));
+    InFlight inFlight(*ctx, reply.get());
+    TransferGuard guard(reply.get(), ctx->timing.maxBodyBytes, multipart ? -1 : ctx->timing.overallTimeoutMs,
+                        multipart ? ctx->timing.transferTimeoutMs : -1,
+                        multipart ? -1 : ctx->timing.transferTimeoutMs);
+    auto headWait = awaitReplyHead(reply.get(), multipart ? -1 : ctx->timing.headTimeoutMs);
+    const auto head = co_await std::move(headWait);
+    const bool timedOut = head == HeadWait::timedOut;
+    if (timedOut)
+        reply->abort();
+    auto headRead = requireResponseHead(ctx, request, *reply, guard, timedOut);
+    co_await std::move(headRead);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    ApiResponse response{status, reply->rawHeaderPairs(), {}, nullptr};
+    logLine.setStatus(status);
+
+    if (status == 401) {
+        guard.stop();
+        reply.reset();
+        logLine.finish();
+        auto answering = answerUnauthorized(ctx, request, session, multipart, attempt);
+        co_return co_await std::move(answering);
+    }
+    auto tokenKept = keepRefreshedToken(ctx, request, *session, response);
+    co_await std::move(tokenKept);
+    auto bodyRead = readReplyBody(ctx, request, *reply, guard, status);
+    response.body = co_await std::move(bodyRead);
+    guard.stop();
+    reply.reset();
+
+    // 7. Success, its body as UTF-8 whatever charset it came in.
+    if (status < 300) {
+        response.body = utf8Body(std::move(response.body), response.header("Content-Type"));
+        co_return response;
+    }
+    auto failing = failureStatusException(ctx, request, response);
+    auto e = co_await std::move(failing);
+    throw e;
 }
 
 } // namespace

@@ -93,18 +93,6 @@ QWidget* buildAboutContent() {
     return content;
 }
 
-AppDialogSetup aboutSetup(QPushButton* close, QPushButton* licenses) {
-    AppDialogSetup setup;
-    setup.title = QStringLiteral("درباره");
-    setup.content = buildAboutContent();
-    setup.contentInsets = QMargins(0, 0, 0, 0);
-    setup.primaryAction = close;
-    setup.secondaryAction = licenses;
-    setup.minWidth = 304;
-    setup.maxWidth = 384;
-    return setup;
-}
-
 } // namespace
 
 QString aboutNoticeText(int jalaliYear) {
@@ -120,23 +108,21 @@ QString aboutVersionText(const QString& version) {
     return QStringLiteral("نسخه برنامه: %1").arg(version);
 }
 
-AboutDialog::AboutDialog(QWidget* parent)
-    : AppDialog(aboutSetup(new QPushButton(QStringLiteral("بستن")),
-                           new QPushButton(QStringLiteral("لایسنس‌ها"))),
-                parent) {
-    const QList<QPushButton*> buttons = actionRow()->findChildren<QPushButton*>();
-    for (QPushButton* button : buttons) {
+AboutDialog::AboutDialog(QWidget* parent) : AppDialog(DialogType::none, QStringLiteral("درباره"), parent) {
+    setContentInsets(QMargins(0, 0, 0, 0));
+    setContent(buildAboutContent());
+    auto* close = new QPushButton(QStringLiteral("بستن"));
+    auto* licenses = new QPushButton(QStringLiteral("لایسنس‌ها"));
+    setActions(close, licenses);
+    setWidthRange(304, 384);
+    for (QPushButton* button : {close, licenses})
         setButtonKind(button, ButtonKind::text);
-        if (button->text() == QStringLiteral("بستن")) {
-            connect(button, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
-        } else {
-            button->setObjectName(QStringLiteral("licensesButton"));
-            connect(button, &QPushButton::clicked, this, [this] {
-                if (Navigator* navigator = Navigator::of(this))
-                    navigator->pushRoute(new LicensesScreen);
-            });
-        }
-    }
+    licenses->setObjectName(QStringLiteral("licensesButton"));
+    connect(close, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+    connect(licenses, &QPushButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pushRoute(new LicensesScreen);
+    });
 }
 
 } // namespace pelvora

@@ -53,16 +53,11 @@ AppDialog* accountDialog(DialogType type, const QString& title, QWidget* column,
     centre->addStretch();
     centre->addWidget(column, 100);
     centre->addStretch();
-    AppDialogSetup setup;
-    setup.type = type;
-    setup.title = title;
-    setup.content = holder;
-    setup.primaryAction = primary;
-    setup.secondaryAction = secondary;
-    setup.leadingAction = leading;
-    setup.minWidth = 304;
-    setup.maxWidth = 560;
-    return new AppDialog(std::move(setup));
+    auto* dialog = new AppDialog(type, title);
+    dialog->setContent(holder);
+    dialog->setActions(primary, secondary, leading);
+    dialog->setWidthRange(304, 560);
+    return dialog;
 }
 
 std::function<bool()> formRunCheck(FormValidator* form) {

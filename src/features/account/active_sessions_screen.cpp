@@ -129,9 +129,14 @@ SessionCard::SessionCard(UserSession session, QWidget* parent)
     column->addLayout(bottom);
 }
 
-ActiveSessionsScreen::ActiveSessionsScreen(QWidget* parent)
-    : QWidget(parent), getSessions_(DiContainer::instance().get<GetUserSessionsUseCase>()),
-      endSession_(DiContainer::instance().get<EndUserSessionUseCase>()) {
+ActiveSessionsUseCases ActiveSessionsUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {*c.get<GetUserSessionsUseCase>(), *c.get<EndUserSessionUseCase>()};
+}
+
+ActiveSessionsScreen::ActiveSessionsScreen(const ActiveSessionsUseCases& useCases, QWidget* parent)
+    : QWidget(parent), getSessions_(std::make_shared<GetUserSessionsUseCase>(useCases.getSessions)),
+      endSession_(std::make_shared<EndUserSessionUseCase>(useCases.endSession)) {
     setObjectName(QStringLiteral("activeSessionsScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -193,13 +198,10 @@ QCoro::Task<void> ActiveSessionsScreen::endSession(QPointer<SessionCard> card) {
         auto* confirm = new AsyncTextButton(QStringLiteral("خروج"));
         auto* cancel = new QPushButton(kit_texts::cancel);
         setButtonKind(cancel, ButtonKind::text);
-        AppDialogSetup setup;
-        setup.type = DialogType::warning;
-        setup.title = QStringLiteral("خروج از حساب کاربری");
-        setup.content = QStringLiteral("آیا برای خروج از حساب کاربری خود روی دستگاه مورد نظر اطمینان دارید؟");
-        setup.primaryAction = confirm;
-        setup.secondaryAction = cancel;
-        auto* dialog = new AppDialog(std::move(setup));
+        auto* dialog = new AppDialog(DialogType::warning, QStringLiteral("خروج از حساب کاربری"));
+        dialog->setContent(
+            QStringLiteral("آیا برای خروج از حساب کاربری خود روی دستگاه مورد نظر اطمینان دارید؟"));
+        dialog->setActions(confirm, cancel);
         QPointer<AppDialog> dialogRef(dialog);
         QObject::connect(cancel, &QPushButton::clicked, dialog,
                          [dialogRef] { closeCurrentRoute(dialogRef); });

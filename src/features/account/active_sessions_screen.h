@@ -35,12 +35,19 @@ private:
     QPushButton* action_;
 };
 
+struct ActiveSessionsUseCases {
+    GetUserSessionsUseCase getSessions;
+    EndUserSessionUseCase endSession;
+    // The registered ones of DiContainer; throws DiError when one is not registered.
+    static ActiveSessionsUseCases fromContainer();
+};
+
 // "ورودهای فعال": the user's sessions, this device first, others by sign-in, newest first; another device's
 // session can be ended (a 404 counts as ended). The list is loaded once and changed in place.
 class ActiveSessionsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ActiveSessionsScreen(QWidget* parent = nullptr);
+    explicit ActiveSessionsScreen(const ActiveSessionsUseCases& useCases, QWidget* parent = nullptr);
 
     QList<SessionCard*> cards() const;
     FutureLoaderBase* loader() const { return loader_; }

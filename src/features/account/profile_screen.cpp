@@ -10,6 +10,7 @@
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
@@ -21,9 +22,14 @@
 
 namespace pelvora {
 
-ProfileScreen::ProfileScreen(QWidget* parent)
-    : QWidget(parent), fetchProfile_(DiContainer::instance().get<FetchProfileUseCase>()),
-      updateProfile_(DiContainer::instance().get<UpdateProfileUseCase>()) {
+ProfileUseCases ProfileUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {*c.get<FetchProfileUseCase>(), *c.get<UpdateProfileUseCase>()};
+}
+
+ProfileScreen::ProfileScreen(const ProfileUseCases& useCases, QWidget* parent)
+    : QWidget(parent), fetchProfile_(std::make_shared<FetchProfileUseCase>(useCases.fetchProfile)),
+      updateProfile_(std::make_shared<UpdateProfileUseCase>(useCases.updateProfile)) {
     setObjectName(QStringLiteral("profileScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +51,7 @@ ProfileScreen::ProfileScreen(QWidget* parent)
     loader_ = loader;
     frame->body()->addWidget(loader, 1);
 
-    save_ = new AsyncButton(QStringLiteral("ویرایش"), [this] { return save(); });
+    save_ = new AsyncButton(kit_texts::edit, [this] { return save(); });
     save_->setObjectName(QStringLiteral("profileSave"));
     save_->setCanRun([this] { return validateScreenForm(this, form_); });
     save_->setAllowLeaveWhileBusy(true);

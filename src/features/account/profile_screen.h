@@ -17,12 +17,19 @@ namespace pelvora {
 class AsyncButton;
 class FutureLoaderBase;
 
+struct ProfileUseCases {
+    FetchProfileUseCase fetchProfile;
+    UpdateProfileUseCase updateProfile;
+    // The registered ones of DiContainer; throws DiError when one is not registered.
+    static ProfileUseCases fromContainer();
+};
+
 // "پروفایل کاربری": the user's first and last name (editable) and mobile number (read-only). The save button
 // shows once the profile is loaded, or filled from the stored reply.
 class ProfileScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ProfileScreen(QWidget* parent = nullptr);
+    explicit ProfileScreen(const ProfileUseCases& useCases, QWidget* parent = nullptr);
 
     QLineEdit* firstNameEdit() const { return firstName_; }
     QLineEdit* lastNameEdit() const { return lastName_; }

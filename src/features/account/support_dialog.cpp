@@ -60,35 +60,21 @@ QWidget* buildSupportContent(QPushButton* messenger, QPushButton* email) {
     return content;
 }
 
-AppDialogSetup supportSetup(QPushButton* messenger, QPushButton* email, QPushButton* close) {
-    AppDialogSetup setup;
-    setup.title = QStringLiteral("پشتیبانی");
-    setup.content = buildSupportContent(messenger, email);
-    setup.contentInsets = QMargins(0, 0, 0, 0);
-    setup.primaryAction = close;
-    setup.minWidth = 320;
-    setup.maxWidth = 320;
-    return setup;
-}
-
 } // namespace
 
 SupportDialog::SupportDialog(QWidget* parent)
-    : AppDialog(
-          supportSetup(channelButton(QStringLiteral("messengerButton"), Icon::send, QStringLiteral("ایتـا"),
-                                     messengerHandle(), theme::colors::darkOrange),
-                       channelButton(QStringLiteral("emailButton"), Icon::email, QStringLiteral("ایمیل"),
-                                     supportEmail(), theme::colors::secondaryText),
-                       new QPushButton(QStringLiteral("بستن"))),
-          parent) {
-    messenger_ = findChild<QPushButton*>(QStringLiteral("messengerButton"));
-    email_ = findChild<QPushButton*>(QStringLiteral("emailButton"));
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        if (button != messenger_ && button != email_) {
-            setButtonKind(button, ButtonKind::text);
-            connect(button, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
-        }
-    }
+    : AppDialog(DialogType::none, QStringLiteral("پشتیبانی"), parent) {
+    messenger_ = channelButton(QStringLiteral("messengerButton"), Icon::send, QStringLiteral("ایتـا"),
+                               messengerHandle(), theme::colors::darkOrange);
+    email_ = channelButton(QStringLiteral("emailButton"), Icon::email, QStringLiteral("ایمیل"),
+                           supportEmail(), theme::colors::secondaryText);
+    setContentInsets(QMargins(0, 0, 0, 0));
+    setContent(buildSupportContent(messenger_, email_));
+    auto* close = new QPushButton(QStringLiteral("بستن"));
+    setActions(close);
+    setWidthRange(320, 320);
+    setButtonKind(close, ButtonKind::text);
+    connect(close, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
     connect(messenger_, &QPushButton::clicked, this, [] { openExternalLink(messengerChannelUrl()); });
     connect(email_, &QPushButton::clicked, this, [this] {
         if (!openExternalLink(supportMailUrl()))

@@ -30,10 +30,12 @@ QCoro::Task<std::optional<DepositListItem>> openDepositForm(const QWidget* conte
 }
 
 QCoro::Task<std::optional<DepositFilter>> openDepositSearch(const QWidget* context,
-                                                            GetCurrencyUseCase currency, TokenFundClaim claim,
-                                                            DepositFilter filter) {
-    return showDialog<DepositSearchDialog>(
-        context, [currency, claim, filter] { return new DepositSearchDialog(currency, claim, filter); });
+                                                            GetCurrencyUseCase currency,
+                                                            AccountChipsUseCases accounts,
+                                                            TokenFundClaim claim, DepositFilter filter) {
+    return showDialog<DepositSearchDialog>(context, [currency, accounts, claim, filter] {
+        return new DepositSearchDialog(currency, accounts, claim, filter);
+    });
 }
 
 QCoro::Task<std::optional<IncomeExpenseListItem>> openIncomeExpenseForm(const QWidget* context,
@@ -54,12 +56,11 @@ QCoro::Task<std::optional<IncomeExpenseListItem>> openIncomeExpenseForm(const QW
     co_return co_await std::move(pushing);
 }
 
-QCoro::Task<std::optional<IncomeExpenseFilter>> openIncomeExpenseSearch(const QWidget* context,
-                                                                        GetCurrencyUseCase currency,
-                                                                        qint64 fundId,
-                                                                        IncomeExpenseFilter filter) {
-    return showDialog<IncomeExpenseSearchDialog>(context, [currency, fundId, filter] {
-        return new IncomeExpenseSearchDialog(currency, fundId, filter);
+QCoro::Task<std::optional<IncomeExpenseFilter>>
+openIncomeExpenseSearch(const QWidget* context, GetCurrencyUseCase currency, AccountChipsUseCases accounts,
+                        qint64 fundId, IncomeExpenseFilter filter) {
+    return showDialog<IncomeExpenseSearchDialog>(context, [currency, accounts, fundId, filter] {
+        return new IncomeExpenseSearchDialog(currency, accounts, fundId, filter);
     });
 }
 
@@ -76,10 +77,12 @@ QCoro::Task<std::optional<TransferListItem>> openTransferForm(const QWidget* con
 }
 
 QCoro::Task<std::optional<TransferFilter>> openTransferSearch(const QWidget* context,
-                                                              GetCurrencyUseCase currency, qint64 fundId,
+                                                              GetCurrencyUseCase currency,
+                                                              AccountChipsUseCases accounts, qint64 fundId,
                                                               TransferFilter filter) {
-    return showDialog<TransferSearchDialog>(
-        context, [currency, fundId, filter] { return new TransferSearchDialog(currency, fundId, filter); });
+    return showDialog<TransferSearchDialog>(context, [currency, accounts, fundId, filter] {
+        return new TransferSearchDialog(currency, accounts, fundId, filter);
+    });
 }
 
 } // namespace pelvora

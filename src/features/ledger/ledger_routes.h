@@ -10,6 +10,7 @@
 #include "model/ledger/transfer_filter.h"
 #include "model/members/member_brief.h"
 #include "model/requests/request_contents.h"
+#include "ui_kit/fields/account_filter_chips.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -37,8 +38,9 @@ QCoro::Task<std::optional<DepositListItem>> openDepositForm(const QWidget* conte
 
 // The deposit search dialog on the list's filter: the new filter, or none when cancelled.
 QCoro::Task<std::optional<DepositFilter>> openDepositSearch(const QWidget* context,
-                                                            GetCurrencyUseCase currency, TokenFundClaim claim,
-                                                            DepositFilter filter);
+                                                            GetCurrencyUseCase currency,
+                                                            AccountChipsUseCases accounts,
+                                                            TokenFundClaim claim, DepositFilter filter);
 
 // The income and expense form's modes: a new income or expense, or an existing entry of either kind or a
 // loan fee (a fee comes into being with its loan, so it is never new). The mode gives the amount's sign.
@@ -56,10 +58,9 @@ QCoro::Task<std::optional<IncomeExpenseListItem>> openIncomeExpenseForm(const QW
                                                                         IncomeExpenseFormRequest request);
 
 // The income and expense search dialog on the list's filter: the new filter, or none when cancelled.
-QCoro::Task<std::optional<IncomeExpenseFilter>> openIncomeExpenseSearch(const QWidget* context,
-                                                                        GetCurrencyUseCase currency,
-                                                                        qint64 fundId,
-                                                                        IncomeExpenseFilter filter);
+QCoro::Task<std::optional<IncomeExpenseFilter>>
+openIncomeExpenseSearch(const QWidget* context, GetCurrencyUseCase currency, AccountChipsUseCases accounts,
+                        qint64 fundId, IncomeExpenseFilter filter);
 
 // The transfer form: new, or on a transfer (edit, or read-only). Answers the saved row; none when left
 // without saving.
@@ -72,7 +73,9 @@ QCoro::Task<std::optional<TransferListItem>> openTransferForm(const QWidget* con
                                                               TransferFormRequest request);
 
 // The transfer search dialog on the list's filter: the new filter, or none when cancelled.
-QCoro::Task<std::optional<TransferFilter>>
-openTransferSearch(const QWidget* context, GetCurrencyUseCase currency, qint64 fundId, TransferFilter filter);
+QCoro::Task<std::optional<TransferFilter>> openTransferSearch(const QWidget* context,
+                                                              GetCurrencyUseCase currency,
+                                                              AccountChipsUseCases accounts, qint64 fundId,
+                                                              TransferFilter filter);
 
 } // namespace pelvora

@@ -11,7 +11,6 @@ inline const QString withdrawalsChip = QStringLiteral("برداشت‌ها");
 inline const QString newest = QStringLiteral("جدیدترین");
 inline const QString oldest = QStringLiteral("قدیمی‌ترین");
 inline const QString sum = QStringLiteral("جمع");
-inline const QString amount = QStringLiteral("مبلغ");
 // The two words are joined by a hair space.
 inline const QString depositor = QStringLiteral("واریز\u200Aکننده");
 inline const QString withdrawer = QStringLiteral("برداشت\u200Aکننده");
@@ -21,10 +20,8 @@ inline const QString withdrawalDate = QStringLiteral("تاریخ برداشت");
 inline const QString eitherDate = QStringLiteral("تاریخ واریز / برداشت");
 inline const QString forMonths = QStringLiteral("بابت");
 inline const QString account = QStringLiteral("حساب");
-inline const QString membershipNumber = QStringLiteral("شماره عضویت");
 inline const QString id = QStringLiteral("شناسه");
 inline const QString trackingCode = QStringLiteral("کد پیگیری");
-inline const QString description = QStringLiteral("توضیحات");
 inline const QString registerDeposit = QStringLiteral("ثبت واریز");
 inline const QString registerWithdrawal = QStringLiteral("ثبت برداشت");
 inline const QString depositForm = QStringLiteral("واریز");
@@ -54,6 +51,5 @@ inline const QString fromAccount = QStringLiteral("از حساب");
 inline const QString fromAccountLabel = QStringLiteral("از حسـاب");
 inline const QString toAccount = QStringLiteral("به حساب");
 inline const QString transferSearch = QStringLiteral("جست‌وجوی انتقال بین حساب‌ها");
-inline const QString remove = QStringLiteral("حذف");
 
 } // namespace pelvora::ledger_texts

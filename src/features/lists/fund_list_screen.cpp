@@ -82,6 +82,7 @@ void FundListScreenBase::rebuildChrome() {
     parts.chipBar = chipBar_;
     parts.statisticsBar = statisticsBar_;
     parts.makeList = [this](bool wide) { return makeList(wide); };
+    parts.renewModel = [this](bool wide) { return renewModel(wide); };
     parts.reloadStatistics = [this] { startStatisticsLoad(); };
     frame_ = new ListScreenFrame(std::move(parts), this);
     column_->addWidget(frame_);

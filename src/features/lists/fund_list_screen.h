@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/session/session_store.h"
-#include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
-#include "features/lists/list_base_texts.h"
 #include "features/lists/list_export_job.h"
 #include "features/lists/list_rules.h"
+#include "features/lists/section_page_state.h"
 #include "model/funds/fund_id.h"
 #include "model/lists/list_placement.h"
 #include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
@@ -37,57 +37,68 @@ namespace pelvora {
 // bar, the paged list (the kit's ListScreenFrame, PagedList and rows), the statistics bar with its state,
 // the identities of the list and the statistics (one table, renewalFor), the row actions by access level,
 // the danger dialog with the row's animated removal, the local placement of created and changed rows, the
-// wide table from 848 with its column header, and the section-page contract of the fund home shell.
+// wide table from 848 with its column header, and the section-page contract of the fund home shell
+// (section_page_state.h).
 //
-// How a list plugs in:
+// clang-format off
+// Writing a list: the simplest one, features/ledger/transfers/transfer_list_screen.{h,cpp}, is the pattern.
 //
-//   1. Traits (pure, tested with tables in tests/features/<area>/tst_<list>_rows.cpp):
-//        struct DepositListTraits {
-//            using Item = DepositListItem;                      // the row type
-//            using Cursor = DepositCursor;                      // its cursor type
-//            static QDateTime sortKey(const Item&);             // the order of placement
-//            (model/lists/list_placement.h) static qint64 rowId(const Item&);                  // the
-//            tie-break static QList<qint64> totals(const Item&);          // what a row adds to each
-//            statistics total
-//        };
-//      A list ordered by several keys gives one order struct per key (members: deposit, loan balance).
-//   2. The screen: class DepositListScreen : public FundListScreen<DepositListTraits>, whose constructor
-//      sets its own members and then calls start(). A list whose sort, statistics, pages and search come
-//      from its struct of use cases over one filter derives from UseCaseListScreen instead
-//      (use_case_list_screen.h), which writes those overrides once. It overrides:
-//        chrome()            title, sort items, chips (FilterChipSetup), statistics labels, table columns,
-//                            the section's access level (claim().permissions.<section>)
-//        readSort()/storeSort(value)        the get-sort and set-sort use cases
-//        firstCursor()       the cursor of the current sortValue()
-//        loadPage(cursor)    the page use case with the current filter; rowContent(row, wide) and
-//                            placeholderRow(wide): the pure row builders of <list>_rows.h
-//        loadStatistics()/cachedStatistics(e)  the statistics use case reduced to ListStatistics
-//        isFilterEmpty()     whether the search button is highlighted
-//        showRowMenu(index)  the row menu (standardRowMenu() gives the entries of the common one, and
-//                            chooseRowEntry shows it and finds the row again)
-//        floatingButton()    the add button or FabGroup (shown with readWrite only)
-//        openSearch(), exportList(type)   the search dialog and the export (default: a not-available page;
-//                            list_export_job.h shows the override over exportRows())
-//      Every action is a member coroutine started with runGuarded(this, action(), label); after each await
-//      it goes on only through guarded()/guardedRoute() (see member_list_screen.cpp). The row builder need
-//      not set hasActions: the base sets it from the access level (none: no actions button, no long press).
-//   3. After a form returns, the screen calls placeNewRow / placeChangedRow (model/lists/list_placement.h)
-//   with its
-//      order, its filter test and rows()/allPagesLoaded(), and hands the outcome to applyNewRow /
-//      applyChangedRow (insert, move or animated removal, then the statistics). A delete goes through
-//      deleteRow(index, ListActionDialogSetup{danger, title, message, "حذف", call}) (list_action_dialog.h:
-//      the dialog whose button awaits the call and reports its failure, then the animated removal and
-//      removedRowDelta). A full-reload rule: renew(ListEvent::fullReload). Filter changes (search, chip)
-//      go through setFilterChanged(event); renew() applies the identity table (list_rules.h, renewalFor).
-//      A part not built yet: openNotAvailable(this, title).
-//   4. The shell: buildDefaultSectionPage (features/funds/shell/section_page.cpp) builds the screen for
-//      its DrawerMenuItem with <List>UseCases::fromContainer() and the SectionPageRequest; backAction()
-//      answers 1 unless the list overrides it; refresh() is a full reload; setClaim() rebuilds the chrome
-//      (title, chips and row actions follow the new rights); setDrawerFlag() shows or hides the drawer
-//      button and keeps the rows.
+// 1. The rows, pure and tested with tables (transfer_list_rows.h, tested in
+//    tests/features/ledger/tst_transfer_bodies.cpp; the others in tst_<list>_list_rows.cpp):
 //
-// The first users: features/members/member_list_screen.{h,cpp} and withdrawn_member_list_screen.{h,cpp}
-// over member_list_base.h (what the two share) and member_list_rows.h (the pure half, with its tests).
+//      struct TransferListTraits {
+//          using Item = TransferListItem;                  // the row
+//          using Cursor = TransferCursor;                  // its page cursor
+//          static DateOrderKey sortKey(const Item&);       // the order of placement (list_placement.h)
+//          static qint64 rowId(const Item&);               // the row's identity and the tie-break
+//          static QList<qint64> totals(const Item&);       // what the row adds to each statistics total
+//      };
+//
+//    with the row builders transferRowContent(row, wide, currency) and transferPlaceholderRow(wide). A list
+//    ordered by several keys gives one order struct per key (the members: deposit, loan balance).
+//
+// 2. The screen derives from UseCaseListScreen<Traits> (use_case_list_screen.h), which writes the sort, the
+//    statistics, the pages and the search from its struct of use cases over one filter; a list whose loads
+//    differ derives from FundListScreen<Traits> and writes them itself (members/lists/member_list_base.h).
+//    Its constructor sets its own members, then calls start(). The hooks:
+//
+//      chrome()                       title, access level (claim().permissions.<section>), sort items, chips,
+//                                     statistics labels and amountText, table columns
+//      readSort(), storeSort(value)   the get-sort and set-sort use cases        (UseCaseListScreen)
+//      firstCursor()                  the cursor of the current sortValue()
+//      loadPage(cursor)               the page use case with the filter          (UseCaseListScreen)
+//      cachedPageReader()             a stale page of a failure, for a call caching another page type
+//      loadStatistics()               the statistics as ListStatistics           (UseCaseListScreen)
+//      cachedStatistics(e)            the statistics a failure carries           (UseCaseListScreen)
+//      isFilterEmpty()                whether the search button is highlighted
+//      rowContent(row, wide)          the pure row builder; the base sets hasActions from the access level
+//      placeholderRow(wide)           the faded skeleton row of the first load
+//      showRowMenu(index)             standardRowMenuItems() (list_rules.h) through chooseRowEntry(), which
+//                                     finds the row again by id
+//      floatingButton()               the add button or FabGroup, shown with readWrite only
+//      searchDialog()                 the typed search dialog (UseCaseListScreen; in the base: openSearch())
+//      exportList(type)               exportRows(type, exportCall(...), ...)     (list_export_job.h)
+//      rowTapped(index)               a tap outside the actions button           (optional)
+//      detailsButtonTapped(index)     the text button under the open details     (optional)
+//      modelCreated(model)            each renewal's new model                   (optional)
+//
+// 3. Every action is a member coroutine started with runGuarded(this, action(), label); after each await it
+//    goes on only through guarded() or guardedRoute().
+//
+// 4. After a form returns, one way to place the row, with the statistics following:
+//      placeCreatedRow(row, matches, direction)         inserted in the order when it matches the filter
+//      placeEditedRow(index, row, matches, direction)   replaced, moved or removed with its animation
+//    A list with an order of its own (loans, loan turns, members) hands its pure placement rule instead of
+//    `matches, direction`. A delete: deleteRowThrough(index, title, message, deleteUseCase), or deleteRow()
+//    with a ListActionDialogSetup of its own (list_action_dialog.h). A new filter: setFilter(filter, event)
+//    (UseCaseListScreen) or setFilterChanged(event); a full reload: renew(ListEvent::fullReload).
+//
+// 5. The shell: buildDefaultSectionPage() (features/funds/shell/section_page.cpp) builds the screen with
+//    <List>UseCases::fromContainer() and the SectionPageRequest. backAction() answers SectionBack::leave
+//    unless the list overrides it; refresh() is a full reload; setClaim() rebuilds the chrome (title, chips
+//    and row actions follow the new rights); setDrawerFlag() shows or hides the drawer button and keeps the
+//    rows.
+// clang-format on
 
 // What a list shows around its rows; chrome() is asked again at every rebuild of the chrome.
 struct FundListChrome {
@@ -138,7 +149,7 @@ public:
     int statisticsKey() const { return statisticsKey_; }
 
     // The section-page contract.
-    int backAction() override { return 1; }
+    SectionBack backAction() override { return SectionBack::leave; }
     void refresh(std::optional<bool> changed) override;
     void setClaim(const TokenFundClaim& claim) override;
     void setDrawerFlag(bool drawerFlag) override;
@@ -175,8 +186,9 @@ protected:
     ListExportJob exportJob(ExportType type, const ListExportServices& services, Currency currency) const;
     // The count the statistics show, the expected total of an export's loading (none without figures).
     std::optional<int> shownRowCount() const;
-    // The list of the layout: the typed template builds it.
+    // The list of the layout: the typed template builds it, and the model of each renewal.
     virtual PagedList* makeList(bool wide) = 0;
+    virtual PagedListRenewal renewModel(bool wide) = 0;
 
 private:
     void startStatisticsLoad();
@@ -245,42 +257,29 @@ public:
         if (Model* m = model(); m && index >= 0 && index < m->itemCount())
             m->removeAt(index);
     }
-    // Applies what placeNewRow decided.
-    void applyNewRow(Item row, const NewRowOutcome& outcome) {
-        if (outcome.insertAt)
-            insertRow(*outcome.insertAt, std::move(row));
-        applyStatistics(outcome.statistics);
-    }
     // A row a form created, placed in the list's order (`direction`) when it matches the filter, with the
     // statistics following (placeNewRow).
     void placeCreatedRow(const Item& row, bool matches, SortDirection direction) {
-        applyNewRow(row, placeNewRow<Traits>(rows(), allPagesLoaded(), row, matches, direction));
+        placeCreatedRow(row, [&](const QList<Item>& loaded, bool complete) {
+            return placeNewRow<Traits>(loaded, complete, row, matches, direction);
+        });
+    }
+    // The same under a list's own placement rule: rule(rows, allPagesLoaded) → NewRowOutcome.
+    template <class Rule> void placeCreatedRow(const Item& row, Rule rule) {
+        applyNewRow(row, rule(rows(), allPagesLoaded()));
     }
     // The row at `index` changed into `row`: replaced, moved or removed (placeChangedRow); nothing for an
     // index out of range.
     void placeEditedRow(int index, const Item& row, bool matches, SortDirection direction) {
+        placeEditedRow(index, row, [&](const QList<Item>& loaded, bool complete, int at) {
+            return placeChangedRow<Traits>(loaded, complete, at, loaded.at(at), row, matches, direction);
+        });
+    }
+    // The same under a list's own placement rule: rule(rows, allPagesLoaded, index) → ChangedRowOutcome.
+    template <class Rule> void placeEditedRow(int index, const Item& row, Rule rule) {
         if (index < 0 || index >= rows().size())
             return;
-        const Item before = rows().at(index);
-        applyChangedRow(
-            row, placeChangedRow<Traits>(rows(), allPagesLoaded(), index, before, row, matches, direction));
-    }
-    // Applies what placeChangedRow decided for the row at outcome.placement.index, now `row`.
-    void applyChangedRow(Item row, const ChangedRowOutcome& outcome) {
-        const RowPlacement& p = outcome.placement;
-        switch (p.kind) {
-        case RowPlacement::Kind::replace:
-            replaceRow(p.index, std::move(row));
-            break;
-        case RowPlacement::Kind::move:
-            removeRow(p.index);
-            insertRow(*p.insertAt, std::move(row));
-            break;
-        case RowPlacement::Kind::remove:
-            removeRow(p.index);
-            break;
-        }
-        applyStatistics(outcome.statistics);
+        applyChangedRow(row, rule(rows(), allPagesLoaded(), index));
     }
 
 protected:
@@ -365,7 +364,7 @@ protected:
         ListActionDialogSetup dialog;
         dialog.title = std::move(title);
         dialog.message = std::move(message);
-        dialog.confirmLabel = list_base_texts::remove;
+        dialog.confirmLabel = kit_texts::remove;
         dialog.action = [call, fund = fundId(), id = Traits::rowId(rows().at(index))] {
             return call(fund, id);
         };
@@ -382,6 +381,28 @@ protected:
     }
 
 private:
+    void applyNewRow(Item row, const NewRowOutcome& outcome) {
+        if (outcome.insertAt)
+            insertRow(*outcome.insertAt, std::move(row));
+        applyStatistics(outcome.statistics);
+    }
+    void applyChangedRow(Item row, const ChangedRowOutcome& outcome) {
+        const RowPlacement& p = outcome.placement;
+        switch (p.kind) {
+        case RowPlacement::Kind::replace:
+            replaceRow(p.index, std::move(row));
+            break;
+        case RowPlacement::Kind::move:
+            removeRow(p.index);
+            insertRow(*p.insertAt, std::move(row));
+            break;
+        case RowPlacement::Kind::remove:
+            removeRow(p.index);
+            break;
+        }
+        applyStatistics(outcome.statistics);
+    }
+
     static QCoro::Task<std::optional<QList<Item>>> loadAllRows(QPointer<PagedList> list,
                                                                std::optional<int> total) {
         if (!list)
@@ -405,8 +426,26 @@ private:
                 new ListTableHeader(shape.columns, shape.trailingIconCount, shape.columnsStartExtra);
         if (shape.addButtonForEveryone || addButtonsShown(shape.access))
             options.floatingButton = floatingButton();
+        const bool actions = rowActions(shape);
+        auto* paged = new PagedList(makeModel(shape), std::move(options));
+        QObject::connect(paged->rowDelegate(), &ExpandableListRow::actionsRequested, this,
+                         [this, actions](int row) {
+                             if (actions)
+                                 runGuarded(this, showRowMenu(row), QStringLiteral("list row menu"));
+                         });
+        QObject::connect(paged->rowDelegate(), &ExpandableListRow::expansionChanged, this,
+                         [this](int row, bool) { rowTapped(row); });
+        QObject::connect(paged->rowDelegate(), &ExpandableListRow::detailsButtonClicked, this,
+                         [this](int row) { detailsButtonTapped(row); });
+        return paged;
+    }
+    PagedListRenewal renewModel(bool wide) final { return {makeModel(chrome()), placeholderRow(wide)}; }
+    static bool rowActions(const FundListChrome& shape) {
+        return shape.rowActionsByRow || shape.rowActionsAtEveryLevel || rowActionsShown(shape.access);
+    }
+    Model* makeModel(const FundListChrome& shape) {
         const bool byRow = shape.rowActionsByRow;
-        const bool actions = byRow || shape.rowActionsAtEveryLevel || rowActionsShown(shape.access);
+        const bool actions = rowActions(shape);
         // The model lives inside the screen: it never calls the loader once the screen is gone.
         auto loader = [this](Cursor cursor) { return loadPage(std::move(cursor)); };
         auto builder = [this, actions, byRow](const Item& row, bool rowsWide) {
@@ -417,18 +456,8 @@ private:
         };
         auto* model = new Model(firstCursor(), loader, builder, cachedPageReader());
         model->setRowId([](const Item& row) { return Traits::rowId(row); });
-        auto* paged = new PagedList(model, std::move(options));
-        QObject::connect(paged->rowDelegate(), &ExpandableListRow::actionsRequested, this,
-                         [this, actions](int row) {
-                             if (actions)
-                                 runGuarded(this, showRowMenu(row), QStringLiteral("list row menu"));
-                         });
-        QObject::connect(paged->rowDelegate(), &ExpandableListRow::expansionChanged, this,
-                         [this](int row, bool) { rowTapped(row); });
-        QObject::connect(paged->rowDelegate(), &ExpandableListRow::detailsButtonClicked, this,
-                         [this](int row) { detailsButtonTapped(row); });
         modelCreated(model);
-        return paged;
+        return model;
     }
 };
 

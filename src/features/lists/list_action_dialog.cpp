@@ -1,7 +1,7 @@
 #include "features/lists/list_action_dialog.h"
 
-#include "features/lists/list_base_texts.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/app_style.h"
@@ -22,30 +22,21 @@ QAbstractButton* makeConfirmButton(const ListActionDialogSetup& setup) {
     return button;
 }
 
-AppDialogSetup listActionSetup(const ListActionDialogSetup& setup, QAbstractButton* confirm) {
-    AppDialogSetup dialog;
-    dialog.type = setup.type;
-    dialog.title = setup.title;
-    dialog.content = setup.message;
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    dialog.primaryAction = confirm;
-    if (!setup.cancellable)
-        return dialog;
-    auto* cancel = new QPushButton(list_base_texts::cancel);
+QPushButton* listActionCancelButton() {
+    auto* cancel = new QPushButton(kit_texts::cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
-    dialog.secondaryAction = cancel;
-    return dialog;
+    return cancel;
 }
 
 } // namespace
 
 ListActionDialog::ListActionDialog(ListActionDialogSetup setup, QWidget* parent)
-    : ListActionDialog(setup, makeConfirmButton(setup), parent) {}
-
-ListActionDialog::ListActionDialog(ListActionDialogSetup setup, QAbstractButton* confirm, QWidget* parent)
-    : AppDialog(listActionSetup(setup, confirm), parent), confirm_(confirm) {
+    : AppDialog(setup.type, setup.title, parent), confirm_(makeConfirmButton(setup)) {
+    setContent(setup.message);
+    confirm_->setObjectName(QStringLiteral("confirmButton"));
+    setActions(confirm_, setup.cancellable ? listActionCancelButton() : nullptr);
     setObjectName(QStringLiteral("listActionDialog"));
     if (auto* async = qobject_cast<AsyncTextButton*>(confirm_)) {
         QPointer<ListActionDialog> self(this);

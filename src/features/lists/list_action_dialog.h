@@ -35,7 +35,6 @@ public:
     QAbstractButton* confirmButton() const { return confirm_; }
 
 private:
-    ListActionDialog(ListActionDialogSetup setup, QAbstractButton* confirm, QWidget* parent);
     QCoro::Task<void> runThenClose(std::function<QCoro::Task<void>()> action);
 
     QAbstractButton* confirm_;

@@ -1,6 +1,6 @@
 #include "features/lists/list_rules.h"
 
-#include "features/lists/list_base_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -44,11 +44,11 @@ QList<RowMenuEntry> standardRowMenu(AccessLevel level, bool rowAllows) {
 QString rowMenuEntryTitle(RowMenuEntry entry) {
     switch (entry) {
     case RowMenuEntry::edit:
-        return list_base_texts::edit;
+        return kit_texts::edit;
     case RowMenuEntry::details:
-        return list_base_texts::details;
+        return kit_texts::details;
     case RowMenuEntry::remove:
-        return list_base_texts::remove;
+        return kit_texts::remove;
     }
     return {};
 }

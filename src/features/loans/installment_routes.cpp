@@ -1,7 +1,7 @@
 #include "features/loans/installment_routes.h"
 
-#include "features/funds/shell/section_page.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/section_page_state.h"
 #include "features/loans/installments/installment_form_screen.h"
 #include "model/members/member_ref.h"
 #include "ui_kit/navigation/navigator.h"

@@ -18,9 +18,11 @@ QCoro::Task<std::optional<LoanListItem>> openLoanForm(const QWidget* context, Lo
 }
 
 QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, GetCurrencyUseCase currency,
-                                                      TokenFundClaim claim, LoanFilter filter) {
-    return showDialog<LoanSearchDialog>(
-        context, [currency, claim, filter] { return new LoanSearchDialog(currency, claim, filter); });
+                                                      AccountChipsUseCases accounts, TokenFundClaim claim,
+                                                      LoanFilter filter) {
+    return showDialog<LoanSearchDialog>(context, [currency, accounts, claim, filter] {
+        return new LoanSearchDialog(currency, accounts, claim, filter);
+    });
 }
 
 } // namespace pelvora

@@ -6,6 +6,7 @@
 #include "model/loans/loan_filter.h"
 #include "model/members/member_brief.h"
 #include "model/requests/request_contents.h"
+#include "ui_kit/fields/account_filter_chips.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -37,6 +38,7 @@ QCoro::Task<std::optional<LoanListItem>> openLoanForm(const QWidget* context, Lo
 
 // The loan search dialog on the list's filter: the new filter, or none when cancelled.
 QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, GetCurrencyUseCase currency,
-                                                      TokenFundClaim claim, LoanFilter filter);
+                                                      AccountChipsUseCases accounts, TokenFundClaim claim,
+                                                      LoanFilter filter);
 
 } // namespace pelvora

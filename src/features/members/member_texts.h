@@ -23,7 +23,6 @@ inline const QString observers = QStringLiteral("ناظران");
 inline const QString plainMembers = QStringLiteral("اعضای عادی");
 
 inline const QString leader = QStringLiteral("سرگروه");
-inline const QString membershipNumber = QStringLiteral("شماره عضویت");
 inline const QString membershipDate = QStringLiteral("تاریخ عضویت");
 inline const QString landline = QStringLiteral("تلفن ثابت");
 inline const QString mobile = QStringLiteral("تلفن همراه");
@@ -73,7 +72,6 @@ inline const QString editWithdrawnTitle = QStringLiteral("ویرایش عضو ا
 inline const QString detailsTitle = QStringLiteral("جزییات عضو");
 inline const QString detailsWithdrawnTitle = QStringLiteral("جزییات عضو انصرافی");
 inline const QString add = QStringLiteral("افزودن");
-inline const QString edit = QStringLiteral("ویرایش");
 inline const QString picture = QStringLiteral("تصویر");
 inline const QString firstName = QStringLiteral("نام");
 inline const QString lastName = QStringLiteral("نام خانوادگی");
@@ -97,8 +95,6 @@ inline const QString mobileInvalid = QStringLiteral("تلفن همراه نام�
 inline const QString dateUnreadable = QStringLiteral("تاریخ نامعتبر است.");
 
 // Saving a member.
-inline const QString confirm = QStringLiteral("تاییـد");
-inline const QString cancel = QStringLiteral("انصراف");
 inline const QString inviteAgainTitle = QStringLiteral("دعوت دوباره کاربر");
 inline const QString inviteAgainText =
     QStringLiteral("{mobile} قبلا دعوت شما را رد کرده است؛ آیا برای دعوت دوباره از این کاربر اطمینان دارید؟");

@@ -3,6 +3,7 @@
 #include "core/l10n/persian_text.h"
 #include "features/notifications/notification_texts.h"
 #include "ui_kit/elements/animated_values.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
@@ -46,46 +47,31 @@ QLabel* makeNotificationTextLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-AppDialogSetup NotificationReadingDialog::Parts::setup() const {
-    AppDialogSetup s;
-    s.titleView = title;
-    s.content = content;
-    s.primaryAction = remove ? remove : close;
-    s.secondaryAction = remove ? close : nullptr;
-    s.minWidth = 304;
-    s.maxWidth = 560;
-    return s;
-}
-
-NotificationReadingDialog::Parts NotificationReadingDialog::makeParts(const NotificationReadingSetup& setup) {
-    Parts parts;
-    parts.content = new QWidget;
-    parts.title = new QLabel;
-    parts.title->setObjectName(QStringLiteral("dialogTitle"));
-    parts.title->setTextFormat(Qt::PlainText);
-    setServerText(parts.title, setup.title);
-    parts.title->setAlignment(Qt::AlignCenter);
-    parts.title->setWordWrap(true);
-    parts.title->setFont(notificationReadingFont(18));
-    theme::setTextColour(parts.title, theme::colors::white);
-    parts.title->setMaximumHeight(2 * parts.title->fontMetrics().lineSpacing() + 2);
-    parts.close = readingTextButton(ntx::close, QStringLiteral("closeButton"));
-    if (setup.offersDelete) {
-        parts.remove = readingTextButton(ntx::remove, QStringLiteral("deleteButton"));
-        theme::setTextColour(parts.remove, theme::colors::warning);
-    }
-    return parts;
-}
-
 NotificationReadingDialog::NotificationReadingDialog(NotificationReadingSetup setup, QWidget* parent)
-    : NotificationReadingDialog(setup, makeParts(setup), parent) {}
-
-NotificationReadingDialog::NotificationReadingDialog(NotificationReadingSetup setup, Parts parts,
-                                                     QWidget* parent)
-    : AppDialog(parts.setup(), parent), deleteEnabled_(std::move(setup.deleteEnabled)), close_(parts.close),
-      delete_(parts.remove) {
+    : AppDialog(DialogType::none, std::nullopt, parent), deleteEnabled_(std::move(setup.deleteEnabled)) {
     setObjectName(QStringLiteral("notificationReadingDialog"));
-    auto* column = new QVBoxLayout(parts.content);
+    auto* title = new QLabel;
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setTextFormat(Qt::PlainText);
+    setServerText(title, setup.title);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setFont(notificationReadingFont(18));
+    theme::setTextColour(title, theme::colors::white);
+    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
+    setTitleView(title);
+    auto* content = new QWidget;
+    setContent(content);
+    close_ = readingTextButton(kit_texts::close, QStringLiteral("closeButton"));
+    if (setup.offersDelete) {
+        delete_ = readingTextButton(kit_texts::remove, QStringLiteral("deleteButton"));
+        theme::setTextColour(delete_, theme::colors::warning);
+        setActions(delete_, close_);
+    } else {
+        setActions(close_);
+    }
+    setWidthRange(304, 560);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(14, 10, 14, 10);
     loader_ = setup.makeLoader(new LoadingDotsIndicator(theme::color(theme::colors::primary), 16, 1000));
     column->addWidget(loader_);

@@ -44,16 +44,6 @@ public:
     void updateDeleteButton();
 
 private:
-    struct Parts {
-        QWidget* content = nullptr;
-        QLabel* title = nullptr;
-        QPushButton* close = nullptr;
-        QPushButton* remove = nullptr;
-        AppDialogSetup setup() const;
-    };
-    static Parts makeParts(const NotificationReadingSetup& setup);
-    NotificationReadingDialog(NotificationReadingSetup setup, Parts parts, QWidget* parent);
-
     std::function<bool()> deleteEnabled_;
     FutureLoaderBase* loader_ = nullptr;
     QPushButton* close_ = nullptr;

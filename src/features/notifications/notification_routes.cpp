@@ -1,6 +1,5 @@
 #include "features/notifications/notification_routes.h"
 
-#include "core/base/di_container.h"
 #include "features/notifications/form/fund_notification_content_view.h"
 #include "features/notifications/form/notification_form_screen.h"
 #include "features/notifications/inbox/inbox_screen.h"
@@ -41,20 +40,19 @@ QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWid
                                                 [filter] { return new NotificationSearchDialog(filter); });
 }
 
-QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context, TokenFundClaim claim,
-                                                         std::shared_ptr<MyFund> fund,
+QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
+                                                         GetNotificationContentUseCase getContent,
+                                                         TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                                          std::shared_ptr<NotificationListItem> row) {
-    std::shared_ptr<NotificationRepository> notifications =
-        DiContainer::instance().get<NotificationRepository>();
-    return showDialog<FundNotificationContentView>(context, [notifications, claim, fund, row] {
-        return new FundNotificationContentView(notifications, claim, fund, row);
+    return showDialog<FundNotificationContentView>(context, [getContent, claim, fund, row] {
+        return new FundNotificationContentView(getContent, claim, fund, row);
     });
 }
 
-QCoro::Task<void> openNotificationRecipients(const QWidget* context, qint64 userId, TokenFundClaim claim,
-                                             std::shared_ptr<MyFund> fund,
+QCoro::Task<void> openNotificationRecipients(const QWidget* context,
+                                             NotificationRecipientsUseCases recipients, qint64 userId,
+                                             TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                              std::shared_ptr<NotificationListItem> row) {
-    std::shared_ptr<RecipientRepository> recipients = DiContainer::instance().get<RecipientRepository>();
     const std::function<QWidget*()> build = [recipients, userId, claim, fund, row] {
         return new RecipientsDialog(recipients, userId, claim, fund, row);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/requests/notification_use_cases.h"
 #include "core/session/session_store.h"
 #include "model/funds/fund.h"
 #include "model/funds/fund_id.h"
@@ -33,13 +34,15 @@ QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWid
                                                                       NotificationFilter filter);
 
 // The content view of a row: true when a recipient without access to the section asked to delete it.
-QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context, TokenFundClaim claim,
-                                                         std::shared_ptr<MyFund> fund,
+QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
+                                                         GetNotificationContentUseCase getContent,
+                                                         TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                                          std::shared_ptr<NotificationListItem> row);
 
 // Who receives the row's notification; the row's read state and the fund's counter follow what is changed.
-QCoro::Task<void> openNotificationRecipients(const QWidget* context, qint64 userId, TokenFundClaim claim,
-                                             std::shared_ptr<MyFund> fund,
+QCoro::Task<void> openNotificationRecipients(const QWidget* context,
+                                             NotificationRecipientsUseCases recipients, qint64 userId,
+                                             TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                              std::shared_ptr<NotificationListItem> row);
 
 // The user home's inbox tab; `onLoaded` is told true when the first page has come (also from the cache) and

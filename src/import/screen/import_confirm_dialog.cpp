@@ -13,27 +13,22 @@ namespace pelvora {
 
 namespace {
 
-AppDialogSetup setupOf(const QString& text) {
+QPushButton* importUploadButton() {
     auto* upload = new QPushButton(QStringLiteral("بارگذاری"));
     upload->setObjectName(QStringLiteral("uploadButton"));
     setButtonKind(upload, ButtonKind::text);
     theme::setTextColour(upload, theme::colors::error);
     QObject::connect(upload, &QPushButton::clicked, upload,
                      [upload] { closeWithResultOf<ImportConfirmDialog>(upload, true); });
+    return upload;
+}
+
+QPushButton* importCancelButton() {
     auto* cancel = new QPushButton(kit_texts::cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
-
-    AppDialogSetup setup;
-    setup.type = DialogType::danger;
-    setup.title = QStringLiteral("بارگذاری فایل پشتیبان");
-    setup.content = text;
-    setup.contentAlign = Qt::AlignRight | Qt::AlignAbsolute;
-    setup.contentTextSize = 16;
-    setup.primaryAction = upload;
-    setup.secondaryAction = cancel;
-    return setup;
+    return cancel;
 }
 
 } // namespace
@@ -49,13 +44,15 @@ QString ImportConfirmDialog::textOf(const QString& fundName, const QString& acco
 
 ImportConfirmDialog::ImportConfirmDialog(const QString& fundName, const QString& accountTitle,
                                          const QString& fileName, QWidget* parent)
-    : AppDialog(setupOf(textOf(fundName, accountTitle, fileName)), parent) {
-    if (QLabel* label = contentLabel()) {
-        label->setObjectName(QStringLiteral("importConfirmText"));
-        QFont font = label->font();
-        font.setFamily(theme::plainDigitsFontFamily);
-        label->setFont(font);
-    }
+    : AppDialog(DialogType::danger, QStringLiteral("بارگذاری فایل پشتیبان"), parent) {
+    setContentAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    setContent(textOf(fundName, accountTitle, fileName));
+    setActions(importUploadButton(), importCancelButton());
+    QLabel* label = contentLabel();
+    label->setObjectName(QStringLiteral("importConfirmText"));
+    QFont font = label->font();
+    font.setFamily(theme::plainDigitsFontFamily);
+    label->setFont(font);
 }
 
 } // namespace pelvora

@@ -146,10 +146,16 @@ QPointer<Route> showUploadProgress(const QWidget* context, const std::shared_ptr
     return route;
 }
 
-ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<ImportV1Service> service,
-                               std::shared_ptr<BackupFilePicker> picker,
-                               std::shared_ptr<FundAccountRepository> accounts, QWidget* parent)
-    : QWidget(parent), fundId_(fundId), fundName_(std::move(fundName)), service_(std::move(service)),
+std::optional<ImportV1UseCases> ImportV1UseCases::fromContainer() {
+    std::shared_ptr<ImportV1Service> service = DiContainer::instance().tryGet<ImportV1Service>();
+    if (!service || !service->isSetUp())
+        return std::nullopt;
+    return ImportV1UseCases{std::move(service), AccountDropdownUseCases::fromContainer()};
+}
+
+ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, ImportV1UseCases useCases,
+                               std::shared_ptr<BackupFilePicker> picker, QWidget* parent)
+    : QWidget(parent), fundId_(fundId), fundName_(std::move(fundName)), service_(std::move(useCases.service)),
       picker_(std::move(picker)) {
     setObjectName(QStringLiteral("importV1Screen"));
     setAutoFillBackground(true);
@@ -206,7 +212,7 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<
         if (self)
             self->setAccount(std::move(account));
     };
-    accountField_ = new AccountDropdownField(options, std::move(accounts), card);
+    accountField_ = new AccountDropdownField(options, std::move(useCases.accounts), card);
     accountField_->setObjectName(QStringLiteral("fundAccount"));
     cardColumn->addWidget(accountField_);
     cardColumn->addSpacing(16);
@@ -361,9 +367,8 @@ QCoro::Task<void> ImportV1Screen::pickAndImportBackup() {
 }
 
 QWidget* makeImportV1Page(qint64 fundId, const QString& fundName) {
-    std::shared_ptr<ImportV1Service> service = DiContainer::instance().tryGet<ImportV1Service>();
-    if (service && service->isSetUp())
-        return new ImportV1Screen(fundId, fundName, std::move(service),
+    if (std::optional<ImportV1UseCases> useCases = ImportV1UseCases::fromContainer())
+        return new ImportV1Screen(fundId, fundName, std::move(*useCases),
                                   std::make_shared<DialogBackupFilePicker>());
     return makeImportNotSetUpPage(AppConfig::instance().backupKeyHex);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/funds/fund_account_ref.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 
 #include <QList>
 #include <QPointer>
@@ -22,9 +23,16 @@ class Route;
 class AsyncButton;
 class BackupFilePicker;
 class CheckboxRow;
-class FundAccountRepository;
 class ImportV1Service;
 class Navigator;
+
+struct ImportV1UseCases {
+    std::shared_ptr<ImportV1Service> service;
+    AccountDropdownUseCases accounts; // the account every transferred amount is booked on
+    // None when no ImportV1Service is registered or it has no backup key; else it and the account field's
+    // (a DiError without a FundAccountRepository).
+    static std::optional<ImportV1UseCases> fromContainer();
+};
 
 // Taking a fund's data over from a first-generation backup: the conditions, the account every transferred
 // amount is booked on, their acceptance, then the file, its conversion, a confirmation and the upload. It
@@ -34,10 +42,8 @@ class ImportV1Screen : public QWidget {
 public:
     using Result = bool; // true: the server accepted the upload
 
-    ImportV1Screen(qint64 fundId, QString fundName, std::shared_ptr<ImportV1Service> service,
-                   std::shared_ptr<BackupFilePicker> picker,
-                   std::shared_ptr<FundAccountRepository> accounts = nullptr, // null: the program's
-                   QWidget* parent = nullptr);
+    ImportV1Screen(qint64 fundId, QString fundName, ImportV1UseCases useCases,
+                   std::shared_ptr<BackupFilePicker> picker, QWidget* parent = nullptr);
 
     AccountDropdownField* accountField() const { return accountField_; }
     CheckboxRow* acceptRow() const { return acceptRow_; }

@@ -7,7 +7,8 @@ namespace pelvora {
 
 PersonalDetails parsePersonalDetails(const Json& object) {
     PersonalDetails p;
-    p.gender = optional<QString>(object, "gender");
+    if (auto gender = optional<QString>(object, "gender"))
+        p.gender = sharedText(std::move(*gender)); // one of a few words
     p.fatherName = optional<QString>(object, "fatherName");
     p.nationalNumber = optional<QString>(object, "nationalNumber");
     p.birthDate = optionalApiDate(object, "birthDate");

@@ -11,6 +11,13 @@ FundAccountRef parseFundAccountRef(const Json& o) {
                           optional<qint64>(o, "bankID"));
 }
 
+SharedOptional<FundAccountRef> sharedFundAccountRef(std::optional<FundAccountRef> account) {
+    const qint64 key = account ? account->id : 0;
+    return sharedRecord(std::move(account), key, [](const FundAccountRef& a, const FundAccountRef& b) {
+        return a.id == b.id && a.title == b.title && a.bankID == b.bankID && a.bank == b.bank;
+    });
+}
+
 QList<FundAccountRef> parseFundAccountRefs(const Json& array) {
     QList<FundAccountRef> refs = recordList(array, "fundAccounts", parseFundAccountRef);
     std::stable_sort(refs.begin(), refs.end(),

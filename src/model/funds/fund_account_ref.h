@@ -2,6 +2,7 @@
 
 #include "core/base/json_kit.h"
 #include "model/common/record_identity.h"
+#include "model/common/shared_optional.h"
 #include "model/funds/bank.h"
 #include "model/funds/fund_account.h"
 
@@ -29,6 +30,8 @@ struct FundAccountRef {
 };
 
 FundAccountRef parseFundAccountRef(const Json& object);
+// The account of a list row, held once for all the rows read on this thread that name it alike.
+SharedOptional<FundAccountRef> sharedFundAccountRef(std::optional<FundAccountRef> account);
 // A JSON list of references, sorted by id.
 QList<FundAccountRef> parseFundAccountRefs(const Json& array);
 // The ids in list order (account filters).

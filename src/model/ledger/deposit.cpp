@@ -41,12 +41,7 @@ Deposit parseDeposit(const Json& object) {
 DepositListItem parseDepositListItem(const Json& object) {
     DepositListItem row;
     readDepositInto(row, object);
-    std::optional<FundAccountRef> account = optionalRecord(object, "fundAccount", parseFundAccountRef);
-    const qint64 accountKey = account ? account->id : 0;
-    row.fundAccount =
-        sharedRecord(std::move(account), accountKey, [](const FundAccountRef& a, const FundAccountRef& b) {
-            return a.id == b.id && a.title == b.title && a.bankID == b.bankID && a.bank == b.bank;
-        });
+    row.fundAccount = sharedFundAccountRef(optionalRecord(object, "fundAccount", parseFundAccountRef));
     std::optional<MemberRef> member = optionalRecord(object, "member", parseMemberRef);
     const qint64 memberKey = member ? member->membershipNumber : 0;
     row.member = sharedRecord(std::move(member), memberKey, [](const MemberRef& a, const MemberRef& b) {

@@ -7,7 +7,7 @@ namespace pelvora {
 
 namespace {
 
-void readInstallmentInto(Installment& i, const Json& o, AuditNames names) {
+void readInstallmentInto(Installment& i, const Json& o) {
     i.id = required<qint64>(o, "id");
     i.fundID = optional<qint64>(o, "fundID").value_or(0);
     i.loanID = required<qint64>(o, "loanID");
@@ -16,7 +16,6 @@ void readInstallmentInto(Installment& i, const Json& o, AuditNames names) {
     i.paymentDate = optionalApiDate(o, "paymentDate");
     i.trackingCode = optional<QString>(o, "trackingCode");
     i.description = optional<QString>(o, "description");
-    i.audit = parseAuditFields(o, names);
 }
 
 } // namespace
@@ -58,7 +57,7 @@ InstallmentLoanRef parseInstallmentLoanRef(const Json& o) {
 
 InstallmentListItem parseInstallmentListItem(const Json& o) {
     InstallmentListItem r;
-    readInstallmentInto(r, o, AuditNames::skip);
+    readInstallmentInto(r, o);
     r.number = required<int>(o, "number");
     r.loan = requiredRecord(o, "loan", parseInstallmentLoanRow);
     return r;
@@ -67,7 +66,8 @@ InstallmentListItem parseInstallmentListItem(const Json& o) {
 InstallmentDetails parseInstallmentDetails(const Json& data) {
     const Json& o = requiredObject(data, "installment");
     InstallmentDetails d;
-    readInstallmentInto(d, o, AuditNames::read);
+    readInstallmentInto(d, o);
+    d.audit = parseAuditFields(o, AuditNames::read);
     d.loan = requiredRecord(o, "loan", parseInstallmentLoanRef);
     if (const auto next = optional<Json>(data, "nextInstallments"))
         d.nextInstallments = recordList(*next, "nextInstallments", parseScheduledInstallment);

@@ -27,7 +27,6 @@ struct Installment {
     std::optional<JalaliDate> paymentDate;
     std::optional<QString> trackingCode;
     std::optional<QString> description;
-    AuditFields audit; // creator and updater only in InstallmentDetails
 };
 
 // The loan as embedded in an installment row.
@@ -40,11 +39,11 @@ struct InstallmentLoanRow {
     int installmentCount = 0;
 };
 
-// A row of the installments list. Equal by id; a row with id 0 only to itself.
+// A row of the installments list (no audit fields: only the details show them). Equal by id; a row with id 0
+// only to itself.
 struct InstallmentListItem : Installment, ReportRow {
     int number = 0; // position in the loan's schedule, from 1
     InstallmentLoanRow loan;
-    bool expanded = false;
     // Set by the installment form when its save also changed other installments (the list reloads).
     bool changedOtherInstallments = false;
 
@@ -69,6 +68,7 @@ struct InstallmentLoanRef {
 struct InstallmentDetails : Installment {
     InstallmentLoanRef loan;
     std::optional<QList<ScheduledInstallment>> nextInstallments;
+    AuditFields audit;
 };
 
 struct InstallmentStatistics {

@@ -7,7 +7,7 @@ namespace pelvora {
 
 namespace {
 
-void readLoanInto(Loan& l, const Json& o, AuditNames names) {
+void readLoanInto(Loan& l, const Json& o) {
     l.id = required<qint64>(o, "id");
     l.fundAccountID = optional<qint64>(o, "fundAccountID").value_or(0);
     l.installmentsFundAccountID = optional<qint64>(o, "installmentsFundAccountID").value_or(0);
@@ -20,7 +20,6 @@ void readLoanInto(Loan& l, const Json& o, AuditNames names) {
     l.lendingDate = requiredApiDate(o, "lendingDate");
     l.trackingCode = optional<QString>(o, "trackingCode");
     l.description = optional<QString>(o, "description");
-    l.audit = parseAuditFields(o, names);
 }
 
 void putDate(Json& o, const char* key, const std::optional<JalaliDate>& date) {
@@ -48,8 +47,8 @@ LoanContribution parseLoanContribution(const Json& o) {
 
 LoanListItem parseLoanListItem(const Json& o) {
     LoanListItem r;
-    readLoanInto(r, o, AuditNames::skip);
-    r.fundAccount = optionalRecord(o, "fundAccount", parseFundAccountRef);
+    readLoanInto(r, o);
+    r.fundAccount = sharedFundAccountRef(optionalRecord(o, "fundAccount", parseFundAccountRef));
     r.member = requiredRecord(o, "member", parseMemberRef);
     r.contribution = optionalRecord(o, "contribution", parseLoanContribution);
     r.paidInstallmentCount = optional<int>(o, "paidInstallmentCount").value_or(0);
@@ -81,7 +80,8 @@ ScheduledInstallment parseScheduledInstallment(const Json& o) {
 
 LoanDetails parseLoanDetails(const Json& o) {
     LoanDetails d;
-    readLoanInto(d, o, AuditNames::read);
+    readLoanInto(d, o);
+    d.audit = parseAuditFields(o, AuditNames::read);
     d.member = requiredRecord(o, "member", parseMemberRef);
     d.contribution = optionalRecord(o, "contribution", parseLoanContribution);
     if (const auto list = optional<Json>(o, "installments"))

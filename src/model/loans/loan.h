@@ -6,6 +6,7 @@
 #include "model/common/person_name.h"
 #include "model/common/record_identity.h"
 #include "model/common/report_row.h"
+#include "model/common/shared_optional.h"
 #include "model/funds/fund_account_ref.h"
 #include "model/members/member_ref.h"
 
@@ -30,7 +31,6 @@ struct Loan {
     JalaliDate lendingDate;
     std::optional<QString> trackingCode;
     std::optional<QString> description;
-    AuditFields audit; // creator and updater only in LoanDetails
 };
 
 // The fee of a loan as booked.
@@ -40,9 +40,10 @@ struct LoanContribution {
     friend bool operator==(const LoanContribution&, const LoanContribution&) = default;
 };
 
-// A row of the loan list. Equal by id; a row with id 0 only to itself.
+// A row of the loan list (no audit fields: only the details show them). Equal by id; a row with id 0 only to
+// itself.
 struct LoanListItem : Loan, ReportRow {
-    std::optional<FundAccountRef> fundAccount;
+    SharedOptional<FundAccountRef> fundAccount; // held once for all the rows that name the account
     MemberRef member;
     std::optional<LoanContribution> contribution;
     int paidInstallmentCount = 0;
@@ -53,7 +54,6 @@ struct LoanListItem : Loan, ReportRow {
     std::optional<JalaliDate> nextInstallmentDueDate;
     std::optional<JalaliDate> lastInstallmentDueDate;
     std::optional<JalaliDate> lastInstallmentPaymentDate; // for a settled loan, its settlement date
-    bool expanded = false;                                // screen state, never read
 
     // The report columns of the list (loan_report_columns.cpp).
     std::optional<ReportValue> columnValue(const QString& title) const override;
@@ -81,6 +81,7 @@ struct LoanDetails : Loan {
     MemberRef member;
     std::optional<LoanContribution> contribution;
     QList<LoanInstallment> installments; // in the order received
+    AuditFields audit;
 };
 
 // The short form of one loan.
@@ -139,8 +140,7 @@ struct LoanRowExtras {
     std::optional<JalaliDate> lastInstallmentDueDate;
 };
 
-// The row the loan form returns after a save: the loan's own fields and the given row fields, the empty
-// creation date, creator 0, no update data, not expanded.
+// The row the loan form returns after a save: the loan's own fields and the given row fields.
 LoanListItem makeLoanListItem(const Loan& loan, std::optional<FundAccountRef> fundAccount, MemberRef member,
                               std::optional<LoanContribution> contribution, int paidInstallmentCount,
                               std::optional<JalaliDate> lastInstallmentPaymentDate,
@@ -148,8 +148,7 @@ LoanListItem makeLoanListItem(const Loan& loan, std::optional<FundAccountRef> fu
 // The Loan part of a row, balance and installment count replaced when given.
 Loan loanOfListItem(const LoanListItem& row, std::optional<qint64> balance = std::nullopt,
                     std::optional<int> installmentCount = std::nullopt);
-// A fresh row from the row's loan (balance and count replaced when given) and its own row fields: not
-// expanded, without creation or update data.
+// A fresh row from the row's loan (balance and count replaced when given) and its own row fields.
 LoanListItem copyLoanListItem(const LoanListItem& row, std::optional<qint64> balance = std::nullopt,
                               std::optional<int> installmentCount = std::nullopt);
 // One installment, and either settled or the next installment at least the whole amount.

@@ -15,7 +15,7 @@ bool sameDate(const std::optional<JalaliDate>& a, const std::optional<JalaliDate
     return !a || *a == *b;
 }
 
-void readMemberInto(Member& m, const Json& object, AuditNames names) {
+void readMemberInto(Member& m, const Json& object) {
     m.id = optional<qint64>(object, "id").value_or(0);
     m.fundID = optional<qint64>(object, "fundID").value_or(0);
     m.userID = optional<qint64>(object, "userID");
@@ -25,7 +25,10 @@ void readMemberInto(Member& m, const Json& object, AuditNames names) {
     m.membershipDate = requiredApiDate(object, "membershipDate");
     m.withdrawalDate = optionalApiDate(object, "withdrawalDate");
     m.permissions = parseFundPermissions(requiredObject(object, "permissions"));
-    m.audit = parseAuditFields(object, names);
+}
+
+bool sameLeader(const LeaderRef& a, const LeaderRef& b) {
+    return a.profile == b.profile;
 }
 
 } // namespace
@@ -45,7 +48,7 @@ Member makeMember(const MemberArgs& a) {
 
 Member parseMember(const Json& object) {
     Member m;
-    readMemberInto(m, object, AuditNames::skip);
+    readMemberInto(m, object);
     return m;
 }
 
@@ -84,17 +87,22 @@ MemberBrief memberBriefOf(const MemberListItem& row) {
 
 MemberListItem parseMemberListItem(const Json& object) {
     MemberListItem row;
-    readMemberInto(row, object, AuditNames::skip);
+    readMemberInto(row, object);
     row.profile = optionalRecord(object, "profile", parseMemberProfile);
     row.user = optionalRecord(object, "user", parseUser);
-    row.leader = optionalRecord(object, "leader", parseLeaderRef);
+    if (row.leaderID)
+        row.leader =
+            sharedRecord(optionalRecord(object, "leader", parseLeaderRef), *row.leaderID, sameLeader);
+    else
+        row.leader = optionalRecord(object, "leader", parseLeaderRef);
     row.statistics = optionalRecord(object, "statistics", parseMemberRowStatistics);
     return row;
 }
 
 MemberDetails parseMemberDetails(const Json& object) {
     MemberDetails d;
-    readMemberInto(d, object, AuditNames::read);
+    readMemberInto(d, object);
+    d.audit = parseAuditFields(object, AuditNames::read);
     d.profile = optionalRecord(object, "profile", parseMemberProfile);
     d.user = optionalRecord(object, "user", parseUser);
     d.joinRequest = optionalRecord(object, "joinRequest", parseMemberJoinRequest);

@@ -8,6 +8,7 @@
 #include "model/common/person_name.h"
 #include "model/common/record_identity.h"
 #include "model/common/report_row.h"
+#include "model/common/shared_optional.h"
 #include "model/funds/deferred_deposit_preference.h"
 #include "model/members/member_brief.h"
 #include "model/members/member_profile.h"
@@ -30,7 +31,6 @@ struct Member {
     JalaliDate membershipDate;
     std::optional<JalaliDate> withdrawalDate;
     FundPermissions permissions;
-    AuditFields audit; // the names only in MemberDetails
 };
 
 struct MemberArgs {
@@ -66,14 +66,14 @@ struct MemberRowStatistics {
     qint64 deferredInstallmentCount = 0;
 };
 
-// A row of the member list. Rows are equal by id; a row with id 0 equals only itself. As a report row it
-// answers the columns of the member and withdrawn-member lists.
+// A row of the member list (no audit fields: only the details show them). Rows are equal by id; a row with id
+// 0 equals only itself. As a report row it answers the columns of the member and withdrawn-member lists.
 struct MemberListItem : Member, ReportRow {
-    std::optional<MemberProfile> profile;
-    std::optional<User> user;
-    std::optional<LeaderRef> leader;
+    // Held apart from the row, so that a copy of the row shares them; the leader once for all its members.
+    SharedOptional<MemberProfile> profile;
+    SharedOptional<User> user;
+    SharedOptional<LeaderRef> leader;
     std::optional<MemberRowStatistics> statistics;
-    bool expanded = false; // local
 
     std::optional<ReportValue> columnValue(const QString& title) const override;
 
@@ -86,6 +86,7 @@ struct MemberDetails : Member {
     std::optional<User> user;
     std::optional<MemberJoinRequest> joinRequest;
     std::optional<LeaderRef> leader;
+    AuditFields audit;
 };
 
 Member parseMember(const Json& object);

@@ -19,8 +19,8 @@ bool sameDateAndTime(const std::optional<JalaliDate>& a, const std::optional<Jal
 MemberProfile parseMemberProfile(const Json& object) {
     MemberProfile p;
     p.memberID = optional<qint64>(object, "memberID").value_or(0);
-    p.firstName = required<QString>(object, "firstName");
-    p.lastName = required<QString>(object, "lastName");
+    p.firstName = sharedText(required<QString>(object, "firstName"));
+    p.lastName = sharedText(required<QString>(object, "lastName"));
     p.avatarURL = optional<QString>(object, "avatarURL");
     p.personal = parsePersonalDetails(object);
     p.updatedAt = optionalApiDate(object, "updatedAt");

@@ -1,5 +1,6 @@
 #include "reports/export/export_columns_dialog.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
 
@@ -15,45 +16,6 @@ constexpr int chooserWidth = 384;
 
 } // namespace
 
-ExportColumnsDialog::Parts ExportColumnsDialog::makeParts(ExportType type, const QStringList& available) {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("exportColumns"));
-    content->setFixedWidth(chooserWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(0);
-    for (int i = 0; i < available.size(); ++i) {
-        auto* box = new QCheckBox(available[i], content);
-        box->setObjectName(QStringLiteral("column%1").arg(i));
-        box->setMinimumHeight(40);
-        column->addWidget(box);
-    }
-    auto* confirm = new QPushButton(type == ExportType::excel ? QStringLiteral("ذخیره")
-                                                              : QStringLiteral("پیش‌نمایش"));
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    setButtonKind(confirm, ButtonKind::text);
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    setButtonKind(cancel, ButtonKind::text);
-    return {content, confirm, cancel};
-}
-
-namespace {
-
-AppDialogSetup setupOf(QWidget* content, QPushButton* confirm, QPushButton* cancel, const QString& title) {
-    AppDialogSetup setup;
-    setup.type = DialogType::none;
-    setup.title = title;
-    setup.content = content;
-    setup.primaryAction = confirm;
-    setup.secondaryAction = cancel;
-    setup.maxWidth = chooserWidth + 2 * theme::metrics::dialogViewInsets.left();
-    setup.minWidth = std::min(setup.minWidth, setup.maxWidth);
-    return setup;
-}
-
-} // namespace
-
 QString ExportColumnsDialog::dialogTitle(ExportType exportType, const QString& title) {
     return (exportType == ExportType::excel ? QStringLiteral("ستون‌های اکسل")
                                             : QStringLiteral("ستون‌های چاپ")) +
@@ -63,18 +25,15 @@ QString ExportColumnsDialog::dialogTitle(ExportType exportType, const QString& t
 ExportColumnsDialog::ExportColumnsDialog(ExportType exportType, const QString& title,
                                          QStringList availableColumns, const QStringList& chosenColumns,
                                          QWidget* parent)
-    : ExportColumnsDialog(dialogTitle(exportType, title), availableColumns, chosenColumns,
-                          makeParts(exportType, availableColumns), parent) {}
-
-ExportColumnsDialog::ExportColumnsDialog(const QString& title, QStringList availableColumns,
-                                         const QStringList& chosenColumns, Parts parts, QWidget* parent)
-    : AppDialog(setupOf(parts.content, parts.confirm, parts.cancel, title), parent),
-      available_(std::move(availableColumns)), ticked_(sortChosenColumns(chosenColumns, available_)),
-      confirm_(parts.confirm), cancel_(parts.cancel) {
+    : AppDialog(DialogType::none, dialogTitle(exportType, title), parent),
+      available_(std::move(availableColumns)), ticked_(sortChosenColumns(chosenColumns, available_)) {
     setObjectName(QStringLiteral("exportColumnsDialog"));
+    setContent(buildChooser(exportType));
+    setActions(confirm_, cancel_);
+    const int maxWidth = chooserWidth + 2 * theme::metrics::dialogViewInsets.left();
+    setWidthRange(std::min(theme::metrics::dialogMinWidth, maxWidth), maxWidth);
     for (int i = 0; i < available_.size(); ++i) {
-        auto* box = parts.content->findChild<QCheckBox*>(QStringLiteral("column%1").arg(i));
-        boxes_.append(box);
+        QCheckBox* box = boxes_[i];
         box->setChecked(ticked_.contains(available_[i]));
         const QString column = available_[i];
         connect(box, &QCheckBox::toggled, this, [this, column](bool on) { setTicked(column, on); });
@@ -85,6 +44,31 @@ ExportColumnsDialog::ExportColumnsDialog(const QString& title, QStringList avail
             closeWithResult(this, ticked_);
     });
     connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+}
+
+// A box per available column, and the buttons.
+QWidget* ExportColumnsDialog::buildChooser(ExportType exportType) {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("exportColumns"));
+    content->setFixedWidth(chooserWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(0);
+    for (int i = 0; i < available_.size(); ++i) {
+        auto* box = new QCheckBox(available_[i], content);
+        box->setObjectName(QStringLiteral("column%1").arg(i));
+        box->setMinimumHeight(40);
+        column->addWidget(box);
+        boxes_.append(box);
+    }
+    confirm_ = new QPushButton(exportType == ExportType::excel ? QStringLiteral("ذخیره")
+                                                               : QStringLiteral("پیش‌نمایش"));
+    confirm_->setObjectName(QStringLiteral("confirmButton"));
+    setButtonKind(confirm_, ButtonKind::text);
+    cancel_ = new QPushButton(kit_texts::cancel);
+    cancel_->setObjectName(QStringLiteral("cancelButton"));
+    setButtonKind(cancel_, ButtonKind::text);
+    return content;
 }
 
 QCheckBox* ExportColumnsDialog::box(const QString& column) const {

@@ -33,21 +33,14 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
 private:
-    struct Parts {
-        QWidget* content;
-        QPushButton* confirm;
-        QPushButton* cancel;
-    };
-    ExportColumnsDialog(const QString& title, QStringList availableColumns, const QStringList& chosenColumns,
-                        Parts parts, QWidget* parent);
-    static Parts makeParts(ExportType type, const QStringList& available);
+    QWidget* buildChooser(ExportType exportType);
     void setTicked(const QString& column, bool on);
 
     QStringList available_;
     QStringList ticked_;
     QList<QCheckBox*> boxes_;
-    QPushButton* confirm_;
-    QPushButton* cancel_;
+    QPushButton* confirm_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace pelvora

@@ -8,6 +8,7 @@
 #include "core/l10n/persian_text.h"
 #include "reports/member_report/member_report_picture.h"
 #include "reports/member_report/member_report_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -119,7 +120,7 @@ QString MemberReportFormatter::memberReportText(const QString& fundName, const M
 
 QString MemberReportFormatter::memberLoanText(const MemberReportLoan& loan) const {
     QString text =
-        line(texts::loanAmount, money(loan.amount)) + line(texts::lendingDate, dateP(loan.lendingDate));
+        line(kit_texts::amount, money(loan.amount)) + line(texts::lendingDate, dateP(loan.lendingDate));
     if (loan.balance == 0) {
         const QString settledOn =
             loan.lastInstallmentPaymentDate ? dateP(*loan.lastInstallmentPaymentDate) : texts::noDate;

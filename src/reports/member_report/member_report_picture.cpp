@@ -4,6 +4,7 @@
 #include "core/l10n/money.h"
 #include "reports/member_report/member_report_formatter.h"
 #include "reports/member_report/member_report_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QBuffer>
@@ -75,7 +76,7 @@ QString finalDueLabel(const MemberReportLoan& loan) {
 }
 
 ReportBox memberLoanRows(const MemberReportLoan& loan, const JalaliDate& reportDay, Currency currency) {
-    ReportBox rows{row(texts::loanAmount, formatMoney(currency, loan.amount)),
+    ReportBox rows{row(kit_texts::amount, formatMoney(currency, loan.amount)),
                    row(texts::lendingDate, dateText(loan.lendingDate))};
     if (loan.balance == 0) {
         const QString on =

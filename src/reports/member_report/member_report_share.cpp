@@ -10,8 +10,8 @@
 #include "reports/member_report/member_report_texts.h"
 #include "reports/member_report/report_picture_folder.h"
 #include "ui_kit/dialogs/app_dialog.h"
-#include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/dialogs/save_file.h"
 #include "ui_kit/feedback/clipboard_copy.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <any>
 
@@ -74,10 +73,9 @@ QWidget* staleReportDialog(const QString& message) {
     icon->setObjectName(QStringLiteral("staleReportIcon"));
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(iconPixmap(Icon::error, theme::metrics::titleBarIcon, Qt::white));
-    AppDialogSetup setup;
-    setup.type = DialogType::warning;
-    setup.titleView = icon;
-    setup.content = staleReportText(message);
+    auto* dialog = new AppDialog(DialogType::warning);
+    dialog->setTitleView(icon);
+    dialog->setContent(staleReportText(message));
     // In reading order: share, cancel, retry.
     QPushButton* share = button(texts::share, StaleReportChoice::share, ButtonKind::text);
     share->setObjectName(QStringLiteral("staleShareButton"));
@@ -85,10 +83,7 @@ QWidget* staleReportDialog(const QString& message) {
     cancel->setObjectName(QStringLiteral("staleCancelButton"));
     QPushButton* retry = button(kit_texts::retry, StaleReportChoice::retry, ButtonKind::text);
     retry->setObjectName(QStringLiteral("staleRetryButton"));
-    setup.leadingAction = share;
-    setup.secondaryAction = cancel;
-    setup.primaryAction = retry;
-    auto* dialog = new AppDialog(std::move(setup));
+    dialog->setActions(retry, cancel, share);
     dialog->setObjectName(QStringLiteral("staleReportDialog"));
     return dialog;
 }
@@ -159,18 +154,19 @@ QCoro::Task<std::optional<bool>> MemberReportShareSheet::shareMemberReportImage(
     if (deps_.opener && openFileWithSystem(*deps_.opener, path))
         co_return true;
     // No viewer of pictures on this desktop: the picture is saved where the user chooses.
-    auto choosing = askSaveFilePath(
-        screen_.data(), QStringLiteral("pelvora_member_report.png"),
+    SaveFileJob job;
+    job.suggestedName = QStringLiteral("pelvora_member_report.png");
+    job.suffix = QStringLiteral("png");
+    job.bytes = [png] { return readyFileBytes(png); };
+    job.savedText = QStringLiteral("تصویر گزارش ذخیره شد.");
+    // A folder that cannot be written is the user's to change, not a fault to report.
+    job.ownMessage = [](const std::exception_ptr&) { return std::optional<QString>(fileNotSavedText); };
+    const SaveFilePlatform platform = SaveFilePlatform::system(
         {QStringLiteral("ذخیره تصویر گزارش"), QStringLiteral("تصویر PNG"), QStringLiteral("png")});
-    const std::optional<QString> chosen = co_await std::move(choosing);
-    if (!chosen || closed())
+    auto saving = saveFileAs(screen_.data(), platform, std::move(job));
+    const std::optional<QString> saved = co_await std::move(saving);
+    if (!saved || closed())
         co_return std::nullopt;
-    QSaveFile file(*chosen);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        showErrorSnackBar(screen_.data(), QStringLiteral("ذخیره فایل با خطا مواجه شد."));
-        co_return std::nullopt;
-    }
-    showSuccessSnackBar(screen_.data(), QStringLiteral("تصویر گزارش ذخیره شد."));
     co_return true;
 }
 

@@ -27,7 +27,6 @@ inline const QString forMonths = QStringLiteral("بابت");
 inline const QString reportDate = QStringLiteral("تاریخ گزارش:");
 inline const QString appName = QStringLiteral("نرم‌افزار پلورا ۲");
 
-inline const QString loanAmount = QStringLiteral("مبلغ");
 inline const QString lendingDate = QStringLiteral("تاریخ اعطا");
 inline const QString settled = QStringLiteral("تسویه‌شده");
 inline const QString paidInstallments = QStringLiteral("تعداد اقساط پرداخت‌شده");

@@ -20,7 +20,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -37,16 +36,8 @@ namespace {
 constexpr int toolbarHeight = 56;
 constexpr int toolbarIcon = 24;
 
-QCoro::Task<std::optional<QString>> savePdfDialog(QWidget* context, QString suggestedName) {
-    return askSaveFilePath(
-        context, std::move(suggestedName),
-        {QStringLiteral("ذخیره فایل PDF"), QStringLiteral("فایل PDF"), QStringLiteral("pdf")});
-}
-
-void writePdfFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("the PDF cannot be written: " + file.errorString().toStdString());
+QCoro::Task<QByteArray> renderedPdf(ReportPainter paint, QPageLayout format, QString jobName) {
+    co_return renderReportPdf(paint, format, jobName);
 }
 
 QCoro::Task<std::shared_ptr<QPrinter>> systemPrintDialog(QWidget* context, QString jobName,
@@ -91,7 +82,8 @@ constexpr double printMarginPoints = 14.17; // 5 mm
 } // namespace
 
 ReportViewerPlatform ReportViewerPlatform::system() {
-    return {savePdfDialog, writePdfFile,
+    return {SaveFilePlatform::system(
+                {QStringLiteral("ذخیره فایل PDF"), QStringLiteral("فایل PDF"), QStringLiteral("pdf")}),
             [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
             systemPrintDialog};
 }
@@ -255,28 +247,22 @@ QCoro::Task<void> ReportViewerScreen::sharePdf() {
         co_return;
     QPointer<ReportViewerScreen> self(this);
     setBusy(true);
-    auto choosing = platform_.chooseSavePath(this, fileName_);
-    std::optional<QString> path = co_await std::move(choosing);
-    if (!self)
-        co_return;
-    if (!path || path->isEmpty()) {
-        setBusy(false);
-        co_return;
-    }
-    if (!path->endsWith(QStringLiteral(".pdf")))
-        *path += QStringLiteral(".pdf");
-    try {
-        const QByteArray bytes = renderReportPdf(paint_, format_, jobName());
-        platform_.writeFile(*path, bytes);
-    } catch (...) {
-        setBusy(false);
-        reportToCrashReporter(ReportedError::fromCurrentException(), QStringLiteral("sharePdf"));
-        showErrorSnackBar(this, QStringLiteral("ذخیره فایل با خطا مواجه شد."));
-        co_return;
-    }
-    setBusy(false);
-    showSuccessSnackBar(this, QStringLiteral("فایل PDF با موفقیت ذخیره شد."));
-    platform_.openFile(*path);
+    SaveFileJob job;
+    job.suggestedName = fileName_;
+    job.suffix = QStringLiteral("pdf");
+    job.bytes = [paint = paint_, format = format_, name = jobName()] {
+        return renderedPdf(paint, format, name);
+    };
+    job.savedText = QStringLiteral("فایل PDF با موفقیت ذخیره شد.");
+    job.where = QStringLiteral("sharePdf");
+    job.ended = [self] {
+        if (self)
+            self->setBusy(false);
+    };
+    auto saving = saveFileAs(this, platform_, std::move(job));
+    const std::optional<QString> path = co_await std::move(saving);
+    if (self && path)
+        platform_.openFile(*path);
 }
 
 QPageLayout ReportViewerScreen::computePrintPageFormat() const {

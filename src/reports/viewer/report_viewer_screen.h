@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/pdf/report_canvas.h"
+#include "ui_kit/dialogs/save_file.h"
 
 #include <QPageLayout>
 #include <QPointer>
@@ -22,13 +23,9 @@ class QPushButton;
 
 namespace pelvora {
 
-// The platform's part of the viewer, replaceable in tests.
-struct ReportViewerPlatform {
-    // "Save as" for the PDF, with the suggested file name; nothing when cancelled.
-    std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString suggestedName)>
-        chooseSavePath;
-    // Writes the bytes (throws on failure) and opens the saved file with the system's viewer.
-    std::function<void(const QString& path, const QByteArray& bytes)> writeFile;
+// The platform's part of the viewer, replaceable in tests: "Save as" for the PDF and its write, and:
+struct ReportViewerPlatform : SaveFilePlatform {
+    // Opens the saved file with the system's viewer.
     std::function<void(const QString& path)> openFile;
     // The system print dialog for a job: the printer to print on, or nothing when cancelled.
     std::function<QCoro::Task<std::shared_ptr<QPrinter>>(QWidget* context, QString jobName,

@@ -88,89 +88,141 @@ protected:
 
 } // namespace
 
-AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
-    : QFrame(parent), type_(setup.type), minWidth_(setup.minWidth), maxWidth_(setup.maxWidth),
-      maxHeight_(setup.maxHeight), fullScreen_(setup.fullScreen), anchorTop_(setup.anchorTop) {
+AppDialog::AppDialog(DialogType type, const std::optional<QString>& title, QWidget* parent)
+    : QFrame(parent), type_(type) {
     setObjectName(QStringLiteral("appDialog"));
     setAttribute(Qt::WA_StyledBackground);
     watchKeyTargets();
-    const int radius = fullScreen_ ? 0 : theme::metrics::dialogCornerRadius;
     // By class, not by name: the screens name their dialogs.
-    setStyleSheet(QStringLiteral("pelvora--AppDialog{background:white;border-radius:%1px;}").arg(radius));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    if (setup.title || setup.titleView || type_ != DialogType::none) {
-        titleBar_ = new QWidget(this);
-        titleBar_->setObjectName(QStringLiteral("dialogTitleBar"));
-        titleBar_->setAttribute(Qt::WA_StyledBackground);
-        titleBar_->setFixedHeight(theme::metrics::titleBarHeight);
-        titleBar_->setStyleSheet(
-            QStringLiteral(
-                "#dialogTitleBar{background:%1;border-top-left-radius:%2px;border-top-right-radius:%2px;}")
-                .arg(theme::color(dialogTypeColor(type_)).name())
-                .arg(radius));
-        auto* row = new QHBoxLayout(titleBar_);
-        row->setContentsMargins(theme::metrics::smallGap, 0, theme::metrics::smallGap, 0);
-        row->setSpacing(0);
-        auto* closeButton = titleBarButton(titleBar_);
-        closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
-        closeButton->setIcon(makeIcon(Icon::close, theme::metrics::titleBarIcon, Qt::white));
-        auto onClose = setup.onClose;
-        connect(closeButton, &QToolButton::clicked, this, [this, onClose] {
-            if (onClose)
-                onClose();
-            else
-                closeCurrentRoute(this);
-        });
-        row->addWidget(closeButton);
-        if (setup.title) {
-            auto* title = new AppDialogTitle(withoutBidiControls(*setup.title), titleBar_);
-            title->setObjectName(QStringLiteral("dialogTitle"));
-            title->setTextFormat(Qt::PlainText);
-            title->setAlignment(Qt::AlignCenter);
-            // It wraps itself; no width of its own (overlaySize sets the dialog's) nor height (the bar's).
-            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-            title->setFont(theme::text::dialogTitle.font());
-            title->setStyleSheet(QStringLiteral("color:white;"));
-            row->addWidget(title, 1);
-            titleLabel_ = title;
-            // A new title may take another number of lines.
-            titleBar_->installEventFilter(this);
-        } else if (setup.titleView) {
-            row->addWidget(setup.titleView, 1);
-        } else {
-            row->addStretch(1);
-        }
-        // An empty, disabled twin of the close button keeps the title centred.
-        auto* balance = titleBarButton(titleBar_);
-        balance->setEnabled(false);
-        row->addWidget(balance);
-        column->addWidget(titleBar_);
-    }
-
+    setStyleSheet(QStringLiteral("pelvora--AppDialog{background:white;border-radius:%1px;}")
+                      .arg(theme::metrics::dialogCornerRadius));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    if (title || type_ != DialogType::none)
+        addTitleBar();
+    if (title)
+        setTitle(*title);
     contentHolder_ = new QWidget;
     contentHolder_->setObjectName(QStringLiteral("dialogContent"));
     auto* contentLayout = new QVBoxLayout(contentHolder_);
-    if (auto* text = std::get_if<QString>(&setup.content)) {
-        contentLayout->setContentsMargins(setup.contentInsets.value_or(theme::metrics::dialogTextInsets));
-        // A title or text may hold a name from the server: no control of it may reorder the rest.
-        contentLabel_ = new QLabel(withoutBidiControls(*text), contentHolder_);
-        contentLabel_->setObjectName(QStringLiteral("dialogText"));
-        contentLabel_->setTextFormat(Qt::PlainText);
-        contentLabel_->setWordWrap(true);
-        contentLabel_->setAlignment(setup.contentAlign);
-        QFont font = theme::text::dialogContent.font();
-        font.setPixelSize(setup.contentTextSize);
-        contentLabel_->setFont(font);
-        contentLayout->addWidget(contentLabel_);
-    } else {
-        contentLayout->setContentsMargins(setup.contentInsets.value_or(theme::metrics::dialogViewInsets));
-        if (QWidget* view = std::get<QWidget*>(setup.content))
-            contentLayout->addWidget(view);
+    contentLayout->setContentsMargins(theme::metrics::dialogViewInsets);
+    setScrollable(true);
+}
+
+void AppDialog::addTitleBar() {
+    if (titleBar_)
+        return;
+    titleBar_ = new QWidget(this);
+    titleBar_->setObjectName(QStringLiteral("dialogTitleBar"));
+    titleBar_->setAttribute(Qt::WA_StyledBackground);
+    titleBar_->setFixedHeight(theme::metrics::titleBarHeight);
+    titleBar_->setStyleSheet(
+        QStringLiteral(
+            "#dialogTitleBar{background:%1;border-top-left-radius:%2px;border-top-right-radius:%2px;}")
+            .arg(theme::color(dialogTypeColor(type_)).name())
+            .arg(theme::metrics::dialogCornerRadius));
+    auto* row = new QHBoxLayout(titleBar_);
+    row->setContentsMargins(theme::metrics::smallGap, 0, theme::metrics::smallGap, 0);
+    row->setSpacing(0);
+    auto* closeButton = titleBarButton(titleBar_);
+    closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
+    closeButton->setIcon(makeIcon(Icon::close, theme::metrics::titleBarIcon, Qt::white));
+    connect(closeButton, &QToolButton::clicked, this, [this] { closeCurrentRoute(this); });
+    row->addWidget(closeButton);
+    row->addStretch(1); // the title's place
+    // An empty, disabled twin of the close button keeps the title centred.
+    auto* balance = titleBarButton(titleBar_);
+    balance->setEnabled(false);
+    row->addWidget(balance);
+    column_->insertWidget(0, titleBar_);
+}
+
+void AppDialog::replaceTitleSlot(QWidget* widget) {
+    auto* row = static_cast<QHBoxLayout*>(titleBar_->layout());
+    QLayoutItem* slot = row->takeAt(1);
+    delete slot->widget();
+    delete slot;
+    if (titleLabel_) {
+        titleBar_->removeEventFilter(this);
+        titleLabel_ = nullptr;
     }
-    if (setup.scrollable) {
+    row->insertWidget(1, widget, 1);
+}
+
+void AppDialog::setTitle(const QString& text) {
+    auto* title = new AppDialogTitle(withoutBidiControls(text), titleBar_);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    // It wraps itself; no width of its own (overlaySize sets the dialog's) nor height (the bar's).
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    title->setFont(theme::text::dialogTitle.font());
+    title->setStyleSheet(QStringLiteral("color:white;"));
+    replaceTitleSlot(title);
+    titleLabel_ = title;
+    // A new title may take another number of lines.
+    titleBar_->installEventFilter(this);
+}
+
+void AppDialog::setTitleView(QWidget* view) {
+    addTitleBar();
+    replaceTitleSlot(view);
+}
+
+void AppDialog::clearContent() {
+    delete contentLabel_;
+    contentLabel_ = nullptr;
+    delete contentView_;
+    contentView_ = nullptr;
+}
+
+void AppDialog::applyContentInsets() {
+    contentHolder_->layout()->setContentsMargins(contentInsets_.value_or(
+        contentLabel_ ? theme::metrics::dialogTextInsets : theme::metrics::dialogViewInsets));
+}
+
+void AppDialog::setContent(const QString& text) {
+    clearContent();
+    // A title or text may hold a name from the server: no control of it may reorder the rest.
+    contentLabel_ = new QLabel(withoutBidiControls(text), contentHolder_);
+    contentLabel_->setObjectName(QStringLiteral("dialogText"));
+    contentLabel_->setTextFormat(Qt::PlainText);
+    contentLabel_->setWordWrap(true);
+    contentLabel_->setAlignment(contentAlign_);
+    contentLabel_->setFont(theme::text::dialogContent.font());
+    contentHolder_->layout()->addWidget(contentLabel_);
+    applyContentInsets();
+}
+
+void AppDialog::setContent(QWidget* view) {
+    if (view && view == contentView_)
+        return;
+    clearContent();
+    contentView_ = view;
+    if (view)
+        contentHolder_->layout()->addWidget(view);
+    applyContentInsets();
+}
+
+void AppDialog::setContentInsets(QMargins insets) {
+    contentInsets_ = insets;
+    applyContentInsets();
+}
+
+void AppDialog::setContentAlignment(Qt::Alignment alignment) {
+    contentAlign_ = alignment;
+    if (contentLabel_)
+        contentLabel_->setAlignment(alignment);
+}
+
+void AppDialog::setScrollable(bool scrollable) {
+    const bool placed = contentHolder_->parent() != nullptr;
+    if (placed && scrollable == (scroll_ != nullptr))
+        return;
+    const int at = titleBar_ ? 1 : 0;
+    if (scrollable) {
+        column_->removeWidget(contentHolder_);
         scroll_ = new QScrollArea(this);
         scroll_->setObjectName(QStringLiteral("dialogScroll"));
         scroll_->setFrameShape(QFrame::NoFrame);
@@ -188,57 +240,88 @@ AppDialog::AppDialog(AppDialogSetup setup, QWidget* parent)
         // Inside the scroll area the content's layout changes stop at the viewport; pass them on to the
         // route.
         contentHolder_->installEventFilter(this);
-        column->addWidget(scroll_, fullScreen_ ? 1 : 0);
+        column_->insertWidget(at, scroll_);
     } else {
+        scroll_->takeWidget();
+        delete scroll_;
+        scroll_ = nullptr;
+        contentHolder_->removeEventFilter(this);
+        // As it was before the scroll area took it.
+        contentHolder_->setSizePolicy(contentHolder_->sizePolicy().horizontalPolicy(),
+                                      QSizePolicy::Preferred);
+        contentHolder_->setAutoFillBackground(false);
         contentHolder_->setParent(this);
-        column->addWidget(contentHolder_, fullScreen_ ? 1 : 0);
+        column_->insertWidget(at, contentHolder_);
     }
+}
 
-    if (setup.dividerAboveActions) {
-        auto* divider = new QFrame(this);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(
-            QStringLiteral("background:%1;").arg(theme::color(theme::colors::divider).name(QColor::HexArgb)));
-        column->addWidget(divider);
+void AppDialog::setDividerAboveActions(bool divider) {
+    if (divider == (divider_ != nullptr))
+        return;
+    if (!divider) {
+        delete divider_;
+        divider_ = nullptr;
+        return;
     }
+    divider_ = new QFrame(this);
+    divider_->setFixedHeight(1);
+    divider_->setStyleSheet(
+        QStringLiteral("background:%1;").arg(theme::color(theme::colors::divider).name(QColor::HexArgb)));
+    const int row = actionRow_ ? column_->indexOf(actionRow_) : -1;
+    column_->insertWidget(row, divider_);
+}
 
-    if (setup.primaryAction) {
-        primaryAction_ = setup.primaryAction;
-        actionRow_ = new QWidget(this);
-        actionRow_->setObjectName(QStringLiteral("dialogActions"));
-        auto* row = new QHBoxLayout(actionRow_);
-        const int inset = theme::metrics::actionRowInset;
-        row->setContentsMargins(inset, inset, inset, inset);
-        row->setSpacing(0);
-        auto bold = [](QWidget* button) {
-            QFont font = button->font();
-            font.setWeight(QFont::Bold);
-            button->setFont(font);
-        };
-        // In reading order; the row is laid out right to left.
-        if (setup.leadingAction) {
-            bold(setup.leadingAction);
-            row->addWidget(setup.leadingAction);
-        }
-        row->addStretch(1);
-        if (setup.secondaryAction) {
-            bold(setup.secondaryAction);
-            row->addWidget(setup.secondaryAction);
-            row->addSpacing(theme::metrics::actionGap);
-        }
-        bold(setup.primaryAction);
-        row->addWidget(setup.primaryAction);
-        column->addWidget(actionRow_);
-    } else {
-        // Without a primary action there is no row; buttons handed in anyway are not shown.
-        for (QWidget* unused : {static_cast<QWidget*>(setup.secondaryAction), setup.leadingAction})
-            if (unused) {
-                unused->setParent(this);
-                unused->hide();
-            }
+void AppDialog::setActions(QAbstractButton* primary, QAbstractButton* secondary, QWidget* leading) {
+    delete actionRow_;
+    actionRow_ = nullptr;
+    primaryAction_ = primary;
+    if (primary) {
+        addActionRow(primary, secondary, leading);
+        return;
     }
-    if (!setup.stretch)
-        contentLayout->setAlignment(Qt::AlignHCenter);
+    // Without a primary action there is no row; buttons handed in anyway are not shown.
+    for (QWidget* unused : {static_cast<QWidget*>(secondary), leading})
+        if (unused) {
+            unused->setParent(this);
+            unused->hide();
+        }
+}
+
+void AppDialog::addActionRow(QAbstractButton* primary, QAbstractButton* secondary, QWidget* leading) {
+    actionRow_ = new QWidget(this);
+    actionRow_->setObjectName(QStringLiteral("dialogActions"));
+    auto* row = new QHBoxLayout(actionRow_);
+    const int inset = theme::metrics::actionRowInset;
+    row->setContentsMargins(inset, inset, inset, inset);
+    row->setSpacing(0);
+    auto bold = [](QWidget* button) {
+        QFont font = button->font();
+        font.setWeight(QFont::Bold);
+        button->setFont(font);
+    };
+    // In reading order; the row is laid out right to left.
+    if (leading) {
+        bold(leading);
+        row->addWidget(leading);
+    }
+    row->addStretch(1);
+    if (secondary) {
+        bold(secondary);
+        row->addWidget(secondary);
+        row->addSpacing(theme::metrics::actionGap);
+    }
+    bold(primary);
+    row->addWidget(primary);
+    column_->addWidget(actionRow_);
+}
+
+void AppDialog::setWidthRange(int minWidth, int maxWidth) {
+    minWidth_ = minWidth;
+    maxWidth_ = maxWidth;
+}
+
+void AppDialog::setMaxHeight(std::optional<int> maxHeight) {
+    maxHeight_ = maxHeight;
 }
 
 bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -300,15 +383,12 @@ int AppDialog::naturalHeight(int width) const {
                                            : content->totalSizeHint().height();
     if (actionRow_)
         height += actionRow_->sizeHint().height();
-    for (QWidget* child : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->maximumHeight() == 1)
-            height += 1;
+    if (divider_)
+        height += 1;
     return height;
 }
 
 QSize AppDialog::overlaySize(QSize available) const {
-    if (fullScreen_)
-        return available;
     int natural = 0;
     if (contentLabel_) {
         const QMargins m = contentInsets();

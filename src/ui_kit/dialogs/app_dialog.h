@@ -14,52 +14,58 @@
 
 #include <functional>
 #include <optional>
-#include <variant>
 
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace pelvora {
 
-// What an AppDialog shows. Widgets handed in become the dialog's.
-struct AppDialogSetup {
-    DialogType type = DialogType::none;
-    std::optional<QString> title; // plain text, centred, at most 2 lines (the dialog widens for 1)
-    QWidget* titleView = nullptr; // used when there is no title
-    std::variant<QString, QWidget*> content = QString();
-    std::optional<QMargins> contentInsets; // default: 22/18 around a text, 8 around a view
-    Qt::Alignment contentAlign = Qt::AlignJustify;
-    int contentTextSize = 16;
-    std::function<void()> onClose; // the title bar's close button; default: close without a result
-    QAbstractButton* primaryAction = nullptr;
-    QAbstractButton* secondaryAction = nullptr;
-    QWidget* leadingAction = nullptr;
-    bool dividerAboveActions = false;
-    bool scrollable = true;
-    bool stretch = true;
-    int minWidth = theme::metrics::dialogMinWidth;
-    int maxWidth = theme::metrics::dialogMaxWidth;
-    std::optional<int> maxHeight;
-    bool fullScreen = false;
-    bool anchorTop = false; // the top edge stays put while the height follows the content
-};
-
 // Every dialog of the program: a title bar coloured by its type (present when there is a title or the type is
-// not `none`), the content (scrolling when `scrollable`), and the action row (present only with a
-// primaryAction): leading action, a gap, secondary action, 8, primary action, in reading order. The dialog
+// not `none`), the content (scrolling unless setScrollable(false)), and the action row (present only with a
+// primary action): leading action, a gap, secondary action, 8, primary action, in reading order. The dialog
 // takes the keyboard focus when it opens (unless a widget of it already has it), and Enter that no widget of
 // it took (a multi-line field keeps it) presses the primary action. Shown with showAppDialog, as an overlay
 // route inside the window. When its content changes height while the window keeps its size, the dialog's
 // height follows in 150 ms (heightAnimation), the scroll bar kept off while the content fits; the top stays
 // where the new size puts it, or with anchorTop where it stood.
+//
+// A dialog is built after its base: the constructor makes the title bar, the setters the rest, in any order.
+// Widgets handed in become the dialog's.
+//
+//   LeaveDialog::LeaveDialog(QWidget* parent) : AppDialog(DialogType::danger, tx::leaveTitle, parent) {
+//       setContent(tx::leaveQuestion);
+//       setActions(leave_ = new AsyncTextButton(tx::leave), new QPushButton(kit_texts::cancel));
+//   }
 class AppDialog : public QFrame, public OverlayContent {
     Q_OBJECT
 public:
-    explicit AppDialog(AppDialogSetup setup, QWidget* parent = nullptr);
+    // `title`: plain text, centred, at most 2 lines (the dialog widens for 1).
+    explicit AppDialog(DialogType type, const std::optional<QString>& title = std::nullopt,
+                       QWidget* parent = nullptr);
+
+    // The content: a text (plain, wrapped, justified, 16 px; insets 22/18) or a view (insets 8), in place of
+    // the one before (deleted). Without either the content is empty.
+    void setContent(const QString& text);
+    void setContent(QWidget* view);
+    // The action row, in place of the one before (deleted); none without `primary` (the others then hidden).
+    void setActions(QAbstractButton* primary, QAbstractButton* secondary = nullptr,
+                    QWidget* leading = nullptr);
+    // A widget in the title's place, in a bar of the type's colour (made when there was none).
+    void setTitleView(QWidget* view);
+    // Around the content, in place of the default for a text or a view.
+    void setContentInsets(QMargins insets);
+    void setContentAlignment(Qt::Alignment alignment); // of a text
+    void setDividerAboveActions(bool divider);
+    // False: the content is laid out at its own height, without a scroll area (a list inside scrolls).
+    void setScrollable(bool scrollable);
+    void setWidthRange(int minWidth, int maxWidth);
+    void setMaxHeight(std::optional<int> maxHeight);
+    // The top edge stays put while the height follows the content.
+    void setAnchorTop(bool anchorTop) { anchorTop_ = anchorTop; }
 
     QSize overlaySize(QSize available) const override;
-    bool fillsWindow() const override { return fullScreen_; }
     bool keepsTop() const override { return anchorTop_; }
 
     DialogType type() const { return type_; }
@@ -81,24 +87,34 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void addTitleBar();
+    void setTitle(const QString& title);
+    void replaceTitleSlot(QWidget* widget);
+    void clearContent();
+    void applyContentInsets();
+    void addActionRow(QAbstractButton* primary, QAbstractButton* secondary, QWidget* leading);
     int titleBarHeight(int width) const;
     void fitTitleBar();
     int naturalHeight(int width) const;
     int followHeight(int target, bool fits, QSize available) const;
 
     DialogType type_;
+    QVBoxLayout* column_ = nullptr;
     QWidget* titleBar_ = nullptr;
     QWidget* actionRow_ = nullptr;
+    QFrame* divider_ = nullptr;
     QWidget* contentHolder_ = nullptr;
     QLabel* contentLabel_ = nullptr;
+    QWidget* contentView_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QPointer<QAbstractButton> primaryAction_;
-    int minWidth_;
-    int maxWidth_;
+    std::optional<QMargins> contentInsets_;
+    Qt::Alignment contentAlign_ = Qt::AlignJustify;
+    int minWidth_ = theme::metrics::dialogMinWidth;
+    int maxWidth_ = theme::metrics::dialogMaxWidth;
     std::optional<int> maxHeight_;
-    bool fullScreen_;
-    bool anchorTop_;
+    bool anchorTop_ = false;
     // overlaySize is a query of the route's layout; the height it last settled on and the change under way.
     mutable std::optional<int> settledHeight_;
     mutable QSize settledAvailable_;

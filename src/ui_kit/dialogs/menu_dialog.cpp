@@ -84,15 +84,6 @@ private:
     bool running_ = false;
 };
 
-AppDialogSetup menuSetup(const QString& title, QWidget* list) {
-    AppDialogSetup setup;
-    setup.type = DialogType::none;
-    setup.title = title;
-    setup.content = list;
-    setup.contentInsets = QMargins(0, 8, 0, 8);
-    return setup;
-}
-
 QWidget* makeList() {
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("menuList"));
@@ -108,11 +99,11 @@ QWidget* makeList() {
 } // namespace
 
 MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* parent)
-    : MenuDialog(title, std::move(entries), makeList(), parent) {}
-
-MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* list, QWidget* parent)
-    : AppDialog(menuSetup(title, list), parent), entries_(std::move(entries)) {
+    : AppDialog(DialogType::none, title, parent), entries_(std::move(entries)) {
     setObjectName(QStringLiteral("appDialog"));
+    QWidget* list = makeList();
+    setContentInsets(QMargins(0, 8, 0, 8));
+    setContent(list);
     auto* column = static_cast<QVBoxLayout*>(list->layout());
     for (int i = 0; i < entries_.size(); ++i) {
         if (!entries_[i]) {

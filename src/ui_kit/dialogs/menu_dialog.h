@@ -57,7 +57,6 @@ public:
     void activate(int entry);
 
 private:
-    MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* list, QWidget* parent);
     QCoro::Task<void> runItem(int entry);
     void refreshRows();
 

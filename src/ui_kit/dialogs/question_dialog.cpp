@@ -1,5 +1,6 @@
 #include "ui_kit/dialogs/question_dialog.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 
@@ -14,31 +15,16 @@ QPushButton* answerButton(const QString& text, const QString& key) {
     return button;
 }
 
-AppDialogSetup questionSetup(DialogType type, const QString& title, const QString& question, QPushButton* yes,
-                             QPushButton* no, QPushButton* cancel) {
-    AppDialogSetup setup;
-    setup.type = type;
-    setup.title = title;
-    setup.content = question;
-    setup.primaryAction = yes;
-    setup.secondaryAction = no;
-    setup.leadingAction = cancel;
-    return setup;
-}
-
 } // namespace
 
 QuestionDialog::QuestionDialog(DialogType type, const QString& title, const QString& question,
                                QWidget* parent)
-    : QuestionDialog(type, title, question, answerButton(QStringLiteral("بله"), QStringLiteral("yesButton")),
-                     answerButton(QStringLiteral("خیر"), QStringLiteral("noButton")),
-                     answerButton(QStringLiteral("انصراف"), QStringLiteral("cancelButton")), parent) {}
-
-QuestionDialog::QuestionDialog(DialogType type, const QString& title, const QString& question,
-                               QPushButton* yes, QPushButton* no, QPushButton* cancel, QWidget* parent)
-    : AppDialog(questionSetup(type, title, question, yes, no, cancel), parent), yes_(yes), no_(no),
-      cancel_(cancel) {
+    : AppDialog(type, title, parent), yes_(answerButton(QStringLiteral("بله"), QStringLiteral("yesButton"))),
+      no_(answerButton(QStringLiteral("خیر"), QStringLiteral("noButton"))),
+      cancel_(answerButton(kit_texts::cancel, QStringLiteral("cancelButton"))) {
     setObjectName(QStringLiteral("questionDialog"));
+    setContent(question);
+    setActions(yes_, no_, cancel_);
     connect(yes_, &QPushButton::clicked, this, [this] { closeWithResult(this, true); });
     connect(no_, &QPushButton::clicked, this, [this] { closeWithResult(this, false); });
     connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });

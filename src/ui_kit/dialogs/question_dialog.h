@@ -24,9 +24,6 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
 private:
-    QuestionDialog(DialogType type, const QString& title, const QString& question, QPushButton* yes,
-                   QPushButton* no, QPushButton* cancel, QWidget* parent);
-
     QPushButton* yes_;
     QPushButton* no_;
     QPushButton* cancel_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/currency.h"
+#include "core/l10n/format_error.h"
 #include "core/l10n/jalali_date.h"
 #include "model/lists/list_range.h"
 
@@ -8,6 +9,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -54,6 +56,19 @@ template <class Filter, class Build> std::variant<Filter, QString> buildSearchFi
         return build();
     } catch (const SearchFieldUnreadable& bad) {
         return bad.message;
+    }
+}
+
+// Runs a filter builder that throws FormatError or std::out_of_range for a text it cannot read: what it
+// gives, or `message` for such a text.
+template <class Filter, class Build>
+std::variant<Filter, QString> searchFilterOr(const QString& message, Build build) {
+    try {
+        return build();
+    } catch (const FormatError&) {
+        return message;
+    } catch (const std::out_of_range&) {
+        return message;
     }
 }
 

@@ -11,6 +11,13 @@ inline const QString close = QStringLiteral("بستن");
 inline const QString cancel = QStringLiteral("انصراف");
 inline const QString back = QStringLiteral("بازگشت");
 inline const QString confirm = QStringLiteral("تاییـد");
+// The words of every section's row menus, forms and columns.
+inline const QString edit = QStringLiteral("ویرایش");
+inline const QString details = QStringLiteral("جزییات");
+inline const QString remove = QStringLiteral("حذف");
+inline const QString amount = QStringLiteral("مبلغ");
+inline const QString membershipNumber = QStringLiteral("شماره عضویت");
+inline const QString description = QStringLiteral("توضیحات");
 inline const QString fetching = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString sending = QStringLiteral("در حال ارسال اطلاعات…");
 inline const QString notAvailableYet = QStringLiteral("این بخش هنوز در دسترس نیست.");

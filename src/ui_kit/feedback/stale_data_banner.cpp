@@ -73,13 +73,21 @@ StaleDataBanner::StaleDataBanner(const ApiException* error, Parts parts, QWidget
     });
 
     layOutBanner(true);
+    restart(error);
+}
+
+void StaleDataBanner::restart(const ApiException* error) {
+    animation_->stop();
+    hasError_ = false;
+    dismissed_ = true;
+    closing_ = true;
+    banner_->hide();
+    if (reveal_ != 0)
+        setReveal(0);
     if (error) {
         hasError_ = true;
         text_->setText(staleBannerText(error->message));
         open();
-    } else {
-        banner_->hide();
-        setReveal(0);
     }
 }
 

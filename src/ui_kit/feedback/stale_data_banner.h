@@ -47,6 +47,8 @@ public:
 
     // A new error (or none) from the screen; see the table above.
     void setError(const ApiException* error);
+    // As if created anew with the error (or none): a banner the user closed opens again, from the top.
+    void restart(const ApiException* error);
 
     bool isDismissed() const { return dismissed_; }
     bool isClosing() const { return closing_; }

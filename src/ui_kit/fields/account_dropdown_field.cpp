@@ -1,5 +1,6 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 
+#include "api/funds/bank_repository.h"
 #include "api/funds/fund_account_repository.h"
 #include "core/base/di_container.h"
 #include "core/net/api_exception.h"
@@ -22,11 +23,20 @@
 
 namespace pelvora {
 
-AccountDropdownField::AccountDropdownField(Options options, std::shared_ptr<FundAccountRepository> accounts,
-                                           QWidget* parent)
-    : QWidget(parent), options_(std::move(options)),
-      repository_(accounts ? std::move(accounts) : DiContainer::instance().tryGet<FundAccountRepository>()),
-      combo_(new QComboBox) {
+AccountDropdownUseCases AccountDropdownUseCases::over(std::shared_ptr<FundAccountRepository> accounts,
+                                                      std::shared_ptr<BankRepository> banks,
+                                                      RemoteImageCache* images) {
+    return {FetchFundAccountRefsUseCase(accounts), GetLastChosenAccountUseCase(accounts),
+            SaveLastChosenAccountUseCase(accounts), std::move(banks), images};
+}
+
+AccountDropdownUseCases AccountDropdownUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return over(c.get<FundAccountRepository>(), c.tryGet<BankRepository>(), &RemoteImageCache::shared());
+}
+
+AccountDropdownField::AccountDropdownField(Options options, AccountDropdownUseCases useCases, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), useCases_(std::move(useCases)), combo_(new QComboBox) {
     field_ = new FormField(options_.label, combo_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -50,15 +60,14 @@ AccountDropdownField::AccountDropdownField(Options options, std::shared_ptr<Fund
         if (id >= 1)
             choose(id);
     });
-    if (!options_.images)
-        options_.images = &RemoteImageCache::shared();
     // A bank logo that arrives after the items were drawn: they are drawn again with it.
-    connect(options_.images, &RemoteImageCache::ready, this, [this] {
-        for (int i = 0; i < combo_->count(); ++i)
-            if (const std::optional<FundAccountRef> account = accountOf(combo_->itemData(i).toLongLong());
-                account && account->bankID)
-                combo_->setItemIcon(i, logoOf(*account));
-    });
+    if (useCases_.images)
+        connect(useCases_.images, &RemoteImageCache::ready, this, [this] {
+            for (int i = 0; i < combo_->count(); ++i)
+                if (const std::optional<FundAccountRef> account = accountOf(combo_->itemData(i).toLongLong());
+                    account && account->bankID)
+                    combo_->setItemIcon(i, logoOf(*account));
+        });
     rebuildItems();
     runGuarded(this, load(), QStringLiteral("account field"));
 }
@@ -82,11 +91,9 @@ std::optional<FundAccountRef> AccountDropdownField::accountOf(std::optional<qint
 
 QCoro::Task<void> AccountDropdownField::load() {
     QPointer<AccountDropdownField> self(this);
-    if (!repository_)
-        co_return;
-    std::shared_ptr<FundAccountRepository> repository = repository_;
+    const AccountDropdownUseCases useCases = useCases_;
     try {
-        auto fetching = repository->fetchFundAccountRefs(FundId(options_.fundId));
+        auto fetching = useCases.getAccounts(FundId(options_.fundId));
         QList<FundAccountRef> accounts = co_await std::move(fetching);
         if (!self)
             co_return;
@@ -95,7 +102,7 @@ QCoro::Task<void> AccountDropdownField::load() {
         if (!self->accounts_.isEmpty()) {
             std::optional<qint64> id = self->options_.selectedId;
             if (!id)
-                id = repository->lastChosenAccountId(self->options_.category, FundId(self->options_.fundId));
+                id = useCases.getLastChosen(self->options_.category, FundId(self->options_.fundId));
             if (!id)
                 self->select(self->accounts_.first().id, true);
             else
@@ -146,19 +153,17 @@ std::optional<QString> AccountDropdownField::validate() {
         return std::nullopt;
     if (!selected_ || *selected_ < 1)
         return options_.validationMessage;
-    if (newRecord_ && repository_) {
+    if (newRecord_) {
         // A new record: remember the choice for the next form of this kind in this fund.
-        std::shared_ptr<FundAccountRepository> repository = repository_;
-        runGuarded(
-            this, repository->saveLastChosenAccountId(options_.category, FundId(options_.fundId), *selected_),
-            QStringLiteral("remember account"));
+        runGuarded(this, useCases_.saveLastChosen(options_.category, FundId(options_.fundId), *selected_),
+                   QStringLiteral("remember account"));
     }
     return std::nullopt;
 }
 
 QIcon AccountDropdownField::logoOf(const FundAccountRef& account) const {
     // The bank logo as the item's icon: the account's own icon, drawn into a pixmap.
-    AccountBankIcon icon(account, options_.banks, options_.images);
+    AccountBankIcon icon(account, useCases_.banks, useCases_.images);
     QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
     logo.fill(Qt::transparent);
     icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/funds/fund_account_use_cases.h"
 #include "model/funds/fund_account_category.h"
 #include "model/funds/fund_account_ref.h"
 
@@ -21,7 +22,6 @@ namespace pelvora {
 
 class BankRepository;
 class FormField;
-class FundAccountRepository;
 class RemoteImageCache;
 
 namespace account_texts {
@@ -31,6 +31,24 @@ inline const QString noBank = QStringLiteral("بدون بانک");
 } // namespace account_texts
 
 using AccountListener = std::function<void(std::optional<FundAccountRef>)>;
+
+// What the account drop-down reads and remembers, and where the items' bank logos come from.
+struct AccountDropdownUseCases {
+    FetchFundAccountRefsUseCase getAccounts;
+    GetLastChosenAccountUseCase getLastChosen;
+    SaveLastChosenAccountUseCase saveLastChosen;
+    // The items' bank logos; null: AccountBankIcon's own.
+    std::shared_ptr<BankRepository> banks;
+    RemoteImageCache* images = nullptr;
+
+    // The calls of `accounts`, with those banks and pictures.
+    static AccountDropdownUseCases over(std::shared_ptr<FundAccountRepository> accounts,
+                                        std::shared_ptr<BankRepository> banks = nullptr,
+                                        RemoteImageCache* images = nullptr);
+    // Over the registered FundAccountRepository (a DiError when it is not), the registered bank list and the
+    // shared picture cache.
+    static AccountDropdownUseCases fromContainer();
+};
 
 // The required drop-down of a fund's accounts. It proposes the account last chosen in a new record of the
 // same category in the same fund (else the first) and tells the form the account it starts with. Without a
@@ -47,13 +65,8 @@ public:
         std::optional<qint64> selectedId; // given by edit forms and forms that fix the account
         AccountListener listener;
         bool readOnly = false;
-        // Null: the program's bank list and the shared picture cache (the items' bank logos).
-        std::shared_ptr<BankRepository> banks = nullptr;
-        RemoteImageCache* images = nullptr;
     };
-    // `accounts` null: the program's fund-account repository.
-    explicit AccountDropdownField(Options options, std::shared_ptr<FundAccountRepository> accounts = nullptr,
-                                  QWidget* parent = nullptr);
+    AccountDropdownField(Options options, AccountDropdownUseCases useCases, QWidget* parent = nullptr);
 
     const QList<FundAccountRef>& accounts() const { return accounts_; }
     std::optional<qint64> selectedId() const { return selected_; }
@@ -81,7 +94,7 @@ private:
     QIcon logoOf(const FundAccountRef& account) const;
 
     Options options_;
-    std::shared_ptr<FundAccountRepository> repository_;
+    AccountDropdownUseCases useCases_;
     QList<FundAccountRef> accounts_;
     std::optional<qint64> selected_;
     bool newRecord_ = true; // created without a selected account

@@ -36,11 +36,20 @@ constexpr QRgb missingLogoColor = 0xFF9E9E9E;
 constexpr int clearSide = 32;
 } // namespace
 
-AccountFilterChips::AccountFilterChips(qint64 fundId, QList<FundAccountRef>* filter,
-                                       std::shared_ptr<FundAccountRepository> accounts, QWidget* parent)
-    : QWidget(parent), filter_(filter),
-      repository_(accounts ? std::move(accounts) : DiContainer::instance().tryGet<FundAccountRepository>()),
-      scroll_(new QScrollArea(this)),
+AccountChipsUseCases AccountChipsUseCases::over(std::shared_ptr<FundAccountRepository> accounts,
+                                                std::shared_ptr<BankRepository> banks,
+                                                RemoteImageCache* images) {
+    return {FetchFundAccountRefsUseCase(std::move(accounts)), std::move(banks), images};
+}
+
+AccountChipsUseCases AccountChipsUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return over(c.get<FundAccountRepository>(), c.tryGet<BankRepository>(), &RemoteImageCache::shared());
+}
+
+AccountFilterChips::AccountFilterChips(AccountChipsUseCases useCases, qint64 fundId,
+                                       QList<FundAccountRef>* filter, QWidget* parent)
+    : QWidget(parent), filter_(filter), useCases_(std::move(useCases)), scroll_(new QScrollArea(this)),
       dots_(new LoadingDotsIndicator(QColor::fromRgba(dotsColor), dotsSize, 1000, this)) {
     auto* column = new QHBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -55,18 +64,16 @@ AccountFilterChips::AccountFilterChips(qint64 fundId, QList<FundAccountRef>* fil
 
 QCoro::Task<void> AccountFilterChips::load(qint64 fundId) {
     QPointer<AccountFilterChips> self(this);
-    std::shared_ptr<FundAccountRepository> repository = repository_;
-    if (repository) {
-        try {
-            auto fetching = repository->fetchFundAccountRefs(FundId(fundId));
-            QList<FundAccountRef> accounts = co_await std::move(fetching);
-            if (!self)
-                co_return;
-            self->accounts_.append(accounts);
-        } catch (const ApiException& error) {
-            if (self)
-                reportApiError(error, self);
-        }
+    const FetchFundAccountRefsUseCase getAccounts = useCases_.getAccounts;
+    try {
+        auto fetching = getAccounts(FundId(fundId));
+        QList<FundAccountRef> accounts = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        self->accounts_.append(accounts);
+    } catch (const ApiException& error) {
+        if (self)
+            reportApiError(error, self);
     }
     if (!self)
         co_return;
@@ -106,7 +113,7 @@ void AccountFilterChips::rebuild() {
     if (!accounts_.isEmpty()) {
         QList<FilterChipSetup> setups;
         for (const FundAccountRef& account : accounts_) {
-            AccountBankIcon icon(account);
+            AccountBankIcon icon(account, useCases_.banks, useCases_.images);
             QPixmap logo(AccountBankIcon::side, AccountBankIcon::side);
             logo.fill(Qt::transparent);
             icon.render(&logo, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/funds/fund_account_use_cases.h"
 #include "model/funds/bank.h"
 #include "model/funds/fund_account_ref.h"
 
@@ -27,14 +28,29 @@ class FundAccountRepository;
 class LoadingDotsIndicator;
 class RemoteImageCache;
 
+// Where the account chips read the fund's accounts, and their bank logos.
+struct AccountChipsUseCases {
+    FetchFundAccountRefsUseCase getAccounts;
+    std::shared_ptr<BankRepository> banks; // null: no bank is known
+    RemoteImageCache* images = nullptr;    // null: no logo is loaded
+
+    // The accounts of `accounts`, with those banks and pictures.
+    static AccountChipsUseCases over(std::shared_ptr<FundAccountRepository> accounts,
+                                     std::shared_ptr<BankRepository> banks = nullptr,
+                                     RemoteImageCache* images = nullptr);
+    // Over the registered FundAccountRepository (a DiError when it is not), the registered bank list and the
+    // shared picture cache.
+    static AccountChipsUseCases fromContainer();
+};
+
 // One chip per account of the fund: a selected chip's account is in the filter list. While there are no
 // accounts a faded row of blank chips shows, with loading dots while the load runs.
 class AccountFilterChips : public QWidget {
     Q_OBJECT
 public:
     // `filter` is the search dialog's list, changed in place; it must outlive the chips.
-    AccountFilterChips(qint64 fundId, QList<FundAccountRef>* filter,
-                       std::shared_ptr<FundAccountRepository> accounts = nullptr, QWidget* parent = nullptr);
+    AccountFilterChips(AccountChipsUseCases useCases, qint64 fundId, QList<FundAccountRef>* filter,
+                       QWidget* parent = nullptr);
 
     const QList<FundAccountRef>& accounts() const { return accounts_; }
     bool isLoading() const { return loading_; }
@@ -49,7 +65,7 @@ private:
     void changeFilter(qint64 accountId, bool selected);
 
     QList<FundAccountRef>* filter_;
-    std::shared_ptr<FundAccountRepository> repository_;
+    AccountChipsUseCases useCases_;
     QList<FundAccountRef> accounts_;
     bool loading_ = true;
     QScrollArea* scroll_;

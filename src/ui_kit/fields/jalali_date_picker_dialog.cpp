@@ -121,14 +121,37 @@ void JalaliDatePicker::setBusy(bool busy) {
 
 namespace {
 
-AppDialogSetup datePickerSetup(JalaliDatePickerOptions options) {
+// The confirm button: it runs the confirm action, or closes with the chosen date.
+QAbstractButton* datePickerConfirm(JalaliDatePicker* picker, const QString& label,
+                                   std::function<QCoro::Task<void>(QWidget*, JalaliDate)> confirmAction) {
+    if (confirmAction) {
+        auto* confirm = new AsyncTextButton(label);
+        confirm->setAction([picker, confirmAction]() -> QCoro::Task<void> {
+            picker->stopWheels();
+            return confirmAction(picker, picker->chosen());
+        });
+        QObject::connect(confirm, &AsyncActionButton::busyChanged, picker,
+                         [picker](bool busy) { picker->setBusy(busy); });
+        return confirm;
+    }
+    auto* confirm = new QPushButton(label);
+    setButtonKind(confirm, ButtonKind::text);
+    QObject::connect(confirm, &QPushButton::clicked, picker, [picker] {
+        picker->stopWheels();
+        closeWithResultOf<JalaliDatePickerDialog>(picker, picker->chosen());
+    });
+    return confirm;
+}
+
+} // namespace
+
+JalaliDatePickerDialog::JalaliDatePickerDialog(JalaliDatePickerOptions options)
+    : AppDialog(DialogType::none, options.title) {
     auto confirmAction = options.confirmAction;
     const bool monthMode = options.monthMode;
     const QString confirmLabel = options.confirmLabel;
-    AppDialogSetup setup;
-    setup.title = options.title;
     auto* picker = new JalaliDatePicker(std::move(options));
-    setup.content = picker;
+    setContent(picker);
 
     auto* today = new QPushButton(monthMode ? picker_texts::thisMonth : picker_texts::today);
     setButtonKind(today, ButtonKind::text);
@@ -136,34 +159,8 @@ AppDialogSetup datePickerSetup(JalaliDatePickerOptions options) {
     auto* cancel = new QPushButton(kit_texts::cancel);
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, picker, [picker] { closeCurrentRoute(picker); });
-
-    if (confirmAction) {
-        auto* confirm = new AsyncTextButton(confirmLabel);
-        confirm->setAction([picker, confirmAction]() -> QCoro::Task<void> {
-            picker->stopWheels();
-            return confirmAction(picker, picker->chosen());
-        });
-        QObject::connect(confirm, &AsyncActionButton::busyChanged, picker,
-                         [picker](bool busy) { picker->setBusy(busy); });
-        setup.primaryAction = confirm;
-    } else {
-        auto* confirm = new QPushButton(confirmLabel);
-        setButtonKind(confirm, ButtonKind::text);
-        QObject::connect(confirm, &QPushButton::clicked, picker, [picker] {
-            picker->stopWheels();
-            closeWithResultOf<JalaliDatePickerDialog>(picker, picker->chosen());
-        });
-        setup.primaryAction = confirm;
-    }
-    setup.secondaryAction = cancel;
-    setup.leadingAction = today;
-    return setup;
+    setActions(datePickerConfirm(picker, confirmLabel, std::move(confirmAction)), cancel, today);
 }
-
-} // namespace
-
-JalaliDatePickerDialog::JalaliDatePickerDialog(JalaliDatePickerOptions options)
-    : AppDialog(datePickerSetup(std::move(options))) {}
 
 JalaliDatePicker* JalaliDatePickerDialog::picker() const {
     return findChild<JalaliDatePicker*>();

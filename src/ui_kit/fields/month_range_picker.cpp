@@ -135,13 +135,10 @@ bool MonthRangePicker::confirm() {
     return true;
 }
 
-namespace {
-
-AppDialogSetup monthRangePickerSetup(const MonthRange& initial) {
-    AppDialogSetup setup;
-    setup.title = picker_texts::monthRangeLabel;
+MonthRangePickerDialog::MonthRangePickerDialog(const MonthRange& initial)
+    : AppDialog(DialogType::none, picker_texts::monthRangeLabel) {
     auto* picker = new MonthRangePicker(initial);
-    setup.content = picker;
+    setContent(picker);
     auto* confirm = new QPushButton(picker_texts::confirm);
     auto* cancel = new QPushButton(kit_texts::cancel);
     auto* now = new QPushButton(picker_texts::thisMonth);
@@ -150,16 +147,8 @@ AppDialogSetup monthRangePickerSetup(const MonthRange& initial) {
     QObject::connect(confirm, &QPushButton::clicked, picker, [picker] { picker->confirm(); });
     QObject::connect(cancel, &QPushButton::clicked, picker, [picker] { closeCurrentRoute(picker); });
     QObject::connect(now, &QPushButton::clicked, picker, [picker] { picker->goToThisMonth(); });
-    setup.primaryAction = confirm;
-    setup.secondaryAction = cancel;
-    setup.leadingAction = now;
-    return setup;
+    setActions(confirm, cancel, now);
 }
-
-} // namespace
-
-MonthRangePickerDialog::MonthRangePickerDialog(const MonthRange& initial)
-    : AppDialog(monthRangePickerSetup(initial)) {}
 
 MonthRangePicker* MonthRangePickerDialog::picker() const {
     return findChild<MonthRangePicker*>();

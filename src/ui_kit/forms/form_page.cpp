@@ -5,6 +5,7 @@
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/multi_line_field.h"
@@ -206,7 +207,7 @@ FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimi
     grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
     grid_->addSpacer();
     MultiLineField* description =
-        addMultiLineField(QStringLiteral("توضیحات"), QStringLiteral("description"), descriptionLimit);
+        addMultiLineField(kit_texts::description, QStringLiteral("description"), descriptionLimit);
     notes.description = description->textEdit();
     grid_->addWidget(description, 2);
     return notes;

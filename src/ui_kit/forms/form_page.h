@@ -28,9 +28,10 @@ namespace pelvora {
 class AsyncButton;
 class FormBottomBar;
 
-// The page of every record form (member, deposit, withdrawal, income and expense, transfer, fund account,
-// loan, installment, loan turn, request forms): the title bar, the scrolling body (a column for what stands
-// above the fields, then a ResponsiveGrid of 320-wide columns), and FormBottomBar with the save button.
+// The page of every record form (fund, member, deposit, withdrawal, income and expense, transfer, fund
+// account, loan, installment, loan turn, request forms): the title bar, the scrolling body (a column for
+// what stands above the fields, then a ResponsiveGrid of 320-wide columns), and FormBottomBar with the save
+// button.
 //
 // What the skeleton owns, so that no form writes it again:
 // - the mode: `create` (no record id), `edit`, `view` (read-only: no save button, "—" for empty values);

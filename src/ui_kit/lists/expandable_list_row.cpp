@@ -16,6 +16,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -143,17 +144,26 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
                          *cell.bank, pictures);
         x -= side + 6;
     }
+    QVarLengthArray<int, 4> pillWidths;
     int pills = 0;
-    for (const RowPill& pill : cell.pills)
-        pills += pillWidth(pill) + 4;
+    for (const RowPill& pill : cell.pills) {
+        pillWidths.append(pillWidth(pill));
+        pills += pillWidths.last() + 4;
+    }
     QFont font = cell.style.font();
     if (!cell.family.isEmpty())
         font.setFamily(cell.family);
     const QFontMetrics metrics(font);
     const int room = std::max(0, x - rect.left() - pills);
     const QString text = withoutBidiControls(cell.text);
-    const QString shown =
-        lines > 1 ? elidedLines(text, font, room, lines) : metrics.elidedText(text, Qt::ElideRight, room);
+    // A one-line text that fits is shaped once for its width (eliding and measuring it again give the same).
+    const bool plain = !text.contains(QLatin1Char('\n')) && !text.contains(QChar(0x9C)) &&
+                       (lines == 1 || text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
+    const int plainWidth = plain ? metrics.horizontalAdvance(text) : 0;
+    const bool fits = plain && plainWidth < room;
+    const QString shown = fits        ? text
+                          : lines > 1 ? elidedLines(text, font, room, lines)
+                                      : metrics.elidedText(text, Qt::ElideRight, room);
     const QStringList parts = shown.split(QLatin1Char('\n'));
     painter.setFont(font);
     painter.setPen(cell.style.qcolor());
@@ -167,11 +177,12 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
         painter.drawText(line,
                          int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine),
                          rowLineText(parts[i]));
-        widest = std::max(widest, metrics.horizontalAdvance(parts[i]));
+        widest = std::max(widest, fits ? plainWidth : metrics.horizontalAdvance(parts[i]));
     }
     x -= (cell.text.isEmpty() ? 0 : widest + 4);
-    for (const RowPill& pill : cell.pills) {
-        const int width = pillWidth(pill);
+    for (qsizetype p = 0; p < cell.pills.size(); ++p) {
+        const RowPill& pill = cell.pills[p];
+        const int width = pillWidths[p];
         const int height = l::pillHeight;
         paintPill(painter, QRect(x - width, firstLine.center().y() - height / 2, width, height), pill);
         x -= width + 4;
@@ -407,6 +418,13 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
         toggle(index, row.key);
     emit expansionChanged(index.row(), expanded_.contains(row.key));
     return true;
+}
+
+void ExpandableListRow::forgetRows() {
+    qDeleteAll(findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly));
+    expanded_.clear();
+    animating_.clear();
+    pressedIndex_ = QPersistentModelIndex();
 }
 
 void ExpandableListRow::toggle(const QModelIndex& index, const QString& key) {

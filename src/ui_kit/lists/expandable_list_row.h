@@ -32,6 +32,8 @@ public:
     bool isExpanded(const QString& key) const { return expanded_.contains(key); }
     // Stores the state without animation (a screen restoring a row).
     void setExpanded(const QString& key, bool expanded);
+    // Closes every row at once, its animation stopped (the rows were replaced by others).
+    void forgetRows();
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

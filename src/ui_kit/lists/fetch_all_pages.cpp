@@ -138,14 +138,12 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         setButtonKind(cancel, ButtonKind::text);
         QObject::connect(cancel, &QPushButton::clicked, progress,
                          [progress] { closeCurrentRoute(progress); });
-        AppDialogSetup setup;
-        setup.title = list_texts::fetchingTitle;
-        setup.content = progress;
-        setup.contentInsets = QMargins(18, 22, 18, 8);
-        setup.primaryAction = cancel;
-        setup.minWidth = 304;
-        setup.maxWidth = 560;
-        return new AppDialog(std::move(setup));
+        auto* frame = new AppDialog(DialogType::none, list_texts::fetchingTitle);
+        frame->setContentInsets(QMargins(18, 22, 18, 8));
+        frame->setContent(progress);
+        frame->setActions(cancel);
+        frame->setWidthRange(304, 560);
+        return frame;
     };
     auto interrupted = QObject::connect(model, &PagedListModelBase::fetchAllInterrupted, list, [&dialog] {
         if (dialog)

@@ -68,6 +68,8 @@ ListScreenFrame::ListScreenFrame(Parts parts, QWidget* parent)
 void ListScreenFrame::renewList() {
     if (!parts_.makeList)
         return;
+    if (list_ && parts_.renewModel && list_->renew(parts_.renewModel(wide_)))
+        return;
     if (list_) {
         list_->hide();
         list_->deleteLater();

@@ -38,7 +38,7 @@ private:
 
 // The frame of a list screen, top to bottom: the app bar, the chip bar, the list (taking the rest) and the
 // statistics bar; the app bar and the chip bar are drawn over the list's top edge. The list comes from the
-// screen's factory, again at every renewList() (a new model from the current filter and sort); the table
+// screen's factory; every renewList() gives it a new model from the current filter and sort; the table
 // header of the wide layout and the statistics bar take their columns from the list's rows. The 848 switch
 // goes to the list, the header and the bar at once.
 class ListScreenFrame : public QWidget {
@@ -50,6 +50,9 @@ public:
         ListStatisticsBar* statisticsBar = nullptr; // or none
         // Builds the list for the layout in force: its model, options, table header and floating button.
         std::function<PagedList*(bool wide)> makeList;
+        // Builds only a new model for renewList(), which the shown list takes in place; none: renewList()
+        // builds the list again.
+        std::function<PagedListRenewal(bool wide)> renewModel;
         // Loads the statistics again (the screen's header state), at renewStatistics().
         std::function<void()> reloadStatistics;
     };

@@ -37,9 +37,13 @@ namespace {
 // header, x = 1.25, 3.25, 5.25, 7.25 (4 rows) without one.
 class SkeletonRows : public QWidget {
 public:
-    SkeletonRows(ListRowContent row, bool withHeader, bool wide, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), withHeader_(withHeader), wide_(wide) {
+    SkeletonRows(bool withHeader, QWidget* parent) : QWidget(parent), withHeader_(withHeader) {
         setFocusPolicy(Qt::NoFocus);
+    }
+    void setRow(ListRowContent row, bool wide) {
+        row_ = std::move(row);
+        wide_ = wide;
+        update();
     }
 
 protected:
@@ -57,7 +61,7 @@ protected:
 private:
     ListRowContent row_;
     bool withHeader_;
-    bool wide_;
+    bool wide_ = true;
 };
 
 QWidget* emptyView(QWidget* parent) {
@@ -82,7 +86,6 @@ QWidget* emptyView(QWidget* parent) {
 
 PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidget* parent)
     : QWidget(parent), model_(model), options_(std::move(options)) {
-    model_->setParent(this);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
@@ -99,8 +102,6 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
     list_->setFrameShape(QFrame::NoFrame);
     delegate_ = new ExpandableListRow(list_);
     list_->setRowDelegate(delegate_);
-    model_->setWide(delegate_->isWide());
-    list_->setModel(model_);
     rowsColumn->addWidget(list_, 1);
     list_->viewport()->installEventFilter(this);
 
@@ -121,6 +122,24 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
         else
             retry();
     });
+
+    // The one page of every view: the stale banner over the table header and the content, which shows the
+    // rows, the empty view or the skeleton (each kept for its next time).
+    content_ = new QWidget(this);
+    contentColumn_ = new QVBoxLayout(content_);
+    contentColumn_->setContentsMargins(0, 0, 0, 0);
+    contentColumn_->setSpacing(0);
+    contentColumn_->addWidget(rowsPage_, 1);
+    auto* retryReload = new QPushButton(kit_texts::retry);
+    setButtonKind(retryReload, ButtonKind::text);
+    connect(retryReload, &QPushButton::clicked, this, [this] {
+        if (options_.onReload)
+            options_.onReload(true);
+    });
+    banner_ = new StaleDataBanner(
+        nullptr, {content_, retryReload, options_.tableHeader, Icon::cloudOff, 0xFFFF9800}, this);
+    banner_->setObjectName(QStringLiteral("pagedListPage"));
+    layout_->addWidget(banner_);
 
     if (!options_.hideButtons) {
         topButton_ = new QToolButton(this);
@@ -152,21 +171,52 @@ PagedList::PagedList(PagedListModelBase* model, PagedListOptions options, QWidge
 
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedList::onScrolled);
     connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PagedList::scheduleFillCheck);
-    connect(model_, &PagedListModelBase::stateChanged, this, &PagedList::rebuild);
-    connect(model_, &PagedListModelBase::pageFailed, this,
-            [this](const ApiException& error) { reportApiError(error, this); });
     connect(list_, &PagedRowsView::leavingFinished, this, [this] {
         if (isMounted(this))
             rebuild(); // the empty view once the last row has gone, only while the list is shown
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &PagedList::scheduleFillCheck);
 
+    takeModel();
+}
+
+void PagedList::takeModel() {
+    model_->setParent(this);
+    model_->setWide(delegate_->isWide());
+    list_->setModel(model_);
+    connect(model_, &PagedListModelBase::stateChanged, this, &PagedList::rebuild);
+    connect(model_, &PagedListModelBase::pageFailed, this,
+            [this](const ApiException& error) { reportApiError(error, this); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &PagedList::scheduleFillCheck);
     buildPage(model_->view());
     model_->start();
 }
 
+bool PagedList::renew(PagedListRenewal renewal) {
+    if (!renewal.model)
+        return false;
+    if (model_->fetchingAll()) {
+        delete renewal.model;
+        return false;
+    }
+    PagedListModelBase* old = model_;
+    disconnect(old, nullptr, this, nullptr);
+    model_ = renewal.model;
+    options_.placeholderRow = std::move(renewal.placeholderRow);
+    delegate_->forgetRows();
+    scroll_.reset();
+    if (topAnimation_)
+        topAnimation_->stop();
+    if (topButton_ && topShown_ != 0)
+        setTopShown(0);
+    takeModel();
+    // Its page load may still be running: it ends at its next step, once the model is gone.
+    old->setParent(nullptr);
+    old->deleteLater();
+    return true;
+}
+
 PagedList::~PagedList() {
-    // The rows page and the header are reparented between pages; the model's signals stop here.
+    // The model's signals stop here.
     disconnect(model_, nullptr, this, nullptr);
 }
 
@@ -225,7 +275,7 @@ void PagedList::rebuild() {
         view = PagedListView::rows; // the last row is still leaving
     if (view != shown_)
         buildPage(view);
-    else if (banner_)
+    else if (view == PagedListView::rows || view == PagedListView::empty)
         banner_->setError(model_->staleError());
     updateBottomRow();
     scheduleFillCheck();
@@ -233,68 +283,53 @@ void PagedList::rebuild() {
 
 void PagedList::buildPage(PagedListView view) {
     shown_ = view;
-    // Keep what lives on between pages.
-    rowsPage_->setParent(this);
-    rowsPage_->hide();
-    if (options_.tableHeader) {
-        options_.tableHeader->setParent(this);
-        options_.tableHeader->hide();
+    const bool rows = view == PagedListView::rows || view == PagedListView::empty;
+    // As a new page: an open banner only over the rows or the empty view, from the top.
+    banner_->restart(rows ? model_->staleError() : nullptr);
+    if (options_.tableHeader)
+        options_.tableHeader->setVisible(delegate_->isWide());
+    rowsPage_->setVisible(view == PagedListView::rows);
+    if (view == PagedListView::empty && !emptyView_) {
+        emptyView_ = emptyView(content_);
+        contentColumn_->addWidget(emptyView_, 1);
     }
-    if (page_ && page_ != rowsPage_)
-        delete page_.data();
-    banner_ = nullptr;
-
-    QWidget* page = nullptr;
-    auto* retryReload = new QPushButton(kit_texts::retry);
-    setButtonKind(retryReload, ButtonKind::text);
-    connect(retryReload, &QPushButton::clicked, this, [this] {
-        if (options_.onReload)
-            options_.onReload(true);
-    });
-    if (view == PagedListView::rows || view == PagedListView::empty) {
-        QWidget* content = view == PagedListView::rows ? rowsPage_ : emptyView(nullptr);
-        content->show();
-        if (options_.tableHeader)
-            options_.tableHeader->setVisible(delegate_->isWide());
-        banner_ = new StaleDataBanner(
-            model_->staleError(), {content, retryReload, options_.tableHeader, Icon::cloudOff, 0xFFFF9800},
-            this);
-        page = banner_;
+    if (emptyView_)
+        emptyView_->setVisible(view == PagedListView::empty);
+    delete errorView_.data();
+    if (rows) {
+        if (skeleton_)
+            skeleton_->hide();
     } else {
-        delete retryReload;
-        page = new QWidget(this);
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        if (options_.tableHeader) {
-            options_.tableHeader->setParent(page);
-            options_.tableHeader->setVisible(delegate_->isWide());
-            column->addWidget(options_.tableHeader);
-        }
-        auto* skeletonArea = new QWidget(page);
-        auto* skeletonStack = new QGridLayout(skeletonArea);
-        const int inset = options_.hideButtons ? 0 : l::listInset;
-        skeletonStack->setContentsMargins(inset, inset, inset, inset);
-        skeletonStack->addWidget(new SkeletonRows(options_.placeholderRow, options_.tableHeader != nullptr,
-                                                  delegate_->isWide(), skeletonArea),
-                                 0, 0);
-        skeletonStack->addWidget(new LoadingVeil(skeletonArea), 0, 0);
-        if (view == PagedListView::firstLoad) {
-            skeletonStack->addWidget(new LoadingIndicator(skeletonArea), 0, 0, Qt::AlignCenter);
-        } else {
+        showSkeleton();
+        skeletonIndicator_->setVisible(view == PagedListView::firstLoad);
+        if (view == PagedListView::firstLoadError) {
             auto* error = new ErrorRetryView(
-                *model_->error(), [this] { retry(); }, skeletonArea);
+                *model_->error(), [this] { retry(); }, skeleton_);
             error->setObjectName(QStringLiteral("firstLoadError"));
-            skeletonStack->addWidget(error, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+            static_cast<QGridLayout*>(skeleton_->layout())
+                ->addWidget(error, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+            errorView_ = error;
         }
-        column->addWidget(skeletonArea, 1);
     }
-    page->setObjectName(QStringLiteral("pagedListPage"));
-    layout_->addWidget(page);
-    page->show();
-    page_ = page;
     updateBottomRow();
-    placeOverlays();
+}
+
+// The faded rows of the placeholder under a veil, with the loading indicator or the error view over them.
+void PagedList::showSkeleton() {
+    if (!skeleton_) {
+        skeleton_ = new QWidget(content_);
+        auto* stack = new QGridLayout(skeleton_);
+        const int inset = options_.hideButtons ? 0 : l::listInset;
+        stack->setContentsMargins(inset, inset, inset, inset);
+        skeletonRows_ = new SkeletonRows(options_.tableHeader != nullptr, skeleton_);
+        stack->addWidget(skeletonRows_, 0, 0);
+        stack->addWidget(new LoadingVeil(skeleton_), 0, 0);
+        skeletonIndicator_ = new LoadingIndicator(skeleton_);
+        stack->addWidget(skeletonIndicator_, 0, 0, Qt::AlignCenter);
+        contentColumn_->addWidget(skeleton_, 1);
+    }
+    static_cast<SkeletonRows*>(skeletonRows_)->setRow(options_.placeholderRow, delegate_->isWide());
+    skeleton_->show();
 }
 
 void PagedList::updateBottomRow() {

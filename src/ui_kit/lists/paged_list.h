@@ -32,6 +32,13 @@ struct PagedListOptions {
     QWidget* floatingButton = nullptr; // at the bottom left; the list takes it
 };
 
+// What a list renewal brings: the model with the current filter and sort (the list takes it) and the
+// skeleton's row for the layout in force.
+struct PagedListRenewal {
+    PagedListModelBase* model = nullptr;
+    ListRowContent placeholderRow;
+};
+
 // The endless list over a PagedListModel: the skeleton while the first page loads, the empty view, the
 // first-load error view, or the rows (painted by ExpandableListRow) under the stale banner; the bottom row
 // (loading indicator, or the retry button after a failed page), the scroll-to-top button and the floating
@@ -48,7 +55,9 @@ public:
     PagedRowsView* listView() const { return list_; }
     // What is shown: the model's view, except that a list whose last row is still leaving shows the rows.
     PagedListView shown() const { return shown_; }
-    QWidget* page() const { return page_; }
+    // The page of every view: the stale banner (closed but over the rows and the empty view) over the header
+    // and the view.
+    QWidget* page() const { return banner_; }
     StaleDataBanner* banner() const { return banner_; }
     QWidget* bottomRow() const { return bottomRow_; }
     QPushButton* bottomRetry() const { return bottomRetry_; }
@@ -59,6 +68,10 @@ public:
     // The span of the rows (the viewport: inside the list's inset and scroll bar) in target's coordinates,
     // for the header and the statistics bar; columnsMoved() tells when it may have changed.
     ColumnSpan columnSpanIn(const QWidget* target) const;
+    // Shows the renewal's model from its first page in place of the current one, in the same widgets: the
+    // rows, their open states and the scroll position go. False (the model deleted) while a fetch-all runs:
+    // the owner builds a new list then.
+    bool renew(PagedListRenewal renewal);
     // The retry of the error views: unless a fetch-all runs, onReload(false) when there are no rows, then
     // the page again.
     void retry();
@@ -71,8 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void takeModel();
     void rebuild();
     void buildPage(PagedListView view);
+    void showSkeleton();
     void updateBottomRow();
     void onScrolled(int position);
     void scheduleFillCheck();
@@ -93,8 +108,14 @@ private:
     QVariantAnimation* topAnimation_ = nullptr;
     double topShown_ = 0; // the scroll-to-top button's scale and opacity, 0 (hidden) to 1
     QVBoxLayout* layout_;
-    QPointer<QWidget> page_;
-    QPointer<StaleDataBanner> banner_;
+    StaleDataBanner* banner_;
+    QWidget* content_;
+    QVBoxLayout* contentColumn_;
+    QWidget* emptyView_ = nullptr;
+    QWidget* skeleton_ = nullptr;
+    QWidget* skeletonRows_ = nullptr;
+    QWidget* skeletonIndicator_ = nullptr;
+    QPointer<QWidget> errorView_;
     PagedListView shown_ = PagedListView::firstLoad;
     PagedListScroll scroll_;
     bool fillCheckQueued_ = false;

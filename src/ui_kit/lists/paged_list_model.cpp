@@ -4,6 +4,8 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/list_texts.h"
 
+#include <QThreadPool>
+
 namespace pelvora {
 
 PagedListView pagedListViewFor(bool hasItems, bool hasError, bool loading) {
@@ -20,6 +22,10 @@ QStringList ListRowContent::cellTexts() const {
     for (const RowCell& cell : cells)
         texts << cell.text;
     return texts;
+}
+
+void PagedListModelBase::freeOnWorker(std::shared_ptr<void> rows) {
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows.reset(); });
 }
 
 void PagedListModelBase::setWide(bool wide) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include <qcoro/qcorotask.h>
@@ -180,6 +181,11 @@ signals:
     void rowPlaced(int row);
 
 protected:
+    // Rows from this many on are freed on a worker thread when their model goes (a renewal or a closed screen
+    // does not wait for them); fewer cost less than the hand-over.
+    static constexpr qsizetype rowsFreedOnWorker = 1000;
+    // Drops the last reference to `rows` on a worker thread.
+    static void freeOnWorker(std::shared_ptr<void> rows);
     void beginLoad(bool initialLoad);
     // The exception with its own type kept (an UnauthorizedException offers the sign-in page).
     static std::shared_ptr<const ApiException> capture(const ApiException& e);
@@ -199,6 +205,11 @@ protected:
     std::shared_ptr<const ApiException> error_;
     std::shared_ptr<const ApiException> staleError_;
 };
+
+// Whether rows of T may be freed on a worker thread: values whose shared parts count atomically (texts,
+// shared records) may; a row that is a QObject dies on its own thread.
+template <class T> constexpr bool rowsFreeOffThread = true;
+template <class U> constexpr bool rowsFreeOffThread<std::shared_ptr<U>> = !std::is_base_of_v<QObject, U>;
 
 // A paged list of T with cursor Cursor. The loader gives one page per cursor; a page with no next cursor is
 // the last. An ApiException whose cached page the reader finds (by default a ListPage<T, Cursor> in
@@ -220,6 +231,12 @@ public:
                    CachedPageReader cachedPage = cachedPageOf<Page>(), QObject* parent = nullptr)
         : PagedListModelBase(parent), nextCursor_(std::move(initialCursor)), loader_(std::move(loader)),
           rowBuilder_(std::move(rowBuilder)), cachedPage_(std::move(cachedPage)) {}
+    ~PagedListModel() override {
+        if constexpr (rowsFreeOffThread<T>)
+            if (items_.size() >= rowsFreedOnWorker)
+                freeOnWorker(std::make_shared<std::pair<QList<T>, QSet<qint64>>>(std::move(items_),
+                                                                                 std::move(shownIds_)));
+    }
 
     // The reader of a call that caches a P (a ListPage<T, Cursor> or a type derived from it).
     template <class P> static CachedPageReader cachedPageOf() {

@@ -108,13 +108,27 @@ void PagedRowsView::setRowDelegate(ExpandableListRow* delegate) {
 }
 
 void PagedRowsView::setModel(QAbstractItemModel* model) {
+    QAbstractItemModel* old = this->model();
+    QItemSelectionModel* oldSelection = selectionModel();
     QAbstractItemView::setModel(model);
+    if (old && old != model) {
+        disconnect(old, &QAbstractItemModel::rowsRemoved, this, &PagedRowsView::onRowsRemoved);
+        if (auto* paged = qobject_cast<PagedListModelBase*>(old)) {
+            disconnect(paged, &PagedListModelBase::rowRemovedWithContent, this, &PagedRowsView::startLeaving);
+            disconnect(paged, &PagedListModelBase::rowPlaced, this, &PagedRowsView::startGrowing);
+        }
+        if (oldSelection && oldSelection != selectionModel())
+            oldSelection->deleteLater();
+        qDeleteAll(findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly));
+        leaving_.clear();
+    }
     connect(model, &QAbstractItemModel::rowsRemoved, this, &PagedRowsView::onRowsRemoved);
     if (auto* paged = qobject_cast<PagedListModelBase*>(model)) {
         connect(paged, &PagedListModelBase::rowRemovedWithContent, this, &PagedRowsView::startLeaving);
         connect(paged, &PagedListModelBase::rowPlaced, this, &PagedRowsView::startGrowing);
     }
     reset();
+    verticalScrollBar()->setValue(0);
 }
 
 int PagedRowsView::measure(int row) const {

@@ -49,6 +49,7 @@ class PagedRowsView : public QAbstractItemView {
 public:
     explicit PagedRowsView(QWidget* parent = nullptr);
 
+    // A new model: its rows from the top, the rows still leaving or growing dropped.
     void setModel(QAbstractItemModel* model) override;
     void setRowDelegate(ExpandableListRow* delegate);
 

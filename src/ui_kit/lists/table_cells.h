@@ -24,6 +24,7 @@ QList<QRect> tableCellRects(const QRect& strip, const TableColumns& columns,
 struct ColumnSpan {
     int left = 0;
     int width = 0;
+    friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
 };
 
 // The strip of a widget `rect` narrowed to the span (the whole rect without one).

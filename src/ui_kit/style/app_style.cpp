@@ -339,6 +339,13 @@ void setButtonKind(QAbstractButton* button, ButtonKind kind) {
     button->style()->polish(button);
 }
 
+QPushButton* makeKindButton(const QString& text, ButtonKind kind, const QString& key) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    setButtonKind(button, kind);
+    return button;
+}
+
 QPalette appPalette() {
     using namespace theme;
     QPalette p;

@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QPalette;
+class QPushButton;
 class QStyle;
 
 namespace pelvora {
@@ -26,6 +27,8 @@ QString iconFontFamily(IconStyle style);
 // The looks of the kit's buttons; the style sheet styles each by its `kind` property.
 enum class ButtonKind { raised, text, back };
 void setButtonKind(QAbstractButton* button, ButtonKind kind);
+// A new button of that kind, keyed `key`.
+QPushButton* makeKindButton(const QString& text, ButtonKind kind, const QString& key);
 
 QPalette appPalette();
 // Fusion with the kit's scroll bars (8 wide, no arrows, the thumb darkening as it is hovered and dragged) and

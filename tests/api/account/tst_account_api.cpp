@@ -245,5 +245,5 @@ void TestAccountApi::serverErrorsPropagate() {
     QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.users->fetchProfile()));
 }
 
-QTEST_GUILESS_MAIN(TestAccountApi)
+PELVORA_GUILESS_TEST(TestAccountApi)
 #include "tst_account_api.moc"

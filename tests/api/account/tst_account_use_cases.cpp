@@ -43,11 +43,7 @@ void TestAccountUseCases::signInOutcomes() {
     QFETCH(int, userId);
     QFETCH(bool, topicsMoved);
     auto auth = std::make_shared<FakeAuthRepository>();
-    if (userId >= 0) {
-        User u;
-        u.id = userId;
-        auth->answer = u;
-    }
+    auth->lastly = userId >= 0 ? FakeAuthRepository::signedIn(userId) : FakeAuthRepository::noAccount();
     auto topics = std::make_shared<RecordingPushTopics>();
     LoginUseCase login(auth, topics);
 
@@ -69,12 +65,12 @@ void TestAccountUseCases::loginPassesStepsThrough() {
     password.password = "pw";
     test::runTask(login({912, 1}, password));
     test::runTask(login({912, 1}, std::nullopt, 777));
-    QCOMPARE(auth->calls.size(), 2);
-    QCOMPARE(auth->calls[0].user->password, QString("pw"));
-    QVERIFY(!auth->calls[0].email);
-    QVERIFY(!auth->calls[1].user);
-    QCOMPARE(auth->calls[1].email->code, 777);
-    QCOMPARE(auth->calls[1].sms.code, 1);
+    QCOMPARE(auth->signIns.calls.size(), 2);
+    QCOMPARE(auth->signIns.calls[0].user->password, QString("pw"));
+    QVERIFY(!auth->signIns.calls[0].email);
+    QVERIFY(!auth->signIns.calls[1].user);
+    QCOMPARE(auth->signIns.calls[1].email->code, 777);
+    QCOMPARE(auth->signIns.calls[1].sms.code, 1);
 }
 
 void TestAccountUseCases::signOutSession_data() {
@@ -96,7 +92,7 @@ void TestAccountUseCases::signOutSession() {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, test::runTask(signOut()));
     else
         test::runTask(signOut());
-    QCOMPARE(sessions->signOuts, 1);
+    QCOMPARE(sessions->signOut.count(), 1);
 }
 
 void TestAccountUseCases::deferredDepositCountFollowsTheFund() {
@@ -117,5 +113,5 @@ void TestAccountUseCases::deferredDepositCountFollowsTheFund() {
     QCOMPARE(count(row, aban), 2); // another fund's choice does not apply
 }
 
-QTEST_GUILESS_MAIN(TestAccountUseCases)
+PELVORA_GUILESS_TEST(TestAccountUseCases)
 #include "tst_account_use_cases.moc"

@@ -171,5 +171,5 @@ void TestAccountWire::sessionsReply() {
              QString("a***@x.com"));
 }
 
-QTEST_GUILESS_MAIN(TestAccountWire)
+PELVORA_GUILESS_TEST(TestAccountWire)
 #include "tst_account_wire.moc"

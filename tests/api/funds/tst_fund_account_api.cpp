@@ -427,5 +427,5 @@ void TestFundAccountApi::failedBankStoreIsReported() {
     QVERIFY(spinUntil([&] { return f.reporter->allText().contains("fetchAllBanks error"); }));
 }
 
-QTEST_GUILESS_MAIN(TestFundAccountApi)
+PELVORA_GUILESS_TEST(TestFundAccountApi)
 #include "tst_fund_account_api.moc"

@@ -358,5 +358,5 @@ void TestFundApi::deferredDepositCount() {
     QCOMPARE(count.value_or(-1), expected);
 }
 
-QTEST_GUILESS_MAIN(TestFundApi)
+PELVORA_GUILESS_TEST(TestFundApi)
 #include "tst_fund_api.moc"

@@ -317,5 +317,5 @@ void TestLedgerApi::sortAndColumns() {
     QCOMPARE(GetDepositColumnsUseCase(f.deposits)(), QStringList{QStringLiteral("مبلغ")});
 }
 
-QTEST_GUILESS_MAIN(TestLedgerApi)
+PELVORA_GUILESS_TEST(TestLedgerApi)
 #include "tst_ledger_api.moc"

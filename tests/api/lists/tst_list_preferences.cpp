@@ -155,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestListPreferences)
+PELVORA_GUILESS_TEST(TestListPreferences)
 #include "tst_list_preferences.moc"

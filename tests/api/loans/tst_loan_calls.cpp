@@ -360,5 +360,5 @@ void TestLoanCalls::turnDetailsParseFailure() {
     QVERIFY_THROWS_EXCEPTION(ParseError, runTask(f.turns->fetchLoanTurn(FundId(2), 4)));
 }
 
-QTEST_GUILESS_MAIN(TestLoanCalls)
+PELVORA_GUILESS_TEST(TestLoanCalls)
 #include "tst_loan_calls.moc"

@@ -194,5 +194,5 @@ void TestLoanUseCases::deleteIncomeExpense() {
     QCOMPARE(expectThrow<ApiException>(remove(FundId(2), 11, 30)).statusCode, 404);
 }
 
-QTEST_GUILESS_MAIN(TestLoanUseCases)
+PELVORA_GUILESS_TEST(TestLoanUseCases)
 #include "tst_loan_use_cases.moc"

@@ -617,5 +617,5 @@ void TestMemberApi::listPreferences() {
     QCOMPARE(f.prefs->getInt(QStringLiteral("lastDashboardMember12")), std::optional<qint64>(7));
 }
 
-QTEST_GUILESS_MAIN(TestMemberApi)
+PELVORA_GUILESS_TEST(TestMemberApi)
 #include "tst_member_api.moc"

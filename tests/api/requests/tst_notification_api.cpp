@@ -325,5 +325,5 @@ void TestNotificationApi::incrementsAddUp() {
              QByteArray("filters=%7B%7D&cursor=%7B%22notificationID%22%3A%7B%7D%2C%22desc%22%3Atrue%7D"));
 }
 
-QTEST_GUILESS_MAIN(TestNotificationApi)
+PELVORA_GUILESS_TEST(TestNotificationApi)
 #include "tst_notification_api.moc"

@@ -132,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPushStreams)
+PELVORA_GUILESS_TEST(TestPushStreams)
 #include "tst_push_streams.moc"

@@ -364,5 +364,5 @@ void TestRequestApi::sortOrderStored() {
     QCOMPARE(GetRequestSortUseCase(f.api)(), RequestSortItem::oldest);
 }
 
-QTEST_GUILESS_MAIN(TestRequestApi)
+PELVORA_GUILESS_TEST(TestRequestApi)
 #include "tst_request_api.moc"

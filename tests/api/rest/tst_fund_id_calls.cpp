@@ -55,5 +55,5 @@ private slots:
     void swappedIdsDoNotCompile() {}
 };
 
-QTEST_GUILESS_MAIN(TestFundIdCalls)
+PELVORA_GUILESS_TEST(TestFundIdCalls)
 #include "tst_fund_id_calls.moc"

@@ -85,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRepositoryCall)
+PELVORA_GUILESS_TEST(TestRepositoryCall)
 #include "tst_repository_call.moc"

@@ -284,5 +284,5 @@ void TestRestKit::equalityById() {
     QVERIFY(h == g); // an account equals its details with the same id
 }
 
-QTEST_GUILESS_MAIN(TestRestKit)
+PELVORA_GUILESS_TEST(TestRestKit)
 #include "tst_rest_kit.moc"

@@ -26,5 +26,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClockAndRunner)
+PELVORA_GUILESS_TEST(TestClockAndRunner)
 #include "tst_clock.moc"

@@ -214,5 +214,5 @@ private slots:
     void oneProcessWideInstance() { QCOMPARE(&DiContainer::instance(), &DiContainer::instance()); }
 };
 
-QTEST_GUILESS_MAIN(TestDiContainer)
+PELVORA_GUILESS_TEST(TestDiContainer)
 #include "tst_di_container.moc"

@@ -190,5 +190,5 @@ void TestImageCompress::runsInBackground() {
     QVERIFY(!test::runTask(compressImageForUploadInBackground(QByteArray("nope"))));
 }
 
-QTEST_GUILESS_MAIN(TestImageCompress)
+PELVORA_GUILESS_TEST(TestImageCompress)
 #include "tst_image_compress.moc"

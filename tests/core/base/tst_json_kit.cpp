@@ -92,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonKit)
+PELVORA_GUILESS_TEST(TestJsonKit)
 #include "tst_json_kit.moc"

@@ -140,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrivateFiles)
+PELVORA_GUILESS_TEST(TestPrivateFiles)
 #include "tst_private_files.moc"

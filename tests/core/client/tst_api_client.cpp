@@ -1099,5 +1099,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestApiClient)
+PELVORA_TEST(TestApiClient)
 #include "tst_api_client.moc"

@@ -211,5 +211,5 @@ void TestCachedFileClient::worksWithoutCache() {
     QVERIFY(!test::runTask(client.readCachedFileBytes(server.url("/b.png").toString())).has_value());
 }
 
-QTEST_GUILESS_MAIN(TestCachedFileClient)
+PELVORA_GUILESS_TEST(TestCachedFileClient)
 #include "tst_cached_file_client.moc"

@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReplyMemory)
+PELVORA_TEST(TestReplyMemory)
 #include "tst_reply_memory.moc"

@@ -422,5 +422,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDateText)
+PELVORA_GUILESS_TEST(TestDateText)
 #include "tst_date_text.moc"

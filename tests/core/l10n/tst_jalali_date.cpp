@@ -353,5 +353,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJalaliDate)
+PELVORA_GUILESS_TEST(TestJalaliDate)
 #include "tst_jalali_date.moc"

@@ -502,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMoney)
+PELVORA_GUILESS_TEST(TestMoney)
 #include "tst_money.moc"

@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPersianText)
+PELVORA_GUILESS_TEST(TestPersianText)
 #include "tst_persian_text.moc"

@@ -34,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtTranslationsTest)
+PELVORA_TEST(QtTranslationsTest)
 #include "tst_qt_translations.moc"

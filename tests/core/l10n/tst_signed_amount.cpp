@@ -73,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SignedAmountTest)
+PELVORA_TEST(SignedAmountTest)
 #include "tst_signed_amount.moc"

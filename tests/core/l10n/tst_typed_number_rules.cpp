@@ -75,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTypedNumberRules)
+PELVORA_GUILESS_TEST(TestTypedNumberRules)
 #include "tst_typed_number_rules.moc"

@@ -266,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestValidators)
+PELVORA_GUILESS_TEST(TestValidators)
 #include "tst_validators.moc"

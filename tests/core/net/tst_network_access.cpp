@@ -108,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNetworkAccess)
+PELVORA_TEST(TestNetworkAccess)
 #include "tst_network_access.moc"

@@ -78,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRemoteUrlPolicy)
+PELVORA_GUILESS_TEST(TestRemoteUrlPolicy)
 #include "tst_remote_url_policy.moc"

@@ -72,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransportFailure)
+PELVORA_GUILESS_TEST(TestTransportFailure)
 #include "tst_transport_failure.moc"

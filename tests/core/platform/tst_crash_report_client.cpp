@@ -126,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCrashReportClient)
+PELVORA_TEST(TestCrashReportClient)
 #include "tst_crash_report_client.moc"

@@ -50,7 +50,7 @@ private slots:
 
     void failedTokenFetchCountsAsNoToken() {
         PushFixture f;
-        f.platform->tokenFails = true;
+        f.platform->readToken.error = std::runtime_error("no token service");
         QCOMPARE(test::runTask(f.messaging->fetchPushToken()), std::optional<QString>());
         test::runTask(f.prefs->setString(QStringLiteral("userFcmTopicToken"), QStringLiteral("old")));
         test::runTask(f.messaging->subscribePushTopic(QStringLiteral("user")));
@@ -76,7 +76,8 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(int, registered);
         PushFixture f;
-        f.registrar->fails = true; // a refused registration does not stop the topic move
+        f.registrar->registration.error = ApiException(
+            500, QStringLiteral("خطای 500")); // a refused registration does not stop the topic move
         test::runTask(f.prefs->setString(QStringLiteral("visitorFcmTopicToken"), QStringLiteral("tok-0")));
         test::runTask(f.prefs->setString(QStringLiteral("userFcmTopicToken"), QStringLiteral("tok-0")));
         auto store =
@@ -86,7 +87,7 @@ private slots:
         PushCoordinator coordinator(f.messaging, store, f.registrar);
         test::runTask(coordinator.onPushTokenRefresh(QStringLiteral("tok-1")));
         QCOMPARE(f.platform->calls, calls);
-        QCOMPARE(f.registrar->sent.size(), registered);
+        QCOMPARE(f.registrar->registration.calls.size(), registered);
     }
 
     void startListensOnlyWithPermission() {
@@ -112,11 +113,11 @@ private slots:
         SyncPushTokenUseCase withoutPush(f.registrar, nullptr);
         test::runTask(withoutPush());
         SyncPushTokenUseCase withPush(f.registrar, f.messaging);
-        f.registrar->fails = true;
+        f.registrar->registration.error = ApiException(500, QStringLiteral("خطای 500"));
         test::runTask(withPush());
-        QCOMPARE(f.registrar->sent, (QList<std::optional<QString>>{std::nullopt, u"tok-1"_qs}));
+        QCOMPARE(f.registrar->registration.calls, (QList<std::optional<QString>>{std::nullopt, u"tok-1"_qs}));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPushMessaging)
+PELVORA_GUILESS_TEST(TestPushMessaging)
 #include "tst_push_messaging.moc"

@@ -350,5 +350,5 @@ void TestUpdateChecker::openDownloadAddress() {
         QCOMPARE(f.opener->opened, QList<QUrl>{QUrl(opened)});
 }
 
-QTEST_GUILESS_MAIN(TestUpdateChecker)
+PELVORA_GUILESS_TEST(TestUpdateChecker)
 #include "tst_update_checker.moc"

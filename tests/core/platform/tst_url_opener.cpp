@@ -150,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UrlOpenerTest)
+PELVORA_TEST(UrlOpenerTest)
 #include "tst_url_opener.moc"

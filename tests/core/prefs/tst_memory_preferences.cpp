@@ -21,5 +21,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemoryPreferences)
+PELVORA_GUILESS_TEST(TestMemoryPreferences)
 #include "tst_memory_preferences.moc"

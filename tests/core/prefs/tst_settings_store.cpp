@@ -259,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+PELVORA_GUILESS_TEST(TestSettingsStore)
 #include "tst_settings_store.moc"

@@ -96,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFundPermissions)
+PELVORA_GUILESS_TEST(TestFundPermissions)
 #include "tst_fund_permissions.moc"

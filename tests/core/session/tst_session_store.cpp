@@ -502,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSessionStore)
+PELVORA_TEST(TestSessionStore)
 #include "tst_session_store.moc"

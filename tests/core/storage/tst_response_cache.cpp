@@ -376,5 +376,5 @@ void TestResponseCache::updatedAtIsWholeSeconds() {
              (ClockTime{local.time().hour(), local.time().minute(), local.time().second()}));
 }
 
-QTEST_GUILESS_MAIN(TestResponseCache)
+PELVORA_GUILESS_TEST(TestResponseCache)
 #include "tst_response_cache.moc"

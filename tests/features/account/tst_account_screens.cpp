@@ -77,22 +77,21 @@ Json sessionJson(const char* id, qint64 login, bool current = false, const char*
 struct AccountFixture {
     AccountFixture() {
         auto& c = DiContainer::instance();
-        c.registerSingleton<GetUserSessionsUseCase>(
-            [r = sessions](DiContainer&) { return std::make_shared<GetUserSessionsUseCase>(r); });
-        c.registerSingleton<EndUserSessionUseCase>(
-            [r = sessions](DiContainer&) { return std::make_shared<EndUserSessionUseCase>(r); });
-        c.registerSingleton<FetchProfileUseCase>(
-            [r = user](DiContainer&) { return std::make_shared<FetchProfileUseCase>(r); });
-        c.registerSingleton<UpdateProfileUseCase>(
-            [r = user](DiContainer&) { return std::make_shared<UpdateProfileUseCase>(r); });
         c.registerSingleton<UrlOpener>([o = opener](DiContainer&) { return o; });
         window.navigator->replaceAll(new QLabel(QStringLiteral("تنظیمات")));
         KitWindow::settle();
     }
 
+    ActiveSessionsUseCases sessionsUseCases() const {
+        return {GetUserSessionsUseCase(sessions), EndUserSessionUseCase(sessions)};
+    }
+    ProfileUseCases profileUseCases() const {
+        return {FetchProfileUseCase(user), UpdateProfileUseCase(user)};
+    }
+
     ActiveSessionsScreen* openSessions(const Json& reply) {
         sessions->sessions = parseUserSessions(reply);
-        auto* screen = new ActiveSessionsScreen;
+        auto* screen = new ActiveSessionsScreen(sessionsUseCases());
         window.navigator->pushRoute(screen);
         spinUntil([screen] { return screen->loader()->state() == FutureLoaderBase::State::shown; });
         return screen;
@@ -254,7 +253,7 @@ private slots:
         AccountFixture f;
         f.user->user.mobile = mobile;
         f.user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
-        auto* screen = new ProfileScreen;
+        auto* screen = new ProfileScreen(f.profileUseCases());
         f.window.navigator->pushRoute(screen);
         QVERIFY(spinUntil([&] { return screen->isDataReady(); }));
         QCOMPARE(screen->mobileEdit()->text(), text);
@@ -265,13 +264,13 @@ private slots:
         AccountFixture f;
         f.user->user.mobile = 989120000000;
         f.user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
-        f.user->hold = std::make_shared<Pending<bool>>();
-        auto* screen = new ProfileScreen;
+        f.user->profile.hold = std::make_shared<Pending<bool>>();
+        auto* screen = new ProfileScreen(f.profileUseCases());
         f.window.navigator->pushRoute(screen);
         KitWindow::settle();
         QVERIFY(!screen->isDataReady());
         QVERIFY(!screen->saveButton()->isVisible()); // only once loaded
-        f.user->hold->resolve(true);
+        f.user->profile.hold->resolve(true);
         QVERIFY(spinUntil([&] { return screen->isDataReady(); }));
         KitWindow::settle();
         QVERIFY(screen->saveButton()->isVisible());
@@ -279,13 +278,13 @@ private slots:
         screen->firstNameEdit()->setText(QStringLiteral("   "));
         screen->saveButton()->click();
         KitWindow::settle();
-        QVERIFY(f.user->saved.isEmpty());
+        QVERIFY(f.user->saveProfile.calls.isEmpty());
         screen->firstNameEdit()->setText(QStringLiteral(" رضا "));
         screen->saveButton()->click();
         QVERIFY(spinUntil([&] { return f.window.navigator->depth() == 1; }));
-        QCOMPARE(f.user->saved.size(), 1);
-        QCOMPARE(f.user->saved.first().firstName, QStringLiteral("رضا"));
-        QCOMPARE(f.user->saved.first().lastName, QStringLiteral("محمدی"));
+        QCOMPARE(f.user->saveProfile.calls.size(), 1);
+        QCOMPARE(f.user->saveProfile.calls.first().firstName, QStringLiteral("رضا"));
+        QCOMPARE(f.user->saveProfile.calls.first().lastName, QStringLiteral("محمدی"));
     }
 
     void profileFromStoredReply() {
@@ -293,7 +292,7 @@ private slots:
         f.user->user.mobile = 989120000000;
         f.user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
         f.user->failWithStored = true;
-        auto* screen = new ProfileScreen;
+        auto* screen = new ProfileScreen(f.profileUseCases());
         f.window.navigator->pushRoute(screen);
         auto* loader = screen->findChild<FutureLoaderBase*>();
         QVERIFY(spinUntil([&] { return loader->state() == FutureLoaderBase::State::stale; }));
@@ -423,17 +422,17 @@ private slots:
         QWidget* screen = nullptr;
         if (waiting == AccountWaiting::sessionsLoad) {
             f.sessions->hold = call;
-            screen = new ActiveSessionsScreen;
+            screen = new ActiveSessionsScreen(f.sessionsUseCases());
             f.window.navigator->pushRoute(screen);
         } else {
             if (waiting == AccountWaiting::profileLoad)
-                f.user->hold = call;
-            auto* profile = new ProfileScreen;
+                f.user->profile.hold = call;
+            auto* profile = new ProfileScreen(f.profileUseCases());
             screen = profile;
             f.window.navigator->pushRoute(profile);
             if (waiting == AccountWaiting::profileSave) {
                 QVERIFY(spinUntil([&] { return profile->isDataReady(); }));
-                f.user->holdSave = call;
+                f.user->saveProfile.hold = call;
                 profile->firstNameEdit()->setText(QStringLiteral("رضا"));
                 profile->saveButton()->click();
             }
@@ -451,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccountScreensTest)
+PELVORA_TEST(AccountScreensTest)
 #include "tst_account_screens.moc"

@@ -420,5 +420,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasscodeLockTest)
+PELVORA_TEST(PasscodeLockTest)
 #include "tst_passcode_lock.moc"

@@ -53,18 +53,6 @@ public:
     }
 };
 
-// Holds this device's sign-out on the server until the test lets it fail as with no network.
-class HeldSessionRepository : public FakeSessionRepository {
-public:
-    Pending<bool> release;
-    QCoro::Task<void> signOutSession() override {
-        ++signOuts;
-        auto waiting = release.waitVoid();
-        co_await std::move(waiting);
-        throw ConnectionException(kOffline);
-    }
-};
-
 struct SettingsFixture : AccountScreenFixture {
     explicit SettingsFixture(int retryMs = 20) {
         auto& c = DiContainer::instance();
@@ -104,20 +92,20 @@ private slots:
     // retry (one further load) enables them.
     void serverDownThenBack() {
         SettingsFixture f;
-        f.users->down = ConnectionException(kOffline);
+        f.users->allCalls.error = ConnectionException(kOffline);
         f.open();
         for (Tile id : {Tile::invite, Tile::twoStep}) {
             QCOMPARE(f.tile(id)->subtitle(), kOffline);
             QVERIFY(!f.tile(id)->isEnabled());
         }
         QVERIFY(f.tile(Tile::invite)->toggle() && !f.tile(Tile::invite)->toggle()->isEnabled());
-        QVERIFY(spinUntil([&] { return f.users->settingsFetches >= 3; })); // retrying while down
-        QVERIFY(f.tile(Tile::profile)->isEnabled());                       // the local tiles do not wait
+        QVERIFY(spinUntil([&] { return f.users->readSettings.count() >= 3; })); // retrying while down
+        QVERIFY(f.tile(Tile::profile)->isEnabled());                            // the local tiles do not wait
 
-        f.users->down.reset();
-        const int before = f.users->settingsFetches;
+        f.users->allCalls.error.reset();
+        const int before = f.users->readSettings.count();
         QVERIFY(spinUntil([&] { return f.tile(Tile::twoStep)->isEnabled(); }));
-        QCOMPARE(f.users->settingsFetches, before + 1);
+        QCOMPARE(f.users->readSettings.count(), before + 1);
         QVERIFY(f.tile(Tile::invite)->isEnabled());
         QCOMPARE(f.tile(Tile::twoStep)->subtitle(), QStringLiteral("غیرفعال"));
         QCOMPARE(
@@ -126,7 +114,7 @@ private slots:
                 "دیگران نمی‌توانند شما را به صندوق خود دعوت کنند."));
         // Loaded: no further loads.
         QTest::qWait(100);
-        QCOMPARE(f.users->settingsFetches, before + 1);
+        QCOMPARE(f.users->readSettings.count(), before + 1);
     }
 
     // The switch moves at once with the sending text; a failure puts it back and shows the server's message,
@@ -140,17 +128,16 @@ private slots:
         QFETCH(bool, fails);
         SettingsFixture f;
         f.open();
-        f.users->inviteGate = std::make_shared<Pending<bool>>();
+        f.users->saveInvite.hold = std::make_shared<Pending<bool>>();
         if (fails)
-            f.users->failNext.insert(QStringLiteral("updateUserSettings"),
-                                     ApiException(422, QStringLiteral("تنظیمات ذخیره نشد.")));
+            f.users->saveInvite.failNext << ApiException(422, QStringLiteral("تنظیمات ذخیره نشد."));
         ToggleSwitch* toggle = f.tile(Tile::invite)->toggle();
         QVERIFY(!toggle->isChecked());
         toggle->click();
         QVERIFY(toggle->isChecked());
         QCOMPARE(f.tile(Tile::invite)->subtitle(), QStringLiteral("در حال ارسال اطلاعات…"));
         QVERIFY(!f.tile(Tile::invite)->isEnabled());
-        f.users->inviteGate->resolve(true);
+        f.users->saveInvite.hold->resolve(true);
         QVERIFY(spinUntil([&] { return !f.screen->isSending(); }));
         KitWindow::settle();
         QCOMPARE(toggle->isChecked(), !fails);
@@ -236,7 +223,10 @@ private slots:
     void signOutWithoutNetwork() {
         QFETCH(bool, dismissed);
         SettingsFixture f;
-        auto held = std::make_shared<HeldSessionRepository>();
+        // This device's sign-out on the server is held until the test lets it fail as with no network.
+        auto held = std::make_shared<FakeSessionRepository>();
+        held->signOut.hold = std::make_shared<Pending<bool>>();
+        held->signOut.error = ConnectionException(kOffline);
         DiContainer::instance().remove<SignOutSessionUseCase>();
         DiContainer::instance().registerSingleton<SignOutSessionUseCase>(
             [held](DiContainer&) { return std::make_shared<SignOutSessionUseCase>(held); });
@@ -248,18 +238,18 @@ private slots:
         auto* leave = f.window.topContent()->findChild<AsyncTextButton*>(QStringLiteral("signOutButton"));
         QVERIFY(leave);
         QTest::mouseClick(leave, Qt::LeftButton);
-        QVERIFY(spinUntil([&] { return held->release.isAwaited(); }));
+        QVERIFY(spinUntil([&] { return held->signOut.hold->isAwaited(); }));
         if (dismissed) {
             closeCurrentRoute(f.window.topContent());
             KitWindow::settle();
             QCOMPARE(f.topName(), QStringLiteral("settingsScreen"));
         }
-        held->release.resolve(true);
+        held->signOut.hold->resolve(true);
         QVERIFY(spinUntil([&] { return f.topName() == QLatin1String("signInPage"); }));
         QCOMPARE(f.window.navigator->depth(), 1);
         QVERIFY(!f.signedIn());
         QVERIFY(!f.prefs->contains(QStringLiteral("defaultFund")));
-        QCOMPARE(held->signOuts, 1);
+        QCOMPARE(held->signOut.count(), 1);
     }
 
     // The update tile: current, a newer version with and without a download address, a failed check; the
@@ -383,7 +373,7 @@ private slots:
         auto call = std::make_shared<Pending<bool>>();
         const bool isCall = waiting <= SettingsWaiting::updateCheck;
         if (waiting == SettingsWaiting::load)
-            f.users->settingsGate = call;
+            f.users->readSettings.hold = call;
         f.window.navigator->pushRoute(new QWidget);
         SettingsScreen* screen = f.open();
         if (waiting != SettingsWaiting::load)
@@ -392,7 +382,7 @@ private slots:
         case SettingsWaiting::load:
             break;
         case SettingsWaiting::invite:
-            f.users->inviteGate = call;
+            f.users->saveInvite.hold = call;
             runGuarded(screen, screen->toggleInviteSetting(), QStringLiteral("invite"));
             break;
         case SettingsWaiting::updateCheck:
@@ -439,5 +429,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsScreenTest)
+PELVORA_TEST(SettingsScreenTest)
 #include "tst_settings_screen.moc"

@@ -6,8 +6,8 @@
 #include "features/account/sign_in/sign_in_forms.h"
 #include "features/account/sign_in/terms_line.h"
 #include "features/account/sign_in/verification_screen.h"
+#include "support/fakes/fake_auth_repository.h"
 #include "support/fakes/recording_opener.h"
-#include "support/fakes/scripted_auth_repository.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
@@ -35,12 +35,6 @@ const qint64 kMobile = 989121234567;
 struct SignInFixture {
     explicit SignInFixture(int tickMs = 1000) {
         auto& c = DiContainer::instance();
-        c.registerSingleton<SendSmsLoginCodeUseCase>(
-            [auth = auth](DiContainer&) { return std::make_shared<SendSmsLoginCodeUseCase>(auth); });
-        c.registerSingleton<SendEmailLoginCodeUseCase>(
-            [auth = auth](DiContainer&) { return std::make_shared<SendEmailLoginCodeUseCase>(auth); });
-        c.registerSingleton<LoginUseCase>(
-            [auth = auth](DiContainer&) { return std::make_shared<LoginUseCase>(auth, nullptr); });
         c.registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
             return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool) -> QWidget* {
                 auto* page = new QLabel(QStringLiteral("خانه"));
@@ -48,7 +42,9 @@ struct SignInFixture {
                 return page;
             }});
         });
-        login = new LoginScreen(nullptr, tickMs);
+        login = new LoginScreen(
+            {SendSmsLoginCodeUseCase(auth), LoginUseCase(auth, nullptr), SendEmailLoginCodeUseCase(auth)},
+            nullptr, tickMs);
         window.navigator->replaceAll(login);
         KitWindow::settle();
     }
@@ -84,7 +80,7 @@ struct SignInFixture {
         return verification();
     }
 
-    std::shared_ptr<ScriptedAuthRepository> auth = std::make_shared<ScriptedAuthRepository>();
+    std::shared_ptr<FakeAuthRepository> auth = std::make_shared<FakeAuthRepository>();
     KitWindow window;
     LoginScreen* login = nullptr;
 };
@@ -124,12 +120,12 @@ private slots:
         f.login->submitButton()->click();
         if (sent == 0) {
             KitWindow::settle();
-            QVERIFY(f.auth->smsMobiles.isEmpty());
+            QVERIFY(f.auth->sendSms.calls.isEmpty());
             QCOMPARE(formFieldOf(f.login->mobileEdit())->errorText(), std::optional<QString>(error));
             return;
         }
         QVERIFY(spinUntil([&] { return f.verification() != nullptr; }));
-        QCOMPARE(f.auth->smsMobiles, QList<qint64>{sent});
+        QCOMPARE(f.auth->sendSms.calls, QList<qint64>{sent});
     }
 
     void twelfthDigitCannotBeTyped() {
@@ -267,10 +263,10 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, hint);
         SignInFixture f;
-        f.auth->answers = {reply == 0   ? ScriptedAuthRepository::signedIn()
-                           : reply == 1 ? ScriptedAuthRepository::askPassword(hint)
-                           : reply == 2 ? ScriptedAuthRepository::askPassword()
-                                        : ScriptedAuthRepository::noAccount()};
+        f.auth->answers = {reply == 0   ? FakeAuthRepository::signedIn()
+                           : reply == 1 ? FakeAuthRepository::askPassword(hint)
+                           : reply == 2 ? FakeAuthRepository::askPassword()
+                                        : FakeAuthRepository::noAccount()};
         VerificationScreen* screen = f.openVerification();
         QCOMPARE(screen->submitLabel(), QStringLiteral("تاییـد"));
         // Leading zeros are not sent: the code travels as an integer.
@@ -278,11 +274,11 @@ private slots:
         if (step < 0) {
             QVERIFY(spinUntil([&] { return f.atHome(); }));
             QCOMPARE(f.window.navigator->depth(), 1);
-            QCOMPARE(f.auth->calls.first().sms.code, std::optional<qint64>(12345));
+            QCOMPARE(f.auth->signIns.calls.first().sms.code, std::optional<qint64>(12345));
             return;
         }
         QVERIFY(spinUntil([&] { return int(screen->step()) == step; }));
-        QCOMPARE(f.auth->calls.first().sms.code, std::optional<qint64>(12345));
+        QCOMPARE(f.auth->signIns.calls.first().sms.code, std::optional<qint64>(12345));
         QVERIFY(!screen->isCountdownRunning());
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("countdown"))->isVisible(), false);
         QCOMPARE(screen->submitLabel(), QStringLiteral("ورود"));
@@ -295,7 +291,7 @@ private slots:
 
     void laterStepsSendWhatWasTyped() {
         SignInFixture f;
-        f.auth->answers = {ScriptedAuthRepository::noAccount(), ScriptedAuthRepository::signedIn()};
+        f.auth->answers = {FakeAuthRepository::noAccount(), FakeAuthRepository::signedIn()};
         VerificationScreen* screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::registration; }));
@@ -303,7 +299,7 @@ private slots:
         SignInFixture::type(screen->lastNameEdit(), QStringLiteral(" محمدی  "));
         screen->submitButton()->click();
         QVERIFY(spinUntil([&] { return f.atHome(); }));
-        const auto& call = f.auth->calls.at(1);
+        const auto& call = f.auth->signIns.calls.at(1);
         QCOMPARE(call.sms.code, std::optional<qint64>(123456)); // still the accepted code
         QCOMPARE(call.user->profile->firstName, QStringLiteral("علی"));
         QCOMPARE(call.user->profile->lastName, QStringLiteral("محمدی"));
@@ -311,14 +307,14 @@ private slots:
 
     void blankNamesAreRefused() {
         SignInFixture f;
-        f.auth->answers = {ScriptedAuthRepository::noAccount()};
+        f.auth->answers = {FakeAuthRepository::noAccount()};
         VerificationScreen* screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::registration; }));
         SignInFixture::type(screen->firstNameEdit(), QStringLiteral("   "));
         screen->submitButton()->click();
         KitWindow::settle();
-        QCOMPARE(f.auth->calls.size(), 1);
+        QCOMPARE(f.auth->signIns.calls.size(), 1);
         QCOMPARE(formFieldOf(screen->firstNameEdit())->errorText(),
                  std::optional<QString>(QStringLiteral("نام را وارد کنید.")));
         QCOMPARE(formFieldOf(screen->lastNameEdit())->errorText(),
@@ -329,7 +325,7 @@ private slots:
     // fields' height follows.
     void stepChangeCrossFades() {
         SignInFixture f;
-        f.auth->answers = {ScriptedAuthRepository::askPassword(QStringLiteral("شهر تولد"))};
+        f.auth->answers = {FakeAuthRepository::askPassword(QStringLiteral("شهر تولد"))};
         VerificationScreen* screen = f.openVerification();
         QApplication::setActiveWindow(f.window.window.get());
         auto* fields = screen->findChild<CrossFadeStack*>(QStringLiteral("stepFields"));
@@ -353,7 +349,7 @@ private slots:
 
     void passwordIsSentAsTypedAndRecoveryComesBack() {
         SignInFixture f;
-        f.auth->answers = {ScriptedAuthRepository::askPassword(), ScriptedAuthRepository::signedIn()};
+        f.auth->answers = {FakeAuthRepository::askPassword(), FakeAuthRepository::signedIn()};
         VerificationScreen* screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::password; }));
@@ -376,7 +372,8 @@ private slots:
         SignInFixture::type(screen->passwordEdit(), QStringLiteral(" pass ۱۲ "));
         screen->submitButton()->click();
         QVERIFY(spinUntil([&] { return f.atHome(); }));
-        QCOMPARE(f.auth->calls.at(1).user->password, std::optional<QString>(QStringLiteral(" pass 12 ")));
+        QCOMPARE(f.auth->signIns.calls.at(1).user->password,
+                 std::optional<QString>(QStringLiteral(" pass 12 ")));
     }
 
     // Enter in the password and in the recovery code submits the step as the button does.
@@ -388,7 +385,7 @@ private slots:
     void enterSubmitsTheLastSteps() {
         QFETCH(bool, recovery);
         SignInFixture f;
-        f.auth->answers = {ScriptedAuthRepository::askPassword(), ScriptedAuthRepository::signedIn()};
+        f.auth->answers = {FakeAuthRepository::askPassword(), FakeAuthRepository::signedIn()};
         VerificationScreen* screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::password; }));
@@ -402,15 +399,17 @@ private slots:
         last->setFocus();
         QTest::keyClick(last, Qt::Key_Return);
         KitWindow::settle();
-        QCOMPARE(f.auth->calls.size(), 1);
+        QCOMPARE(f.auth->signIns.calls.size(), 1);
         SignInFixture::type(last, recovery ? QStringLiteral("654321") : QStringLiteral("secret"));
         QTest::keyClick(last, Qt::Key_Return);
         QVERIFY(spinUntil([&] { return f.atHome(); }));
-        QCOMPARE(f.auth->calls.size(), 2);
+        QCOMPARE(f.auth->signIns.calls.size(), 2);
         if (recovery)
-            QCOMPARE(f.auth->calls.at(1).email ? f.auth->calls.at(1).email->code : 0, qint64(654321));
+            QCOMPARE(f.auth->signIns.calls.at(1).email ? f.auth->signIns.calls.at(1).email->code : 0,
+                     qint64(654321));
         else
-            QCOMPARE(f.auth->calls.at(1).user->password, std::optional<QString>(QStringLiteral("secret")));
+            QCOMPARE(f.auth->signIns.calls.at(1).user->password,
+                     std::optional<QString>(QStringLiteral("secret")));
     }
 
     // A focused empty field still shows what it is for, drawn in the box; typing replaces it.
@@ -430,8 +429,7 @@ private slots:
         QLineEdit* edit = f.login->mobileEdit();
         if (field != QLatin1String("mobile")) {
             const bool named = field == QLatin1String("firstName") || field == QLatin1String("lastName");
-            f.auth->answers = {named ? ScriptedAuthRepository::noAccount()
-                                     : ScriptedAuthRepository::askPassword()};
+            f.auth->answers = {named ? FakeAuthRepository::noAccount() : FakeAuthRepository::askPassword()};
             VerificationScreen* screen = f.openVerification();
             if (field != QLatin1String("verificationCode")) {
                 SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
@@ -487,17 +485,17 @@ private slots:
         const QString message = QStringLiteral("مهلت ورود به پایان رسیده است.");
         SignInFixture f;
         using Step = VerificationScreen::Step;
-        const auto ending = ScriptedAuthRepository::failing(status, message);
+        const auto ending = FakeAuthRepository::failing(status, message);
         switch (Step(step)) {
         case Step::verification:
             f.auth->answers = {ending};
             break;
         case Step::registration:
-            f.auth->answers = {ScriptedAuthRepository::noAccount(), ending};
+            f.auth->answers = {FakeAuthRepository::noAccount(), ending};
             break;
         case Step::password:
         case Step::recovery:
-            f.auth->answers = {ScriptedAuthRepository::askPassword(), ending};
+            f.auth->answers = {FakeAuthRepository::askPassword(), ending};
             break;
         }
         QPointer<VerificationScreen> screen = f.openVerification();
@@ -527,7 +525,7 @@ private slots:
 
     void otherFailureKeepsTheStep() {
         SignInFixture f;
-        f.auth->answers = {ScriptedAuthRepository::failing(422, QStringLiteral("کد وارد شده صحیح نیست."))};
+        f.auth->answers = {FakeAuthRepository::failing(422, QStringLiteral("کد وارد شده صحیح نیست."))};
         VerificationScreen* screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         QVERIFY(spinUntil([&] { return f.window.messages()->current().has_value(); }));
@@ -539,26 +537,26 @@ private slots:
 
     void autoSubmitFiresOnceWhileBusy() {
         SignInFixture f;
-        f.auth->hold = std::make_shared<Pending<bool>>();
-        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        f.auth->signIns.hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {FakeAuthRepository::signedIn()};
         VerificationScreen* screen = f.openVerification();
         screen->codeEdit()->setFocus();
         QTest::keyClicks(screen->codeEdit(), QStringLiteral("12345"));
         KitWindow::settle();
-        QCOMPARE(f.auth->calls.size(), 0); // five digits: nothing yet
+        QCOMPARE(f.auth->signIns.calls.size(), 0); // five digits: nothing yet
         QTest::keyClicks(screen->codeEdit(), QStringLiteral("6"));
-        QCOMPARE(f.auth->calls.size(), 1); // the sixth digit submits without a press
+        QCOMPARE(f.auth->signIns.calls.size(), 1); // the sixth digit submits without a press
         QVERIFY(screen->isBusy());
         QVERIFY(!screen->submitButton()->isEnabled());
         // A new six-digit code while the first is in flight starts nothing.
         SignInFixture::type(screen->codeEdit(), QStringLiteral("۶۵۴۳۲۱"));
         screen->submitButton()->click();
         KitWindow::settle();
-        QCOMPARE(f.auth->calls.size(), 1);
-        QCOMPARE(f.auth->calls.first().sms.code, std::optional<qint64>(123456));
-        f.auth->hold->resolve(true);
+        QCOMPARE(f.auth->signIns.calls.size(), 1);
+        QCOMPARE(f.auth->signIns.calls.first().sms.code, std::optional<qint64>(123456));
+        f.auth->signIns.hold->resolve(true);
         QVERIFY(spinUntil([&] { return f.atHome(); }));
-        QCOMPARE(f.auth->calls.size(), 1);
+        QCOMPARE(f.auth->signIns.calls.size(), 1);
     }
 
     void countdownRunsToItsEnd() {
@@ -572,7 +570,7 @@ private slots:
         QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
         KitWindow::settle();
         QVERIFY(f.login->mobileEdit()->text().isEmpty());
-        QVERIFY(f.auth->calls.isEmpty());
+        QVERIFY(f.auth->signIns.calls.isEmpty());
     }
 
     void countdownTextStartsAtThreeMinutes() {
@@ -584,27 +582,27 @@ private slots:
 
     void countdownWaitsForASubmissionInFlight() {
         SignInFixture f(1);
-        f.auth->hold = std::make_shared<Pending<bool>>();
-        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        f.auth->signIns.hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {FakeAuthRepository::signedIn()};
         QPointer<VerificationScreen> screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         QVERIFY(screen->isBusy());
         QVERIFY(spinUntil([&] { return screen && screen->remainingSeconds() == 0; }));
         // Several more ticks pass: the screen stays while the reply is awaited.
         QVERIFY(!spinUntil([&] { return !screen || f.window.topContent() != screen; }, 100));
-        f.auth->hold->resolve(true);
+        f.auth->signIns.hold->resolve(true);
         QVERIFY(spinUntil([&] { return f.atHome(); }));
     }
 
     void signInReplyAfterGoingBackStillReachesHome() {
         SignInFixture f;
-        f.auth->hold = std::make_shared<Pending<bool>>();
-        f.auth->answers = {ScriptedAuthRepository::signedIn()};
+        f.auth->signIns.hold = std::make_shared<Pending<bool>>();
+        f.auth->answers = {FakeAuthRepository::signedIn()};
         VerificationScreen* screen = f.openVerification();
         SignInFixture::type(screen->codeEdit(), QStringLiteral("123456"));
         screen->backButton()->click();
         QVERIFY(spinUntil([&] { return f.window.topContent() == f.login; }));
-        f.auth->hold->resolve(true);
+        f.auth->signIns.hold->resolve(true);
         QVERIFY(spinUntil([&] { return f.atHome(); }));
         QCOMPARE(f.window.navigator->depth(), 1);
     }
@@ -660,13 +658,20 @@ private slots:
     void loginScreenFactoryBuildsTheLoginScreen() {
         SignInFixture f;
         // The kit window registered a stand-in; the real one replaces it.
-        DiContainer::instance().remove<LoginScreenFactory>();
-        registerLoginScreenFactory(DiContainer::instance());
+        DiContainer& c = DiContainer::instance();
+        c.registerSingleton<SendSmsLoginCodeUseCase>(
+            [auth = f.auth](DiContainer&) { return std::make_shared<SendSmsLoginCodeUseCase>(auth); });
+        c.registerSingleton<SendEmailLoginCodeUseCase>(
+            [auth = f.auth](DiContainer&) { return std::make_shared<SendEmailLoginCodeUseCase>(auth); });
+        c.registerSingleton<LoginUseCase>(
+            [auth = f.auth](DiContainer&) { return std::make_shared<LoginUseCase>(auth, nullptr); });
+        c.remove<LoginScreenFactory>();
+        registerLoginScreenFactory(c);
         QWidget* page = DiContainer::instance().get<LoginScreenFactory>()->create();
         QVERIFY(qobject_cast<LoginScreen*>(page));
         delete page;
     }
 };
 
-QTEST_MAIN(SignInScreensTest)
+PELVORA_TEST(SignInScreensTest)
 #include "tst_sign_in_screens.moc"

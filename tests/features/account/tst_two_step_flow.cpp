@@ -256,14 +256,14 @@ private slots:
         } else {
             pressed = button(top, "removeButton");
         }
-        f.users->failNext.insert(repositoryCall, failure);
+        f.users->operation(repositoryCall).failNext << failure;
         if (pressed)
             QTest::mouseClick(pressed, Qt::LeftButton);
         else
             top->findChild<RecoveryEmailDialog*>()->sendAction()->trigger();
         QVERIFY(spinUntil([&] { return ended() || !f.currentMessage().isEmpty(); }));
         KitWindow::settle();
-        QVERIFY(!f.users->failNext.contains(repositoryCall)); // the failing call was made
+        QVERIFY(f.users->operation(repositoryCall).failNext.isEmpty()); // the failing call was made
 
         QString got;
         if (ended()) {
@@ -423,7 +423,7 @@ private slots:
         f.top<MenuDialog>()->activate(1); // "حذف رمز عبور"
         KitWindow::settle();
         if (status != 200)
-            f.users->failNext.insert(QStringLiteral("changePassword"), ApiException(status, kNamesPassword));
+            f.users->changePasswordCall.failNext << ApiException(status, kNamesPassword);
         QTest::mouseClick(button(f.window.topContent(), "removeButton"), Qt::LeftButton);
         runTask(std::move(opened.flow));
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("changePassword(*,none,none)")});
@@ -508,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TwoStepFlowTest)
+PELVORA_TEST(TwoStepFlowTest)
 #include "tst_two_step_flow.moc"

@@ -379,7 +379,7 @@ private slots:
         clickAt(f.strip(), 10);             // nothing to move to
         QVERIFY(f.fake->memberStatisticsCalls.isEmpty());
         f.close();
-        QVERIFY(f.fake->savedDashboardMembers.isEmpty());
+        QVERIFY(f.fake->saveDashboardMember.calls.isEmpty());
     }
 
     // A failed statistics call: with stored statistics they show uncovered under the banner and can be
@@ -548,8 +548,8 @@ private slots:
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(11 + middle));
         clickAt(f.strip(), f.strip()->width() / 2.0 - f.strip()->itemExtent()); // one member on
         f.close();
-        QCOMPARE(f.fake->savedDashboardMembers.size(), 1);
-        QCOMPARE(f.fake->savedDashboardMembers[0], std::make_pair(kDashboardFund, qint64(12 + middle)));
+        QCOMPARE(f.fake->saveDashboardMember.calls.size(), 1);
+        QCOMPARE(f.fake->saveDashboardMember.calls[0], std::make_pair(kDashboardFund, qint64(12 + middle)));
         // The next visit starts on that member.
         f.open();
         QCOMPARE(f.strip()->middleIndex(), middle + 1);
@@ -657,7 +657,7 @@ private slots:
         KitWindow::settle();
         QVERIFY(screen->accountsShown());
         QVERIFY(spinUntil([&] { return screen->printReady()->value(); })); // the accounts loaded again
-        QCOMPARE(accounts->statisticsCalls, 2);
+        QCOMPARE(accounts->fetchStatistics.count(), 2);
         screen->tabRow()->chips()[1]->click();
         KitWindow::settle();
         QVERIFY(!screen->accountsShown());
@@ -681,7 +681,7 @@ private slots:
                                            true, [&](DrawerMenuItem s) { switched = int(s); });
         kit.navigator->pushRoute(screen);
         KitWindow::settle();
-        QCOMPARE(screen->backAction(), 1);
+        QCOMPARE(screen->backAction(), SectionBack::leave);
         QVERIFY_THROWS_EXCEPTION(std::logic_error, screen->refresh(true));
         QVERIFY(screen->drawerButton()->isVisible());
         screen->setShowDrawerButton(false);
@@ -781,5 +781,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDashboard)
+PELVORA_TEST(TestDashboard)
 #include "tst_dashboard.moc"

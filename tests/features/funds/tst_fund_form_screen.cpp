@@ -46,7 +46,7 @@ FundFormLogo logoState(Logo logo) {
 
 Q_DECLARE_METATYPE(Logo)
 Q_DECLARE_METATYPE(FormWaiting)
-Q_DECLARE_METATYPE(FundFormMode)
+Q_DECLARE_METATYPE(FormMode)
 
 class TestFundFormScreen : public QObject {
     Q_OBJECT
@@ -56,17 +56,16 @@ class TestFundFormScreen : public QObject {
     QPointer<FundFormScreen> form_;
     std::shared_ptr<RouteOutcome> outcome_;
 
-    FundFormScreen* open(FundFormMode mode) {
+    FundFormScreen* open(FormMode mode) {
         registerFundScreenUseCases(funds_, std::make_shared<FakeMemberRepository>());
         kit_->navigator->pushRoute(new QWidget);
-        const std::optional<qint64> id =
-            mode == FundFormMode::create ? std::nullopt : std::optional<qint64>(4);
-        auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), id, mode == FundFormMode::view);
+        const std::optional<qint64> id = mode == FormMode::create ? std::nullopt : std::optional<qint64>(4);
+        auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), id, mode == FormMode::view);
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         form_ = form;
         KitWindow::settle();
-        if (mode == FundFormMode::edit)
-            [&] { QVERIFY(spinUntil([form] { return form->isDataReady(); })); }();
+        if (mode == FormMode::edit)
+            [&] { QVERIFY(spinUntil([form] { return form->isLoaded(); })); }();
         return form;
     }
     std::shared_ptr<Fund> closedWith() const {
@@ -86,22 +85,19 @@ private slots:
     void cleanup() { kit_.reset(); }
 
     void savedBody_data() {
-        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<FormMode>("mode");
         QTest::addColumn<Logo>("logo");
         QTest::addColumn<bool>("posted");
         QTest::addColumn<QString>("logoURL"); // "<none>" when absent
         QTest::addColumn<bool>("hasBytes");
-        QTest::newRow("create, no logo")
-            << FundFormMode::create << Logo::unchanged << true << "<none>" << false;
-        QTest::newRow("create, a logo") << FundFormMode::create << Logo::uploaded << true << "l" << true;
-        QTest::newRow("edit, logo untouched")
-            << FundFormMode::edit << Logo::unchanged << false << "" << false;
-        QTest::newRow("edit, new logo") << FundFormMode::edit << Logo::uploaded << false << "<none>" << true;
-        QTest::newRow("edit, logo deleted")
-            << FundFormMode::edit << Logo::deleted << false << "<none>" << false;
+        QTest::newRow("create, no logo") << FormMode::create << Logo::unchanged << true << "<none>" << false;
+        QTest::newRow("create, a logo") << FormMode::create << Logo::uploaded << true << "l" << true;
+        QTest::newRow("edit, logo untouched") << FormMode::edit << Logo::unchanged << false << "" << false;
+        QTest::newRow("edit, new logo") << FormMode::edit << Logo::uploaded << false << "<none>" << true;
+        QTest::newRow("edit, logo deleted") << FormMode::edit << Logo::deleted << false << "<none>" << false;
     }
     void savedBody() {
-        QFETCH(FundFormMode, mode);
+        QFETCH(FormMode, mode);
         QFETCH(Logo, logo);
         QFETCH(bool, posted);
         QFETCH(QString, logoURL);
@@ -112,9 +108,10 @@ private slots:
         form->onLogoChanged(logoState(logo));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(funds_->created.size(), posted ? 1 : 0);
-        QCOMPARE(funds_->updated.size(), posted ? 0 : 1);
-        const std::shared_ptr<Fund> sent = posted ? funds_->created.first() : funds_->updated.first();
+        QCOMPARE(funds_->create.calls.size(), posted ? 1 : 0);
+        QCOMPARE(funds_->update.calls.size(), posted ? 0 : 1);
+        const std::shared_ptr<Fund> sent =
+            posted ? funds_->create.calls.first() : funds_->update.calls.first();
         QCOMPARE(sent->logoURL.value_or(QStringLiteral("<none>")), logoURL);
         QCOMPARE(sent->logoBytes.has_value(), hasBytes);
         QCOMPARE(sent->name, QStringLiteral("صندوق تازه"));
@@ -127,26 +124,23 @@ private slots:
     }
 
     void closingResult_data() {
-        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<FormMode>("mode");
         QTest::addColumn<Logo>("logo");
         QTest::addColumn<bool>("busyLogo");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("result"); // "none", "bytes", "noBytes"
         QTest::newRow("edit, nothing changed")
-            << FundFormMode::edit << Logo::unchanged << false << true << "none";
-        QTest::newRow("edit, new logo") << FundFormMode::edit << Logo::uploaded << false << true << "bytes";
-        QTest::newRow("edit, logo deleted")
-            << FundFormMode::edit << Logo::deleted << false << true << "noBytes";
-        QTest::newRow("create, new logo")
-            << FundFormMode::create << Logo::uploaded << false << true << "none";
-        QTest::newRow("view") << FundFormMode::view << Logo::unchanged << false << true << "none";
-        QTest::newRow("edit, while uploading")
-            << FundFormMode::edit << Logo::uploaded << true << false << "none";
+            << FormMode::edit << Logo::unchanged << false << true << "none";
+        QTest::newRow("edit, new logo") << FormMode::edit << Logo::uploaded << false << true << "bytes";
+        QTest::newRow("edit, logo deleted") << FormMode::edit << Logo::deleted << false << true << "noBytes";
+        QTest::newRow("create, new logo") << FormMode::create << Logo::uploaded << false << true << "none";
+        QTest::newRow("view") << FormMode::view << Logo::unchanged << false << true << "none";
+        QTest::newRow("edit, while uploading") << FormMode::edit << Logo::uploaded << true << false << "none";
         QTest::newRow("create, while uploading")
-            << FundFormMode::create << Logo::unchanged << true << false << "none";
+            << FormMode::create << Logo::unchanged << true << false << "none";
     }
     void closingResult() {
-        QFETCH(FundFormMode, mode);
+        QFETCH(FormMode, mode);
         QFETCH(Logo, logo);
         QFETCH(bool, busyLogo);
         QFETCH(bool, closes);
@@ -154,7 +148,7 @@ private slots:
         FundFormScreen* form = open(mode);
         form->onLogoChanged(logoState(logo));
         if (busyLogo)
-            form->onLogoStatus(UploaderStatus::progressing);
+            form->setUploaderStatus(UploaderStatus::progressing);
         maybeCloseCurrentRoute(form);
         KitWindow::settle();
         QCOMPARE(outcome_->isDone(), closes);
@@ -172,11 +166,11 @@ private slots:
     }
 
     void saveButtonFollowsTheLogoField() {
-        FundFormScreen* form = open(FundFormMode::create);
+        FundFormScreen* form = open(FormMode::create);
         QVERIFY(form->saveButton()->isEnabled());
-        form->onLogoStatus(UploaderStatus::picking);
+        form->setUploaderStatus(UploaderStatus::picking);
         QVERIFY(!form->saveButton()->isEnabled());
-        form->onLogoStatus(UploaderStatus::idle);
+        form->setUploaderStatus(UploaderStatus::idle);
         QVERIFY(form->saveButton()->isEnabled());
     }
 
@@ -218,7 +212,7 @@ private slots:
         QFETCH(QString, nameError);
         QFETCH(QString, identifierError);
         QFETCH(QString, emailError);
-        FundFormScreen* form = open(FundFormMode::create);
+        FundFormScreen* form = open(FormMode::create);
         form->textField(FundFormLine::name)->setText(name);
         form->textField(FundFormLine::identifier)->setText(identifier);
         form->textField(FundFormLine::email)->setText(email);
@@ -232,9 +226,9 @@ private slots:
             QCOMPARE(form->formField(FundFormLine::identifier)->errorText().value_or(QString()),
                      identifierError);
             QCOMPARE(form->formField(FundFormLine::email)->errorText().value_or(QString()), emailError);
-            QVERIFY(funds_->created.isEmpty());
+            QVERIFY(funds_->create.calls.isEmpty());
         } else {
-            QCOMPARE(funds_->created.size(), 1);
+            QCOMPARE(funds_->create.calls.size(), 1);
         }
     }
 
@@ -248,20 +242,20 @@ private slots:
         funds_->stored->name = longName;
         funds_->stored->address = longAddress;
         funds_->stored->description = longDescription;
-        FundFormScreen* form = open(FundFormMode::edit);
+        FundFormScreen* form = open(FormMode::edit);
         QCOMPARE(form->textField(FundFormLine::name)->text(), longName);
         QCOMPARE(form->descriptionField()->toPlainText(), longDescription);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(funds_->updated.size(), 1);
-        const std::shared_ptr<Fund> sent = funds_->updated.first();
+        QCOMPARE(funds_->update.calls.size(), 1);
+        const std::shared_ptr<Fund> sent = funds_->update.calls.first();
         QCOMPARE(sent->name.toUtf8(), longName.toUtf8());
         QCOMPARE(sent->address.value_or(QString()).toUtf8(), longAddress.toUtf8());
         QCOMPARE(sent->description.value_or(QString()).toUtf8(), longDescription.toUtf8());
     }
     void editedOverLongValueIsRefused() {
         funds_->stored->name = QString(111, QChar(0x0628));
-        FundFormScreen* form = open(FundFormMode::edit);
+        FundFormScreen* form = open(FormMode::edit);
         QLineEdit* name = form->textField(FundFormLine::name);
         name->setFocus();
         name->end(false);
@@ -273,10 +267,10 @@ private slots:
         KitWindow::settle();
         QCOMPARE(form->formField(FundFormLine::name)->errorText().value_or(QString()),
                  QStringLiteral("حداکثر 63 کاراکتر"));
-        QVERIFY(funds_->updated.isEmpty());
+        QVERIFY(funds_->update.calls.isEmpty());
     }
     void typingStopsAtTheLimit() {
-        FundFormScreen* form = open(FundFormMode::create);
+        FundFormScreen* form = open(FormMode::create);
         QLineEdit* name = form->textField(FundFormLine::name);
         name->setFocus();
         QTest::keyClicks(name, QString(70, QLatin1Char('n')));
@@ -286,13 +280,13 @@ private slots:
     // A name with a right-to-left override from the server shows in its own order.
     void serverTextLosesItsOverrides() {
         funds_->stored->name = QStringLiteral("abc\u202Edef");
-        FundFormScreen* form = open(FundFormMode::view);
+        FundFormScreen* form = open(FormMode::view);
         QVERIFY(spinUntil(
             [&] { return form->textField(FundFormLine::name)->text() == QStringLiteral("abcdef"); }));
     }
 
     void viewModeShowsDashesAndNoSave() {
-        FundFormScreen* form = open(FundFormMode::view);
+        FundFormScreen* form = open(FormMode::view);
         QVERIFY(spinUntil(
             [&] { return form->textField(FundFormLine::name)->text() == QStringLiteral("صندوق نمونه"); }));
         QCOMPARE(form->title(), QStringLiteral("درباره صندوق"));
@@ -310,19 +304,19 @@ private slots:
     // The logo opens the platform's file dialog; whether the user picks a picture, cancels or the upload
     // fails, the form can be saved and left afterwards.
     void logoDialogThenSaveAndLeave_data() {
-        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<FormMode>("mode");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("save");
         QTest::addColumn<int>("uploads");
-        QTest::newRow("create, picked, saved") << FundFormMode::create << "pick" << true << 1;
-        QTest::newRow("create, cancelled, saved") << FundFormMode::create << "cancel" << true << 0;
-        QTest::newRow("create, upload fails, saved") << FundFormMode::create << "fail" << true << 1;
-        QTest::newRow("edit, picked, back") << FundFormMode::edit << "pick" << false << 1;
-        QTest::newRow("edit, cancelled, back") << FundFormMode::edit << "cancel" << false << 0;
-        QTest::newRow("edit, upload fails, saved") << FundFormMode::edit << "fail" << true << 1;
+        QTest::newRow("create, picked, saved") << FormMode::create << "pick" << true << 1;
+        QTest::newRow("create, cancelled, saved") << FormMode::create << "cancel" << true << 0;
+        QTest::newRow("create, upload fails, saved") << FormMode::create << "fail" << true << 1;
+        QTest::newRow("edit, picked, back") << FormMode::edit << "pick" << false << 1;
+        QTest::newRow("edit, cancelled, back") << FormMode::edit << "cancel" << false << 0;
+        QTest::newRow("edit, upload fails, saved") << FormMode::edit << "fail" << true << 1;
     }
     void logoDialogThenSaveAndLeave() {
-        QFETCH(FundFormMode, mode);
+        QFETCH(FormMode, mode);
         QFETCH(QString, answer);
         QFETCH(bool, save);
         QFETCH(int, uploads);
@@ -332,7 +326,7 @@ private slots:
         image.fill(Qt::darkCyan);
         QVERIFY(image.save(picture));
         if (answer == QLatin1String("fail"))
-            funds_->logoUploadError = ApiException(500, QStringLiteral("خطای سرور"));
+            funds_->uploadLogo.error = ApiException(500, QStringLiteral("خطای سرور"));
         funds_->stored->logoURL = QString(); // nothing to load first
         FundFormScreen* form = open(mode);
         form->textField(FundFormLine::name)->setText(QStringLiteral("صندوق تازه"));
@@ -346,33 +340,33 @@ private slots:
         else
             QVERIFY(answerFileDialog(picture));
         QVERIFY(spinUntil([&] { return form->saveButton()->isEnabled(); }));
-        QCOMPARE(funds_->logoUploads, uploads);
+        QCOMPARE(funds_->uploadLogo.count(), uploads);
         QVERIFY(spinUntil([] { return !openDialog<QFileDialog>(); }));
         if (save)
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         else
             maybeCloseCurrentRoute(form);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(funds_->created.size() + funds_->updated.size(), save ? 1 : 0);
+        QCOMPARE(funds_->create.calls.size() + funds_->update.calls.size(), save ? 1 : 0);
     }
 
     // The description's paragraphs start at the right, whatever their first letter, empty or in view mode.
     void descriptionStartsAtTheRight_data() {
-        QTest::addColumn<FundFormMode>("mode");
+        QTest::addColumn<FormMode>("mode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << FundFormMode::create << "";
-        QTest::newRow("Persian") << FundFormMode::create << "صندوق خانوادگی";
-        QTest::newRow("a Latin word first") << FundFormMode::create << "Pelvora صندوق";
-        QTest::newRow("second paragraph empty") << FundFormMode::create << "صندوق\n";
-        QTest::newRow("view mode") << FundFormMode::view << "شرح";
+        QTest::newRow("empty") << FormMode::create << "";
+        QTest::newRow("Persian") << FormMode::create << "صندوق خانوادگی";
+        QTest::newRow("a Latin word first") << FormMode::create << "Pelvora صندوق";
+        QTest::newRow("second paragraph empty") << FormMode::create << "صندوق\n";
+        QTest::newRow("view mode") << FormMode::view << "شرح";
     }
     void descriptionStartsAtTheRight() {
-        QFETCH(FundFormMode, mode);
+        QFETCH(FormMode, mode);
         QFETCH(QString, text);
         funds_->stored->description = text;
         FundFormScreen* form = open(mode);
         QPlainTextEdit* description = form->descriptionField();
-        if (mode == FundFormMode::view)
+        if (mode == FormMode::view)
             QVERIFY(spinUntil([&] { return description->toPlainText() == text; }));
         else
             description->setPlainText(text);
@@ -391,7 +385,7 @@ private slots:
     void staleFundFillsTheForm() {
         auto cached = std::make_shared<Fund>();
         cached->name = QStringLiteral("از حافظه");
-        funds_->fetchError = ConnectionException(QStringLiteral("اتصال برقرار نشد."), std::any(cached));
+        funds_->fetch.error = ConnectionException(QStringLiteral("اتصال برقرار نشد."), std::any(cached));
         registerFundScreenUseCases(funds_, std::make_shared<FakeMemberRepository>());
         kit_->navigator->pushRoute(new QWidget);
         auto* form = new FundFormScreen(FundFormUseCases::fromContainer(), 4, false);
@@ -400,7 +394,7 @@ private slots:
             [&] { return form->textField(FundFormLine::name)->text() == QStringLiteral("از حافظه"); }));
         QVERIFY(form->textField(FundFormLine::name)->isVisible());
         // Filled from the cache: editable, and saving sends the typed form.
-        QVERIFY(form->isDataReady());
+        QVERIFY(form->isLoaded());
     }
 
     // Each awaited action with the form gone while it waits (its route closed, or every route replaced), then
@@ -422,15 +416,15 @@ private slots:
         auto call = std::make_shared<Pending<bool>>();
         FundFormScreen* form = nullptr;
         if (waiting == FormWaiting::load) {
-            funds_->holdFetch = call;
+            funds_->fetch.hold = call;
             registerFundScreenUseCases(funds_, std::make_shared<FakeMemberRepository>());
             kit_->navigator->pushRoute(new QWidget);
             form = new FundFormScreen(FundFormUseCases::fromContainer(), 4, false);
             kit_->navigator->pushRoute(form);
             KitWindow::settle();
         } else {
-            form = open(waiting == FormWaiting::saveNew ? FundFormMode::create : FundFormMode::edit);
-            funds_->holdSave = call;
+            form = open(waiting == FormWaiting::saveNew ? FormMode::create : FormMode::edit);
+            funds_->saving.hold = call;
             form->textField(FundFormLine::name)->setText(QStringLiteral("صندوق تازه"));
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         }
@@ -447,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundFormScreen)
+PELVORA_TEST(TestFundFormScreen)
 #include "tst_fund_form_screen.moc"

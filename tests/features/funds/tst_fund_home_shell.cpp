@@ -43,13 +43,13 @@ constexpr qint64 kShellFundId = 1;
 class FakeSectionPage : public QWidget, public SectionPageState {
 public:
     explicit FakeSectionPage(const SectionPageRequest& r) : request(r), drawerFlag(r.drawerFlag) {}
-    int backAction() override { return answer; }
+    SectionBack backAction() override { return answer; }
     void refresh(std::optional<bool> changed) override { refreshes.append(changed); }
     void setClaim(const TokenFundClaim& claim) override { claims.append(claim); }
     void setDrawerFlag(bool flag) override { drawerFlag = flag; }
 
     SectionPageRequest request;
-    int answer = 1;
+    SectionBack answer = SectionBack::leave;
     bool drawerFlag;
     QList<std::optional<bool>> refreshes;
     QList<TokenFundClaim> claims;
@@ -118,7 +118,7 @@ class TestFundHomeShell : public QObject {
     std::shared_ptr<MemoryResponseCache> cache_;
     std::shared_ptr<MyFund> fund_;
     QList<QPointer<FakeSectionPage>> built_;
-    int topAnswer_ = 1;
+    SectionBack topAnswer_ = SectionBack::leave;
     bool statelessTop_ = false;
     QPointer<FundHomeShell> shell_;
 
@@ -163,7 +163,7 @@ private slots:
         // The dashboard's accounts tab.
         registerFundAccountServices(std::make_shared<FakeFundAccountRepository>());
         built_.clear();
-        topAnswer_ = 1;
+        topAnswer_ = SectionBack::leave;
         statelessTop_ = false;
     }
     void cleanup() {
@@ -255,55 +255,64 @@ private slots:
 
     void backNavigation_data() {
         QTest::addColumn<QString>(
-            "start");                    // the section, then ">"-steps: member, withdrawn, fee, loan, narrow
-        QTest::addColumn<int>("answer"); // the top page's answer
+            "start"); // the section, then ">"-steps: member, withdrawn, fee, loan, narrow
+        QTest::addColumn<SectionBack>("answer"); // the top page's answer
         QTest::addColumn<bool>("statelessTop");
         QTest::addColumn<QString>("section"); // after back, as DrawerMenuItem text
         QTest::addColumn<int>("layers");
         QTest::addColumn<QString>("refreshed"); // the refreshed page's section, flag: "" none
         QTest::addColumn<bool>("closes");
         const QString D = QStringLiteral("DrawerMenuItem.");
-        QTest::newRow("dashboard, 1: closes")
-            << "dashboard" << 1 << false << D + "dashboard" << 1 << "" << true;
-        QTest::newRow("dashboard, 0: stays")
-            << "dashboard" << 0 << false << D + "dashboard" << 1 << "" << false;
-        QTest::newRow("members, 1: dashboard")
-            << "members" << 1 << false << D + "dashboard" << 1 << "" << false;
-        QTest::newRow("members, 0: stays") << "members" << 0 << false << D + "members" << 1 << "" << false;
-        QTest::newRow("member's deposits, 1")
-            << "members>member>deposits" << 1 << false << D + "members" << 1 << "" << false;
-        QTest::newRow("member's deposits, 2")
-            << "members>member>deposits" << 2 << false << D + "members" << 1 << "members:none" << false;
-        QTest::newRow("member's deposits, 0")
-            << "members>member>deposits" << 0 << false << D + "deposits" << 2 << "" << false;
-        QTest::newRow("withdrawn member's loan turns, 1")
-            << "withdrawnMembers>withdrawn>loanTurns" << 1 << false << D + "withdrawnMembers" << 1 << ""
+        constexpr SectionBack stay = SectionBack::stay;
+        constexpr SectionBack leave = SectionBack::leave;
+        constexpr SectionBack leaveAndRefreshBelow = SectionBack::leaveAndRefreshBelow;
+        QTest::newRow("dashboard, leave: closes")
+            << "dashboard" << leave << false << D + "dashboard" << 1 << "" << true;
+        QTest::newRow("dashboard, stay: stays")
+            << "dashboard" << stay << false << D + "dashboard" << 1 << "" << false;
+        QTest::newRow("members, leave: dashboard")
+            << "members" << leave << false << D + "dashboard" << 1 << "" << false;
+        QTest::newRow("members, stay: stays")
+            << "members" << stay << false << D + "members" << 1 << "" << false;
+        QTest::newRow("member's deposits, leave")
+            << "members>member>deposits" << leave << false << D + "members" << 1 << "" << false;
+        QTest::newRow("member's deposits, leave and refresh")
+            << "members>member>deposits" << leaveAndRefreshBelow << false << D + "members" << 1
+            << "members:none" << false;
+        QTest::newRow("member's deposits, stay")
+            << "members>member>deposits" << stay << false << D + "deposits" << 2 << "" << false;
+        QTest::newRow("withdrawn member's loan turns, leave")
+            << "withdrawnMembers>withdrawn>loanTurns" << leave << false << D + "withdrawnMembers" << 1 << ""
             << false;
-        QTest::newRow("withdrawn member's loans, 2")
-            << "withdrawnMembers>withdrawn>loans" << 2 << false << D + "withdrawnMembers" << 1
-            << "withdrawnMembers:none" << false;
-        QTest::newRow("member's loan's installments, 2")
-            << "members>member>loans>loan" << 2 << false << D + "loans" << 2 << "loans:true" << false;
-        QTest::newRow("member's loan's installments, 1")
-            << "members>member>loans>loan" << 1 << false << D + "loans" << 2 << "" << false;
-        QTest::newRow("member's loan's installments, 0")
-            << "members>member>loans>loan" << 0 << false << D + "installments" << 3 << "" << false;
-        QTest::newRow("member's installments, 2")
-            << "members>member>installments" << 2 << false << D + "members" << 1 << "members:none" << false;
-        QTest::newRow("fee's loan, 2") << "incomeExpenses>fee" << 2 << false << D + "incomeExpenses" << 1
-                                       << "incomeExpenses:none" << false;
-        QTest::newRow("fee's loan's installments, 2")
-            << "incomeExpenses>fee>loan" << 2 << false << D + "loans" << 2 << "loans:true" << false;
-        QTest::newRow("loan's installments, 2")
-            << "loans>loan" << 2 << false << D + "loans" << 1 << "loans:none" << false;
-        QTest::newRow("loan's installments, 1")
-            << "loans>loan" << 1 << false << D + "loans" << 1 << "" << false;
-        QTest::newRow("a top page without state counts as 2")
-            << "members>member>deposits" << 1 << true << D + "members" << 1 << "members:none" << false;
+        QTest::newRow("withdrawn member's loans, leave and refresh")
+            << "withdrawnMembers>withdrawn>loans" << leaveAndRefreshBelow << false << D + "withdrawnMembers"
+            << 1 << "withdrawnMembers:none" << false;
+        QTest::newRow("member's loan's installments, leave and refresh")
+            << "members>member>loans>loan" << leaveAndRefreshBelow << false << D + "loans" << 2
+            << "loans:true" << false;
+        QTest::newRow("member's loan's installments, leave")
+            << "members>member>loans>loan" << leave << false << D + "loans" << 2 << "" << false;
+        QTest::newRow("member's loan's installments, stay")
+            << "members>member>loans>loan" << stay << false << D + "installments" << 3 << "" << false;
+        QTest::newRow("member's installments, leave and refresh")
+            << "members>member>installments" << leaveAndRefreshBelow << false << D + "members" << 1
+            << "members:none" << false;
+        QTest::newRow("fee's loan, leave and refresh")
+            << "incomeExpenses>fee" << leaveAndRefreshBelow << false << D + "incomeExpenses" << 1
+            << "incomeExpenses:none" << false;
+        QTest::newRow("fee's loan's installments, leave and refresh")
+            << "incomeExpenses>fee>loan" << leaveAndRefreshBelow << false << D + "loans" << 2 << "loans:true"
+            << false;
+        QTest::newRow("loan's installments, leave and refresh")
+            << "loans>loan" << leaveAndRefreshBelow << false << D + "loans" << 1 << "loans:none" << false;
+        QTest::newRow("loan's installments, leave")
+            << "loans>loan" << leave << false << D + "loans" << 1 << "" << false;
+        QTest::newRow("a top page without state counts as leave and refresh")
+            << "members>member>deposits" << leave << true << D + "members" << 1 << "members:none" << false;
     }
     void backNavigation() {
         QFETCH(QString, start);
-        QFETCH(int, answer);
+        QFETCH(SectionBack, answer);
         QFETCH(bool, statelessTop);
         QFETCH(QString, section);
         QFETCH(int, layers);
@@ -335,11 +344,11 @@ private slots:
             else
                 shell->openSectionForMember(*member, sections.value(step));
         }
-        // Only the top page answers as the row says; the pages under it answer 1.
+        // Only the top page answers as the row says; the pages under it may be left.
         const QList<QWidget*> before = shell->layerPages();
         for (QWidget* w : before)
             if (auto* page = dynamic_cast<FakeSectionPage*>(w))
-                page->answer = w == before.last() ? answer : 1;
+                page->answer = w == before.last() ? answer : SectionBack::leave;
         for (int i = 0; i + 1 < before.size(); ++i)
             QVERIFY2(!before[i]->isVisible() && !before[i]->isEnabled(), "a lower layer is inert");
 
@@ -584,9 +593,9 @@ private slots:
         QFETCH(qint64, served);
         QFETCH(qint64, shown);
         auto notifications = std::make_shared<FakeNotificationRepository>();
-        notifications->holdStatistics = std::make_shared<Pending<bool>>();
+        notifications->fetchStatistics.hold = std::make_shared<Pending<bool>>();
         if (served < 0)
-            notifications->statisticsError = ApiException(500, QStringLiteral("خطای سرور"));
+            notifications->fetchStatistics.error = ApiException(500, QStringLiteral("خطای سرور"));
         else
             notifications->statistics.unreadCount = served;
         DiContainer::instance().registerSingleton<GetNotificationStatisticsUseCase>(
@@ -602,7 +611,7 @@ private slots:
         QVERIFY(badge);
         // While the count is on its way the badge shows what the fund came with.
         QCOMPARE(badge->isVisibleTo(entry), cameWith > 0);
-        notifications->holdStatistics->resolve(true);
+        notifications->fetchStatistics.hold->resolve(true);
         QVERIFY(spinUntil([&] { return fund_->unreadNotificationCount == shown; }));
         KitWindow::settle();
         QCOMPARE(badge->isVisibleTo(entry), shown > 0);
@@ -727,5 +736,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundHomeShell)
+PELVORA_TEST(TestFundHomeShell)
 #include "tst_fund_home_shell.moc"

@@ -187,20 +187,20 @@ private slots:
 
     void offlineSmsSwitchReverts() {
         members_->settings.s = QString();
-        members_->holdSetSettings = std::make_shared<Pending<bool>>();
-        members_->setSettingsError = ConnectionException(QStringLiteral("اتصال به اینترنت برقرار نیست."));
+        members_->setSettings.hold = std::make_shared<Pending<bool>>();
+        members_->setSettings.error = ConnectionException(QStringLiteral("اتصال به اینترنت برقرار نیست."));
         FundSettingsScreen* screen = open(makeFundPermissions(true));
         QVERIFY(spinUntil([&] { return screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
         ToggleSwitch* toggle = screen->tile(FundSettingsTile::dueDateSms)->toggle();
         QVERIFY(!toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton);
-        QVERIFY(spinUntil([&] { return members_->holdSetSettings->isAwaited(); }));
+        QVERIFY(spinUntil([&] { return members_->setSettings.hold->isAwaited(); }));
         QVERIFY(toggle->isChecked());
         QVERIFY(!toggle->isEnabled());
         QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(),
                  QStringLiteral("در حال ارسال اطلاعات…"));
-        QCOMPARE(members_->sentSettings.last().s, QStringLiteral("1"));
-        members_->holdSetSettings->resolve(true);
+        QCOMPARE(members_->setSettings.calls.last().s, QStringLiteral("1"));
+        members_->setSettings.hold->resolve(true);
         QVERIFY(spinUntil([&] { return toggle->isEnabled(); }));
         QVERIFY(!toggle->isChecked());
         QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(),
@@ -218,10 +218,10 @@ private slots:
         // A tap on the entry flips it like its switch.
         QTest::mouseClick(screen->tile(FundSettingsTile::profileAccess), Qt::LeftButton, {}, QPoint(40, 20));
         QVERIFY(spinUntil([&] {
-            return !funds_->variables.isEmpty() &&
+            return !funds_->setVariables.calls.isEmpty() &&
                    screen->tile(FundSettingsTile::profileAccess)->toggle()->isEnabled();
         }));
-        QCOMPARE(funds_->variables.last(), (QPair<qint64, bool>{kSettingsFundId, false}));
+        QCOMPARE(funds_->setVariables.calls.last(), (QPair<qint64, bool>{kSettingsFundId, false}));
         QVERIFY(!screen->tile(FundSettingsTile::profileAccess)->toggle()->isChecked());
         QCOMPARE(
             screen->tile(FundSettingsTile::profileAccess)->subtitle(),
@@ -237,13 +237,13 @@ private slots:
         QCOMPARE(kit_->navigator->depth(), 1);
         FundSettingsScreen* second = open(makeFundPermissions(true));
         KitWindow::settle();
-        QCOMPARE(members_->settingsFetches, 1);
+        QCOMPARE(members_->fetchSettings.count(), 1);
         QVERIFY(second->tile(FundSettingsTile::dueDateSms)->toggle()->isChecked());
         QVERIFY(second->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled());
     }
 
     void failedLoadIsRetriedWhileShown() {
-        members_->settingsError = ApiException(500, QStringLiteral("خطای سرور"));
+        members_->fetchSettings.error = ApiException(500, QStringLiteral("خطای سرور"));
         FundSettingsScreen* screen = open(makeFundPermissions(true), 30);
         QVERIFY(spinUntil([&] { return screen->lastLoadError().has_value(); }));
         QCOMPARE(screen->tile(FundSettingsTile::dueDateSms)->subtitle(), QStringLiteral("خطای سرور"));
@@ -251,21 +251,21 @@ private slots:
         QVERIFY(!screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled());
         QVERIFY(screen->retryTimer().isActive());
         QCOMPARE(screen->retryTimer().interval(), 30);
-        members_->settingsError.reset();
+        members_->fetchSettings.error.reset();
         QVERIFY(spinUntil([&] { return screen->tile(FundSettingsTile::dueDateSms)->toggle()->isEnabled(); }));
         QVERIFY(!screen->lastLoadError());
-        QVERIFY(members_->settingsFetches >= 2);
+        QVERIFY(members_->fetchSettings.count() >= 2);
     }
 
     void retryEndsWithTheScreen() {
-        members_->settingsError = ApiException(500, QStringLiteral("خطای سرور"));
+        members_->fetchSettings.error = ApiException(500, QStringLiteral("خطای سرور"));
         FundSettingsScreen* screen = open(makeFundPermissions(true), 30);
         QVERIFY(spinUntil([&] { return screen->retryTimer().isActive(); }));
         maybeCloseCurrentRoute(screen);
         KitWindow::settle();
-        const int fetches = members_->settingsFetches;
+        const int fetches = members_->fetchSettings.count();
         QTest::qWait(120);
-        QCOMPARE(members_->settingsFetches, fetches);
+        QCOMPARE(members_->fetchSettings.count(), fetches);
     }
 
     void signOutEmptiesTheCache() {
@@ -306,8 +306,8 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(QString, message);
         if (status)
-            members_->leaveError = ApiException(status, status == 404 ? QStringLiteral("یافت نشد")
-                                                                      : QStringLiteral("خطای سرور"));
+            members_->leave.error = ApiException(status, status == 404 ? QStringLiteral("یافت نشد")
+                                                                       : QStringLiteral("خطای سرور"));
         funds_->defaultFund = DefaultFund{kSettingsFundId, QStringLiteral("صندوق دوستان")};
         FundSettingsScreen* screen = open(sections({}, {}));
         QTest::mouseClick(screen->tile(FundSettingsTile::leaveFund), Qt::LeftButton);
@@ -317,7 +317,7 @@ private slots:
         QTest::mouseClick(dialog->leaveButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone() || (!closes && kit_->messages()->current()); }));
         KitWindow::settle();
-        QCOMPARE(members_->left, QList<qint64>{kSettingsFundId});
+        QCOMPARE(members_->leave.calls, QList<qint64>{kSettingsFundId});
         QCOMPARE(outcome_->isDone(), closes);
         if (closes) {
             QCOMPARE(closedWith()->status, fundstatus::deleted);
@@ -332,7 +332,7 @@ private slots:
     }
 
     void deletingNeedsTheName() {
-        funds_->deleteError = ApiException(400, QStringLiteral("نام صندوق درست نیست."));
+        funds_->remove.error = ApiException(400, QStringLiteral("نام صندوق درست نیست."));
         FundSettingsScreen* screen = open(makeFundPermissions(true));
         QTest::mouseClick(screen->tile(FundSettingsTile::deleteFund), Qt::LeftButton);
         KitWindow::settle();
@@ -357,8 +357,8 @@ private slots:
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return kit_->messages()->current().has_value(); }));
         QCOMPARE(topDialog<DeleteFundDialog>(), dialog);
-        QCOMPARE(funds_->deleted.last().second, QStringLiteral("صندوق ")); // untrimmed
-        funds_->deleteError.reset();
+        QCOMPARE(funds_->remove.calls.last().second, QStringLiteral("صندوق ")); // untrimmed
+        funds_->remove.error.reset();
         dialog->nameField()->setText(QStringLiteral("صندوق دوستان"));
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
@@ -396,16 +396,16 @@ private slots:
         std::shared_ptr<Pending<bool>> call = std::make_shared<Pending<bool>>();
         switch (waiting) {
         case FundSettingsWaiting::memberSettings:
-            members_->holdSettings = call;
+            members_->fetchSettings.hold = call;
             break;
         case FundSettingsWaiting::profileSwitch:
-            funds_->holdVariables = call;
+            funds_->setVariables.hold = call;
             break;
         case FundSettingsWaiting::smsSwitch:
-            members_->holdSetSettings = call;
+            members_->setSettings.hold = call;
             break;
         case FundSettingsWaiting::autoEntry:
-            funds_->holdDefaultFund = call;
+            funds_->setDefault.hold = call;
             break;
         default:
             call.reset(); // a route the screen opened
@@ -517,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundSettingsScreen)
+PELVORA_TEST(TestFundSettingsScreen)
 #include "tst_fund_settings_screen.moc"

@@ -976,5 +976,5 @@ void TestMyFundsScreen::lifetime() {
     QVERIFY(!kit.messages()->current());
 }
 
-QTEST_MAIN(TestMyFundsScreen)
+PELVORA_TEST(TestMyFundsScreen)
 #include "tst_my_funds_screen.moc"

@@ -301,5 +301,5 @@ void TestUserHomeScreen::refreshButtonHover() {
     QVERIFY2(white * 4 < shown.width() * shown.height(), qPrintable(QString::number(white)));
 }
 
-QTEST_MAIN(TestUserHomeScreen)
+PELVORA_TEST(TestUserHomeScreen)
 #include "tst_user_home_screen.moc"

@@ -307,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepositFormBody)
+PELVORA_TEST(TestDepositFormBody)
 #include "tst_deposit_form_body.moc"

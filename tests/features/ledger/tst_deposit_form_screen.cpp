@@ -57,7 +57,7 @@ class TestDepositFormScreen : public QObject {
         args.fundId = kFundId;
         kit_->navigator->pushRoute(new QWidget);
         DepositFormUseCases useCases{GetDepositUseCase(deposits_), SaveDepositUseCase(deposits_),
-                                     GetCurrencyUseCase(settings_), accounts_};
+                                     GetCurrencyUseCase(settings_), AccountDropdownUseCases::over(accounts_)};
         auto* form = new DepositFormScreen(useCases, std::move(args));
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
@@ -200,13 +200,13 @@ private slots:
 
     void editWaitsForTheRecord() {
         deposits_->details.insert(70, storedDeposit());
-        deposits_->holdFetch = std::make_shared<Pending<bool>>();
+        deposits_->fetch.hold = std::make_shared<Pending<bool>>();
         DepositFormArgs args;
         args.depositId = 70;
         DepositFormScreen* form = open(args);
         QCOMPARE(form->title(), QStringLiteral("ویرایش واریز"));
         QVERIFY(!form->saveButton()->isEnabled());
-        deposits_->holdFetch->resolve(true);
+        deposits_->fetch.hold->resolve(true);
         QVERIFY(spinUntil([form] { return form->isLoaded(); }));
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(form->members().first().id, 5);
@@ -229,7 +229,7 @@ private slots:
     }
 
     void cachedReplyUnderStaleBanner() {
-        deposits_->fetchError =
+        deposits_->fetch.error =
             ApiException(0, QStringLiteral("اتصال برقرار نشد."), std::nullopt, std::any(storedDeposit()));
         DepositFormArgs args;
         args.depositId = 70;
@@ -254,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepositFormScreen)
+PELVORA_TEST(TestDepositFormScreen)
 #include "tst_deposit_form_screen.moc"

@@ -5,6 +5,7 @@
 #include "features/lists/list_rules.h"
 #include "model/lists/list_placement.h"
 #include "support/harness/row_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(depositHeadings(kinds), (DepositHeadings{QString(member), QString(date)}));
         const QList<TableHeaderColumn> columns = depositTableColumns(kinds);
         QCOMPARE(columns.size(), 3);
-        QCOMPARE(columns[0].title, ltx::amount);
+        QCOMPARE(columns[0].title, kit_texts::amount);
         QCOMPARE(columns[1].title, QString(member));
         QCOMPARE(columns[2].title, QString(date));
         // The wire's kind agrees with the headings: none for both, else the withdrawals flag.
@@ -128,10 +129,10 @@ private slots:
     void detailsByAccess_data() {
         QTest::addColumn<int>("access");
         QTest::addColumn<QStringList>("labels");
-        const QStringList all{ltx::account, ltx::membershipNumber, ltx::id, ltx::trackingCode,
-                              ltx::description};
+        const QStringList all{ltx::account, kit_texts::membershipNumber, ltx::id, ltx::trackingCode,
+                              kit_texts::description};
         QTest::newRow("none") << int(AccessLevel::none)
-                              << QStringList{ltx::membershipNumber, ltx::id, ltx::trackingCode};
+                              << QStringList{kit_texts::membershipNumber, ltx::id, ltx::trackingCode};
         QTest::newRow("read") << int(AccessLevel::read) << all;
         QTest::newRow("readWrite") << int(AccessLevel::readWrite) << all;
     }
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepositListRows)
+PELVORA_TEST(TestDepositListRows)
 #include "tst_deposit_list_rows.moc"

@@ -7,6 +7,7 @@
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_action_dialog.h"
 #include "support/fakes/fake_deposit_repository.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/recording_list_exporters.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/fund_access.h"
@@ -60,12 +61,14 @@ class DepositListScreenTest : public QObject {
 
     DepositListScreen* open(AccessLevel level, int width = 1280) {
         kit_->window->resize(width, 800);
-        DepositListUseCases useCases{FetchDepositPageUseCase(deposits_),
-                                     GetDepositStatisticsUseCase(deposits_),
-                                     DeleteDepositUseCase(deposits_),
-                                     GetDepositSortUseCase(deposits_),
-                                     SetDepositSortUseCase(deposits_, settings_),
-                                     GetCurrencyUseCase(settings_)};
+        DepositListUseCases useCases{
+            FetchDepositPageUseCase(deposits_),
+            GetDepositStatisticsUseCase(deposits_),
+            DeleteDepositUseCase(deposits_),
+            GetDepositSortUseCase(deposits_),
+            SetDepositSortUseCase(deposits_, settings_),
+            GetCurrencyUseCase(settings_),
+            AccountChipsUseCases::over(std::make_shared<FakeFundAccountRepository>())};
         if (exporters_)
             useCases.exporting = listExportServices(exporters_, GetDepositColumnsUseCase(deposits_),
                                                     SetDepositColumnsUseCase(deposits_));
@@ -139,11 +142,11 @@ private slots:
         QCOMPARE(screen->kinds(), DepositKinds::both);
         QCOMPARE(screen->rows().size(), 3);
 
-        const int calls = deposits_->statisticsCalls;
+        const int calls = deposits_->fetchStatistics.count();
         runGuarded(screen, screen->changeSort(int(DepositSortItem::oldest)), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 3 && loaded(screen); }));
-        QCOMPARE(deposits_->statisticsCalls, calls);
-        QCOMPARE(deposits_->pageCalls.last().cursor, firstDepositCursor(DepositSortItem::oldest));
+        QCOMPARE(deposits_->fetchStatistics.count(), calls);
+        QCOMPARE(deposits_->fetchPage.calls.last().cursor, firstDepositCursor(DepositSortItem::oldest));
     }
 
     // The export menu hands the deposits' export the job, the filter the chips made and a loader of every
@@ -237,14 +240,14 @@ private slots:
         QVERIFY(remove);
         remove->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
-        QCOMPARE(deposits_->deleted, QList<qint64>{2});
+        QCOMPARE(deposits_->remove.calls, QList<qint64>{2});
         QCOMPARE(shownSum(screen), qint64(800)); // the withdrawal of 200 left the sum
         QCOMPARE(shownCount(screen), qint64(2));
     }
 
     // A failed delete keeps the row and the figures, and the dialog stays.
     void failedDelete() {
-        deposits_->deleteError = ApiException(500, QStringLiteral("خطا"));
+        deposits_->remove.error = ApiException(500, QStringLiteral("خطا"));
         DepositListScreen* screen = open(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->deleteDepositAt(0), QStringLiteral("delete"));
@@ -254,7 +257,7 @@ private slots:
                                                             : top->findChild<ListActionDialog*>();
         QVERIFY(dialog);
         buttonLabelled<AsyncTextButton>(dialog, QStringLiteral("حذف"))->click();
-        QVERIFY(spinUntil([&] { return deposits_->deleted.size() == 1; }));
+        QVERIFY(spinUntil([&] { return deposits_->remove.calls.size() == 1; }));
         KitWindow::settle();
         QCOMPARE(screen->rows().size(), 3);
         QCOMPARE(shownSum(screen), qint64(600));
@@ -262,16 +265,16 @@ private slots:
 
     // The statistics still loading when the screen goes: nothing touches it afterwards.
     void screenGoneWhileStatisticsLoad() {
-        deposits_->holdStatistics = std::make_shared<Pending<bool>>();
+        deposits_->fetchStatistics.hold = std::make_shared<Pending<bool>>();
         QPointer<DepositListScreen> screen = open(AccessLevel::readWrite);
-        QVERIFY(spinUntil([&] { return deposits_->statisticsCalls == 1; }));
+        QVERIFY(spinUntil([&] { return deposits_->fetchStatistics.count() == 1; }));
         kit_->navigator->pop();
         KitWindow::settle();
         QVERIFY(spinUntil([&] { return screen.isNull(); }));
-        deposits_->holdStatistics->resolve(true);
+        deposits_->fetchStatistics.hold->resolve(true);
         KitWindow::settle();
     }
 };
 
-QTEST_MAIN(DepositListScreenTest)
+PELVORA_TEST(DepositListScreenTest)
 #include "tst_deposit_list_screen.moc"

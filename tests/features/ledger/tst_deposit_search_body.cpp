@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepositSearchBody)
+PELVORA_TEST(TestDepositSearchBody)
 #include "tst_deposit_search_body.moc"

@@ -48,7 +48,7 @@ class TestDepositSearchDialog : public QObject {
         const auto accounts = accounts_;
         const TokenFundClaim claim = depositClaim(deposits);
         auto asking = showDialog<DepositSearchDialog>(kit_->window->centralWidget(), [=] {
-            return new DepositSearchDialog(currency, claim, filter, accounts);
+            return new DepositSearchDialog(currency, AccountChipsUseCases::over(accounts), claim, filter);
         });
         waiting_.emplace(keepAnswer(std::move(asking)));
         KitWindow::settle();
@@ -148,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepositSearchDialog)
+PELVORA_TEST(TestDepositSearchDialog)
 #include "tst_deposit_search_dialog.moc"

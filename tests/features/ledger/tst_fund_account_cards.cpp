@@ -1,9 +1,9 @@
 // The pure half of the accounts tab: the number lines, the twenty slots, the card menu, the selection
 // rules and the totals panels with the sections they lead to by access.
-#include "features/funds/shell/section_page.h"
 #include "features/ledger/accounts/fund_account_card.h"
 #include "features/ledger/accounts/fund_account_cards.h"
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "features/lists/section_page_state.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -335,5 +335,5 @@ void TestFundAccountCards::titleClearOfMenu() {
     QVERIFY(whiteIn(rtl ? card.width() / 2 : 16, rtl ? card.width() - 16 : card.width() / 2) > 20);
 }
 
-QTEST_MAIN(TestFundAccountCards)
+PELVORA_TEST(TestFundAccountCards)
 #include "tst_fund_account_cards.moc"

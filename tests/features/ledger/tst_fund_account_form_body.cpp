@@ -186,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundAccountFormBody)
+PELVORA_TEST(TestFundAccountFormBody)
 #include "tst_fund_account_form_body.moc"

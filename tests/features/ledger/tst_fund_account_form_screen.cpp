@@ -155,19 +155,19 @@ private slots:
     // An edit: the save waits for the account; the loaded account's bank is kept even when the bank list
     // arrives after it; the save sends the same account back under its id.
     void editLoadedAndSaved() {
-        banks_->loadPending = std::make_shared<Pending<bool>>();
-        repo_->detailsPending = std::make_shared<Pending<FundAccountDetails>>();
+        banks_->fetchBanks.hold = std::make_shared<Pending<bool>>();
+        repo_->fetch.reply = std::make_shared<Pending<FundAccountDetails>>();
         FundAccountFormScreen* form = open(12);
         QCOMPARE(form->title(), QStringLiteral("ویرایش حساب"));
         QVERIFY(!form->canSave());
-        repo_->detailsPending->resolve(storedAccount());
+        repo_->fetch.reply->resolve(storedAccount());
         QVERIFY(spinUntil([&] { return form->isLoaded(); }));
         QVERIFY(form->canSave());
         QCOMPARE(form->cardNumberEdit()->text(), QStringLiteral("6037 9912 3456 7890"));
         QCOMPARE(form->shebaEdit()->text(), QStringLiteral("IR120170000000123456789012"));
         QCOMPARE(form->accountNumberEdit()->text(), QStringLiteral("0101234567001"));
         QCOMPARE(form->auditLines().size(), 1);
-        banks_->loadPending->resolve(true);
+        banks_->fetchBanks.hold->resolve(true);
         QVERIFY(spinUntil([&] { return !form->bankField()->statusText(); }));
         QCOMPARE(form->bankField()->comboBox()->currentText(), QStringLiteral("ملت"));
         const std::optional<FundAccount> saved = saveAndWait(form);
@@ -212,7 +212,7 @@ private slots:
 
     // A failed save is reported and the form stays open with what was typed.
     void failedSave() {
-        repo_->saveError =
+        repo_->saving.error =
             ApiException(422, QStringLiteral("بانک انتخاب‌شده یافت نشد."));
         FundAccountFormScreen* form = open(std::nullopt);
         typeInto(form->titleEdit(), QStringLiteral("ملت"));
@@ -242,14 +242,14 @@ private slots:
         auto save = std::make_shared<Pending<bool>>();
         FundAccountFormScreen* form = nullptr;
         if (waiting == AccountFormWaiting::load) {
-            repo_->detailsPending = details;
+            repo_->fetch.reply = details;
             form = open(12);
             QVERIFY(spinUntil([&] { return details->isAwaited(); }));
         } else {
             form = open(waiting == AccountFormWaiting::saveNew ? std::nullopt : std::optional<qint64>(12));
             QVERIFY(spinUntil([&] { return form->isNew() || form->isLoaded(); }));
             typeInto(form->titleEdit(), QStringLiteral(" تازه"));
-            repo_->savePending = save;
+            repo_->saving.hold = save;
             form->saveButton()->click();
             QVERIFY(spinUntil([&] { return save->isAwaited(); }));
         }
@@ -270,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundAccountFormScreen)
+PELVORA_TEST(TestFundAccountFormScreen)
 #include "tst_fund_account_form_screen.moc"

@@ -5,11 +5,11 @@
 #include "core/base/crash_reporter.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
-#include "features/funds/shell/section_page.h"
 #include "features/ledger/accounts/fund_account_card.h"
 #include "features/ledger/accounts/fund_account_list_screen.h"
 #include "features/ledger/accounts/fund_account_texts.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/section_page_state.h"
 #include "support/fakes/fake_bank_repository.h"
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/recording_crash_reporter.h"
@@ -20,6 +20,7 @@
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/elements/carousel.h"
 #include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/panels/statistics_panels.h"
 
 #include <QLabel>
@@ -173,7 +174,7 @@ private slots:
         QCOMPARE(deposits->headlineValue()->target(), 7000);
         QCOMPARE(panel(screen, AccountTotalsPanel::Kind::expense)->headlineValue()->target(), 6);
         QCOMPARE(screen->dots()->dots().mid(0, 3), (QList<bool>{true, true, true}));
-        QVERIFY(repo_->savedChecked.isEmpty());
+        QVERIFY(repo_->saveChecked.calls.isEmpty());
     }
 
     // One account whose stored selection leaves it out is selected after loading.
@@ -200,12 +201,12 @@ private slots:
         QTest::mouseClick(screen->card(2), Qt::LeftButton);
         if (reload) {
             screen->reload();
-            QVERIFY(spinUntil([&] { return repo_->statisticsCalls == 2 && loaded(screen); }));
+            QVERIFY(spinUntil([&] { return repo_->fetchStatistics.count() == 2 && loaded(screen); }));
         } else {
             QVERIFY(endScreen(*kit_, screen, ScreenEnd::closed));
         }
-        QCOMPARE(repo_->savedChecked.size(), 1);
-        QCOMPARE(repo_->savedChecked[0], qMakePair(kListFund, QList<qint64>{2}));
+        QCOMPARE(repo_->saveChecked.calls.size(), 1);
+        QCOMPARE(repo_->saveChecked.calls[0], qMakePair(kListFund, QList<qint64>{2}));
         FundAccountListScreen* again = reload ? screen.data() : open();
         QVERIFY(spinUntil([&] { return loaded(again); }));
         QVERIFY(!again->card(0)->isSelected() && again->card(1)->isSelected() &&
@@ -250,7 +251,7 @@ private slots:
         FundAccountListScreen* screen = open(makeFundPermissions(false, levels));
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QVERIFY(!qobject_cast<AddAccountCard*>(screen->carousel()->card(3)));
-        QVERIFY(choose(screen, 1, fund_account_texts::details));
+        QVERIFY(choose(screen, 1, kit_texts::details));
         QCOMPARE(formRequests_.size(), 1);
         QCOMPARE(formRequests_[0].accountId, std::optional<qint64>(2));
         QVERIFY(formRequests_[0].readOnly);
@@ -292,7 +293,7 @@ private slots:
         repo_->checked[kListFund] = {1, 3};
         FundAccountListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QVERIFY(choose(screen, 1, fund_account_texts::edit));
+        QVERIFY(choose(screen, 1, kit_texts::edit));
         QVERIFY(!formRequests_[0].readOnly);
         FundAccount edited = fundAccount(2, 0);
         edited.title = QStringLiteral("ملت");
@@ -309,15 +310,15 @@ private slots:
     void deletion() {
         FundAccountListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        repo_->deleteError = ApiException(500, QStringLiteral("خطای سرور"));
-        QVERIFY(choose(screen, 0, fund_account_texts::remove));
+        repo_->remove.error = ApiException(500, QStringLiteral("خطای سرور"));
+        QVERIFY(choose(screen, 0, kit_texts::remove));
         auto* dialog = topDialog<ListActionDialog>();
         QVERIFY(dialog);
         dialog->confirmButton()->click();
         QVERIFY(spinUntil([&] { return shownMessage() == QStringLiteral("خطای سرور"); }));
         QCOMPARE(screen->accounts()->size(), 3);
         QVERIFY(topDialog<ListActionDialog>());
-        repo_->deleteError.reset();
+        repo_->remove.error.reset();
         dialog->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->accounts()->size() == 2; }));
         QCOMPARE(repo_->deleted, QList<qint64>{1});
@@ -350,7 +351,7 @@ private slots:
 
     // A failed load that carries the cached list shows it (stale) and is ready to print.
     void cachedList() {
-        repo_->statisticsError =
+        repo_->fetchStatistics.error =
             ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."),
                                 std::any(QList<FundAccount>{fundAccount(5, 50), fundAccount(6, 60)}));
         FundAccountListScreen* screen = open();
@@ -358,7 +359,7 @@ private slots:
         QCOMPARE(screen->accounts()->size(), 2);
         QCOMPARE(screen->card(1)->accountId(), 6);
         QVERIFY(ready_->value());
-        repo_->statisticsError = ApiException(500, QStringLiteral("خطا"));
+        repo_->fetchStatistics.error = ApiException(500, QStringLiteral("خطا"));
         screen->reload();
         QVERIFY(spinUntil([&] { return screen->loader()->state() == FutureLoaderBase::State::failed; }));
         QVERIFY(!ready_->value());
@@ -382,7 +383,7 @@ private slots:
         auto call = std::make_shared<Pending<bool>>();
         auto list = std::make_shared<Pending<QList<FundAccount>>>();
         if (waiting == AccountListWaiting::load)
-            repo_->statisticsPending = list;
+            repo_->fetchStatistics.reply = list;
         kit_->navigator->pushRoute(new QWidget);
         FundAccountListScreen* screen = open();
         if (waiting != AccountListWaiting::load)
@@ -392,10 +393,10 @@ private slots:
             KitWindow::settle();
             QVERIFY(topDialog<MenuDialog>());
         } else if (waiting == AccountListWaiting::form) {
-            QVERIFY(choose(screen, 0, fund_account_texts::edit));
+            QVERIFY(choose(screen, 0, kit_texts::edit));
         } else if (waiting == AccountListWaiting::deletion) {
-            repo_->deletePending = call;
-            QVERIFY(choose(screen, 0, fund_account_texts::remove));
+            repo_->remove.hold = call;
+            QVERIFY(choose(screen, 0, kit_texts::remove));
             topDialog<ListActionDialog>()->confirmButton()->click();
             QVERIFY(spinUntil([&] { return call->isAwaited(); }));
         }
@@ -427,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFundAccountListScreen)
+PELVORA_TEST(TestFundAccountListScreen)
 #include "tst_fund_account_list_screen.moc"

@@ -195,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIncomeExpenseFormBody)
+PELVORA_TEST(TestIncomeExpenseFormBody)
 #include "tst_income_expense_form_body.moc"

@@ -62,7 +62,7 @@ class TestIncomeExpenseFormScreen : public QObject {
         kit_->navigator->pushRoute(new QWidget);
         IncomeExpenseFormUseCases useCases{GetIncomeExpenseUseCase(entries_),
                                            SaveIncomeExpenseUseCase(entries_), GetCurrencyUseCase(settings_),
-                                           accounts_};
+                                           AccountDropdownUseCases::over(accounts_)};
         auto* form = new IncomeExpenseFormScreen(useCases, {kFundId, mode, id, readOnly});
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
@@ -169,10 +169,10 @@ private slots:
 
     void editWaitsForTheRecord() {
         entries_->details.insert(70, storedEntry(120000));
-        entries_->holdFetch = std::make_shared<Pending<bool>>();
+        entries_->fetch.hold = std::make_shared<Pending<bool>>();
         IncomeExpenseFormScreen* form = open(Mode::income, 70);
         QVERIFY(!form->saveButton()->isEnabled());
-        entries_->holdFetch->resolve(true);
+        entries_->fetch.hold->resolve(true);
         QVERIFY(spinUntil([form] { return form->isLoaded(); }));
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(form->titleEdit()->text(), QStringLiteral("اجاره"));
@@ -193,9 +193,9 @@ private slots:
         auto hold = std::make_shared<Pending<bool>>();
         entries_->details.insert(70, storedEntry(120000));
         if (saving)
-            entries_->holdSave = hold;
+            entries_->saving.hold = hold;
         else
-            entries_->holdFetch = hold;
+            entries_->fetch.hold = hold;
         QPointer<IncomeExpenseFormScreen> form = open(Mode::income, 70);
         if (saving) {
             QVERIFY(spinUntil([&] { return form->isLoaded(); }));
@@ -213,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIncomeExpenseFormScreen)
+PELVORA_TEST(TestIncomeExpenseFormScreen)
 #include "tst_income_expense_form_screen.moc"

@@ -7,6 +7,7 @@
 #include "support/harness/metatypes.h"
 #include "support/harness/row_texts.h"
 #include "support/harness/screen_metatypes.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -132,9 +133,9 @@ private slots:
         QTest::addColumn<QString>("dateLabel");
         QTest::addColumn<bool>("tinted");
         QTest::addColumn<QStringList>("details");
-        const QStringList plain{ltx::account, ltx::id, ltx::trackingCode, ltx::description};
-        const QStringList ofFee{ltx::account, ltx::membershipNumber, ltx::id, ltx::trackingCode,
-                                ltx::description};
+        const QStringList plain{ltx::account, ltx::id, ltx::trackingCode, kit_texts::description};
+        const QStringList ofFee{ltx::account, kit_texts::membershipNumber, ltx::id, ltx::trackingCode,
+                                kit_texts::description};
         QTest::newRow("income") << Kind::income << theme::colors::depositAmount << QStringLiteral("اجاره")
                                 << ltx::title << ltx::dateLabel << false << plain;
         QTest::newRow("expense") << Kind::expense << theme::colors::withdrawalAmount
@@ -256,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIncomeExpenseListRows)
+PELVORA_TEST(TestIncomeExpenseListRows)
 #include "tst_income_expense_list_rows.moc"

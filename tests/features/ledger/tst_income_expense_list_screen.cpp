@@ -72,9 +72,13 @@ class IncomeExpenseListScreenTest : public QObject {
     IncomeExpenseListScreen* open(AccessLevel level) {
         kit_->window->resize(1280, 800);
         IncomeExpenseListUseCases useCases{
-            FetchIncomeExpensePageUseCase(entries_),          GetIncomeExpenseStatisticsUseCase(entries_),
-            DeleteIncomeExpenseUseCase(entries_, entries_),   GetIncomeExpenseSortUseCase(entries_),
-            SetIncomeExpenseSortUseCase(entries_, settings_), GetCurrencyUseCase(settings_)};
+            FetchIncomeExpensePageUseCase(entries_),
+            GetIncomeExpenseStatisticsUseCase(entries_),
+            DeleteIncomeExpenseUseCase(entries_, entries_),
+            GetIncomeExpenseSortUseCase(entries_),
+            SetIncomeExpenseSortUseCase(entries_, settings_),
+            GetCurrencyUseCase(settings_),
+            AccountChipsUseCases::over(std::make_shared<FakeFundAccountRepository>())};
         if (exporters_)
             useCases.exporting = listExportServices(exporters_, GetIncomeExpenseColumnsUseCase(entries_),
                                                     SetIncomeExpenseColumnsUseCase(entries_));
@@ -166,7 +170,7 @@ private slots:
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->rows().size(), 1);
         QCOMPARE(shownSum(screen), qint64(-200));
-        QCOMPARE(toJson(entries_->pageCalls.last().filter)["type"], Json::array({"e"}));
+        QCOMPARE(toJson(entries_->fetchPage.calls.last().filter)["type"], Json::array({"e"}));
         QVERIFY(screen->isFilterEmpty());
 
         // Only expenses: a new income is not shown and the figures stay.
@@ -184,8 +188,8 @@ private slots:
         screen->toggleType(incomeExpenseIncomeType, true);
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 3 && loaded(screen); }));
         QCOMPARE(screen->rows().size(), 3);
-        QVERIFY(!toJson(entries_->pageCalls.last().filter).contains("type"));
-        QVERIFY(!toJson(entries_->statisticsCalls.last()).contains("type"));
+        QVERIFY(!toJson(entries_->fetchPage.calls.last().filter).contains("type"));
+        QVERIFY(!toJson(entries_->fetchStatistics.calls.last()).contains("type"));
         QCOMPARE(screen->statisticsKey(), screen->listKey());
     }
 
@@ -225,19 +229,19 @@ private slots:
         runGuarded(screen, screen->deleteEntryAt(index), QStringLiteral("delete"));
         confirmDelete();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
-        QCOMPARE(entries_->deleted, entryCalls);
-        QCOMPARE(entries_->feesDeleted, feeCalls);
+        QCOMPARE(entries_->remove.calls, entryCalls);
+        QCOMPARE(entries_->removeFee.calls, feeCalls);
         QCOMPARE(shownSum(screen), sumAfter);
         QCOMPARE(shownCount(screen), qint64(2));
     }
 
     void failedDeleteKeepsTheRow() {
-        entries_->deleteError = ApiException(500, QStringLiteral("خطا"));
+        entries_->remove.error = ApiException(500, QStringLiteral("خطا"));
         IncomeExpenseListScreen* screen = open(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->deleteEntryAt(0), QStringLiteral("delete"));
         confirmDelete();
-        QVERIFY(spinUntil([&] { return entries_->deleted.size() == 1; }));
+        QVERIFY(spinUntil([&] { return entries_->remove.calls.size() == 1; }));
         KitWindow::settle();
         QCOMPARE(screen->rows().size(), 3);
         QCOMPARE(shownSum(screen), qint64(390));
@@ -276,16 +280,16 @@ private slots:
         QFETCH(bool, replaceRoute);
         std::shared_ptr<Pending<bool>> hold = std::make_shared<Pending<bool>>();
         if (action == "statistics")
-            entries_->holdStatistics = hold;
+            entries_->fetchStatistics.hold = hold;
         if (action == "page")
-            entries_->holdPage = hold;
+            entries_->fetchPage.hold = hold;
         QPointer<IncomeExpenseListScreen> screen = open(AccessLevel::readWrite);
         if (action != "statistics" && action != "page")
             QVERIFY(spinUntil([&] { return loaded(screen); }));
         if (action == "menu") {
             emit screen->list()->rowDelegate()->actionsRequested(0);
         } else if (action == "delete") {
-            entries_->holdDelete = hold;
+            entries_->remove.hold = hold;
             runGuarded(screen, screen->deleteEntryAt(0), QStringLiteral("delete"));
             confirmDelete();
             QVERIFY(spinUntil([&] { return hold->isAwaited(); }));
@@ -312,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IncomeExpenseListScreenTest)
+PELVORA_TEST(IncomeExpenseListScreenTest)
 #include "tst_income_expense_list_screen.moc"

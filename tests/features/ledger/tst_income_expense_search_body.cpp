@@ -122,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIncomeExpenseSearchBody)
+PELVORA_TEST(TestIncomeExpenseSearchBody)
 #include "tst_income_expense_search_body.moc"

@@ -7,6 +7,7 @@
 #include "features/ledger/transfers/transfer_list_rows.h"
 #include "features/ledger/transfers/transfer_search_body.h"
 #include "support/harness/screen_metatypes.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -37,7 +38,7 @@ private slots:
         QStringList headings;
         for (const TableHeaderColumn& column : transferTableColumns())
             headings << column.title;
-        QCOMPARE(headings, (QStringList{ltx::amount, ltx::fromAccount, ltx::toAccount, ltx::date}));
+        QCOMPARE(headings, (QStringList{kit_texts::amount, ltx::fromAccount, ltx::toAccount, ltx::date}));
 
         const ListRowContent narrow = transferRowContent(transfer(), false, Currency::rial);
         QCOMPARE(narrow.key, QStringLiteral("TT12"));
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransferBodies)
+PELVORA_TEST(TestTransferBodies)
 #include "tst_transfer_bodies.moc"

@@ -71,7 +71,8 @@ class TransferScreensTest : public QObject {
                                       DeleteTransferUseCase(transfers_),
                                       GetTransferSortUseCase(transfers_),
                                       SetTransferSortUseCase(transfers_, settings_),
-                                      GetCurrencyUseCase(settings_)};
+                                      GetCurrencyUseCase(settings_),
+                                      AccountChipsUseCases::over(accounts_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::transfers;
         FundPermissions p;
@@ -86,7 +87,8 @@ class TransferScreensTest : public QObject {
     TransferFormScreen* openForm(std::optional<qint64> id = std::nullopt, bool readOnly = false) {
         kit_->navigator->pushRoute(new QWidget);
         TransferFormUseCases useCases{GetTransferUseCase(transfers_), SaveTransferUseCase(transfers_),
-                                      GetCurrencyUseCase(settings_), accounts_};
+                                      GetCurrencyUseCase(settings_),
+                                      AccountDropdownUseCases::over(accounts_)};
         auto* form = new TransferFormScreen(useCases, {kFundId, id, readOnly});
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
@@ -178,7 +180,7 @@ private slots:
         QVERIFY(remove);
         remove->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
-        QCOMPARE(transfers_->deleted, QList<qint64>{1});
+        QCOMPARE(transfers_->remove.calls, QList<qint64>{1});
         QCOMPARE(shownSum(screen), qint64(500));
     }
 
@@ -227,12 +229,12 @@ private slots:
 
     void editWaitsForTheRecord() {
         transfers_->details.insert(70, storedTransfer());
-        transfers_->holdFetch = std::make_shared<Pending<bool>>();
+        transfers_->fetch.hold = std::make_shared<Pending<bool>>();
         TransferFormScreen* form = openForm(70);
         QCOMPARE(form->title(), QStringLiteral("ویرایش انتقال"));
         QCOMPARE(form->fromField()->labelText(), QStringLiteral("از حساب *"));
         QVERIFY(!form->saveButton()->isEnabled());
-        transfers_->holdFetch->resolve(true);
+        transfers_->fetch.hold->resolve(true);
         QVERIFY(spinUntil([&] { return form->isLoaded(); }));
         QVERIFY(form->saveButton()->isEnabled());
         form->saveButton()->click();
@@ -256,13 +258,13 @@ private slots:
         auto hold = std::make_shared<Pending<bool>>();
         transfers_->details.insert(70, storedTransfer());
         if (action == "statistics")
-            transfers_->holdStatistics = hold;
+            transfers_->fetchStatistics.hold = hold;
         if (action == "page")
-            transfers_->holdPage = hold;
+            transfers_->fetchPage.hold = hold;
         if (action == "load")
-            transfers_->holdFetch = hold;
+            transfers_->fetch.hold = hold;
         if (action == "save")
-            transfers_->holdSave = hold;
+            transfers_->saving.hold = hold;
         QPointer<QWidget> screen;
         if (action == "load" || action == "save") {
             TransferFormScreen* form = openForm(70);
@@ -279,7 +281,7 @@ private slots:
             if (action == "menu") {
                 emit list->list()->rowDelegate()->actionsRequested(0);
             } else if (action == "delete") {
-                transfers_->holdDelete = hold;
+                transfers_->remove.hold = hold;
                 runGuarded(list, list->deleteTransferAt(0), QStringLiteral("delete"));
                 KitWindow::settle();
                 buttonLabelled(kit_->topContent(), QStringLiteral("حذف"))->click();
@@ -308,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TransferScreensTest)
+PELVORA_TEST(TransferScreensTest)
 #include "tst_transfer_screens.moc"

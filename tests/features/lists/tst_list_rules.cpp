@@ -61,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListRulesTest)
+PELVORA_TEST(ListRulesTest)
 #include "tst_list_rules.moc"

@@ -107,7 +107,8 @@ class InstallmentFormScreenTest : public QObject {
         kit_->navigator->pushRoute(new QWidget);
         InstallmentFormUseCases useCases{GetInstallmentFormDataUseCase(installments_, loans_),
                                          SaveInstallmentUseCase(installments_), GetCurrencyUseCase(settings_),
-                                         accounts_};
+                                         AccountDropdownUseCases::over(accounts_),
+                                         MemberLoanPickerServices{}};
         auto* form = new InstallmentFormScreen(useCases, std::move(request));
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
@@ -195,13 +196,13 @@ private slots:
         }
         if (answer == Answer::cancel) {
             settleAfterWait();
-            QVERIFY(installments_->saves.isEmpty());
+            QVERIFY(installments_->saves().isEmpty());
             QCOMPARE(kit_->topContent(), form);
             return;
         }
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(installments_->saves.size(), 1);
-        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QCOMPARE(installments_->saves().size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves().first();
         QCOMPARE(save.installment.amount, entered);
         QCOMPARE(save.installment.id, kId);
         QCOMPARE(save.installment.loanID, qint64(8));
@@ -234,8 +235,8 @@ private slots:
         QVERIFY(confirm);
         confirm->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(installments_->saves.size(), 1);
-        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QCOMPARE(installments_->saves().size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves().first();
         QVERIFY(!save.others);
         QVERIFY(save.added);
         QCOMPARE(save.added->amount, qint64(400000));
@@ -269,9 +270,9 @@ private slots:
         QVERIFY(!form->loanField()->canChange());
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(*installments_->saves.first().requestId, qint64(77));
-        QVERIFY(!installments_->saves.first().created);
-        QCOMPARE(*installments_->saves.first().installment.paymentDate,
+        QCOMPARE(*installments_->saves().first().requestId, qint64(77));
+        QVERIFY(!installments_->saves().first().created);
+        QCOMPARE(*installments_->saves().first().installment.paymentDate,
                  JalaliDate(1403, 6, 2, ClockTime{12, 0, 0}));
     }
 
@@ -306,8 +307,8 @@ private slots:
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
         QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr);
-        QCOMPARE(installments_->saves.size(), 1);
-        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QCOMPARE(installments_->saves().size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves().first();
         QVERIFY(save.created);
         QCOMPARE(save.requestId, std::optional<qint64>(78));
         QCOMPARE(save.installment.loanID, qint64(8));
@@ -348,11 +349,11 @@ private slots:
         QCOMPARE(form->title(), adds ? QStringLiteral("افزودن قسط") : QStringLiteral("ویرایش قسط"));
         QCOMPARE(form->saveButton()->text(), QStringLiteral("تاییـد"));
         QVERIFY(spinUntil([form] { return form->amountField()->lineEdit()->text() == money(400000); }));
-        QCOMPARE(installments_->fetchCalls, adds ? 0 : 1);
+        QCOMPARE(installments_->fetch.count(), adds ? 0 : 1);
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
-        QCOMPARE(installments_->saves.size(), 1);
-        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        QCOMPARE(installments_->saves().size(), 1);
+        const FakeInstallmentRepository::SaveCall save = installments_->saves().first();
         QCOMPARE(save.created, adds);
         QCOMPARE(save.requestId, std::optional<qint64>(77));
         QCOMPARE(save.installment.loanID, qint64(8));
@@ -380,7 +381,7 @@ private slots:
         form->saveButton()->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));
         QVERIFY(topDialog<QuestionDialog>(*kit_) == nullptr); // never asked for a new one
-        const FakeInstallmentRepository::SaveCall save = installments_->saves.first();
+        const FakeInstallmentRepository::SaveCall save = installments_->saves().first();
         QVERIFY(save.created);
         QCOMPARE(save.installment.loanID, qint64(8));
         const InstallmentListItem row = *result();
@@ -398,7 +399,7 @@ private slots:
         request.row = listRow();
         request.readOnly = true;
         InstallmentFormScreen* form = open(request);
-        QVERIFY(spinUntil([&] { return installments_->fetchCalls == 1; }));
+        QVERIFY(spinUntil([&] { return installments_->fetch.count() == 1; }));
         KitWindow::settle();
         QCOMPARE(form->title(), QStringLiteral("جزییات قسط"));
         QVERIFY(!form->saveButton());
@@ -417,13 +418,13 @@ private slots:
         auto call = std::make_shared<Pending<bool>>();
         installments_->details[kId] = storedInstallment(1000000, {});
         if (!saving)
-            installments_->holdFetch = call;
+            installments_->fetch.hold = call;
         InstallmentFormRequest request{FundId(kFundId)};
         request.row = listRow();
         InstallmentFormScreen* form = open(request);
         if (saving) {
             QVERIFY(spinUntil([form] { return form->isLoaded(); }));
-            installments_->holdSave = call;
+            installments_->saving.hold = call;
             form->saveButton()->click();
         }
         QVERIFY(spinUntil([&] { return call->isAwaited(); }));
@@ -437,5 +438,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstallmentFormScreenTest)
+PELVORA_TEST(InstallmentFormScreenTest)
 #include "tst_installment_form_screen.moc"

@@ -6,6 +6,7 @@
 #include "support/fakes/test_clock.h"
 #include "support/harness/metatypes.h"
 #include "support/harness/row_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QtTest>
@@ -123,10 +124,10 @@ private slots:
         QFETCH(bool, accountAndDescription);
         const ListRowContent content =
             installmentRowContent(dueRow(JalaliDate(1403, 2, 1)), true, {Currency::rial, access});
-        QStringList expected{itx::membershipNumber, itx::loanId, itx::installmentNumber, itx::installmentId,
-                             itx::trackingCode};
+        QStringList expected{kit_texts::membershipNumber, itx::loanId, itx::installmentNumber,
+                             itx::installmentId, itx::trackingCode};
         if (accountAndDescription)
-            expected = QStringList{itx::account} + expected + QStringList{itx::description};
+            expected = QStringList{itx::account} + expected + QStringList{kit_texts::description};
         QCOMPARE(detailLabels(content), expected);
         const int number = expected.indexOf(itx::installmentNumber);
         QCOMPARE(*content.details[number].value, QStringLiteral("3 از 12"));
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstallmentListRowsTest)
+PELVORA_TEST(InstallmentListRowsTest)
 #include "tst_installment_list_rows.moc"

@@ -69,14 +69,16 @@ class InstallmentListScreenTest : public QObject {
     std::shared_ptr<SettingsStore> settings_;
 
     InstallmentListScreen* open(AccessLevel level, SectionContext narrowedTo = {}) {
-        InstallmentListUseCases useCases{FetchInstallmentPageUseCase(installments_),
-                                         GetInstallmentStatisticsUseCase(installments_),
-                                         PayInstallmentUseCase(installments_),
-                                         DeleteInstallmentUseCase(installments_),
-                                         GetInstallmentSortUseCase(installments_),
-                                         SetInstallmentSortUseCase(installments_, settings_),
-                                         GetCurrencyUseCase(settings_),
-                                         ListExportServices{}};
+        InstallmentListUseCases useCases{
+            FetchInstallmentPageUseCase(installments_),
+            GetInstallmentStatisticsUseCase(installments_),
+            PayInstallmentUseCase(installments_),
+            DeleteInstallmentUseCase(installments_),
+            GetInstallmentSortUseCase(installments_),
+            SetInstallmentSortUseCase(installments_, settings_),
+            GetCurrencyUseCase(settings_),
+            AccountChipsUseCases::over(std::make_shared<FakeFundAccountRepository>()),
+            ListExportServices{}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::installments;
         request.claim = TokenFundClaim{kFundId, QString(), 1, loansAccess(level)};
@@ -148,7 +150,7 @@ private slots:
         QCOMPARE(shownSum(screen), qint64(6000));
         QCOMPARE(shownCount(screen), qint64(3));
         // The first page names the first order.
-        QCOMPARE(installments_->pageCalls.first().cursor,
+        QCOMPARE(installments_->fetchPage.calls.first().cursor,
                  firstInstallmentCursor(InstallmentSortItem::unpaidDueDate));
     }
 
@@ -182,20 +184,20 @@ private slots:
         buttonLabelled(kit_->topContent(), itx::record)->click();
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics + 1);
-        QCOMPARE(installments_->paid.size(), 1);
-        const FakeInstallmentRepository::PayCall call = installments_->paid.first();
+        QCOMPARE(installments_->pay.calls.size(), 1);
+        const FakeInstallmentRepository::PayCall call = installments_->pay.calls.first();
         QCOMPARE(call.installmentId, qint64(1));
         QCOMPARE(*call.paymentDate, JalaliDate(1403, 1, 1, ClockTime{12, 0, 0}));
         QVERIFY(!call.next);
         QVERIFY(screen->rows().at(0).paymentDate.has_value());
-        QCOMPARE(screen->backAction(), 2);
+        QCOMPARE(screen->backAction(), SectionBack::leaveAndRefreshBelow);
     }
 
     // A 404 closes the picker, reloads everything and shows the server's message.
     void paymentOfGoneInstallment() {
         InstallmentListScreen* screen = open(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        installments_->payError = ApiException(404, QStringLiteral("قسط یافت نشد."));
+        installments_->pay.error = ApiException(404, QStringLiteral("قسط یافت نشد."));
         const int list = screen->listKey();
         const int statistics = screen->statisticsKey();
         runGuarded(screen, screen->recordPaymentAt(0), QStringLiteral("pay"));
@@ -220,28 +222,28 @@ private slots:
         screen->applySearch(range);
         QVERIFY(spinUntil([&] { return loaded(screen) && screen->rows().size() == 1; }));
         QVERIFY(!screen->isFilterEmpty());
-        installments_->payError = ApiException(500, QStringLiteral("خطای سرور"));
+        installments_->pay.error = ApiException(500, QStringLiteral("خطای سرور"));
         runGuarded(screen, screen->removePaymentAt(0), QStringLiteral("unpay"));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
         auto* dialog = topDialog<ListActionDialog>(*kit_);
         QVERIFY(dialog->contentLabel()->text().contains(formatMoney(Currency::rial, 2000)));
         dialog->confirmButton()->click();
-        QVERIFY(spinUntil([&] { return installments_->paid.size() == 1; }));
+        QVERIFY(spinUntil([&] { return installments_->pay.calls.size() == 1; }));
         KitWindow::settle();
         QVERIFY(topDialog<ListActionDialog>(*kit_));
         QCOMPARE(screen->rows().size(), 1);
-        QCOMPARE(screen->backAction(), 1);
+        QCOMPARE(screen->backAction(), SectionBack::leave);
 
-        installments_->payError.reset();
+        installments_->pay.error.reset();
         const int list = screen->listKey();
         topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->rows().isEmpty(); }));
         QCOMPARE(screen->listKey(), list);
         QCOMPARE(shownCount(screen), qint64(0));
         QCOMPARE(shownSum(screen), qint64(0));
-        QCOMPARE(installments_->paid.last().installmentId, qint64(2));
-        QVERIFY(!installments_->paid.last().paymentDate);
-        QCOMPARE(screen->backAction(), 2);
+        QCOMPARE(installments_->pay.calls.last().installmentId, qint64(2));
+        QVERIFY(!installments_->pay.calls.last().paymentDate);
+        QCOMPARE(screen->backAction(), SectionBack::leaveAndRefreshBelow);
     }
 
     // An unpaid installment with an amount gets the plain question; the row leaves with its amount.
@@ -254,10 +256,10 @@ private slots:
         QCOMPARE(dialog->contentLabel()->text(), QStringLiteral("آیا برای حذف این قسط اطمینان دارید؟"));
         dialog->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
-        QCOMPARE(installments_->deleted, QList<qint64>{1});
+        QCOMPARE(installments_->remove.calls, QList<qint64>{1});
         QCOMPARE(shownSum(screen), qint64(5000));
         QCOMPARE(shownCount(screen), qint64(2));
-        QCOMPARE(screen->backAction(), 2);
+        QCOMPARE(screen->backAction(), SectionBack::leaveAndRefreshBelow);
     }
 
     // An edit that keeps the dates and changes no other installment replaces the row in place; one that
@@ -289,7 +291,7 @@ private slots:
         QVERIFY(spinUntil([&] { return topDialog<QuestionDialog>(*kit_) != nullptr; }));
         auto* question = topDialog<QuestionDialog>(*kit_);
         (moveDifference ? question->yesButton() : question->noButton())->click();
-        QVERIFY(spinUntil([&] { return installments_->saves.size() == 1; }));
+        QVERIFY(spinUntil([&] { return installments_->saves().size() == 1; }));
         QVERIFY(spinUntil([&] { return kit_->topContent() == screen; }));
         if (moveDifference) {
             QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
@@ -298,29 +300,30 @@ private slots:
             QCOMPARE(screen->listKey(), list);
             QCOMPARE(shownSum(screen), qint64(6500));
         }
-        QCOMPARE(installments_->saves.first().others.has_value(), moveDifference);
+        QCOMPARE(installments_->saves().first().others.has_value(), moveDifference);
     }
 
-    // The shell's back action: 2 after a change, except for the installments of a withdrawn borrower.
+    // The shell's back action: leave and refresh after a change, except for the installments of a withdrawn
+    // borrower.
     void backAction() {
         MemberListItem withdrawn;
         withdrawn.id = 5;
         withdrawn.withdrawalDate = JalaliDate(1402, 1, 1);
         InstallmentListScreen* screen = open(AccessLevel::readWrite, SectionContext{withdrawn, {}, {}});
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->backAction(), 1);
+        QCOMPARE(screen->backAction(), SectionBack::leave);
         screen->refresh(true);
         QVERIFY(screen->hasChanges());
-        QCOMPARE(screen->backAction(), 1);
+        QCOMPARE(screen->backAction(), SectionBack::leave);
 
         LoanListItem loan;
         loan.id = 70;
         InstallmentListScreen* ofLoan = open(AccessLevel::readWrite, SectionContext{{}, {}, loan});
         QCOMPARE(*ofLoan->filter().loanID, qint64(70));
         ofLoan->refresh(false);
-        QCOMPARE(ofLoan->backAction(), 1);
+        QCOMPARE(ofLoan->backAction(), SectionBack::leave);
         ofLoan->refresh(true);
-        QCOMPARE(ofLoan->backAction(), 2);
+        QCOMPARE(ofLoan->backAction(), SectionBack::leaveAndRefreshBelow);
     }
 
     void lifetime_data() {
@@ -337,13 +340,13 @@ private slots:
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
         if (waiting == InstallmentListWaiting::page)
-            installments_->holdPage = call;
+            installments_->fetchPage.hold = call;
         if (waiting == InstallmentListWaiting::statistics)
-            installments_->holdStatistics = call;
+            installments_->fetchStatistics.hold = call;
         InstallmentListScreen* screen = open(AccessLevel::readWrite);
         if (waiting == InstallmentListWaiting::payment) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            installments_->holdPay = call;
+            installments_->pay.hold = call;
             runGuarded(screen, screen->recordPaymentAt(0), QStringLiteral("pay"));
             QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
             buttonLabelled(kit_->topContent(), itx::record)->click();
@@ -351,10 +354,10 @@ private slots:
                    waiting == InstallmentListWaiting::deletion) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             if (waiting == InstallmentListWaiting::deletion) {
-                installments_->holdDelete = call;
+                installments_->remove.hold = call;
                 runGuarded(screen, screen->deleteInstallmentAt(0), QStringLiteral("delete"));
             } else {
-                installments_->holdPay = call;
+                installments_->pay.hold = call;
                 runGuarded(screen, screen->removePaymentAt(1), QStringLiteral("unpay"));
             }
             QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
@@ -371,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstallmentListScreenTest)
+PELVORA_TEST(InstallmentListScreenTest)
 #include "tst_installment_list_screen.moc"

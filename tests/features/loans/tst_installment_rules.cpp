@@ -278,5 +278,5 @@ void TestInstallmentRules::newInstallmentDate() {
     QVERIFY(!newInstallmentPickerDate(std::nullopt));
 }
 
-QTEST_GUILESS_MAIN(TestInstallmentRules)
+PELVORA_GUILESS_TEST(TestInstallmentRules)
 #include "tst_installment_rules.moc"

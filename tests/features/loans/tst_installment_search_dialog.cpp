@@ -57,7 +57,7 @@ class TestInstallmentSearchDialog : public QObject {
         p.loans = loans;
         const TokenFundClaim claim{fundId, QString(), 17, makeFundPermissions(false, p)};
         auto asking = showDialog<InstallmentSearchDialog>(kit_->window->centralWidget(), [=] {
-            return new InstallmentSearchDialog(currency, claim, filter, accounts);
+            return new InstallmentSearchDialog(currency, AccountChipsUseCases::over(accounts), claim, filter);
         });
         waiting_.emplace(keepAnswer(std::move(asking)));
         KitWindow::settle();
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInstallmentSearchDialog)
+PELVORA_TEST(TestInstallmentSearchDialog)
 #include "tst_installment_search_dialog.moc"

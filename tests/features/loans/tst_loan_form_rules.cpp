@@ -433,5 +433,5 @@ void TestLoanFormRules::editSave() {
     QCOMPARE(s.row.nextInstallmentID, std::optional<qint64>(102));
 }
 
-QTEST_GUILESS_MAIN(TestLoanFormRules)
+PELVORA_GUILESS_TEST(TestLoanFormRules)
 #include "tst_loan_form_rules.moc"

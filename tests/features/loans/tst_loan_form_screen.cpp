@@ -73,7 +73,7 @@ class TestLoanFormScreen : public QObject {
         args.fundId = FundId(kFundId);
         kit_->navigator->pushRoute(new QWidget);
         LoanFormUseCases useCases{GetLoanUseCase(loans_), SaveLoanUseCase(loans_),
-                                  GetCurrencyUseCase(settings_), accounts_};
+                                  GetCurrencyUseCase(settings_), AccountDropdownUseCases::over(accounts_)};
         auto* form = new LoanFormScreen(useCases, std::move(args));
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();
@@ -300,11 +300,11 @@ private slots:
     // A 434 on an edit loads the loan again before the error is shown; the form stays.
     void status434Reloads() {
         LoanFormScreen* form = openStored();
-        const int fetches = loans_->fetchCalls;
-        loans_->saveError = ApiException(434, QStringLiteral("وام تغییر کرده است."));
+        const int fetches = loans_->fetch.count();
+        loans_->saving.error = ApiException(434, QStringLiteral("وام تغییر کرده است."));
         form->descriptionEdit()->setPlainText(QStringLiteral("توضیح تازه"));
         form->saveButton()->click();
-        QVERIFY(spinUntil([&] { return loans_->fetchCalls == fetches + 1; }));
+        QVERIFY(spinUntil([&] { return loans_->fetch.count() == fetches + 1; }));
         QVERIFY(spinUntil([this] { return kit_->messages()->current().has_value(); }));
         QCOMPARE(kit_->messages()->current()->text, QStringLiteral("وام تغییر کرده است."));
         QVERIFY(!outcome_->isDone());
@@ -372,12 +372,12 @@ private slots:
         LoanFormScreen* form = nullptr;
         if (waiting == LoanFormWaiting::fetch) {
             loans_->details[60] = storedLoan();
-            loans_->holdFetch = call;
+            loans_->fetch.hold = call;
             LoanFormRequest args;
             args.loanId = 60;
             form = open(args);
         } else {
-            loans_->holdSave = call;
+            loans_->saving.hold = call;
             form = openStored();
             form->descriptionEdit()->setPlainText(QStringLiteral("توضیح تازه"));
             form->saveButton()->click();
@@ -394,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanFormScreen)
+PELVORA_TEST(TestLoanFormScreen)
 #include "tst_loan_form_screen.moc"

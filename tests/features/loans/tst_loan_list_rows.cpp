@@ -119,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanListRows)
+PELVORA_TEST(TestLoanListRows)
 #include "tst_loan_list_rows.moc"

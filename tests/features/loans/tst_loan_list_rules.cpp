@@ -96,5 +96,5 @@ void TestLoanListRules::deleteSteps() {
              QStringLiteral("در صورت حذف وام، تمام اقساط و کارمزد آن نیز حذف خواهد شد. آیا اطمینان دارید؟"));
 }
 
-QTEST_GUILESS_MAIN(TestLoanListRules)
+PELVORA_GUILESS_TEST(TestLoanListRules)
 #include "tst_loan_list_rules.moc"

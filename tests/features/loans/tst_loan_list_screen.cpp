@@ -8,6 +8,7 @@
 #include "features/lists/list_action_dialog.h"
 #include "features/loans/loans/loan_list_screen.h"
 #include "model/loans/loan_words.h"
+#include "support/fakes/fake_fund_account_repository.h"
 #include "support/fakes/fake_installment_repository.h"
 #include "support/fakes/fake_loan_repository.h"
 #include "support/harness/find_widgets.h"
@@ -101,6 +102,7 @@ class TestLoanListScreen : public QObject {
                                   GetLoanSortUseCase(loans_),
                                   SetLoanSortUseCase(loans_, settings_),
                                   GetCurrencyUseCase(settings_),
+                                  AccountChipsUseCases::over(std::make_shared<FakeFundAccountRepository>()),
                                   {}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::loans;
@@ -218,9 +220,9 @@ private slots:
         QVERIFY(showsText(kit_->topContent(), QStringLiteral("قسط 4 از 12")));
         confirmBothDialogs();
         QVERIFY(spinUntil([&] { return screen->rows().at(0).paidInstallmentCount == 4; }));
-        QCOMPARE(installments_->paid.size(), 1);
-        QCOMPARE(installments_->paid.first().installmentId, qint64(104));
-        QVERIFY(installments_->paid.first().next);
+        QCOMPARE(installments_->pay.calls.size(), 1);
+        QCOMPARE(installments_->pay.calls.first().installmentId, qint64(104));
+        QVERIFY(installments_->pay.calls.first().next);
         const LoanListItem& row = screen->rows().at(0);
         QCOMPARE(row.balance, qint64(8'000'000));
         QCOMPARE(row.nextInstallmentID, std::optional<qint64>(105));
@@ -230,7 +232,7 @@ private slots:
 
     // A 404 closes the date dialog, shows the server's message and reloads the list.
     void payNextGone() {
-        installments_->payError = ApiException(404, QStringLiteral("قسط یافت نشد."));
+        installments_->pay.error = ApiException(404, QStringLiteral("قسط یافت نشد."));
         LoanListScreen* screen = open(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const int list = screen->listKey();
@@ -253,8 +255,9 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->settleAt(1), QStringLiteral("settle"));
         confirmBothDialogs();
-        QVERIFY(spinUntil([&] { return !loans_->settled.isEmpty() && screen->rows().at(1).balance == 0; }));
-        QCOMPARE(loans_->settled.first().loanId, qint64(2));
+        QVERIFY(
+            spinUntil([&] { return !loans_->settle.calls.isEmpty() && screen->rows().at(1).balance == 0; }));
+        QCOMPARE(loans_->settle.calls.first().loanId, qint64(2));
         const LoanListItem& row = screen->rows().at(1);
         QCOMPARE(row.installmentCount, created ? 13 : 12);
         QCOMPARE(row.paidInstallmentCount, row.installmentCount);
@@ -287,12 +290,12 @@ private slots:
         topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         if (!secondTitle.isEmpty()) {
             KitWindow::settle();
-            QVERIFY(loans_->deleted.isEmpty()); // the first "حذف" only leads on
+            QVERIFY(loans_->remove.calls.isEmpty()); // the first "حذف" only leads on
             QVERIFY(spinUntil([&] { return showsText(kit_->topContent(), secondTitle); }));
             topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
-        QCOMPARE(loans_->deleted, QList<qint64>{id});
+        QCOMPARE(loans_->remove.calls, QList<qint64>{id});
         QCOMPARE(shown(screen).count, qint64(2));
         QCOMPARE(balanceSum(screen), qint64(33'000'000) - balance);
     }
@@ -311,7 +314,7 @@ private slots:
         screen->toggleType(loanwords::emergency, true);
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->rows().size(), 1);
-        QCOMPARE(loans_->pageCalls.last().filter.type, QStringList{loanwords::emergency});
+        QCOMPARE(loans_->fetchPage.calls.last().filter.type, QStringList{loanwords::emergency});
         QVERIFY(screen->isFilterEmpty()); // the chips do not mark the search button
     }
 
@@ -328,21 +331,21 @@ private slots:
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
         if (waiting == LoanListWaiting::page)
-            loans_->holdPage = call;
+            loans_->fetchPage.hold = call;
         if (waiting == LoanListWaiting::statistics)
-            loans_->holdStatistics = call;
+            loans_->fetchStatistics.hold = call;
         LoanListScreen* screen = open(AccessLevel::readWrite);
         if (waiting == LoanListWaiting::payment || waiting == LoanListWaiting::settlement) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            installments_->holdPay = call;
-            loans_->holdSettle = call;
+            installments_->pay.hold = call;
+            loans_->settle.hold = call;
             runGuarded(screen,
                        waiting == LoanListWaiting::payment ? screen->payNextAt(0) : screen->settleAt(0), "d");
             confirmBothDialogs();
         }
         if (waiting == LoanListWaiting::deletion) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            loans_->holdDelete = call;
+            loans_->remove.hold = call;
             runGuarded(screen, screen->deleteLoanAt(2), "delete");
             QVERIFY(spinUntil([this] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
             topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
@@ -359,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanListScreen)
+PELVORA_TEST(TestLoanListScreen)
 #include "tst_loan_list_screen.moc"

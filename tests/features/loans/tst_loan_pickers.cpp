@@ -396,5 +396,5 @@ void LoanPickersTest::loanAmount() {
     QCOMPARE(validateLoanAmount(text).value_or(QString()), error);
 }
 
-QTEST_MAIN(LoanPickersTest)
+PELVORA_TEST(LoanPickersTest)
 #include "tst_loan_pickers.moc"

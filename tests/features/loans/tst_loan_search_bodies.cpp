@@ -195,5 +195,5 @@ void TestLoanSearchBodies::turnSearch() {
     QVERIFY(isLoanTurnFilterEmpty(cleared));
 }
 
-QTEST_GUILESS_MAIN(TestLoanSearchBodies)
+PELVORA_GUILESS_TEST(TestLoanSearchBodies)
 #include "tst_loan_search_bodies.moc"

@@ -50,7 +50,7 @@ class TestLoanSearchDialog : public QObject {
         const auto accounts = accounts_;
         const TokenFundClaim claim = loanClaim(loans);
         auto asking = showDialog<LoanSearchDialog>(kit_->window->centralWidget(), [=] {
-            return new LoanSearchDialog(currency, claim, filter, accounts);
+            return new LoanSearchDialog(currency, AccountChipsUseCases::over(accounts), claim, filter);
         });
         waiting_.emplace(keepAnswer(std::move(asking)));
         KitWindow::settle();
@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanSearchDialog)
+PELVORA_TEST(TestLoanSearchDialog)
 #include "tst_loan_search_dialog.moc"

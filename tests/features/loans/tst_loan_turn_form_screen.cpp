@@ -95,9 +95,9 @@ class TestLoanTurnFormScreen : public QObject {
     }
     // Clicks the save button and waits for a call to end (the route closed, or a question on top).
     void clickSave(LoanTurnFormScreen* form) {
-        const qsizetype calls = turns_->created.size() + turns_->updated.size();
+        const qsizetype calls = turns_->create.calls.size() + turns_->update.calls.size();
         form->saveButton()->click();
-        spinUntil([&] { return turns_->created.size() + turns_->updated.size() > calls; });
+        spinUntil([&] { return turns_->create.calls.size() + turns_->update.calls.size() > calls; });
         KitWindow::settle();
     }
     std::optional<LoanTurnListItem> result() {
@@ -134,9 +134,9 @@ private slots:
         QCOMPARE(form->dateField()->text(), QStringLiteral("مهر 1403"));
         form->amountField()->setAmount(30000000);
         clickSave(form);
-        QCOMPARE(turns_->created.size(), 1);
-        QVERIFY(turns_->created[0].precondition);
-        const Json sent = toJson(static_cast<const LoanTurn&>(turns_->created[0].turn));
+        QCOMPARE(turns_->create.calls.size(), 1);
+        QVERIFY(turns_->create.calls[0].precondition);
+        const Json sent = toJson(static_cast<const LoanTurn&>(turns_->create.calls[0].turn));
         QCOMPARE(sent, Json::parse(R"({"memberID":5,"status":"در انتظار","loanID":0,"date":"2024-10-21",)"
                                    R"("dateOrder":1073741824,"amount":30000000})"));
         const std::optional<LoanTurnListItem> row = result();
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(row->id, qint64(700));
         QVERIFY(!row->loanID);
         QCOMPARE(row->member.membershipNumber, qint64(105));
-        QCOMPARE(turns_->savedTurnHasDay, QList<bool>{false});
+        QCOMPARE(turns_->saveHasDay.calls, QList<bool>{false});
 
         LoanTurnFormScreen* next = open(newTurn());
         QVERIFY(next->dateField()->isMonthMode());
@@ -154,12 +154,12 @@ private slots:
         next->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
         QCOMPARE(next->dateField()->text(), QStringLiteral("1403/07/12"));
         clickSave(next);
-        const Json day = toJson(static_cast<const LoanTurn&>(turns_->created[1].turn));
+        const Json day = toJson(static_cast<const LoanTurn&>(turns_->create.calls[1].turn));
         QCOMPARE(day["date"], Json("2024-10-03"));
         QCOMPARE(day["dateOrder"], Json(-1073741824));
         QVERIFY(!day.contains("amount"));
         QVERIFY(result());
-        QCOMPARE(turns_->savedTurnHasDay, (QList<bool>{false, true}));
+        QCOMPARE(turns_->saveHasDay.calls, (QList<bool>{false, true}));
     }
 
     // Nothing picked: the applicant and the date are refused and nothing is sent.
@@ -171,7 +171,7 @@ private slots:
                  std::optional<QString>(QStringLiteral("متقاضی را انتخاب کنید.")));
         QCOMPARE(form->dateField()->formField()->errorText(),
                  std::optional<QString>(QStringLiteral("تاریخ نوبت را انتخاب کنید.")));
-        QVERIFY(turns_->created.isEmpty());
+        QVERIFY(turns_->create.calls.isEmpty());
         QVERIFY(!outcome_->isDone());
     }
 
@@ -219,8 +219,8 @@ private slots:
             form->loanField()->applyPicked(loan);
         }
         clickSave(form);
-        QCOMPARE(turns_->updated.size(), 1);
-        const Json body = toJson(static_cast<const LoanTurn&>(turns_->updated[0]));
+        QCOMPARE(turns_->update.calls.size(), 1);
+        const Json body = toJson(static_cast<const LoanTurn&>(turns_->update.calls[0]));
         QCOMPARE(body["id"], Json(kTurnId));
         QCOMPARE(body.contains("loanID"), sent >= 0);
         if (sent >= 0)
@@ -256,7 +256,7 @@ private slots:
     }
     void duplicate() {
         QFETCH(bool, confirm);
-        turns_->createErrors = {ApiException(412, QStringLiteral("برای این عضو نوبت دیگری ثبت شده است."))};
+        turns_->create.failNext = {ApiException(412, QStringLiteral("برای این عضو نوبت دیگری ثبت شده است."))};
         LoanTurnFormScreen* form = open(newTurn());
         form->applicantField()->applyPicked({numberedMember(5)});
         form->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
@@ -271,16 +271,16 @@ private slots:
             buttonLabelled<QAbstractButton>(dialog, QStringLiteral("انصراف"))->click();
             KitWindow::settle();
             settleAfterWait();
-            QCOMPARE(turns_->created.size(), 1);
+            QCOMPARE(turns_->create.calls.size(), 1);
             QVERIFY(!outcome_->isDone());
             QVERIFY(!form->isSaving());
             return;
         }
         buttonLabelled<AsyncTextButton>(dialog, QStringLiteral("ثبت"))->click();
-        QVERIFY(spinUntil([this] { return turns_->created.size() == 2; }));
-        QVERIFY(!turns_->created[1].precondition);
-        QCOMPARE(toJson(static_cast<const LoanTurn&>(turns_->created[1].turn)),
-                 toJson(static_cast<const LoanTurn&>(turns_->created[0].turn)));
+        QVERIFY(spinUntil([this] { return turns_->create.calls.size() == 2; }));
+        QVERIFY(!turns_->create.calls[1].precondition);
+        QCOMPARE(toJson(static_cast<const LoanTurn&>(turns_->create.calls[1].turn)),
+                 toJson(static_cast<const LoanTurn&>(turns_->create.calls[0].turn)));
         const std::optional<LoanTurnListItem> row = result();
         QVERIFY(row);
         QCOMPARE(row->id, qint64(700));
@@ -304,8 +304,8 @@ private slots:
         form->applicantField()->applyPicked({numberedMember(6)});
         form->dateField()->applyPickedDate(JalaliDate(1403, 8, 1));
         clickSave(form);
-        QCOMPARE(turns_->created[0].requestId, std::optional<qint64>(77));
-        QCOMPARE(turns_->created[0].turn.memberID, qint64(6));
+        QCOMPARE(turns_->create.calls[0].requestId, std::optional<qint64>(77));
+        QCOMPARE(turns_->create.calls[0].turn.memberID, qint64(6));
         QVERIFY(result());
     }
 
@@ -341,11 +341,11 @@ private slots:
         LoanTurnFormScreen* form = nullptr;
         if (waiting == TurnFormWaiting::load) {
             turns_->details[kTurnId] = paidMonthTurn();
-            turns_->holdFetch = call;
+            turns_->fetch.hold = call;
             form = open({FundId(kFundId), kTurnId, false, true});
         } else {
             form = open(newTurn());
-            turns_->holdSave = call;
+            turns_->saving.hold = call;
             form->applicantField()->applyPicked({numberedMember(5)});
             form->dateField()->applyPickedDate(JalaliDate(1403, 7, 12));
             form->saveButton()->click();
@@ -363,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanTurnFormScreen)
+PELVORA_TEST(TestLoanTurnFormScreen)
 #include "tst_loan_turn_form_screen.moc"

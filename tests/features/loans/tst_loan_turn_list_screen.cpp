@@ -184,8 +184,8 @@ private slots:
             QCOMPARE(dialog->type(), DialogType::warning);
             buttonLabelled<AsyncTextButton>(dialog, QStringLiteral("لغو"))->click();
             QVERIFY(spinUntil(
-                [&] { return turns_->statusCalls.size() == 1 && !topDialog<ListActionDialog>(*kit_); }));
-            QCOMPARE(turns_->statusCalls[0].loanId, std::nullopt);
+                [&] { return turns_->setLoan.calls.size() == 1 && !topDialog<ListActionDialog>(*kit_); }));
+            QCOMPARE(turns_->setLoan.calls[0].loanId, std::nullopt);
             break;
         }
         case TurnAction::chooseLoan: {
@@ -198,8 +198,8 @@ private slots:
             picker->applySelectedLoan(0);
             picker->confirmButton()->click();
             QVERIFY(spinUntil(
-                [&] { return turns_->statusCalls.size() == 1 && !topDialog<MemberLoanPicker>(*kit_); }));
-            QCOMPARE(turns_->statusCalls[0].loanId, std::optional<qint64>(9));
+                [&] { return turns_->setLoan.calls.size() == 1 && !topDialog<MemberLoanPicker>(*kit_); }));
+            QCOMPARE(turns_->setLoan.calls[0].loanId, std::optional<qint64>(9));
             break;
         }
         case TurnAction::edit: {
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen) && ids(screen) == QList<qint64>{5}; }));
         screen->toggleStatus(kPaid, true);
         QVERIFY(spinUntil([&] { return loaded(screen) && ids(screen) == (QList<qint64>{4, 5}); }));
-        QCOMPARE(turns_->pageFilters.last().status, (QStringList{kCancelled, kPaid}));
+        QCOMPARE(turns_->fetchPage.calls.last().filter.status, (QStringList{kCancelled, kPaid}));
         QVERIFY(screen->isFilterEmpty()); // the chips do not mark the search button
         screen->toggleStatus(kCancelled, false);
         QVERIFY(spinUntil([&] { return loaded(screen) && ids(screen) == QList<qint64>{4}; }));
@@ -297,13 +297,13 @@ private slots:
 
     // A failed cancel leaves the row and the count as they were, the dialog open.
     void failedCancel() {
-        turns_->statusError = ApiException(500, QStringLiteral("خطای سرور"));
+        turns_->setLoan.error = ApiException(500, QStringLiteral("خطای سرور"));
         LoanTurnListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->cancelTurnAt(0), QStringLiteral("cancel"));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
         buttonLabelled<AsyncTextButton>(topDialog<ListActionDialog>(*kit_), QStringLiteral("لغو"))->click();
-        QVERIFY(spinUntil([&] { return turns_->statusCalls.size() == 1; }));
+        QVERIFY(spinUntil([&] { return turns_->setLoan.calls.size() == 1; }));
         settleAfterWait();
         QVERIFY(topDialog<ListActionDialog>(*kit_));
         QCOMPARE(ids(screen), (QList<qint64>{1, 2, 3, 4, 5}));
@@ -323,9 +323,9 @@ private slots:
         DiContainer::instance().registerSingleton<CrashReporter>(
             [reporter](DiContainer&) { return reporter; });
         auto call = std::make_shared<Pending<bool>>();
-        turns_->holdStatus = call;
+        turns_->setLoan.hold = call;
         if (!succeeds)
-            turns_->statusError = ApiException(500, QStringLiteral("خطای سرور"));
+            turns_->setLoan.error = ApiException(500, QStringLiteral("خطای سرور"));
         LoanTurnListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         if (action == TurnAction::cancel) {
@@ -343,7 +343,7 @@ private slots:
             picker->applySelectedLoan(0);
             picker->confirmButton()->click();
         }
-        QVERIFY(spinUntil([&] { return !turns_->statusCalls.isEmpty(); }));
+        QVERIFY(spinUntil([&] { return !turns_->setLoan.calls.isEmpty(); }));
         QVERIFY(endScreen(*kit_, screen, end));
         call->resolve(true);
         settleAfterWait();
@@ -357,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoanTurnListScreen)
+PELVORA_TEST(TestLoanTurnListScreen)
 #include "tst_loan_turn_list_screen.moc"

@@ -171,5 +171,5 @@ void TestLoanTurnRules::pills() {
     QCOMPARE(other.text, QStringLiteral("معلق"));
 }
 
-QTEST_GUILESS_MAIN(TestLoanTurnRules)
+PELVORA_GUILESS_TEST(TestLoanTurnRules)
 #include "tst_loan_turn_rules.moc"

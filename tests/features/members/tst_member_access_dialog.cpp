@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberAccessDialog)
+PELVORA_TEST(TestMemberAccessDialog)
 #include "tst_member_access_dialog.moc"

@@ -257,16 +257,16 @@ private slots:
                 cached.items = repository->members;
                 unreachable.cached = cached;
             }
-            repository->pageError = unreachable;
+            repository->fetchPage.error = unreachable;
         }
         QTEST(runTask(ProposeMembershipNumberUseCase(repository)(FundId(12))), "proposed");
         // One page of each list, sorted by membership number, descending.
-        QCOMPARE(repository->pageCalls.size(), 2);
-        for (const auto& call : repository->pageCalls) {
+        QCOMPARE(repository->fetchPage.calls.size(), 2);
+        for (const auto& call : repository->fetchPage.calls) {
             QVERIFY(call.cursor.membershipNumber.is_object());
             QVERIFY(call.cursor.desc);
         }
-        QCOMPARE(repository->pageCalls[1].filter.withdrawn, true);
+        QCOMPARE(repository->fetchPage.calls[1].filter.withdrawn, true);
     }
 
     void mobile_data() {
@@ -404,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberFormBody)
+PELVORA_TEST(TestMemberFormBody)
 #include "tst_member_form_body.moc"

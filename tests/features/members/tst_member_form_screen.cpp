@@ -122,11 +122,11 @@ private slots:
     }
 
     void loadedFlag() {
-        members_->holdDetails = std::make_shared<Pending<bool>>();
+        members_->fetch.hold = std::make_shared<Pending<bool>>();
         MemberFormScreen* form =
             open({screenClaim(AccessLevel::readWrite, true), 5, false, false, std::nullopt}, false);
         QVERIFY(!form->saveButton()->isEnabled());
-        members_->holdDetails->resolve(true);
+        members_->fetch.hold->resolve(true);
         QVERIFY(spinUntil([form] { return form->isLoaded(); }));
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(form->firstNameEdit()->text(), QStringLiteral("مینا"));
@@ -188,15 +188,15 @@ private slots:
     }
 
     void closedWhileLoading() {
-        members_->holdDetails = std::make_shared<Pending<bool>>();
+        members_->fetch.hold = std::make_shared<Pending<bool>>();
         QPointer<MemberFormScreen> form =
             open({screenClaim(AccessLevel::readWrite, true), 5, false, false, std::nullopt}, false);
         kit_->navigator->pop();
-        members_->holdDetails->resolve(true);
+        members_->fetch.hold->resolve(true);
         KitWindow::settle();
         QVERIFY(!form || !form->details());
     }
 };
 
-QTEST_MAIN(TestMemberFormScreen)
+PELVORA_TEST(TestMemberFormScreen)
 #include "tst_member_form_screen.moc"

@@ -325,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemberListRowsTest)
+PELVORA_TEST(MemberListRowsTest)
 #include "tst_member_list_rows.moc"

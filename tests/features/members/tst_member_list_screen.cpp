@@ -206,19 +206,19 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const int list = screen->listKey();
         const int statistics = screen->statisticsKey();
-        const int calls = members_->statisticsCalls;
+        const int calls = members_->fetchStatistics.count();
         runGuarded(screen, screen->changeSort(int(MemberSortItem::maxDeposit)), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics);
-        QCOMPARE(members_->statisticsCalls, calls);
-        QCOMPARE(members_->pageCalls.last().cursor, firstMemberCursor(MemberSortItem::maxDeposit));
+        QCOMPARE(members_->fetchStatistics.count(), calls);
+        QCOMPARE(members_->fetchPage.calls.last().cursor, firstMemberCursor(MemberSortItem::maxDeposit));
         // saveSort is off: the order is not stored.
         QCOMPARE(GetMemberSortUseCase(members_->memberSortStore())(), MemberSortItem::lastName);
 
         screen->toggleMemberGroup(AccessLevel::readWrite, true);
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 2 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics + 1);
-        QCOMPARE(members_->pageCalls.last().filter.hasPermissions,
+        QCOMPARE(members_->fetchPage.calls.last().filter.hasPermissions,
                  QList<AccessLevel>{AccessLevel::readWrite});
         QVERIFY(screen->chipBar()->isSelected(0));
         QCOMPARE(screen->rows().size(), 0); // nobody in the fixture manages
@@ -226,7 +226,7 @@ private slots:
         screen->refresh(std::nullopt);
         QCOMPARE(screen->listKey(), list + 3);
         QCOMPARE(screen->statisticsKey(), statistics + 2);
-        QCOMPARE(screen->backAction(), 1);
+        QCOMPARE(screen->backAction(), SectionBack::leave);
 
         // The shell's drawer changing: the drawer button follows, the rows stay.
         QVERIFY(spinUntil([&] { return loaded(screen); }));
@@ -244,17 +244,18 @@ private slots:
         members_->pageSize = 2;
         MemberListScreen* screen = open(membersAccess(AccessLevel::none));
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QVERIFY(members_->pageCalls.first().checkProfileAccess);
+        QVERIFY(members_->fetchPage.calls.first().checkProfileAccess);
         QCOMPARE(screen->canEditProfiles(), std::optional<bool>(true));
         QVERIFY(screen->profileAccessKnown());
         screen->model()->fetchMore();
-        QVERIFY(spinUntil([&] { return members_->pageCalls.size() == 2 && !screen->model()->loading(); }));
-        QVERIFY(!members_->pageCalls.last().checkProfileAccess);
+        QVERIFY(
+            spinUntil([&] { return members_->fetchPage.calls.size() == 2 && !screen->model()->loading(); }));
+        QVERIFY(!members_->fetchPage.calls.last().checkProfileAccess);
 
         // Those who may edit every member are never asked.
         MemberListScreen* manager = open(membersAccess(AccessLevel::readWrite));
         QVERIFY(spinUntil([&] { return loaded(manager); }));
-        QVERIFY(!members_->pageCalls.last().checkProfileAccess);
+        QVERIFY(!members_->fetchPage.calls.last().checkProfileAccess);
     }
 
     // A date before the membership day is refused and the dialog stays; a valid one moves the member out,
@@ -270,7 +271,7 @@ private slots:
         QVERIFY(kit_->messages()->current());
         QCOMPARE(kit_->messages()->current()->text, member_texts::withdrawalBeforeMembership);
         QVERIFY(topDialog<JalaliDatePickerDialog>(*kit_));
-        QVERIFY(members_->withdrawals.isEmpty());
+        QVERIFY(members_->setWithdrawal.calls.isEmpty());
         closeCurrentRoute(kit_->topContent());
         KitWindow::settle();
 
@@ -278,8 +279,8 @@ private slots:
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
         buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
-        QCOMPARE(members_->withdrawals.size(), 1);
-        QCOMPARE(members_->withdrawals[0].first, 2);
+        QCOMPARE(members_->setWithdrawal.calls.size(), 1);
+        QCOMPARE(members_->setWithdrawal.calls[0].first, 2);
         QCOMPARE(screen->statistics()->statistics()->count, 2);
         QCOMPARE(screen->statistics()->statistics()->totals[1], std::optional<qint64>(800));
         QCOMPARE(screen->statistics()->statistics()->totals[2], std::optional<qint64>(0));
@@ -301,12 +302,12 @@ private slots:
         topDialog<ListActionDialog>(*kit_)->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         KitWindow::settle();
         QCOMPARE(kit_->topContent(), screen);
-        QVERIFY(members_->withdrawals.isEmpty());
+        QVERIFY(members_->setWithdrawal.calls.isEmpty());
     }
 
     // A failed delete stays in its dialog; a done one removes the row and its figures; "---" stays "---".
     void deletion() {
-        members_->deleteError = ApiException(422, QStringLiteral("عضو دارای سابقه است."));
+        members_->remove.error = ApiException(422, QStringLiteral("عضو دارای سابقه است."));
         MemberListScreen* screen = open(membersAccess(AccessLevel::readWrite));
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->deleteMemberFromList(0), QStringLiteral("delete"));
@@ -319,13 +320,13 @@ private slots:
         QVERIFY(topDialog<ListActionDialog>(*kit_));
         QCOMPARE(screen->rows().size(), 3);
 
-        members_->deleteError.reset();
+        members_->remove.error.reset();
         topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 2; }));
         QCOMPARE(screen->statistics()->statistics()->count, 2);
         QCOMPARE(screen->statistics()->statistics()->totals[1], std::optional<qint64>(700));
 
-        members_->statisticsError = ApiException(500, QStringLiteral("خطا"));
+        members_->fetchStatistics.error = ApiException(500, QStringLiteral("خطا"));
         screen->renew(ListEvent::retriedInPlace);
         QVERIFY(spinUntil([&] { return screen->statistics()->errorText().has_value(); }));
         screen->applyStatistics(StatisticsDelta{-1, {0, -10, 0}});
@@ -338,14 +339,14 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QCOMPARE(screen->rows().size(), 1);
         QCOMPARE(screen->sort(), WithdrawnMemberSortItem::withdrawalDate);
-        QCOMPARE(members_->pageCalls.first().cursor,
+        QCOMPARE(members_->fetchPage.calls.first().cursor,
                  firstWithdrawnMemberCursor(WithdrawnMemberSortItem::withdrawalDate));
         QCOMPARE(screen->model()->rowContent(0).tint, std::optional<QRgb>(withdrawnRowTint));
         runGuarded(screen, screen->restoreWithdrawnMember(0), QStringLiteral("restore"));
         QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
         topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->rows().isEmpty(); }));
-        QCOMPARE(members_->withdrawals,
+        QCOMPARE(members_->setWithdrawal.calls,
                  (QList<std::pair<qint64, std::optional<JalaliDate>>>{{9, std::nullopt}}));
         QCOMPARE(screen->statistics()->statistics()->count, 0);
     }
@@ -437,9 +438,9 @@ private slots:
         auto call = std::make_shared<Pending<bool>>();
         const bool early = waiting == Waiting::page || waiting == Waiting::statistics;
         if (waiting == Waiting::page)
-            members_->holdPage = call;
+            members_->fetchPage.hold = call;
         if (waiting == Waiting::statistics)
-            members_->holdStatistics = call;
+            members_->fetchStatistics.hold = call;
         MemberListBase* screen =
             waiting == Waiting::restore
                 ? static_cast<MemberListBase*>(openWithdrawn(membersAccess(AccessLevel::readWrite)))
@@ -447,16 +448,16 @@ private slots:
         if (!early) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
             if (waiting == Waiting::withdrawal) {
-                members_->holdWithdrawal = call;
+                members_->setWithdrawal.hold = call;
                 runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
                 QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
                 buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
             } else {
                 if (waiting == Waiting::deletion) {
-                    members_->holdDelete = call;
+                    members_->remove.hold = call;
                     runGuarded(screen, static_cast<MemberListScreen*>(screen)->deleteMemberFromList(0), "d");
                 } else {
-                    members_->holdWithdrawal = call;
+                    members_->setWithdrawal.hold = call;
                     runGuarded(screen,
                                static_cast<WithdrawnMemberListScreen*>(screen)->restoreWithdrawnMember(0),
                                "r");
@@ -478,5 +479,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemberListScreenTest)
+PELVORA_TEST(MemberListScreenTest)
 #include "tst_member_list_screen.moc"

@@ -743,5 +743,5 @@ void MemberPickerTest::fieldGroupBox() {
     KitWindow::settle();
 }
 
-QTEST_MAIN(MemberPickerTest)
+PELVORA_TEST(MemberPickerTest)
 #include "tst_member_picker.moc"

@@ -406,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberSaveFlow)
+PELVORA_TEST(TestMemberSaveFlow)
 #include "tst_member_save_flow.moc"

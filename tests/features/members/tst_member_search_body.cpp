@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberSearchBody)
+PELVORA_TEST(TestMemberSearchBody)
 #include "tst_member_search_body.moc"

@@ -61,8 +61,8 @@ class InboxScreenTest : public QObject {
 
     InboxScreen* open(bool withPush = true) {
         InboxUseCases useCases{FetchInboxPageUseCase(recipients_),
-                               DeleteReceivedNotificationUseCase(recipients_), recipients_,
-                               withPush ? push_ : nullptr};
+                               DeleteReceivedNotificationUseCase(recipients_),
+                               GetInboxNotificationUseCase(recipients_), withPush ? push_ : nullptr};
         auto* screen = new InboxScreen(useCases, [this](bool loaded) { loadedCalls_ << loaded; });
         kit_->navigator->pushRoute(screen);
         KitWindow::settle();
@@ -85,8 +85,8 @@ private slots:
         kit_.reset();
         // A later page a test left waiting comes now, so that its load finishes instead of staying
         // suspended.
-        if (recipients_->holdLaterPages) {
-            recipients_->holdLaterPages->resolve(true);
+        if (recipients_->laterPages.hold) {
+            recipients_->laterPages.hold->resolve(true);
             KitWindow::settle();
         }
         push_.reset();
@@ -113,7 +113,7 @@ private slots:
         recipients_->pageSize = pageSize;
         if (pageSize == 3) {
             recipients_->inbox << item(1); // a fourth item on a later page, which does not come
-            recipients_->holdLaterPages = std::make_shared<Pending<bool>>();
+            recipients_->laterPages.hold = std::make_shared<Pending<bool>>();
         }
         InboxScreen* screen = open();
         QVERIFY(spinUntil([&] { return screen->items().size() == 3; }));
@@ -131,11 +131,11 @@ private slots:
 
     // A push while the first page is still coming is left to that page.
     void pushWhileLoading() {
-        recipients_->holdPage = std::make_shared<Pending<bool>>();
+        recipients_->fetchPage.hold = std::make_shared<Pending<bool>>();
         InboxScreen* screen = open();
-        QVERIFY(spinUntil([&] { return recipients_->holdPage->isAwaited(); }));
+        QVERIFY(spinUntil([&] { return recipients_->fetchPage.hold->isAwaited(); }));
         emit platform_->messageReceived(::pushed(99));
-        recipients_->holdPage->resolve(true);
+        recipients_->fetchPage.hold->resolve(true);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QCOMPARE(idsOf(screen->items()), (QList<qint64>{30, 20, 10}));
     }
@@ -166,7 +166,7 @@ private slots:
         reply.notification = item(30)->notification;
         recipients_->deliveries[30] = reply;
         recipients_->deliveries[20] = reply;
-        recipients_->holdDelivery = std::make_shared<Pending<bool>>();
+        recipients_->fetchDelivery.hold = std::make_shared<Pending<bool>>();
         InboxScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const InboxRow opened = screen->items().at(index);
@@ -176,7 +176,7 @@ private slots:
         auto* view = topDialog<InboxItemView>(*kit_);
         QVERIFY(view);
         QCOMPARE(view->deleteButton()->isEnabled(), wasRead);
-        recipients_->holdDelivery->resolve(true);
+        recipients_->fetchDelivery.hold->resolve(true);
         QVERIFY(spinUntil([&] { return view->loader()->state() == FutureLoaderBase::State::shown; }));
         QCOMPARE(recipients_->readUnreadSystemNotificationCount(), after);
         QCOMPARE(view->deleteButton()->isEnabled(), !cached || wasRead);
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(confirm);
         confirm->confirmButton()->click();
         QVERIFY(spinUntil([&] { return screen->items().size() == 2; }));
-        QCOMPARE(recipients_->deletedInbox, QList<qint64>{20});
+        QCOMPARE(recipients_->remove.calls, QList<qint64>{20});
         QCOMPARE(idsOf(screen->items()), (QList<qint64>{30, 10}));
     }
 
@@ -211,12 +211,12 @@ private slots:
         InboxPage cachedPage;
         cachedPage.items = {item(30)};
         offline.cached = cachedPage;
-        recipients_->pageError = offline;
+        recipients_->fetchPage.error = offline;
         InboxScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         QCOMPARE(loadedCalls_, QList<bool>{true});
         QCOMPARE(screen->items().size(), 1);
-        recipients_->pageError.reset();
+        recipients_->fetchPage.error.reset();
         QPushButton* retry = nullptr;
         for (auto* button : screen->list()->banner()->findChildren<QPushButton*>())
             if (button->text().contains(QStringLiteral("تلاش")) &&
@@ -245,10 +245,10 @@ private slots:
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const InboxRow first = screen->items().at(0);
         if (action == QLatin1String("view")) {
-            recipients_->holdDelivery = hold;
+            recipients_->fetchDelivery.hold = hold;
             runGuarded(screen, screen->openInboxItem(first), QStringLiteral("open"));
         } else {
-            recipients_->holdDelete = hold;
+            recipients_->remove.hold = hold;
             runGuarded(screen, screen->deleteInboxItem(first), QStringLiteral("delete"));
             KitWindow::settle();
             topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
@@ -265,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InboxScreenTest)
+PELVORA_TEST(InboxScreenTest)
 #include "tst_inbox_screen.moc"

@@ -461,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NotificationRulesTest)
+PELVORA_TEST(NotificationRulesTest)
 #include "tst_notification_rules.moc"

@@ -70,7 +70,9 @@ class NotificationScreensTest : public QObject {
                                               DeleteNotificationUseCase(notifications_),
                                               DeleteReceivedNotificationUseCase(recipients_),
                                               GetNotificationSortUseCase(notifications_),
-                                              SetNotificationSortUseCase(notifications_, settings_)};
+                                              SetNotificationSortUseCase(notifications_, settings_),
+                                              GetNotificationContentUseCase(notifications_),
+                                              NotificationRecipientsUseCases::over(recipients_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::notifications;
         request.claim = notificationClaim(level);
@@ -85,7 +87,7 @@ class NotificationScreensTest : public QObject {
         return screen->model() && !screen->model()->loading();
     }
     NotificationFormScreen* openForm(std::shared_ptr<NotificationListItem> r, bool readOnly = false) {
-        auto* form = new NotificationFormScreen({notifications_},
+        auto* form = new NotificationFormScreen(NotificationFormDeps::over(notifications_),
                                                 {FundId(kFundId), kUserId, fund_, std::move(r), readOnly});
         kit_->navigator->pushRoute(form);
         KitWindow::settle();
@@ -117,8 +119,8 @@ private slots:
         kit_.reset();
         // A later page a test left waiting comes now, so that its load finishes instead of staying
         // suspended.
-        if (notifications_->holdLaterPages) {
-            notifications_->holdLaterPages->resolve(true);
+        if (notifications_->laterPages.hold) {
+            notifications_->laterPages.hold->resolve(true);
             KitWindow::settle();
         }
         notifications_.reset();
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
         QVERIFY(!screen->appBar()->findChild<QObject*>(QStringLiteral("exportButton")));
         QCOMPARE(fund_->unreadNotificationCount, qint64(1)); // set from the statistics
-        QCOMPARE(notifications_->pageCursors.at(0).desc, true);
+        QCOMPARE(notifications_->fetchPage.calls.at(0).cursor.desc, true);
     }
 
     // A created row lands by its id; beyond the loaded pages it is not shown, the counter rises all the same.
@@ -171,10 +173,10 @@ private slots:
         notifications_->storedSort = NotificationSortItem::oldest;
         notifications_->rows = {notificationRow(5), notificationRow(7), notificationRow(9)};
         notifications_->pageSize = 2;
-        notifications_->holdLaterPages = std::make_shared<Pending<bool>>();
+        notifications_->laterPages.hold = std::make_shared<Pending<bool>>();
         FundNotificationListScreen* screen = openList(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return screen->model() && screen->rows().size() == 2; }));
-        QCOMPARE(notifications_->pageCursors.at(0).desc, false);
+        QCOMPARE(notifications_->fetchPage.calls.at(0).cursor.desc, false);
         QVERIFY(!screen->allPagesLoaded());
         screen->placeNewNotification(notificationRow(10, false));
         QVERIFY(screen->indexOfRow(10) < 0);
@@ -195,7 +197,7 @@ private slots:
         confirmTopDialog();
         QVERIFY(spinUntil([&] { return screen->rows().size() == 1; }));
         QCOMPARE(fund_->unreadNotificationCount, qint64(0));
-        QCOMPARE(notifications_->deleted, (QList<qint64>{7, 9}));
+        QCOMPARE(notifications_->remove.calls, (QList<qint64>{7, 9}));
     }
 
     // A plain recipient reads a row, its delete button follows the read time, then deletes it for themselves.
@@ -203,7 +205,7 @@ private slots:
         notifications_->rows = {notificationRow(9, false)};
         notifications_->contents[9] = NotificationContent{
             QStringLiteral("متن کامل"), NotificationReadState{JalaliDate(1403, 5, 2)}, false};
-        notifications_->holdContent = std::make_shared<Pending<bool>>();
+        notifications_->fetchContent.hold = std::make_shared<Pending<bool>>();
         FundNotificationListScreen* screen = openList(AccessLevel::none);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         runGuarded(screen, screen->openNotificationAt(0), QStringLiteral("open"));
@@ -212,7 +214,7 @@ private slots:
         QVERIFY(view);
         QVERIFY(view->deleteButton());
         QVERIFY(!view->deleteButton()->isEnabled()); // still loading
-        notifications_->holdContent->resolve(true);
+        notifications_->fetchContent.hold->resolve(true);
         QVERIFY(spinUntil([&] { return view->deleteButton()->isEnabled(); }));
         QCOMPARE(fund_->unreadNotificationCount, qint64(0));
         QVERIFY(!screen->model()->rowContent(0).unread);
@@ -220,8 +222,8 @@ private slots:
         KitWindow::settle();
         confirmTopDialog();
         QVERIFY(spinUntil([&] { return screen->rows().isEmpty(); }));
-        QCOMPARE(recipients_->deletedFund.size(), 1);
-        QCOMPARE(recipients_->deletedFund.at(0), (std::pair<qint64, qint64>{kFundId, 9}));
+        QCOMPARE(recipients_->removeFromFund.calls.size(), 1);
+        QCOMPARE(recipients_->removeFromFund.calls.at(0), (std::pair<qint64, qint64>{kFundId, 9}));
         QCOMPARE(fund_->unreadNotificationCount, qint64(0));
     }
 
@@ -233,12 +235,12 @@ private slots:
             NotificationContent{QStringLiteral("متن"), NotificationReadState{}, false};
         notifications_->contentFromCache = true;
         for (int i = 0; i < 2; ++i) {
-            auto* view = new FundNotificationContentView(notifications_, notificationClaim(AccessLevel::read),
-                                                         fund_, unread);
+            auto* view = new FundNotificationContentView(GetNotificationContentUseCase(notifications_),
+                                                         notificationClaim(AccessLevel::read), fund_, unread);
             kit_->navigator->pushRoute(view);
             KitWindow::settle();
             QVERIFY(!view->deleteButton());
-            QVERIFY(spinUntil([&] { return notifications_->contentCalls == i + 1; }));
+            QVERIFY(spinUntil([&] { return notifications_->fetchContent.count() == i + 1; }));
             KitWindow::settle();
             kit_->navigator->pop();
             KitWindow::settle();
@@ -316,7 +318,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             NotificationFormScreen* form = openForm(unread, true);
             QVERIFY(form->saveButton() == nullptr || form->saveButton()->isHidden());
-            QVERIFY(spinUntil([&] { return notifications_->detailsCalls == i + 1; }));
+            QVERIFY(spinUntil([&] { return notifications_->fetch.count() == i + 1; }));
             KitWindow::settle();
             kit_->navigator->pop();
             KitWindow::settle();
@@ -329,7 +331,7 @@ private slots:
         NotificationDetails cached;
         static_cast<FundNotificationData&>(cached) = *other;
         offline.cached = cached;
-        notifications_->detailsError = offline;
+        notifications_->fetch.error = offline;
         NotificationFormScreen* form = openForm(other);
         QVERIFY(spinUntil([&] { return form->isLoaded(); }));
         QCOMPARE(form->titleEdit()->text(), QStringLiteral("اطلاعیه 11"));
@@ -348,8 +350,8 @@ private slots:
         other.mobile = QStringLiteral("09121234567");
         recipients_->recipients[9] = {other};
         fund_->unreadNotificationCount = 0;
-        auto* dialog = new RecipientsDialog(recipients_, kUserId, notificationClaim(AccessLevel::readWrite),
-                                            fund_, shown);
+        auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
+                                            notificationClaim(AccessLevel::readWrite), fund_, shown);
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
         QVERIFY(dialog->addButton()->isEnabled());
@@ -371,20 +373,20 @@ private slots:
         runGuarded(dialog, dialog->removeRecipient(self), QStringLiteral("remove"));
         KitWindow::settle();
         confirmTopDialog();
-        QVERIFY(spinUntil([&] { return recipients_->removed == QList<qint64>{kUserId}; }));
+        QVERIFY(spinUntil([&] { return recipients_->removeRecipient.calls == QList<qint64>{kUserId}; }));
         KitWindow::settle();
         QCOMPARE(fund_->unreadNotificationCount, qint64(0));
         QVERIFY(!shown->recipient);
         QVERIFY(dialog->shown().at(0).deletedBy);
         QCOMPARE(dialog->removeButtonAt(0)->text(), QStringLiteral("حذف‌شده"));
         QVERIFY(!dialog->removeButtonAt(0)->isEnabled());
-        QCOMPARE(recipients_->recipientsCalls, 2); // the removal reloads nothing
+        QCOMPARE(recipients_->fetchRecipients.count(), 2); // the removal reloads nothing
     }
 
     void recipientsByAccess() {
         recipients_->recipients[9] = {RecipientRow{30, std::nullopt, std::nullopt, "0912", "a", "b"}};
-        auto* dialog = new RecipientsDialog(recipients_, kUserId, notificationClaim(AccessLevel::read), fund_,
-                                            notificationRow(9));
+        auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
+                                            notificationClaim(AccessLevel::read), fund_, notificationRow(9));
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
         QVERIFY(!dialog->addButton());
@@ -396,11 +398,12 @@ private slots:
 
     // A failed load shows the error with its retry and keeps "افزودن" off.
     void recipientsLoadFails() {
-        recipients_->recipientsError = ApiException(500, QStringLiteral("خطا"));
-        auto* dialog = new RecipientsDialog(recipients_, kUserId, notificationClaim(AccessLevel::readWrite),
-                                            fund_, notificationRow(9));
+        recipients_->fetchRecipients.error = ApiException(500, QStringLiteral("خطا"));
+        auto* dialog =
+            new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
+                                 notificationClaim(AccessLevel::readWrite), fund_, notificationRow(9));
         kit_->navigator->pushRoute(dialog);
-        QVERIFY(spinUntil([&] { return recipients_->recipientsCalls == 1; }));
+        QVERIFY(spinUntil([&] { return recipients_->fetchRecipients.count() == 1; }));
         KitWindow::settle();
         QVERIFY(!dialog->addButton()->isEnabled());
         QVERIFY(dialog->areaView()->findChild<ErrorRetryView*>());
@@ -430,10 +433,10 @@ private slots:
         auto hold = std::make_shared<Pending<bool>>();
         QPointer<QWidget> screen;
         if (action == QLatin1String("statistics")) {
-            notifications_->holdStatistics = hold;
+            notifications_->fetchStatistics.hold = hold;
             screen = openList(AccessLevel::readWrite);
         } else if (action == QLatin1String("deleteForAll")) {
-            notifications_->holdDelete = hold;
+            notifications_->remove.hold = hold;
             auto* list = openList(AccessLevel::readWrite);
             QVERIFY(spinUntil([&] { return loaded(list); }));
             runGuarded(list, list->deleteForAllAt(0), QStringLiteral("delete"));
@@ -441,30 +444,30 @@ private slots:
             confirmTopDialog();
             screen = list;
         } else if (action == QLatin1String("details")) {
-            notifications_->holdDetails = hold;
+            notifications_->fetch.hold = hold;
             screen = openForm(target);
         } else if (action == QLatin1String("save")) {
-            notifications_->holdSave = hold;
+            notifications_->saving.hold = hold;
             auto* form = openForm(target);
             QVERIFY(spinUntil([&] { return form->isLoaded(); }));
             form->titleEdit()->setText(QStringLiteral("تازه"));
             form->saveButton()->click();
             screen = form;
         } else if (action == QLatin1String("content")) {
-            notifications_->holdContent = hold;
-            auto* view = new FundNotificationContentView(notifications_, notificationClaim(AccessLevel::none),
-                                                         fund_, target);
+            notifications_->fetchContent.hold = hold;
+            auto* view = new FundNotificationContentView(GetNotificationContentUseCase(notifications_),
+                                                         notificationClaim(AccessLevel::none), fund_, target);
             kit_->navigator->pushRoute(view);
             screen = view;
         } else if (action == QLatin1String("recipients")) {
-            recipients_->holdRecipients = hold;
-            auto* dialog = new RecipientsDialog(recipients_, kUserId,
+            recipients_->fetchRecipients.hold = hold;
+            auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
                                                 notificationClaim(AccessLevel::readWrite), fund_, target);
             kit_->navigator->pushRoute(dialog);
             screen = dialog;
         } else {
-            recipients_->holdRemove = hold;
-            auto* dialog = new RecipientsDialog(recipients_, kUserId,
+            recipients_->removeRecipient.hold = hold;
+            auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
                                                 notificationClaim(AccessLevel::readWrite), fund_, target);
             kit_->navigator->pushRoute(dialog);
             QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
@@ -486,5 +489,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NotificationScreensTest)
+PELVORA_TEST(NotificationScreensTest)
 #include "tst_notification_screens.moc"

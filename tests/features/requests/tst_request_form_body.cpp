@@ -165,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequestFormBody)
+PELVORA_TEST(TestRequestFormBody)
 #include "tst_request_form_body.moc"

@@ -5,6 +5,7 @@
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include <QtTest>
 
@@ -185,9 +186,9 @@ private slots:
                  (QList<std::optional<E>>{E::approve, E::reject, std::nullopt, E::remove}));
         QCOMPARE(requestMenuEntryTitle(E::remove, mine, false), rtx::cancelRequest);
         FundRequestItem answered = requestRow(4, requesttype::deposit, requeststatus::rejected);
-        QCOMPARE(requestMenuEntryTitle(E::remove, answered, false), rtx::remove);
+        QCOMPARE(requestMenuEntryTitle(E::remove, answered, false), kit_texts::remove);
         FundRequestItem ownJoin = requestRow(5, requesttype::join);
-        QCOMPARE(requestMenuEntryTitle(E::remove, ownJoin, true), rtx::remove);
+        QCOMPARE(requestMenuEntryTitle(E::remove, ownJoin, true), kit_texts::remove);
         QCOMPARE(requestMenuEntryTitle(E::remove, ownJoin, false), rtx::cancelRequest);
     }
 
@@ -220,8 +221,9 @@ private slots:
         QStringList details;
         for (const ListRowDetail& d : content.details)
             details << d.label + QLatin1Char('=') + d.value.value_or(QStringLiteral("-"));
-        QVERIFY2(details.contains(rtx::amount + QLatin1Char('=') + formatMoney(Currency::rial, 1000000)),
-                 qPrintable(details.join('|')));
+        QVERIFY2(
+            details.contains(kit_texts::amount + QLatin1Char('=') + formatMoney(Currency::rial, 1000000)),
+            qPrintable(details.join('|')));
         QVERIFY(details.contains(rtx::totalAmount + QLatin1Char('=') + formatMoney(Currency::rial, 3000000)));
         QVERIFY(!content.hasActions);
     }
@@ -260,9 +262,9 @@ private slots:
         for (const bool wide : {false, true}) {
             QStringList details;
             for (const ListRowDetail& d : requestRowContent(row, wide, {Currency::rial, true, {}}).details)
-                if (d.label == rtx::amount || d.label == rtx::totalAmount)
+                if (d.label == kit_texts::amount || d.label == rtx::totalAmount)
                     details << d.label + QLatin1Char('=') + d.value.value_or(QStringLiteral("-"));
-            QStringList expected{rtx::amount + QLatin1Char('=') + amountText};
+            QStringList expected{kit_texts::amount + QLatin1Char('=') + amountText};
             if (!totalText.isEmpty())
                 expected << rtx::totalAmount + QLatin1Char('=') + totalText;
             QCOMPARE(details, expected);
@@ -285,7 +287,7 @@ private slots:
             {2, 10, QStringLiteral("علی"), QStringLiteral("رضایی")}, loanType, 3'000'000, std::nullopt};
         const ListRowContent content = requestRowContent(row, false, {Currency::rial, true, {}});
         const auto amount = std::find_if(content.details.begin(), content.details.end(),
-                                         [](const ListRowDetail& d) { return d.label == rtx::amount; });
+                                         [](const ListRowDetail& d) { return d.label == kit_texts::amount; });
         QVERIFY(amount != content.details.end());
         QCOMPARE(amount->value, std::optional<QString>(formatMoney(Currency::rial, 3'000'000)));
         QCOMPARE(amount->pill.has_value(), pill);
@@ -394,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequestListRows)
+PELVORA_TEST(TestRequestListRows)
 #include "tst_request_list_rows.moc"

@@ -84,7 +84,8 @@ class RequestListScreenTest : public QObject {
                 GetRequestSortUseCase(requests_),       SetRequestSortUseCase(requests_, settings_),
                 GetCurrencyUseCase(settings_),          DeleteRequestUseCase(requests_),
                 ApproveJoinRequestUseCase(requests_),   RejectJoinRequestUseCase(requests_),
-                CreateJoinInvitationUseCase(requests_), requests_};
+                CreateJoinInvitationUseCase(requests_), RejectRequestUseCase(requests_),
+                RespondToRequestUseCase(requests_)};
     }
     FundRequestListScreen* open(FundPermissions permissions = managerAccess()) {
         SectionPageRequest request;
@@ -159,7 +160,7 @@ private slots:
         if (reply == 2) {
             ApiException stale(0, QStringLiteral("اتصال برقرار نشد."));
             stale.cached = RequestStatistics{2, 3};
-            requests_->statisticsError = stale;
+            requests_->fetchStatistics.error = stale;
         }
         FundRequestListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
@@ -192,7 +193,7 @@ private slots:
         FundRequestItem row = pendingRow(20);
         row.status = requeststatus::approved;
         row.respondedBy = kUser;
-        auto* dialog = new EditResponseDialog(requests_, FundId(kFundId), row);
+        auto* dialog = new EditResponseDialog(RespondToRequestUseCase(requests_), FundId(kFundId), row);
         kit_->navigator->pushRoute(new QWidget);
         kit_->navigator->pushRoute(dialog, {RouteKind::dialog, true, true, {}});
         KitWindow::settle();
@@ -216,7 +217,7 @@ private slots:
     void deleteOfAGoneRequest() {
         FundRequestListScreen* screen = open();
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        requests_->writeError = ApiException(404, QStringLiteral("درخواست یافت نشد."));
+        requests_->writing.error = ApiException(404, QStringLiteral("درخواست یافت نشد."));
         runGuarded(screen, screen->runEntry(10, RequestMenuEntry::remove), QStringLiteral("test"));
         auto* dialog = topDialog<ListActionDialog>();
         QVERIFY(dialog);
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(fund_->pendingRequestCount, qint64(6));
         QVERIFY(!kit_->messages()->current());
         // Any other failure stays in the dialog.
-        requests_->writeError = ApiException(500, QStringLiteral("خطای سرور"));
+        requests_->writing.error = ApiException(500, QStringLiteral("خطای سرور"));
         runGuarded(screen, screen->runEntry(20, RequestMenuEntry::remove), QStringLiteral("test"));
         dialog = topDialog<ListActionDialog>();
         QVERIFY(dialog);
@@ -295,25 +296,25 @@ private slots:
         auto call = std::make_shared<Pending<bool>>();
         kit_->navigator->pushRoute(new QWidget);
         if (waiting == RequestListWaiting::statistics)
-            requests_->holdStatistics = call;
+            requests_->fetchStatistics.hold = call;
         FundRequestListScreen* screen = open();
         if (waiting == RequestListWaiting::reject) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            requests_->holdWrite = call;
+            requests_->writing.hold = call;
             runGuarded(screen, screen->runEntry(20, RequestMenuEntry::reject), QStringLiteral("test"));
             auto* dialog = topDialog<RejectRequestDialog>();
             QVERIFY(dialog);
             QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
         } else if (waiting == RequestListWaiting::remove) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            requests_->holdWrite = call;
+            requests_->writing.hold = call;
             runGuarded(screen, screen->runEntry(10, RequestMenuEntry::remove), QStringLiteral("test"));
             auto* dialog = topDialog<ListActionDialog>();
             QVERIFY(dialog);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         } else if (waiting == RequestListWaiting::formSave) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
-            requests_->holdWrite = call;
+            requests_->writing.hold = call;
             runGuarded(screen, screen->newRequest(RequestFormKind::loan), QStringLiteral("test"));
             auto* form = topDialog<LoanRequestFormScreen>();
             QVERIFY(form);
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RequestListScreenTest)
+PELVORA_TEST(RequestListScreenTest)
 #include "tst_request_list_screen.moc"

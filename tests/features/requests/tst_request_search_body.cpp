@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequestSearchBody)
+PELVORA_TEST(TestRequestSearchBody)
 #include "tst_request_search_body.moc"

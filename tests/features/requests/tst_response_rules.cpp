@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResponseRules)
+PELVORA_TEST(TestResponseRules)
 #include "tst_response_rules.moc"

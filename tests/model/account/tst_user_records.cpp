@@ -186,5 +186,5 @@ void TestUserRecords::sessionWrongShapesFail() {
     QVERIFY_THROWS_EXCEPTION(ParseError, parseUserSession(parseJson(input)));
 }
 
-QTEST_GUILESS_MAIN(TestUserRecords)
+PELVORA_GUILESS_TEST(TestUserRecords)
 #include "tst_user_records.moc"

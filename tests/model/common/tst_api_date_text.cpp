@@ -76,5 +76,5 @@ void TestApiDateText::missingAndWrongKinds() {
     QVERIFY_THROWS_EXCEPTION(ParseError, requiredApiDate(Json::array(), "a"));
 }
 
-QTEST_GUILESS_MAIN(TestApiDateText)
+PELVORA_GUILESS_TEST(TestApiDateText)
 #include "tst_api_date_text.moc"

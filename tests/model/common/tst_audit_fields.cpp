@@ -32,12 +32,6 @@ const AuditedRecord records[] = {
      [](const Json& o) { return toJson(parseFundAccount(o)); }},
     {"FundAccountDetails", R"("title":"t")", [](const Json& o) { return parseFundAccountDetails(o).audit; },
      true, [](const Json& o) { return toJson(parseFundAccountDetails(o)); }},
-    {"Member", R"("membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})",
-     [](const Json& o) { return parseMember(o).audit; }, false,
-     [](const Json& o) { return toJson(parseMember(o)); }},
-    {"MemberListItem", R"("membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})",
-     [](const Json& o) { return parseMemberListItem(o).audit; }, false,
-     [](const Json& o) { return toJson(parseMemberListItem(o)); }},
     {"MemberDetails", R"("membershipNumber":1,"membershipDate":"2024-03-20","permissions":{})",
      [](const Json& o) { return parseMemberDetails(o).audit; }, true,
      [](const Json& o) { return toJson(parseMemberDetails(o)); }},
@@ -126,5 +120,5 @@ void TestAuditFields::writersWriteNoAuditKey() {
         QVERIFY2(!written.contains(key), key);
 }
 
-QTEST_GUILESS_MAIN(TestAuditFields)
+PELVORA_GUILESS_TEST(TestAuditFields)
 #include "tst_audit_fields.moc"

@@ -80,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordJson)
+PELVORA_GUILESS_TEST(TestRecordJson)
 #include "tst_record_json.moc"

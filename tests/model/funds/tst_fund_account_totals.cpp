@@ -77,5 +77,5 @@ void TestFundAccountTotals::loanBalancesAboveCapital() {
     QCOMPARE(t.balance, -130);
 }
 
-QTEST_GUILESS_MAIN(TestFundAccountTotals)
+PELVORA_GUILESS_TEST(TestFundAccountTotals)
 #include "tst_fund_account_totals.moc"

@@ -361,5 +361,5 @@ void TestFundRecords::banks() {
     QCOMPARE(banks[1].name, QString());
 }
 
-QTEST_GUILESS_MAIN(TestFundRecords)
+PELVORA_GUILESS_TEST(TestFundRecords)
 #include "tst_fund_records.moc"

@@ -470,5 +470,5 @@ void TestDepositRecords::reportColumns() {
     QVERIFY(!r.columnValue(columns::description.toString()));
 }
 
-QTEST_GUILESS_MAIN(TestDepositRecords)
+PELVORA_GUILESS_TEST(TestDepositRecords)
 #include "tst_deposit_records.moc"

@@ -329,5 +329,5 @@ void TestIncomeExpenseRecords::reportColumns() {
     QVERIFY(!plain.columnValue(QStringLiteral("نامعلوم")));
 }
 
-QTEST_GUILESS_MAIN(TestIncomeExpenseRecords)
+PELVORA_GUILESS_TEST(TestIncomeExpenseRecords)
 #include "tst_income_expense_records.moc"

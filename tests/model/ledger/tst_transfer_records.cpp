@@ -246,5 +246,5 @@ void TestTransferRecords::reportColumns() {
     QVERIFY(!r.columnValue(columns::forMonth.toString()));
 }
 
-QTEST_GUILESS_MAIN(TestTransferRecords)
+PELVORA_GUILESS_TEST(TestTransferRecords)
 #include "tst_transfer_records.moc"

@@ -78,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDateRules)
+PELVORA_GUILESS_TEST(TestDateRules)
 #include "tst_date_rules.moc"

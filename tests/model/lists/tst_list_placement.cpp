@@ -230,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListPlacementTest)
+PELVORA_TEST(ListPlacementTest)
 #include "tst_list_placement.moc"

@@ -461,5 +461,5 @@ void TestInstallmentPlan::inferred() {
     QCOMPARE(text(got.plan.lastDueDate), text(expected.lastDueDate));
 }
 
-QTEST_GUILESS_MAIN(TestInstallmentPlan)
+PELVORA_GUILESS_TEST(TestInstallmentPlan)
 #include "tst_installment_plan.moc"

@@ -368,5 +368,5 @@ void TestLoanFilters::cursorsSentBack() {
     QCOMPARE(sent, expected);
 }
 
-QTEST_GUILESS_MAIN(TestLoanFilters)
+PELVORA_GUILESS_TEST(TestLoanFilters)
 #include "tst_loan_filters.moc"

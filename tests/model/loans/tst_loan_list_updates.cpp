@@ -61,7 +61,6 @@ LoanListItem twelve() {
     r.nextInstallmentDueDate = day(1403, 4, 1);
     r.lastInstallmentDueDate = day(1403, 12, 1);
     r.lastInstallmentPaymentDate = day(1403, 3, 1).withTime(ClockTime{12, 0, 0});
-    r.expanded = true;
     return r;
 }
 
@@ -99,7 +98,6 @@ void TestLoanListUpdates::nextPayment() {
     QCOMPARE(r.nextInstallmentAmount, std::optional<qint64>(1'500));
     QCOMPARE(text(r.lastInstallmentDueDate), QStringLiteral("1404/01/01")); // later than the row's
     QCOMPARE(*r.lastInstallmentPaymentDate, paid);
-    QVERIFY(!r.expanded);
 
     // Paid before its due date: the count stays; never below 0; the last ones not moved back.
     LoanListItem none = twelve();
@@ -301,5 +299,5 @@ void TestLoanListUpdates::editedOutsideTheFilter() {
     QCOMPARE(deletedLoanDelta(rows[0]), (StatisticsDelta{-1, {-100, -100}}));
 }
 
-QTEST_GUILESS_MAIN(TestLoanListUpdates)
+PELVORA_GUILESS_TEST(TestLoanListUpdates)
 #include "tst_loan_list_updates.moc"

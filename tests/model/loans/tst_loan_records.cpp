@@ -66,7 +66,6 @@ void TestLoanRecords::loanRowReadAndWritten() {
     QCOMPARE(*row.nextInstallmentDueDate, JalaliDate(1403, 5, 31));
     QVERIFY(!row.nextInstallmentDueDate->time());
     QVERIFY(!row.lastInstallmentPaymentDate);
-    QVERIFY(!row.expanded);
     // Balance, count and audit fields are never sent; the keys keep their order.
     QCOMPARE(
         toJsonBytes(toJson(static_cast<const Loan&>(row))),
@@ -148,14 +147,10 @@ void TestLoanRecords::detailsAndSchedule() {
 
 void TestLoanRecords::rowAfterSave() {
     LoanListItem read = parseLoanListItem(parseJson(loanRowJson));
-    read.expanded = true;
     read.deferredInstallmentCount = 2;
     const LoanListItem copy = copyLoanListItem(read, 0);
     QCOMPARE(copy.balance, 0);
     QCOMPARE(copy.installmentCount, 5);
-    QVERIFY(!copy.expanded);
-    QCOMPARE(copy.audit.createdBy, 0);
-    QCOMPARE(copy.audit.createdAt, emptyJalaliDate());
     QCOMPARE(copy.deferredInstallmentCount, 2);
     QCOMPARE(copy.nextInstallmentID, read.nextInstallmentID);
     QCOMPARE(copy.contribution, read.contribution);
@@ -256,7 +251,6 @@ void TestLoanRecords::installmentWritten() {
     const InstallmentListItem row = makeInstallmentListItem(d, InstallmentLoanRow{}, 4, true);
     QCOMPARE(row.number, 4);
     QVERIFY(row.changedOtherInstallments);
-    QCOMPARE(row.audit.createdAt, emptyJalaliDate());
 }
 
 void TestLoanRecords::turnRecords() {
@@ -329,5 +323,5 @@ void TestLoanRecords::reportColumns() {
     QCOMPARE(value(turn, columns::turnDate), std::optional<ReportValue>(jalaliLongText(turn.date, false)));
 }
 
-QTEST_GUILESS_MAIN(TestLoanRecords)
+PELVORA_GUILESS_TEST(TestLoanRecords)
 #include "tst_loan_records.moc"

@@ -188,5 +188,5 @@ void TestLoanTurnQueue::added() {
     QCOMPARE(afterTurnAdded(queue(), added, own, true), NewRowOutcome{});
 }
 
-QTEST_GUILESS_MAIN(TestLoanTurnQueue)
+PELVORA_GUILESS_TEST(TestLoanTurnQueue)
 #include "tst_loan_turn_queue.moc"

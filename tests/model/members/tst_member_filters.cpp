@@ -425,5 +425,5 @@ void TestMemberFilters::sortLabels() {
              QStringLiteral("آخرین عضویت"));
 }
 
-QTEST_GUILESS_MAIN(TestMemberFilters)
+PELVORA_GUILESS_TEST(TestMemberFilters)
 #include "tst_member_filters.moc"

@@ -45,8 +45,6 @@ void TestMemberRecords::memberReadsDefaults() {
     QVERIFY(!m.userID && !m.leaderID && !m.joinRequestID && !m.withdrawalDate);
     QCOMPARE(m.membershipNumber, 3);
     QCOMPARE(m.membershipDate, JalaliDate(1403, 1, 1));
-    QCOMPARE(m.audit.createdAt.year(), 0);
-    QCOMPARE(m.audit.createdBy, 0);
 
     const MemberDetails d =
         parseMemberDetails(parseJson(R"({"id":9,"membershipNumber":1,"membershipDate":"2024-03-20",
@@ -78,7 +76,6 @@ void TestMemberRecords::memberWriter_data() {
                     .withdrawalDate = JalaliDate(1403, 1, 2),
                     .permissions = makeFundPermissions(false, {.members = AccessLevel::readWrite})});
     full.userID = 6;
-    full.audit.updatedBy = 3;
     QTest::newRow("every key")
         << full
         << QByteArray(
@@ -391,5 +388,5 @@ void TestMemberRecords::equality() {
     QVERIFY(r3 == r4);
 }
 
-QTEST_GUILESS_MAIN(TestMemberRecords)
+PELVORA_GUILESS_TEST(TestMemberRecords)
 #include "tst_member_records.moc"

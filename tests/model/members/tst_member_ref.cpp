@@ -97,5 +97,5 @@ void TestMemberRef::recipientRow() {
     QCOMPARE(row.readAt.has_value(), row.deletedBy.has_value());
 }
 
-QTEST_GUILESS_MAIN(TestMemberRef)
+PELVORA_GUILESS_TEST(TestMemberRef)
 #include "tst_member_ref.moc"

@@ -185,5 +185,5 @@ void TestNotificationRecords::inboxRows() {
     QVERIFY(!pushed->readAt && !pushed->createdAt && !pushed->deletedAt);
 }
 
-QTEST_GUILESS_MAIN(TestNotificationRecords)
+PELVORA_GUILESS_TEST(TestNotificationRecords)
 #include "tst_notification_records.moc"

@@ -299,5 +299,5 @@ void TestRequestRecords::pageAndStatistics() {
     QVERIFY(!s.pendingCount);
 }
 
-QTEST_GUILESS_MAIN(TestRequestRecords)
+PELVORA_GUILESS_TEST(TestRequestRecords)
 #include "tst_request_records.moc"

@@ -245,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemberPdfReportTest)
+PELVORA_TEST(MemberPdfReportTest)
 #include "tst_member_pdf_report.moc"

@@ -211,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemberReportPictureTest)
+PELVORA_TEST(MemberReportPictureTest)
 #include "tst_member_report_picture.moc"

@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemberReportShareTest)
+PELVORA_TEST(MemberReportShareTest)
 #include "tst_member_report_share.moc"

@@ -226,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemberReportTextTest)
+PELVORA_TEST(MemberReportTextTest)
 #include "tst_member_report_text.moc"

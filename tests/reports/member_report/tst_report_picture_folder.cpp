@@ -49,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportPictureFolderTest)
+PELVORA_TEST(ReportPictureFolderTest)
 #include "tst_report_picture_folder.moc"

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "api/funds/bank_repository.h"
-#include "core/net/api_exception.h"
-#include "support/harness/pending.h"
+#include "support/harness/fake_call.h"
 
 #include <QList>
 
@@ -10,27 +9,18 @@
 
 namespace pelvora::test {
 
-// The bank list in memory: `list` is what the reads answer (a lost connection while `connectionLost`) and
-// what the cached lookup finds by id; `lookups` counts those lookups. While `loadPending` is set the reads
-// wait for it.
+// The bank list in memory: `list` is what the reads answer (each read records, can be held and can fail:
+// `fetchBanks`) and what the cached lookup finds by id; `lookups` counts those lookups.
 class FakeBankRepository : public BankRepository {
 public:
     QList<Bank> list;
-    bool connectionLost = false;
     int lookups = 0;
-    std::shared_ptr<Pending<bool>> loadPending;
 
-    QCoro::Task<QString> fetchAllBanks(bool) override { co_return QString(); }
-    QCoro::Task<QList<Bank>> getBanks() override {
-        if (loadPending) {
-            auto waiting = loadPending->wait();
-            co_await std::move(waiting);
-        }
-        if (connectionLost)
-            throw ConnectionException(QStringLiteral("اتصال به سرور برقرار نشد."));
-        QList<Bank> copy = list;
-        co_return copy;
-    }
+    FakeCall<QString, bool> fetchAll;
+    FakeCall<QList<Bank>> fetchBanks{[this](std::monostate&) { return list; }};
+
+    QCoro::Task<QString> fetchAllBanks(bool force) override { return fetchAll(force); }
+    QCoro::Task<QList<Bank>> getBanks() override { return fetchBanks(); }
     std::optional<Bank> findCachedBank(qint64 id) override {
         ++lookups;
         for (const Bank& bank : list)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/ledger/deposit_repository.h"
-#include "core/net/api_exception.h"
-#include "support/harness/pending.h"
+#include "support/harness/fake_call.h"
+#include "support/harness/fake_lists.h"
 
 #include <QList>
 #include <QMap>
@@ -13,31 +13,19 @@ namespace pelvora::test {
 
 // The deposit repository in memory, shared by the screens' tests. `deposits` are paged in their order (the
 // test puts them in the order of the sort it checks), `pageSize` at a time, filtered by
-// depositMatchesFilter; a later page's cursor carries the index of its first row. The statistics are summed
-// over the same rows unless `statistics` is set. Deletes remove from `deposits`; each call can be held or
-// failed. `details` answers fetchDeposit by id; creates and updates are recorded (a create answers
-// `createdId` for one member, 0 for several, as the server does).
-class FakeDepositRepository : public DepositRepository {
+// depositMatchesFilter. The statistics are summed over the same rows unless `statistics` is set. Deletes
+// remove from `deposits`. `details` answers fetch by id (a missing id fails with 404); the saves that pass
+// their gate are kept in `created` and `updated` (a create answers `createdId` for one member, 0 for
+// several, as the server does). Each call records, can be held and can fail (its FakeCall).
+class FakeDepositRepository
+    : public StoredColumns<StoredSortOrder<DepositRepository, DepositSortItem, DepositSortItem::newest>> {
 public:
     QList<DepositListItem> deposits;
     int pageSize = 20;
-    std::optional<ApiException> pageError;
-    struct PageCall {
-        DepositFilter filter;
-        DepositCursor cursor;
-    };
-    QList<PageCall> pageCalls;
     std::optional<DepositStatistics> statistics;
-    std::optional<ApiException> statisticsError;
-    std::shared_ptr<Pending<bool>> holdStatistics;
-    int statisticsCalls = 0;
-    QList<qint64> deleted;
-    std::optional<ApiException> deleteError;
-    std::shared_ptr<Pending<bool>> holdDelete;
+    bool matchMembers = true; // false: the member filter selects no rows out (every member's rows are shown)
     QMap<qint64, DepositDetails> details;
-    std::optional<ApiException> fetchError;
-    std::shared_ptr<Pending<bool>> holdFetch;
-    int fetchCalls = 0;
+    using PageCall = FakePageCall<DepositFilter, DepositCursor>;
     struct CreateCall {
         Deposit deposit;
         QList<qint64> memberIds;
@@ -46,104 +34,52 @@ public:
     QList<CreateCall> created;
     qint64 createdId = 900;
     QList<Deposit> updated;
-    std::optional<ApiException> saveError;
-    DepositSortItem storedSort = DepositSortItem::newest;
-    QStringList storedColumns;
 
-    QList<DepositListItem> selected(const DepositFilter& filter) const {
-        QList<DepositListItem> rows;
-        for (const DepositListItem& row : deposits)
-            if (depositMatchesFilter(row, filter, true))
-                rows << row;
-        return rows;
-    }
+    FakeCall<DepositPage, PageCall> fetchPage{[this](PageCall& c) {
+        return fakePage<DepositPage>(deposits, c.cursor, pageSize, [this, &c](const DepositListItem& row) {
+            return depositMatchesFilter(row, c.filter, matchMembers);
+        });
+    }};
+    FakeCall<DepositStatistics, DepositFilter> fetchStatistics{
+        [this](DepositFilter& filter) { return statistics.value_or(sum(filter)); }};
+    FakeCall<void, qint64> remove{
+        [this](qint64& id) { deposits.removeIf([id](const DepositListItem& row) { return row.id == id; }); }};
+    FakeCall<DepositDetails, qint64> fetch{fakeLookup(details, QStringLiteral("واریز یافت نشد."))};
+    FakeGate saving; // creates and updates
+    FakeCall<qint64, CreateCall> create{saving, [this](CreateCall& c) {
+                                            created.append(c);
+                                            return c.memberIds.size() == 1 ? createdId : 0;
+                                        }};
+    FakeCall<void, Deposit> update{saving, [this](Deposit& d) { updated.append(d); }};
 
     QCoro::Task<DepositPage> fetchDepositPage(FundId, DepositFilter filter, DepositCursor cursor) override {
-        pageCalls.append({filter, cursor});
-        if (pageError)
-            throw *pageError;
-        // Walked from the cursor's row, so that a page costs its own rows only (large lists in benchmarks).
-        const Json& position = cursor.position("paymentDate");
-        qsizetype at = position.is_object() && position.contains("index") ? position["index"].get<int>() : 0;
-        DepositPage page;
-        for (; at < deposits.size() && page.items.size() < pageSize; ++at)
-            if (depositMatchesFilter(deposits[at], filter, true))
-                page.items << deposits[at];
-        for (qsizetype next = at; next < deposits.size(); ++next)
-            if (depositMatchesFilter(deposits[next], filter, true)) {
-                DepositCursor later = cursor;
-                later.positions[0] = Json::object();
-                later.positions[0]["index"] = int(next);
-                page.nextCursor = later;
-                break;
-            }
-        co_return page;
+        return fetchPage({filter, cursor});
     }
     QCoro::Task<DepositStatistics> fetchDepositStatistics(FundId, DepositFilter filter) override {
-        ++statisticsCalls;
-        if (holdStatistics) {
-            auto waiting = holdStatistics->wait();
-            co_await std::move(waiting);
-        }
-        if (statisticsError)
-            throw *statisticsError;
-        if (statistics)
-            co_return *statistics;
-        DepositStatistics sum;
-        for (const DepositListItem& row : selected(filter)) {
-            ++sum.count;
-            sum.amount += row.amount;
-        }
-        co_return sum;
+        return fetchStatistics(filter);
     }
-    QCoro::Task<void> deleteDeposit(FundId, qint64 depositId) override {
-        deleted.append(depositId);
-        if (holdDelete) {
-            auto waiting = holdDelete->wait();
-            co_await std::move(waiting);
-        }
-        if (deleteError)
-            throw *deleteError;
-        for (int i = 0; i < deposits.size(); ++i)
-            if (deposits[i].id == depositId)
-                deposits.removeAt(i--);
-    }
-    QCoro::Task<DepositDetails> fetchDeposit(FundId, qint64 depositId) override {
-        ++fetchCalls;
-        if (holdFetch) {
-            auto waiting = holdFetch->wait();
-            co_await std::move(waiting);
-        }
-        if (fetchError)
-            throw *fetchError;
-        if (!details.contains(depositId))
-            throw ApiException(404, QStringLiteral("واریز یافت نشد."));
-        co_return details.value(depositId);
-    }
+    QCoro::Task<void> deleteDeposit(FundId, qint64 depositId) override { return remove(depositId); }
+    QCoro::Task<DepositDetails> fetchDeposit(FundId, qint64 depositId) override { return fetch(depositId); }
     QCoro::Task<qint64> createDeposit(FundId, Deposit deposit, QList<qint64> memberIds,
                                       std::optional<qint64> requestId) override {
-        if (saveError)
-            throw *saveError;
-        const bool one = memberIds.size() == 1;
-        created.append({std::move(deposit), std::move(memberIds), requestId});
-        co_return one ? createdId : 0;
+        return create({deposit, memberIds, requestId});
     }
-    QCoro::Task<void> updateDeposit(FundId, Deposit deposit) override {
-        if (saveError)
-            throw *saveError;
-        updated.append(std::move(deposit));
-        co_return;
+    QCoro::Task<void> updateDeposit(FundId, Deposit deposit) override { return update(deposit); }
+
+    QList<DepositListItem> selected(const DepositFilter& filter) const {
+        return fakeRows(deposits, [&](const DepositListItem& row) {
+            return depositMatchesFilter(row, filter, matchMembers);
+        });
     }
 
-    DepositSortItem readSortOrder() const override { return storedSort; }
-    QCoro::Task<void> saveSortOrder(DepositSortItem order) override {
-        storedSort = order;
-        co_return;
-    }
-    QStringList readColumns() const override { return storedColumns; }
-    QCoro::Task<void> saveColumns(QStringList titles) override {
-        storedColumns = std::move(titles);
-        co_return;
+private:
+    DepositStatistics sum(const DepositFilter& filter) const {
+        DepositStatistics total;
+        for (const DepositListItem& row : selected(filter)) {
+            ++total.count;
+            total.amount += row.amount;
+        }
+        return total;
     }
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "api/funds/fund_repository.h"
-#include "core/net/api_exception.h"
-#include "support/harness/pending.h"
+#include "support/harness/fake_call.h"
 
 #include <QHash>
 #include <QList>
@@ -13,95 +12,55 @@
 
 namespace pelvora::test {
 
-// A fund repository in memory that records what the screens send. A call whose `hold…` Pending is set waits
-// for it.
+// A fund repository in memory that records what the screens send: a fetch answers `stored` under the id
+// asked for, a create gives the fund the id 77; creates and updates share the `saving` gate. The default
+// fund and the deferred-deposit choices are kept. Each call records, can be held and can fail (its
+// FakeCall).
 class FakeFundRepository : public FundRepository {
 public:
     std::shared_ptr<Fund> stored = std::make_shared<Fund>();
-    std::optional<ApiException> fetchError;
-    QList<std::shared_ptr<Fund>> created, updated;
-    QList<QPair<qint64, QString>> deleted;
-    std::optional<ApiException> deleteError;
-    QList<QPair<qint64, bool>> variables;
-    std::optional<ApiException> variablesError;
-    std::shared_ptr<Pending<bool>> holdVariables;
     std::optional<DefaultFund> defaultFund;
-    std::shared_ptr<Pending<bool>> holdDefaultFund;
     QHash<qint64, DeferredDepositPreference> deferred;
-    std::shared_ptr<Pending<bool>> holdFetch; // fetchFund, createFund and updateFund wait for them
-    std::shared_ptr<Pending<bool>> holdSave;
-    int fetches = 0;
-    int logoUploads = 0;
-    std::optional<ApiException> logoUploadError;
 
-    QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override { co_return {}; }
-    QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64 id) override {
-        ++fetches;
-        if (holdFetch) {
-            auto waiting = holdFetch->wait();
-            co_await std::move(waiting);
-        }
-        if (fetchError)
-            throw *fetchError;
+    FakeCall<QList<std::shared_ptr<MyFund>>> fetchMine;
+    FakeCall<std::shared_ptr<Fund>, qint64> fetch{[this](qint64& id) {
         auto copy = std::make_shared<Fund>(static_cast<const FundData&>(*stored));
         copy->id = id;
-        co_return copy;
-    }
-    QCoro::Task<void> createFund(std::shared_ptr<Fund> fund) override {
-        created.append(fund);
-        if (holdSave) {
-            auto waiting = holdSave->wait();
-            co_await std::move(waiting);
-        }
-        fund->id = 77;
-    }
-    QCoro::Task<void> updateFund(std::shared_ptr<Fund> fund) override {
-        updated.append(fund);
-        if (holdSave) {
-            auto waiting = holdSave->wait();
-            co_await std::move(waiting);
-        }
-    }
-    QCoro::Task<void> deleteFund(qint64 id, QString name) override {
-        deleted.append({id, name});
-        if (deleteError)
-            throw *deleteError;
-        co_return;
-    }
-    QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString) override {
-        co_return std::shared_ptr<Fund>();
+        return copy;
+    }};
+    FakeGate saving; // creates and updates
+    FakeCall<void, std::shared_ptr<Fund>> create{saving, [](std::shared_ptr<Fund>& fund) { fund->id = 77; }};
+    FakeCall<void, std::shared_ptr<Fund>> update{saving};
+    FakeCall<void, QPair<qint64, QString>> remove; // (id, the name typed)
+    FakeCall<std::shared_ptr<Fund>, QString> findByIdentifier;
+    FakeCall<void, QPair<qint64, bool>> setVariables; // (fund id, member profile access)
+    FakeCall<void> deleteLogo;
+    FakeCall<void> uploadLogo;
+    FakeCall<void, std::optional<DefaultFund>> setDefault{
+        [this](std::optional<DefaultFund>& fund) { defaultFund = fund; }};
+    FakeCall<void, QPair<qint64, DeferredDepositPreference>> setDeferred{
+        [this](QPair<qint64, DeferredDepositPreference>& c) { deferred.insert(c.first, c.second); }};
+
+    QCoro::Task<QList<std::shared_ptr<MyFund>>> fetchMyFunds() override { return fetchMine(); }
+    QCoro::Task<std::shared_ptr<Fund>> fetchFund(qint64 id) override { return fetch(id); }
+    QCoro::Task<void> createFund(std::shared_ptr<Fund> fund) override { return create(fund); }
+    QCoro::Task<void> updateFund(std::shared_ptr<Fund> fund) override { return update(fund); }
+    QCoro::Task<void> deleteFund(qint64 id, QString name) override { return remove({id, name}); }
+    QCoro::Task<std::shared_ptr<Fund>> findFundByIdentifier(QString identifier) override {
+        return findByIdentifier(identifier);
     }
     QCoro::Task<void> setFundVariables(FundId fundId, bool memberProfileAccess) override {
-        variables.append({fundId.value(), memberProfileAccess});
-        if (holdVariables) {
-            auto waiting = holdVariables->wait();
-            co_await std::move(waiting);
-        }
-        if (variablesError)
-            throw *variablesError;
+        return setVariables({fundId.value(), memberProfileAccess});
     }
-    QCoro::Task<void> deleteFundLogo(FundId) override { co_return; }
-    QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override {
-        ++logoUploads;
-        if (logoUploadError)
-            throw *logoUploadError;
-        co_return;
-    }
-
+    QCoro::Task<void> deleteFundLogo(FundId) override { return deleteLogo(); }
+    QCoro::Task<void> uploadFundLogo(QByteArray, std::optional<qint64>) override { return uploadLogo(); }
     std::optional<DefaultFund> getDefaultFund() const override { return defaultFund; }
-    QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) override {
-        defaultFund = std::move(fund);
-        if (holdDefaultFund) {
-            auto waiting = holdDefaultFund->wait();
-            co_await std::move(waiting);
-        }
-    }
+    QCoro::Task<void> setDefaultFund(std::optional<DefaultFund> fund) override { return setDefault(fund); }
     DeferredDepositPreference getDeferredDepositPreference(FundId fundId) const override {
         return deferred.value(fundId.value(), DeferredDepositPreference::off);
     }
     QCoro::Task<void> setDeferredDepositPreference(FundId fundId, DeferredDepositPreference value) override {
-        deferred.insert(fundId.value(), value);
-        co_return;
+        return setDeferred({fundId.value(), value});
     }
     std::optional<int> deferredDepositCount(const MemberListItem&, std::optional<JalaliDate>) const override {
         return std::nullopt;

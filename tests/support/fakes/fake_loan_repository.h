@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/loans/loan_repository.h"
-#include "core/net/api_exception.h"
-#include "support/harness/pending.h"
+#include "support/harness/fake_call.h"
+#include "support/harness/fake_lists.h"
 
 #include <QList>
 #include <QMap>
@@ -13,33 +13,20 @@ namespace pelvora::test {
 
 // The loan repository in memory, shared by the screens' tests. `loans` are paged in their order (the test
 // puts them in the order of the sort it checks), `pageSize` at a time, filtered by loanMatchesFilter with
-// its member part; a later page's cursor carries the next index. The statistics are summed over the same
-// rows unless `statistics` is set. `details` answers fetchLoan by id; creates and updates are recorded and
-// answer the row with `createdId` (a create) and `contributionId` (when a fee was sent). Deletes remove
-// from `loans`; settlements are recorded and answer `settleCreates`. Each call can be held or failed.
-class FakeLoanRepository : public LoanRepository {
+// its member part. The statistics are summed over the same rows unless `statistics` is set. `details`
+// answers fetch and the summary by id (a missing id fails with 404); the saves that pass the `saving` gate
+// are kept in `created` and `updated` and answer the row with `createdId` (a create) and `contributionId`
+// (when a fee was sent). Deletes remove from `loans`; settlements answer `settleCreates`. Each call records,
+// can be held and can fail (its FakeCall).
+class FakeLoanRepository
+    : public StoredColumns<StoredSortOrder<LoanRepository, LoanSortItem, LoanSortItem::lastLending>> {
 public:
     QList<LoanListItem> loans;
     int pageSize = 20;
-    std::optional<ApiException> pageError;
-    std::shared_ptr<Pending<bool>> holdPage;
-    struct PageCall {
-        LoanFilter filter;
-        LoanCursor cursor;
-    };
-    QList<PageCall> pageCalls;
     std::optional<LoanStatistics> statistics;
-    std::optional<ApiException> statisticsError;
-    std::shared_ptr<Pending<bool>> holdStatistics;
-    int statisticsCalls = 0;
-
     QMap<qint64, LoanDetails> details;
-    std::optional<ApiException> fetchError;
-    std::shared_ptr<Pending<bool>> holdFetch;
-    int fetchCalls = 0;
-
     QList<MemberLoan> memberLoans;
-
+    using PageCall = FakePageCall<LoanFilter, LoanCursor>;
     struct SaveCall {
         LoanListItem loan;
         std::optional<IncomeExpense> contribution;
@@ -52,172 +39,101 @@ public:
     qint64 createdId = 900;
     qint64 contributionId = 700;
     std::optional<qint64> nextInstallmentId = 8001;
-    std::optional<ApiException> saveError;
-    std::shared_ptr<Pending<bool>> holdSave;
-
     struct SettleCall {
         qint64 loanId = 0;
         JalaliDate paymentDate;
     };
-    QList<SettleCall> settled;
     bool settleCreates = false;
-    std::optional<ApiException> settleError;
-    std::shared_ptr<Pending<bool>> holdSettle;
 
-    QList<qint64> deleted;
-    std::optional<ApiException> deleteError;
-    std::shared_ptr<Pending<bool>> holdDelete;
-    QList<qint64> deletedContributions;
-
-    LoanSortItem storedSort = LoanSortItem::lastLending;
-    QStringList storedColumns;
-
-    QList<LoanListItem> selected(const LoanFilter& filter) const {
-        QList<LoanListItem> rows;
-        for (const LoanListItem& row : loans)
-            if (loanMatchesFilter(row, filter, true))
-                rows << row;
-        return rows;
-    }
-
-    QCoro::Task<LoanPage> fetchLoanPage(FundId, LoanFilter filter, LoanCursor cursor) override {
-        pageCalls.append({filter, cursor});
-        if (holdPage) {
-            auto waiting = holdPage->wait();
-            co_await std::move(waiting);
-        }
-        if (pageError)
-            throw *pageError;
-        const QList<LoanListItem> rows = selected(filter);
-        int from = 0;
-        for (const char* key : {"lendingDate", "lastSettlement"}) {
-            const Json& position = cursor.position(key);
-            if (position.is_object() && position.contains("index"))
-                from = position["index"].get<int>();
-        }
-        LoanPage page;
-        page.items = rows.mid(from, pageSize);
-        if (from + pageSize < rows.size()) {
-            LoanCursor next = cursor;
-            next.positions[0] = Json::object();
-            next.positions[0]["index"] = from + pageSize;
-            page.nextCursor = next;
-        }
-        co_return page;
-    }
-    QCoro::Task<LoanStatistics> fetchLoanStatistics(FundId, LoanFilter filter) override {
-        ++statisticsCalls;
-        if (holdStatistics) {
-            auto waiting = holdStatistics->wait();
-            co_await std::move(waiting);
-        }
-        if (statisticsError)
-            throw *statisticsError;
-        if (statistics)
-            co_return *statistics;
-        LoanStatistics sum;
+    FakeCall<LoanPage, PageCall> fetchPage{[this](PageCall& c) {
+        return fakePage<LoanPage>(loans, c.cursor, pageSize, [&c](const LoanListItem& row) {
+            return loanMatchesFilter(row, c.filter, true);
+        });
+    }};
+    FakeCall<LoanStatistics, LoanFilter> fetchStatistics{[this](LoanFilter& filter) {
+        LoanStatistics total;
         for (const LoanListItem& row : selected(filter)) {
-            ++sum.count;
-            sum.amount += row.amount;
-            sum.balance += row.balance;
+            ++total.count;
+            total.amount += row.amount;
+            total.balance += row.balance;
         }
-        co_return sum;
-    }
-    QCoro::Task<LoanDetails> fetchLoan(FundId, qint64 id) override {
-        ++fetchCalls;
-        if (holdFetch) {
-            auto waiting = holdFetch->wait();
-            co_await std::move(waiting);
-        }
-        if (fetchError)
-            throw *fetchError;
-        if (!details.contains(id))
-            throw ApiException(404, QStringLiteral("وام یافت نشد."));
-        co_return details.value(id);
-    }
-    QCoro::Task<LoanSummary> fetchLoanSummary(FundId, qint64 loanId) override {
-        if (!details.contains(loanId))
-            throw ApiException(404, QStringLiteral("وام یافت نشد."));
-        const LoanDetails& d = details[loanId];
+        return statistics.value_or(total);
+    }};
+    FakeCall<LoanDetails, qint64> fetch{[this](qint64& id) { return found(id); }};
+    FakeCall<LoanSummary, qint64> fetchSummary{[this](qint64& id) {
+        const LoanDetails d = found(id);
         LoanSummary summary;
         summary.installmentsFundAccountID = d.installmentsFundAccountID;
         summary.type = d.type;
         summary.amount = d.amount;
-        co_return summary;
-    }
-    QCoro::Task<MemberLoanPage> fetchMemberLoanPage(FundId, qint64, MemberLoanFilter,
-                                                    MemberLoanCursor) override {
+        return summary;
+    }};
+    FakeCall<MemberLoanPage> fetchMemberLoans{[this](std::monostate&) {
         MemberLoanPage page;
         page.items = memberLoans;
-        co_return page;
+        return page;
+    }};
+    FakeGate saving; // creates and updates
+    FakeCall<LoanListItem, SaveCall> create{saving, [this](SaveCall& c) {
+                                                created.append(c);
+                                                LoanListItem loan = answered(c);
+                                                loan.id = createdId;
+                                                if (c.installments && !c.installments->isEmpty())
+                                                    loan.nextInstallmentID = nextInstallmentId;
+                                                return loan;
+                                            }};
+    FakeCall<LoanListItem, SaveCall> update{saving, [this](SaveCall& c) {
+                                                updated.append(c);
+                                                return answered(c);
+                                            }};
+    FakeCall<bool, SettleCall> settle{[this](SettleCall&) { return settleCreates; }};
+    FakeCall<void, qint64> remove{
+        [this](qint64& id) { loans.removeIf([id](const LoanListItem& row) { return row.id == id; }); }};
+    FakeCall<void, qint64> removeFee; // by loan id
+
+    QCoro::Task<LoanPage> fetchLoanPage(FundId, LoanFilter filter, LoanCursor cursor) override {
+        return fetchPage({filter, cursor});
+    }
+    QCoro::Task<LoanStatistics> fetchLoanStatistics(FundId, LoanFilter filter) override {
+        return fetchStatistics(filter);
+    }
+    QCoro::Task<LoanDetails> fetchLoan(FundId, qint64 id) override { return fetch(id); }
+    QCoro::Task<LoanSummary> fetchLoanSummary(FundId, qint64 loanId) override { return fetchSummary(loanId); }
+    QCoro::Task<MemberLoanPage> fetchMemberLoanPage(FundId, qint64, MemberLoanFilter,
+                                                    MemberLoanCursor) override {
+        return fetchMemberLoans();
     }
     QCoro::Task<LoanListItem> createLoan(FundId, LoanListItem loan, std::optional<IncomeExpense> contribution,
                                          std::optional<QList<LoanInstallment>> installments,
                                          std::optional<qint64> requestId,
                                          std::optional<qint64> loanTurnId) override {
-        if (holdSave) {
-            auto waiting = holdSave->wait();
-            co_await std::move(waiting);
-        }
-        if (saveError)
-            throw *saveError;
-        created.append({loan, contribution, installments, requestId, loanTurnId});
-        loan.id = createdId;
-        if (contribution)
-            loan.contributionID = contributionId;
-        if (installments && !installments->isEmpty())
-            loan.nextInstallmentID = nextInstallmentId;
-        co_return loan;
+        return create({loan, contribution, installments, requestId, loanTurnId});
     }
     QCoro::Task<LoanListItem> updateLoan(FundId, LoanListItem loan, std::optional<IncomeExpense> contribution,
                                          std::optional<QList<LoanInstallment>> installments) override {
-        if (holdSave) {
-            auto waiting = holdSave->wait();
-            co_await std::move(waiting);
-        }
-        if (saveError)
-            throw *saveError;
-        updated.append({loan, contribution, installments, std::nullopt, std::nullopt});
-        if (contribution)
-            loan.contributionID = contributionId;
-        co_return loan;
+        return update({loan, contribution, installments, std::nullopt, std::nullopt});
     }
     QCoro::Task<bool> settleLoan(FundId, qint64 loanId, JalaliDate paymentDate) override {
-        settled.append({loanId, paymentDate});
-        if (holdSettle) {
-            auto waiting = holdSettle->wait();
-            co_await std::move(waiting);
-        }
-        if (settleError)
-            throw *settleError;
-        co_return settleCreates;
+        return settle({loanId, paymentDate});
     }
-    QCoro::Task<void> deleteLoan(FundId, qint64 id) override {
-        deleted.append(id);
-        if (holdDelete) {
-            auto waiting = holdDelete->wait();
-            co_await std::move(waiting);
-        }
-        if (deleteError)
-            throw *deleteError;
-        for (int i = 0; i < loans.size(); ++i)
-            if (loans[i].id == id)
-                loans.removeAt(i--);
-    }
-    QCoro::Task<void> deleteLoanContribution(FundId, qint64 loanId) override {
-        deletedContributions.append(loanId);
-        co_return;
+    QCoro::Task<void> deleteLoan(FundId, qint64 id) override { return remove(id); }
+    QCoro::Task<void> deleteLoanContribution(FundId, qint64 loanId) override { return removeFee(loanId); }
+
+    QList<LoanListItem> selected(const LoanFilter& filter) const {
+        return fakeRows(loans, [&](const LoanListItem& row) { return loanMatchesFilter(row, filter, true); });
     }
 
-    LoanSortItem readSortOrder() const override { return storedSort; }
-    QCoro::Task<void> saveSortOrder(LoanSortItem order) override {
-        storedSort = order;
-        co_return;
+private:
+    LoanDetails found(qint64 id) const {
+        if (!details.contains(id))
+            throw ApiException(404, QStringLiteral("وام یافت نشد."));
+        return details.value(id);
     }
-    QStringList readColumns() const override { return storedColumns; }
-    QCoro::Task<void> saveColumns(QStringList titles) override {
-        storedColumns = std::move(titles);
-        co_return;
+    LoanListItem answered(const SaveCall& c) const {
+        LoanListItem loan = c.loan;
+        if (c.contribution)
+            loan.contributionID = contributionId;
+        return loan;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/push_messaging.h"
+#include "support/harness/fake_call.h"
 
 #include <QStringList>
 
@@ -8,38 +9,37 @@
 
 namespace pelvora::test {
 
-// A push service whose answers are set by the test, with a log of the calls it received.
+// A push service whose answers are set by the test (`status`, `answer`, `token`), with a log of the
+// permission requests, topic changes and token deletions it received (`calls`); deleting the token fails as
+// offline. Each call records, can be held and can fail (its FakeCall).
 class FakePushPlatform : public PushPlatform {
 public:
     PushPermission status = PushPermission::authorized;
     PushPermission answer = PushPermission::denied;
     std::optional<QString> token = QStringLiteral("tok-1");
-    bool tokenFails = false;
     QStringList calls;
 
-    QCoro::Task<PushPermission> permissionStatus() override { co_return status; }
-    QCoro::Task<PushPermission> requestPermission() override {
-        calls << QStringLiteral("request");
-        status = answer;
-        co_return answer;
+    FakeCall<PushPermission> readPermission{[this](std::monostate&) { return status; }};
+    FakeCall<PushPermission> askPermission{[this](std::monostate&) { return status = answer; }};
+    FakeCall<std::optional<QString>> readToken{[this](std::monostate&) { return token; }};
+    FakeCall<void, QString> subscribe;
+    FakeCall<void, QString> unsubscribe;
+    FakeCall<void> removeToken;
+
+    FakePushPlatform() {
+        askPermission.onCall = [this](std::monostate) { calls << QStringLiteral("request"); };
+        subscribe.onCall = [this](const QString& topic) { calls << QStringLiteral("sub:") + topic; };
+        unsubscribe.onCall = [this](const QString& topic) { calls << QStringLiteral("unsub:") + topic; };
+        removeToken.onCall = [this](std::monostate) { calls << QStringLiteral("delete"); };
+        removeToken.error = std::runtime_error("offline");
     }
-    QCoro::Task<std::optional<QString>> currentToken() override {
-        if (tokenFails)
-            throw std::runtime_error("no token service");
-        co_return std::optional<QString>(token);
-    }
-    QCoro::Task<void> subscribeTopic(QString topic) override {
-        calls << QStringLiteral("sub:") + topic;
-        co_return;
-    }
-    QCoro::Task<void> unsubscribeTopic(QString topic) override {
-        calls << QStringLiteral("unsub:") + topic;
-        co_return;
-    }
-    QCoro::Task<void> deleteToken() override {
-        calls << QStringLiteral("delete");
-        throw std::runtime_error("offline");
-    }
+
+    QCoro::Task<PushPermission> permissionStatus() override { return readPermission(); }
+    QCoro::Task<PushPermission> requestPermission() override { return askPermission(); }
+    QCoro::Task<std::optional<QString>> currentToken() override { return readToken(); }
+    QCoro::Task<void> subscribeTopic(QString topic) override { return subscribe(topic); }
+    QCoro::Task<void> unsubscribeTopic(QString topic) override { return unsubscribe(topic); }
+    QCoro::Task<void> deleteToken() override { return removeToken(); }
 };
 
 } // namespace pelvora::test

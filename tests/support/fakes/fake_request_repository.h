@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/requests/request_repository.h"
-#include "core/net/api_exception.h"
 #include "model/requests/request_words.h"
-#include "support/harness/pending.h"
+#include "support/harness/fake_call.h"
+#include "support/harness/fake_lists.h"
 
 #include <QList>
 
@@ -13,23 +13,18 @@ namespace pelvora::test {
 
 // The request repository in memory, shared by the screens' tests. `requests` are paged in their order,
 // `pageSize` at a time, filtered by requestMatchesFilter. The statistics count the same rows (pendingCount
-// `pendingCount`) unless `statistics` is set; `statisticsError` may carry a cached reply. Every write is
-// recorded; `writeError` fails the next writes, `holdWrite` holds them until resolved.
-class FakeRequestRepository : public RequestRepository {
+// `pendingCount`) unless `statistics` is set; a statistics error may carry a cached reply. Every write
+// passes the `writing` gate (its hold and error) and is then kept in its list (`created`, `updated`,
+// `answered`, `deleted`, `invited`, `joinAnswers`). Each call records, can be held and can fail (its
+// FakeCall).
+class FakeRequestRepository
+    : public StoredSortOrder<RequestRepository, RequestSortItem, RequestSortItem::newest> {
 public:
     QList<FundRequestItem> requests;
     int pageSize = 20;
-    std::optional<ApiException> pageError;
     std::optional<RequestStatistics> statistics;
     std::optional<qint64> pendingCount;
-    std::optional<ApiException> statisticsError;
-    std::shared_ptr<Pending<bool>> holdStatistics;
-    int statisticsCalls = 0;
-    QList<RequestFilter> pageFilters;
-    std::optional<ApiException> writeError;
-    std::shared_ptr<Pending<bool>> holdWrite;
-    RequestSortItem storedSort = RequestSortItem::newest;
-
+    using PageCall = FakePageCall<RequestFilter, RequestCursor>;
     struct CreateCall {
         QList<qint64> memberIds;
         QString type;
@@ -65,136 +60,107 @@ public:
         qint64 requestId = 0;
         QString status;
         std::optional<Member> member;
+        qint64 fundId = 0;
     };
     QList<JoinCall> joinAnswers;
+    struct SentCreate {
+        CreateCall request;
+        std::shared_ptr<InstallmentRequestContent> installment; // answered with `replyInstallmentId`
+    };
 
-    QList<FundRequestItem> selected(const RequestFilter& filter) const {
-        QList<FundRequestItem> rows;
-        for (const FundRequestItem& row : requests)
-            if (requestMatchesFilter(row, filter))
-                rows << row;
-        return rows;
-    }
+    FakeCall<RequestPage, PageCall> fetchPage{[this](PageCall& c) {
+        return fakePage<RequestPage>(requests, c.cursor, pageSize, [&c](const FundRequestItem& row) {
+            return requestMatchesFilter(row, c.filter);
+        });
+    }};
+    FakeCall<RequestStatistics, RequestFilter> fetchStatistics{[this](RequestFilter& filter) {
+        return statistics.value_or(RequestStatistics{qint64(selected(filter).size()), pendingCount});
+    }};
+    FakeGate writing; // every write
+    FakeCall<qint64, SentCreate> create{writing, [this](SentCreate& c) {
+                                            if (c.installment && replyInstallmentId)
+                                                c.installment->installmentID = replyInstallmentId;
+                                            if (c.installment)
+                                                c.request.installment = *c.installment;
+                                            created.append(c.request);
+                                            return createdId;
+                                        }};
+    FakeCall<void, UpdateCall> update{writing, [this](UpdateCall& c) { updated.append(c); }};
+    FakeCall<void, AnswerCall> respond{writing, [this](AnswerCall& c) { answered.append(c); }};
+    FakeCall<void, qint64> remove{writing, [this](qint64& id) { deleted.append(id); }};
+    FakeCall<FundRequest, QString> joinFund{writing};
+    FakeCall<RequestPage, RequestCursor> fetchMyJoins;
+    FakeCall<FundRequest, std::pair<InviteCall, qint64>> invite{writing, [this](auto& c) { // (call, fund id)
+                                                                    invited.append(c.first);
+                                                                    FundRequest reply;
+                                                                    reply.id = createdId;
+                                                                    reply.fundID = c.second;
+                                                                    reply.type = requesttype::join;
+                                                                    reply.status = requeststatus::pending;
+                                                                    reply.createdBy = 1;
+                                                                    reply.createdFor = 0;
+                                                                    return reply;
+                                                                }};
+    FakeCall<FundRequest, JoinCall> respondToJoin{
+        writing, [this](JoinCall& c) {
+            joinAnswers.append(c);
+            FundRequest reply;
+            reply.id = c.requestId;
+            reply.fundID = c.fundId;
+            reply.type = requesttype::join;
+            reply.status = c.status;
+            reply.respondedAt = JalaliDate(1403, 1, 1, ClockTime{10, 0, 0});
+            reply.respondedBy = 1;
+            return reply;
+        }};
+    FakeCall<std::optional<Member>, QString> respondToInvite;
 
     QCoro::Task<RequestPage> fetchRequestPage(FundId, RequestFilter filter, RequestCursor cursor) override {
-        pageFilters << filter;
-        if (pageError)
-            throw *pageError;
-        const QList<FundRequestItem> rows = selected(filter);
-        const Json& position = cursor.position("id");
-        const int from =
-            position.is_object() && position.contains("index") ? position["index"].get<int>() : 0;
-        RequestPage page;
-        page.items = rows.mid(from, pageSize);
-        if (from + pageSize < rows.size()) {
-            RequestCursor next = cursor;
-            next.positions[0] = Json::object();
-            next.positions[0]["index"] = from + pageSize;
-            page.nextCursor = next;
-        }
-        co_return page;
+        return fetchPage({filter, cursor});
     }
     QCoro::Task<RequestStatistics> fetchRequestStatistics(FundId, RequestFilter filter) override {
-        ++statisticsCalls;
-        if (holdStatistics) {
-            auto waiting = holdStatistics->wait();
-            co_await std::move(waiting);
-        }
-        if (statisticsError)
-            throw *statisticsError;
-        if (statistics)
-            co_return *statistics;
-        co_return RequestStatistics{qint64(selected(filter).size()), pendingCount};
+        return fetchStatistics(filter);
     }
     QCoro::Task<qint64> createRequest(FundId, QList<qint64> memberIds, QString type,
                                       std::optional<DepositRequestContent> deposit,
                                       std::optional<LoanRequestContent> loan,
                                       std::shared_ptr<InstallmentRequestContent> installment) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        if (installment && replyInstallmentId)
-            installment->installmentID = replyInstallmentId;
-        created.append({std::move(memberIds), std::move(type), std::move(deposit), std::move(loan),
-                        installment ? std::optional(*installment) : std::nullopt});
-        co_return createdId;
+        return create({{memberIds, type, deposit, loan, std::nullopt}, installment});
     }
     QCoro::Task<void> updateRequestContent(FundId, qint64 requestId,
                                            std::optional<DepositRequestContent> deposit,
                                            std::optional<LoanRequestContent> loan,
                                            std::optional<InstallmentRequestContent> installment) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        updated.append({requestId, std::move(deposit), std::move(loan), std::move(installment)});
+        return update({requestId, deposit, loan, installment});
     }
     QCoro::Task<void> respondToRequest(FundId, qint64 requestId, std::optional<QString> response,
                                        QString status, QString type) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        answered.append({requestId, std::move(response), std::move(status), std::move(type), false});
+        return respond({requestId, response, status, type, false});
     }
     QCoro::Task<void> rejectRequest(FundId, qint64 requestId, std::optional<QString> response,
                                     QString type) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        answered.append({requestId, std::move(response), requeststatus::rejected, std::move(type), true});
+        return respond({requestId, response, requeststatus::rejected, type, true});
     }
-    QCoro::Task<void> deleteRequest(FundId, qint64 requestId) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        deleted.append(requestId);
+    QCoro::Task<void> deleteRequest(FundId, qint64 requestId) override { return remove(requestId); }
+    QCoro::Task<FundRequest> requestToJoinFund(QString code) override { return joinFund(code); }
+    QCoro::Task<RequestPage> fetchMyJoinRequestPage(RequestCursor cursor) override {
+        return fetchMyJoins(cursor);
     }
-    QCoro::Task<FundRequest> requestToJoinFund(QString) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        co_return FundRequest{};
-    }
-    QCoro::Task<RequestPage> fetchMyJoinRequestPage(RequestCursor) override { co_return RequestPage{}; }
     QCoro::Task<FundRequest> createJoinInvitation(FundId fundId, qint64 memberId, qint64 mobile) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        invited.append({memberId, mobile});
-        FundRequest reply;
-        reply.id = createdId;
-        reply.fundID = fundId.value();
-        reply.type = requesttype::join;
-        reply.status = requeststatus::pending;
-        reply.createdBy = 1;
-        reply.createdFor = 0;
-        co_return reply;
+        return invite({{memberId, mobile}, fundId.value()});
     }
     QCoro::Task<FundRequest> respondToJoinRequest(FundId fundId, qint64 requestId, QString status,
                                                   std::optional<Member> member,
                                                   std::optional<MemberProfile>) override {
-        auto waiting = settle();
-        co_await std::move(waiting);
-        joinAnswers.append({requestId, status, member});
-        FundRequest reply;
-        reply.id = requestId;
-        reply.fundID = fundId.value();
-        reply.type = requesttype::join;
-        reply.status = status;
-        reply.respondedAt = JalaliDate(1403, 1, 1, ClockTime{10, 0, 0});
-        reply.respondedBy = 1;
-        co_return reply;
+        return respondToJoin({requestId, status, member, fundId.value()});
     }
-    QCoro::Task<std::optional<Member>> respondToInvitation(FundId, QString) override {
-        co_return std::nullopt;
+    QCoro::Task<std::optional<Member>> respondToInvitation(FundId, QString code) override {
+        return respondToInvite(code);
     }
 
-    RequestSortItem readSortOrder() const override { return storedSort; }
-    QCoro::Task<void> saveSortOrder(RequestSortItem order) override {
-        storedSort = order;
-        co_return;
-    }
-
-private:
-    QCoro::Task<void> settle() {
-        if (holdWrite) {
-            auto waiting = holdWrite->wait();
-            co_await std::move(waiting);
-        }
-        if (writeError)
-            throw *writeError;
+    QList<FundRequestItem> selected(const RequestFilter& filter) const {
+        return fakeRows(requests,
+                        [&](const FundRequestItem& row) { return requestMatchesFilter(row, filter); });
     }
 };
 

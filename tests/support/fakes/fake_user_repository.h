@@ -1,11 +1,9 @@
 #pragma once
 
 #include "api/account/user_repository.h"
-#include "core/net/api_exception.h"
-#include "support/harness/pending.h"
+#include "support/harness/fake_call.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -16,114 +14,114 @@
 namespace pelvora::test {
 
 // The user repository in memory, shared by the account screens' tests: `user` is what the reads answer and
-// what the writes change. Each operation may be told to fail once with an ApiException (`failNext`), or
-// every call while `down` is set; the profile read may fail offering `user` as the stored copy
-// (`failWithStored`). The profile read waits for `hold`, its update for `holdSave`, the settings read for
-// `settingsGate` and the invitation update for `inviteGate` when set. Saved profiles are kept; the other
-// calls are logged by name with their arguments (passwords appear only as "*").
+// what the writes change. Every call passes `allCalls` first (its error: the service is down), then its own
+// gate; operation(name) finds a call by the repository method's name (to fail its next call). The profile
+// read may fail offering `user` as the stored copy (`failWithStored`). The password and e-mail calls are
+// logged in `calls` by name with their arguments, as they are made (passwords appear only as "*").
 class FakeUserRepository : public UserRepository {
 public:
     User user;
     bool failWithStored = false;
-    QList<UserProfile> saved;
-    std::shared_ptr<Pending<bool>> hold;
-    std::shared_ptr<Pending<bool>> holdSave;
-    QMap<QString, ApiException> failNext; // operation name → the failure of its next call
-    std::optional<ApiException> down;     // while set, every call fails with it
-    int settingsFetches = 0;
-    std::shared_ptr<Pending<bool>> inviteGate;   // when set, the invitation update waits for it
-    std::shared_ptr<Pending<bool>> settingsGate; // when set, the settings fetch waits for it
     QStringList calls;
     QString recoveryAddress = QStringLiteral("d***@example.com");
+    struct PasswordChange {
+        std::optional<QString> oldPassword, newPassword, hint;
+    };
+    struct EmailCall {
+        std::optional<QString> email, password;
+        qint64 code = 0;
+    };
 
-    QCoro::Task<User> fetchProfile() override {
-        if (std::shared_ptr<Pending<bool>> gate = hold) {
-            auto waiting = gate->waitVoid();
-            co_await std::move(waiting);
-        }
-        fail(QStringLiteral("fetchProfile"));
-        if (failWithStored)
-            throw ApiException(0, QStringLiteral("اتصال برقرار نیست."), std::nullopt, std::any(user));
-        co_return User(user);
+    FakeGate allCalls;
+    FakeCall<User> profile{allCalls, [this](std::monostate&) {
+                               if (failWithStored)
+                                   throw ApiException(0, QStringLiteral("اتصال برقرار نیست."), std::nullopt,
+                                                      std::any(user));
+                               return user;
+                           }};
+    FakeCall<void, UserProfile> saveProfile{allCalls};
+    FakeCall<User> readSettings{allCalls, [this](std::monostate&) { return user; }};
+    FakeCall<void, bool> saveInvite{allCalls, [this](bool& invite) { user.settings = UserSettings{invite}; }};
+    FakeCall<void, QString> checkPasswordCall{allCalls};
+    FakeCall<void, PasswordChange> changePasswordCall{allCalls, [this](PasswordChange& c) {
+                                                          user.hasPassword = c.newPassword.has_value();
+                                                          user.passwordHint =
+                                                              c.newPassword ? c.hint : std::nullopt;
+                                                      }};
+    FakeCall<QString> sendRecoveryCode{allCalls, [this](std::monostate&) { return recoveryAddress; }};
+    FakeCall<void, qint64> removePassword{allCalls, [this](qint64&) { user.hasPassword = false; }};
+    FakeCall<void, EmailCall> addEmail{allCalls};
+    FakeCall<void, qint64> confirmEmail{allCalls};
+    FakeCall<void, std::optional<QString>> removeEmail{allCalls, [this](std::optional<QString>&) {
+                                                           user.email.reset();
+                                                           user.hasPassword = false;
+                                                       }};
+
+    FakeUserRepository() {
+        changePasswordCall.onCall = [this](const PasswordChange& c) {
+            log(QStringLiteral("changePassword(%1,%2,%3)")
+                    .arg(hidden(c.oldPassword), hidden(c.newPassword), c.hint.value_or("none")));
+        };
+        removePassword.onCall = [this](qint64 code) {
+            log(QStringLiteral("removePasswordWithCode(%1)").arg(code));
+        };
+        addEmail.onCall = [this](const EmailCall& c) {
+            log(QStringLiteral("addRecoveryEmail(%1,%2)")
+                    .arg(c.email.value_or(QString()), hidden(c.password)));
+        };
+        confirmEmail.onCall = [this](qint64 code) {
+            log(QStringLiteral("confirmRecoveryEmail(%1)").arg(code));
+        };
+        removeEmail.onCall = [this](const std::optional<QString>& password) {
+            log(QStringLiteral("removeRecoveryEmail(%1)").arg(hidden(password)));
+        };
     }
-    QCoro::Task<void> updateProfile(UserProfile profile) override {
-        saved.append(profile);
-        if (std::shared_ptr<Pending<bool>> gate = holdSave) {
-            auto waiting = gate->waitVoid();
-            co_await std::move(waiting);
-        }
-        fail(QStringLiteral("updateProfile"));
+
+    // The call of the repository method `name` (its gate: to hold it or fail its next call).
+    FakeGate& operation(const QString& name) {
+        const QList<std::pair<QString, FakeGate*>> named{
+            {QStringLiteral("fetchProfile"), &profile},
+            {QStringLiteral("updateProfile"), &saveProfile},
+            {QStringLiteral("fetchUserSettings"), &readSettings},
+            {QStringLiteral("updateUserSettings"), &saveInvite},
+            {QStringLiteral("checkPassword"), &checkPasswordCall},
+            {QStringLiteral("changePassword"), &changePasswordCall},
+            {QStringLiteral("sendPasswordRecoveryCode"), &sendRecoveryCode},
+            {QStringLiteral("removePasswordWithCode"), &removePassword},
+            {QStringLiteral("addRecoveryEmail"), &addEmail},
+            {QStringLiteral("confirmRecoveryEmail"), &confirmEmail},
+            {QStringLiteral("removeRecoveryEmail"), &removeEmail}};
+        for (const auto& [operationName, gate] : named)
+            if (operationName == name)
+                return *gate;
+        throw std::logic_error("no such user repository call");
     }
-    QCoro::Task<User> fetchUserSettings() override {
-        ++settingsFetches;
-        if (auto gate = settingsGate) {
-            auto waiting = gate->waitVoid();
-            co_await std::move(waiting);
-        }
-        fail(QStringLiteral("fetchUserSettings"));
-        co_return User(user);
-    }
-    QCoro::Task<void> updateUserSettings(bool invite) override {
-        if (auto gate = inviteGate) {
-            auto waiting = gate->waitVoid();
-            co_await std::move(waiting);
-        }
-        fail(QStringLiteral("updateUserSettings"));
-        user.settings = UserSettings{invite};
-        co_return;
-    }
-    QCoro::Task<void> checkPassword(QString) override {
-        fail(QStringLiteral("checkPassword"));
-        co_return;
-    }
+
+    QCoro::Task<User> fetchProfile() override { return profile(); }
+    QCoro::Task<void> updateProfile(UserProfile profile) override { return saveProfile(profile); }
+    QCoro::Task<User> fetchUserSettings() override { return readSettings(); }
+    QCoro::Task<void> updateUserSettings(bool invite) override { return saveInvite(invite); }
+    QCoro::Task<void> checkPassword(QString password) override { return checkPasswordCall(password); }
     QCoro::Task<void> changePassword(std::optional<QString> oldPassword, std::optional<QString> newPassword,
                                      std::optional<QString> hint) override {
-        calls.append(QStringLiteral("changePassword(%1,%2,%3)")
-                         .arg(oldPassword ? QStringLiteral("*") : QStringLiteral("none"),
-                              newPassword ? QStringLiteral("*") : QStringLiteral("none"),
-                              hint.value_or("none")));
-        fail(QStringLiteral("changePassword"));
-        user.hasPassword = newPassword.has_value();
-        user.passwordHint = newPassword ? hint : std::nullopt;
-        co_return;
+        return changePasswordCall({oldPassword, newPassword, hint});
     }
-    QCoro::Task<QString> sendPasswordRecoveryCode() override {
-        fail(QStringLiteral("sendPasswordRecoveryCode"));
-        co_return QString(recoveryAddress);
-    }
-    QCoro::Task<void> removePasswordWithCode(qint64 code) override {
-        calls.append(QStringLiteral("removePasswordWithCode(%1)").arg(code));
-        fail(QStringLiteral("removePasswordWithCode"));
-        user.hasPassword = false;
-        co_return;
-    }
+    QCoro::Task<QString> sendPasswordRecoveryCode() override { return sendRecoveryCode(); }
+    QCoro::Task<void> removePasswordWithCode(qint64 code) override { return removePassword(code); }
     QCoro::Task<void> addRecoveryEmail(QString email, std::optional<QString> password) override {
-        calls.append(QStringLiteral("addRecoveryEmail(%1,%2)").arg(email, password ? "*" : "none"));
-        fail(QStringLiteral("addRecoveryEmail"));
-        co_return;
+        return addEmail({email, password, 0});
     }
     QCoro::Task<void> confirmRecoveryEmail(std::optional<QString>, qint64 code) override {
-        calls.append(QStringLiteral("confirmRecoveryEmail(%1)").arg(code));
-        fail(QStringLiteral("confirmRecoveryEmail"));
-        co_return;
+        return confirmEmail(code);
     }
     QCoro::Task<void> removeRecoveryEmail(std::optional<QString> password) override {
-        calls.append(QStringLiteral("removeRecoveryEmail(%1)").arg(password ? "*" : "none"));
-        fail(QStringLiteral("removeRecoveryEmail"));
-        user.email.reset();
-        user.hasPassword = false;
-        co_return;
+        return removeEmail(password);
     }
 
 private:
-    void fail(const QString& operation) {
-        if (down)
-            throw ApiException(*down);
-        if (auto it = failNext.find(operation); it != failNext.end()) {
-            const ApiException error = *it;
-            failNext.erase(it);
-            throw error;
-        }
+    void log(const QString& call) { calls.append(call); }
+    static QString hidden(const std::optional<QString>& secret) {
+        return secret ? QStringLiteral("*") : QStringLiteral("none");
     }
 };
 

@@ -1,23 +1,16 @@
 #pragma once
 
-#include "core/net/api_exception.h"
 #include "core/platform/push_messaging.h"
-
-#include <QList>
+#include "support/harness/fake_call.h"
 
 namespace pelvora::test {
 
-// Records the push tokens registered; fails with a 500 when told to.
+// Records the push tokens registered (`registration.calls`); each registration can be held or failed.
 class RecordingRegistrar : public PushTokenRegistrar {
 public:
-    QList<std::optional<QString>> sent;
-    bool fails = false;
-    QCoro::Task<void> registerPushToken(std::optional<QString> token) override {
-        sent << token;
-        if (fails)
-            throw ApiException(500, QStringLiteral("خطای 500"));
-        co_return;
-    }
+    FakeCall<void, std::optional<QString>> registration;
+
+    QCoro::Task<void> registerPushToken(std::optional<QString> token) override { return registration(token); }
 };
 
 } // namespace pelvora::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/lists/list_page.h"
+#include "support/harness/model_checks.h"
 #include "support/harness/pending.h"
 #include "ui_kit/lists/paged_list_model.h"
 
@@ -50,8 +51,11 @@ struct ScriptedPageLoader {
     static IntListModel::RowBuilder builder() {
         return [](int value, bool) { return row(value); };
     }
+    // The model over this loader, checked throughout by QAbstractItemModelTester.
     std::unique_ptr<IntListModel> makeModel(int initialCursor = 0) const {
-        return std::make_unique<IntListModel>(initialCursor, loader(), builder());
+        auto model = std::make_unique<IntListModel>(initialCursor, loader(), builder());
+        checkModelThroughout(model.get());
+        return model;
     }
 };
 

@@ -1,9 +1,15 @@
 #pragma once
 
-// The test files of an area are compiled into one program (tests/CMakeLists.txt). This header comes after
-// <QtTest> in the test support's precompiled header: QTEST_MAIN and its siblings then register the test class
-// here instead of writing a main, and the area's main runs the test named on its command line.
+// The test files of an area are compiled into one program (tests/CMakeLists.txt) whose main (area_main.cpp)
+// runs the test class named on its command line. A test file registers its class instead of writing a main:
+//
+//     PELVORA_TEST(TstMoney)           // under a QApplication
+//     PELVORA_GUILESS_TEST(TstMoney)   // under a QCoreApplication
+//
+// A file that writes `int main(` is a program of its own.
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QtTest>
 
 namespace pelvora::test {
@@ -17,19 +23,21 @@ bool registerTest(const char* className, const char* file, TestRunner run);
 // lists the tests and returns 2.
 int runRegisteredTest(int argc, char* argv[]);
 
+// The runner of one test class: its application, then the class, then Qt Test's run of it.
+template <typename Application, typename TestObject> int runTestObject(int argc, char* argv[]) {
+    Application app(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 } // namespace pelvora::test
 
-#undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
+#define PELVORA_REGISTER_TEST_AS(TestObject, Application)                                                    \
     namespace {                                                                                              \
-    int pelvoraRunRegisteredTest_##TestObject(int argc, char* argv[]) {                                      \
-        TESTLIB_SELFCOVERAGE_START(#TestObject)                                                              \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
-        __VA_ARGS__                                                                                          \
-        TestObject tc;                                                                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
-    }                                                                                                        \
-    [[maybe_unused]] const bool pelvoraTestRegistered_##TestObject =                                         \
-        ::pelvora::test::registerTest(#TestObject, __FILE__, pelvoraRunRegisteredTest_##TestObject);         \
+    [[maybe_unused]] const bool pelvoraTestRegistered_##TestObject = ::pelvora::test::registerTest(          \
+        #TestObject, __FILE__, &::pelvora::test::runTestObject<Application, TestObject>);                    \
     }
+
+#define PELVORA_TEST(TestObject) PELVORA_REGISTER_TEST_AS(TestObject, QApplication)
+#define PELVORA_GUILESS_TEST(TestObject) PELVORA_REGISTER_TEST_AS(TestObject, QCoreApplication)

@@ -76,6 +76,7 @@ private slots:
     void serverTextsReorderNothing();
     void titleHasRoom_data();
     void titleHasRoom();
+    void settersInAnyOrder();
 };
 
 void AppDialogsTest::titleBarPresence_data() {
@@ -96,12 +97,8 @@ void AppDialogsTest::titleBarPresence() {
     QFETCH(bool, title);
     QFETCH(bool, present);
     QFETCH(QRgb, color);
-    AppDialogSetup setup;
-    setup.type = type;
-    if (title)
-        setup.title = QStringLiteral("حذف عضو");
-    setup.content = QStringLiteral("متن");
-    AppDialog dialog(setup);
+    AppDialog dialog(type, title ? std::optional(QStringLiteral("حذف عضو")) : std::nullopt);
+    dialog.setContent(QStringLiteral("متن"));
     QCOMPARE(dialog.titleBar() != nullptr, present);
     if (present) {
         QCOMPARE(dialog.titleBar()->height(), 56);
@@ -123,10 +120,8 @@ void AppDialogsTest::serverTextsReorderNothing_data() {
 void AppDialogsTest::serverTextsReorderNothing() {
     QFETCH(QString, name);
     QFETCH(QString, shown);
-    AppDialogSetup setup;
-    setup.title = name;
-    setup.content = QStringLiteral("حذف ") + name + QStringLiteral(" برگشت‌پذیر نیست.");
-    AppDialog dialog(setup);
+    AppDialog dialog(DialogType::none, name);
+    dialog.setContent(QStringLiteral("حذف ") + name + QStringLiteral(" برگشت‌پذیر نیست."));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), shown);
     QCOMPARE(dialog.contentLabel()->text(),
              QStringLiteral("حذف ") + shown + QStringLiteral(" برگشت‌پذیر نیست."));
@@ -142,14 +137,13 @@ void AppDialogsTest::contentInsets_data() {
 void AppDialogsTest::contentInsets() {
     QFETCH(bool, text);
     QFETCH(QMargins, insets);
-    AppDialogSetup setup;
+    AppDialog dialog(DialogType::none);
     if (text)
-        setup.content = QStringLiteral(
+        dialog.setContent(QStringLiteral(
             "حذف انتقال برگشت‌پذیر نخواهد بود؛ آیا اطمینان "
-            "دارید؟");
+            "دارید؟"));
     else
-        setup.content = new QLabel(QStringLiteral("نما"));
-    AppDialog dialog(setup);
+        dialog.setContent(new QLabel(QStringLiteral("نما")));
     QCOMPARE(dialog.contentInsets(), insets);
     if (text) {
         QVERIFY(dialog.contentLabel()->alignment().testFlag(Qt::AlignJustify));
@@ -159,20 +153,16 @@ void AppDialogsTest::contentInsets() {
 }
 
 void AppDialogsTest::actionRowNeedsPrimaryAction() {
-    AppDialogSetup without;
-    without.secondaryAction = new QPushButton(kit_texts::cancel);
-    AppDialog plain(without);
+    AppDialog plain(DialogType::none);
+    plain.setActions(nullptr, new QPushButton(kit_texts::cancel));
     QVERIFY(!plain.actionRow());
 
-    AppDialogSetup with;
     auto* primary = new QPushButton(QStringLiteral("حذف"));
     auto* secondary = new QPushButton(kit_texts::cancel);
     auto* leading = new QPushButton(QStringLiteral("امروز"));
     setButtonKind(leading, ButtonKind::text);
-    with.primaryAction = primary;
-    with.secondaryAction = secondary;
-    with.leadingAction = leading;
-    AppDialog full(with);
+    AppDialog full(DialogType::none);
+    full.setActions(primary, secondary, leading);
     full.resize(400, 300);
     full.show();
     QVERIFY(full.actionRow());
@@ -197,10 +187,11 @@ void AppDialogsTest::widthStaysInBounds() {
     QFETCH(int, textLength);
     QFETCH(int, width);
     KitWindow w(QSize(windowWidth, 800));
-    AppDialogSetup setup;
-    setup.title = QStringLiteral("عنوان");
-    setup.content = QString(textLength, QChar(0x0628));
-    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    auto answer = showAppDialog<bool>(w.navigator, [textLength] {
+        auto* dialog = new AppDialog(DialogType::none, QStringLiteral("عنوان"));
+        dialog->setContent(QString(textLength, QChar(0x0628)));
+        return dialog;
+    });
     KitWindow::settle();
     QCOMPARE(w.topContent()->width(), width);
     w.navigator->pop();
@@ -209,10 +200,8 @@ void AppDialogsTest::widthStaysInBounds() {
 
 void AppDialogsTest::closeButtonDismisses() {
     KitWindow w;
-    AppDialogSetup setup;
-    setup.type = DialogType::warning;
-    setup.title = QStringLiteral("ترک صندوق");
-    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    auto answer = showAppDialog<bool>(
+        w.navigator, [] { return new AppDialog(DialogType::warning, QStringLiteral("ترک صندوق")); });
     w.topContent()->findChild<QToolButton*>(QStringLiteral("dialogCloseButton"))->click();
     QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
     QCOMPARE(w.navigator->depth(), 0);
@@ -339,12 +328,12 @@ void AppDialogsTest::dialogRemovedByReplaceAllWhileItsActionRuns() {
     auto* confirm = new AsyncTextButton(QStringLiteral("حذف"), [&deleting] { return deleting.waitVoid(); });
     confirm->setOnBusyChanged([&busyChanges](bool busy) { busyChanges << busy; });
     QPointer<AsyncTextButton> alive(confirm);
-    AppDialogSetup setup;
-    setup.type = DialogType::danger;
-    setup.title = QStringLiteral("حذف عضو");
-    setup.content = QStringLiteral("آیا اطمینان دارید؟");
-    setup.primaryAction = confirm;
-    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    auto answer = showAppDialog<bool>(w.navigator, [confirm] {
+        auto* dialog = new AppDialog(DialogType::danger, QStringLiteral("حذف عضو"));
+        dialog->setContent(QStringLiteral("آیا اطمینان دارید؟"));
+        dialog->setActions(confirm);
+        return dialog;
+    });
     confirm->click();
     QVERIFY(confirm->isBusy());
     w.navigator->replaceAll(page("signIn"));
@@ -424,12 +413,13 @@ void AppDialogsTest::heightFollowsContent() {
     KitWindow w;
     auto* body = new QWidget;
     body->setFixedHeight(100);
-    AppDialogSetup setup;
-    setup.title = QStringLiteral("عنوان");
-    setup.content = body;
-    setup.scrollable = scrollable;
-    setup.anchorTop = anchorTop;
-    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    auto answer = showAppDialog<bool>(w.navigator, [body, scrollable, anchorTop] {
+        auto* dialog = new AppDialog(DialogType::none, QStringLiteral("عنوان"));
+        dialog->setScrollable(scrollable);
+        dialog->setContent(body);
+        dialog->setAnchorTop(anchorTop);
+        return dialog;
+    });
     KitWindow::settle();
     auto* dialog = qobject_cast<AppDialog*>(w.topContent());
     QVERIFY(dialog);
@@ -495,11 +485,12 @@ void AppDialogsTest::titleHasRoom() {
     QFETCH(int, lines);
     QFETCH(bool, cut);
     KitWindow w;
-    AppDialogSetup setup;
-    setup.title = title;
-    setup.content = QStringLiteral("متن");
-    setup.maxWidth = maxWidth;
-    auto answer = showAppDialog<bool>(w.navigator, [setup] { return new AppDialog(setup); });
+    auto answer = showAppDialog<bool>(w.navigator, [title, maxWidth] {
+        auto* dialog = new AppDialog(DialogType::none, title);
+        dialog->setContent(QStringLiteral("متن"));
+        dialog->setWidthRange(theme::metrics::dialogMinWidth, maxWidth);
+        return dialog;
+    });
     KitWindow::settle();
     auto* dialog = qobject_cast<AppDialog*>(w.topContent());
     QVERIFY(dialog);
@@ -525,5 +516,51 @@ void AppDialogsTest::titleHasRoom() {
     QCOMPARE(test::runTask(std::move(answer)), std::nullopt);
 }
 
-QTEST_MAIN(AppDialogsTest)
+// The setters act on the built dialog: a subclass that sets its frame before its content and actions builds
+// the same dialog as one that sets it after them.
+void AppDialogsTest::settersInAnyOrder() {
+    const auto build = [](bool contentFirst) {
+        auto dialog = std::make_unique<AppDialog>(DialogType::info, QStringLiteral("دسترسی"));
+        const auto frame = [&dialog] {
+            dialog->setScrollable(false);
+            dialog->setContentInsets(QMargins(4, 6, 4, 6));
+            dialog->setDividerAboveActions(true);
+        };
+        if (!contentFirst)
+            frame();
+        auto* body = new QWidget;
+        body->setFixedSize(300, 120);
+        dialog->setContent(body);
+        dialog->setActions(new QPushButton(kit_texts::confirm), new QPushButton(kit_texts::cancel));
+        if (contentFirst)
+            frame();
+        dialog->setWidthRange(304, 456);
+        dialog->resize(dialog->overlaySize(QSize(1280, 800)));
+        dialog->show();
+        KitWindow::settle();
+        return dialog;
+    };
+    const std::unique_ptr<AppDialog> first = build(true);
+    const std::unique_ptr<AppDialog> last = build(false);
+    QCOMPARE(first->size(), last->size());
+    for (AppDialog* dialog : {first.get(), last.get()}) {
+        QVERIFY(!dialog->findChild<QScrollArea*>());
+        QCOMPARE(dialog->contentInsets(), QMargins(4, 6, 4, 6));
+        QCOMPARE(dialog->contentHolder()->parentWidget(), dialog);
+        QFrame* divider = nullptr;
+        for (QFrame* child : dialog->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->maximumHeight() == 1)
+                divider = child;
+        QVERIFY(divider);
+        // Top to bottom: the bar, the content at its own height, the divider, the actions.
+        const QRect content = dialog->contentHolder()->geometry();
+        QCOMPARE(content.top(), dialog->titleBar()->geometry().bottom() + 1);
+        QCOMPARE(content.height(), 120 + 12);
+        QCOMPARE(divider->y(), content.bottom() + 1);
+        QCOMPARE(dialog->actionRow()->y(), divider->y() + 1);
+        QCOMPARE(dialog->actionRow()->geometry().bottom(), dialog->height() - 1);
+    }
+}
+
+PELVORA_TEST(AppDialogsTest)
 #include "tst_app_dialogs.moc"

@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileDialogsTest)
+PELVORA_TEST(FileDialogsTest)
 #include "tst_file_dialogs.moc"

@@ -138,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModalDialogTest)
+PELVORA_TEST(ModalDialogTest)
 #include "tst_modal_dialog.moc"

@@ -136,5 +136,5 @@ void AnimatedElementsTest::tooltipFadesOut() {
     theme::motion::setAnimationScale(0);
 }
 
-QTEST_MAIN(AnimatedElementsTest)
+PELVORA_TEST(AnimatedElementsTest)
 #include "tst_animated_elements.moc"

@@ -91,5 +91,5 @@ void DigitsAtRightEdgeTest::dateFieldTellsItsChanges() {
     QCOMPARE(changed.last().first().toString(), field.text());
 }
 
-QTEST_MAIN(DigitsAtRightEdgeTest)
+PELVORA_TEST(DigitsAtRightEdgeTest)
 #include "tst_digits_at_right_edge.moc"

@@ -320,5 +320,5 @@ void DisplayElementsTest::recordViewsCutLongTexts() {
     QVERIFY(shown.last().endsWith(QChar(0x2026)));
 }
 
-QTEST_MAIN(DisplayElementsTest)
+PELVORA_TEST(DisplayElementsTest)
 #include "tst_display_elements.moc"

@@ -180,5 +180,5 @@ void LayoutElementsTest::carouselSlots() {
     QCOMPARE(carousel.currentPage(), std::optional<int>(3));
 }
 
-QTEST_MAIN(LayoutElementsTest)
+PELVORA_TEST(LayoutElementsTest)
 #include "tst_layout_elements.moc"

@@ -430,5 +430,5 @@ void AsyncFeedbackTest::loaderOfClosedPageChangesNothing() {
     QVERIFY(!w.messages()->current());
 }
 
-QTEST_MAIN(AsyncFeedbackTest)
+PELVORA_TEST(AsyncFeedbackTest)
 #include "tst_async_feedback.moc"

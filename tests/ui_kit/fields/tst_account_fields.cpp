@@ -25,6 +25,7 @@
 #include <qcoro/qcorotimer.h>
 
 using namespace pelvora;
+using pelvora::test::connectionLost;
 using pelvora::test::FakeBankRepository;
 using pelvora::test::FakeFundAccountRepository;
 
@@ -113,32 +114,35 @@ private:
 void AccountFieldsTest::rememberedChoicePerCategory() {
     Heard first;
     {
-        AccountDropdownField deposit(options(FundAccountCategory::deposit, first.listener()), repo);
+        AccountDropdownField deposit(options(FundAccountCategory::deposit, first.listener()),
+                                     AccountDropdownUseCases::over(repo));
         QCOMPARE(deposit.selectedId(), std::optional<qint64>(3)); // nothing remembered: the first
         QCOMPARE(first.last, std::optional<qint64>(3));
-        QCOMPARE(repo->writes, 0); // proposing is not choosing
+        QCOMPARE(repo->remember.count(), 0); // proposing is not choosing
         deposit.choose(9);
         QCOMPARE(first.last, std::optional<qint64>(9));
         QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, FundId(fund)),
                  std::optional<qint64>(9));
     }
     Heard later;
-    AccountDropdownField nextDeposit(options(FundAccountCategory::deposit, later.listener()), repo);
+    AccountDropdownField nextDeposit(options(FundAccountCategory::deposit, later.listener()),
+                                     AccountDropdownUseCases::over(repo));
     QCOMPARE(nextDeposit.selectedId(), std::optional<qint64>(9));
     QCOMPARE(later.last, std::optional<qint64>(9));
     Heard withdrawal;
     AccountDropdownField nextWithdrawal(options(FundAccountCategory::withdrawal, withdrawal.listener()),
-                                        repo);
+                                        AccountDropdownUseCases::over(repo));
     QCOMPARE(nextWithdrawal.selectedId(), std::optional<qint64>(3));
     // An edit form shows its record's account and never writes the remembered one.
-    const int writes = repo->writes;
+    const int writes = repo->remember.count();
     Heard edit;
-    AccountDropdownField editing(options(FundAccountCategory::deposit, edit.listener(), 5), repo);
+    AccountDropdownField editing(options(FundAccountCategory::deposit, edit.listener(), 5),
+                                 AccountDropdownUseCases::over(repo));
     QCOMPARE(editing.selectedId(), std::optional<qint64>(5));
     QCOMPARE(edit.last, std::optional<qint64>(5));
     editing.choose(3);
     QCOMPARE(editing.validate(), std::nullopt);
-    QCOMPARE(repo->writes, writes);
+    QCOMPARE(repo->remember.count(), writes);
     QCOMPARE(repo->lastChosenAccountId(FundAccountCategory::deposit, FundId(fund)), std::optional<qint64>(9));
 }
 
@@ -180,8 +184,10 @@ void AccountFieldsTest::fieldStates() {
     qint64 fundId = kind == 2 ? emptyFund : fund;
     if (kind == 3)
         repo->remembered.insert(qMakePair(static_cast<int>(FundAccountCategory::installment), fund), 42);
-    repo->connectionLost = kind == 4;
-    AccountDropdownField field(options(FundAccountCategory::installment, listener, given, fundId), repo);
+    if (kind == 4)
+        repo->fetchRefs.error = connectionLost();
+    AccountDropdownField field(options(FundAccountCategory::installment, listener, given, fundId),
+                               AccountDropdownUseCases::over(repo));
     QCOMPARE(field.labelText(), label);
     QCOMPARE(field.isChoosable(), choosable);
     QCOMPARE(field.comboBox()->isEnabled(), choosable);
@@ -221,7 +227,7 @@ void AccountFieldsTest::checkboxRow() {
 
 void AccountFieldsTest::filterChips() {
     QList<FundAccountRef> filter;
-    AccountFilterChips chips(fund, &filter, repo);
+    AccountFilterChips chips(AccountChipsUseCases::over(repo), fund, &filter);
     QVERIFY(!chips.isLoading());
     QCOMPARE(chips.accounts().size(), 3);
     chips.setSelected(5, true);
@@ -251,10 +257,10 @@ void AccountFieldsTest::filterChips() {
     bar->chips().at(nine)->click();
     QCOMPARE(accountIdsOf(filter), QList<qint64>{chips.accounts().at(other).id});
     QVERIFY(!bar->isSelected(nine));
-    repo->connectionLost = true;
+    repo->fetchRefs.error = connectionLost();
     QWidget window;
     QList<FundAccountRef> none;
-    auto* failed = new AccountFilterChips(fund, &none, repo, &window);
+    auto* failed = new AccountFilterChips(AccountChipsUseCases::over(repo), fund, &none, &window);
     QVERIFY(!failed->isLoading());
     QVERIFY(failed->accounts().isEmpty());
     QVERIFY(!failed->chipBar()); // the faded blank row stays
@@ -276,7 +282,8 @@ void AccountFieldsTest::bankField() {
     QFETCH(QString, shown);
     QFETCH(int, calls);
     auto banks = std::make_shared<FakeBankRepository>();
-    banks->connectionLost = failing;
+    if (failing)
+        banks->fetchBanks.error = connectionLost();
     if (!empty)
         banks->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
     QList<std::optional<qint64>> heard;
@@ -329,7 +336,8 @@ void AccountFieldsTest::bankChoiceCleared() {
     QFETCH(bool, readOnly);
     QFETCH(bool, failing);
     auto banks = std::make_shared<FakeBankRepository>();
-    banks->connectionLost = failing;
+    if (failing)
+        banks->fetchBanks.error = connectionLost();
     banks->list = {Bank{1, QStringLiteral("ملی"), {}}, Bank{2, QStringLiteral("ملت"), {}}};
     QList<std::optional<qint64>> heard;
     QWidget window;
@@ -372,9 +380,7 @@ void AccountFieldsTest::accountLogosArrivingLater() {
     banks->list = {Bank{1, QStringLiteral("ملت"), mellat}};
     Heard heard;
     AccountDropdownField::Options o = options(FundAccountCategory::deposit, heard.listener());
-    o.banks = banks;
-    o.images = &images;
-    AccountDropdownField field(o, repo);
+    AccountDropdownField field(o, AccountDropdownUseCases::over(repo, banks, &images));
     QComboBox* combo = field.comboBox();
     QCOMPARE(combo->count(), 3);
     const auto logoPixel = [combo] { return combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8); };
@@ -384,5 +390,5 @@ void AccountFieldsTest::accountLogosArrivingLater() {
     QCOMPARE(files->fetched, (QMap<QString, int>{{mellat, 1}}));
 }
 
-QTEST_MAIN(AccountFieldsTest)
+PELVORA_TEST(AccountFieldsTest)
 #include "tst_account_fields.moc"

@@ -78,5 +78,5 @@ void TestBankLogoFetch::logosOverTheNetwork() {
     QCOMPARE(paths, (QStringList{"/banks/1.png", "/banks/2.png", "/banks/4.png"}));
 }
 
-QTEST_MAIN(TestBankLogoFetch)
+PELVORA_TEST(TestBankLogoFetch)
 #include "tst_bank_logo_fetch.moc"

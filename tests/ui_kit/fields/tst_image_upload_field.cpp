@@ -305,5 +305,5 @@ void ImageUploadFieldTest::fileNamesReadAsSpelled() {
         QVERIFY2(firstX < lastX, qPrintable(name));
 }
 
-QTEST_MAIN(ImageUploadFieldTest)
+PELVORA_TEST(ImageUploadFieldTest)
 #include "tst_image_upload_field.moc"

@@ -275,5 +275,5 @@ void JalaliPickersTest::rangeFieldText() {
     }
 }
 
-QTEST_MAIN(JalaliPickersTest)
+PELVORA_TEST(JalaliPickersTest)
 #include "tst_jalali_pickers.moc"

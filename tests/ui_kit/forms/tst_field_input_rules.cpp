@@ -321,5 +321,5 @@ void FieldInputRulesTest::refusalStaysUntilTheFormChecks() {
     QCOMPARE(money->errorText(), std::optional<QString>(QStringLiteral("مبلغ را وارد کنید.")));
 }
 
-QTEST_MAIN(FieldInputRulesTest)
+PELVORA_TEST(FieldInputRulesTest)
 #include "tst_field_input_rules.moc"

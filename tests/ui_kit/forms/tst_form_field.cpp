@@ -382,7 +382,7 @@ void FormFieldTest::editSignalsCarryTheShownText() {
     QCOMPARE(edit->text(), QStringLiteral("۱۲۳۴۵٬۶"));
 }
 
-QTEST_MAIN(FormFieldTest)
+PELVORA_TEST(FormFieldTest)
 // The fields of one form row: their boxes stand at one height with one size (one of them in another font),
 // and an error under one of them moves no box of the row (the row grows under the boxes).
 void FormFieldTest::errorMovesNoBoxOfItsRow() {

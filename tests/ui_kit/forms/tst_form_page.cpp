@@ -310,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormPage)
+PELVORA_TEST(TestFormPage)
 #include "tst_form_page.moc"

@@ -189,5 +189,5 @@ void MultiLineFieldTest::growsWithItsLines() {
     QCOMPARE(edit->verticalScrollBar()->maximum(), 0);
 }
 
-QTEST_MAIN(MultiLineFieldTest)
+PELVORA_TEST(MultiLineFieldTest)
 #include "tst_multi_line_field.moc"

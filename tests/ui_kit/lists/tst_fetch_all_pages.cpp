@@ -265,5 +265,5 @@ void FetchAllPagesTest::duplicateIdsComeOnce() {
     QCOMPARE(f.rows->last(), 102);
 }
 
-QTEST_MAIN(FetchAllPagesTest)
+PELVORA_TEST(FetchAllPagesTest)
 #include "tst_fetch_all_pages.moc"

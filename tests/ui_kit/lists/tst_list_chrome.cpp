@@ -567,7 +567,7 @@ void ListChromeTest::sortEntryIsCompactAndGreysWhenDisabled() {
     theme::motion::setAnimationScale(0);
 }
 
-QTEST_MAIN(ListChromeTest)
+PELVORA_TEST(ListChromeTest)
 // The unread badge's white text lies inside its red capsule, drawn in a cell wider and taller than the badge.
 void ListChromeTest::unreadBadgeKeepsItsTextInside() {
     QWidget cell;

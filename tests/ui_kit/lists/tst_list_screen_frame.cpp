@@ -2,10 +2,13 @@
 #include "support/harness/kit_window.h"
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 #include "ui_kit/lists/chrome/list_table_header.h"
+#include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/list_screen_frame.h"
 #include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/lists/table_cells.h"
 
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pelvora;
@@ -18,7 +21,8 @@ namespace {
 // A list screen as the sections assemble it: an app bar, the list with its two-column header, and the
 // statistics bar with two totals.
 struct Screen {
-    explicit Screen(QSize size) : window(size) {
+    // inPlace: renewals give the shown list a new model instead of building another list.
+    explicit Screen(QSize size, bool inPlace = false) : window(size) {
         ListScreenFrame::Parts parts;
         auto* appBar = new QWidget;
         appBar->setFixedHeight(56);
@@ -35,6 +39,10 @@ struct Screen {
             ++lists;
             return new PagedList(script.makeModel().release(), options);
         };
+        if (inPlace)
+            parts.renewModel = [this](bool) {
+                return PagedListRenewal{script.makeModel().release(), ScriptedPageLoader::row(0)};
+            };
         parts.reloadStatistics = [this] { ++statisticsLoads; };
         frame = new ListScreenFrame(parts);
         window.navigator->pushRoute(frame);
@@ -83,7 +91,9 @@ private slots:
     void columnsLineUp();
     void switchesAt848_data();
     void switchesAt848();
+    void renewListStartsAgain_data();
     void renewListStartsAgain();
+    void renewalInPlaceForgetsTheOldRows();
 };
 
 void ListScreenFrameTest::columnsLineUp_data() {
@@ -138,13 +148,29 @@ void ListScreenFrameTest::switchesAt848() {
     QCOMPARE(s.frame->list()->findChild<ListTableHeader*>()->isVisible(), wide);
 }
 
+void ListScreenFrameTest::renewListStartsAgain_data() {
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("fetchingAll");
+    QTest::addColumn<int>("lists");
+    QTest::newRow("new list") << false << false << 2;
+    QTest::newRow("in place") << true << false << 1;
+    QTest::newRow("in place, during a fetch-all") << true << true << 2;
+}
+
 void ListScreenFrameTest::renewListStartsAgain() {
-    Screen s({1280, 800});
+    QFETCH(bool, inPlace);
+    QFETCH(bool, fetchingAll);
+    QFETCH(int, lists);
+    Screen s({1280, 800}, inPlace);
     s.answer(5);
     QCOMPARE(s.frame->list()->model()->rowCount(), 5);
+    QPointer<PagedListModelBase> old = s.frame->list()->model();
+    old->setFetchingAll(fetchingAll);
     s.frame->renewList();
     KitWindow::settle();
-    QCOMPARE(s.lists, 2);
+    QVERIFY(!old);
+    QCOMPARE(s.lists, lists);
+    QCOMPARE(s.frame->list()->shown(), PagedListView::firstLoad);
     QCOMPARE(s.script.calls(), 2); // the first page again
     QCOMPARE(s.frame->list()->model()->rowCount(), 0);
     s.answer(2);
@@ -153,5 +179,36 @@ void ListScreenFrameTest::renewListStartsAgain() {
     QCOMPARE(s.statisticsLoads, 1);
 }
 
-QTEST_MAIN(ListScreenFrameTest)
+void ListScreenFrameTest::renewalInPlaceForgetsTheOldRows() {
+    Screen s({1280, 800}, true);
+    s.script.last().resolve(ScriptedPageLoader::page(0, 40, 40));
+    KitWindow::settle();
+    PagedList* list = s.frame->list();
+    list->rowDelegate()->setExpanded(QStringLiteral("1"), true);
+    list->listView()->verticalScrollBar()->setValue(list->listView()->verticalScrollBar()->maximum());
+    KitWindow::settle();
+    QVERIFY(list->listView()->verticalScrollBar()->value() > 0);
+    QCOMPARE(s.script.calls(), 2); // the next page runs
+    s.frame->renewList();
+    KitWindow::settle();
+    QCOMPARE(s.script.calls(), 3);
+    // The old model's page answers late: it goes nowhere.
+    s.script.state->replies[1].resolve(ScriptedPageLoader::page(40, 5, std::nullopt));
+    KitWindow::settle();
+    QCOMPARE(list->model()->rowCount(), 0);
+    s.answer(3);
+    QCOMPARE(s.frame->list(), list);
+    QCOMPARE(list->model()->rowCount(), 3);
+    QCOMPARE(list->listView()->model(), list->model());
+    QCOMPARE(list->shown(), PagedListView::rows);
+    QVERIFY(!list->rowDelegate()->isExpanded(QStringLiteral("1")));
+    QCOMPARE(list->listView()->verticalScrollBar()->value(), 0);
+    QVERIFY(!list->topButton()->isVisible());
+    // The rows line up with the header as before.
+    const auto* header = list->findChild<ListTableHeader*>();
+    QVERIFY(header && header->isVisible());
+    QCOMPARE(list->columnSpanIn(header).width, list->listView()->viewport()->width());
+}
+
+PELVORA_TEST(ListScreenFrameTest)
 #include "tst_list_screen_frame.moc"

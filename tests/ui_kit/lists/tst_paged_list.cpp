@@ -1,6 +1,7 @@
 #include "core/net/api_exception.h"
 #include "support/fakes/scripted_page_loader.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/model_checks.h"
 #include "support/harness/screen_metatypes.h"
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -313,6 +314,7 @@ void PagedListTest::rowTaps() {
             row.details.clear();
         return row;
     });
+    test::checkModelThroughout(model);
     auto* list = new PagedList(model, {});
     window.navigator->pushRoute(list);
     KitWindow::settle();
@@ -350,6 +352,7 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
         return row;
     };
     auto* model = new IntListModel(0, script.loader(), content);
+    test::checkModelThroughout(model);
     auto* list = new PagedList(model, {});
     window.navigator->pushRoute(list);
     KitWindow::settle();
@@ -507,6 +510,7 @@ void PagedListTest::cachedDerivedPageShowsStaleRows() {
     auto* model = new IntListModel(0, script.loader(), ScriptedPageLoader::builder(),
                                    reader ? IntListModel::cachedPageOf<FlaggedPage>()
                                           : IntListModel::cachedPageOf<test::IntPage>());
+    test::checkModelThroughout(model);
     auto* list = new PagedList(model, options);
     window.navigator->pushRoute(list);
     KitWindow::settle();
@@ -531,5 +535,5 @@ void PagedListTest::cachedDerivedPageShowsStaleRows() {
     }
 }
 
-QTEST_MAIN(PagedListTest)
+PELVORA_TEST(PagedListTest)
 #include "tst_paged_list.moc"

@@ -12,6 +12,12 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 using namespace pelvora;
 using pelvora::test::IntPage;
@@ -25,6 +31,44 @@ ApiException failureWith(const QString& message = QStringLiteral("ارتباط �
 }
 ApiException failureWithCache(IntPage cached) {
     return ConnectionException(QStringLiteral("ارتباط با سرور برقرار نشد."), std::any(std::move(cached)));
+}
+
+// Rows sharing one tracker, which notes the thread that freed the last of them.
+struct FreeThreadTracker {
+    std::atomic<QThread*>* freedOn;
+    ~FreeThreadTracker() { freedOn->store(QThread::currentThread()); }
+};
+struct TrackedValueRow {
+    std::shared_ptr<FreeThreadTracker> tracker;
+};
+struct TrackedObjectRow : QObject {
+    std::shared_ptr<FreeThreadTracker> tracker;
+};
+
+template <class Row> QCoro::Task<ListPage<Row, int>> trackedRowsPage(QList<Row> rows) {
+    co_return ListPage<Row, int>{std::move(rows), std::nullopt};
+}
+
+// The thread that frees `count` rows of a model loaded with them, once the model is deleted (none when the
+// rows did not load); make(tracker) builds a row holding the tracker.
+template <class Row>
+QThread* threadFreeingRows(int count, const std::function<Row(std::shared_ptr<FreeThreadTracker>)>& make) {
+    std::atomic<QThread*> freedOn{nullptr};
+    auto tracker = std::make_shared<FreeThreadTracker>(FreeThreadTracker{&freedOn});
+    QList<Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(make(tracker));
+    tracker.reset();
+    auto* model = new PagedListModel<Row, int>(
+        0, [rows](int) mutable { return trackedRowsPage<Row>(std::exchange(rows, {})); },
+        [](const Row&, bool) { return ListRowContent(); });
+    rows.clear();
+    model->start();
+    KitWindow::settle();
+    const bool loaded = model->rowCount() == count;
+    delete model;
+    QThreadPool::globalInstance()->waitForDone();
+    return loaded ? freedOn.load() : nullptr;
 }
 
 } // namespace
@@ -51,6 +95,8 @@ private slots:
     void removeLastShowsEmpty();
     void replaceKeepsCount();
     void modelGoneDuringLoad();
+    void largeListsFreeTheirRowsOnAWorker_data();
+    void largeListsFreeTheirRowsOnAWorker();
 };
 
 void PagedListModelTest::stateTable_data() {
@@ -385,5 +431,33 @@ void PagedListModelTest::modelGoneDuringLoad() {
     QCOMPARE(script.calls(), 1);
 }
 
-QTEST_MAIN(PagedListModelTest)
+void PagedListModelTest::largeListsFreeTheirRowsOnAWorker_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("objects");
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("999 values: here") << 999 << false << false;
+    QTest::newRow("1,000 values: on a worker") << 1000 << false << true;
+    QTest::newRow("1,000 QObjects: here, their own thread") << 1000 << true << false;
+}
+
+void PagedListModelTest::largeListsFreeTheirRowsOnAWorker() {
+    QFETCH(int, rows);
+    QFETCH(bool, objects);
+    QFETCH(bool, onWorker);
+    QThread* freedOn =
+        objects ? threadFreeingRows<std::shared_ptr<TrackedObjectRow>>(
+                      rows,
+                      [](std::shared_ptr<FreeThreadTracker> tracker) {
+                          auto row = std::make_shared<TrackedObjectRow>();
+                          row->tracker = std::move(tracker);
+                          return row;
+                      })
+                : threadFreeingRows<TrackedValueRow>(rows, [](std::shared_ptr<FreeThreadTracker> tracker) {
+                      return TrackedValueRow{tracker};
+                  });
+    QVERIFY(freedOn);
+    QCOMPARE(freedOn != QThread::currentThread(), onWorker);
+}
+
+PELVORA_TEST(PagedListModelTest)
 #include "tst_paged_list_model.moc"

@@ -146,5 +146,5 @@ void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     QCOMPARE(second->fetches, 1);
 }
 
-QTEST_MAIN(RowLeadingTest)
+PELVORA_TEST(RowLeadingTest)
 #include "tst_row_leading.moc"

@@ -214,5 +214,5 @@ void RowShapesTest::serverTextsKeepTheirOrder() {
         }
 }
 
-QTEST_MAIN(RowShapesTest)
+PELVORA_TEST(RowShapesTest)
 #include "tst_row_shapes.moc"

@@ -2,6 +2,7 @@
 // measuring any of them again; new contents (refreshRows) measure every row. Either way the mark on screen
 // follows.
 #include "support/harness/kit_window.h"
+#include "support/harness/model_checks.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/lists/whole_list_model.h"
@@ -48,6 +49,7 @@ void WholeListModelTest::newLookOrNewContents() {
     constexpr int rows = 2000;
     int chosen = 0;
     WholeListModel model;
+    test::checkModelThroughout(&model);
     PagedRowsView view;
     auto* delegate = new MeasureCountingRow(&view);
     view.setRowDelegate(delegate);
@@ -82,5 +84,5 @@ void WholeListModelTest::newLookOrNewContents() {
     QVERIFY(markOfFirstRow() != checked);
 }
 
-QTEST_MAIN(WholeListModelTest)
+PELVORA_TEST(WholeListModelTest)
 #include "tst_whole_list_model.moc"

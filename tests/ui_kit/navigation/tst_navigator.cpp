@@ -380,5 +380,5 @@ void NavigatorTest::tabStaysInsideTheTopRoute() {
     QVERIFY(first->hasFocus());
 }
 
-QTEST_MAIN(NavigatorTest)
+PELVORA_TEST(NavigatorTest)
 #include "tst_navigator.moc"

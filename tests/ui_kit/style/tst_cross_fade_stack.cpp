@@ -181,5 +181,5 @@ void CrossFadeStackTest::thirdPageMidRunDropsTheOneFadingOut() {
     QCOMPARE(w.stack->height(), 80);
 }
 
-QTEST_MAIN(CrossFadeStackTest)
+PELVORA_TEST(CrossFadeStackTest)
 #include "tst_cross_fade_stack.moc"

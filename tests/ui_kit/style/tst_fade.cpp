@@ -92,5 +92,5 @@ void FadeTest::turnsARunningFadeAround() {
     QCOMPARE(fadeOpacity(part), 1.0);
 }
 
-QTEST_MAIN(FadeTest)
+PELVORA_TEST(FadeTest)
 #include "tst_fade.moc"

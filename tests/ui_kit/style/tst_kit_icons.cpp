@@ -82,5 +82,5 @@ void KitIconsTest::iconsAreDrawn() {
     QVERIFY(inked > 20);
 }
 
-QTEST_MAIN(KitIconsTest)
+PELVORA_TEST(KitIconsTest)
 #include "tst_kit_icons.moc"

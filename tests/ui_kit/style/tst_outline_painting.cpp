@@ -73,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OutlinePaintingTest)
+PELVORA_TEST(OutlinePaintingTest)
 #include "tst_outline_painting.moc"

@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsTilesTest)
+PELVORA_TEST(SettingsTilesTest)
 #include "tst_settings_tiles.moc"

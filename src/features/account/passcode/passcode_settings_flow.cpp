@@ -7,6 +7,7 @@
 #include "features/account/passcode/passcode_dialogs.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/theme.h"
@@ -19,7 +20,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("کد ورود به برنامه");
 const QString kChange = QStringLiteral("تغییر");
-const QString kRemove = QStringLiteral("حذف");
 
 QCoro::Task<void> setUpPasscode(QPointer<QWidget> screen, LocalSettingsSnapshot* snapshot,
                                 std::function<void()> rebuild, std::optional<QString> current,
@@ -44,7 +44,7 @@ PasscodeSettingsUseCases PasscodeSettingsUseCases::fromContainer() {
 }
 
 QWidget* passcodeRemovalDialog(std::shared_ptr<StorePasscodeUseCase> store) {
-    auto* remove = new AsyncTextButton(kRemove);
+    auto* remove = new AsyncTextButton(kit_texts::remove);
     remove->setObjectName(QStringLiteral("removeButton"));
     remove->setAction([remove, store]() -> QCoro::Task<void> {
         QPointer<QWidget> button(remove);
@@ -53,13 +53,10 @@ QWidget* passcodeRemovalDialog(std::shared_ptr<StorePasscodeUseCase> store) {
         if (co_await std::move(guardedRemoving))
             closeWithResultOf<PasscodeRemoval>(button, true);
     });
-    AppDialogSetup setup;
-    setup.type = DialogType::warning;
-    setup.title = QStringLiteral("حذف کد ورود به برنامه");
-    setup.content = QStringLiteral("آیا برای حذف کد ورود اطمینان دارید؟");
-    setup.primaryAction = remove;
-    setup.secondaryAction = cancelDialogButton();
-    return new AppDialog(std::move(setup));
+    auto* dialog = new AppDialog(DialogType::warning, QStringLiteral("حذف کد ورود به برنامه"));
+    dialog->setContent(QStringLiteral("آیا برای حذف کد ورود اطمینان دارید؟"));
+    dialog->setActions(remove, cancelDialogButton());
+    return dialog;
 }
 
 QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnapshot* snapshot,
@@ -85,7 +82,7 @@ QCoro::Task<void> openPasscodeSettings(QWidget* screenWidget, LocalSettingsSnaps
             MenuDialogItem{Icon::editOutlined, theme::colors::secondaryText, {}, {}, kChange, {}},
             Choice::change},
         TypedMenuItem<Choice>{
-            MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kRemove, {}},
+            MenuDialogItem{Icon::deleteOutline, theme::colors::warning, {}, {}, kit_texts::remove, {}},
             Choice::remove}};
     auto choosing = chooseFromMenu<Choice>(screen, kTitle, entries);
     auto guardedChoosing = guardedRoute(screen, std::move(choosing));

@@ -33,11 +33,12 @@ void showDialog(QWidget* screen, QWidget* dialog, const QString& name) {
 } // namespace
 
 void openProfile(QWidget* screen) {
-    pushScreen(screen, new ProfileScreen, QStringLiteral("profileScreen"));
+    pushScreen(screen, new ProfileScreen(ProfileUseCases::fromContainer()), QStringLiteral("profileScreen"));
 }
 
 void openActiveSessions(QWidget* screen) {
-    pushScreen(screen, new ActiveSessionsScreen, QStringLiteral("activeSessionsScreen"));
+    pushScreen(screen, new ActiveSessionsScreen(ActiveSessionsUseCases::fromContainer()),
+               QStringLiteral("activeSessionsScreen"));
 }
 
 void openSupportDialog(QWidget* screen) {

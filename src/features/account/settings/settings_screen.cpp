@@ -296,13 +296,9 @@ QCoro::Task<void> SettingsScreen::confirmSignOut() {
     leave->setObjectName(QStringLiteral("signOutButton"));
     leave->setAllowLeaveWhileBusy(true);
     leave->setAction([navigator, useCases = useCases_]() { return signOut(navigator, useCases); });
-    AppDialogSetup setup;
-    setup.type = DialogType::warning;
-    setup.title = QStringLiteral("خروج از حساب کاربری");
-    setup.content = QStringLiteral("آیا برای خروج از حساب کاربری خود اطمینان دارید؟");
-    setup.primaryAction = leave;
-    setup.secondaryAction = cancelDialogButton();
-    auto* dialog = new AppDialog(std::move(setup));
+    auto* dialog = new AppDialog(DialogType::warning, QStringLiteral("خروج از حساب کاربری"));
+    dialog->setContent(QStringLiteral("آیا برای خروج از حساب کاربری خود اطمینان دارید؟"));
+    dialog->setActions(leave, cancelDialogButton());
     auto opened = showAppDialog<bool>(this, [dialog]() -> QWidget* { return dialog; });
     co_await std::move(opened);
 }

@@ -25,10 +25,15 @@
 
 namespace pelvora {
 
-LoginScreen::LoginScreen(QWidget* parent, int countdownTickMs)
-    : QWidget(parent), sendSms_(DiContainer::instance().get<SendSmsLoginCodeUseCase>()),
-      login_(DiContainer::instance().get<LoginUseCase>()),
-      sendEmail_(DiContainer::instance().get<SendEmailLoginCodeUseCase>()),
+LoginUseCases LoginUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {*c.get<SendSmsLoginCodeUseCase>(), *c.get<LoginUseCase>(), *c.get<SendEmailLoginCodeUseCase>()};
+}
+
+LoginScreen::LoginScreen(const LoginUseCases& useCases, QWidget* parent, int countdownTickMs)
+    : QWidget(parent), sendSms_(std::make_shared<SendSmsLoginCodeUseCase>(useCases.sendSms)),
+      login_(std::make_shared<LoginUseCase>(useCases.login)),
+      sendEmail_(std::make_shared<SendEmailLoginCodeUseCase>(useCases.sendEmail)),
       countdownTickMs_(countdownTickMs) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* outer = new QVBoxLayout(this);
@@ -94,7 +99,7 @@ QCoro::Task<void> LoginScreen::submitMobileNumber() {
 void registerLoginScreenFactory(DiContainer& container) {
     container.registerSingleton<LoginScreenFactory>([](DiContainer&) {
         return std::make_shared<LoginScreenFactory>(
-            LoginScreenFactory{[]() -> QWidget* { return new LoginScreen; }});
+            LoginScreenFactory{[]() -> QWidget* { return new LoginScreen(LoginUseCases::fromContainer()); }});
     });
 }
 

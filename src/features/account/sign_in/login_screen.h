@@ -17,13 +17,21 @@ class AsyncButton;
 class TermsLine;
 class DiContainer;
 
-// The sign-in page: the mobile number, the SMS code sent to it, then the verification screen. Its use case
-// comes from DiContainer (SendSmsLoginCodeUseCase); the verification screen's from there when it opens.
+struct LoginUseCases {
+    SendSmsLoginCodeUseCase sendSms;
+    LoginUseCase login;                  // the verification screen's
+    SendEmailLoginCodeUseCase sendEmail; // the verification screen's
+    // The registered ones of DiContainer; throws DiError when one is not registered.
+    static LoginUseCases fromContainer();
+};
+
+// The sign-in page: the mobile number, the SMS code sent to it, then the verification screen.
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
     // `countdownTickMs`: the verification screen's tick (one second; tests make it short).
-    explicit LoginScreen(QWidget* parent = nullptr, int countdownTickMs = 1000);
+    explicit LoginScreen(const LoginUseCases& useCases, QWidget* parent = nullptr,
+                         int countdownTickMs = 1000);
 
     QLineEdit* mobileEdit() const { return mobile_; }
     AsyncButton* submitButton() const { return submit_; }

@@ -8,6 +8,7 @@
 #include "features/account/two_step/server_message_match.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -253,13 +254,10 @@ QCoro::Task<void> TwoStepRun::confirmRecoveryEmailRemoval() {
 }
 
 AppDialog* removalConfirmation(const QString& title, const QString& message, AsyncTextButton* remove) {
-    AppDialogSetup setup;
-    setup.type = DialogType::warning;
-    setup.title = title;
-    setup.content = message;
-    setup.primaryAction = remove;
-    setup.secondaryAction = cancelDialogButton();
-    return new AppDialog(std::move(setup));
+    auto* dialog = new AppDialog(DialogType::warning, title);
+    dialog->setContent(message);
+    dialog->setActions(remove, cancelDialogButton());
+    return dialog;
 }
 
 } // namespace
@@ -297,7 +295,7 @@ QCoro::Task<void> openTwoStepSettings(TwoStepHost* host, TwoStepUseCases useCase
 }
 
 QWidget* passwordRemovalDialog(std::shared_ptr<ChangePasswordUseCase> change, QString password) {
-    auto* remove = new AsyncTextButton(QStringLiteral("حذف"));
+    auto* remove = new AsyncTextButton(kit_texts::remove);
     remove->setObjectName(QStringLiteral("removeButton"));
     auto held = std::make_shared<HeldPassword>();
     held->value = std::move(password);
@@ -325,7 +323,7 @@ QWidget* passwordRemovalDialog(std::shared_ptr<ChangePasswordUseCase> change, QS
 
 QWidget* recoveryEmailRemovalDialog(std::shared_ptr<RemoveRecoveryEmailUseCase> remove,
                                     std::optional<QString> password) {
-    auto* button = new AsyncTextButton(QStringLiteral("حذف"));
+    auto* button = new AsyncTextButton(kit_texts::remove);
     button->setObjectName(QStringLiteral("removeButton"));
     const bool withPassword = password.has_value();
     auto held = std::make_shared<HeldPassword>();

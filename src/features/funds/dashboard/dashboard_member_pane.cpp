@@ -30,9 +30,9 @@ std::shared_ptr<ApiException> keepApiException(const ApiException& e) {
 }
 
 DashboardMemberPane::DashboardMemberPane(DashboardUseCases useCases, qint64 fundId, ScrollCallback onScroll,
-                                         SelectCallback onSelect, RemoteImageCache* images, QWidget* parent)
+                                         SelectCallback onSelect, QWidget* parent)
     : QWidget(parent), useCases_(std::move(useCases)), fundId_(fundId), onScroll_(std::move(onScroll)),
-      onSelect_(std::move(onSelect)), strip_(new DashboardMemberStrip(images, this)) {
+      onSelect_(std::move(onSelect)), strip_(new DashboardMemberStrip(useCases_.images, this)) {
     setObjectName(QStringLiteral("dashboardMemberPane"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -17,7 +17,6 @@ class QPushButton;
 namespace pelvora {
 
 class DashboardMemberStrip;
-class RemoteImageCache;
 
 enum class StripMovement { started, updated, ended };
 
@@ -36,8 +35,7 @@ public:
     using SelectCallback = std::function<void(const MemberAbstract&)>;
 
     DashboardMemberPane(DashboardUseCases useCases, qint64 fundId, ScrollCallback onScroll,
-                        SelectCallback onSelect, RemoteImageCache* images = nullptr,
-                        QWidget* parent = nullptr);
+                        SelectCallback onSelect, QWidget* parent = nullptr);
     ~DashboardMemberPane() override;
 
     DashboardMemberStrip* strip() const { return strip_; }

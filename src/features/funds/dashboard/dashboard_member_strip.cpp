@@ -80,13 +80,6 @@ DashboardMemberStrip::DashboardMemberStrip(RemoteImageCache* images, QWidget* pa
 void DashboardMemberStrip::setMembers(QList<MemberAbstract> members) {
     members_ = std::move(members);
     loaded_ = true;
-    if (!images_) {
-        for (const MemberAbstract& m : members_)
-            if (m.avatarURL && !m.avatarURL->isEmpty()) {
-                images_ = &RemoteImageCache::shared();
-                break;
-            }
-    }
     if (images_)
         connect(images_, &RemoteImageCache::ready, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
     updateCursor();

@@ -41,8 +41,8 @@ public:
     // The item extent for a window width: 150 + width / 100.
     static double itemExtentFor(int windowWidth) { return 150 + windowWidth / 100.0; }
 
-    // `images` null: the program's shared picture cache.
-    explicit DashboardMemberStrip(RemoteImageCache* images = nullptr, QWidget* parent = nullptr);
+    // `images` null: no pictures, only the initials.
+    explicit DashboardMemberStrip(RemoteImageCache* images, QWidget* parent = nullptr);
 
     // Before the first list the strip holds one empty placeholder item and ignores pointer input.
     void setMembers(QList<MemberAbstract> members);

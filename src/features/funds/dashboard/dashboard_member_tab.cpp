@@ -24,7 +24,7 @@
 namespace pelvora {
 
 DashboardMemberTab::DashboardMemberTab(DashboardUseCases useCases, qint64 fundId, QString fundName,
-                                       PrintReady* printReady, RemoteImageCache* images, QWidget* parent)
+                                       PrintReady* printReady, QWidget* parent)
     : QWidget(parent), useCases_(std::move(useCases)), fundId_(fundId), fundName_(std::move(fundName)),
       printReady_(printReady), coverAnimation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("dashboardMemberTab"));
@@ -84,7 +84,7 @@ DashboardMemberTab::DashboardMemberTab(DashboardUseCases useCases, qint64 fundId
         [this](const MemberAbstract& member) {
             runGuarded(this, loadMemberStatisticsForDashboard(member), QStringLiteral("member statistics"));
         },
-        images, body);
+        body);
     column->addWidget(pane_);
     column->addWidget(statsArea_, 1);
 }
@@ -207,11 +207,11 @@ void DashboardMemberTab::rebuild() {
 }
 
 bool DashboardMemberTab::canPrint() const {
-    return static_cast<bool>(memberReportFactory());
+    return static_cast<bool>(useCases_.memberReport);
 }
 
 void DashboardMemberTab::printPage() {
-    const MemberReportFactory report = memberReportFactory();
+    const MemberReportFactory report = useCases_.memberReport;
     if (!report || !selected_ || !statistics_)
         return;
     if (Navigator* navigator = Navigator::of(this))

@@ -25,7 +25,6 @@ namespace pelvora {
 class ErrorRetryView;
 class LoadingIndicator;
 class LoadingVeil;
-class RemoteImageCache;
 class ResponsiveGrid;
 class StaleDataBanner;
 
@@ -39,9 +38,8 @@ public:
     static constexpr int coverMs = 300;
     static constexpr int cardGap = 14;
 
-    // `images` null: the program's shared picture cache.
     DashboardMemberTab(DashboardUseCases useCases, qint64 fundId, QString fundName, PrintReady* printReady,
-                       RemoteImageCache* images = nullptr, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
 
     // Selects a member and loads its statistics; the same member again only uncovers (unless forced).
     QCoro::Task<void> loadMemberStatisticsForDashboard(MemberAbstract member, bool force = false);

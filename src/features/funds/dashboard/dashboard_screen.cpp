@@ -24,9 +24,9 @@ namespace pelvora {
 DashboardScreen::DashboardScreen(DashboardUseCases useCases, TokenFundClaim claim,
                                  std::shared_ptr<MyFund> fund, bool showDrawerButton,
                                  SwitchSection switchSection, std::function<void()> secondCallback,
-                                 QWidget* parent, RemoteImageCache* images)
+                                 QWidget* parent)
     : QWidget(parent), useCases_(std::move(useCases)), claim_(std::move(claim)), fund_(std::move(fund)),
-      switchSection_(std::move(switchSection)), secondCallback_(std::move(secondCallback)), images_(images),
+      switchSection_(std::move(switchSection)), secondCallback_(std::move(secondCallback)),
       printReady_(new PrintReady) {
     setObjectName(QStringLiteral("dashboardScreen"));
     printReady_->setParent(this);
@@ -95,7 +95,7 @@ void DashboardScreen::showPage() {
                                          this);
     else
         page_ = new DashboardMemberTab(useCases_, claim_.fundId, fund_ ? fund_->name : QString(), printReady_,
-                                       images_, this);
+                                       this);
     column_->addWidget(page_, 1);
     updatePrintButton();
 }

@@ -3,7 +3,7 @@
 #include "core/session/session_store.h"
 #include "features/funds/dashboard/dashboard_use_cases.h"
 #include "features/funds/dashboard/printable_page.h"
-#include "features/funds/shell/section_page.h"
+#include "features/lists/section_page_state.h"
 #include "model/funds/fund.h"
 
 #include <QPointer>
@@ -20,7 +20,6 @@ namespace pelvora {
 class DashboardMemberTab;
 class DrawerButtonWithBadge;
 class FilterChipBar;
-class RemoteImageCache;
 
 // The dashboard, the fund home shell's first section page, titled "پیشخوان": the accounts tab and the members
 // tab. The tab row ("حساب‌ها", "اعضا") shows only to a member with read or read-write access to
@@ -28,20 +27,18 @@ class RemoteImageCache;
 // holds the shell's drawer button when asked for it, and the print button, enabled while the shown tab is
 // ready to print (and its printed form exists).
 //
-// As a section page: backAction() answers 1 (the page may be left); refresh() is not supported, since the
+// As a section page: backAction() answers SectionBack::leave; refresh() is not supported, since the
 // dashboard never lies under another page.
 class DashboardScreen : public QWidget, public SectionPageState {
     Q_OBJECT
 public:
     using SwitchSection = std::function<void(DrawerMenuItem)>;
 
-    // `images` null: the shared picture cache.
     DashboardScreen(DashboardUseCases useCases, TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                     bool showDrawerButton, SwitchSection switchSection,
-                    std::function<void()> secondCallback = {}, QWidget* parent = nullptr,
-                    RemoteImageCache* images = nullptr);
+                    std::function<void()> secondCallback = {}, QWidget* parent = nullptr);
 
-    int backAction() override { return 1; }
+    SectionBack backAction() override { return SectionBack::leave; }
     // Throws std::logic_error("Refresh is not supported.").
     void refresh(std::optional<bool> changed = std::nullopt) override;
     // Prints the shown tab when it is ready.
@@ -76,7 +73,6 @@ private:
     std::shared_ptr<MyFund> fund_;
     SwitchSection switchSection_;
     std::function<void()> secondCallback_;
-    QPointer<RemoteImageCache> images_;
     PrintReady* printReady_;
     bool accountsShown_ = false;
 

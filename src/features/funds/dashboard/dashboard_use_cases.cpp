@@ -3,6 +3,7 @@
 #include "api/members/member_repository.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/base/di_container.h"
+#include "ui_kit/elements/cached_remote_image.h"
 
 namespace pelvora {
 
@@ -27,6 +28,9 @@ DashboardUseCases DashboardUseCases::fromContainer() {
     DashboardUseCases useCases = over(c.get<MemberRepository>());
     if (auto currency = c.tryGet<GetCurrencyUseCase>())
         useCases.displayCurrency = [currency] { return (*currency)(); };
+    useCases.images = &RemoteImageCache::shared();
+    if (auto report = c.tryGet<MemberPdfReportFactory>())
+        useCases.memberReport = report->create;
     return useCases;
 }
 

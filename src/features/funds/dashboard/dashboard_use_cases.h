@@ -2,6 +2,7 @@
 
 #include "api/rest/fallback_patterns.h"
 #include "core/l10n/currency.h"
+#include "features/funds/dashboard/member_report_entry.h"
 #include "model/funds/fund_id.h"
 #include "model/members/member_brief.h"
 #include "model/members/member_statistics.h"
@@ -17,6 +18,7 @@
 namespace pelvora {
 
 class MemberRepository;
+class RemoteImageCache;
 
 // What the dashboard calls, as callables so that tests and the gallery can hand in their own data.
 struct DashboardUseCases {
@@ -28,11 +30,13 @@ struct DashboardUseCases {
     // Stale fallback.
     std::function<QCoro::Task<MemberStatistics>(FundId, qint64 memberId)> fetchMemberStatistics;
     std::function<Currency()> displayCurrency;
+    RemoteImageCache* images = nullptr; // the members' pictures; null: none are loaded
+    MemberReportFactory memberReport;   // the print action; empty: it stays disabled
 
-    // The calls of `members`; the display currency is the rial.
+    // The calls of `members`; the display currency is the rial, without pictures.
     static DashboardUseCases over(std::shared_ptr<MemberRepository> members);
     // Over the registered MemberRepository (a DiError when it is not), with GetCurrencyUseCase when
-    // registered.
+    // registered, the shared picture cache and the registered MemberPdfReportFactory.
     static DashboardUseCases fromContainer();
 };
 

@@ -1,17 +1,9 @@
 #include "features/funds/dashboard/member_report_entry.h"
 
-#include "core/base/di_container.h"
-
 namespace pelvora {
 
-MemberReportFactory memberReportFactory() {
-    const std::shared_ptr<MemberPdfReportFactory> factory =
-        DiContainer::instance().tryGet<MemberPdfReportFactory>();
-    return factory ? factory->create : MemberReportFactory();
-}
-
-QCoro::Task<void> openMemberReportShare(QWidget* screen, qint64 fundId, MemberReportShareRequest request) {
-    const std::shared_ptr<MemberReportSharer> sharer = DiContainer::instance().tryGet<MemberReportSharer>();
+QCoro::Task<void> openMemberReportShare(std::shared_ptr<MemberReportSharer> sharer, QWidget* screen,
+                                        qint64 fundId, MemberReportShareRequest request) {
     if (!sharer || !sharer->open)
         co_return;
     request.row.fundID = fundId;

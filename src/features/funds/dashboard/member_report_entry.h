@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -17,8 +18,9 @@ class QWidget;
 
 namespace pelvora {
 
-// The member reports belong to the reports layer, which registers these entries in DiContainer; without them
-// the dashboard's print button stays disabled and the share entry does nothing.
+// The member reports belong to the reports layer, which registers these entries in DiContainer; the dashboard
+// and the member list take them through their use cases. Without them the dashboard's print button stays
+// disabled and the share entry does nothing.
 
 // Builds the printed report of one member (the fund name, the member, its statistics) as a new screen.
 using MemberReportFactory =
@@ -27,9 +29,6 @@ using MemberReportFactory =
 struct MemberPdfReportFactory {
     MemberReportFactory create;
 };
-
-// The registered printed report, empty when none is registered.
-MemberReportFactory memberReportFactory();
 
 // The member whose report the member list shares.
 struct MemberReportShareRequest {
@@ -45,8 +44,8 @@ struct MemberReportSharer {
 
 // The member row menu's share entry ("اشتراک‌گذاری گزارش"):
 // opens the share menu of the member's report over the screen (the member list, where its messages appear)
-// and waits until it closes. The row's fund id is set to `fundId`. Returns at once when no sharer is
-// registered.
-QCoro::Task<void> openMemberReportShare(QWidget* screen, qint64 fundId, MemberReportShareRequest request);
+// and waits until it closes. The row's fund id is set to `fundId`. Returns at once without a sharer.
+QCoro::Task<void> openMemberReportShare(std::shared_ptr<MemberReportSharer> sharer, QWidget* screen,
+                                        qint64 fundId, MemberReportShareRequest request);
 
 } // namespace pelvora

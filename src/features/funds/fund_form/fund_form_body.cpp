@@ -36,8 +36,8 @@ std::shared_ptr<Fund> fundFormBody(std::optional<qint64> fundId, const FundFormT
     return fund;
 }
 
-std::shared_ptr<Fund> fundFormClosingResult(FundFormMode mode, const FundFormLogo& logo) {
-    if (mode != FundFormMode::edit || !logoChanged(logo))
+std::shared_ptr<Fund> fundFormClosingResult(FormMode mode, const FundFormLogo& logo) {
+    if (mode != FormMode::edit || !logoChanged(logo))
         return nullptr;
     auto fund = std::make_shared<Fund>();
     fund->logoBytes = logo;

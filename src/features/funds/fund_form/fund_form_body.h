@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/funds/fund.h"
+#include "ui_kit/forms/form_page.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace pelvora {
-
-enum class FundFormMode { create, edit, view };
 
 // The form's logo: an empty byte list while it is unchanged, the shrunk JPEG after an upload, none after a
 // deletion.
@@ -32,6 +31,6 @@ std::shared_ptr<Fund> fundFormBody(std::optional<qint64> fundId, const FundFormT
 
 // What the back action returns: for an existing fund being edited whose logo changed, a fund built from the
 // logo alone (empty name, id 0); otherwise nothing.
-std::shared_ptr<Fund> fundFormClosingResult(FundFormMode mode, const FundFormLogo& logo);
+std::shared_ptr<Fund> fundFormClosingResult(FormMode mode, const FundFormLogo& logo);
 
 } // namespace pelvora

@@ -2,58 +2,42 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/validators.h"
 #include "model/funds/fund_validators.h"
-#include "ui_kit/dialogs/form_bottom_bar.h"
-#include "ui_kit/elements/record_views.h"
-#include "ui_kit/elements/responsive_grid.h"
-#include "ui_kit/feedback/async_button.h"
-#include "ui_kit/feedback/future_loader.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_field.h"
-#include "ui_kit/forms/enter_key.h"
-#include "ui_kit/forms/form_field.h"
-#include "ui_kit/forms/multi_line_field.h"
 #include "ui_kit/forms/server_text.h"
-#include "ui_kit/forms/typed_length_limit.h"
-#include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
-#include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <memory>
 #include <tuple>
 
 namespace pelvora {
 
 namespace {
 
-const QString emptyValue = QStringLiteral("—");
-constexpr int descriptionMaxLength = 2046;
+constexpr int fundDescriptionMaxLength = 2046;
 
-FundFormMode modeOf(const std::optional<qint64>& fundId, bool readOnly) {
-    if (!fundId)
-        return FundFormMode::create;
-    return readOnly ? FundFormMode::view : FundFormMode::edit;
-}
-
-QString shownText(const std::optional<QString>& value, bool readOnly) {
-    if (value && !value->isEmpty())
-        return *value;
-    return readOnly ? emptyValue : QString();
-}
-
-// The form's text, or the empty text where view mode shows "—".
-QString typed(const QString& text) {
-    return text == emptyValue ? QString() : text;
+FormPage::Options fundFormOptions(const std::optional<qint64>& fundId, bool readOnly) {
+    const FormMode mode = formModeOf(fundId.has_value(), readOnly);
+    QString title;
+    switch (mode) {
+    case FormMode::create:
+        title = QStringLiteral("ایجـاد صندوق");
+        break;
+    case FormMode::edit:
+        title = QStringLiteral("ویرایش صندوق");
+        break;
+    case FormMode::view:
+        title = QStringLiteral("درباره صندوق");
+        break;
+    }
+    return {mode, title, mode == FormMode::create ? QStringLiteral("ایجـاد") : kit_texts::edit, std::nullopt};
 }
 
 } // namespace
@@ -66,97 +50,34 @@ FundFormUseCases FundFormUseCases::fromContainer() {
 
 FundFormScreen::FundFormScreen(FundFormUseCases useCases, std::optional<qint64> fundId, bool readOnly,
                                QWidget* parent)
-    : QWidget(parent), useCases_(std::move(useCases)), fundId_(fundId), mode_(modeOf(fundId, readOnly)),
-      validator_(std::make_unique<FormValidator>()) {
+    : FormPage(fundFormOptions(fundId, readOnly), parent), useCases_(std::move(useCases)), fundId_(fundId) {
     setObjectName(QStringLiteral("fundFormScreen"));
-    setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeScreenTitleBar(title(), nullptr, this));
-
-    QWidget* form = buildForm();
-    if (mode_ == FundFormMode::create) {
-        column->addWidget(form, 1);
-    } else {
-        QPointer<FundFormScreen> self(this);
-        auto* loader = new FutureLoader<std::shared_ptr<Fund>>(
-            [self]() -> QCoro::Task<std::shared_ptr<Fund>> {
-                if (!self)
-                    throw ApiException(0, QString());
-                return self->loadFundForm();
-            },
-            [self](const std::shared_ptr<Fund>&) -> QWidget* {
-                // The form keeps its fields: it moves into the shown view.
-                auto* holder = new QWidget;
-                auto* layout = new QVBoxLayout(holder);
-                layout->setContentsMargins(0, 0, 0, 0);
-                if (self && self->form_) {
-                    layout->addWidget(self->form_);
-                    self->form_->show();
-                }
-                return holder;
-            },
-            form);
-        column->addWidget(loader, 1);
+    buildLogo();
+    buildFields();
+    if (isNew()) {
+        finishForm();
+        return;
     }
-
-    if (mode_ != FundFormMode::view) {
-        save_ = new AsyncButton(mode_ == FundFormMode::create ? QStringLiteral("ایجـاد")
-                                                              : QStringLiteral("ویرایش"));
-        save_->setObjectName(QStringLiteral("saveButton"));
-        save_->setCanRun([this] { return validator_->validate(); });
-    }
-    column->addWidget(new FormBottomBar(save_, this));
-    updateButton();
+    const GetFundUseCase getFund = useCases_.getFund;
+    const qint64 id = *fundId_;
+    finishLoadingForm<std::shared_ptr<Fund>>([getFund, id] { return getFund(id); },
+                                             [this](const std::shared_ptr<Fund>& fund) {
+                                                 if (fund)
+                                                     fillFundForm(*fund);
+                                             });
 }
 
 FundFormScreen::~FundFormScreen() = default;
 
-QString FundFormScreen::title() const {
-    switch (mode_) {
-    case FundFormMode::create:
-        return QStringLiteral("ایجـاد صندوق");
-    case FundFormMode::edit:
-        return QStringLiteral("ویرایش صندوق");
-    case FundFormMode::view:
-        return QStringLiteral("درباره صندوق");
-    }
-    return {};
-}
-
-QLineEdit* FundFormScreen::addLine(FundFormLine line, const QString& objectName, const QString& label,
-                                   int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    setTypedLengthLimit(edit, maxLength);
-    edit->setReadOnly(mode_ == FundFormMode::view);
-    auto* field = new FormField(label, edit, parent);
-    field->setEditable(mode_ != FundFormMode::view);
-    lines_[static_cast<int>(line)] = {edit, field};
-    validator_->add(field);
-    return edit;
-}
-
-QWidget* FundFormScreen::buildForm() {
-    const bool readOnly = mode_ == FundFormMode::view;
-    form_ = new QScrollArea;
-    form_->setObjectName(QStringLiteral("fundForm"));
-    form_->setWidgetResizable(true);
-    form_->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(form_);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(12, 16, 12, 16);
-    column->setSpacing(12);
-
+void FundFormScreen::buildLogo() {
     ImageUploadField::Options logo;
     logo.label = QStringLiteral("لوگو");
-    logo.readOnly = readOnly;
-    logo.allowLeaveWhileBusy = mode_ == FundFormMode::create;
+    logo.readOnly = isReadOnly();
+    logo.allowLeaveWhileBusy = isNew();
     QPointer<FundFormScreen> self(this);
     logo.onStatus = [self](UploaderStatus status) {
         if (self)
-            self->onLogoStatus(status);
+            self->setUploaderStatus(status);
     };
     logo.onChange = [self](std::optional<QByteArray> bytes) {
         if (self)
@@ -179,39 +100,49 @@ QWidget* FundFormScreen::buildForm() {
             co_await std::move(deleting);
         };
     }
-    logo_ = new ImageUploadField(logo, nullptr, nullptr, body);
+    logo_ = new ImageUploadField(logo, nullptr, nullptr, formBody());
     logo_->setObjectName(QStringLiteral("logo"));
-    column->addWidget(logo_, 0, Qt::AlignHCenter);
+    formColumn()->addWidget(logo_, 0, Qt::AlignHCenter);
+    lockWhileSaving(logo_);
+}
 
-    auto* gridHolder = new QWidget(body);
-    grid_ = new ResponsiveGrid(12, 1176, gridHolder);
+QLineEdit* FundFormScreen::addLine(FundFormLine line, const QString& objectName, const QString& label,
+                                   int maxLength, bool required) {
+    QLineEdit* edit = makeLineEdit(objectName, maxLength, !isReadOnly());
+    lines_[static_cast<int>(line)] = {edit, addField(label, edit, required)};
+    return edit;
+}
+
+void FundFormScreen::buildFields() {
+    const bool readOnly = isReadOnly();
+    ResponsiveGrid* grid = this->grid();
     QFont plainFont = font();
     plainFont.setFamily(theme::plainDigitsFontFamily);
 
     QLineEdit* name =
-        addLine(FundFormLine::name, QStringLiteral("name"), QStringLiteral("نام صندوق"), 63, gridHolder);
+        addLine(FundFormLine::name, QStringLiteral("name"), QStringLiteral("نام صندوق"), 63, true);
     name->setFont(plainFont);
-    field(FundFormLine::name)->setRequired(!readOnly);
-    field(FundFormLine::name)->setValidator([name] { return validateFundName(typed(name->text())); });
-    grid_->addWidget(field(FundFormLine::name));
+    field(FundFormLine::name)->setValidator([name] { return validateFundName(typedValue(name->text())); });
+    grid->addWidget(field(FundFormLine::name));
 
-    QLineEdit* identifier = addLine(FundFormLine::identifier, QStringLiteral("identifier"),
-                                    QStringLiteral("شناسه"), 31, gridHolder);
+    QLineEdit* identifier =
+        addLine(FundFormLine::identifier, QStringLiteral("identifier"), QStringLiteral("شناسه"), 31);
     identifier->setFont(plainFont);
     identifier->setLayoutDirection(Qt::LeftToRight);
     if (!readOnly)
         identifier->setPlaceholderText(
             QStringLiteral("اگر می‌خواهید صندوق قابل جست‌وجو باشد."));
     field(FundFormLine::identifier)->setValidator([identifier] {
-        return validateFundIdentifier(typed(identifier->text()), true);
+        return validateFundIdentifier(typedValue(identifier->text()), true);
     });
-    grid_->addWidget(field(FundFormLine::identifier));
+    grid->addWidget(field(FundFormLine::identifier));
 
-    date_ = new JalaliDateField({QStringLiteral("تاریخ تاسیس"), false, readOnly, true}, gridHolder);
+    date_ = new JalaliDateField({QStringLiteral("تاریخ تاسیس"), false, readOnly, true}, formBody());
     date_->setObjectName(QStringLiteral("establishmentDate"));
-    grid_->addWidget(date_);
+    grid->addWidget(date_);
 
-    auto* phones = new QWidget(gridHolder);
+    // The two phone numbers share one cell.
+    auto* phones = new QWidget(formBody());
     auto* phoneRow = new QHBoxLayout(phones);
     phoneRow->setContentsMargins(0, 0, 0, 0);
     phoneRow->setSpacing(12);
@@ -219,149 +150,69 @@ QWidget* FundFormScreen::buildForm() {
     for (const auto& [line, key, label] :
          {std::tuple{FundFormLine::landline, QStringLiteral("landline"), QStringLiteral("تلفن ثابت")},
           std::tuple{FundFormLine::fax, QStringLiteral("fax"), QStringLiteral("فکس")}}) {
-        QLineEdit* edit = addLine(line, key, label, 15, phones);
+        QLineEdit* edit = addLine(line, key, label, 15);
         if (!readOnly)
             edit->setValidator(digits);
         edit->setLayoutDirection(Qt::LeftToRight);
         phoneRow->addWidget(field(line), 1);
     }
-    grid_->addWidget(phones);
+    grid->addWidget(phones);
 
-    QLineEdit* email =
-        addLine(FundFormLine::email, QStringLiteral("email"), QStringLiteral("ایمیل"), 126, gridHolder);
+    QLineEdit* email = addLine(FundFormLine::email, QStringLiteral("email"), QStringLiteral("ایمیل"), 126);
     email->setFont(plainFont);
     email->setLayoutDirection(Qt::LeftToRight);
     email->setAlignment(Qt::AlignRight);
-    field(FundFormLine::email)->setValidator([email] { return validateEmail(typed(email->text()), true); });
-    grid_->addWidget(field(FundFormLine::email));
+    field(FundFormLine::email)->setValidator([email] {
+        return validateEmail(typedValue(email->text()), true);
+    });
+    grid->addWidget(field(FundFormLine::email));
 
-    addLine(FundFormLine::address, QStringLiteral("address"), QStringLiteral("آدرس"), 126, gridHolder);
-    grid_->addWidget(field(FundFormLine::address));
+    addLine(FundFormLine::address, QStringLiteral("address"), QStringLiteral("آدرس"), 126);
+    grid->addWidget(field(FundFormLine::address));
 
-    QLineEdit* postal = addLine(FundFormLine::postalCode, QStringLiteral("postalCode"),
-                                QStringLiteral("کد پستی"), 10, gridHolder);
+    QLineEdit* postal =
+        addLine(FundFormLine::postalCode, QStringLiteral("postalCode"), QStringLiteral("کد پستی"), 10);
     if (!readOnly)
         postal->setValidator(digits);
     postal->setLayoutDirection(Qt::LeftToRight);
-    grid_->addWidget(field(FundFormLine::postalCode));
+    grid->addWidget(field(FundFormLine::postalCode));
 
-    grid_->addSpacer();
-    auto* descriptionField = new MultiLineField(QStringLiteral("توضیحات"), descriptionMaxLength, gridHolder);
-    description_ = descriptionField->textEdit();
-    description_->setObjectName(QStringLiteral("description"));
-    description_->setReadOnly(readOnly);
-    descriptionField->setEditable(!readOnly);
-    validator_->add(descriptionField);
-    grid_->addWidget(descriptionField, 2);
-
-    column->addWidget(gridHolder);
-    column->addStretch(1);
-    form_->setWidget(body);
-    return form_;
+    grid->addSpacer();
+    MultiLineField* description =
+        addMultiLineField(kit_texts::description, QStringLiteral("description"), fundDescriptionMaxLength);
+    description_ = description->textEdit();
+    grid->addWidget(description, 2);
 }
 
 FundFormTexts FundFormScreen::texts() const {
-    const auto text = [this](FundFormLine line) { return typed(edit(line)->text()); };
+    const auto text = [this](FundFormLine line) { return typedValue(edit(line)->text()); };
     using L = FundFormLine;
-    return {text(L::name),     text(L::identifier), typed(date_->text()),
+    return {text(L::name),     text(L::identifier), typedValue(date_->text()),
             text(L::landline), text(L::fax),        text(L::email),
-            text(L::address),  text(L::postalCode), typed(description_->toPlainText())};
-}
-
-void FundFormScreen::onLogoStatus(UploaderStatus status) {
-    logoStatus_ = status;
-    updateButton();
+            text(L::address),  text(L::postalCode), typedValue(description_->toPlainText())};
 }
 
 void FundFormScreen::onLogoChanged(std::optional<QByteArray> bytes) {
     logoBytes_ = std::move(bytes);
 }
 
-void FundFormScreen::updateButton() {
-    if (logo_)
-        logo_->setEnabled(!saving_);
-    if (!save_)
-        return;
-    const bool present = (mode_ == FundFormMode::create || dataReady_) && logoStatus_ == UploaderStatus::idle;
-    if (!present) {
-        if (!save_->isBusy())
-            save_->setAction({});
-        return;
-    }
-    QPointer<FundFormScreen> self(this);
-    save_->setAction([self]() -> QCoro::Task<void> {
-        if (!self)
-            return []() -> QCoro::Task<void> { co_return; }();
-        return self->saveFundForm();
-    });
-}
-
 void FundFormScreen::fillFundForm(const Fund& fund) {
-    const bool readOnly = mode_ == FundFormMode::view;
-    setServerText(edit(FundFormLine::name), shownText(fund.name, readOnly));
-    setServerText(edit(FundFormLine::identifier), shownText(fund.identifier, readOnly));
-    setServerText(edit(FundFormLine::email), shownText(fund.email, readOnly));
+    const bool readOnly = isReadOnly();
+    setServerText(edit(FundFormLine::name), shownValue(fund.name, readOnly));
+    setServerText(edit(FundFormLine::identifier), shownValue(fund.identifier, readOnly));
+    setServerText(edit(FundFormLine::email), shownValue(fund.email, readOnly));
     date_->setText(fund.establishmentDate ? jalaliDateText(*fund.establishmentDate, false)
-                                          : (readOnly ? emptyValue : QString()));
-    setServerText(edit(FundFormLine::landline), shownText(fund.landline, readOnly));
-    setServerText(edit(FundFormLine::fax), shownText(fund.fax, readOnly));
-    setServerText(edit(FundFormLine::address), shownText(fund.address, readOnly));
-    setServerText(edit(FundFormLine::postalCode), shownText(fund.postalCode, readOnly));
-    setServerText(description_, shownText(fund.description, readOnly));
+                                          : emptyMark(readOnly));
+    setServerText(edit(FundFormLine::landline), shownValue(fund.landline, readOnly));
+    setServerText(edit(FundFormLine::fax), shownValue(fund.fax, readOnly));
+    setServerText(edit(FundFormLine::address), shownValue(fund.address, readOnly));
+    setServerText(edit(FundFormLine::postalCode), shownValue(fund.postalCode, readOnly));
+    setServerText(description_, shownValue(fund.description, readOnly));
     logo_->setInitialUrl(fund.logoURL);
-    addAuditLines(fund);
-    if (mode_ == FundFormMode::edit && isMounted(this)) {
-        dataReady_ = true;
-        updateButton();
-    }
+    setAuditStamps(fund.audit);
 }
 
-void FundFormScreen::addAuditLines(const Fund& fund) {
-    for (const QPointer<QWidget>& line : auditLines_)
-        delete line.data();
-    auditLines_.clear();
-    if (fund.audit.createdBy == 0 || !fund.audit.creator)
-        return;
-    auto* spacerHolder = grid_->parentWidget();
-    grid_->addSpacer();
-    auto* created = new AuditStampLine(fund.audit.createdAt, *fund.audit.creator, element_texts::created, {},
-                                       spacerHolder);
-    created->setObjectName(QStringLiteral("creationTimestamp"));
-    grid_->addWidget(created, 2);
-    auditLines_.append(created);
-    if (fund.audit.updatedBy && fund.audit.updatedAt && fund.audit.updater) {
-        auto* edited = new AuditStampLine(*fund.audit.updatedAt, *fund.audit.updater, element_texts::edited,
-                                          {}, spacerHolder);
-        edited->setObjectName(QStringLiteral("modificationTimestamp"));
-        grid_->addWidget(edited, 2);
-        auditLines_.append(edited);
-    }
-}
-
-QCoro::Task<std::shared_ptr<Fund>> FundFormScreen::loadFundForm() {
-    if (mode_ == FundFormMode::edit && dataReady_) {
-        dataReady_ = false;
-        updateButton();
-    }
-    const GetFundUseCase getFund = useCases_.getFund;
-    const qint64 id = fundId_.value_or(0);
-    try {
-        auto fetching = getFund(id);
-        auto guardedFetch = guarded(this, std::move(fetching));
-        std::optional<std::shared_ptr<Fund>> fund = co_await std::move(guardedFetch);
-        if (!fund)
-            co_return std::shared_ptr<Fund>();
-        if (*fund)
-            fillFundForm(**fund);
-        co_return std::shared_ptr<Fund>(*fund);
-    } catch (const ApiException& e) {
-        if (const auto* cached = std::any_cast<std::shared_ptr<Fund>>(&e.cached); cached && *cached)
-            fillFundForm(**cached);
-        throw;
-    }
-}
-
-QCoro::Task<void> FundFormScreen::saveFundForm() {
+QCoro::Task<void> FundFormScreen::save() {
     std::shared_ptr<Fund> body;
     try {
         body = fundFormBody(fundId_, texts(), logoBytes_);
@@ -370,50 +221,20 @@ QCoro::Task<void> FundFormScreen::saveFundForm() {
         date_->formField()->setError(QStringLiteral("تاریخ نامعتبر است."));
         co_return;
     }
-    saving_ = true;
-    updateButton();
-    const SaveFundUseCase save = useCases_.saveFund;
-    try {
-        auto saving = save(body);
-        auto guardedSaving = guarded(this, std::move(saving));
-        if (!co_await std::move(guardedSaving))
-            co_return;
-    } catch (...) {
-        saving_ = false;
-        updateButton();
-        throw;
-    }
-    saving_ = false;
-    updateButton();
+    const SaveFundUseCase saveFund = useCases_.saveFund;
+    auto saving = saveFund(body);
+    auto guardedSaving = guarded(this, std::move(saving));
+    if (!co_await std::move(guardedSaving))
+        co_return;
     closeWithResult(this, Result(body));
 }
 
-bool FundFormScreen::closeFundForm() {
-    if (saving_ || logoStatus_ != UploaderStatus::idle)
-        return false;
-    std::shared_ptr<Fund> result = fundFormClosingResult(mode_, logoBytes_);
+bool FundFormScreen::leaveForm() {
+    const std::shared_ptr<Fund> result = fundFormClosingResult(mode(), logoBytes_);
     if (!result)
         return true;
-    QPointer<FundFormScreen> self(this);
-    QTimer::singleShot(0, this, [self, result] {
-        if (isMounted(self))
-            closeWithResult(self.data(), Result(result));
-    });
+    closeAfterBack([this, result] { closeWithResult(this, Result(result)); });
     return false;
-}
-
-void FundFormScreen::keyPressEvent(QKeyEvent* event) {
-    if (save_ && pressOnEnter(event, this, save_))
-        return;
-    QWidget::keyPressEvent(event);
-}
-
-void FundFormScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (Route* route = Route::of(this)) {
-        QPointer<FundFormScreen> self(this);
-        route->setLeaveGuard([self] { return !self || self->closeFundForm(); });
-    }
 }
 
 } // namespace pelvora

@@ -42,18 +42,6 @@ QLabel* sentence(const QString& text, QWidget* parent) {
     return label;
 }
 
-AppDialogSetup leaveSetup(AsyncTextButton* leave) {
-    AppDialogSetup setup;
-    setup.type = DialogType::warning;
-    setup.title = QStringLiteral("ترک صندوق");
-    setup.content = QStringLiteral(
-        "با ترک صندوق، دسترسی شما به صندوق قطع خواهد شد. پیوستن دوباره به صندوق تنها با تایید درخواست شما یا "
-        "دعوت از شما توسط مدیر صندوق امکان‌پذیر خواهد بود.");
-    setup.primaryAction = leave;
-    setup.secondaryAction = fundSettingsCancelButton();
-    return setup;
-}
-
 // A removal call: done closes with an empty outcome, a 404 with the error; other failures stay with the
 // button, which reports them.
 template <typename Dialog>
@@ -92,7 +80,7 @@ protected:
 
 } // namespace
 
-DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
+QWidget* DeleteFundDialog::buildNameForm() {
     auto* content = new QWidget;
     content->setMaximumWidth(dialogContentWidth);
     auto* column = new QVBoxLayout(content);
@@ -103,35 +91,23 @@ DeleteFundDialog::Parts DeleteFundDialog::makeParts() {
                                 "برگشت‌پذیر نخواهد "
                                 "بود؛ در صورت اطمینان، نام صندوق را وارد کرده و دکمه حذف را انتخاب کنید."),
                  content));
-    auto* name = new QLineEdit(content);
-    name->setObjectName(QStringLiteral("fundNameField"));
-    setTypedLengthLimit(name, 63);
-    QFont plain = name->font();
+    name_ = new QLineEdit(content);
+    name_->setObjectName(QStringLiteral("fundNameField"));
+    setTypedLengthLimit(name_, 63);
+    QFont plain = name_->font();
     plain.setFamily(theme::plainDigitsFontFamily);
-    name->setFont(plain);
-    column->addWidget(new FormField(QStringLiteral("نام صندوق"), name, content));
-    auto* button = new DeleteFundButton(QStringLiteral("حذف"));
-    button->setObjectName(QStringLiteral("deleteButton"));
-    return {content, name, button};
-}
-
-AppDialogSetup DeleteFundDialog::setupOf(const Parts& parts) {
-    AppDialogSetup setup;
-    setup.type = DialogType::danger;
-    setup.title = QStringLiteral("حذف صندوق");
-    setup.content = parts.content;
-    setup.primaryAction = parts.button;
-    setup.secondaryAction = fundSettingsCancelButton();
-    setup.maxWidth = dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left();
-    return setup;
+    name_->setFont(plain);
+    column->addWidget(new FormField(QStringLiteral("نام صندوق"), name_, content));
+    return content;
 }
 
 LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, QWidget* parent)
-    : LeaveFundDialog(leaveFund, fundId, new AsyncTextButton(QStringLiteral("ترک")), parent) {}
-
-LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, AsyncTextButton* leave,
-                                 QWidget* parent)
-    : AppDialog(leaveSetup(leave), parent), leave_(leave) {
+    : AppDialog(DialogType::warning, QStringLiteral("ترک صندوق"), parent),
+      leave_(new AsyncTextButton(QStringLiteral("ترک"))) {
+    setContent(QStringLiteral(
+        "با ترک صندوق، دسترسی شما به صندوق قطع خواهد شد. پیوستن دوباره به صندوق تنها با تایید درخواست شما یا "
+        "دعوت از شما توسط مدیر صندوق امکان‌پذیر خواهد بود."));
+    setActions(leave_, fundSettingsCancelButton());
     leave_->setObjectName(QStringLiteral("leaveButton"));
     QPointer<LeaveFundDialog> self(this);
     leave_->setAction([self, leaveFund, fundId]() -> QCoro::Task<void> {
@@ -142,12 +118,14 @@ LeaveFundDialog::LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, Asyn
 }
 
 DeleteFundDialog::DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, QWidget* parent)
-    : DeleteFundDialog(std::move(deleteFund), fundId, makeParts(), parent) {}
-
-DeleteFundDialog::DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, const Parts& parts,
-                                   QWidget* parent)
-    : AppDialog(setupOf(parts), parent), deleteFund_(std::move(deleteFund)), fundId_(fundId),
-      name_(parts.name), delete_(parts.button) {
+    : AppDialog(DialogType::danger, QStringLiteral("حذف صندوق"), parent), deleteFund_(std::move(deleteFund)),
+      fundId_(fundId) {
+    setContent(buildNameForm());
+    delete_ = new DeleteFundButton(kit_texts::remove);
+    delete_->setObjectName(QStringLiteral("deleteButton"));
+    setActions(delete_, fundSettingsCancelButton());
+    setWidthRange(theme::metrics::dialogMinWidth,
+                  dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left());
     const auto update = [this] {
         if (name_->text().isEmpty()) {
             delete_->setAction({});
@@ -213,22 +191,16 @@ QWidget* deferredContent(bool membersAccess, DeferredDepositPreference current) 
     return content;
 }
 
-AppDialogSetup deferredSetup(QWidget* content) {
-    AppDialogSetup setup;
-    setup.type = DialogType::none;
-    setup.title = QStringLiteral("نمایش تعداد سپرده معوق عضو");
-    setup.content = content;
-    setup.maxWidth = dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left();
-    return setup;
-}
-
 } // namespace
 
 DeferredDepositDialog::DeferredDepositDialog(SetDeferredDepositPreferenceUseCase setPreference, qint64 fundId,
                                              bool membersAccess, DeferredDepositPreference current,
                                              QWidget* parent)
-    : AppDialog(deferredSetup(deferredContent(membersAccess, current)), parent),
+    : AppDialog(DialogType::none, QStringLiteral("نمایش تعداد سپرده معوق عضو"), parent),
       setPreference_(std::move(setPreference)), fundId_(fundId) {
+    setContent(deferredContent(membersAccess, current));
+    setWidthRange(theme::metrics::dialogMinWidth,
+                  dialogContentWidth + 2 * theme::metrics::dialogViewInsets.left());
     const QList<DeferredDepositPreference> order = optionOrder();
     for (DeferredDepositPreference choice : order)
         options_.append(

@@ -31,7 +31,6 @@ public:
     AsyncTextButton* leaveButton() const { return leave_; }
 
 private:
-    LeaveFundDialog(LeaveFundUseCase leaveFund, qint64 fundId, AsyncTextButton* leave, QWidget* parent);
     AsyncTextButton* leave_;
 };
 
@@ -48,19 +47,12 @@ public:
     QCoro::Task<void> deleteFundWithName();
 
 private:
-    struct Parts {
-        QWidget* content;
-        QLineEdit* name;
-        AsyncTextButton* button;
-    };
-    static Parts makeParts();
-    static AppDialogSetup setupOf(const Parts& parts);
-    DeleteFundDialog(DeleteFundUseCase deleteFund, qint64 fundId, const Parts& parts, QWidget* parent);
+    QWidget* buildNameForm();
 
     DeleteFundUseCase deleteFund_;
     qint64 fundId_;
-    QLineEdit* name_;
-    AsyncTextButton* delete_;
+    QLineEdit* name_ = nullptr;
+    AsyncTextButton* delete_ = nullptr;
 };
 
 // The choice of how member rows count overdue deposits: three radio options, in the order off, without the

@@ -84,7 +84,8 @@ FundSettingsUseCases FundSettingsUseCases::fromContainer() {
             *c.get<SetMemberSettingsUseCase>(),
             *c.get<LeaveFundUseCase>(),
             *c.get<DeleteFundUseCase>(),
-            c.tryGet<ImportPageFactory>()};
+            c.tryGet<ImportPageFactory>(),
+            c.tryGet<Logout>()};
 }
 
 FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::shared_ptr<MyFund> fund,
@@ -92,8 +93,8 @@ FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::share
     : QWidget(parent), useCases_(std::move(useCases)), fund_(std::move(fund)), retryMs_(retryMs) {
     setObjectName(QStringLiteral("fundSettingsScreen"));
     setAutoFillBackground(true);
-    if (auto logout = DiContainer::instance().tryGet<Logout>())
-        clearMemberSettingsAtSignOut(logout);
+    if (useCases_.logout)
+        clearMemberSettingsAtSignOut(useCases_.logout);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

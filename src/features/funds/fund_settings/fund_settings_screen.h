@@ -16,6 +16,7 @@
 
 namespace pelvora {
 
+class Logout;
 class SettingsList;
 class SettingsTile;
 
@@ -30,6 +31,7 @@ struct FundSettingsUseCases {
     LeaveFundUseCase leaveFund;
     DeleteFundUseCase deleteFund;
     std::shared_ptr<ImportPageFactory> importPages; // null: the import page is not available
+    std::shared_ptr<Logout> logout = nullptr;       // its sign-out empties the settings cache; null: none
     static FundSettingsUseCases fromContainer();
 };
 

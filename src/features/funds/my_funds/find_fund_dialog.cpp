@@ -67,18 +67,14 @@ private:
 
 AppDialog* FindFundDialog::create(MyFundsServices services) {
     auto* content = new FindFundDialog(std::move(services));
-    AppDialogSetup setup;
-    setup.title = QStringLiteral("یافتن صندوق");
-    setup.content = content;
-    setup.minWidth = theme::metrics::dialogMinWidth;
-    setup.maxWidth = theme::metrics::dialogMaxWidth;
-    setup.anchorTop = true; // the result grows below the field
+    auto* dialog = new AppDialog(DialogType::none, QStringLiteral("یافتن صندوق"));
+    dialog->setContent(content);
+    dialog->setAnchorTop(true); // the result grows below the field
     auto* cancel = new QPushButton(kit_texts::cancel);
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, content, [content] { closeCurrentRoute(content); });
-    setup.primaryAction = content->join_;
-    setup.secondaryAction = cancel;
-    return new AppDialog(std::move(setup));
+    dialog->setActions(content->join_, cancel);
+    return dialog;
 }
 
 FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)

@@ -216,7 +216,7 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
     buttons->setSpacing(0);
     const bool editor =
         fund_->member.permissions.all || fund_->member.permissions.fundAccounts == AccessLevel::readWrite;
-    edit_ = tileButton(editor ? QStringLiteral("ویرایش") : QStringLiteral("درباره"), false, card);
+    edit_ = tileButton(editor ? kit_texts::edit : QStringLiteral("درباره"), false, card);
     enter_ = tileButton(QStringLiteral("ورود"), true, card);
     buttons->addWidget(edit_);
     buttons->addWidget(enter_);

@@ -175,9 +175,9 @@ std::optional<qint64> exitBadgeCount(qint64 unreadInbox, bool newerVersion) {
     return count;
 }
 
-FundDrawer::FundDrawer(std::shared_ptr<MyFund> fund, std::shared_ptr<RecipientRepository> recipients,
+FundDrawer::FundDrawer(std::shared_ptr<MyFund> fund, std::optional<UnreadInboxCountUseCase> unreadInbox,
                        std::shared_ptr<UpdateChecker> updates, QWidget* parent)
-    : QWidget(parent), fund_(std::move(fund)), recipients_(std::move(recipients)),
+    : QWidget(parent), fund_(std::move(fund)), unreadInbox_(std::move(unreadInbox)),
       updates_(std::move(updates)) {
     setObjectName(QStringLiteral("fundDrawer"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -221,8 +221,8 @@ FundDrawer::FundDrawer(std::shared_ptr<MyFund> fund, std::shared_ptr<RecipientRe
                 logo_->setSource(fund_->logoURL, fund_->logoBytes);
             updateBadges();
         });
-    if (recipients_)
-        connect(recipients_.get(), &RecipientRepository::unreadCountChanged, this, &FundDrawer::updateBadges);
+    if (unreadInbox_)
+        unreadInbox_->watch(this, [this] { updateBadges(); });
     if (updates_)
         connect(updates_.get(), &UpdateChecker::changed, this, &FundDrawer::updateBadges);
 }
@@ -350,8 +350,8 @@ void FundDrawer::updateBadges() {
     const auto positive = [](qint64 n) { return n >= 1 ? std::optional<qint64>(n) : std::nullopt; };
     show(notificationsBadge_, fund_ ? positive(fund_->unreadNotificationCount) : std::nullopt);
     show(requestsBadge_, fund_ ? positive(fund_->pendingRequestCount) : std::nullopt);
-    show(exitBadge_, exitBadgeCount(recipients_ ? recipients_->readUnreadSystemNotificationCount() : 0,
-                                    updates_ && updates_->hasNewerVersion()));
+    show(exitBadge_,
+         exitBadgeCount(unreadInbox_ ? unreadInbox_->read() : 0, updates_ && updates_->hasNewerVersion()));
 }
 
 QWidget* FundDrawer::entryWidget(const QString& objectName) const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/funds/shell/section_page.h"
+#include "api/requests/notification_use_cases.h"
+#include "features/lists/section_page_state.h"
 #include "ui_kit/style/icons.h"
 
 #include <QList>
@@ -17,7 +18,6 @@ namespace pelvora {
 
 class CachedRemoteImage;
 class NotificationCountBadge;
-class RecipientRepository;
 class UpdateChecker;
 
 // One line of the fund's drawer.
@@ -46,8 +46,8 @@ class FundDrawer : public QWidget {
 public:
     static constexpr int standardWidth = 304;
 
-    // `recipients` and `updates` may be null (no exit badge from them).
-    FundDrawer(std::shared_ptr<MyFund> fund, std::shared_ptr<RecipientRepository> recipients,
+    // Without `unreadInbox` or `updates`, no exit badge from them.
+    FundDrawer(std::shared_ptr<MyFund> fund, std::optional<UnreadInboxCountUseCase> unreadInbox,
                std::shared_ptr<UpdateChecker> updates, QWidget* parent = nullptr);
 
     // Rebuilds the entries for the claim's permissions and marks the current section.
@@ -72,7 +72,7 @@ private:
     void updateBadges();
 
     std::shared_ptr<MyFund> fund_;
-    std::shared_ptr<RecipientRepository> recipients_;
+    std::optional<UnreadInboxCountUseCase> unreadInbox_;
     std::shared_ptr<UpdateChecker> updates_;
     std::optional<TokenFundClaim> claim_;
     DrawerMenuItem current_ = DrawerMenuItem::dashboard;

@@ -61,8 +61,11 @@ FundHomeShell::FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFun
     pageArea_->setObjectName(QStringLiteral("sectionPages"));
     barrier_ = new DrawerBarrier([this] { closeDrawer(); }, this);
     barrier_->hide();
-    drawer_ = new FundDrawer(fund_, DiContainer::instance().tryGet<RecipientRepository>(),
-                             DiContainer::instance().tryGet<UpdateChecker>(), this);
+    std::optional<UnreadInboxCountUseCase> unreadInbox;
+    if (auto recipients = DiContainer::instance().tryGet<RecipientRepository>())
+        unreadInbox.emplace(std::move(recipients));
+    drawer_ =
+        new FundDrawer(fund_, std::move(unreadInbox), DiContainer::instance().tryGet<UpdateChecker>(), this);
     drawer_->hide();
     connect(drawer_, &FundDrawer::sectionChosen, this, &FundHomeShell::chooseDrawerSection);
     connect(drawer_, &FundDrawer::headerTapped, this,
@@ -401,22 +404,22 @@ bool FundHomeShell::fundHomeBack() {
     }
     if (thirdKey_) {
         SectionPageState* third = stateOfKey(thirdKey_);
-        const int answer = third ? third->backAction() : 2;
-        if (answer == 0)
+        const SectionBack answer = third ? third->backAction() : SectionBack::leaveAndRefreshBelow;
+        if (answer == SectionBack::stay)
             return false;
         section_ = DrawerMenuItem::loans;
         context_.loan.reset();
         thirdKey_.reset();
         rebuild();
-        if (answer == 2)
+        if (answer == SectionBack::leaveAndRefreshBelow)
             if (SectionPageState* second = stateOfKey(secondKey_))
                 second->refresh(true);
         return false;
     }
     if (secondKey_) {
         SectionPageState* second = stateOfKey(secondKey_);
-        const int answer = second ? second->backAction() : 2;
-        if (answer == 0)
+        const SectionBack answer = second ? second->backAction() : SectionBack::leaveAndRefreshBelow;
+        if (answer == SectionBack::stay)
             return false;
         DrawerMenuItem parent = DrawerMenuItem::loans;
         if (context_.member)
@@ -427,14 +430,14 @@ bool FundHomeShell::fundHomeBack() {
         section_ = parent;
         clearSectionContext();
         rebuild();
-        if (answer == 2)
+        if (answer == SectionBack::leaveAndRefreshBelow)
             if (SectionPageState* first = stateOfKey(firstKey_))
                 first->refresh(std::nullopt);
         return false;
     }
     SectionPageState* first = stateOfKey(firstKey_);
-    const int answer = first ? first->backAction() : 1;
-    if (answer == 0)
+    const SectionBack answer = first ? first->backAction() : SectionBack::leave;
+    if (answer == SectionBack::stay)
         return false;
     if (section_ == DrawerMenuItem::dashboard)
         return true;

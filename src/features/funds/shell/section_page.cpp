@@ -15,13 +15,6 @@
 
 namespace pelvora {
 
-QString drawerMenuItemText(DrawerMenuItem item) {
-    static const char* const names[] = {"dashboard", "members",          "deposits",       "loanTurns",
-                                        "loans",     "installments",     "incomeExpenses", "transfers",
-                                        "requests",  "withdrawnMembers", "notifications"};
-    return QStringLiteral("DrawerMenuItem.") + QLatin1String(names[static_cast<int>(item)]);
-}
-
 QString sectionTitle(DrawerMenuItem item) {
     switch (item) {
     case DrawerMenuItem::dashboard:

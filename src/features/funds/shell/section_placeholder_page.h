@@ -7,14 +7,14 @@
 namespace pelvora {
 
 // The page of a section whose screen is not built yet: the section's title bar (with the drawer button under
-// the modal drawer) over the text saying so. It answers 1 to the back action and ignores refreshes.
+// the modal drawer) over the text saying so. It may be left by the back action and ignores refreshes.
 class SectionPlaceholderPage : public QWidget, public SectionPageState {
     Q_OBJECT
 public:
     SectionPlaceholderPage(const SectionPageRequest& request, const QString& title,
                            QWidget* parent = nullptr);
 
-    int backAction() override { return 1; }
+    SectionBack backAction() override { return SectionBack::leave; }
     void refresh(std::optional<bool>) override {}
     void setDrawerFlag(bool drawerFlag) override;
 

@@ -45,7 +45,10 @@ QString tabTitle(UserHomePage page) {
 
 UserHomeServices UserHomeServices::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {MyFundsServices::fromContainer(), c.tryGet<RecipientRepository>(), c.tryGet<UpdateChecker>(),
+    std::optional<UnreadInboxCountUseCase> unreadInbox;
+    if (auto recipients = c.tryGet<RecipientRepository>())
+        unreadInbox.emplace(std::move(recipients));
+    return {MyFundsServices::fromContainer(), std::move(unreadInbox), c.tryGet<UpdateChecker>(),
             c.tryGet<PushNotificationStream>()};
 }
 
@@ -100,15 +103,14 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
 
     connect(refresh_, &QToolButton::clicked, this, &UserHomeScreen::refresh);
     connect(tabBar_, &UserHomeTabBar::tabChosen, this, &UserHomeScreen::switchUserHomeTab);
-    if (services_.recipients)
-        connect(services_.recipients.get(), &RecipientRepository::unreadCountChanged, this,
-                &UserHomeScreen::updateBadges);
+    if (services_.unreadInbox)
+        services_.unreadInbox->watch(this, [this] { updateBadges(); });
     if (services_.updates)
         connect(services_.updates.get(), &UpdateChecker::changed, this, &UserHomeScreen::updateBadges);
     // `countPushedNotification`: every pushed notification raises the inbox's stored count.
-    if (services_.push && services_.recipients)
+    if (services_.push && services_.unreadInbox)
         connect(services_.push.get(), &PushNotificationStream::notificationPushed, this, [this] {
-            fireAndForget(services_.recipients->incrementUnreadSystemNotificationCount(),
+            fireAndForget(services_.unreadInbox->increment(),
                           QStringLiteral("incrementUnreadSystemNotificationCount"));
         });
     updateBadges();
@@ -225,8 +227,8 @@ void UserHomeScreen::refresh() {
             return;
         inboxBusy_ = true;
         updateTitleBar();
-        if (services_.recipients)
-            fireAndForget(services_.recipients->refreshUnreadSystemNotificationCount(),
+        if (services_.unreadInbox)
+            fireAndForget(services_.unreadInbox->refresh(),
                           QStringLiteral("refreshUnreadSystemNotificationCount"));
         inboxRefreshToken_ = !inboxRefreshToken_;
         replacePage(UserHomePage::notifications, makeInboxPage());
@@ -253,8 +255,7 @@ void UserHomeScreen::updateTitleBar() {
 }
 
 void UserHomeScreen::updateBadges() {
-    tabBar_->setUnreadCount(services_.recipients ? services_.recipients->readUnreadSystemNotificationCount()
-                                                 : 0);
+    tabBar_->setUnreadCount(services_.unreadInbox ? services_.unreadInbox->read() : 0);
     tabBar_->setHasNewerVersion(services_.updates && services_.updates->hasNewerVersion());
 }
 
@@ -273,8 +274,8 @@ void UserHomeScreen::showEvent(QShowEvent* event) {
 void UserHomeScreen::start() {
     if (services_.updates)
         fireAndForget(silentUpdateCheck(services_.updates), QStringLiteral("silentUpdateCheck"));
-    if (services_.recipients)
-        fireAndForget(services_.recipients->refreshUnreadSystemNotificationCount(),
+    if (services_.unreadInbox)
+        fireAndForget(services_.unreadInbox->refresh(),
                       QStringLiteral("refreshUnreadSystemNotificationCount"));
 }
 

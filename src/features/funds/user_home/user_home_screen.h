@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/requests/notification_use_cases.h"
 #include "features/funds/my_funds/my_funds_services.h"
 #include "features/funds/user_home/user_home_tab_bar.h"
 
@@ -17,19 +18,18 @@ namespace pelvora {
 
 class MyFundsScreen;
 class PushNotificationStream;
-class RecipientRepository;
 class UpdateChecker;
 
 // The services of the user home: the funds tab's, and the two badges' (either may be absent).
 struct UserHomeServices {
     MyFundsServices funds;
-    std::shared_ptr<RecipientRepository> recipients;
+    std::optional<UnreadInboxCountUseCase> unreadInbox;
     std::shared_ptr<UpdateChecker> updates;
     // Absent where the platform has no push instance.
     std::shared_ptr<PushNotificationStream> push = nullptr;
 
-    // The funds tab's use cases, RecipientRepository, UpdateChecker and PushNotificationStream (optional)
-    // of DiContainer.
+    // The funds tab's use cases, and the unread count over RecipientRepository, UpdateChecker and
+    // PushNotificationStream, each when registered, of DiContainer.
     static UserHomeServices fromContainer();
 };
 

@@ -1,8 +1,8 @@
 #include "features/ledger/accounts/fund_account_cards.h"
 
 #include "core/l10n/persian_text.h"
-#include "features/funds/shell/section_page.h"
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "features/lists/section_page_state.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/account_theme.h"
 

@@ -4,6 +4,7 @@
 #include "core/l10n/mask_formatter.h"
 #include "core/l10n/money_input.h"
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
@@ -29,7 +30,7 @@ FormPage::Options accountFormOptions(const FundAccountFormArgs& args) {
     const QString title = mode == FormMode::create ? x::addAccount
                           : mode == FormMode::edit ? x::editAccount
                                                    : x::accountDetails;
-    return {mode, title, mode == FormMode::create ? x::add : x::edit, std::nullopt};
+    return {mode, title, mode == FormMode::create ? x::add : kit_texts::edit, std::nullopt};
 }
 
 std::optional<FormAuditStamp> accountAuditStamp(const JalaliDate& when, const std::optional<UserName>& who) {

@@ -5,10 +5,10 @@
 #include "core/net/api_exception.h"
 #include "core/net/fire_and_forget.h"
 #include "features/funds/my_funds/fund_tiles.h"
-#include "features/funds/shell/section_page.h"
 #include "features/ledger/accounts/fund_account_card.h"
 #include "features/ledger/accounts/fund_account_texts.h"
 #include "features/lists/list_action_dialog.h"
+#include "features/lists/section_page_state.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/carousel.h"
@@ -16,6 +16,7 @@
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/lists/panels/statistics_panels.h"
 #include "ui_kit/navigation/guarded.h"
@@ -49,11 +50,11 @@ MenuDialogItem accountCardMenuItem(AccountCardChoice choice) {
     case AccountCardChoice::selectAll:
         return {Icon::checkBox, theme::colors::secondaryText, {}, {}, x::selectAll, {}};
     case AccountCardChoice::edit:
-        return {Icon::editOutlined, theme::colors::secondaryText, {}, {}, x::edit, {}};
+        return {Icon::editOutlined, theme::colors::secondaryText, {}, {}, kit_texts::edit, {}};
     case AccountCardChoice::details:
-        return {Icon::visibility, theme::colors::secondaryText, {}, {}, x::details, {}};
+        return {Icon::visibility, theme::colors::secondaryText, {}, {}, kit_texts::details, {}};
     case AccountCardChoice::remove:
-        return {Icon::deleteOutline, theme::colors::error, {}, {}, x::remove, {}};
+        return {Icon::deleteOutline, theme::colors::error, {}, {}, kit_texts::remove, {}};
     }
     return {};
 }
@@ -366,7 +367,7 @@ QCoro::Task<void> FundAccountListScreen::deleteAccount(int index) {
     setup.type = DialogType::warning;
     setup.title = x::deleteTitle;
     setup.message = x::deleteMessage;
-    setup.confirmLabel = x::remove;
+    setup.confirmLabel = kit_texts::remove;
     setup.action = [remove, fund, id]() { return remove(fund, id); };
     auto asking = confirmListAction(this, std::move(setup));
     auto guardedAsking = guarded(this, std::move(asking));

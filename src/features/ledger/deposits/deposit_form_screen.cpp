@@ -41,7 +41,8 @@ FormPage::Options depositFormOptions(const DepositFormArgs& args) {
 
 DepositFormUseCases DepositFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<GetDepositUseCase>(), *c.get<SaveDepositUseCase>(), *c.get<GetCurrencyUseCase>(), nullptr};
+    return {*c.get<GetDepositUseCase>(), *c.get<SaveDepositUseCase>(), *c.get<GetCurrencyUseCase>(),
+            AccountDropdownUseCases::fromContainer()};
 }
 
 DepositFormScreen::DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent)
@@ -109,7 +110,7 @@ void DepositFormScreen::buildFields() {
     grid->addWidget(account_field_);
 
     // The amount and, with several members, the total, 12 apart.
-    amount_ = new MoneyField(ltx::amount, currency_, false, cells);
+    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("amount"));
     amount_->setRequiredMessage(kit_texts::enterAmount);
     addField(amount_, true);

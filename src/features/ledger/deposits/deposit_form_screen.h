@@ -3,6 +3,7 @@
 #include "api/ledger/deposit_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/deposits/deposit_form_body.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QList>
@@ -15,7 +16,6 @@ class QLineEdit;
 namespace pelvora {
 
 class AccountDropdownField;
-class FundAccountRepository;
 class JalaliDateField;
 class MemberSelectField;
 class MoneyField;
@@ -25,8 +25,7 @@ struct DepositFormUseCases {
     GetDepositUseCase getDeposit;
     SaveDepositUseCase save;
     GetCurrencyUseCase getCurrency;
-    // Null: the program's fund-account repository (the account field).
-    std::shared_ptr<FundAccountRepository> accounts;
+    AccountDropdownUseCases accounts;
     static DepositFormUseCases fromContainer();
 };
 

@@ -4,6 +4,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "features/ledger/ledger_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -40,8 +41,9 @@ DepositHeadings depositHeadings(DepositKinds kinds) {
 
 QList<TableHeaderColumn> depositTableColumns(DepositKinds kinds) {
     const DepositHeadings headings = depositHeadings(kinds);
-    return {
-        {Icon::payments, ltx::amount}, {Icon::person, headings.member}, {Icon::calendarToday, headings.date}};
+    return {{Icon::payments, kit_texts::amount},
+            {Icon::person, headings.member},
+            {Icon::calendarToday, headings.date}};
 }
 
 bool depositRowAllows(const DepositListItem& row) {
@@ -83,7 +85,7 @@ ListRowContent depositRowContent(const DepositListItem& row, bool wide, const De
             account.bank = RowBankIcon{row.fundAccount->bankID};
         content.details << account;
     }
-    content.details << ListRowDetail{ltx::membershipNumber,
+    content.details << ListRowDetail{kit_texts::membershipNumber,
                                      row.member ? std::optional(QString::number(row.member->membershipNumber))
                                                 : std::nullopt};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
@@ -91,7 +93,7 @@ ListRowContent depositRowContent(const DepositListItem& row, bool wide, const De
     code.copyOnTap = true;
     content.details << code;
     if (sees)
-        content.details << ListRowDetail{ltx::description, row.description};
+        content.details << ListRowDetail{kit_texts::description, row.description};
     content.hasActions = true;
     return content;
 }

@@ -32,13 +32,10 @@ DepositListUseCases DepositListUseCases::fromContainer() {
         exporters ? listExportServices(exporters, *c.get<GetDepositColumnsUseCase>(),
                                        *c.get<SetDepositColumnsUseCase>())
                   : ListExportServices{};
-    return {*c.get<FetchDepositPageUseCase>(),
-            *c.get<GetDepositStatisticsUseCase>(),
-            *c.get<DeleteDepositUseCase>(),
-            *c.get<GetDepositSortUseCase>(),
-            *c.get<SetDepositSortUseCase>(),
-            *c.get<GetCurrencyUseCase>(),
-            exportServices};
+    return {*c.get<FetchDepositPageUseCase>(),     *c.get<GetDepositStatisticsUseCase>(),
+            *c.get<DeleteDepositUseCase>(),        *c.get<GetDepositSortUseCase>(),
+            *c.get<SetDepositSortUseCase>(),       *c.get<GetCurrencyUseCase>(),
+            AccountChipsUseCases::fromContainer(), exportServices};
 }
 
 DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRequest request,
@@ -102,7 +99,7 @@ QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<DepositFilter>> DepositListScreen::searchDialog() {
-    return openDepositSearch(this, useCases_.getCurrency, claim(), filter_);
+    return openDepositSearch(this, useCases_.getCurrency, useCases_.accountChips, claim(), filter_);
 }
 
 SortDirection DepositListScreen::direction() const {

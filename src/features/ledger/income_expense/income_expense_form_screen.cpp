@@ -27,7 +27,7 @@ namespace ltx = ledger_texts;
 FormPage::Options incomeExpenseFormOptions(const IncomeExpenseFormArgs& args) {
     const FormMode mode = formModeOf(args.entryId.has_value(), args.readOnly);
     return {mode, incomeExpenseFormTitle(mode, args.mode),
-            mode == FormMode::edit ? QStringLiteral("ویرایش") : QStringLiteral("ثبت"), std::nullopt};
+            mode == FormMode::edit ? kit_texts::edit : QStringLiteral("ثبت"), std::nullopt};
 }
 
 } // namespace
@@ -35,7 +35,7 @@ FormPage::Options incomeExpenseFormOptions(const IncomeExpenseFormArgs& args) {
 IncomeExpenseFormUseCases IncomeExpenseFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetIncomeExpenseUseCase>(), *c.get<SaveIncomeExpenseUseCase>(),
-            *c.get<GetCurrencyUseCase>(), nullptr};
+            *c.get<GetCurrencyUseCase>(), AccountDropdownUseCases::fromContainer()};
 }
 
 IncomeExpenseFormScreen::IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCases,
@@ -101,7 +101,7 @@ void IncomeExpenseFormScreen::buildFields() {
         grid->addWidget(titleField);
     }
 
-    amount_ = new MoneyField(ltx::amount, currency_, false, cells);
+    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("amount"));
     amount_->setRequiredMessage(kit_texts::enterAmount);
     addField(amount_, true);

@@ -6,6 +6,7 @@
 #include "core/l10n/persian_text.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/lists/list_rules.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -67,7 +68,7 @@ QString incomeExpenseTitleHeading(const IncomeExpenseFilter& filter) {
 }
 
 QList<TableHeaderColumn> incomeExpenseTableColumns(const IncomeExpenseFilter& filter) {
-    return {{Icon::payments, ltx::amount},
+    return {{Icon::payments, kit_texts::amount},
             {Icon::assignment, incomeExpenseTitleHeading(filter)},
             {Icon::calendarToday, ltx::date}};
 }
@@ -102,13 +103,13 @@ ListRowContent incomeExpenseRowContent(const IncomeExpenseListItem& row, bool wi
     content.details << account;
     if (fee)
         content.details << ListRowDetail{
-            ltx::membershipNumber,
+            kit_texts::membershipNumber,
             row.loan ? std::optional(QString::number(row.loan->member.membershipNumber)) : std::nullopt};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
     ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
-    content.details << ListRowDetail{ltx::description, row.description};
+    content.details << ListRowDetail{kit_texts::description, row.description};
     content.hasActions = true;
     return content;
 }

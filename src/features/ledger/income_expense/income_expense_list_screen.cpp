@@ -7,6 +7,7 @@
 #include "features/lists/list_export_entry.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 #include "ui_kit/style/theme.h"
 
@@ -51,13 +52,10 @@ IncomeExpenseListUseCases IncomeExpenseListUseCases::fromContainer() {
         exporters ? listExportServices(exporters, *c.get<GetIncomeExpenseColumnsUseCase>(),
                                        *c.get<SetIncomeExpenseColumnsUseCase>())
                   : ListExportServices{};
-    return {*c.get<FetchIncomeExpensePageUseCase>(),
-            *c.get<GetIncomeExpenseStatisticsUseCase>(),
-            *c.get<DeleteIncomeExpenseUseCase>(),
-            *c.get<GetIncomeExpenseSortUseCase>(),
-            *c.get<SetIncomeExpenseSortUseCase>(),
-            *c.get<GetCurrencyUseCase>(),
-            std::move(exporting)};
+    return {*c.get<FetchIncomeExpensePageUseCase>(), *c.get<GetIncomeExpenseStatisticsUseCase>(),
+            *c.get<DeleteIncomeExpenseUseCase>(),    *c.get<GetIncomeExpenseSortUseCase>(),
+            *c.get<SetIncomeExpenseSortUseCase>(),   *c.get<GetCurrencyUseCase>(),
+            AccountChipsUseCases::fromContainer(),   std::move(exporting)};
 }
 
 IncomeExpenseListScreen::IncomeExpenseListScreen(IncomeExpenseListUseCases useCases,
@@ -124,7 +122,8 @@ QCoro::Task<void> IncomeExpenseListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<IncomeExpenseFilter>> IncomeExpenseListScreen::searchDialog() {
-    return openIncomeExpenseSearch(this, useCases_.getCurrency, claim().fundId, filter_);
+    return openIncomeExpenseSearch(this, useCases_.getCurrency, useCases_.accountChips, claim().fundId,
+                                   filter_);
 }
 
 void IncomeExpenseListScreen::placeNewEntry(const IncomeExpenseListItem& row) {
@@ -175,7 +174,7 @@ QCoro::Task<void> IncomeExpenseListScreen::deleteEntryAt(int index) {
     ListActionDialogSetup dialog;
     dialog.title = texts.title;
     dialog.message = texts.message;
-    dialog.confirmLabel = ltx::remove;
+    dialog.confirmLabel = kit_texts::remove;
     dialog.action = [deleteEntry, fund, id = row.id, loan = incomeExpenseDeleteLoanId(row)] {
         return deleteEntry(fund, id, loan);
     };

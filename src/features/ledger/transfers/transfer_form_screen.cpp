@@ -5,6 +5,7 @@
 #include "core/l10n/money_input.h"
 #include "features/ledger/ledger_texts.h"
 #include "model/funds/fund_account_category.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -28,8 +29,8 @@ const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وار�
 
 FormPage::Options transferFormOptions(const TransferFormArgs& args) {
     const FormMode mode = formModeOf(args.transferId.has_value(), args.readOnly);
-    return {mode, transferFormTitle(mode),
-            mode == FormMode::edit ? QStringLiteral("ویرایش") : QStringLiteral("ثبت"), std::nullopt};
+    return {mode, transferFormTitle(mode), mode == FormMode::edit ? kit_texts::edit : QStringLiteral("ثبت"),
+            std::nullopt};
 }
 
 } // namespace
@@ -37,7 +38,7 @@ FormPage::Options transferFormOptions(const TransferFormArgs& args) {
 TransferFormUseCases TransferFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetTransferUseCase>(), *c.get<SaveTransferUseCase>(), *c.get<GetCurrencyUseCase>(),
-            nullptr};
+            AccountDropdownUseCases::fromContainer()};
 }
 
 TransferFormScreen::TransferFormScreen(TransferFormUseCases useCases, TransferFormArgs args, QWidget* parent)
@@ -96,7 +97,7 @@ void TransferFormScreen::buildFields() {
     toField_ = accountField(ltx::toAccount, QStringLiteral("fundAccountTo"),
                             QStringLiteral("حساب مقصد را انتخاب کنید."), false);
 
-    amount_ = new MoneyField(ltx::amount, currency_, false, cells);
+    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("amount"));
     amount_->setRequiredMessage(amountMissing);
     addField(amount_, true);

@@ -3,6 +3,7 @@
 #include "api/ledger/transfer_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/transfers/transfer_form_body.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <memory>
@@ -13,7 +14,6 @@ class QLineEdit;
 namespace pelvora {
 
 class AccountDropdownField;
-class FundAccountRepository;
 class JalaliDateField;
 class MoneyField;
 
@@ -21,8 +21,7 @@ struct TransferFormUseCases {
     GetTransferUseCase getTransfer;
     SaveTransferUseCase save;
     GetCurrencyUseCase getCurrency;
-    // Null: the program's fund-account repository (the account fields).
-    std::shared_ptr<FundAccountRepository> accounts;
+    AccountDropdownUseCases accounts;
     static TransferFormUseCases fromContainer();
 };
 

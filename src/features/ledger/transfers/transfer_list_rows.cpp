@@ -4,6 +4,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "features/ledger/ledger_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -30,7 +31,7 @@ RowCell transferAccountCell(const FundAccountRef& account) {
 } // namespace
 
 QList<TableHeaderColumn> transferTableColumns() {
-    return {{Icon::payments, ltx::amount},
+    return {{Icon::payments, kit_texts::amount},
             {Icon::accountBalance, ltx::fromAccount},
             {Icon::accountBalance, ltx::toAccount},
             {Icon::calendarToday, ltx::date}};
@@ -55,7 +56,7 @@ ListRowContent transferRowContent(const TransferListItem& row, bool wide, Curren
     ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
-    content.details << ListRowDetail{ltx::description, row.description};
+    content.details << ListRowDetail{kit_texts::description, row.description};
     content.hasActions = true;
     return content;
 }

@@ -20,13 +20,10 @@ TransferListUseCases TransferListUseCases::fromContainer() {
                                        ? listExportServices(exporters, *c.get<GetTransferColumnsUseCase>(),
                                                             *c.get<SetTransferColumnsUseCase>())
                                        : ListExportServices{};
-    return {*c.get<FetchTransferPageUseCase>(),
-            *c.get<GetTransferStatisticsUseCase>(),
-            *c.get<DeleteTransferUseCase>(),
-            *c.get<GetTransferSortUseCase>(),
-            *c.get<SetTransferSortUseCase>(),
-            *c.get<GetCurrencyUseCase>(),
-            std::move(exporting)};
+    return {*c.get<FetchTransferPageUseCase>(),    *c.get<GetTransferStatisticsUseCase>(),
+            *c.get<DeleteTransferUseCase>(),       *c.get<GetTransferSortUseCase>(),
+            *c.get<SetTransferSortUseCase>(),      *c.get<GetCurrencyUseCase>(),
+            AccountChipsUseCases::fromContainer(), std::move(exporting)};
 }
 
 TransferListScreen::TransferListScreen(TransferListUseCases useCases, SectionPageRequest request,
@@ -74,7 +71,7 @@ QCoro::Task<void> TransferListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<TransferFilter>> TransferListScreen::searchDialog() {
-    return openTransferSearch(this, useCases_.getCurrency, claim().fundId, filter_);
+    return openTransferSearch(this, useCases_.getCurrency, useCases_.accountChips, claim().fundId, filter_);
 }
 
 void TransferListScreen::placeNewTransfer(const TransferListItem& row) {

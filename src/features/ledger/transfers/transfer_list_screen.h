@@ -5,6 +5,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/transfers/transfer_list_rows.h"
 #include "features/lists/use_case_list_screen.h"
+#include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {
 
@@ -15,7 +16,8 @@ struct TransferListUseCases {
     GetTransferSortUseCase getSort;
     SetTransferSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
-    ListExportServices exporting{}; // none: the export is not available
+    AccountChipsUseCases accountChips; // the search dialog's account chips
+    ListExportServices exporting{};    // none: the export is not available
     static TransferListUseCases fromContainer();
 };
 

@@ -92,8 +92,6 @@ InstallmentListItem installmentSavedRow(const Installment& saved,
     }
     Installment installment = saved;
     installment.fundID = 0;
-    installment.audit.createdAt = JalaliDate(0, 1, 1);
-    installment.audit.createdBy = 0;
     return makeInstallmentListItem(installment, loanRow, row ? row->number : 0, changedOthers);
 }
 

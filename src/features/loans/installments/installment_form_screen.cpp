@@ -51,7 +51,7 @@ FormPage::Options installmentFormOptions(const InstallmentFormRequest& request) 
                                                    : itx::detailsTitle;
     const QString saveLabel = request.requestId ? QStringLiteral("تاییـد")
                               : !request.row    ? QStringLiteral("افزودن")
-                                                : QStringLiteral("ویرایش");
+                                                : kit_texts::edit;
     return {mode, title, saveLabel, request.requestId};
 }
 
@@ -60,7 +60,8 @@ FormPage::Options installmentFormOptions(const InstallmentFormRequest& request) 
 InstallmentFormUseCases InstallmentFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetInstallmentFormDataUseCase>(), *c.get<SaveInstallmentUseCase>(),
-            *c.get<GetCurrencyUseCase>(), nullptr};
+            *c.get<GetCurrencyUseCase>(), AccountDropdownUseCases::fromContainer(),
+            MemberLoanPickerServices::fromContainer()};
 }
 
 InstallmentFormScreen::InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
@@ -117,6 +118,7 @@ void InstallmentFormScreen::buildFields() {
     grid->addWidget(member_);
 
     LoanPickerFieldOptions loan;
+    loan.services = useCases_.loanPicker;
     loan.fundId = request_.fundId.value();
     loan.memberId = currentMember_ ? currentMember_->id : 0;
     loan.filter.notSettled = true;

@@ -6,6 +6,8 @@
 #include "features/loans/installment_routes.h"
 #include "features/loans/installments/installment_adjustment.h"
 #include "features/loans/installments/installment_form_body.h"
+#include "features/loans/pickers/member_loan_picker.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QList>
@@ -18,7 +20,6 @@ class QLineEdit;
 namespace pelvora {
 
 class AccountDropdownField;
-class FundAccountRepository;
 class JalaliDateField;
 class LoanPickerField;
 class MemberSelectField;
@@ -28,8 +29,8 @@ struct InstallmentFormUseCases {
     GetInstallmentFormDataUseCase getFormData;
     SaveInstallmentUseCase save;
     GetCurrencyUseCase getCurrency;
-    // Null: the program's fund-account repository (the account field).
-    std::shared_ptr<FundAccountRepository> accounts;
+    AccountDropdownUseCases accounts;
+    MemberLoanPickerServices loanPicker; // the loan field's picker
     static InstallmentFormUseCases fromContainer();
 };
 

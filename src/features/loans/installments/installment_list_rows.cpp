@@ -5,6 +5,7 @@
 #include "core/l10n/money.h"
 #include "features/loans/installments/installment_list_rules.h"
 #include "features/loans/installments/installment_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -54,7 +55,7 @@ QString installmentBorrowerName(const InstallmentListItem& row) {
 } // namespace
 
 QList<TableHeaderColumn> installmentTableColumns() {
-    return {{Icon::payments, itx::amount},
+    return {{Icon::payments, kit_texts::amount},
             {Icon::person, itx::borrower},
             {Icon::event, itx::dueDate},
             {Icon::calendarToday, itx::paymentDate}};
@@ -110,7 +111,8 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
             detail.icon = Icon::accountBalance;
         content.details << detail;
     }
-    content.details << ListRowDetail{itx::membershipNumber, QString::number(row.loan.member.membershipNumber)}
+    content.details << ListRowDetail{kit_texts::membershipNumber,
+                                     QString::number(row.loan.member.membershipNumber)}
                     << ListRowDetail{itx::loanId, QString::number(row.loanID)}
                     << ListRowDetail{itx::installmentNumber, installmentNumberText(row)}
                     << ListRowDetail{itx::installmentId, QString::number(row.id)};
@@ -118,7 +120,7 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
     code.copyOnTap = true;
     content.details << code;
     if (sees)
-        content.details << ListRowDetail{itx::description, row.description};
+        content.details << ListRowDetail{kit_texts::description, row.description};
     content.hasActions = true;
     return content;
 }

@@ -2,12 +2,12 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
-#include "features/lists/list_base_texts.h"
 #include "features/loans/installment_routes.h"
 #include "features/loans/installments/installment_search_dialog.h"
 #include "features/loans/installments/installment_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -19,7 +19,6 @@ namespace pelvora {
 namespace {
 
 namespace itx = installment_texts;
-namespace btx = list_base_texts;
 
 MenuDialogItem installmentMenuItem(InstallmentMenuEntry entry) {
     using E = InstallmentMenuEntry;
@@ -32,13 +31,15 @@ MenuDialogItem installmentMenuItem(InstallmentMenuEntry entry) {
         item = {Icon::close, theme::colors::warning, std::nullopt, std::nullopt, itx::removePayment, {}};
         break;
     case E::edit:
-        item = {Icon::editOutlined, theme::colors::secondaryText, std::nullopt, std::nullopt, btx::edit, {}};
+        item = {Icon::editOutlined, theme::colors::secondaryText,
+                std::nullopt,       std::nullopt,
+                kit_texts::edit,    {}};
         break;
     case E::details:
-        item = {Icon::info, theme::colors::secondaryText, std::nullopt, std::nullopt, btx::details, {}};
+        item = {Icon::info, theme::colors::secondaryText, std::nullopt, std::nullopt, kit_texts::details, {}};
         break;
     case E::remove:
-        item = {Icon::close, theme::colors::error, std::nullopt, std::nullopt, btx::remove, {}};
+        item = {Icon::close, theme::colors::error, std::nullopt, std::nullopt, kit_texts::remove, {}};
         break;
     }
     return item;
@@ -102,10 +103,15 @@ InstallmentListUseCases InstallmentListUseCases::fromContainer() {
         exporters ? listExportServices(exporters, *c.get<GetInstallmentColumnsUseCase>(),
                                        *c.get<SetInstallmentColumnsUseCase>())
                   : ListExportServices{};
-    return {*c.get<FetchInstallmentPageUseCase>(), *c.get<GetInstallmentStatisticsUseCase>(),
-            *c.get<PayInstallmentUseCase>(),       *c.get<DeleteInstallmentUseCase>(),
-            *c.get<GetInstallmentSortUseCase>(),   *c.get<SetInstallmentSortUseCase>(),
-            *c.get<GetCurrencyUseCase>(),          std::move(exportServices)};
+    return {*c.get<FetchInstallmentPageUseCase>(),
+            *c.get<GetInstallmentStatisticsUseCase>(),
+            *c.get<PayInstallmentUseCase>(),
+            *c.get<DeleteInstallmentUseCase>(),
+            *c.get<GetInstallmentSortUseCase>(),
+            *c.get<SetInstallmentSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            AccountChipsUseCases::fromContainer(),
+            std::move(exportServices)};
 }
 
 InstallmentListScreen::InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
@@ -117,12 +123,12 @@ InstallmentListScreen::InstallmentListScreen(InstallmentListUseCases useCases, S
     start();
 }
 
-int InstallmentListScreen::backAction() {
+SectionBack InstallmentListScreen::backAction() {
     if (!changed_)
-        return 1;
+        return SectionBack::leave;
     const bool withdrawnBorrower =
         filter_.loan && filter_.loan->member && filter_.loan->member->member.withdrawalDate.has_value();
-    return withdrawnBorrower ? 1 : 2;
+    return withdrawnBorrower ? SectionBack::leave : SectionBack::leaveAndRefreshBelow;
 }
 
 void InstallmentListScreen::refresh(std::optional<bool> changed) {
@@ -182,7 +188,7 @@ QCoro::Task<void> InstallmentListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<InstallmentFilter>> InstallmentListScreen::searchDialog() {
-    return openInstallmentSearch(this, useCases_.getCurrency, claim(), filter_);
+    return openInstallmentSearch(this, useCases_.getCurrency, useCases_.accountChips, claim(), filter_);
 }
 
 void InstallmentListScreen::applyUpdate(const InstallmentListItem& row, const InstallmentListUpdate& update) {
@@ -288,7 +294,7 @@ QCoro::Task<void> InstallmentListScreen::removePaymentAt(int index) {
     dialog.type = DialogType::warning;
     dialog.title = itx::removePaymentTitle;
     dialog.message = removePaymentQuestion(formatMoney(currency_, row.amount), row.amount);
-    dialog.confirmLabel = btx::remove;
+    dialog.confirmLabel = kit_texts::remove;
     dialog.action = [pay, fund, id = row.id] { return removePayment(pay, fund, id); };
     auto asking = confirmListAction(this, std::move(dialog));
     auto guardedAsking = guarded(this, std::move(asking));

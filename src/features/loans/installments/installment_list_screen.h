@@ -7,6 +7,7 @@
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/installments/installment_list_rows.h"
 #include "features/loans/installments/installment_list_rules.h"
+#include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {
 
@@ -18,7 +19,8 @@ struct InstallmentListUseCases {
     GetInstallmentSortUseCase getSort;
     SetInstallmentSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
-    ListExportServices exporting; // none: the export is not available
+    AccountChipsUseCases accountChips; // the search dialog's account chips
+    ListExportServices exporting;      // none: the export is not available
     static InstallmentListUseCases fromContainer();
 };
 
@@ -45,7 +47,7 @@ public:
     bool hasChanges() const { return changed_; }
 
     // 1 when nothing changed; else 2 (the page under it reloads), but 1 for a borrower who has withdrawn.
-    int backAction() override;
+    SectionBack backAction() override;
     void refresh(std::optional<bool> changed) override;
 
     // A chip toggled: its value joins or leaves the paid set, then a full reload.

@@ -13,7 +13,6 @@ inline const QString sortLastPayment = QStringLiteral("آخرین پرداخت")
 inline const QString sortNumber = QStringLiteral("شماره قسط");
 inline const QString sum = QStringLiteral("جمع");
 
-inline const QString amount = QStringLiteral("مبلغ");
 inline const QString borrower = QStringLiteral("وام‌گیرنده");
 // With a hair space (U+200A) after "وام", in the narrow rows.
 inline const QString borrowerLine = QStringLiteral("وام\u200Aگیـرنـــــده");
@@ -22,12 +21,10 @@ inline const QString paymentDate = QStringLiteral("تاریخ پرداخت");
 inline const QString paymentDateLine = QStringLiteral("تاریـخ پرداخت");
 
 inline const QString account = QStringLiteral("حساب");
-inline const QString membershipNumber = QStringLiteral("شماره عضویت");
 inline const QString loanId = QStringLiteral("شناسه وام");
 inline const QString installmentNumber = QStringLiteral("شماره قسط");
 inline const QString installmentId = QStringLiteral("شناسه قسط");
 inline const QString trackingCode = QStringLiteral("کد پیگیری");
-inline const QString description = QStringLiteral("توضیحات");
 
 inline const QString recordPayment = QStringLiteral("ثبت پرداخت");
 inline const QString removePayment = QStringLiteral("حذف پرداخت");

@@ -56,7 +56,7 @@ FormPage::Options loanFormOptions(const LoanFormRequest& args) {
     const QString title = mode == FormMode::create ? ltx::newLoan
                           : mode == FormMode::edit ? ltx::editLoan
                                                    : ltx::loanDetails;
-    const QString label = mode == FormMode::edit ? ltx::edit
+    const QString label = mode == FormMode::edit ? kit_texts::edit
                           : approving            ? QStringLiteral("تاییـد")
                                                  : ltx::record;
     return {mode, title, label, mode == FormMode::create ? args.requestId : std::nullopt};
@@ -91,7 +91,8 @@ QWidget* column(QList<QWidget*> parts, QWidget* parent) {
 
 LoanFormUseCases LoanFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<GetLoanUseCase>(), *c.get<SaveLoanUseCase>(), *c.get<GetCurrencyUseCase>(), nullptr};
+    return {*c.get<GetLoanUseCase>(), *c.get<SaveLoanUseCase>(), *c.get<GetCurrencyUseCase>(),
+            AccountDropdownUseCases::fromContainer()};
 }
 
 LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent)
@@ -126,12 +127,23 @@ LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, 
 LoanFormScreen::~LoanFormScreen() = default;
 
 void LoanFormScreen::buildFields() {
-    const bool readOnly = isReadOnly();
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-    QPointer<LoanFormScreen> self(this);
     ++syncing_;
+    buildBorrowerField();
+    buildAmountFields();
+    buildLoanAccountFields();
+    buildDateAndFeeFields();
+    buildInstallmentFields();
+    buildOddInstallmentField();
+    buildPlanFields();
+    const EntryNotes notes = addTrackingCodeAndDescription(510);
+    trackingCode_ = notes.trackingCode;
+    description_ = notes.description;
+    rebuildIntervals();
+    --syncing_;
+    showPlan();
+}
 
+void LoanFormScreen::buildBorrowerField() {
     MemberSelectFieldOptions member;
     member.label = ltx::borrower;
     member.fundId = args_.fundId.value();
@@ -139,11 +151,17 @@ void LoanFormScreen::buildFields() {
     member.selection = members_;
     member.readOnly = !isNew() || args_.presetMember.has_value() || args_.loanTurnId.has_value();
     member.requiredMark = member.readOnly ? QString() : QStringLiteral(" *");
-    member_ = new MemberSelectField(std::move(member), cells);
+    member_ = new MemberSelectField(std::move(member), grid()->parentWidget());
     member_->setObjectName(QStringLiteral("member"));
     validator().add(member_->formField());
-    grid->addWidget(member_);
+    grid()->addWidget(member_);
+}
 
+// The loan amount, with the emergency box under it.
+void LoanFormScreen::buildAmountFields() {
+    const bool readOnly = isReadOnly();
+    QWidget* cells = grid()->parentWidget();
+    QPointer<LoanFormScreen> self(this);
     amount_ = new MoneyField(ltx::loanAmount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("loanAmount"));
     addField(amount_, true);
@@ -169,8 +187,15 @@ void LoanFormScreen::buildFields() {
         };
     emergencyBox_ = new CheckboxRow(loanwords::emergency, emergency_, toggleEmergency, cells);
     emergencyBox_->setObjectName(QStringLiteral("emergency"));
-    grid->addWidget(column({amount_, emergencyBox_}, cells));
+    grid()->addWidget(column({amount_, emergencyBox_}, cells));
+}
 
+// The accounts the loan is paid from and its installments are paid into.
+void LoanFormScreen::buildLoanAccountFields() {
+    const bool readOnly = isReadOnly();
+    ResponsiveGrid* grid = this->grid();
+    QWidget* cells = grid->parentWidget();
+    QPointer<LoanFormScreen> self(this);
     AccountDropdownField::Options account;
     account.label = QStringLiteral("حساب وام");
     account.validationMessage = account.label + chooseSuffix;
@@ -205,7 +230,14 @@ void LoanFormScreen::buildFields() {
     installmentsAccount_->setObjectName(QStringLiteral("installmentsAccount"));
     validator().add(installmentsAccount_->formField());
     grid->addWidget(installmentsAccount_);
+}
 
+// The lending date, then the fee and the account it is paid into.
+void LoanFormScreen::buildDateAndFeeFields() {
+    const bool readOnly = isReadOnly();
+    ResponsiveGrid* grid = this->grid();
+    QWidget* cells = grid->parentWidget();
+    QPointer<LoanFormScreen> self(this);
     lendingDate_ = new JalaliDateField({ltx::lendingDate, false, readOnly, false}, cells);
     lendingDate_->setObjectName(QStringLiteral("lendingDate"));
     lendingDate_->setText(plan_.lendingDate);
@@ -227,12 +259,14 @@ void LoanFormScreen::buildFields() {
 
     // The fee account is always given the form's current one, so that the remembered account applies only
     // while the form holds none.
+    AccountDropdownField::Options account;
+    account.fundId = args_.fundId.value();
+    account.readOnly = readOnly;
     account.label = QStringLiteral("حساب کارمزد");
     account.validationMessage = account.label + chooseSuffix;
     account.note = QStringLiteral("مبلغ کارمزد به این حساب اضافه خواهد شد.");
     account.category = FundAccountCategory::loanContribution;
     account.selectedId = feeAccountId_; // none until chosen or loaded: the remembered account, else the first
-    account.listener = {};
     if (!readOnly)
         account.listener = [self](std::optional<FundAccountRef> chosen) {
             if (self)
@@ -241,7 +275,13 @@ void LoanFormScreen::buildFields() {
     feeAccount_ = new AccountDropdownField(account, useCases_.accounts, cells);
     feeAccount_->setObjectName(QStringLiteral("contributionAccount"));
     grid->addWidget(feeAccount_);
+}
 
+// The installments' count and regular amount.
+void LoanFormScreen::buildInstallmentFields() {
+    const bool readOnly = isReadOnly();
+    ResponsiveGrid* grid = this->grid();
+    QWidget* cells = grid->parentWidget();
     count_ = makeLineEdit(QStringLiteral("installmentCount"), 3, isNew());
     count_->setLayoutDirection(Qt::LeftToRight);
     count_->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -267,7 +307,13 @@ void LoanFormScreen::buildFields() {
     regular_->lineEdit()->setReadOnly(readOnly);
     connect(regular_->lineEdit(), &QLineEdit::textEdited, this, &LoanFormScreen::editRegular);
     grid->addWidget(fieldPair(countCell, regular_, 12, cells));
+}
 
+// The odd installment's amount, with the box that puts it last.
+void LoanFormScreen::buildOddInstallmentField() {
+    const bool readOnly = isReadOnly();
+    QWidget* cells = grid()->parentWidget();
+    QPointer<LoanFormScreen> self(this);
     odd_ = new MoneyField(oddAmountLabel(plan_.position), currency_, false, cells);
     odd_->setObjectName(QStringLiteral("exceptionInstallmentAmount"));
     addField(odd_, true);
@@ -288,8 +334,13 @@ void LoanFormScreen::buildFields() {
     lastBox_ = new CheckboxRow(QStringLiteral("\u200Aآخـریــن"), false, toggleLast, cells);
     lastBox_->setObjectName(QStringLiteral("oddLast"));
     oddCell_ = column({odd_, lastBox_}, cells);
-    grid->addWidget(oddCell_);
+    grid()->addWidget(oddCell_);
+}
 
+// The installments' interval, with the single due date or the last one.
+void LoanFormScreen::buildPlanFields() {
+    const bool readOnly = isReadOnly();
+    QWidget* cells = grid()->parentWidget();
     interval_ = new QComboBox(cells);
     interval_->setObjectName(QStringLiteral("installmentInterval"));
     interval_->setEnabled(!readOnly);
@@ -309,15 +360,7 @@ void LoanFormScreen::buildFields() {
     lastDue_->setObjectName(QStringLiteral("lastInstallmentDueDate"));
     auto* dueColumn = column({singleDue_, lastDue_}, cells);
     planRow_ = fieldPair(intervalField_, dueColumn, 12, cells);
-    grid->addWidget(planRow_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
-
-    rebuildIntervals();
-    --syncing_;
-    showPlan();
+    grid()->addWidget(planRow_);
 }
 
 void LoanFormScreen::rebuildIntervals() {
@@ -505,7 +548,7 @@ QCoro::Task<void> LoanFormScreen::save() {
         question.type = DialogType::warning;
         question.title = scheduleChangeTitle(body.confirmSubject);
         question.message = scheduleChangeQuestion(body.confirmSubject);
-        question.confirmLabel = ltx::edit;
+        question.confirmLabel = kit_texts::edit;
         auto asking = confirmListAction(this, std::move(question));
         auto guardedAsking = guarded(this, std::move(asking));
         const std::optional<bool> confirmed = co_await std::move(guardedAsking);

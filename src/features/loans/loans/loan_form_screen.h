@@ -4,6 +4,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "features/loans/loan_routes.h"
 #include "features/loans/loans/loan_form_body.h"
+#include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QList>
@@ -19,7 +20,6 @@ namespace pelvora {
 
 class AccountDropdownField;
 class CheckboxRow;
-class FundAccountRepository;
 class JalaliDateField;
 class MemberSelectField;
 class MoneyField;
@@ -28,8 +28,7 @@ struct LoanFormUseCases {
     GetLoanUseCase getLoan;
     SaveLoanUseCase save;
     GetCurrencyUseCase getCurrency;
-    // Null: the program's fund-account repository (the account fields).
-    std::shared_ptr<FundAccountRepository> accounts;
+    AccountDropdownUseCases accounts;
     static LoanFormUseCases fromContainer();
 };
 
@@ -87,7 +86,15 @@ protected:
     bool checkForm() override;
 
 private:
+    // The fields in their order, each step below in turn.
     void buildFields();
+    void buildBorrowerField();
+    void buildAmountFields();
+    void buildLoanAccountFields();
+    void buildDateAndFeeFields();
+    void buildInstallmentFields();
+    void buildOddInstallmentField();
+    void buildPlanFields();
     // The plan's texts into the fields, then which fields are shown.
     void showPlan();
     void updateShape();

@@ -7,6 +7,7 @@
 #include "features/loans/loan_texts.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "model/loans/loan_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -78,7 +79,8 @@ ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowO
             account.icon = Icon::accountBalance;
         content.details << account;
     }
-    content.details << ListRowDetail{ltx::membershipNumber, QString::number(row.member.membershipNumber)};
+    content.details << ListRowDetail{kit_texts::membershipNumber,
+                                     QString::number(row.member.membershipNumber)};
     content.details << ListRowDetail{
         ltx::fee, formatMoney(options.currency, row.contribution ? row.contribution->amount : 0)};
     content.details << ListRowDetail{ltx::paidInstallments, paidInstallmentsText(row)};
@@ -96,7 +98,7 @@ ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowO
     code.copyOnTap = true;
     content.details << code;
     if (sees)
-        content.details << ListRowDetail{ltx::description, row.description};
+        content.details << ListRowDetail{kit_texts::description, row.description};
     content.hasActions = true;
     return content;
 }

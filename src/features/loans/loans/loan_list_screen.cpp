@@ -4,7 +4,6 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/money.h"
-#include "features/lists/list_base_texts.h"
 #include "features/lists/list_export_entry.h"
 #include "features/loans/installment_routes.h"
 #include "features/loans/loan_routes.h"
@@ -13,6 +12,7 @@
 #include "model/loans/loan_words.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -52,11 +52,11 @@ QList<TypedMenuEntry<LoanRowAction>> loanMenuEntries(const LoanRowActions& actio
     menu << loanMenuItem(A::installments, ltx::installments, Icon::receipt, c::primary);
     if (actions.editOrDetails) {
         menu << std::nullopt;
-        menu << (actions.edit ? loanMenuItem(A::open, ltx::edit, Icon::editOutlined, c::secondaryText)
-                              : loanMenuItem(A::open, ltx::details, Icon::info, c::secondaryText));
+        menu << (actions.edit ? loanMenuItem(A::open, kit_texts::edit, Icon::editOutlined, c::secondaryText)
+                              : loanMenuItem(A::open, kit_texts::details, Icon::info, c::secondaryText));
     }
     if (actions.remove)
-        menu << loanMenuItem(A::remove, ltx::remove, Icon::deleteOutline, c::error);
+        menu << loanMenuItem(A::remove, kit_texts::remove, Icon::deleteOutline, c::error);
     return menu;
 }
 
@@ -146,6 +146,7 @@ LoanListUseCases LoanListUseCases::fromContainer() {
             *c.get<GetLoanSortUseCase>(),
             *c.get<SetLoanSortUseCase>(),
             *c.get<GetCurrencyUseCase>(),
+            AccountChipsUseCases::fromContainer(),
             exporters ? listExportServices(exporters, *c.get<GetLoanColumnsUseCase>(),
                                            *c.get<SetLoanColumnsUseCase>())
                       : ListExportServices{}};
@@ -208,7 +209,7 @@ void LoanListScreen::toggleType(const QString& type, bool on) {
 }
 
 QCoro::Task<std::optional<LoanFilter>> LoanListScreen::searchDialog() {
-    return openLoanSearch(this, useCases_.getCurrency, claim(), filter_);
+    return openLoanSearch(this, useCases_.getCurrency, useCases_.accountChips, claim(), filter_);
 }
 
 QCoro::Task<void> LoanListScreen::exportList(ExportType type) {
@@ -217,18 +218,19 @@ QCoro::Task<void> LoanListScreen::exportList(ExportType type) {
 }
 
 void LoanListScreen::placeNewLoan(const LoanListItem& row) {
-    NewRowOutcome outcome = pelvora::placeNewLoan(rows(), row, filter_, sort(), allPagesLoaded());
-    outcome.statistics = loanColumnsDelta(outcome.statistics);
-    applyNewRow(row, outcome);
+    placeCreatedRow(row, [&](const QList<LoanListItem>& loaded, bool complete) {
+        NewRowOutcome outcome = pelvora::placeNewLoan(loaded, row, filter_, sort(), complete);
+        outcome.statistics = loanColumnsDelta(outcome.statistics);
+        return outcome;
+    });
 }
 
 void LoanListScreen::placeChangedLoan(const LoanListItem& row) {
-    const int index = indexOfRow(row.id);
-    if (index < 0)
-        return;
-    ChangedRowOutcome outcome = placeEditedLoan(rows(), index, row, filter_, sort(), allPagesLoaded());
-    outcome.statistics = loanColumnsDelta(outcome.statistics);
-    applyChangedRow(row, outcome);
+    placeEditedRow(indexOfRow(row.id), row, [&](const QList<LoanListItem>& loaded, bool complete, int index) {
+        ChangedRowOutcome outcome = placeEditedLoan(loaded, index, row, filter_, sort(), complete);
+        outcome.statistics = loanColumnsDelta(outcome.statistics);
+        return outcome;
+    });
 }
 
 void LoanListScreen::placeAddedInstallment(qint64 loanId, const AddedInstallment& installment) {
@@ -396,7 +398,7 @@ QCoro::Task<void> LoanListScreen::deleteLoanAt(int index) {
     ListActionDialogSetup first;
     first.title = loanDeleteTitle();
     first.message = loanDeleteQuestion();
-    first.confirmLabel = ltx::remove;
+    first.confirmLabel = kit_texts::remove;
     if (!second) {
         first.action = call;
         auto removing = deleteRow(index, std::move(first));
@@ -414,7 +416,7 @@ QCoro::Task<void> LoanListScreen::deleteLoanAt(int index) {
     ListActionDialogSetup last;
     last.title = second->title;
     last.message = second->question;
-    last.confirmLabel = ltx::remove;
+    last.confirmLabel = kit_texts::remove;
     last.action = call;
     auto removing = deleteRow(at, std::move(last));
     co_await std::move(removing);

@@ -9,6 +9,7 @@
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/loans/loan_list_rows.h"
 #include "model/loans/loan_list_updates.h"
+#include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 
 namespace pelvora {
@@ -22,7 +23,8 @@ struct LoanListUseCases {
     GetLoanSortUseCase getSort;
     SetLoanSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
-    ListExportServices exporting; // none: the export is not available
+    AccountChipsUseCases accountChips; // the search dialog's account chips
+    ListExportServices exporting;      // none: the export is not available
     static LoanListUseCases fromContainer();
 };
 
@@ -64,7 +66,8 @@ public:
     QCoro::Task<void> payNextAt(int index);
     QCoro::Task<void> settleAt(int index);
     QCoro::Task<void> deleteLoanAt(int index);
-    // "افزودن قسط" and "لیست اقساط": each one entry point, a not-available page until their screens exist.
+    // "افزودن قسط" (the installment form for the loan, its row updated after) and "لیست اقساط" (the
+    // installments narrowed to the loan).
     QCoro::Task<void> addInstallmentAt(int index);
     void openInstallmentsAt(int index);
 

@@ -1,7 +1,5 @@
 #include "features/loans/pickers/loan_picker_field.h"
 
-#include "api/settings/settings_use_cases.h"
-#include "core/base/di_container.h"
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
 #include "model/loans/loan_words.h"
@@ -35,10 +33,7 @@ LoanPickerField::LoanPickerField(LoanPickerFieldOptions options, QWidget* parent
     : QWidget(parent), options_(std::move(options)), chosen_(options_.chosen), edit_(new QLineEdit),
       field_(new FormField(options_.label, edit_)) {
     setObjectName(QStringLiteral("loan"));
-    if (options_.services)
-        currency_ = options_.services->currency;
-    else if (const auto currency = DiContainer::instance().tryGet<GetCurrencyUseCase>())
-        currency_ = (*currency)();
+    currency_ = options_.services.currency;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(field_);

@@ -42,9 +42,8 @@ struct LoanPickerFieldOptions {
     std::optional<MemberLoan> chosen;
     // Absent: the loan may not be changed.
     std::function<void(const MemberLoan&)> onChanged;
-    // Empty: MemberLoanPickerServices::fromContainer() when the picker opens; its currency when the field is
-    // made (rials without a registered currency use case).
-    std::optional<MemberLoanPickerServices> services;
+    // The picker's; its currency is the field's.
+    MemberLoanPickerServices services;
 };
 
 class LoanPickerField : public QWidget {

@@ -42,12 +42,12 @@ RowPill emergencyLoanPill(bool fade) {
 
 MemberLoanPickerServices MemberLoanPickerServices::fromContainer() {
     DiContainer& container = DiContainer::instance();
-    const auto fetch = container.get<FetchMemberLoanPageUseCase>();
     MemberLoanPickerServices services;
-    services.fetchMemberLoanPage = [fetch](FundId fundId, qint64 memberId, MemberLoanFilter filter,
-                                           MemberLoanCursor cursor) {
-        return (*fetch)(fundId, memberId, std::move(filter), std::move(cursor));
-    };
+    if (const auto fetch = container.tryGet<FetchMemberLoanPageUseCase>())
+        services.fetchMemberLoanPage = [fetch](FundId fundId, qint64 memberId, MemberLoanFilter filter,
+                                               MemberLoanCursor cursor) {
+            return (*fetch)(fundId, memberId, std::move(filter), std::move(cursor));
+        };
     if (const auto currency = container.tryGet<GetCurrencyUseCase>())
         services.currency = (*currency)();
     return services;
@@ -75,8 +75,7 @@ ListRowContent memberLoanRow(const MemberLoan& loan, bool selected, bool busy, C
 }
 
 MemberLoanPicker::MemberLoanPicker(MemberLoanPickerOptions options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)),
-      services_(options_.services ? *options_.services : MemberLoanPickerServices::fromContainer()),
+    : QWidget(parent), options_(std::move(options)), services_(options_.services),
       selection_(options_.initial) {
     setObjectName(QStringLiteral("memberLoanPicker"));
     auto* column = new QVBoxLayout(this);
@@ -185,31 +184,18 @@ void MemberLoanPicker::renderButtons() {
     }
 }
 
-namespace {
-
-AppDialogSetup loanPickerSetup(MemberLoanPickerOptions options) {
-    AppDialogSetup setup;
-    setup.type = DialogType::none;
-    setup.title = options.title;
+MemberLoanPickerDialog::MemberLoanPickerDialog(MemberLoanPickerOptions options)
+    : AppDialog(DialogType::none, options.title) {
+    setObjectName(QStringLiteral("memberLoanPickerDialog"));
     auto* picker = new MemberLoanPicker(std::move(options));
-    setup.content = picker;
-    setup.contentInsets = QMargins();
-    setup.scrollable = false;
-    setup.minWidth = theme::metrics::dialogMinWidth;
-    setup.maxWidth = loanPickerMaxWidth;
-    setup.maxHeight = loanPickerMaxHeight;
+    setScrollable(false);
+    setContentInsets(QMargins());
+    setContent(picker);
+    setWidthRange(theme::metrics::dialogMinWidth, loanPickerMaxWidth);
+    setMaxHeight(loanPickerMaxHeight);
     picker->confirmButton()->show();
     picker->cancelButton()->show();
-    setup.primaryAction = picker->confirmButton();
-    setup.secondaryAction = picker->cancelButton();
-    return setup;
-}
-
-} // namespace
-
-MemberLoanPickerDialog::MemberLoanPickerDialog(MemberLoanPickerOptions options)
-    : AppDialog(loanPickerSetup(std::move(options))) {
-    setObjectName(QStringLiteral("memberLoanPickerDialog"));
+    setActions(picker->confirmButton(), picker->cancelButton());
 }
 
 MemberLoanPicker* MemberLoanPickerDialog::picker() const {

@@ -55,7 +55,8 @@ struct MemberLoanPickerServices {
     std::function<QCoro::Task<MemberLoanPage>(FundId, qint64 memberId, MemberLoanFilter, MemberLoanCursor)>
         fetchMemberLoanPage;
     Currency currency = Currency::rial;
-    // FetchMemberLoanPageUseCase and, when registered, GetCurrencyUseCase of DiContainer.
+    // FetchMemberLoanPageUseCase and GetCurrencyUseCase of DiContainer, each when registered (without the
+    // first the picker cannot load: a form that never opens it needs none).
     static MemberLoanPickerServices fromContainer();
 };
 
@@ -66,8 +67,7 @@ struct MemberLoanPickerOptions {
     MemberLoanFilter filter;
     std::optional<MemberLoan> initial;
     std::function<QCoro::Task<void>(QWidget* context, MemberLoan chosen)> confirmAction;
-    // Empty: fromContainer().
-    std::optional<MemberLoanPickerServices> services;
+    MemberLoanPickerServices services;
 };
 
 // One loan's radio row, keyed "L" and the id: the amount with the emergency pill, then the lending date, the

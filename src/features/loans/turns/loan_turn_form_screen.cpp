@@ -35,7 +35,7 @@ FormPage::Options loanTurnFormOptions(const LoanTurnFormRequest& args) {
     const QString title = mode == FormMode::create ? ttx::newTitle
                           : mode == FormMode::edit ? ttx::editTitle
                                                    : ttx::detailsTitle;
-    const QString saveLabel = mode == FormMode::edit ? QStringLiteral("ویرایش")
+    const QString saveLabel = mode == FormMode::edit ? kit_texts::edit
                               : approving            ? QStringLiteral("تاییـد")
                                                      : ttx::save;
     // The request goes with the turn's POST: the skeleton's own approval is not used.
@@ -122,14 +122,15 @@ void LoanTurnFormScreen::buildFields() {
     validator().add(date_->formField());
     grid->addWidget(date_);
 
-    amount_ = new MoneyField(ttx::amount, currency_, true, cells);
+    amount_ = new MoneyField(kit_texts::amount, currency_, true, cells);
     amount_->setObjectName(QStringLiteral("amount"));
     addField(amount_, false);
     amount_->lineEdit()->setReadOnly(readOnly);
     grid->addWidget(amount_);
     grid->addSpacer();
 
-    MultiLineField* description = addMultiLineField(ttx::description, QStringLiteral("description"), 254);
+    MultiLineField* description =
+        addMultiLineField(kit_texts::description, QStringLiteral("description"), 254);
     description_ = description->textEdit();
     grid->addWidget(description, 2);
 }

@@ -28,8 +28,7 @@ struct LoanTurnFormUseCases {
     GetCurrencyUseCase getCurrency;
     // Whether the next new turn starts in day mode ("turnHasDay").
     std::function<bool()> readTurnHasDay;
-    // The loan field's picker; empty: the picker's own from the container.
-    std::optional<MemberLoanPickerServices> loanPicker;
+    MemberLoanPickerServices loanPicker; // the loan field's picker
     static LoanTurnFormUseCases fromContainer();
 };
 

@@ -5,6 +5,7 @@
 #include "features/loans/turns/loan_turn_form_body.h"
 #include "features/loans/turns/loan_turn_texts.h"
 #include "model/loans/loan_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -88,14 +89,15 @@ ListRowContent loanTurnRowContent(const LoanTurnListItem& row, bool wide, Curren
                      pillCell(turnPillOf(row.status))};
     if (row.member.withdrawalDate)
         content.tint = theme::colors::withdrawnMember;
-    content.details << ListRowDetail{ttx::membershipNumber, QString::number(row.member.membershipNumber)};
+    content.details << ListRowDetail{kit_texts::membershipNumber,
+                                     QString::number(row.member.membershipNumber)};
     if (row.loanID)
         content.details << ListRowDetail{ttx::loanId, QString::number(*row.loanID)};
     content.details << ListRowDetail{ttx::turnId, QString::number(row.id)};
-    content.details << ListRowDetail{ttx::amount,
+    content.details << ListRowDetail{kit_texts::amount,
                                      row.amount ? formatMoney(currency, *row.amount) : QString()};
     if (turns != AccessLevel::none)
-        content.details << ListRowDetail{ttx::description, row.description};
+        content.details << ListRowDetail{kit_texts::description, row.description};
     content.hasActions = true;
     return content;
 }

@@ -145,19 +145,21 @@ QCoro::Task<std::optional<LoanTurnFilter>> LoanTurnListScreen::searchDialog() {
 }
 
 void LoanTurnListScreen::placeNewTurn(const LoanTurnListItem& row) {
-    applyNewRow(row, afterTurnAdded(rows(), row, filter_, allPagesLoaded()));
+    placeCreatedRow(row, [&](const QList<LoanTurnListItem>& loaded, bool complete) {
+        return afterTurnAdded(loaded, row, filter_, complete);
+    });
 }
 
 void LoanTurnListScreen::placeEditedTurn(int index, const LoanTurnListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    applyChangedRow(row, afterTurnEdit(rows(), index, row, filter_, allPagesLoaded()));
+    placeEditedRow(index, row, [&](const QList<LoanTurnListItem>& loaded, bool complete, int at) {
+        return afterTurnEdit(loaded, at, row, filter_, complete);
+    });
 }
 
 void LoanTurnListScreen::placeStatusChange(int index, const LoanTurnListItem& row) {
-    if (index < 0 || index >= rows().size())
-        return;
-    applyChangedRow(row, afterTurnStatusChange(rows(), index, row, filter_, allPagesLoaded()));
+    placeEditedRow(index, row, [&](const QList<LoanTurnListItem>& loaded, bool complete, int at) {
+        return afterTurnStatusChange(loaded, at, row, filter_, complete);
+    });
 }
 
 QCoro::Task<void> LoanTurnListScreen::showRowMenu(int index) {

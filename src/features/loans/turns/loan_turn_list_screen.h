@@ -18,9 +18,8 @@ struct LoanTurnListUseCases {
     UpdateLoanTurnStatusUseCase updateStatus;
     DeleteLoanTurnUseCase deleteTurn;
     GetCurrencyUseCase getCurrency;
-    // The member-loan picker of "انتخاب وام"; empty: the picker's own from the container.
-    std::optional<MemberLoanPickerServices> loanPicker;
-    ListExportServices exporting; // none: the export is not available
+    MemberLoanPickerServices loanPicker; // the member-loan picker of "انتخاب وام"
+    ListExportServices exporting;        // none: the export is not available
     static LoanTurnListUseCases fromContainer();
 };
 

@@ -2,6 +2,7 @@
 
 #include "features/members/member_texts.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
 #include "ui_kit/style/widget_looks.h"
@@ -117,155 +118,140 @@ FundPermissions withAllSections(FundPermissions permissions, bool on) {
     return makeFundPermissions(on, levels);
 }
 
-struct MemberAccessDialog::Parts {
-    QWidget* content = nullptr;
-    QWidget* header = nullptr;
-    QList<QCheckBox*> read;
-    QList<QCheckBox*> write;
-    QCheckBox* all = nullptr;
-    QPushButton* confirm = nullptr;
-    QPushButton* cancel = nullptr;
-
-    static Parts make() {
-        Parts parts;
-        parts.content = new QWidget;
-        parts.content->setObjectName(QStringLiteral("memberAccessContent"));
-        auto* column = new QVBoxLayout(parts.content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        const int boxWidth = accessBoxColumnWidth(parts.content->font());
-
-        const auto setColumns = [boxWidth](QGridLayout* grid) {
-            grid->setColumnStretch(0, 1);
-            grid->setColumnMinimumWidth(1, boxWidth);
-            grid->setColumnMinimumWidth(2, boxWidth);
-        };
-
-        parts.header = accessTable(parts.content, theme::colors::faintText);
-        parts.header->setObjectName(QStringLiteral("accessHeader"));
-        auto* headerGrid = new QGridLayout(parts.header);
-        headerGrid->setContentsMargins(0, 0, 0, 2);
-        headerGrid->setSpacing(1);
-        setColumns(headerGrid);
-        int column0 = 0;
-        for (const QString& text : {QStringLiteral("عنوان"), accessReadTitle, accessWriteTitle}) {
-            QLabel* label = accessTitle(text, parts.header);
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-            label->setAlignment(Qt::AlignCenter);
-            QWidget* cell = accessCell(label, Qt::AlignCenter, parts.header);
-            if (column0 > 0)
-                cell->setFixedWidth(boxWidth);
-            headerGrid->addWidget(cell, 0, column0++);
-        }
-        column->addWidget(parts.header);
-
-        auto* scroll = new QScrollArea(parts.content);
-        scroll->setObjectName(QStringLiteral("accessRows"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        QWidget* rows = accessTable(scroll, theme::colors::divider);
-        auto* grid = new QGridLayout(rows);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(1);
-        setColumns(grid);
-        int row = 0;
-        QFont dim = rows->font();
-        dim.setPixelSize(13);
-        for (const FixedAccessRow& fixed : fixedAccessRows()) {
-            QLabel* title = accessTitle(fixed.title, rows);
-            title->setFont(dim);
-            theme::setTextColour(title, theme::colors::disabled);
-            grid->addWidget(accessCell(title, Qt::AlignLeading, rows), row, 0);
-            for (int c = 1; c <= 2; ++c) {
-                QCheckBox* box = nullptr;
-                if (c == 1 || fixed.write) {
-                    box = new QCheckBox(rows);
-                    box->setChecked(true);
-                    box->setEnabled(false);
-                }
-                QWidget* cell = accessCell(box, Qt::AlignCenter, rows);
-                cell->setFixedWidth(boxWidth);
-                grid->addWidget(cell, row, c);
-            }
-            ++row;
-        }
-        auto* bar = new QWidget(rows);
-        bar->setFixedHeight(2);
-        bar->setAutoFillBackground(true);
-        QPalette dark = bar->palette();
-        dark.setColor(QPalette::Window, theme::color(theme::colors::strongDivider));
-        bar->setPalette(dark);
-        grid->addWidget(bar, row++, 0, 1, 3);
-
-        QLabel* allTitle = accessTitle(QStringLiteral("تعیین سطح دسترسی اعضا و حذف صندوق"), rows);
-        theme::setTextColour(allTitle, roleColor(QStringLiteral("مدیر کل")).rgba());
-        grid->addWidget(accessCell(allTitle, Qt::AlignLeading, rows), row, 0);
-        QWidget* noReadBox = accessCell(nullptr, Qt::AlignCenter, rows);
-        noReadBox->setFixedWidth(boxWidth);
-        grid->addWidget(noReadBox, row, 1);
-        parts.all = new QCheckBox(rows);
-        parts.all->setObjectName(QStringLiteral("allSections"));
-        QWidget* allCell = accessCell(parts.all, Qt::AlignCenter, rows);
-        allCell->setFixedWidth(boxWidth);
-        grid->addWidget(allCell, row++, 2);
-
-        for (const AccessSectionRow& section : accessSectionRows()) {
-            grid->addWidget(accessCell(accessTitle(section.title, rows), Qt::AlignLeading, rows), row, 0);
-            auto* read = new QCheckBox(rows);
-            auto* write = new QCheckBox(rows);
-            for (auto [box, column] : {std::pair<QCheckBox*, int>{read, 1}, {write, 2}}) {
-                QWidget* cell = accessCell(box, Qt::AlignCenter, rows);
-                cell->setFixedWidth(boxWidth);
-                grid->addWidget(cell, row, column);
-            }
-            parts.read.append(read);
-            parts.write.append(write);
-            ++row;
-        }
-        scroll->setWidget(rows);
-        column->addWidget(scroll, 1);
-        // The header stands over the rows only: the always-shown scroll bar has an empty cell above it.
-        auto* overBar = new QWidget(parts.header);
-        overBar->setFixedWidth(scroll->verticalScrollBar()->sizeHint().width());
-        headerGrid->addWidget(overBar, 0, 3);
-        parts.content->setMinimumWidth(432);
-
-        parts.confirm = new QPushButton(member_texts::confirm);
-        parts.confirm->setObjectName(QStringLiteral("confirmButton"));
-        setButtonKind(parts.confirm, ButtonKind::text);
-        parts.cancel = new QPushButton(member_texts::cancel);
-        parts.cancel->setObjectName(QStringLiteral("cancelButton"));
-        setButtonKind(parts.cancel, ButtonKind::text);
-        return parts;
-    }
-
-    AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = member_texts::accessLevel;
-        s.content = content;
-        s.contentInsets = QMargins();
-        s.primaryAction = confirm;
-        s.secondaryAction = cancel;
-        s.dividerAboveActions = true;
-        s.scrollable = false;
-        s.minWidth = 304;
-        s.maxWidth = 456;
-        return s;
-    }
-};
-
 MemberAccessDialog::MemberAccessDialog(const FundPermissions& permissions, QWidget* parent)
-    : MemberAccessDialog(permissions, Parts::make(), parent) {}
-
-MemberAccessDialog::MemberAccessDialog(const FundPermissions& permissions, Parts parts, QWidget* parent)
-    : AppDialog(parts.setup(), parent), copy_(makeFundPermissions(permissions.all, permissions)),
-      read_(parts.read), write_(parts.write), all_(parts.all), header_(parts.header),
-      confirm_(parts.confirm) {
+    : AppDialog(DialogType::none, member_texts::accessLevel, parent),
+      copy_(makeFundPermissions(permissions.all, permissions)) {
     setObjectName(QStringLiteral("memberAccessDialog"));
+    setContentInsets(QMargins());
+    setScrollable(false);
+    setContent(buildTable());
+    confirm_ = new QPushButton(kit_texts::confirm);
+    confirm_->setObjectName(QStringLiteral("confirmButton"));
+    setButtonKind(confirm_, ButtonKind::text);
+    auto* cancel = new QPushButton(kit_texts::cancel);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    setButtonKind(cancel, ButtonKind::text);
+    setDividerAboveActions(true);
+    setActions(confirm_, cancel);
+    setWidthRange(304, 456);
+    connectBoxes();
+    connect(confirm_, &QPushButton::clicked, this, [this] { closeWithResult(this, Result(copy_)); });
+    connect(cancel, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+    showCopy();
+}
+
+// The fixed header over the scrolling rows: the all-sections row and a read and a write box per section.
+QWidget* MemberAccessDialog::buildTable() {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("memberAccessContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const int boxWidth = accessBoxColumnWidth(content->font());
+
+    const auto setColumns = [boxWidth](QGridLayout* grid) {
+        grid->setColumnStretch(0, 1);
+        grid->setColumnMinimumWidth(1, boxWidth);
+        grid->setColumnMinimumWidth(2, boxWidth);
+    };
+
+    header_ = accessTable(content, theme::colors::faintText);
+    header_->setObjectName(QStringLiteral("accessHeader"));
+    auto* headerGrid = new QGridLayout(header_);
+    headerGrid->setContentsMargins(0, 0, 0, 2);
+    headerGrid->setSpacing(1);
+    setColumns(headerGrid);
+    int column0 = 0;
+    for (const QString& text : {QStringLiteral("عنوان"), accessReadTitle, accessWriteTitle}) {
+        QLabel* label = accessTitle(text, header_);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setAlignment(Qt::AlignCenter);
+        QWidget* cell = accessCell(label, Qt::AlignCenter, header_);
+        if (column0 > 0)
+            cell->setFixedWidth(boxWidth);
+        headerGrid->addWidget(cell, 0, column0++);
+    }
+    column->addWidget(header_);
+
+    auto* scroll = new QScrollArea(content);
+    scroll->setObjectName(QStringLiteral("accessRows"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget* rows = accessTable(scroll, theme::colors::divider);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+    setColumns(grid);
+    int row = 0;
+    QFont dim = rows->font();
+    dim.setPixelSize(13);
+    for (const FixedAccessRow& fixed : fixedAccessRows()) {
+        QLabel* title = accessTitle(fixed.title, rows);
+        title->setFont(dim);
+        theme::setTextColour(title, theme::colors::disabled);
+        grid->addWidget(accessCell(title, Qt::AlignLeading, rows), row, 0);
+        for (int c = 1; c <= 2; ++c) {
+            QCheckBox* box = nullptr;
+            if (c == 1 || fixed.write) {
+                box = new QCheckBox(rows);
+                box->setChecked(true);
+                box->setEnabled(false);
+            }
+            QWidget* cell = accessCell(box, Qt::AlignCenter, rows);
+            cell->setFixedWidth(boxWidth);
+            grid->addWidget(cell, row, c);
+        }
+        ++row;
+    }
+    auto* bar = new QWidget(rows);
+    bar->setFixedHeight(2);
+    bar->setAutoFillBackground(true);
+    QPalette dark = bar->palette();
+    dark.setColor(QPalette::Window, theme::color(theme::colors::strongDivider));
+    bar->setPalette(dark);
+    grid->addWidget(bar, row++, 0, 1, 3);
+
+    QLabel* allTitle = accessTitle(QStringLiteral("تعیین سطح دسترسی اعضا و حذف صندوق"), rows);
+    theme::setTextColour(allTitle, roleColor(QStringLiteral("مدیر کل")).rgba());
+    grid->addWidget(accessCell(allTitle, Qt::AlignLeading, rows), row, 0);
+    QWidget* noReadBox = accessCell(nullptr, Qt::AlignCenter, rows);
+    noReadBox->setFixedWidth(boxWidth);
+    grid->addWidget(noReadBox, row, 1);
+    all_ = new QCheckBox(rows);
+    all_->setObjectName(QStringLiteral("allSections"));
+    QWidget* allCell = accessCell(all_, Qt::AlignCenter, rows);
+    allCell->setFixedWidth(boxWidth);
+    grid->addWidget(allCell, row++, 2);
+
+    for (const AccessSectionRow& section : accessSectionRows()) {
+        grid->addWidget(accessCell(accessTitle(section.title, rows), Qt::AlignLeading, rows), row, 0);
+        auto* read = new QCheckBox(rows);
+        auto* write = new QCheckBox(rows);
+        for (auto [box, column] : {std::pair<QCheckBox*, int>{read, 1}, {write, 2}}) {
+            QWidget* cell = accessCell(box, Qt::AlignCenter, rows);
+            cell->setFixedWidth(boxWidth);
+            grid->addWidget(cell, row, column);
+        }
+        read_.append(read);
+        write_.append(write);
+        ++row;
+    }
+    scroll->setWidget(rows);
+    column->addWidget(scroll, 1);
+    // The header stands over the rows only: the always-shown scroll bar has an empty cell above it.
+    auto* overBar = new QWidget(header_);
+    overBar->setFixedWidth(scroll->verticalScrollBar()->sizeHint().width());
+    headerGrid->addWidget(overBar, 0, 3);
+    content->setMinimumWidth(432);
+
+    return content;
+}
+
+void MemberAccessDialog::connectBoxes() {
     const auto& sections = accessSectionRows();
     for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
         AccessLevel FundPermissions::*level = sections[i].level;
@@ -282,9 +268,6 @@ MemberAccessDialog::MemberAccessDialog(const FundPermissions& permissions, Parts
         copy_ = withAllSections(copy_, ticked);
         showCopy();
     });
-    connect(parts.confirm, &QPushButton::clicked, this, [this] { closeWithResult(this, Result(copy_)); });
-    connect(parts.cancel, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
-    showCopy();
 }
 
 void MemberAccessDialog::showCopy() {

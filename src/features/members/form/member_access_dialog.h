@@ -4,6 +4,7 @@
 #include "ui_kit/dialogs/app_dialog.h"
 
 #include <QList>
+#include <QPushButton>
 
 #include <array>
 
@@ -42,8 +43,8 @@ public:
     QAbstractButton* confirmButton() const { return confirm_; }
 
 private:
-    struct Parts;
-    MemberAccessDialog(const FundPermissions& permissions, Parts parts, QWidget* parent);
+    QWidget* buildTable();
+    void connectBoxes();
     void showCopy();
 
     FundPermissions copy_;
@@ -51,7 +52,7 @@ private:
     QList<QCheckBox*> write_;
     QCheckBox* all_ = nullptr;
     QWidget* header_ = nullptr;
-    QAbstractButton* confirm_ = nullptr;
+    QPushButton* confirm_ = nullptr;
 };
 
 } // namespace pelvora

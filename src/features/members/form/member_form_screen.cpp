@@ -12,6 +12,7 @@
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
@@ -114,7 +115,7 @@ MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs a
                       memberFormTerms(args.claim.permissions, args.ownProfile).readOnly),
            memberFormTitle(!args.memberId, memberFormTerms(args.claim.permissions, args.ownProfile).readOnly,
                            args.withdrawn),
-           args.memberId ? member_texts::edit : member_texts::add,
+           args.memberId ? kit_texts::edit : member_texts::add,
            args.joinRequest ? std::optional<qint64>(args.joinRequest->id) : std::nullopt},
           parent),
       useCases_(std::move(useCases)), args_(std::move(args)),
@@ -138,13 +139,21 @@ MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs a
 MemberFormScreen::~MemberFormScreen() = default;
 
 void MemberFormScreen::buildFields() {
-    QWidget* body = formBody();
-    const bool readOnly = terms_.readOnly;
-    const bool locked = terms_.locked;
+    buildPictureField();
+    buildNameFields();
+    buildNumberAndAccessFields();
+    buildDateFields();
+    buildMobileField();
+    buildPersonalFields();
+    buildBankFields();
+    checkDateFields();
+    setPermissions(FundPermissions{});
+}
 
+void MemberFormScreen::buildPictureField() {
     ImageUploadField::Options picture;
     picture.label = member_texts::picture;
-    picture.readOnly = readOnly;
+    picture.readOnly = terms_.readOnly;
     picture.allowLeaveWhileBusy = isNew();
     QPointer<MemberFormScreen> self(this);
     picture.onStatus = [self](UploaderStatus status) {
@@ -173,28 +182,33 @@ void MemberFormScreen::buildFields() {
             co_await std::move(deleting);
         };
     }
-    picture_field_ = new ImageUploadField(picture, nullptr, nullptr, body);
+    picture_field_ = new ImageUploadField(picture, nullptr, nullptr, formBody());
     picture_field_->setObjectName(QStringLiteral("avatar"));
     formColumn()->addWidget(picture_field_, 0, Qt::AlignHCenter);
     lockWhileSaving(picture_field_);
+}
 
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-
-    // Names.
+void MemberFormScreen::buildNameFields() {
+    const bool readOnly = terms_.readOnly;
     firstName_ = makeLineEdit(QStringLiteral("firstName"), 31, !readOnly);
     lastName_ = makeLineEdit(QStringLiteral("lastName"), 31, !readOnly);
     FormField* firstField = addField(member_texts::firstName, firstName_, true);
     FormField* lastField = addField(member_texts::lastName, lastName_, true);
     firstField->setValidator([this] { return validateFirstName(typedValue(firstName_->text())); });
     lastField->setValidator([this] { return validateLastName(typedValue(lastName_->text())); });
-    grid->addWidget(memberPairCell(firstField, lastField, cells));
+    grid()->addWidget(memberPairCell(firstField, lastField, grid()->parentWidget()));
+}
 
-    // Membership number, then the access level (managers' view) or the leader.
+// The membership number, then the access level (managers' view) or the leader.
+void MemberFormScreen::buildNumberAndAccessFields() {
+    const bool readOnly = terms_.readOnly;
+    const bool locked = terms_.locked;
+    ResponsiveGrid* grid = this->grid();
+    QWidget* cells = grid->parentWidget();
     membershipNumber_ = makeLineEdit(QStringLiteral("membershipNumber"), 18, !locked);
     membershipNumber_->setLayoutDirection(Qt::LeftToRight);
     attachInputFormatter(membershipNumber_, std::make_shared<DigitsInputFormatter>(1));
-    FormField* numberField = addField(member_texts::membershipNumber, membershipNumber_, true, !locked);
+    FormField* numberField = addField(kit_texts::membershipNumber, membershipNumber_, true, !locked);
     numberField->setValidator([this]() -> std::optional<QString> {
         if (typedValue(membershipNumber_->text()).trimmed().isEmpty())
             return member_texts::membershipNumberMissing;
@@ -209,6 +223,7 @@ void MemberFormScreen::buildFields() {
     leader.selection = leaderSelection_;
     leader.optional = true;
     leader.readOnly = locked;
+    QPointer<MemberFormScreen> self(this);
     leader.onChanged = [self] {
         if (self)
             self->leader_ = self->leaderSelection_->isEmpty()
@@ -219,7 +234,7 @@ void MemberFormScreen::buildFields() {
     leaderSelect_->setObjectName(QStringLiteral("leader"));
     leaderField_ = leaderSelect_->formField();
     if (terms_.managersView) {
-        access_ = new QPushButton(body);
+        access_ = new QPushButton(formBody());
         access_->setObjectName(QStringLiteral("permissions"));
         access_->setFlat(true);
         access_->setCursor(Qt::PointingHandCursor);
@@ -231,29 +246,49 @@ void MemberFormScreen::buildFields() {
     } else {
         grid->addWidget(memberPairCell(numberField, leaderSelect_, cells));
     }
+}
 
-    // Dates.
+void MemberFormScreen::buildDateFields() {
+    const bool locked = terms_.locked;
+    QWidget* cells = grid()->parentWidget();
     membershipDate_ = new JalaliDateField({member_texts::membershipDate, false, locked, false}, cells);
     membershipDate_->setObjectName(QStringLiteral("membershipDate"));
     if (args_.withdrawn) {
         withdrawalDate_ = new JalaliDateField({member_texts::withdrawalDate, false, locked, false}, cells);
         withdrawalDate_->setObjectName(QStringLiteral("withdrawalDate"));
     }
-    grid->addWidget(memberPairCell(membershipDate_, withdrawalDate_, cells));
+    grid()->addWidget(memberPairCell(membershipDate_, withdrawalDate_, cells));
+}
 
-    // Mobile, with the invitation chip.
+// The mobile, with the invitation chip; in the managers' view the leader beside it.
+void MemberFormScreen::buildMobileField() {
+    const bool locked = terms_.locked;
     mobile_ = makeLineEdit(QStringLiteral("mobile"), 11, !locked);
     mobile_->setLayoutDirection(Qt::LeftToRight);
     mobile_->setPlaceholderText(member_texts::mobileHint);
     mobile_->addAction(makeIcon(Icon::phoneEnabled, 20, theme::color(theme::colors::secondaryText)),
                        QLineEdit::LeadingPosition);
     attachInputFormatter(mobile_, std::make_shared<DigitsInputFormatter>());
-    auto* mobileBox = new QWidget(cells);
+    auto* mobileBox = new QWidget(grid()->parentWidget());
     auto* mobileRow = new QHBoxLayout(mobileBox);
     mobileRow->setContentsMargins(0, 0, 0, 0);
     mobileRow->setSpacing(12);
     mobileRow->addWidget(mobile_, 1);
-    chip_ = new QLabel(mobileBox);
+    buildInvitationChip(mobileBox);
+    mobileRow->addWidget(chip_);
+    mobileField_ = addField(member_texts::user, mobileBox, false, !locked && !args_.joinRequest);
+    mobileField_->setObjectName(QStringLiteral("mobileField"));
+    if (!locked)
+        mobileField_->setValidator([this] { return validateMemberMobile(mobile_->text()); });
+    connect(mobile_, &QLineEdit::textChanged, this, [this] { updateChip(); });
+    grid()->addWidget(mobileField_);
+    if (terms_.managersView)
+        grid()->addWidget(leaderSelect_);
+}
+
+// The chip beside the mobile that tells of a pending invitation, faded in and out.
+void MemberFormScreen::buildInvitationChip(QWidget* box) {
+    chip_ = new QLabel(box);
     chip_->setObjectName(QStringLiteral("requestStatus"));
     chip_->setTextFormat(Qt::PlainText);
     chip_->setAlignment(Qt::AlignCenter);
@@ -268,17 +303,13 @@ void MemberFormScreen::buildFields() {
     chipFade_->setObjectName(QStringLiteral("requestStatusAnimation"));
     chipFade_->setDuration(memberChipFadeMs);
     chip_->hide();
-    mobileRow->addWidget(chip_);
-    mobileField_ = addField(member_texts::user, mobileBox, false, !locked && !args_.joinRequest);
-    mobileField_->setObjectName(QStringLiteral("mobileField"));
-    if (!locked)
-        mobileField_->setValidator([this] { return validateMemberMobile(mobile_->text()); });
-    connect(mobile_, &QLineEdit::textChanged, this, [this] { updateChip(); });
-    grid->addWidget(mobileField_);
-    if (terms_.managersView)
-        grid->addWidget(leaderSelect_);
+}
 
-    // Gender and birth date.
+// Gender and birth date, the father's name, the landline and postal code, the address.
+void MemberFormScreen::buildPersonalFields() {
+    const bool readOnly = terms_.readOnly;
+    ResponsiveGrid* grid = this->grid();
+    QWidget* cells = grid->parentWidget();
     gender_ = new QComboBox(cells);
     gender_->setObjectName(QStringLiteral("gender"));
     if (readOnly)
@@ -305,7 +336,11 @@ void MemberFormScreen::buildFields() {
 
     address_ = makeLineEdit(QStringLiteral("address"), 126, !readOnly);
     grid->addWidget(addField(member_texts::address, address_));
+}
 
+void MemberFormScreen::buildBankFields() {
+    const bool readOnly = terms_.readOnly;
+    ResponsiveGrid* grid = this->grid();
     bankCard_ = makeLineEdit(QStringLiteral("bankCardNumber"), 19, !readOnly);
     bankCard_->setLayoutDirection(Qt::LeftToRight);
     bankCard_->setAlignment(Qt::AlignRight);
@@ -321,8 +356,10 @@ void MemberFormScreen::buildFields() {
     bankSheba_->setLayoutDirection(Qt::LeftToRight);
     attachInputFormatter(bankSheba_, std::make_shared<MaskFormatter>(masks::iban));
     grid->addWidget(addField(member_texts::bankSheba, bankSheba_));
+}
 
-    // The date fields' own frames take the unreadable-date errors of the run check.
+// The date fields' own frames take the unreadable-date errors of the run check.
+void MemberFormScreen::checkDateFields() {
     const auto dateValidator = [this](auto pick) {
         return [this, pick]() -> std::optional<QString> {
             return pick(memberDateErrors(texts(), args_.withdrawn));
@@ -339,8 +376,6 @@ void MemberFormScreen::buildFields() {
     birthDate_->formField()->setValidator(
         dateValidator([](const MemberDateErrors& e) { return e.birthDate; }));
     validator().add(birthDate_->formField());
-
-    setPermissions(FundPermissions{});
 }
 
 QCoro::Task<void> MemberFormScreen::raiseProposedNumber(qint64 shown) {

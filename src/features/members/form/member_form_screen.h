@@ -113,7 +113,17 @@ protected:
 
 private:
     friend class MemberFormSaveHost;
+    // The fields in their order, each step below in turn.
     void buildFields();
+    void buildPictureField();
+    void buildNameFields();
+    void buildNumberAndAccessFields();
+    void buildDateFields();
+    void buildMobileField();
+    void buildInvitationChip(QWidget* box);
+    void buildPersonalFields();
+    void buildBankFields();
+    void checkDateFields();
     // Raises the shown number `shown` to proposeNumber's while the user has not changed it.
     QCoro::Task<void> raiseProposedNumber(qint64 shown);
     void applyTexts(const MemberFormTexts& texts);

@@ -3,6 +3,7 @@
 #include "core/l10n/persian_text.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 
@@ -22,18 +23,13 @@ QCoro::Task<bool> askMemberWarning(const QWidget* context, QString title, QStrin
         auto* confirm = new QPushButton(yes);
         confirm->setObjectName(QStringLiteral("confirmButton"));
         setButtonKind(confirm, ButtonKind::text);
-        auto* cancel = new QPushButton(member_texts::cancel);
+        auto* cancel = new QPushButton(kit_texts::cancel);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         setButtonKind(cancel, ButtonKind::text);
-        AppDialogSetup setup;
-        setup.type = DialogType::warning;
-        setup.title = title;
-        setup.content = text;
-        setup.primaryAction = confirm;
-        setup.secondaryAction = cancel;
-        setup.minWidth = 304;
-        setup.maxWidth = 560;
-        auto* dialog = new AppDialog(setup);
+        auto* dialog = new AppDialog(DialogType::warning, title);
+        dialog->setContent(text);
+        dialog->setActions(confirm, cancel);
+        dialog->setWidthRange(304, 560);
         dialog->setObjectName(QStringLiteral("memberWarningDialog"));
         QObject::connect(confirm, &QPushButton::clicked, dialog,
                          [dialog] { closeWithResultOf<MemberWarning>(dialog, true); });
@@ -53,7 +49,7 @@ QString withMobile(QString text, std::optional<qint64> mobile) {
 
 QCoro::Task<bool> confirmMobileChange(const QWidget* context, QString title, QString text, qint64 mobile) {
     return askMemberWarning(context, std::move(title), withMobile(std::move(text), mobile),
-                            member_texts::confirm);
+                            kit_texts::confirm);
 }
 
 QCoro::Task<bool> confirmMoveUser(const QWidget* context, ApiException error, std::optional<qint64> mobile,
@@ -61,14 +57,14 @@ QCoro::Task<bool> confirmMoveUser(const QWidget* context, ApiException error, st
     const QString text =
         error.message + QStringLiteral("\n\n") + withMobile(member_texts::moveUserText, mobile);
     return askMemberWarning(context, member_texts::moveUserTitle, text,
-                            isNew ? member_texts::add : member_texts::edit);
+                            isNew ? member_texts::add : kit_texts::edit);
 }
 
 QCoro::Task<bool> confirmSaveWithoutMobile(const QWidget* context, QString message, bool isNew) {
     const QString text = message + QStringLiteral("\n\n") +
                          (isNew ? member_texts::withoutMobileAddText : member_texts::withoutMobileEditText);
     return askMemberWarning(context, member_texts::withoutMobileTitle, text,
-                            isNew ? member_texts::add : member_texts::edit);
+                            isNew ? member_texts::add : kit_texts::edit);
 }
 
 } // namespace pelvora

@@ -4,11 +4,11 @@
 #include "core/l10n/persian_text.h"
 #include "core/platform/url_opener.h"
 #include "features/lists/list_action_dialog.h"
-#include "features/lists/list_base_texts.h"
 #include "features/members/form/member_form_routes.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/feedback/clipboard_copy.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 
 #include <QPushButton>

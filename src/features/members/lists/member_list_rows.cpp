@@ -4,10 +4,10 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
-#include "features/lists/list_base_texts.h"
 #include "features/members/member_texts.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -76,7 +76,7 @@ QList<ListRowDetail> memberDetails(const MemberListItem& row, const MemberRowOpt
     QList<ListRowDetail> details;
     if (options.membersVisible)
         details << ListRowDetail{mtx::leader, leaderName(row)};
-    details << ListRowDetail{mtx::membershipNumber, QString::number(row.membershipNumber)};
+    details << ListRowDetail{kit_texts::membershipNumber, QString::number(row.membershipNumber)};
     if (withMembershipDate)
         details << ListRowDetail{mtx::membershipDate, jalaliDateText(row.membershipDate, false)};
     const PersonalDetails none;
@@ -291,11 +291,11 @@ MemberMenuLook memberMenuLook(MemberRowAction action, bool openEdits) {
         return {Icon::arrowCircleLeft, colors::menuShare, 90.0, mtx::shareReport};
     case A::open:
         return {Icon::removeCircle, colors::secondaryText, -45.0,
-                openEdits ? list_base_texts::edit : list_base_texts::details};
+                openEdits ? kit_texts::edit : kit_texts::details};
     case A::withdraw:
         return {Icon::removeCircle, colors::menuMove, std::nullopt, mtx::moveToWithdrawn};
     case A::remove:
-        return {Icon::addCircle, colors::menuRemove, 45.0, list_base_texts::remove};
+        return {Icon::addCircle, colors::menuRemove, 45.0, kit_texts::remove};
     case A::restore:
         return {Icon::addCircle, colors::menuAdd, std::nullopt, mtx::restore};
     }

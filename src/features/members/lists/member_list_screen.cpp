@@ -45,8 +45,12 @@ MemberListUseCases MemberListUseCases::fromContainer() {
                                             ? listExportServices(exporters, *c.get<GetMemberColumnsUseCase>(),
                                                                  *c.get<SetMemberColumnsUseCase>())
                                             : ListExportServices{};
-    return {MemberListServices::fromContainer(), *c.get<GetMemberSortUseCase>(),
-            *c.get<SetMemberSortUseCase>(), *c.get<GetDeferredDepositPreferenceUseCase>(), exportServices};
+    return {MemberListServices::fromContainer(),
+            *c.get<GetMemberSortUseCase>(),
+            *c.get<SetMemberSortUseCase>(),
+            *c.get<GetDeferredDepositPreferenceUseCase>(),
+            exportServices,
+            c.tryGet<MemberReportSharer>()};
 }
 
 QCoro::Task<void> MemberListScreen::exportList(ExportType type) {
@@ -181,7 +185,7 @@ QCoro::Task<void> MemberListScreen::showMemberRowMenu(int index) {
         const std::shared_ptr<MyFund> fund = request().fund;
         MemberReportShareRequest share{fund ? fund->name : QString(), fund ? fund->logoBytes : std::nullopt,
                                        claim().permissions, rows().at(at)};
-        auto sharing = openMemberReportShare(this, claim().fundId, std::move(share));
+        auto sharing = openMemberReportShare(useCases_.shareReport, this, claim().fundId, std::move(share));
         co_await std::move(sharing);
         break;
     }
@@ -311,8 +315,9 @@ void MemberListScreen::applyDepositForMember(const MemberListItem& row, qint64 r
         reloadMemberList();
         return;
     }
-    applyChangedRow(after,
-                    placeMemberDeposit(rows(), allPagesLoaded(), index, before, after, filter_, sort()));
+    placeEditedRow(index, after, [&](const QList<MemberListItem>& loaded, bool complete, int at) {
+        return placeMemberDeposit(loaded, complete, at, before, after, filter_, sort());
+    });
 }
 
 void MemberListScreen::applyLoanForMember(const MemberListItem& row, qint64 resultMemberId, qint64 balance,
@@ -326,7 +331,9 @@ void MemberListScreen::applyLoanForMember(const MemberListItem& row, qint64 resu
     }
     const MemberListItem before = rows().at(index);
     const MemberListItem after = memberWithLoan(before, balance, deferredInstallments);
-    applyChangedRow(after, placeMemberLoan(rows(), allPagesLoaded(), index, before, after, filter_, sort()));
+    placeEditedRow(index, after, [&](const QList<MemberListItem>& loaded, bool complete, int at) {
+        return placeMemberLoan(loaded, complete, at, before, after, filter_, sort());
+    });
 }
 
 QString MemberListScreen::linkedMessage() const {

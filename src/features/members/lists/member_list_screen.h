@@ -4,16 +4,20 @@
 #include "api/lists/list_use_cases.h"
 #include "features/members/lists/member_list_base.h"
 
+#include <memory>
 #include <optional>
 
 namespace pelvora {
+
+struct MemberReportSharer;
 
 struct MemberListUseCases {
     MemberListServices shared;
     GetMemberSortUseCase getSort;
     SetMemberSortUseCase setSort;
     GetDeferredDepositPreferenceUseCase getDeferredDeposit;
-    ListExportServices exporting{}; // none: the export is not available
+    ListExportServices exporting{};                            // none: the export is not available
+    std::shared_ptr<MemberReportSharer> shareReport = nullptr; // null: the share entry does nothing
     static MemberListUseCases fromContainer();
 };
 

@@ -363,36 +363,22 @@ QCoro::Task<void> MemberPicker::loadMembers(bool fromScratch) {
     render(false);
 }
 
-namespace {
-
-AppDialogSetup memberPickerSetup(MemberPickerOptions options) {
-    AppDialogSetup setup;
-    setup.type = DialogType::none;
-    setup.title = options.title;
+MemberPickerDialog::MemberPickerDialog(MemberPickerOptions options)
+    : AppDialog(DialogType::none, options.title) {
+    setObjectName(QStringLiteral("memberPickerDialog"));
     auto* picker = new MemberPicker(std::move(options));
-    setup.content = picker;
-    setup.contentInsets = QMargins();
-    setup.dividerAboveActions = true;
-    setup.scrollable = false;
-    setup.minWidth = theme::metrics::dialogMinWidth;
-    setup.maxWidth = memberPickerMaxWidth;
-    setup.maxHeight = memberPickerMaxHeight;
+    setScrollable(false);
+    setContentInsets(QMargins());
+    setContent(picker);
+    setDividerAboveActions(true);
+    setWidthRange(theme::metrics::dialogMinWidth, memberPickerMaxWidth);
+    setMaxHeight(memberPickerMaxHeight);
     picker->confirmButton()->show();
     picker->cancelButton()->show();
-    setup.primaryAction = picker->confirmButton();
-    setup.secondaryAction = picker->cancelButton();
-    if (QWidget* all = picker->allControl()) {
+    QWidget* all = picker->allControl();
+    if (all)
         all->show();
-        setup.leadingAction = all;
-    }
-    return setup;
-}
-
-} // namespace
-
-MemberPickerDialog::MemberPickerDialog(MemberPickerOptions options)
-    : AppDialog(memberPickerSetup(std::move(options))) {
-    setObjectName(QStringLiteral("memberPickerDialog"));
+    setActions(picker->confirmButton(), picker->cancelButton(), all);
 }
 
 MemberPicker* MemberPickerDialog::picker() const {

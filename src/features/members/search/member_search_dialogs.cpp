@@ -5,8 +5,8 @@
 #include "core/l10n/money_input.h"
 #include "features/members/member_texts.h"
 #include "features/members/picker/member_select_field.h"
-#include "ui_kit/dialogs/search_dialog_parts.h"
 #include "ui_kit/elements/responsive_grid.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
@@ -69,7 +69,7 @@ MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::option
     membershipNumber_->setLayoutDirection(Qt::LeftToRight);
     attachInputFormatter(membershipNumber_, std::make_shared<DigitsInputFormatter>(1));
     membershipNumber_->setText(start.membershipNumber);
-    grid->addWidget(new FormField(member_texts::membershipNumber, membershipNumber_, this));
+    grid->addWidget(new FormField(kit_texts::membershipNumber, membershipNumber_, this));
 
     membershipFrom_ =
         searchDateField(member_texts::membershipDate + QStringLiteral(" از"),
@@ -185,50 +185,25 @@ bool MemberSearchFields::showErrors(const MemberSearchErrors& e) {
     return !e.any();
 }
 
-struct MemberSearchParts : SearchDialogParts {
-    MemberSearchParts(MemberSearchFields* searchFields, QString dialogTitle)
-        : SearchDialogParts(searchFields), fields(searchFields), title(std::move(dialogTitle)) {}
-
-    MemberSearchFields* fields;
-    QString title;
-
-    static MemberSearchParts make(bool withdrawn, const TokenFundClaim& claim,
-                                  std::optional<Currency> currency, const MemberFilter& filter,
-                                  QString title) {
-        const MemberSearchTexts start = memberSearchTexts(filter, currency.value_or(Currency::rial));
-        return {new MemberSearchFields(withdrawn, seesAllMembers(claim), currency, start, claim.fundId),
-                std::move(title)};
-    }
-    AppDialogSetup setup() const { return SearchDialogParts::setup(title); }
-};
-
 QString MemberSearchDialog::titleFor(const TokenFundClaim& claim) {
     return searchTitle(seesAllMembers(claim) ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
 }
 
 MemberSearchDialog::MemberSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim, MemberFilter filter,
                                        QWidget* parent)
-    : MemberSearchDialog(claim, filter,
-                         MemberSearchParts::make(false, claim, currency(), filter, titleFor(claim)), parent) {
-}
-
-MemberSearchDialog::MemberSearchDialog(TokenFundClaim claim, MemberFilter filter, MemberSearchParts parts,
-                                       QWidget* parent)
-    : AppDialog(parts.setup(), parent), claim_(std::move(claim)), incoming_(std::move(filter)),
-      fields_(parts.fields), search_(parts.search), clear_(parts.clear), cancel_(parts.cancel) {
+    : SearchDialog(titleFor(claim), filter, memberSearchTexts(filter, currency()), parent),
+      seesAll_(seesAllMembers(claim)),
+      fields_(new MemberSearchFields(false, seesAll_, currency(), state(), claim.fundId)) {
     setObjectName(QStringLiteral("memberSearchDialog"));
-    connect(search_, &QPushButton::clicked, this, &MemberSearchDialog::search);
+    setFields(fields_);
+    onRead([this](MemberSearchTexts& texts) { texts = fields_->texts(); });
     connect(fields_, &MemberSearchFields::searchRequested, this, &MemberSearchDialog::search);
-    connect(clear_, &QPushButton::clicked, this,
-            [this] { closeWithResult(this, Result(clearedMemberFilter(incoming_))); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
 }
 
-void MemberSearchDialog::search() {
-    const MemberSearchTexts texts = fields_->texts();
+std::variant<MemberFilter, QString> MemberSearchDialog::builtFilter(const MemberSearchTexts& texts) const {
     if (!fields_->showErrors(memberSearchErrors(texts, false)))
-        return;
-    closeWithResult(this, Result(memberSearchFilter(texts, incoming_, seesAllMembers(claim_))));
+        return QString();
+    return memberSearchFilter(texts, incoming(), seesAll_);
 }
 
 QString WithdrawnMemberSearchDialog::titleFor(const TokenFundClaim& claim) {
@@ -238,26 +213,20 @@ QString WithdrawnMemberSearchDialog::titleFor(const TokenFundClaim& claim) {
 
 WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberFilter filter,
                                                          QWidget* parent)
-    : WithdrawnMemberSearchDialog(
-          claim, MemberSearchParts::make(true, claim, std::nullopt, filter, titleFor(claim)), parent) {}
-
-WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberSearchParts parts,
-                                                         QWidget* parent)
-    : AppDialog(parts.setup(), parent), claim_(std::move(claim)), fields_(parts.fields),
-      search_(parts.search), clear_(parts.clear), cancel_(parts.cancel) {
+    : SearchDialog(titleFor(claim), filter, memberSearchTexts(filter, Currency::rial), parent),
+      seesAll_(seesAllMembers(claim)),
+      fields_(new MemberSearchFields(true, seesAll_, std::nullopt, state(), claim.fundId)) {
     setObjectName(QStringLiteral("withdrawnMemberSearchDialog"));
-    connect(search_, &QPushButton::clicked, this, &WithdrawnMemberSearchDialog::search);
+    setFields(fields_);
+    onRead([this](MemberSearchTexts& texts) { texts = fields_->texts(); });
     connect(fields_, &MemberSearchFields::searchRequested, this, &WithdrawnMemberSearchDialog::search);
-    connect(clear_, &QPushButton::clicked, this,
-            [this] { closeWithResult(this, Result(clearedWithdrawnMemberFilter())); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
 }
 
-void WithdrawnMemberSearchDialog::search() {
-    const MemberSearchTexts texts = fields_->texts();
+std::variant<MemberFilter, QString>
+WithdrawnMemberSearchDialog::builtFilter(const MemberSearchTexts& texts) const {
     if (!fields_->showErrors(memberSearchErrors(texts, true)))
-        return;
-    closeWithResult(this, Result(withdrawnMemberSearchFilter(texts, seesAllMembers(claim_))));
+        return QString();
+    return withdrawnMemberSearchFilter(texts, seesAll_);
 }
 
 } // namespace pelvora

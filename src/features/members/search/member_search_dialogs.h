@@ -3,24 +3,17 @@
 #include "api/settings/settings_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/members/search/member_search_body.h"
-#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/dialogs/search_dialog.h"
 
 #include <optional>
-
-class QLineEdit;
-class QPushButton;
 
 namespace pelvora {
 
 class FormField;
-class JalaliDateField;
 class MemberSelectField;
-class MoneyField;
 
 // The fields of both member search dialogs, laid out by ResponsiveGrid (columns of 320, gaps of 8). Enter in
 // any text field asks for the search.
-struct MemberSearchParts;
-
 class MemberSearchFields : public QWidget {
     Q_OBJECT
 public:
@@ -82,52 +75,37 @@ bool seesAllMembers(const TokenFundClaim& claim);
 
 // `MemberSearchDialog` and `WithdrawnMemberSearchDialog`: "جست‌وجو" (or Enter) closes with the filter
 // of the fields, "پاک‌کردن" with the cleared filter, "انصراف" with nothing.
-class MemberSearchDialog : public AppDialog {
+class MemberSearchDialog : public SearchDialog<MemberFilter, MemberSearchTexts> {
     Q_OBJECT
 public:
-    using Result = MemberFilter;
     MemberSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim, MemberFilter filter,
                        QWidget* parent = nullptr);
     static QString titleFor(const TokenFundClaim& claim);
 
     MemberSearchFields* fields() const { return fields_; }
-    QPushButton* searchButton() const { return search_; }
-    QPushButton* clearButton() const { return clear_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    void search();
 
 private:
-    MemberSearchDialog(TokenFundClaim claim, MemberFilter filter, MemberSearchParts parts, QWidget* parent);
+    std::variant<MemberFilter, QString> builtFilter(const MemberSearchTexts& texts) const override;
+    MemberFilter clearedFilter() const override { return clearedMemberFilter(incoming()); }
 
-    TokenFundClaim claim_;
-    MemberFilter incoming_;
+    bool seesAll_;
     MemberSearchFields* fields_;
-    QPushButton* search_;
-    QPushButton* clear_;
-    QPushButton* cancel_;
 };
 
-class WithdrawnMemberSearchDialog : public AppDialog {
+class WithdrawnMemberSearchDialog : public SearchDialog<MemberFilter, MemberSearchTexts> {
     Q_OBJECT
 public:
-    using Result = MemberFilter;
     WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberFilter filter, QWidget* parent = nullptr);
     static QString titleFor(const TokenFundClaim& claim);
 
     MemberSearchFields* fields() const { return fields_; }
-    QPushButton* searchButton() const { return search_; }
-    QPushButton* clearButton() const { return clear_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    void search();
 
 private:
-    WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberSearchParts parts, QWidget* parent);
+    std::variant<MemberFilter, QString> builtFilter(const MemberSearchTexts& texts) const override;
+    MemberFilter clearedFilter() const override { return clearedWithdrawnMemberFilter(); }
 
-    TokenFundClaim claim_;
+    bool seesAll_;
     MemberSearchFields* fields_;
-    QPushButton* search_;
-    QPushButton* clear_;
-    QPushButton* cancel_;
 };
 
 } // namespace pelvora

@@ -9,17 +9,16 @@ namespace pelvora {
 
 namespace {
 
-NotificationReadingSetup readingSetup(std::shared_ptr<NotificationRepository> notifications,
-                                      const TokenFundClaim& claim, std::shared_ptr<MyFund> fund,
+NotificationReadingSetup readingSetup(GetNotificationContentUseCase getContent, const TokenFundClaim& claim,
+                                      std::shared_ptr<MyFund> fund,
                                       std::shared_ptr<NotificationListItem> row) {
     const bool mayRead = mayReadNotifications(claim.permissions.notifications);
     const FundId fundId(claim.fundId);
     NotificationReadingSetup setup;
     setup.title = row->title;
-    setup.makeLoader = [notifications, fundId, mayRead, fund,
-                        row](QWidget* loadingView) -> FutureLoaderBase* {
-        auto load = [notifications, fundId, mayRead, fund, row] {
-            return loadNotificationContent(notifications, fundId, mayRead, fund, row);
+    setup.makeLoader = [getContent, fundId, mayRead, fund, row](QWidget* loadingView) -> FutureLoaderBase* {
+        auto load = [getContent, fundId, mayRead, fund, row] {
+            return loadNotificationContent(getContent, fundId, mayRead, fund, row);
         };
         auto build = [](const NotificationContent& content) -> QWidget* {
             return makeNotificationTextLabel(content.content);
@@ -40,10 +39,11 @@ NotificationReadingSetup readingSetup(std::shared_ptr<NotificationRepository> no
 
 } // namespace
 
-QCoro::Task<NotificationContent>
-loadNotificationContent(std::shared_ptr<NotificationRepository> notifications, FundId fundId, bool mayRead,
-                        std::shared_ptr<MyFund> fund, std::shared_ptr<NotificationListItem> row) {
-    auto fetching = notifications->fetchNotificationContent(fundId, row->id);
+QCoro::Task<NotificationContent> loadNotificationContent(GetNotificationContentUseCase getContent,
+                                                         FundId fundId, bool mayRead,
+                                                         std::shared_ptr<MyFund> fund,
+                                                         std::shared_ptr<NotificationListItem> row) {
+    auto fetching = getContent(fundId, row->id);
     NotificationContent content = co_await std::move(fetching);
     NotificationEventFacts facts;
     facts.cached = content.stale;
@@ -53,11 +53,12 @@ loadNotificationContent(std::shared_ptr<NotificationRepository> notifications, F
     co_return content;
 }
 
-FundNotificationContentView::FundNotificationContentView(
-    std::shared_ptr<NotificationRepository> notifications, TokenFundClaim claim, std::shared_ptr<MyFund> fund,
-    std::shared_ptr<NotificationListItem> row, QWidget* parent)
-    : NotificationReadingDialog(
-          readingSetup(std::move(notifications), claim, std::move(fund), std::move(row)), parent) {
+FundNotificationContentView::FundNotificationContentView(GetNotificationContentUseCase getContent,
+                                                         TokenFundClaim claim, std::shared_ptr<MyFund> fund,
+                                                         std::shared_ptr<NotificationListItem> row,
+                                                         QWidget* parent)
+    : NotificationReadingDialog(readingSetup(std::move(getContent), claim, std::move(fund), std::move(row)),
+                                parent) {
     setObjectName(QStringLiteral("fundNotificationContentView"));
 }
 

@@ -5,6 +5,7 @@
 #include "features/members/picker/member_select_field.h"
 #include "features/notifications/notification_counter.h"
 #include "features/notifications/notification_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
@@ -27,7 +28,7 @@ FormPage::Options notificationFormOptions(const NotificationFormRequest& request
     const QString title = mode == FormMode::create ? ntx::newTitle
                           : mode == FormMode::edit ? ntx::editTitle
                                                    : ntx::viewTitle;
-    return {mode, title, mode == FormMode::create ? ntx::save : ntx::edit, std::nullopt};
+    return {mode, title, mode == FormMode::create ? ntx::save : kit_texts::edit, std::nullopt};
 }
 
 std::optional<FormAuditStamp> stampOf(const std::optional<JalaliDate>& when,
@@ -39,15 +40,21 @@ std::optional<FormAuditStamp> stampOf(const std::optional<JalaliDate>& when,
 
 } // namespace
 
-NotificationFormDeps NotificationFormDeps::fromContainer() {
-    return {DiContainer::instance().get<NotificationRepository>()};
+NotificationFormDeps
+NotificationFormDeps::over(const std::shared_ptr<NotificationRepository>& notifications) {
+    return {GetNotificationUseCase(notifications), CreateNotificationUseCase(notifications),
+            UpdateNotificationUseCase(notifications)};
 }
 
-QCoro::Task<NotificationDetails>
-fetchNotificationDetails(std::shared_ptr<NotificationRepository> notifications, FundId fundId,
-                         std::shared_ptr<MyFund> fund, std::shared_ptr<NotificationListItem> row,
-                         bool mayRead) {
-    auto fetching = notifications->fetchNotification(fundId, row->id);
+NotificationFormDeps NotificationFormDeps::fromContainer() {
+    return over(DiContainer::instance().get<NotificationRepository>());
+}
+
+QCoro::Task<NotificationDetails> fetchNotificationDetails(GetNotificationUseCase getNotification,
+                                                          FundId fundId, std::shared_ptr<MyFund> fund,
+                                                          std::shared_ptr<NotificationListItem> row,
+                                                          bool mayRead) {
+    auto fetching = getNotification(fundId, row->id);
     NotificationDetails details = co_await std::move(fetching);
     // The fund and the row are shared records, not widgets: they follow even when the form has closed.
     applyNotificationEvent(NotificationEvent::detailsLoaded, fund.get(), row.get(), mayRead);
@@ -130,14 +137,14 @@ NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, Notifi
         finishForm();
         return;
     }
-    const std::shared_ptr<NotificationRepository> notifications = deps_.notifications;
+    const GetNotificationUseCase getNotification = deps_.getNotification;
     const FundId fund = request_.fundId;
     const std::shared_ptr<MyFund> myFund = request_.fund;
     const std::shared_ptr<NotificationListItem> row = request_.row;
     // The form is opened from the list's menu, which only users who may read the section get.
     finishLoadingForm<NotificationDetails>(
-        [notifications, fund, myFund, row] {
-            return fetchNotificationDetails(notifications, fund, myFund, row, true);
+        [getNotification, fund, myFund, row] {
+            return fetchNotificationDetails(getNotification, fund, myFund, row, true);
         },
         [form](const NotificationDetails& details) {
             if (form)
@@ -170,12 +177,12 @@ NotificationFormInput NotificationFormScreen::input() const {
 }
 
 QCoro::Task<void> NotificationFormScreen::save() {
-    const std::shared_ptr<NotificationRepository> notifications = deps_.notifications;
+    const NotificationFormDeps deps = deps_;
     const FundId fund = request_.fundId;
     if (isNew()) {
         const NotificationRecipientChoice choice = recipientChoiceOf(*chosen_, allChosen_, request_.userId);
         auto created = std::make_shared<FundNotification>(notificationOfForm(input(), 0));
-        auto creating = notifications->createNotification(fund, created, choice.recipientIds);
+        auto creating = deps.create(fund, created, choice.recipientIds);
         auto guardedCreating = guarded(this, std::move(creating));
         const bool shown = co_await std::move(guardedCreating);
         if (!shown)
@@ -189,7 +196,7 @@ QCoro::Task<void> NotificationFormScreen::save() {
         closeCurrentRoute(this);
         co_return;
     }
-    auto updating = notifications->updateNotification(fund, edited);
+    auto updating = deps.update(fund, edited);
     auto guardedUpdating = guarded(this, std::move(updating));
     const bool shown = co_await std::move(guardedUpdating);
     if (!shown)

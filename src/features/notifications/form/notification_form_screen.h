@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/requests/notification_repository.h"
+#include "api/requests/notification_use_cases.h"
 #include "features/notifications/form/notification_form_body.h"
 #include "features/notifications/notification_routes.h"
 #include "model/members/member_brief.h"
@@ -18,7 +18,10 @@ class CheckboxRow;
 class MemberSelectField;
 
 struct NotificationFormDeps {
-    std::shared_ptr<NotificationRepository> notifications;
+    GetNotificationUseCase getNotification;
+    CreateNotificationUseCase create;
+    UpdateNotificationUseCase update;
+    static NotificationFormDeps over(const std::shared_ptr<NotificationRepository>& notifications);
     static NotificationFormDeps fromContainer();
 };
 
@@ -63,9 +66,9 @@ private:
 
 // The details of the row's notification; on a fresh reply the user's unread delivery is marked read and the
 // fund's counter lowered (notification_counter.h). A cached reply (in the ApiException) touches neither.
-QCoro::Task<NotificationDetails>
-fetchNotificationDetails(std::shared_ptr<NotificationRepository> notifications, FundId fundId,
-                         std::shared_ptr<MyFund> fund, std::shared_ptr<NotificationListItem> row,
-                         bool mayRead);
+QCoro::Task<NotificationDetails> fetchNotificationDetails(GetNotificationUseCase getNotification,
+                                                          FundId fundId, std::shared_ptr<MyFund> fund,
+                                                          std::shared_ptr<NotificationListItem> row,
+                                                          bool mayRead);
 
 } // namespace pelvora

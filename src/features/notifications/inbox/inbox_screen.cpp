@@ -4,6 +4,7 @@
 #include "features/lists/list_action_dialog.h"
 #include "features/notifications/notification_texts.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/expandable_list_row.h"
 #include "ui_kit/navigation/guarded.h"
 
@@ -19,11 +20,11 @@ namespace ntx = notification_texts;
 
 constexpr int cardWidth = 720;
 
-NotificationReadingSetup itemSetup(std::shared_ptr<RecipientRepository> recipients, InboxRow item) {
+NotificationReadingSetup itemSetup(GetInboxNotificationUseCase getItem, InboxRow item) {
     NotificationReadingSetup setup;
     setup.title = item->notification ? item->notification->title : QString();
-    setup.makeLoader = [recipients, item](QWidget* loadingView) -> FutureLoaderBase* {
-        auto load = [recipients, item] { return loadInboxItem(recipients, item); };
+    setup.makeLoader = [getItem, item](QWidget* loadingView) -> FutureLoaderBase* {
+        auto load = [getItem, item] { return loadInboxItem(getItem, item); };
         auto build = [](const RecipientNotification& delivery) -> QWidget* {
             return makeNotificationTextLabel(delivery.notification ? delivery.notification->content
                                                                    : ntx::noContent);
@@ -47,13 +48,12 @@ NotificationReadingSetup itemSetup(std::shared_ptr<RecipientRepository> recipien
 InboxUseCases InboxUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<FetchInboxPageUseCase>(), *c.get<DeleteReceivedNotificationUseCase>(),
-            c.get<RecipientRepository>(), c.tryGet<PushNotificationStream>()};
+            GetInboxNotificationUseCase(c.get<RecipientRepository>()), c.tryGet<PushNotificationStream>()};
 }
 
-QCoro::Task<RecipientNotification> loadInboxItem(std::shared_ptr<RecipientRepository> recipients,
-                                                 InboxRow item) {
+QCoro::Task<RecipientNotification> loadInboxItem(GetInboxNotificationUseCase getItem, InboxRow item) {
     const bool wasUnread = !item->readAt;
-    auto fetching = recipients->fetchInboxNotification(item->notificationID, wasUnread);
+    auto fetching = getItem(item->notificationID, wasUnread);
     RecipientNotification delivery = co_await std::move(fetching);
     // The item is a shared record, not a widget: it follows even when the view has closed.
     if (!item->readAt && delivery.readAt) {
@@ -63,8 +63,8 @@ QCoro::Task<RecipientNotification> loadInboxItem(std::shared_ptr<RecipientReposi
     co_return delivery;
 }
 
-InboxItemView::InboxItemView(std::shared_ptr<RecipientRepository> recipients, InboxRow item, QWidget* parent)
-    : NotificationReadingDialog(itemSetup(std::move(recipients), std::move(item)), parent) {
+InboxItemView::InboxItemView(GetInboxNotificationUseCase getItem, InboxRow item, QWidget* parent)
+    : NotificationReadingDialog(itemSetup(std::move(getItem), std::move(item)), parent) {
     setObjectName(QStringLiteral("inboxItemView"));
 }
 
@@ -193,10 +193,8 @@ void InboxScreen::insertPushedInboxItem(InboxRow item) {
 }
 
 QCoro::Task<void> InboxScreen::openInboxItem(InboxRow item) {
-    const std::shared_ptr<RecipientRepository> recipients = useCases_.recipients;
-    const std::function<QWidget*()> build = [recipients, item] {
-        return new InboxItemView(recipients, item);
-    };
+    const GetInboxNotificationUseCase getItem = useCases_.getItem;
+    const std::function<QWidget*()> build = [getItem, item] { return new InboxItemView(getItem, item); };
     auto showing = showAppDialog<bool>(this, build);
     auto guardedShowing = guardedRoute(this, std::move(showing));
     const std::optional<bool> deleteAsked = co_await std::move(guardedShowing);
@@ -212,7 +210,7 @@ QCoro::Task<void> InboxScreen::deleteInboxItem(InboxRow item) {
     dialog.type = DialogType::warning;
     dialog.title = ntx::deleteTitle;
     dialog.message = ntx::deleteForMe;
-    dialog.confirmLabel = ntx::remove;
+    dialog.confirmLabel = kit_texts::remove;
     dialog.action = [deleteReceived, id = item->notificationID] { return deleteReceived(id, std::nullopt); };
     auto asking = confirmListAction(this, std::move(dialog));
     auto guardedAsking = guarded(this, std::move(asking));

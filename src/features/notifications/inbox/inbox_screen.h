@@ -21,22 +21,21 @@ namespace pelvora {
 struct InboxUseCases {
     FetchInboxPageUseCase fetchPage;
     DeleteReceivedNotificationUseCase deleteReceived;
-    std::shared_ptr<RecipientRepository> recipients;
+    GetInboxNotificationUseCase getItem;          // the item view
     std::shared_ptr<PushNotificationStream> push; // absent where the platform has no push instance
     static InboxUseCases fromContainer();
 };
 
 // `loadInboxItem`: the delivery fetched (the repository lowers the stored unread count for an unread item on
 // a fresh reply), then the item takes the reply's read time when it had none.
-QCoro::Task<RecipientNotification> loadInboxItem(std::shared_ptr<RecipientRepository> recipients,
-                                                 InboxRow item);
+QCoro::Task<RecipientNotification> loadInboxItem(GetInboxNotificationUseCase getItem, InboxRow item);
 
 // `InboxItemView`: an inbox item read in a dialog; "حذف" (enabled once the item has a read time) closes it
 // with true.
 class InboxItemView : public NotificationReadingDialog {
     Q_OBJECT
 public:
-    InboxItemView(std::shared_ptr<RecipientRepository> recipients, InboxRow item, QWidget* parent = nullptr);
+    InboxItemView(GetInboxNotificationUseCase getItem, InboxRow item, QWidget* parent = nullptr);
 };
 
 // `InboxScreen`: every notification the signed-in user received, newest first, as cards 720 wide at most;

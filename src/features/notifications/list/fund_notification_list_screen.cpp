@@ -6,6 +6,7 @@
 #include "features/notifications/notification_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 #include "ui_kit/style/theme.h"
 
@@ -29,15 +30,15 @@ QList<TypedMenuEntry<NotificationMenuEntry>> notificationMenuEntries(AccessLevel
             item.icon = Icon::group;
             break;
         case NotificationMenuEntry::edit:
-            item.title = ntx::edit;
+            item.title = kit_texts::edit;
             item.icon = Icon::editOutlined;
             break;
         case NotificationMenuEntry::details:
-            item.title = ntx::details;
+            item.title = kit_texts::details;
             item.icon = Icon::info;
             break;
         case NotificationMenuEntry::remove:
-            item.title = ntx::remove;
+            item.title = kit_texts::remove;
             item.icon = Icon::deleteOutline;
             item.color = theme::colors::error;
             break;
@@ -51,9 +52,14 @@ QList<TypedMenuEntry<NotificationMenuEntry>> notificationMenuEntries(AccessLevel
 
 FundNotificationListUseCases FundNotificationListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<FetchNotificationPageUseCase>(), *c.get<GetNotificationStatisticsUseCase>(),
-            *c.get<DeleteNotificationUseCase>(),    *c.get<DeleteReceivedNotificationUseCase>(),
-            *c.get<GetNotificationSortUseCase>(),   *c.get<SetNotificationSortUseCase>()};
+    return {*c.get<FetchNotificationPageUseCase>(),
+            *c.get<GetNotificationStatisticsUseCase>(),
+            *c.get<DeleteNotificationUseCase>(),
+            *c.get<DeleteReceivedNotificationUseCase>(),
+            *c.get<GetNotificationSortUseCase>(),
+            *c.get<SetNotificationSortUseCase>(),
+            GetNotificationContentUseCase(c.get<NotificationRepository>()),
+            NotificationRecipientsUseCases::over(c.get<RecipientRepository>())};
 }
 
 FundNotificationListScreen::FundNotificationListScreen(FundNotificationListUseCases useCases,
@@ -195,7 +201,7 @@ QCoro::Task<void> FundNotificationListScreen::openNotificationAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    auto opening = openNotificationContent(this, claim(), request().fund, row);
+    auto opening = openNotificationContent(this, useCases_.getContent, claim(), request().fund, row);
     auto guardedOpening = guardedRoute(this, std::move(opening));
     const std::optional<bool> deleteAsked = co_await std::move(guardedOpening);
     if (!deleteAsked || !*deleteAsked)
@@ -211,7 +217,7 @@ QCoro::Task<void> FundNotificationListScreen::deleteForMe(NotificationRow row) {
     dialog.type = DialogType::warning;
     dialog.title = ntx::deleteTitle;
     dialog.message = ntx::deleteForMe;
-    dialog.confirmLabel = ntx::remove;
+    dialog.confirmLabel = kit_texts::remove;
     dialog.action = [deleteReceived, fund, id = row->id] { return deleteReceived(id, fund); };
     auto asking = confirmListAction(this, std::move(dialog));
     auto guardedAsking = guarded(this, std::move(asking));
@@ -257,7 +263,8 @@ QCoro::Task<void> FundNotificationListScreen::openRecipientsAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    auto opening = openNotificationRecipients(this, request().userId, claim(), request().fund, row);
+    auto opening = openNotificationRecipients(this, useCases_.recipients, request().userId, claim(),
+                                              request().fund, row);
     co_await std::move(opening);
 }
 

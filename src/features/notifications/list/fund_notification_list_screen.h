@@ -14,6 +14,8 @@ struct FundNotificationListUseCases {
     DeleteReceivedNotificationUseCase deleteReceived;
     GetNotificationSortUseCase getSort;
     SetNotificationSortUseCase setSort;
+    GetNotificationContentUseCase getContent;  // the content view
+    NotificationRecipientsUseCases recipients; // the recipients dialog
     static FundNotificationListUseCases fromContainer();
 };
 

@@ -2,12 +2,8 @@
 
 #include "core/l10n/date_text.h"
 #include "features/notifications/notification_texts.h"
-#include "ui_kit/dialogs/search_dialog_parts.h"
-#include "ui_kit/fields/jalali_date_field.h"
-#include "ui_kit/navigation/navigator.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 
 #include <stdexcept>
 
@@ -53,39 +49,22 @@ QString notificationRangeEndText(const NotificationFilter& filter) {
                                                     : QString();
 }
 
-struct NotificationSearchDialog::Parts : SearchDialogParts {
-    AppDialogSetup setup() const {
-        AppDialogSetup s = SearchDialogParts::setup(ntx::searchTitle);
-        s.maxWidth = 400;
-        return s;
-    }
-};
-
 NotificationSearchDialog::NotificationSearchDialog(const NotificationFilter& filter, QWidget* parent)
-    : NotificationSearchDialog(filter, Parts{}, parent) {}
-
-NotificationSearchDialog::NotificationSearchDialog(const NotificationFilter& filter, Parts parts,
-                                                   QWidget* parent)
-    : AppDialog(parts.setup(), parent), search_(parts.search), clear_(parts.clear), cancel_(parts.cancel) {
+    : SearchDialog(ntx::searchTitle, filter,
+                   {notificationRangeStartText(filter), notificationRangeEndText(filter)}, parent,
+                   Width::narrow) {
     setObjectName(QStringLiteral("notificationSearchDialog"));
-    QWidget* content = parts.content;
+    auto* content = new QWidget;
+    setFields(content);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(searchGridGap);
-    from_ = searchDateField(ntx::createdFrom, QStringLiteral("createdAtFrom"), false,
-                            notificationRangeStartText(filter), content);
-    to_ = searchDateField(ntx::createdTo, QStringLiteral("createdAtTo"), false,
-                          notificationRangeEndText(filter), content);
+    from_ = searchDateField(ntx::createdFrom, QStringLiteral("createdAtFrom"), false, state().from, content);
+    to_ = searchDateField(ntx::createdTo, QStringLiteral("createdAtTo"), false, state().to, content);
+    readText(from_->lineEdit(), &NotificationSearchTexts::from);
+    readText(to_->lineEdit(), &NotificationSearchTexts::to);
     row->addWidget(from_, 1);
     row->addWidget(to_, 1);
-
-    connect(search_, &QPushButton::clicked, this, &NotificationSearchDialog::search);
-    connect(clear_, &QPushButton::clicked, this, [this] { closeWithResult(this, Result{}); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
-}
-
-void NotificationSearchDialog::search() {
-    closeWithResult(this, notificationFilterOf(from_->text(), to_->text()));
 }
 
 } // namespace pelvora

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "model/requests/notification_filter.h"
-#include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/dialogs/search_dialog.h"
 
 #include <QString>
 
 #include <optional>
 
-class QPushButton;
-
 namespace pelvora {
-
-class JalaliDateField;
 
 // The filter of the two date texts ("1402/05/09", empty for no bound): from at 00:00:00 of its day, to at
 // 23:59:59 of its day; both empty (or unreadable): no range.
@@ -20,31 +16,32 @@ NotificationFilter notificationFilterOf(const QString& fromText, const QString& 
 QString notificationRangeStartText(const NotificationFilter& filter);
 QString notificationRangeEndText(const NotificationFilter& filter);
 
+// The two date texts the dialog holds.
+struct NotificationSearchTexts {
+    QString from;
+    QString to;
+};
+
 // `NotificationSearchDialog`: the two creation dates side by side. Its search closes with
 // their filter, its clear with an empty one, its cancel with nothing. Sized to its content
 // at every width.
-class NotificationSearchDialog : public AppDialog {
+class NotificationSearchDialog : public SearchDialog<NotificationFilter, NotificationSearchTexts> {
     Q_OBJECT
 public:
-    using Result = NotificationFilter;
     explicit NotificationSearchDialog(const NotificationFilter& filter, QWidget* parent = nullptr);
 
     JalaliDateField* fromField() const { return from_; }
     JalaliDateField* toField() const { return to_; }
-    QPushButton* searchButton() const { return search_; }
-    QPushButton* clearButton() const { return clear_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    void search();
 
 private:
-    struct Parts;
-    NotificationSearchDialog(const NotificationFilter& filter, Parts parts, QWidget* parent);
+    std::variant<NotificationFilter, QString>
+    builtFilter(const NotificationSearchTexts& texts) const override {
+        return notificationFilterOf(texts.from, texts.to);
+    }
+    NotificationFilter clearedFilter() const override { return {}; }
 
     JalaliDateField* from_ = nullptr;
     JalaliDateField* to_ = nullptr;
-    QPushButton* search_ = nullptr;
-    QPushButton* clear_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace pelvora

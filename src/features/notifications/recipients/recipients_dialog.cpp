@@ -13,6 +13,7 @@
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/feedback/future_loader.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
@@ -65,7 +66,7 @@ QLabel* plainLabel(const QString& text, const theme::TextStyle& style, QWidget* 
 // The picker's confirmation: the chosen users are added, then the picker closes telling whether the
 // signed-in user was among them. A failure keeps it open (the picker's button reports it).
 QCoro::Task<void> addChosenRecipients(QWidget* context, QList<MemberBrief> chosen,
-                                      std::shared_ptr<RecipientRepository> recipients, FundId fundId,
+                                      AddNotificationRecipientsUseCase add, FundId fundId,
                                       qint64 notificationId, qint64 userId) {
     QList<qint64> ids;
     bool userAmong = false;
@@ -75,7 +76,7 @@ QCoro::Task<void> addChosenRecipients(QWidget* context, QList<MemberBrief> chose
             userAmong = userAmong || *member.userID == userId;
         }
     QPointer<QWidget> shown(context);
-    auto adding = recipients->addNotificationRecipients(fundId, notificationId, ids);
+    auto adding = add(fundId, notificationId, ids);
     auto guardedAdding = guarded(shown, std::move(adding));
     const bool stillShown = co_await std::move(guardedAdding);
     if (stillShown)
@@ -84,64 +85,40 @@ QCoro::Task<void> addChosenRecipients(QWidget* context, QList<MemberBrief> chose
 
 } // namespace
 
-struct RecipientsDialog::Parts {
-    QWidget* content = new QWidget;
-    QPushButton* close = recipientsTextButton(ntx::close, QStringLiteral("closeButton"));
-    QPushButton* add = nullptr;
-
-    AppDialogSetup setup() const {
-        AppDialogSetup s;
-        s.title = ntx::recipientsTitle;
-        s.content = content;
-        s.contentInsets = QMargins();
-        s.primaryAction = add ? add : close;
-        s.secondaryAction = add ? close : nullptr;
-        s.scrollable = false;
-        s.minWidth = 304;
-        s.maxWidth = 384;
-        s.maxHeight = 576;
-        return s;
-    }
-};
-
-RecipientsDialog::RecipientsDialog(std::shared_ptr<RecipientRepository> recipients, qint64 userId,
+RecipientsDialog::RecipientsDialog(NotificationRecipientsUseCases useCases, qint64 userId,
                                    TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                    std::shared_ptr<NotificationListItem> row, QWidget* parent)
-    : RecipientsDialog(
-          std::move(recipients), userId, claim, std::move(fund), std::move(row),
-          [&claim] {
-              Parts parts;
-              if (claim.permissions.notifications == AccessLevel::readWrite)
-                  parts.add = recipientsTextButton(ntx::add, QStringLiteral("addButton"));
-              return parts;
-          }(),
-          parent) {}
-
-RecipientsDialog::RecipientsDialog(std::shared_ptr<RecipientRepository> recipients, qint64 userId,
-                                   TokenFundClaim claim, std::shared_ptr<MyFund> fund,
-                                   std::shared_ptr<NotificationListItem> row, Parts parts, QWidget* parent)
-    : AppDialog(parts.setup(), parent), recipients_(std::move(recipients)), userId_(userId),
-      claim_(std::move(claim)), fund_(std::move(fund)), row_(std::move(row)), add_(parts.add),
-      close_(parts.close) {
+    : AppDialog(DialogType::none, ntx::recipientsTitle, parent), useCases_(std::move(useCases)),
+      userId_(userId), claim_(std::move(claim)), fund_(std::move(fund)), row_(std::move(row)),
+      close_(recipientsTextButton(kit_texts::close, QStringLiteral("closeButton"))) {
     setObjectName(QStringLiteral("recipientsDialog"));
-    auto* column = new QVBoxLayout(parts.content);
+    if (mayWrite())
+        add_ = recipientsTextButton(ntx::add, QStringLiteral("addButton"));
+    auto* content = new QWidget;
+    setScrollable(false);
+    setContentInsets(QMargins());
+    setContent(content);
+    setActions(add_ ? add_ : close_, add_ ? close_ : nullptr);
+    setWidthRange(304, 384);
+    setMaxHeight(576);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    search_ = new QLineEdit(parts.content);
+    search_ = new QLineEdit(content);
     search_->setObjectName(QStringLiteral("recipientSearchField"));
     search_->setPlaceholderText(ntx::search);
     search_->setClearButtonEnabled(true);
     setTypedLengthLimit(search_, 62);
     attachInputFormatter(search_, std::make_shared<LatinDigitsInputFormatter>());
-    auto* searchHolder = new QWidget(parts.content);
+    auto* searchHolder = new QWidget(content);
     auto* searchRow = new QHBoxLayout(searchHolder);
     searchRow->setContentsMargins(12, 8, 12, 8);
     searchRow->addWidget(search_);
     column->addWidget(searchHolder);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { filterRecipients(text); });
 
-    auto* areaHolder = new QWidget(parts.content);
+    auto* areaHolder = new QWidget(content);
     area_ = new QStackedLayout(areaHolder);
     loading_ = new QWidget(areaHolder);
     auto* loadingColumn = new QVBoxLayout(loading_);
@@ -196,7 +173,7 @@ QCoro::Task<void> RecipientsDialog::loadRecipients(bool reset) {
         error_.reset();
         render();
     }
-    auto fetching = recipients_->fetchNotificationRecipients(FundId(claim_.fundId), row_->id);
+    auto fetching = useCases_.fetchAll(FundId(claim_.fundId), row_->id);
     std::optional<QList<RecipientRow>> loaded;
     try {
         auto guardedFetching = guarded(this, std::move(fetching));
@@ -293,7 +270,7 @@ QWidget* RecipientsDialog::entryRow(const RecipientRow& entry) {
         texts->addWidget(read);
     }
     line->addLayout(texts, 1);
-    QPushButton* details = recipientsTextButton(ntx::details, QStringLiteral("detailsButton"), row);
+    QPushButton* details = recipientsTextButton(kit_texts::details, QStringLiteral("detailsButton"), row);
     QFont small = details->font();
     small.setPixelSize(12);
     details->setFont(small);
@@ -325,13 +302,13 @@ QCoro::Task<void> RecipientsDialog::addRecipients() {
     options.filter = recipientPickerFilter(*all_);
     options.single = false;
     options.offerAll = false;
-    const std::shared_ptr<RecipientRepository> recipients = recipients_;
+    const AddNotificationRecipientsUseCase add = useCases_.add;
     const FundId fundId(claim_.fundId);
     const qint64 notificationId = row_->id;
     const qint64 userId = userId_;
-    options.confirmAction = [recipients, fundId, notificationId, userId](QWidget* context,
-                                                                         QList<MemberBrief> chosen) {
-        return addChosenRecipients(context, std::move(chosen), recipients, fundId, notificationId, userId);
+    options.confirmAction = [add, fundId, notificationId, userId](QWidget* context,
+                                                                  QList<MemberBrief> chosen) {
+        return addChosenRecipients(context, std::move(chosen), add, fundId, notificationId, userId);
     };
     const std::function<QWidget*()> build = [options] { return memberPickerDialog(options); };
     auto asking = showDialog<RecipientsPick>(this, build);
@@ -350,16 +327,16 @@ QCoro::Task<void> RecipientsDialog::addRecipients() {
 QCoro::Task<void> RecipientsDialog::removeRecipient(RecipientRow entry) {
     if (entry.deletedBy)
         co_return;
-    const std::shared_ptr<RecipientRepository> recipients = recipients_;
+    const DeleteNotificationRecipientUseCase remove = useCases_.remove;
     const FundId fundId(claim_.fundId);
     const qint64 notificationId = row_->id;
     ListActionDialogSetup dialog;
     dialog.type = DialogType::warning;
     dialog.title = ntx::deleteTitle;
     dialog.message = ntx::deleteForRecipient;
-    dialog.confirmLabel = ntx::remove;
-    dialog.action = [recipients, fundId, notificationId, id = entry.recipientID] {
-        return recipients->deleteNotificationRecipient(fundId, notificationId, id);
+    dialog.confirmLabel = kit_texts::remove;
+    dialog.action = [remove, fundId, notificationId, id = entry.recipientID] {
+        return remove(fundId, notificationId, id);
     };
     auto asking = confirmListAction(this, std::move(dialog));
     auto guardedAsking = guarded(this, std::move(asking));
@@ -381,12 +358,12 @@ QCoro::Task<void> RecipientsDialog::removeRecipient(RecipientRow entry) {
 }
 
 QCoro::Task<void> RecipientsDialog::openDetails(RecipientRow entry) {
-    const std::shared_ptr<RecipientRepository> recipients = recipients_;
+    const GetNotificationRecipientUseCase fetchOne = useCases_.fetchOne;
     const qint64 userId = userId_;
     const FundId fundId(claim_.fundId);
     const std::shared_ptr<NotificationListItem> row = row_;
-    const std::function<QWidget*()> build = [recipients, userId, fundId, row, entry] {
-        return new RecipientDetailsView(recipients, userId, fundId, row, entry);
+    const std::function<QWidget*()> build = [fetchOne, userId, fundId, row, entry] {
+        return new RecipientDetailsView(fetchOne, userId, fundId, row, entry);
     };
     auto showing = showAppDialog<bool>(this, build);
     co_await std::move(showing);
@@ -436,15 +413,15 @@ QWidget* detailsBody(const RecipientNotification& delivery, const NotificationLi
     return body;
 }
 
-QWidget* detailsContent(std::shared_ptr<RecipientRepository> recipients, qint64 userId, FundId fundId,
+QWidget* detailsContent(GetNotificationRecipientUseCase fetchOne, qint64 userId, FundId fundId,
                         std::shared_ptr<NotificationListItem> row, const RecipientRow& entry) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     const qint64 notificationId = row->id;
     const qint64 recipientId = entry.recipientID;
-    auto load = [recipients, fundId, notificationId, recipientId] {
-        return recipients->fetchNotificationRecipient(fundId, notificationId, recipientId);
+    auto load = [fetchOne, fundId, notificationId, recipientId] {
+        return fetchOne(fundId, notificationId, recipientId);
     };
     auto build = [row, userId](const RecipientNotification& delivery) -> QWidget* {
         return detailsBody(delivery, *row, userId);
@@ -454,28 +431,18 @@ QWidget* detailsContent(std::shared_ptr<RecipientRepository> recipients, qint64 
     return content;
 }
 
-AppDialogSetup detailsSetup(const RecipientRow& entry, QWidget* content, QPushButton* close) {
-    AppDialogSetup s;
-    s.title = entry.mobile;
-    s.content = content;
-    s.primaryAction = close;
-    s.minWidth = 304;
-    s.maxWidth = 560;
-    return s;
-}
-
 } // namespace
 
-RecipientDetailsView::RecipientDetailsView(std::shared_ptr<RecipientRepository> recipients, qint64 userId,
+RecipientDetailsView::RecipientDetailsView(GetNotificationRecipientUseCase fetchOne, qint64 userId,
                                            FundId fundId, std::shared_ptr<NotificationListItem> row,
                                            RecipientRow entry, QWidget* parent)
-    : AppDialog(detailsSetup(entry,
-                             detailsContent(std::move(recipients), userId, fundId, std::move(row), entry),
-                             recipientsTextButton(ntx::close, QStringLiteral("closeButton"))),
-                parent) {
+    : AppDialog(DialogType::none, entry.mobile, parent) {
     setObjectName(QStringLiteral("recipientDetailsView"));
-    if (auto* close = findChild<QPushButton*>(QStringLiteral("closeButton")))
-        connect(close, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
+    setContent(detailsContent(std::move(fetchOne), userId, fundId, std::move(row), entry));
+    auto* close = recipientsTextButton(kit_texts::close, QStringLiteral("closeButton"));
+    setActions(close);
+    setWidthRange(304, 560);
+    connect(close, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
 }
 
 } // namespace pelvora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/requests/recipient_repository.h"
+#include "api/requests/notification_use_cases.h"
 #include "core/net/api_exception.h"
 #include "core/session/session_store.h"
 #include "model/funds/fund.h"
@@ -27,7 +27,7 @@ namespace pelvora {
 class RecipientsDialog : public AppDialog {
     Q_OBJECT
 public:
-    RecipientsDialog(std::shared_ptr<RecipientRepository> recipients, qint64 userId, TokenFundClaim claim,
+    RecipientsDialog(NotificationRecipientsUseCases useCases, qint64 userId, TokenFundClaim claim,
                      std::shared_ptr<MyFund> fund, std::shared_ptr<NotificationListItem> row,
                      QWidget* parent = nullptr);
 
@@ -50,14 +50,10 @@ public:
     QCoro::Task<void> openDetails(RecipientRow entry);
 
 private:
-    struct Parts;
-    RecipientsDialog(std::shared_ptr<RecipientRepository> recipients, qint64 userId, TokenFundClaim claim,
-                     std::shared_ptr<MyFund> fund, std::shared_ptr<NotificationListItem> row, Parts parts,
-                     QWidget* parent);
     void render();
     QWidget* entryRow(const RecipientRow& entry);
 
-    std::shared_ptr<RecipientRepository> recipients_;
+    NotificationRecipientsUseCases useCases_;
     qint64 userId_;
     TokenFundClaim claim_;
     std::shared_ptr<MyFund> fund_;
@@ -82,7 +78,7 @@ private:
 class RecipientDetailsView : public AppDialog {
     Q_OBJECT
 public:
-    RecipientDetailsView(std::shared_ptr<RecipientRepository> recipients, qint64 userId, FundId fundId,
+    RecipientDetailsView(GetNotificationRecipientUseCase fetchOne, qint64 userId, FundId fundId,
                          std::shared_ptr<NotificationListItem> row, RecipientRow entry,
                          QWidget* parent = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -51,7 +52,7 @@ QString loanRequestFormTitle(bool isNew) {
 }
 
 QString requestFormSaveLabel(bool isNew) {
-    return isNew ? QStringLiteral("ثبت") : QStringLiteral("ویرایش");
+    return isNew ? QStringLiteral("ثبت") : kit_texts::edit;
 }
 
 QString depositRequestMemberLabel(bool withdrawal) {

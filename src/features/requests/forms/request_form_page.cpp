@@ -6,6 +6,7 @@
 #include "features/members/picker/member_select_field.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
@@ -28,7 +29,10 @@ FormPage::Options requestFormOptions(const RequestFormArgs& args, const QString&
 
 RequestFormUseCases RequestFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {c.get<RequestRepository>(), c.tryGet<LoanRepository>(), *c.get<GetCurrencyUseCase>()};
+    const std::shared_ptr<RequestRepository> requests = c.get<RequestRepository>();
+    return {CreateRequestUseCase(requests), UpdateRequestContentUseCase(requests),
+            GetLoanSummaryUseCase(c.tryGet<LoanRepository>()), MemberLoanPickerServices::fromContainer(),
+            *c.get<GetCurrencyUseCase>()};
 }
 
 RequestFormPage::RequestFormPage(const RequestFormUseCases& useCases, const RequestFormArgs& args,
@@ -80,7 +84,8 @@ void RequestFormPage::addTrackingCodeField() {
 
 void RequestFormPage::addDescriptionField() {
     grid()->addSpacer();
-    MultiLineField* description = addMultiLineField(rtx::description, QStringLiteral("description"), 254);
+    MultiLineField* description =
+        addMultiLineField(kit_texts::description, QStringLiteral("description"), 254);
     description_ = description->textEdit();
     grid()->addWidget(description, 2);
 }
@@ -120,11 +125,10 @@ void RequestFormPage::applyValues(const RequestFormValues& v) {
 
 QCoro::Task<void> RequestFormPage::save() {
     RequestFormContents c = contents();
-    const std::shared_ptr<RequestRepository> requests = useCases_.requests;
+    const RequestFormUseCases useCases = useCases_;
     const FundId fund(args_.claim.fundId);
     if (args_.request) {
-        auto updating =
-            requests->updateRequestContent(fund, args_.request->id, c.deposit, c.loan, c.installment);
+        auto updating = useCases.update(fund, args_.request->id, c.deposit, c.loan, c.installment);
         auto guardedUpdate = guarded(this, std::move(updating));
         if (!co_await std::move(guardedUpdate))
             co_return;
@@ -139,7 +143,7 @@ QCoro::Task<void> RequestFormPage::save() {
     if (c.installment)
         installment = std::make_shared<InstallmentRequestContent>(*c.installment);
     const QString type = requestType();
-    auto creating = requests->createRequest(fund, ids, type, c.deposit, c.loan, installment);
+    auto creating = useCases.create(fund, ids, type, c.deposit, c.loan, installment);
     auto guardedCreate = guarded(this, std::move(creating));
     const std::optional<qint64> id = co_await std::move(guardedCreate);
     if (!id)

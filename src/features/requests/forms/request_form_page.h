@@ -1,9 +1,10 @@
 #pragma once
 
-#include "api/loans/loan_repository.h"
-#include "api/requests/request_repository.h"
+#include "api/loans/loan_use_cases.h"
+#include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/session/session_store.h"
+#include "features/loans/pickers/member_loan_picker.h"
 #include "features/requests/forms/request_form_body.h"
 #include "ui_kit/forms/form_page.h"
 
@@ -21,8 +22,10 @@ class MemberSelectField;
 class MoneyField;
 
 struct RequestFormUseCases {
-    std::shared_ptr<RequestRepository> requests;
-    std::shared_ptr<LoanRepository> loans; // the installment form's loan summary
+    CreateRequestUseCase create;
+    UpdateRequestContentUseCase update;
+    GetLoanSummaryUseCase getLoanSummary; // the installment form's loan summary
+    MemberLoanPickerServices loanPicker;  // the installment form's loan picker
     GetCurrencyUseCase getCurrency;
     static RequestFormUseCases fromContainer();
 };

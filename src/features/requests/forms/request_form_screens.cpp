@@ -5,6 +5,7 @@
 #include "features/members/picker/member_select_field.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/month_range_picker.h"
@@ -25,7 +26,7 @@ const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.")
 const QString loanAmountMissing = QStringLiteral("مبلغ وام را وارد کنید.");
 
 QString amountLabel() {
-    return rtx::amount;
+    return kit_texts::amount;
 }
 
 } // namespace
@@ -130,10 +131,10 @@ InstallmentRequestFormScreen::InstallmentRequestFormScreen(RequestFormUseCases u
     chosenLoan_ = MemberLoan{content.loanID, 0, QString(), 0, 0, JalaliDate()};
     borrowerId_ = content.member.id;
     placeLoanField();
-    const std::shared_ptr<LoanRepository> loans = this->useCases().loans;
+    const GetLoanSummaryUseCase getLoanSummary = this->useCases().getLoanSummary;
     const FundId fund(this->args().claim.fundId);
     const qint64 loanId = content.loanID;
-    finishLoadingForm<LoanSummary>([loans, fund, loanId] { return loans->fetchLoanSummary(fund, loanId); },
+    finishLoadingForm<LoanSummary>([getLoanSummary, fund, loanId] { return getLoanSummary(fund, loanId); },
                                    [this](const LoanSummary& summary) { fillLoanSummary(summary); });
 }
 
@@ -174,6 +175,7 @@ void InstallmentRequestFormScreen::placeLoanField() {
     if (!borrowerId_)
         return;
     LoanPickerFieldOptions options;
+    options.services = useCases().loanPicker;
     options.fundId = args().claim.fundId;
     options.memberId = *borrowerId_;
     options.filter.notSettled = true;

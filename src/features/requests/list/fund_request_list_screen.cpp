@@ -62,11 +62,17 @@ void showSuccessAfterFrame(QWidget* widget, const QString& message) {
 
 RequestListUseCases RequestListUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<FetchRequestPageUseCase>(),     *c.get<GetRequestStatisticsUseCase>(),
-            *c.get<GetRequestSortUseCase>(),       *c.get<SetRequestSortUseCase>(),
-            *c.get<GetCurrencyUseCase>(),          *c.get<DeleteRequestUseCase>(),
-            *c.get<ApproveJoinRequestUseCase>(),   *c.get<RejectJoinRequestUseCase>(),
-            *c.get<CreateJoinInvitationUseCase>(), c.get<RequestRepository>()};
+    return {*c.get<FetchRequestPageUseCase>(),
+            *c.get<GetRequestStatisticsUseCase>(),
+            *c.get<GetRequestSortUseCase>(),
+            *c.get<SetRequestSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            *c.get<DeleteRequestUseCase>(),
+            *c.get<ApproveJoinRequestUseCase>(),
+            *c.get<RejectJoinRequestUseCase>(),
+            *c.get<CreateJoinInvitationUseCase>(),
+            RejectRequestUseCase(c.get<RequestRepository>()),
+            RespondToRequestUseCase(c.get<RequestRepository>())};
 }
 
 FundRequestListScreen::FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,
@@ -285,7 +291,7 @@ QCoro::Task<void> FundRequestListScreen::rejectRow(FundRequestItem row) {
         refreshAnsweredRow(row);
         co_return;
     }
-    auto asking = openRejectRequest(this, useCases_.requests, userId(), fundId(), row);
+    auto asking = openRejectRequest(this, useCases_.reject, userId(), fundId(), row);
     auto guardedAsking = guardedRoute(this, std::move(asking));
     const std::optional<FundRequestItem> changed = co_await std::move(guardedAsking);
     if (changed)
@@ -310,7 +316,7 @@ QCoro::Task<void> FundRequestListScreen::editRow(FundRequestItem row) {
     if (!sameServerWord(row.status, requeststatus::approved) &&
         !sameServerWord(row.status, requeststatus::rejected))
         co_return;
-    auto asking = openEditResponse(this, useCases_.requests, fundId(), row);
+    auto asking = openEditResponse(this, useCases_.respond, fundId(), row);
     auto guardedAsking = guardedRoute(this, std::move(asking));
     const std::optional<FundRequestItem> changed = co_await std::move(guardedAsking);
     if (!changed)

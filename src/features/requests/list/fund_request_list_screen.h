@@ -22,7 +22,8 @@ struct RequestListUseCases {
     ApproveJoinRequestUseCase approveJoin;
     RejectJoinRequestUseCase rejectJoin;
     CreateJoinInvitationUseCase invite;
-    std::shared_ptr<RequestRepository> requests; // the reject and response dialogs
+    RejectRequestUseCase reject;     // the reject dialog
+    RespondToRequestUseCase respond; // the response dialog
     static RequestListUseCases fromContainer();
 };
 

@@ -7,6 +7,7 @@
 #include "core/l10n/signed_amount.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -146,11 +147,11 @@ QString requestMenuEntryTitle(RequestMenuEntry entry, const FundRequest& row, bo
     case RequestMenuEntry::reject:
         return rtx::reject;
     case RequestMenuEntry::edit:
-        return rtx::edit;
+        return kit_texts::edit;
     case RequestMenuEntry::remove:
         break;
     }
-    return requestRemovalIsDelete(row, ownView) ? rtx::remove : rtx::cancelRequest;
+    return requestRemovalIsDelete(row, ownView) ? kit_texts::remove : rtx::cancelRequest;
 }
 
 QRgb requestMenuEntryColor(RequestMenuEntry entry, const FundRequest& row, bool ownView) {
@@ -266,7 +267,7 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
         return deposit ? formatMoneyMagnitude(options.currency, rials) : formatMoney(options.currency, rials);
     };
     if (amount) {
-        ListRowDetail amountLine{rtx::amount, moneyText(*amount)};
+        ListRowDetail amountLine{kit_texts::amount, moneyText(*amount)};
         // An emergency loan: its word on a small grey pill after the amount.
         if (loan && sameServerWord(loan->loanType, rtx::emergency))
             amountLine.pill = RowPill{rtx::emergency, theme::colors::white, theme::colors::secondaryText, 9};
@@ -298,7 +299,7 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
                                                : installment ? installment->description
                                                              : std::nullopt;
     if (description)
-        content.details << ListRowDetail{rtx::description, description};
+        content.details << ListRowDetail{kit_texts::description, description};
     content.details << ListRowDetail{rtx::requestedAt, jalaliDateText(row.createdAt, true)};
     if (row.respondedAt)
         content.details << ListRowDetail{rtx::respondedAt, jalaliDateText(*row.respondedAt, true)};

@@ -144,19 +144,19 @@ QCoro::Task<std::optional<FundRequest>> confirmRejectJoinRequest(const QWidget* 
 }
 
 QCoro::Task<std::optional<FundRequestItem>> openRejectRequest(const QWidget* context,
-                                                              std::shared_ptr<RequestRepository> requests,
+                                                              RejectRequestUseCase reject,
                                                               std::optional<qint64> userId, FundId fundId,
                                                               FundRequestItem row) {
-    return showDialog<RejectRequestDialog>(context, [requests, userId, fundId, row] {
-        return new RejectRequestDialog(requests, userId, fundId, row);
+    return showDialog<RejectRequestDialog>(context, [reject, userId, fundId, row] {
+        return new RejectRequestDialog(reject, userId, fundId, row);
     });
 }
 
 QCoro::Task<std::optional<FundRequestItem>> openEditResponse(const QWidget* context,
-                                                             std::shared_ptr<RequestRepository> requests,
-                                                             FundId fundId, FundRequestItem row) {
+                                                             RespondToRequestUseCase respond, FundId fundId,
+                                                             FundRequestItem row) {
     return showDialog<EditResponseDialog>(
-        context, [requests, fundId, row] { return new EditResponseDialog(requests, fundId, row); });
+        context, [respond, fundId, row] { return new EditResponseDialog(respond, fundId, row); });
 }
 
 QCoro::Task<std::optional<FundRequestItem>>

@@ -47,12 +47,11 @@ QCoro::Task<std::optional<FundRequest>> confirmRejectJoinRequest(const QWidget* 
                                                                  RejectJoinRequestUseCase reject,
                                                                  FundId fundId, qint64 requestId);
 QCoro::Task<std::optional<FundRequestItem>> openRejectRequest(const QWidget* context,
-                                                              std::shared_ptr<RequestRepository> requests,
+                                                              RejectRequestUseCase reject,
                                                               std::optional<qint64> userId, FundId fundId,
                                                               FundRequestItem row);
-QCoro::Task<std::optional<FundRequestItem>> openEditResponse(const QWidget* context,
-                                                             std::shared_ptr<RequestRepository> requests,
-                                                             FundId fundId, FundRequestItem row);
+QCoro::Task<std::optional<FundRequestItem>>
+openEditResponse(const QWidget* context, RespondToRequestUseCase respond, FundId fundId, FundRequestItem row);
 QCoro::Task<std::optional<FundRequestItem>> openInviteUser(const QWidget* context,
                                                            CreateJoinInvitationUseCase invite, FundId fundId);
 // `confirmDeleteOrCancelRequest`: true once the request is gone (a 404 counts as gone).

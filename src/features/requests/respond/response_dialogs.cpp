@@ -8,6 +8,7 @@
 #include "features/requests/respond/response_rules.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/multi_line_field.h"
@@ -33,13 +34,13 @@ constexpr int descriptionLimit = 254;
 
 // The several-line explanation "توضیحات", at most 254 typed characters.
 MultiLineField* explanationField(QWidget* parent) {
-    auto* field = new MultiLineField(rtx::description, descriptionLimit, parent);
+    auto* field = new MultiLineField(kit_texts::description, descriptionLimit, parent);
     field->textEdit()->setObjectName(QStringLiteral("response"));
     return field;
 }
 
 QPushButton* responseCancelButton() {
-    auto* cancel = new QPushButton(rtx::cancel);
+    auto* cancel = new QPushButton(kit_texts::cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     setButtonKind(cancel, ButtonKind::text);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeCurrentRoute(cancel); });
@@ -59,40 +60,20 @@ QWidget* contentBox(QVBoxLayout*& column) {
 
 // ---- rejection
 
-struct RejectRequestDialog::Parts {
+RejectRequestDialog::RejectRequestDialog(RejectRequestUseCase reject, std::optional<qint64> userId,
+                                         FundId fundId, FundRequestItem row, QWidget* parent)
+    : AppDialog(DialogType::danger, rtx::rejectTitle, parent), rejectCall_(std::move(reject)),
+      userId_(userId), fundId_(fundId), row_(std::move(row)) {
     QVBoxLayout* column = nullptr;
     QWidget* content = contentBox(column);
     MultiLineField* descriptionField = explanationField(content);
-    MultiLineEdit* description = descriptionField->textEdit();
-    AsyncTextButton* reject = new AsyncTextButton(rtx::reject);
-
-    AppDialogSetup setup() {
-        column->addWidget(descriptionField);
-        reject->setObjectName(QStringLiteral("rejectButton"));
-        AppDialogSetup s;
-        s.type = DialogType::danger;
-        s.title = rtx::rejectTitle;
-        s.content = content;
-        s.primaryAction = reject;
-        s.secondaryAction = responseCancelButton();
-        s.minWidth = 304;
-        s.maxWidth = 560;
-        return s;
-    }
-};
-
-RejectRequestDialog::RejectRequestDialog(std::shared_ptr<RequestRepository> requests,
-                                         std::optional<qint64> userId, FundId fundId, FundRequestItem row,
-                                         QWidget* parent)
-    : RejectRequestDialog(std::make_shared<Parts>(), std::move(requests), userId, fundId, std::move(row),
-                          parent) {}
-
-RejectRequestDialog::RejectRequestDialog(std::shared_ptr<Parts> parts,
-                                         std::shared_ptr<RequestRepository> requests,
-                                         std::optional<qint64> userId, FundId fundId, FundRequestItem row,
-                                         QWidget* parent)
-    : AppDialog(parts->setup(), parent), requests_(std::move(requests)), userId_(userId), fundId_(fundId),
-      row_(std::move(row)), description_(parts->description), reject_(parts->reject) {
+    description_ = descriptionField->textEdit();
+    reject_ = new AsyncTextButton(rtx::reject);
+    column->addWidget(descriptionField);
+    reject_->setObjectName(QStringLiteral("rejectButton"));
+    setContent(content);
+    setActions(reject_, responseCancelButton());
+    setWidthRange(304, 560);
     setObjectName(QStringLiteral("rejectRequestDialog"));
     QPointer<RejectRequestDialog> self(this);
     reject_->setAction([self]() -> QCoro::Task<void> {
@@ -104,8 +85,7 @@ RejectRequestDialog::RejectRequestDialog(std::shared_ptr<Parts> parts,
 
 QCoro::Task<void> RejectRequestDialog::submitRequestRejection() {
     const std::optional<QString> response = responseTextOf(description_->toPlainText());
-    const std::shared_ptr<RequestRepository> requests = requests_;
-    auto rejecting = requests->rejectRequest(fundId_, row_.id, response, row_.type);
+    auto rejecting = rejectCall_(fundId_, row_.id, response, row_.type);
     auto guardedReject = guarded(this, std::move(rejecting));
     if (!co_await std::move(guardedReject))
         co_return;
@@ -116,43 +96,25 @@ QCoro::Task<void> RejectRequestDialog::submitRequestRejection() {
 
 // ---- response edit
 
-struct EditResponseDialog::Parts {
+EditResponseDialog::EditResponseDialog(RespondToRequestUseCase respond, FundId fundId, FundRequestItem row,
+                                       QWidget* parent)
+    : AppDialog(DialogType::none, QStringLiteral("ویرایش پاسخ"), parent), respondCall_(std::move(respond)),
+      fundId_(fundId), row_(std::move(row)) {
     QVBoxLayout* column = nullptr;
     QWidget* content = contentBox(column);
-    QComboBox* status = new QComboBox(content);
-    MultiLineField* descriptionField = explanationField(content);
-    MultiLineEdit* description = descriptionField->textEdit();
-    AsyncTextButton* edit = new AsyncTextButton(rtx::edit);
-
-    AppDialogSetup setup() {
-        status->setObjectName(QStringLiteral("status"));
-        status->addItems({requeststatus::approved, requeststatus::rejected});
-        column->addWidget(new FormField(rtx::status, status, content));
-        column->addSpacing(12);
-        column->addWidget(descriptionField);
-        edit->setObjectName(QStringLiteral("editButton"));
-        AppDialogSetup s;
-        s.type = DialogType::none;
-        s.title = QStringLiteral("ویرایش پاسخ");
-        s.content = content;
-        s.primaryAction = edit;
-        s.secondaryAction = responseCancelButton();
-        s.minWidth = 304;
-        s.maxWidth = 560;
-        return s;
-    }
-};
-
-EditResponseDialog::EditResponseDialog(std::shared_ptr<RequestRepository> requests, FundId fundId,
-                                       FundRequestItem row, QWidget* parent)
-    : EditResponseDialog(std::make_shared<Parts>(), std::move(requests), fundId, std::move(row), parent) {}
-
-EditResponseDialog::EditResponseDialog(std::shared_ptr<Parts> parts,
-                                       std::shared_ptr<RequestRepository> requests, FundId fundId,
-                                       FundRequestItem row, QWidget* parent)
-    : AppDialog(parts->setup(), parent), requests_(std::move(requests)), fundId_(fundId),
-      row_(std::move(row)), status_(parts->status), description_(parts->description),
-      descriptionField_(parts->descriptionField), edit_(parts->edit) {
+    status_ = new QComboBox(content);
+    descriptionField_ = explanationField(content);
+    description_ = descriptionField_->textEdit();
+    edit_ = new AsyncTextButton(kit_texts::edit);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->addItems({requeststatus::approved, requeststatus::rejected});
+    column->addWidget(new FormField(rtx::status, status_, content));
+    column->addSpacing(12);
+    column->addWidget(descriptionField_);
+    edit_->setObjectName(QStringLiteral("editButton"));
+    setContent(content);
+    setActions(edit_, responseCancelButton());
+    setWidthRange(304, 560);
     setObjectName(QStringLiteral("editResponseDialog"));
     setChosenStatus(row_.status);
     setServerText(description_, row_.response.value_or(QString()));
@@ -190,8 +152,7 @@ QCoro::Task<void> EditResponseDialog::submitResponseEdit() {
     if (descriptionField_->isVisibleTo(this) && !descriptionField_->validate())
         co_return;
     const std::optional<QString> response = editedResponseOf(status, description_->toPlainText());
-    const std::shared_ptr<RequestRepository> requests = requests_;
-    auto answering = requests->respondToRequest(fundId_, row_.id, response, status, row_.type);
+    auto answering = respondCall_(fundId_, row_.id, response, status, row_.type);
     auto guardedAnswer = guarded(this, std::move(answering));
     if (!co_await std::move(guardedAnswer))
         co_return;
@@ -202,44 +163,27 @@ QCoro::Task<void> EditResponseDialog::submitResponseEdit() {
 
 // ---- invitation
 
-struct InviteUserDialog::Parts {
+InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, FundId fundId, QWidget* parent)
+    : AppDialog(DialogType::none, rtx::invite, parent), inviteCall_(std::move(invite)), fundId_(fundId),
+      members_(std::make_shared<QList<MemberBrief>>()) {
     QVBoxLayout* column = nullptr;
     QWidget* content = contentBox(column);
-    QLineEdit* mobile = new QLineEdit(content);
-    FormField* mobileField = new FormField(QStringLiteral("کاربر"), mobile, content);
-    AsyncTextButton* invite = new AsyncTextButton(QStringLiteral("دعوت"));
-
-    AppDialogSetup setup() {
-        mobile->setObjectName(QStringLiteral("mobile"));
-        mobile->setPlaceholderText(rtx::mobile);
-        mobile->setLayoutDirection(Qt::LeftToRight);
-        mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        setTypedLengthLimit(mobile, 11);
-        attachInputFormatter(mobile, std::make_shared<DigitsInputFormatter>());
-        mobileField->setValidator([edit = mobile]() { return validateMobile(edit->text()); });
-        column->addWidget(mobileField);
-        column->addSpacing(8);
-        invite->setObjectName(QStringLiteral("inviteButton"));
-        AppDialogSetup s;
-        s.type = DialogType::none;
-        s.title = rtx::invite;
-        s.content = content;
-        s.primaryAction = invite;
-        s.secondaryAction = responseCancelButton();
-        s.minWidth = 304;
-        s.maxWidth = 560;
-        return s;
-    }
-};
-
-InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, FundId fundId, QWidget* parent)
-    : InviteUserDialog(std::make_shared<Parts>(), std::move(invite), fundId, parent) {}
-
-InviteUserDialog::InviteUserDialog(std::shared_ptr<Parts> parts, CreateJoinInvitationUseCase invite,
-                                   FundId fundId, QWidget* parent)
-    : AppDialog(parts->setup(), parent), inviteCall_(std::move(invite)), fundId_(fundId),
-      members_(std::make_shared<QList<MemberBrief>>()), mobile_(parts->mobile),
-      mobileField_(parts->mobileField), invite_(parts->invite) {
+    mobile_ = new QLineEdit(content);
+    mobileField_ = new FormField(QStringLiteral("کاربر"), mobile_, content);
+    invite_ = new AsyncTextButton(QStringLiteral("دعوت"));
+    mobile_->setObjectName(QStringLiteral("mobile"));
+    mobile_->setPlaceholderText(rtx::mobile);
+    mobile_->setLayoutDirection(Qt::LeftToRight);
+    mobile_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    setTypedLengthLimit(mobile_, 11);
+    attachInputFormatter(mobile_, std::make_shared<DigitsInputFormatter>());
+    mobileField_->setValidator([edit = mobile_]() { return validateMobile(edit->text()); });
+    column->addWidget(mobileField_);
+    column->addSpacing(8);
+    invite_->setObjectName(QStringLiteral("inviteButton"));
+    setContent(content);
+    setActions(invite_, responseCancelButton());
+    setWidthRange(304, 560);
     setObjectName(QStringLiteral("inviteUserDialog"));
     QPointer<InviteUserDialog> self(this);
     MemberSelectFieldOptions member;
@@ -253,9 +197,9 @@ InviteUserDialog::InviteUserDialog(std::shared_ptr<Parts> parts, CreateJoinInvit
         if (self)
             self->refresh();
     };
-    member_ = new MemberSelectField(std::move(member), parts->content);
+    member_ = new MemberSelectField(std::move(member), content);
     member_->setObjectName(QStringLiteral("member"));
-    parts->column->addWidget(member_);
+    column->addWidget(member_);
     connect(mobile_, &QLineEdit::textChanged, this, [this] { refresh(); });
     refresh();
 }

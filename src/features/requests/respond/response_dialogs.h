@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/requests/request_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"
@@ -27,23 +26,19 @@ class RejectRequestDialog : public AppDialog {
     Q_OBJECT
 public:
     using Result = FundRequestItem;
-    RejectRequestDialog(std::shared_ptr<RequestRepository> requests, std::optional<qint64> userId,
-                        FundId fundId, FundRequestItem row, QWidget* parent = nullptr);
+    RejectRequestDialog(RejectRequestUseCase reject, std::optional<qint64> userId, FundId fundId,
+                        FundRequestItem row, QWidget* parent = nullptr);
     MultiLineEdit* descriptionEdit() const { return description_; }
     AsyncTextButton* rejectButton() const { return reject_; }
     QCoro::Task<void> submitRequestRejection();
 
 private:
-    struct Parts;
-    RejectRequestDialog(std::shared_ptr<Parts> parts, std::shared_ptr<RequestRepository> requests,
-                        std::optional<qint64> userId, FundId fundId, FundRequestItem row, QWidget* parent);
-
-    std::shared_ptr<RequestRepository> requests_;
+    RejectRequestUseCase rejectCall_;
     std::optional<qint64> userId_;
     FundId fundId_;
     FundRequestItem row_;
-    MultiLineEdit* description_;
-    AsyncTextButton* reject_;
+    MultiLineEdit* description_ = nullptr;
+    AsyncTextButton* reject_ = nullptr;
 };
 
 // `EditResponseDialog`: the responder's change of an answer within 72 hours: the status, and the
@@ -52,7 +47,7 @@ class EditResponseDialog : public AppDialog {
     Q_OBJECT
 public:
     using Result = FundRequestItem;
-    EditResponseDialog(std::shared_ptr<RequestRepository> requests, FundId fundId, FundRequestItem row,
+    EditResponseDialog(RespondToRequestUseCase respond, FundId fundId, FundRequestItem row,
                        QWidget* parent = nullptr);
     QComboBox* statusBox() const { return status_; }
     MultiLineEdit* descriptionEdit() const { return description_; }
@@ -63,18 +58,15 @@ public:
     QCoro::Task<void> submitResponseEdit();
 
 private:
-    struct Parts;
-    EditResponseDialog(std::shared_ptr<Parts> parts, std::shared_ptr<RequestRepository> requests,
-                       FundId fundId, FundRequestItem row, QWidget* parent);
     void refresh();
 
-    std::shared_ptr<RequestRepository> requests_;
+    RespondToRequestUseCase respondCall_;
     FundId fundId_;
     FundRequestItem row_;
-    QComboBox* status_;
-    MultiLineEdit* description_;
-    MultiLineField* descriptionField_;
-    AsyncTextButton* edit_;
+    QComboBox* status_ = nullptr;
+    MultiLineEdit* description_ = nullptr;
+    MultiLineField* descriptionField_ = nullptr;
+    AsyncTextButton* edit_ = nullptr;
 };
 
 // `InviteUserDialog`: a mobile number and a member without a user; "دعوت" validates, sends the invitation
@@ -92,18 +84,15 @@ public:
     QCoro::Task<void> submitInvitation();
 
 private:
-    struct Parts;
-    InviteUserDialog(std::shared_ptr<Parts> parts, CreateJoinInvitationUseCase invite, FundId fundId,
-                     QWidget* parent);
     void refresh();
 
     CreateJoinInvitationUseCase inviteCall_;
     FundId fundId_;
     std::shared_ptr<QList<MemberBrief>> members_;
-    QLineEdit* mobile_;
-    FormField* mobileField_;
-    MemberSelectField* member_;
-    AsyncTextButton* invite_;
+    QLineEdit* mobile_ = nullptr;
+    FormField* mobileField_ = nullptr;
+    MemberSelectField* member_ = nullptr;
+    AsyncTextButton* invite_ = nullptr;
 };
 
 } // namespace pelvora

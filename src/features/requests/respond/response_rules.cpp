@@ -4,6 +4,7 @@
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -70,7 +71,7 @@ ListActionDialogSetup requestRemovalDialog(const FundRequestItem& row, bool asDe
         // clang-format off
         setup.message = QStringLiteral("حذف درخواست برگشت‌پذیر نخواهد بود؛ آیا برای حذف این درخواست اطمینان دارید؟");
         // clang-format on
-        setup.confirmLabel = rtx::remove;
+        setup.confirmLabel = kit_texts::remove;
         return setup;
     }
     setup.type = DialogType::warning;

@@ -104,6 +104,8 @@ void ListStatisticsBar::setValues(QList<std::optional<StatisticsItem>> totals, s
 }
 
 void ListStatisticsBar::setColumnSpan(std::optional<ColumnSpan> span) {
+    if (span == span_)
+        return;
     span_ = span;
     update();
 }

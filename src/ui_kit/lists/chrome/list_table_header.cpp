@@ -23,6 +23,8 @@ QList<QRect> ListTableHeader::cellRects() const {
 }
 
 void ListTableHeader::setColumnSpan(std::optional<ColumnSpan> span) {
+    if (span == span_)
+        return;
     span_ = span;
     update();
 }

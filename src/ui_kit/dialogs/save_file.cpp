@@ -1,0 +1,89 @@
+#include "ui_kit/dialogs/save_file.h"
+
+#include "core/base/crash_reporter.h"
+#include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/message_host.h"
+
+#include <QPointer>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace pelvora {
+
+namespace {
+
+// The bytes made and the path asked for in the job's order, then the write: the path, or nothing when the
+// dialog was cancelled or the context went. Throws what making or writing throws.
+QCoro::Task<std::optional<QString>> chooseAndWrite(QPointer<QWidget> context,
+                                                   const SaveFilePlatform& platform, const SaveFileJob& job) {
+    std::optional<QByteArray> bytes;
+    if (job.order == SaveFileJob::Order::makeThenAsk) {
+        auto making = job.bytes();
+        bytes = co_await std::move(making);
+        if (!context)
+            co_return std::nullopt;
+    }
+    auto choosing = platform.chooseSavePath(context, job.suggestedName);
+    std::optional<QString> path = co_await std::move(choosing);
+    if (!context || !path || path->isEmpty())
+        co_return std::nullopt;
+    const QString ending = QLatin1Char('.') + job.suffix;
+    if (!path->endsWith(ending))
+        *path += ending;
+    if (!bytes) {
+        auto making = job.bytes();
+        bytes = co_await std::move(making);
+    }
+    platform.writeFile(*path, *bytes);
+    co_return path;
+}
+
+} // namespace
+
+SaveFilePlatform SaveFilePlatform::system(SaveFileType type) {
+    auto choose = [type](QWidget* context, QString suggestedName) {
+        return askSaveFilePath(context, std::move(suggestedName), type);
+    };
+    return {choose, writeWholeFile};
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error("the file cannot be written: " + file.errorString().toStdString());
+}
+
+QCoro::Task<QByteArray> readyFileBytes(QByteArray bytes) {
+    co_return bytes;
+}
+
+QCoro::Task<std::optional<QString>> saveFileAs(QWidget* context, SaveFilePlatform platform, SaveFileJob job) {
+    QPointer<QWidget> screen(context);
+    std::optional<QString> saved;
+    std::optional<QString> failure;
+    try {
+        auto saving = chooseAndWrite(screen, platform, job);
+        saved = co_await std::move(saving);
+    } catch (...) {
+        failure = job.ownMessage ? job.ownMessage(std::current_exception()) : std::nullopt;
+        if (!failure) {
+            reportToCrashReporter(ReportedError::fromCurrentException(), job.where);
+            failure = fileNotSavedText;
+        }
+    }
+    if (job.ended)
+        job.ended();
+    if (!screen)
+        co_return std::nullopt;
+    if (failure) {
+        showErrorSnackBar(screen, *failure);
+        co_return std::nullopt;
+    }
+    if (saved)
+        showSuccessSnackBar(screen, job.savedText);
+    co_return saved;
+}
+
+} // namespace pelvora
