@@ -7,8 +7,9 @@ namespace pelvora {
 
 namespace ltx = ledger_texts;
 
-DepositSearchDialog::DepositSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts,
-                                         TokenFundClaim claim, DepositFilter filter, QWidget* parent)
+DepositSearchDialog::DepositSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                                         const TokenFundClaim& claim, const DepositFilter& filter,
+                                         QWidget* parent)
     : SearchDialog(ltx::depositSearch, filter, depositSearchInput(filter, currency()), parent),
       managerView_(claim.permissions.deposits != AccessLevel::none) {
     setObjectName(QStringLiteral("depositSearchDialog"));

@@ -17,8 +17,8 @@ class MemberSelectField;
 class DepositSearchDialog : public SearchDialog<DepositFilter, DepositSearchInput> {
     Q_OBJECT
 public:
-    DepositSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts, TokenFundClaim claim,
-                        DepositFilter filter, QWidget* parent = nullptr);
+    DepositSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                        const TokenFundClaim& claim, const DepositFilter& filter, QWidget* parent = nullptr);
 
     bool isManagerView() const { return managerView_; }
 

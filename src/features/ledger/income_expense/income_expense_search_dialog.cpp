@@ -10,9 +10,9 @@ namespace pelvora {
 
 namespace ltx = ledger_texts;
 
-IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(GetCurrencyUseCase currency,
+IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(const GetCurrencyUseCase& currency,
                                                      AccountChipsUseCases accounts, qint64 fundId,
-                                                     IncomeExpenseFilter filter, QWidget* parent)
+                                                     const IncomeExpenseFilter& filter, QWidget* parent)
     : SearchDialog(ltx::incomeExpenseSearch, filter, incomeExpenseSearchInput(filter, currency()), parent) {
     setObjectName(QStringLiteral("incomeExpenseSearchDialog"));
     useFieldGrid(QStringLiteral("incomeExpenseSearchFields"));

@@ -12,8 +12,8 @@ namespace pelvora {
 class IncomeExpenseSearchDialog : public SearchDialog<IncomeExpenseFilter, IncomeExpenseSearchInput> {
     Q_OBJECT
 public:
-    IncomeExpenseSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts, qint64 fundId,
-                              IncomeExpenseFilter filter, QWidget* parent = nullptr);
+    IncomeExpenseSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                              qint64 fundId, const IncomeExpenseFilter& filter, QWidget* parent = nullptr);
 
     AccountFilterChips* accountChips() const { return chips_; }
     QLineEdit* titleEdit() const { return title_; }

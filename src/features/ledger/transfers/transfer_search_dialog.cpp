@@ -22,7 +22,7 @@ QWidget* makeSearchArrowRow(QWidget* parent) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     line->addStretch(1);
-    for (const double opacity : {0.25, 0.5, 1.0, 0.5, 0.25}) {
+    for (const float opacity : {0.25F, 0.5F, 1.0F, 0.5F, 0.25F}) {
         QColor color = theme::color(theme::colors::secondaryText);
         color.setAlphaF(opacity);
         auto* arrow = new QLabel(row);
@@ -35,8 +35,8 @@ QWidget* makeSearchArrowRow(QWidget* parent) {
 
 } // namespace
 
-TransferSearchDialog::TransferSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts,
-                                           qint64 fundId, TransferFilter filter, QWidget* parent)
+TransferSearchDialog::TransferSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                                           qint64 fundId, const TransferFilter& filter, QWidget* parent)
     : SearchDialog(ltx::transferSearch, filter, transferSearchInput(filter, currency()), parent) {
     setObjectName(QStringLiteral("transferSearchDialog"));
     useFieldGrid(QStringLiteral("transferSearchFields"));

@@ -12,8 +12,8 @@ namespace pelvora {
 class TransferSearchDialog : public SearchDialog<TransferFilter, TransferSearchInput> {
     Q_OBJECT
 public:
-    TransferSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts, qint64 fundId,
-                         TransferFilter filter, QWidget* parent = nullptr);
+    TransferSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts, qint64 fundId,
+                         const TransferFilter& filter, QWidget* parent = nullptr);
 
     AccountFilterChips* fromChips() const { return fromChips_; }
     AccountFilterChips* toChips() const { return toChips_; }

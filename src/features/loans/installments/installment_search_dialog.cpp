@@ -9,9 +9,9 @@ namespace pelvora {
 
 namespace itx = installment_texts;
 
-InstallmentSearchDialog::InstallmentSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts,
-                                                 TokenFundClaim claim, InstallmentFilter filter,
-                                                 QWidget* parent)
+InstallmentSearchDialog::InstallmentSearchDialog(const GetCurrencyUseCase& currency,
+                                                 AccountChipsUseCases accounts, const TokenFundClaim& claim,
+                                                 const InstallmentFilter& filter, QWidget* parent)
     : SearchDialog(itx::searchTitle, filter, installmentSearchFields(filter, currency()), parent),
       readable_(claim.permissions.loans != AccessLevel::none) {
     setObjectName(QStringLiteral("installmentSearchDialog"));

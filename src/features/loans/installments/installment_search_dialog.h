@@ -18,8 +18,9 @@ class MemberSelectField;
 class InstallmentSearchDialog : public SearchDialog<InstallmentFilter, InstallmentSearchFields> {
     Q_OBJECT
 public:
-    InstallmentSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts, TokenFundClaim claim,
-                            InstallmentFilter filter, QWidget* parent = nullptr);
+    InstallmentSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                            const TokenFundClaim& claim, const InstallmentFilter& filter,
+                            QWidget* parent = nullptr);
 
     bool loansReadable() const { return readable_; }
 

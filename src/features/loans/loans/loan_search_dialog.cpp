@@ -8,8 +8,8 @@ namespace pelvora {
 
 namespace ltx = loan_texts;
 
-LoanSearchDialog::LoanSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts,
-                                   TokenFundClaim claim, LoanFilter filter, QWidget* parent)
+LoanSearchDialog::LoanSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                                   const TokenFundClaim& claim, const LoanFilter& filter, QWidget* parent)
     : SearchDialog(ltx::search, filter, loanSearchFields(filter, currency()), parent),
       managerView_(claim.permissions.loans != AccessLevel::none) {
     setObjectName(QStringLiteral("loanSearchDialog"));

@@ -17,8 +17,8 @@ class MemberSelectField;
 class LoanSearchDialog : public SearchDialog<LoanFilter, LoanSearchFields> {
     Q_OBJECT
 public:
-    LoanSearchDialog(GetCurrencyUseCase currency, AccountChipsUseCases accounts, TokenFundClaim claim,
-                     LoanFilter filter, QWidget* parent = nullptr);
+    LoanSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
+                     const TokenFundClaim& claim, const LoanFilter& filter, QWidget* parent = nullptr);
 
     bool isManagerView() const { return managerView_; }
 

@@ -9,7 +9,8 @@ namespace pelvora {
 
 namespace ttx = loan_turn_texts;
 
-LoanTurnSearchDialog::LoanTurnSearchDialog(TokenFundClaim claim, LoanTurnFilter filter, QWidget* parent)
+LoanTurnSearchDialog::LoanTurnSearchDialog(const TokenFundClaim& claim, const LoanTurnFilter& filter,
+                                           QWidget* parent)
     : SearchDialog(ttx::searchTitle, filter, loanTurnSearchFields(filter), parent, Width::narrow),
       readable_(claim.permissions.loanTurns != AccessLevel::none) {
     setObjectName(QStringLiteral("loanTurnSearchDialog"));

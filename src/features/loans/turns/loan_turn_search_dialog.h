@@ -18,7 +18,8 @@ class MemberSelectField;
 class LoanTurnSearchDialog : public SearchDialog<LoanTurnFilter, LoanTurnSearchFields> {
     Q_OBJECT
 public:
-    LoanTurnSearchDialog(TokenFundClaim claim, LoanTurnFilter filter, QWidget* parent = nullptr);
+    LoanTurnSearchDialog(const TokenFundClaim& claim, const LoanTurnFilter& filter,
+                         QWidget* parent = nullptr);
 
     bool turnsReadable() const { return readable_; }
 

@@ -189,8 +189,8 @@ QString MemberSearchDialog::titleFor(const TokenFundClaim& claim) {
     return searchTitle(seesAllMembers(claim) ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
 }
 
-MemberSearchDialog::MemberSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim, MemberFilter filter,
-                                       QWidget* parent)
+MemberSearchDialog::MemberSearchDialog(const GetCurrencyUseCase& currency, const TokenFundClaim& claim,
+                                       const MemberFilter& filter, QWidget* parent)
     : SearchDialog(titleFor(claim), filter, memberSearchTexts(filter, currency()), parent),
       seesAll_(seesAllMembers(claim)),
       fields_(new MemberSearchFields(false, seesAll_, currency(), state(), claim.fundId)) {
@@ -211,8 +211,8 @@ QString WithdrawnMemberSearchDialog::titleFor(const TokenFundClaim& claim) {
                                              : QStringLiteral("اعضای انصرافی من"));
 }
 
-WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberFilter filter,
-                                                         QWidget* parent)
+WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(const TokenFundClaim& claim,
+                                                         const MemberFilter& filter, QWidget* parent)
     : SearchDialog(titleFor(claim), filter, memberSearchTexts(filter, Currency::rial), parent),
       seesAll_(seesAllMembers(claim)),
       fields_(new MemberSearchFields(true, seesAll_, std::nullopt, state(), claim.fundId)) {

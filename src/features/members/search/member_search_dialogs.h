@@ -78,8 +78,8 @@ bool seesAllMembers(const TokenFundClaim& claim);
 class MemberSearchDialog : public SearchDialog<MemberFilter, MemberSearchTexts> {
     Q_OBJECT
 public:
-    MemberSearchDialog(GetCurrencyUseCase currency, TokenFundClaim claim, MemberFilter filter,
-                       QWidget* parent = nullptr);
+    MemberSearchDialog(const GetCurrencyUseCase& currency, const TokenFundClaim& claim,
+                       const MemberFilter& filter, QWidget* parent = nullptr);
     static QString titleFor(const TokenFundClaim& claim);
 
     MemberSearchFields* fields() const { return fields_; }
@@ -95,7 +95,8 @@ private:
 class WithdrawnMemberSearchDialog : public SearchDialog<MemberFilter, MemberSearchTexts> {
     Q_OBJECT
 public:
-    WithdrawnMemberSearchDialog(TokenFundClaim claim, MemberFilter filter, QWidget* parent = nullptr);
+    WithdrawnMemberSearchDialog(const TokenFundClaim& claim, const MemberFilter& filter,
+                                QWidget* parent = nullptr);
     static QString titleFor(const TokenFundClaim& claim);
 
     MemberSearchFields* fields() const { return fields_; }

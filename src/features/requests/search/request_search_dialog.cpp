@@ -16,7 +16,8 @@ namespace rtx = request_texts;
 
 } // namespace
 
-RequestSearchDialog::RequestSearchDialog(TokenFundClaim claim, RequestFilter filter, QWidget* parent)
+RequestSearchDialog::RequestSearchDialog(const TokenFundClaim& claim, const RequestFilter& filter,
+                                         QWidget* parent)
     : SearchDialog(QStringLiteral("جست‌وجوی ") +
                        (isRequestManagerView(claim.permissions) ? rtx::managerTitle : rtx::ownTitle),
                    filter, requestSearchInput(filter), parent, Width::narrow),

@@ -15,7 +15,7 @@ class MemberSelectField;
 class RequestSearchDialog : public SearchDialog<RequestFilter, RequestSearchInput> {
     Q_OBJECT
 public:
-    RequestSearchDialog(TokenFundClaim claim, RequestFilter filter, QWidget* parent = nullptr);
+    RequestSearchDialog(const TokenFundClaim& claim, const RequestFilter& filter, QWidget* parent = nullptr);
 
     bool isManagerView() const { return managerView_; }
     FilterChipBar* statusChips() const { return chips_; }
