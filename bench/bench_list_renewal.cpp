@@ -2,8 +2,9 @@
 // first page) holding 1,000, 10,000 and 100,000 rows, over the shared fake repository (a page costs its own
 // rows), beside a bare QListView (rows of one height) whose QStringListModel of as many texts is reset to
 // the first 20, freeing its own array of the old ones. Each is the median of 7, from a window painted once,
-// until the new rows are painted (the screen frees its old rows on a worker thread); the screen's should
-// stay within 2 times the bare reset at every size.
+// until the new rows are painted (the screen's old rows go to a worker thread once the events posted by then
+// have run, so their freeing does not contend with that paint); the screen's should stay within 2 times the
+// bare reset at every size.
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_deposit_rows.h"
@@ -48,6 +49,7 @@ struct RenewedScreen {
             SetDepositSortUseCase(deposits, settings),
             GetCurrencyUseCase(settings),
             AccountChipsUseCases::over(std::make_shared<test::FakeFundAccountRepository>()),
+            MemberPickerUseCases{},
             ListExportServices{}};
         shown = std::make_unique<ShownListScreen<DepositListScreen>>(
             new DepositListScreen(useCases,

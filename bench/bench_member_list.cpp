@@ -117,6 +117,7 @@ struct DepositKitList {
             SetDepositSortUseCase(deposits, settings),
             GetCurrencyUseCase(settings),
             AccountChipsUseCases::over(std::make_shared<test::FakeFundAccountRepository>()),
+            MemberPickerUseCases{},
             ListExportServices{}};
         shown = std::make_unique<ShownListScreen<DepositListScreen>>(
             new DepositListScreen(useCases,

@@ -46,8 +46,9 @@ struct ShownPicker {
         options.fundId = 1;
         options.single = single;
         options.offerAll = !single;
-        options.watchSummary = [members](FundId, MemberSummaryFilter,
-                                         StreamListener<QList<MemberBrief>> listen) -> QCoro::Task<void> {
+        options.members.watchSummary =
+            [members](FundId, MemberSummaryFilter,
+                      StreamListener<QList<MemberBrief>> listen) -> QCoro::Task<void> {
             listen(members);
             co_return;
         };

@@ -5,7 +5,8 @@
 // loop calls the program's code. Then an export's loading: every page of the large demo fund's 100,000
 // deposits fetched from the development server into the shown list behind the progress dialog
 // (fetchAllPagesWithProgress), beside a bare loop of the same GETs (QNetworkAccessManager) and parses of
-// their bytes; the event loop's latency is measured while the kit fetches. Each goal is printed on one line.
+// their bytes, run before and after it; the event loop's latency is measured while the kit fetches. Each goal
+// is printed on one line.
 
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -320,8 +321,13 @@ void fetchAllPagesOfTheLargeFund() {
         return;
     }
     const std::vector<QUrl> urls = pageAddresses(large);
-    const std::vector<double> bare = bareFetchAll(large, urls);
+    // The bare loop before and after the kit, each page's floor the mean of the two: a load that changes over
+    // the run weighs on both sides alike.
+    std::vector<double> bare = bareFetchAll(large, urls);
     const KitFetch kit = kitFetchAll(large);
+    const std::vector<double> bareAfter = bareFetchAll(large, urls);
+    for (std::size_t i = 0; i < bare.size() && i < bareAfter.size(); ++i)
+        bare[i] = (bare[i] + bareAfter[i]) / 2;
     const auto [bareFirst, bareLast] = tenths(bare);
     const auto [kitFirst, kitLast] = tenths(kit.pageMs);
     double bareTotal = 0;

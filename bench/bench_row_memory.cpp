@@ -99,20 +99,22 @@ Json loanJson(int i) {
     return o;
 }
 
+// The installments of 5,000 loans of 20 each; each names its loan as the server does, alike for all 20.
 Json installmentJson(int i) {
+    const int loan = i / 20;
     Json o{{"id", i + 1},
-           {"loanID", i / 20 + 1},
+           {"loanID", loan + 1},
            {"amount", 2500000},
            {"number", i % 20 + 1},
            {"dueDate", day(i).substr(0, 10)},
-           {"loan", Json{{"id", i / 20 + 1},
-                         {"memberID", (i * 7) % 300 + 1},
-                         {"member", memberRefJson((i * 7) % 300)},
+           {"loan", Json{{"id", loan + 1},
+                         {"memberID", (loan * 7) % 300 + 1},
+                         {"member", memberRefJson((loan * 7) % 300)},
                          {"amount", 50000000},
                          {"type", "عادی"},
                          {"installmentCount", 20},
-                         {"installmentsFundAccountID", i % 4 + 1},
-                         {"installmentsFundAccount", accountJson(i)}}}};
+                         {"installmentsFundAccountID", loan % 4 + 1},
+                         {"installmentsFundAccount", accountJson(loan)}}}};
     if (i % 3 == 0) {
         o["paymentDate"] = day(i);
         o["trackingCode"] = std::to_string(900000000 + i);
@@ -141,8 +143,12 @@ void measure(const char* what, MakeJson makeJson, Read read, std::optional<doubl
     try {
         QList<T> rows;
         const double bytes = heapOf<T>(makeJson, read, rows);
-        std::printf("%-14s sizeof %4zu B, heap %6.0f B a row, %6.1f MB for 100,000\n", what, sizeof(T),
-                    bytes / rowCount, bytes / 1e6);
+        // The row array: its capacity, as the list grew it.
+        const double array = double(rows.capacity()) * double(sizeof(T));
+        std::printf("%-14s sizeof %4zu B, heap %6.0f B a row (row array %4.0f, the rest %4.0f), %6.1f MB for "
+                    "100,000\n",
+                    what, sizeof(T), bytes / rowCount, array / rowCount, (bytes - array) / rowCount,
+                    bytes / 1e6);
         if (boundMb)
             printBound("100,000 deposit rows held, heap", bytes / 1e6, 0, "MB", *boundMb);
     } catch (const std::exception& e) {

@@ -27,6 +27,18 @@ void settle(int ms) {
     }
 }
 
+// Runs the events until no step of the state waits any more, for at most `ms`; false when one still waits.
+bool settleSteps(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (gallery::galleryStepsWaiting()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
 // Renders every state (or those whose name matches `only`), wide (1280×800) and narrow (700×800), to
 // DIR/gallery-<state>-<size>.png.
 int renderScreens(const QString& dir, const QRegularExpression& only) {
@@ -47,6 +59,8 @@ int renderScreens(const QString& dir, const QRegularExpression& only) {
             window->show();
             settle(20);
             state.build(navigator);
+            if (!settleSteps(60'000))
+                out << state.name << "-" << sizeName << ": a step still waits" << Qt::endl;
             settle(150);
             const QString path =
                 QDir(dir).filePath(QStringLiteral("gallery-%1-%2.png").arg(state.name, sizeName));

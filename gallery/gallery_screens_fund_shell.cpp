@@ -10,7 +10,6 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -18,17 +17,12 @@ namespace {
 
 void shellState(Navigator* n) {
     registerFundScreenDemo();
-    DiContainer& c = DiContainer::instance();
     n->pushRoute(galleryBasePage(QStringLiteral("صندوق‌های من")));
-    auto* shell = new FundHomeShell(*c.get<WatchFundClaimsUseCase>(), *c.get<ForgetCachedFundListUseCase>(),
-                                    demoMyFund(true));
+    auto* shell = new FundHomeShell(FundHomeShellUseCases::fromContainer(), demoMyFund(true));
     n->pushRoute(shell);
-    // Under the modal drawer, the drawer is shown open.
-    QPointer<FundHomeShell> self(shell);
-    QTimer::singleShot(30, shell, [self] {
-        if (self)
-            self->openDrawer();
-    });
+    // Under the modal drawer, the drawer is shown open once the fund's claim is in.
+    whenReady(
+        shell, [shell] { return shell->claim().has_value(); }, [shell] { shell->openDrawer(); });
 }
 
 void formState(Navigator* n, std::optional<qint64> fundId, bool readOnly) {

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -38,16 +37,17 @@ ImportV1Screen* pushScreen(Navigator* nav, bool accepted) {
         std::make_shared<NoPicker>());
     nav->pushRoute(screen);
     if (accepted) {
-        QPointer<ImportV1Screen> held(screen);
-        QTimer::singleShot(0, screen, [held] {
-            if (!held)
-                return;
-            QWidget* row = held->acceptRow();
-            const QPointF at(20, row->height() / 2.0);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(row, &release);
-        });
+        // A tap on the row once it is laid out on screen.
+        whenReady(
+            screen,
+            [screen] { return screen->acceptRow()->isVisible() && screen->acceptRow()->height() > 0; },
+            [screen] {
+                QWidget* row = screen->acceptRow();
+                const QPointF at(20, row->height() / 2.0);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(row, &release);
+            });
     }
     return screen;
 }

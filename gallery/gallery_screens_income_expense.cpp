@@ -14,8 +14,6 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -123,13 +121,10 @@ void incomeExpenseList(Navigator* navigator, IncomeExpenseListDemo demo) {
     if (demo == IncomeExpenseListDemo::expenses)
         screen->toggleType(incomeExpenseExpenseType, true);
     navigator->pushRoute(screen);
-    if (demo == IncomeExpenseListDemo::feeMenu) {
-        QPointer<IncomeExpenseListScreen> guard(screen);
-        QTimer::singleShot(30, screen, [guard] {
-            if (guard)
-                guard->list()->rowDelegate()->actionsRequested(0);
-        });
-    }
+    if (demo == IncomeExpenseListDemo::feeMenu)
+        whenListRows(
+            screen, [screen] { return screen->list(); }, 1,
+            [screen] { screen->list()->rowDelegate()->actionsRequested(0); });
 }
 
 void incomeExpenseSearch(Navigator* navigator) {
@@ -141,9 +136,9 @@ void incomeExpenseSearch(Navigator* navigator) {
     filter.title = QStringLiteral("اجاره");
     filter.date = DateRange{JalaliDate(1403, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
     filter.amount = MoneyRange{std::nullopt, 5'000'000};
-    showGalleryDialog(page, new IncomeExpenseSearchDialog(
-                                GetCurrencyUseCase(demoSettings()),
-                                AccountChipsUseCases::over(demoCashAndBankAccounts()), demoFund, filter));
+    showGalleryDialog(page, incomeExpenseSearchDialog({GetCurrencyUseCase(demoSettings()),
+                                                       AccountChipsUseCases::over(demoCashAndBankAccounts())},
+                                                      demoFund, filter));
 }
 
 enum class IncomeExpenseFormDemo { income, expense, edit, view, feeEdit, feeView };

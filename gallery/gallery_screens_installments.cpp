@@ -17,8 +17,6 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -42,14 +40,14 @@ InstallmentListItem installmentRow(qint64 id, const char* first, const char* las
     if (paid)
         r.paymentDate = today.addDays(dueInDays - 2).withTime(ClockTime{12, 0, 0});
     r.trackingCode = QStringLiteral("55%1").arg(id);
-    r.loan.memberID = 4 + id;
-    r.loan.installmentCount = 12;
-    r.loan.amount = amount * 12;
-    r.loan.member.membershipNumber = 1000 + id;
-    r.loan.member.profile = PersonName{QString::fromUtf8(first), QString::fromUtf8(last)};
-    r.loan.installmentsFundAccount = FundAccountRef(3, QStringLiteral("حساب اقساط ملت"));
+    r.loan->memberID = 4 + id;
+    r.loan->installmentCount = 12;
+    r.loan->amount = amount * 12;
+    r.loan->member.membershipNumber = 1000 + id;
+    r.loan->member.profile = PersonName{QString::fromUtf8(first), QString::fromUtf8(last)};
+    r.loan->installmentsFundAccount = FundAccountRef(3, QStringLiteral("حساب اقساط ملت"));
     if (withdrawn)
-        r.loan.member.withdrawalDate = today.addDays(-200);
+        r.loan->member.withdrawalDate = today.addDays(-200);
     return r;
 }
 
@@ -117,6 +115,7 @@ InstallmentListScreen* installmentList(Navigator* navigator, AccessLevel loans) 
                                      SetInstallmentSortUseCase(repository, installmentSettings()),
                                      GetCurrencyUseCase(installmentSettings()),
                                      AccountChipsUseCases::over(installmentAccounts()),
+                                     MemberPickerUseCases{},
                                      ListExportServices{}};
     SectionPageRequest request;
     request.section = DrawerMenuItem::installments;
@@ -131,11 +130,9 @@ InstallmentListScreen* installmentList(Navigator* navigator, AccessLevel loans) 
 // The row menu of the first row, with the second row open.
 void installmentRowMenu(Navigator* navigator) {
     InstallmentListScreen* screen = installmentList(navigator, AccessLevel::readWrite);
-    QPointer<InstallmentListScreen> guard(screen);
-    QTimer::singleShot(30, screen, [guard] {
-        if (guard)
-            guard->list()->rowDelegate()->actionsRequested(0);
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, 1,
+        [screen] { screen->list()->rowDelegate()->actionsRequested(0); });
 }
 
 void installmentSearch(Navigator* navigator, AccessLevel loans) {
@@ -152,9 +149,9 @@ void installmentSearch(Navigator* navigator, AccessLevel loans) {
     filter.loan = loan;
     filter.dueDate = DateRange{JalaliDate(1403, 1, 1), JalaliDate(1403, 12, 29)};
     filter.amount = MoneyRange{1'000'000, std::nullopt};
-    showGalleryDialog(page, new InstallmentSearchDialog(GetCurrencyUseCase(installmentSettings()),
-                                                        AccountChipsUseCases::over(installmentAccounts()),
-                                                        claimFor(loans), filter));
+    showGalleryDialog(page, installmentSearchDialog({GetCurrencyUseCase(installmentSettings()),
+                                                     AccountChipsUseCases::over(installmentAccounts())},
+                                                    claimFor(loans), filter));
 }
 
 enum class InstallmentFormDemo { newForLoan, edit, view, approving, lowerNext, raiseNext, addNew };
@@ -204,12 +201,10 @@ void installmentForm(Navigator* navigator, InstallmentFormDemo demo) {
     if (entered == 0)
         return;
     // Once loaded: the new amount, then the save, which asks.
-    QPointer<InstallmentFormScreen> guard(form);
-    QTimer::singleShot(40, form, [guard, entered] {
-        if (!guard)
-            return;
-        guard->amountField()->lineEdit()->setText(formatMoney(Currency::rial, entered));
-        guard->saveButton()->click();
+    whenFormLoaded(form, [form, entered] {
+        form->amountField()->lineEdit()->setText(formatMoney(Currency::rial, entered));
+        form->saveButton()->click();
+        whenDialogOver(form);
     });
 }
 

@@ -164,9 +164,9 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
         filter.member->leader = filter.member->member;
     filter.paymentDate = ListRange<JalaliDate>{JalaliDate(1403, 1, 1), std::nullopt};
     filter.trackingCode = QStringLiteral("842917");
-    showGalleryDialog(page, new DepositSearchDialog(GetCurrencyUseCase(demoSettings()),
-                                                    AccountChipsUseCases::over(demoCashAndBankAccounts()),
-                                                    claim, filter));
+    showGalleryDialog(page, depositSearchDialog({GetCurrencyUseCase(demoSettings()),
+                                                 AccountChipsUseCases::over(demoCashAndBankAccounts())},
+                                                claim, filter));
 }
 
 } // namespace

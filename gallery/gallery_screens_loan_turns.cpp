@@ -17,9 +17,6 @@
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/navigation/navigator.h"
 
-#include <QPointer>
-#include <QTimer>
-
 namespace pelvora::gallery {
 
 namespace {
@@ -148,11 +145,9 @@ LoanTurnListScreen* turnList(Navigator* navigator, TurnListDemo demo = TurnListD
 // The row menu of the first (pending) row, opened once the rows are there.
 void turnRowMenu(Navigator* navigator) {
     LoanTurnListScreen* screen = turnList(navigator);
-    QPointer<LoanTurnListScreen> guard(screen);
-    QTimer::singleShot(30, screen, [guard] {
-        if (guard)
-            guard->list()->rowDelegate()->actionsRequested(0);
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, 1,
+        [screen] { screen->list()->rowDelegate()->actionsRequested(0); });
 }
 
 void turnSearch(Navigator* navigator, AccessLevel turns) {
@@ -168,7 +163,7 @@ void turnSearch(Navigator* navigator, AccessLevel turns) {
     filter.id = 12;
     filter.date = DateRange{JalaliDate(1403, 7, 1), JalaliDate(1403, 9, 30)};
     filter.status = {loanwords::turnWaiting};
-    showGalleryDialog(page, new LoanTurnSearchDialog(demoClaim(turns), filter));
+    showGalleryDialog(page, loanTurnSearchDialog(MemberPickerUseCases{}, demoClaim(turns), filter));
 }
 
 enum class TurnFormDemo { day, month, paid, duplicate, readOnly };
@@ -194,13 +189,11 @@ void turnForm(Navigator* navigator, TurnFormDemo demo) {
         form->amountField()->setAmount(50'000'000);
     }
     navigator->pushRoute(form);
-    if (demo == TurnFormDemo::duplicate) {
-        QPointer<LoanTurnFormScreen> guard(form);
-        QTimer::singleShot(30, form, [guard] {
-            if (guard)
-                guard->saveButton()->click();
+    if (demo == TurnFormDemo::duplicate)
+        whenFormLoaded(form, [form] {
+            form->saveButton()->click();
+            whenDialogOver(form);
         });
-    }
 }
 
 } // namespace

@@ -23,8 +23,6 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -181,11 +179,9 @@ LoanListScreen* loanList(Navigator* navigator, LoanListDemo demo, AccessLevel le
 
 void loanListMenu(Navigator* navigator, AccessLevel level) {
     LoanListScreen* screen = loanList(navigator, LoanListDemo::content, level);
-    QPointer<LoanListScreen> guard(screen);
-    QTimer::singleShot(30, screen, [guard] {
-        if (guard)
-            guard->list()->rowDelegate()->actionsRequested(0);
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, 1,
+        [screen] { screen->list()->rowDelegate()->actionsRequested(0); });
 }
 
 void loanSearch(Navigator* navigator, AccessLevel level) {
@@ -200,9 +196,9 @@ void loanSearch(Navigator* navigator, AccessLevel level) {
     filter.member = LoanMemberFilter{demoBrief(5, "مینا", "رضایی"), std::nullopt};
     filter.lendingDate = DateRange{JalaliDate(1402, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
     filter.amount = MoneyRange{10'000'000, 200'000'000};
-    showGalleryDialog(page, new LoanSearchDialog(GetCurrencyUseCase(loanSettings()),
-                                                 AccountChipsUseCases::over(demoCashAndBankAccounts()), claim,
-                                                 filter));
+    showGalleryDialog(page, loanSearchDialog({GetCurrencyUseCase(loanSettings()),
+                                              AccountChipsUseCases::over(demoCashAndBankAccounts())},
+                                             claim, filter));
 }
 
 enum class LoanFormDemo { newPlan, oneInstallment, editAsking, variableView };
@@ -234,15 +230,12 @@ void loanForm(Navigator* navigator, LoanFormDemo demo) {
             type(form->feeField()->lineEdit(), formatMoney(Currency::rial, 2'000'000));
     }
     navigator->pushRoute(form);
-    if (demo == LoanFormDemo::editAsking) {
-        QPointer<LoanFormScreen> guard(form);
-        QTimer::singleShot(40, form, [guard, type] {
-            if (!guard || !guard->isLoaded())
-                return;
-            type(guard->amountField()->lineEdit(), formatMoney(Currency::rial, 110'000'000));
-            guard->saveButton()->click();
+    if (demo == LoanFormDemo::editAsking)
+        whenFormLoaded(form, [form, type] {
+            type(form->amountField()->lineEdit(), formatMoney(Currency::rial, 110'000'000));
+            form->saveButton()->click();
+            whenDialogOver(form);
         });
-    }
 }
 
 } // namespace

@@ -125,11 +125,11 @@ void searchState(Navigator* n, bool withdrawn, bool seesAll) {
     const TokenFundClaim claim = formDemoClaim(seesAll ? AccessLevel::read : AccessLevel::none, false);
     QWidget* dialog = nullptr;
     if (withdrawn)
-        dialog = new WithdrawnMemberSearchDialog(claim, searchDemoFilter(true));
+        dialog = withdrawnMemberSearchDialog(MemberPickerUseCases{}, claim, searchDemoFilter(true));
     else
-        dialog = new MemberSearchDialog(
+        dialog = memberSearchDialog(
             GetCurrencyUseCase(std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>())),
-            claim, searchDemoFilter(false));
+            MemberPickerUseCases{}, claim, searchDemoFilter(false));
     showGalleryDialog(n->top()->content(), dialog);
 }
 

@@ -13,8 +13,6 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/navigator.h"
 
-#include <QTimer>
-
 namespace pelvora::gallery {
 
 namespace {
@@ -117,9 +115,9 @@ SectionPageRequest demoRequest(AccessLevel members, DrawerMenuItem section) {
 }
 
 MemberListServices demoServices(const std::shared_ptr<test::FakeMemberRepository>& repository) {
-    return {FetchMemberPageUseCase(repository), GetMemberListStatisticsUseCase(repository),
+    return {FetchMemberPageUseCase(repository),     GetMemberListStatisticsUseCase(repository),
             SetMemberWithdrawalUseCase(repository), DeleteMemberUseCase(repository),
-            GetCurrencyUseCase(demoSettings())};
+            GetCurrencyUseCase(demoSettings()),     MemberPickerUseCases::over(repository)};
 }
 
 MemberListScreen* memberList(Navigator* navigator, MemberDemo demo, AccessLevel level) {
@@ -147,11 +145,9 @@ WithdrawnMemberListScreen* withdrawnList(Navigator* navigator, MemberDemo demo, 
 // The row menu of the row at `index` of a list, opened once the rows are there (the third row is the
 // signed-in member's own).
 void openRowMenuLater(MemberListBase* screen, int index) {
-    QPointer<MemberListBase> guard(screen);
-    QTimer::singleShot(30, screen, [guard, index] {
-        if (guard)
-            guard->list()->rowDelegate()->actionsRequested(index);
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, index + 1,
+        [screen, index] { screen->list()->rowDelegate()->actionsRequested(index); });
 }
 
 // The signed-in member's own row with its details open, "بیشتر" under them.
@@ -160,23 +156,20 @@ void ownRowOpen(Navigator* navigator, bool withdrawn) {
         withdrawn
             ? static_cast<MemberListBase*>(withdrawnList(navigator, MemberDemo::content, AccessLevel::none))
             : memberList(navigator, MemberDemo::content, AccessLevel::none);
-    QPointer<MemberListBase> guard(screen);
-    QTimer::singleShot(30, screen, [guard] {
-        if (!guard || !guard->model() || guard->rows().size() < 3)
-            return;
-        guard->list()->rowDelegate()->setExpanded(guard->model()->rowContent(2).key, true);
-        emit guard->list()->rowDelegate()->sizeHintChanged(guard->model()->index(2, 0));
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, 3,
+        [screen] {
+            screen->list()->rowDelegate()->setExpanded(screen->model()->rowContent(2).key, true);
+            emit screen->list()->rowDelegate()->sizeHintChanged(screen->model()->index(2, 0));
+        });
 }
 
 // The row menu of the second row, opened once the rows are there.
 void rowMenu(Navigator* navigator, AccessLevel level) {
     MemberListScreen* screen = memberList(navigator, MemberDemo::content, level);
-    QPointer<MemberListScreen> guard(screen);
-    QTimer::singleShot(30, screen, [guard] {
-        if (guard)
-            guard->list()->rowDelegate()->actionsRequested(1);
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, 2,
+        [screen] { screen->list()->rowDelegate()->actionsRequested(1); });
 }
 
 } // namespace

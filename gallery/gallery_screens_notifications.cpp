@@ -22,7 +22,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -207,7 +206,7 @@ void form(Navigator* navigator, NotificationFormDemo demo) {
                                     demo == NotificationFormDemo::view};
     if (demo != NotificationFormDemo::create)
         request.row = notificationRows().at(0);
-    auto* screen = new NotificationFormScreen(NotificationFormDeps::over(notifications()), request);
+    auto* screen = new NotificationFormScreen(NotificationFormDeps::over(notifications(), {}), request);
     if (demo == NotificationFormDemo::create) {
         screen->recipientField()->applyPicked(
             {makeMemberBrief(5, PersonName{QStringLiteral("علی"), QStringLiteral("احمدی")}),
@@ -250,16 +249,14 @@ QList<GalleryState> notificationGalleryStates() {
         {"fund-notification-list-menu", QStringLiteral("منوی اطلاعیه"),
          [](Navigator* n) {
              FundNotificationListScreen* screen = list(n, L::readWrite);
-             QPointer<FundNotificationListScreen> guard(screen);
-             QTimer::singleShot(30, screen, [guard] {
-                 if (guard)
-                     guard->list()->rowDelegate()->actionsRequested(0);
-             });
+             whenListRows(
+                 screen, [screen] { return screen->list(); }, 1,
+                 [screen] { screen->list()->rowDelegate()->actionsRequested(0); });
          }},
         {"notification-search-range", QStringLiteral("جست‌وجوی اطلاعیه‌ها"),
          [](Navigator* n) {
              onListPage(n, [] {
-                 return new NotificationSearchDialog(
+                 return notificationSearchDialog(
                      notificationFilterOf(QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31")));
              });
          }},
@@ -277,7 +274,7 @@ QList<GalleryState> notificationGalleryStates() {
         {"recipients-removed-delivery", QStringLiteral("دریافت‌کنندگان، حذف‌شده"),
          [](Navigator* n) {
              onListPage(n, [] {
-                 return new RecipientsDialog(NotificationRecipientsUseCases::over(recipients()), demoUser,
+                 return new RecipientsDialog(NotificationRecipientsUseCases::over(recipients()), {}, demoUser,
                                              claimWith(L::readWrite), demoMyFund(true),
                                              notificationRows().at(0));
              });

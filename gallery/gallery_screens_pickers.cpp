@@ -88,7 +88,7 @@ void memberPickerState(Navigator* nav, Stream stream, PickerLook look) {
             auto never = QCoro::sleepFor(24h);
             co_await std::move(never);
         };
-    options.watchSummary = demoWatch(stream);
+    options.members = {demoWatch(stream)};
     AppDialog* dialog = memberPickerDialog(options);
     showGalleryDialog(page, dialog);
     auto* picker = dialog->findChild<MemberPicker*>();
@@ -105,7 +105,7 @@ void memberFieldsState(Navigator* nav) {
     int n = 0;
     auto add = [&](MemberSelectFieldOptions options, QList<MemberBrief> chosen) {
         options.fundId = 1;
-        options.watchSummary = demoWatch(Stream::content);
+        options.members = {demoWatch(Stream::content)};
         options.selection = std::make_shared<QList<MemberBrief>>(std::move(chosen));
         grid->addWidget(new MemberSelectField(std::move(options)), n / 2, n % 2);
         ++n;

@@ -14,8 +14,6 @@
 #include "reports/viewer/report_viewer_screen.h"
 #include "ui_kit/navigation/navigator.h"
 
-#include <QTimer>
-
 namespace pelvora::gallery {
 
 namespace {
@@ -85,8 +83,15 @@ void pushViewer(Navigator* nav, ReportPainter paint, const QString& file, const 
                 bool landscape) {
     auto* viewer = new ReportViewerScreen(std::move(paint), file);
     nav->pushRoute(makeReportPage(title, viewer));
-    if (landscape)
-        QTimer::singleShot(30, viewer, [viewer] { viewer->togglePageOrientation(); });
+    // Once the first document is built (the turn is refused while building), then the turned one.
+    whenReady(
+        viewer, [viewer] { return !viewer->busy(); },
+        [viewer, landscape] {
+            if (!landscape)
+                return;
+            viewer->togglePageOrientation();
+            whenReady(viewer, [viewer] { return !viewer->busy(); });
+        });
 }
 
 void showChooser(Navigator* nav, ExportType type) {

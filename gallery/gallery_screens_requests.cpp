@@ -19,7 +19,6 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace pelvora::gallery {
 
@@ -158,20 +157,18 @@ void requestList(Navigator* navigator, bool manager, bool menu, int openRow = -1
     request.userId = demoUser;
     auto* screen = new FundRequestListScreen(useCases, request);
     navigator->pushRoute(screen);
-    QPointer<FundRequestListScreen> guard(screen);
     if (openRow >= 0)
-        QTimer::singleShot(30, screen, [guard, openRow] {
-            if (!guard || !guard->model() || guard->rows().size() <= openRow)
-                return;
-            guard->list()->rowDelegate()->setExpanded(guard->model()->rowContent(openRow).key, true);
-            emit guard->list()->rowDelegate()->sizeHintChanged(guard->model()->index(openRow, 0));
-        });
+        whenListRows(
+            screen, [screen] { return screen->list(); }, openRow + 1,
+            [screen, openRow] {
+                screen->list()->rowDelegate()->setExpanded(screen->model()->rowContent(openRow).key, true);
+                emit screen->list()->rowDelegate()->sizeHintChanged(screen->model()->index(openRow, 0));
+            });
     if (!menu)
         return;
-    QTimer::singleShot(30, screen, [guard] {
-        if (guard)
-            guard->list()->rowDelegate()->actionsRequested(2);
-    });
+    whenListRows(
+        screen, [screen] { return screen->list(); }, 3,
+        [screen] { screen->list()->rowDelegate()->actionsRequested(2); });
 }
 
 RequestFormUseCases formUseCases() {
@@ -231,7 +228,7 @@ void requestDialog(Navigator* navigator, DialogDemo demo) {
         RequestFilter filter;
         filter.status = QStringList{requeststatus::pending};
         filter.createdAt = CreatedAtRange{JalaliDate(1403, 1, 1, ClockTime{0, 0, 0}), std::nullopt};
-        showGalleryDialog(page, new RequestSearchDialog(demoClaim(true), filter));
+        showGalleryDialog(page, requestSearchDialog(MemberPickerUseCases{}, demoClaim(true), filter));
         break;
     }
     case DialogDemo::reject: {
@@ -248,7 +245,8 @@ void requestDialog(Navigator* navigator, DialogDemo demo) {
         break;
     }
     case DialogDemo::invite: {
-        auto* dialog = new InviteUserDialog(CreateJoinInvitationUseCase(demoRequests()), FundId(demoFund));
+        auto* dialog =
+            new InviteUserDialog(CreateJoinInvitationUseCase(demoRequests()), {}, FundId(demoFund));
         dialog->setMembers({makeMemberBrief(7, PersonName{QStringLiteral("سارا"), QStringLiteral("کریمی")})});
         showGalleryDialog(page, dialog);
         break;

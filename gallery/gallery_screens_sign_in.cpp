@@ -104,7 +104,7 @@ void verificationState(Navigator* nav, VerificationScreen::Step step) {
     nav->replaceAll(new QLabel);
     auto* screen = new VerificationScreen(
         DiContainer::instance().get<LoginUseCase>(), DiContainer::instance().get<SendEmailLoginCodeUseCase>(),
-        kDemoMobile, QStringList{QStringLiteral("10004000"), QStringLiteral("3000505")});
+        nullptr, kDemoMobile, QStringList{QStringLiteral("10004000"), QStringLiteral("3000505")});
     nav->pushRoute(screen);
     if (step == Step::verification) {
         screen->codeEdit()->setText(QStringLiteral("1234"));
@@ -122,11 +122,11 @@ void verificationState(Navigator* nav, VerificationScreen::Step step) {
 }
 
 // The settings page with one of its dialogs, opened as its tile opens it.
-void pageWithDialog(Navigator* nav, void (*open)(QWidget* screen)) {
+void pageWithDialog(Navigator* nav, void (*open)(QWidget* screen, std::shared_ptr<UrlOpener> opener)) {
     registerDemoAccount();
     QWidget* page = galleryBasePage(QStringLiteral("تنظیمات"));
     nav->replaceAll(page);
-    open(page);
+    open(page, nullptr);
 }
 
 } // namespace

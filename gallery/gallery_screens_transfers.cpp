@@ -77,9 +77,9 @@ void transferSearch(Navigator* navigator) {
     TransferFilter filter;
     filter.fundAccountsFrom = QList<FundAccountRef>{FundAccountRef(1, QStringLiteral("صندوق نقدی"))};
     filter.trackingCode = QStringLiteral("77811");
-    showGalleryDialog(page, new TransferSearchDialog(GetCurrencyUseCase(demoSettings()),
-                                                     AccountChipsUseCases::over(demoCashAndBankAccounts()),
-                                                     demoFund, filter));
+    showGalleryDialog(page, transferSearchDialog({GetCurrencyUseCase(demoSettings()),
+                                                  AccountChipsUseCases::over(demoCashAndBankAccounts())},
+                                                 demoFund, filter));
 }
 
 enum class TransferFormDemo { create, edit, view };

@@ -13,7 +13,7 @@
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QTimer>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -172,17 +172,23 @@ UserHomeScreen* homeState(Navigator* nav, int funds, bool withRequests, bool fai
 
 void findFundState(Navigator* nav, bool found) {
     UserHomeScreen* home = homeState(nav, 1, false, false, false);
-    QTimer::singleShot(0, home, [home, found] {
-        MyFundsScreen* funds = home->myFunds();
-        runGuarded(funds, funds->findFund(), QStringLiteral("findFund"));
-        QTimer::singleShot(0, home, [home, found] {
-            auto* dialog = home->window()->findChild<FindFundDialog*>();
-            if (!dialog)
-                return;
-            dialog->identifierEdit()->setText(found ? QStringLiteral("friends1403") : QStringLiteral("abc"));
-            dialog->search();
+    // The funds page on screen, then its dialog, then the search's answer.
+    whenReady(
+        home, [home] { return home->myFunds() && home->myFunds()->isVisible(); },
+        [home, found] {
+            MyFundsScreen* funds = home->myFunds();
+            runGuarded(funds, funds->findFund(), QStringLiteral("findFund"));
+            whenReady(
+                home, [home] { return home->window()->findChild<FindFundDialog*>() != nullptr; },
+                [home, found] {
+                    auto* dialog = home->window()->findChild<FindFundDialog*>();
+                    dialog->identifierEdit()->setText(found ? QStringLiteral("friends1403")
+                                                            : QStringLiteral("abc"));
+                    dialog->search();
+                    QPointer<FindFundDialog> shown(dialog);
+                    whenReady(home, [shown] { return !shown || !shown->isSearching(); });
+                });
         });
-    });
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 #include "ui_kit/feedback/progress_dialog.h"
 #include "ui_kit/feedback/stale_data_banner.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/form_page.h"
+#include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -29,8 +32,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -452,6 +457,86 @@ QWidget* galleryBasePage(const QString& heading) {
 void showGalleryDialog(QWidget* page, QWidget* dialog) {
     if (Navigator* navigator = Navigator::of(page))
         navigator->pushRoute(dialog, {RouteKind::dialog, true, true, {}});
+}
+
+namespace {
+
+int stepsWaiting = 0;
+
+// One waiting step, owned by its context: counted until it has run or its context has gone.
+class WaitingStep : public QObject {
+public:
+    WaitingStep(QObject* context, std::function<void()> step) : QObject(context), step_(std::move(step)) {
+        ++stepsWaiting;
+    }
+    ~WaitingStep() override {
+        if (!ran_)
+            --stepsWaiting;
+    }
+    void run() {
+        if (ran_)
+            return;
+        ran_ = true;
+        --stepsWaiting;
+        if (step_)
+            step_();
+        deleteLater();
+    }
+
+private:
+    std::function<void()> step_;
+    bool ran_ = false;
+};
+
+} // namespace
+
+void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
+    auto* waiting = new WaitingStep(context, std::move(step));
+    if (ready()) {
+        waiting->run();
+        return;
+    }
+    // Asked again and again until it holds: no fixed time decides it.
+    auto* poll = new QTimer(waiting);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, waiting, [waiting, poll, ready = std::move(ready)] {
+        if (!ready())
+            return;
+        poll->stop();
+        waiting->run();
+    });
+    poll->start();
+}
+
+void whenFormLoaded(FormPage* form, std::function<void()> step) {
+    QPointer<WaitingStep> waiting = new WaitingStep(form, std::move(step));
+    form->whenLoaded([waiting] {
+        if (waiting)
+            waiting->run();
+    });
+}
+
+void whenListRows(QWidget* screen, std::function<PagedList*()> list, int rows, std::function<void()> step) {
+    whenReady(
+        screen,
+        [list = std::move(list), rows] {
+            const PagedList* shown = list();
+            return shown && shown->shown() == PagedListView::rows && shown->listView()->model() &&
+                   shown->listView()->model()->rowCount() >= rows;
+        },
+        std::move(step));
+}
+
+void whenDialogOver(QWidget* page) {
+    whenReady(page, [page] {
+        const Navigator* navigator = Navigator::of(page);
+        return navigator && navigator->top() && navigator->top()->content() != page &&
+               !page->isAncestorOf(navigator->top()->content());
+    });
+}
+
+bool galleryStepsWaiting() {
+    return stepsWaiting > 0;
 }
 
 } // namespace pelvora::gallery

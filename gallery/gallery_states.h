@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -9,8 +10,10 @@ class QVBoxLayout;
 class QWidget;
 
 namespace pelvora {
+class FormPage;
 class Navigator;
-}
+class PagedList;
+} // namespace pelvora
 
 namespace pelvora::gallery {
 
@@ -52,5 +55,18 @@ QWidget* galleryPage(const QString& heading, QVBoxLayout** column);
 QWidget* galleryBasePage(const QString& heading);
 // Opens the dialog over the page as an overlay route, as showAppDialog does; nothing waits for its answer.
 void showGalleryDialog(QWidget* page, QWidget* dialog);
+
+// The steps of a state that act once what they act on is there, never after a fixed time. Until every step
+// has run (or its context has gone), the pictures wait (galleryStepsWaiting).
+// Runs `step` (if any) once `ready` holds, checked now and then as the events come, while `context` lives.
+void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step = {});
+// Runs `step` once the form is loaded and its record shown.
+void whenFormLoaded(FormPage* form, std::function<void()> step);
+// Runs `step` once the screen's list (the one `list` answers now) shows at least `rows` rows.
+void whenListRows(QWidget* screen, std::function<PagedList*()> list, int rows, std::function<void()> step);
+// Holds the pictures until a route (a dialog, a question) stands over `page` on its navigator.
+void whenDialogOver(QWidget* page);
+// Whether a step has still to run.
+bool galleryStepsWaiting();
 
 } // namespace pelvora::gallery

@@ -2,8 +2,10 @@
 // endAppRun) over one data folder against the development server: the first run signs in by typing; the
 // second opens the user home while the server is down, so that its settings tab waits to load again. Once the
 // restarted server (a new signing key) refuses the token and the program signs out, nothing more is asked of
-// it.
+// it. Then a passcode set before a sign-out: the next run opens on the lock, whose right code leads to the
+// sign-in page.
 #include "core/l10n/qt_translations.h"
+#include "features/account/settings/settings_screen.h"
 #include "program_run.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -109,6 +111,42 @@ private slots:
         QTest::qWait(12000);
         const QStringList after = apiCallsAfter(server_.requestLog(), mark);
         QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(second.quit());
+    }
+
+    // A passcode set, then a sign-out: the next run opens on the lock, and the right code without a token
+    // leads to the program's own sign-in page.
+    void theLockWithoutATokenLeadsToSignIn() {
+        {
+            ProgramRun first;
+            QVERIFY(first.start());
+            QVERIFY(first.signInByTyping(kSessionEndCode, demo::kFundName));
+            QWidget* window = first.root.get();
+            QVERIFY(clickShown(window, QStringLiteral("تنظیمات")));
+            QVERIFY(clickLabel(window, QStringLiteral("کد ورود به برنامه")));
+            QVERIFY(fillField(window, QStringLiteral("کد ورود"), QStringLiteral("2468")));
+            QVERIFY(fillField(window, QStringLiteral("تکرار کد ورود"), QStringLiteral("2468")));
+            QVERIFY(fillField(window, QStringLiteral("یادآور"), QStringLiteral("زوج")));
+            QVERIFY(clickShown(window, QStringLiteral("تاییـد")));
+            auto* settings = window->findChild<SettingsScreen*>();
+            QVERIFY(settings);
+            QVERIFY(spinUntil([&] { return settings->snapshot().hasPasscode; }, ProgramRun::kWaitMs));
+            QVERIFY(clickLabel(window, QStringLiteral("خروج از حساب کاربری"), ProgramRun::kWaitMs));
+            QVERIFY(clickShown(window, QStringLiteral("خروج")));
+            QVERIFY(spinUntil([&] { return first.top() && first.top()->objectName() == "loginScreen"; },
+                              ProgramRun::kWaitMs));
+            QVERIFY(first.quit());
+        }
+        QVERIFY(!QFileInfo::exists(dataDir_->filePath(kTokenFile)));
+
+        ProgramRun second;
+        QVERIFY(second.start());
+        QCOMPARE(*second.root->firstScreen(), FirstScreen::passcodeLock);
+        QVERIFY(clickLineEdit(second.root.get(), QStringLiteral("کد ورود به برنامه")));
+        typeText(QStringLiteral("2468"));
+        pressKey(Qt::Key_Return);
+        QVERIFY(spinUntil([&] { return second.top() && second.top()->objectName() == "loginScreen"; },
+                          ProgramRun::kWaitMs));
         QVERIFY(second.quit());
     }
 };

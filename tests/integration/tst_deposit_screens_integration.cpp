@@ -64,7 +64,8 @@ class TestDepositScreensIntegration : public QObject {
                                      GetDepositSortUseCase(deposits_),
                                      SetDepositSortUseCase(deposits_, settings_),
                                      GetCurrencyUseCase(settings_),
-                                     AccountChipsUseCases::over(accounts_)};
+                                     AccountChipsUseCases::over(accounts_),
+                                     MemberPickerUseCases::over(members_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::deposits;
         request.claim = TokenFundClaim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};
@@ -249,7 +250,7 @@ private slots:
 
         // A search by the tracking code, typed and sent with Enter.
         QVERIFY(clickShown(list, list_texts::search));
-        auto* search = onTop<DepositSearchDialog>(kit);
+        auto* search = onTop<SearchDialogBase>(kit);
         QVERIFY(search);
         QVERIFY(fillField(search, ledger_texts::trackingCode, QStringLiteral("E2E-TWO")));
         pressKey(Qt::Key_Return);
@@ -259,7 +260,7 @@ private slots:
         // Today's payments, through both date pickers' "امروز", the code typed away: the three entries are
         // among them.
         QVERIFY(clickShown(list, list_texts::search));
-        search = onTop<DepositSearchDialog>(kit);
+        search = onTop<SearchDialogBase>(kit);
         QVERIFY(search);
         QVERIFY(fillField(search, ledger_texts::trackingCode, QString()));
         for (const QString& label : {QStringLiteral("تاریخ از"), QStringLiteral("تاریخ تا")}) {

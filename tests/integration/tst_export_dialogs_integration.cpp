@@ -104,6 +104,7 @@ class TestExportDialogsIntegration : public QObject {
                                      GetCurrencyUseCase(settings_),
                                      AccountChipsUseCases::over(std::make_shared<FundAccountApi>(
                                          device_->client, device_->cache, device_->prefs)),
+                                     MemberPickerUseCases{},
                                      depositExportServices(deposits_)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::deposits;

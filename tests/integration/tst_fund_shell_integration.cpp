@@ -95,8 +95,13 @@ private slots:
         fund->unreadNotificationCount = 0;
 
         kit.navigator->pushRoute(new QLabel(QStringLiteral("home")));
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund);
+        auto* shell = new FundHomeShell(
+            FundHomeShellUseCases{
+                .watchClaims = WatchFundClaimsUseCase(device_->session),
+                .forgetFundList = ForgetCachedFundListUseCase(device_->cache, device_->apiBase),
+                .notificationStatistics = std::make_shared<GetNotificationStatisticsUseCase>(notifications_),
+                .routes = makeFundRoutes()},
+            fund);
         auto shellEnd = kit.navigator->pushRoute(shell)->outcome();
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         QCOMPARE(shell->claim()->fundId, fundId);

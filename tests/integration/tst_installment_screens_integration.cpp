@@ -149,6 +149,7 @@ private slots:
                                          SetInstallmentSortUseCase(installments_, settings_),
                                          GetCurrencyUseCase(settings_),
                                          AccountChipsUseCases::over(accounts_),
+                                         MemberPickerUseCases::over(members_),
                                          ListExportServices{}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::installments;

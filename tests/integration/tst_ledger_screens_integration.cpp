@@ -263,8 +263,11 @@ private slots:
         putService<FundAccountRepository>(accounts_);
         putService(device_->logout);
         kit.navigator->pushRoute(new QWidget);
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund_);
+        auto* shell =
+            new FundHomeShell(FundHomeShellUseCases{.watchClaims = WatchFundClaimsUseCase(device_->session),
+                                                    .forgetFundList = ForgetCachedFundListUseCase(
+                                                        device_->cache, device_->apiBase)},
+                              fund_);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         shell->switchSection(DrawerMenuItem::incomeExpenses);

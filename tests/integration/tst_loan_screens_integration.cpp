@@ -185,6 +185,7 @@ private slots:
                                   SetLoanSortUseCase(loans_, settings_),
                                   GetCurrencyUseCase(settings_),
                                   AccountChipsUseCases::over(accounts_),
+                                  MemberPickerUseCases::over(members_),
                                   {}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::loans;

@@ -175,13 +175,11 @@ private slots:
         putService(std::make_shared<SaveLoanUseCase>(loans_));
         putService<FundAccountRepository>(accounts_);
 
-        LoanTurnListUseCases useCases{FetchLoanTurnPageUseCase(turns_),
-                                      GetLoanTurnStatisticsUseCase(turns_),
-                                      UpdateLoanTurnStatusUseCase(turns_),
-                                      DeleteLoanTurnUseCase(turns_),
-                                      GetCurrencyUseCase(settings_),
-                                      MemberLoanPickerServices::fromContainer(),
-                                      {}};
+        LoanTurnListUseCases useCases{
+            FetchLoanTurnPageUseCase(turns_),     GetLoanTurnStatisticsUseCase(turns_),
+            UpdateLoanTurnStatusUseCase(turns_),  DeleteLoanTurnUseCase(turns_),
+            GetCurrencyUseCase(settings_),        MemberLoanPickerServices::fromContainer(),
+            MemberPickerUseCases::over(members_), {}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::loanTurns;
         request.claim = TokenFundClaim{fund_->id, QString(), fund_->member.id, makeFundPermissions(true)};

@@ -372,13 +372,13 @@ private slots:
         auto asking = openMemberSearch(
             kit_->topContent(),
             GetCurrencyUseCase(std::make_shared<PrefsSettingsStore>(std::make_shared<MemoryPreferences>())),
-            claim_, makeMemberFilter(false));
+            MemberPickerUseCases::over(members_), claim_, makeMemberFilter(false));
         auto waiter = [&chosen](QCoro::Task<std::optional<MemberFilter>> task) -> QCoro::Task<void> {
             chosen = co_await std::move(task);
         };
         auto waiting = waiter(std::move(asking));
         KitWindow::settle();
-        auto* dialog = qobject_cast<MemberSearchDialog*>(kit_->topContent());
+        auto* dialog = qobject_cast<SearchDialogBase*>(kit_->topContent());
         QVERIFY(dialog);
         QVERIFY(fillField(dialog, kit_texts::membershipNumber, QStringLiteral("9103")));
         pressKey(Qt::Key_Return);

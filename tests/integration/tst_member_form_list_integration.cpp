@@ -143,8 +143,12 @@ private slots:
         KitWindow kit;
         registerUseCases();
         kit.navigator->pushRoute(new QWidget);
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund_);
+        auto* shell =
+            new FundHomeShell(FundHomeShellUseCases{.watchClaims = WatchFundClaimsUseCase(device_->session),
+                                                    .forgetFundList = ForgetCachedFundListUseCase(
+                                                        device_->cache, device_->apiBase),
+                                                    .routes = makeFundRoutes()},
+                              fund_);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         shell->switchSection(DrawerMenuItem::members);
@@ -242,8 +246,12 @@ private slots:
         KitWindow kit;
         registerUseCases();
         kit.navigator->pushRoute(new QWidget);
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund_);
+        auto* shell =
+            new FundHomeShell(FundHomeShellUseCases{.watchClaims = WatchFundClaimsUseCase(device_->session),
+                                                    .forgetFundList = ForgetCachedFundListUseCase(
+                                                        device_->cache, device_->apiBase),
+                                                    .routes = makeFundRoutes()},
+                              fund_);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         shell->switchSection(DrawerMenuItem::members);
@@ -298,8 +306,11 @@ private slots:
         KitWindow kit;
         registerUseCasesOf(*plain, members);
         kit.navigator->pushRoute(new QWidget);
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(plain->session),
-                                        ForgetCachedFundListUseCase(plain->cache, plain->apiBase), fund);
+        auto* shell = new FundHomeShell(
+            FundHomeShellUseCases{.watchClaims = WatchFundClaimsUseCase(plain->session),
+                                  .forgetFundList = ForgetCachedFundListUseCase(plain->cache, plain->apiBase),
+                                  .routes = makeFundRoutes()},
+            fund);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         QCOMPARE(shell->claim()->permissions.members, AccessLevel::none);

@@ -99,8 +99,12 @@ private slots:
         runTask(SaveMemberUseCase(members_)(spare, spareProfile));
 
         kit.navigator->pushRoute(new QWidget);
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(device_->session),
-                                        ForgetCachedFundListUseCase(device_->cache, device_->apiBase), fund);
+        auto* shell =
+            new FundHomeShell(FundHomeShellUseCases{.watchClaims = WatchFundClaimsUseCase(device_->session),
+                                                    .forgetFundList = ForgetCachedFundListUseCase(
+                                                        device_->cache, device_->apiBase),
+                                                    .routes = makeFundRoutes()},
+                              fund);
         kit.navigator->pushRoute(shell);
         QVERIFY(spinUntil([&] { return shell->claim().has_value(); }, 10000));
         shell->switchSection(DrawerMenuItem::members);

@@ -55,7 +55,8 @@ struct NotificationDevice : DevServerDevice {
             FetchNotificationPageUseCase(notifications),  GetNotificationStatisticsUseCase(notifications),
             DeleteNotificationUseCase(notifications),     DeleteReceivedNotificationUseCase(recipients),
             GetNotificationSortUseCase(notifications),    SetNotificationSortUseCase(notifications, settings),
-            GetNotificationContentUseCase(notifications), NotificationRecipientsUseCases::over(recipients)};
+            GetNotificationContentUseCase(notifications), NotificationRecipientsUseCases::over(recipients),
+            MemberPickerUseCases::over(members)};
         SectionPageRequest request;
         request.section = DrawerMenuItem::notifications;
         request.claim = TokenFundClaim{fund->id, QString(), fund->member.id, fund->member.permissions};
@@ -215,6 +216,7 @@ private slots:
             manager_->registerServices();
             MemberPickerOptions options;
             options.fundId = manager_->seededFund()->id;
+            options.members = MemberPickerUseCases::over(manager_->members);
             options.filter.hasUser = true;
             options.filter.withdrawn = false;
             auto* picker = new MemberPicker(options);

@@ -97,6 +97,7 @@ private slots:
         MemberPickerOptions options;
         options.title = QStringLiteral("گیرندگان");
         options.fundId = fundId_;
+        options.members = MemberPickerUseCases::over(members_);
         options.filter = active;
         options.offerAll = true;
         options.onAllChosen = [&allChosen](bool all) { allChosen = all; };
@@ -141,6 +142,7 @@ private slots:
         MemberSelectFieldOptions options;
         options.label = QStringLiteral("سرگروه");
         options.fundId = fundId_;
+        options.members = MemberPickerUseCases::over(members_);
         options.filter = leaders;
         options.selection = selection;
         options.onChanged = [&changes] { ++changes; };

@@ -122,7 +122,7 @@ struct RequestScreensDevice : ApiClientSet {
                 GetCurrencyUseCase(settings),          DeleteRequestUseCase(requests),
                 ApproveJoinRequestUseCase(requests),   RejectJoinRequestUseCase(requests),
                 CreateJoinInvitationUseCase(requests), RejectRequestUseCase(requests),
-                RespondToRequestUseCase(requests)};
+                RespondToRequestUseCase(requests),     MemberPickerUseCases::over(members)};
     }
 
     std::shared_ptr<AuthApi> auth;

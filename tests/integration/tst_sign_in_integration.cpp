@@ -43,6 +43,7 @@ struct Installation : DevServerDevice {
         auto& c = DiContainer::instance();
         c.remove<LoginScreenFactory>(); // the kit window's stand-in
         registerLoginScreenFactory(c);
+        installLoginScreenFactory(c.get<LoginScreenFactory>());
         c.registerSingleton<SendSmsLoginCodeUseCase>(
             [a = auth](DiContainer&) { return std::make_shared<SendSmsLoginCodeUseCase>(a); });
         c.registerSingleton<SendEmailLoginCodeUseCase>(

@@ -9,8 +9,8 @@
 
 namespace pelvora {
 
-// One use case per member operation, each holding MemberRepository. The summary and abstract streams and one
-// member's statistics are called on the repository itself.
+// One use case per member operation, each holding MemberRepository. The abstract stream and one member's
+// statistics are called on the repository itself.
 
 // (cursor, filter, fund id, checkProfileAccess)
 class FetchMemberPageUseCase {
@@ -38,6 +38,8 @@ private:
     std::shared_ptr<MemberRepository> repository_;
 };
 
+// (fund id, filter, listener): the member summaries of a fund, cached then fresh.
+using WatchMemberSummaryUseCase = RepositoryCall<&MemberRepository::watchMemberSummary>;
 using GetMemberDetailsUseCase = RepositoryCall<&MemberRepository::fetchMember>;
 using GetMemberReportUseCase = RepositoryCall<&MemberRepository::fetchMemberReport>;
 

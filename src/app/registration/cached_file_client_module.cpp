@@ -3,6 +3,7 @@
 #include "core/client/network_cached_file_client.h"
 #include "core/session/session_store.h"
 #include "core/storage/response_cache.h"
+#include "ui_kit/elements/cached_remote_image.h"
 
 namespace pelvora {
 
@@ -12,6 +13,8 @@ void registerCachedFileClientModule(DiContainer& c) {
                                                          NetworkCachedFileClient::kDefaultTimeout,
                                                          kMaxPlainBodyBytes, c.getOptional<SessionStore>());
     });
+    // The pictures of list rows and account icons, each address loaded once for the whole program.
+    registerOver<RemoteImageCache, CachedFileClient>(c);
 }
 
 } // namespace pelvora

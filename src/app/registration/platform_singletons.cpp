@@ -4,7 +4,6 @@
 #include "core/base/first_frame.h"
 #include "core/net/network_connectivity_monitor.h"
 #include "core/platform/push_messaging.h"
-#include "core/prefs/json_file_preferences.h"
 #include "core/prefs/preferences.h"
 
 namespace pelvora {
@@ -57,6 +56,12 @@ PlatformSources defaultPlatformSources(QString dataDir) {
     sources.preferences = [dataDir = std::move(dataDir)] { return loadPreferences(dataDir); };
     sources.connectivity = [] { return std::make_shared<LazyConnectivityMonitor>(); };
     sources.versionInfo = buildVersionInfo;
+    return sources;
+}
+
+PlatformSources defaultPlatformSources(QFuture<JsonFilePreferences::Read> preferencesReading) {
+    PlatformSources sources = defaultPlatformSources(QString());
+    sources.preferences = [preferencesReading] { return loadPreferences(preferencesReading); };
     return sources;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prefs/json_file_preferences.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,8 @@ struct PlatformSources {
 // This program's: no push service, the preferences file of the data folder, QNetworkInformation, and the
 // version of the build.
 PlatformSources defaultPlatformSources(QString dataDir);
+// The same, with the preferences file's reading already begun (JsonFilePreferences::startReading).
+PlatformSources defaultPlatformSources(QFuture<JsonFilePreferences::Read> preferencesReading);
 
 // Awaits and registers, one after the other: the push platform (possibly absent; none on this platform), the
 // preferences store, the connectivity monitor (registered without waiting, built at its first lookup) and the

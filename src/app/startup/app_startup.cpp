@@ -10,6 +10,7 @@
 #include "core/base/di_container.h"
 #include "core/base/first_frame.h"
 #include "core/net/fire_and_forget.h"
+#include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/style/app_style.h"
 
 #include <QApplication>
@@ -63,14 +64,20 @@ QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
 }
 
 QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
+    auto starting = runAppStartup(root, defaultPlatformSources(AppConfig::instance().dataDir));
+    co_await std::move(starting);
+}
+
+QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root, PlatformSources sources) {
     try {
         // Reading the system's list takes long: it is merged off the UI thread while start-up goes on.
         auto trusting = trustBundledCertificates();
         fireAndForget(std::move(trusting), QStringLiteral("trusted certificates"));
         DiContainer& container = DiContainer::instance();
         const QString dataDir = AppConfig::instance().dataDir;
-        auto filling = fillContainer(container, defaultPlatformSources(dataDir));
+        auto filling = fillContainer(container, std::move(sources));
         co_await std::move(filling);
+        installLoginScreenFactory(container.get<LoginScreenFactory>());
         LicenceRegistry::addCollector([] { return QList<LicenceEntry>{embeddedFontLicence()}; });
 
         root = std::make_unique<RootApp>(container, dataDir);
@@ -105,6 +112,7 @@ void endAppRun(std::unique_ptr<RootApp>& root) {
         QCoreApplication::processEvents();
     }
     root.reset();
+    installLoginScreenFactory(nullptr);
     DiContainer::instance().clear();
     LicenceRegistry::reset();
     forgetFirstFrame();

@@ -1,3 +1,4 @@
+#include "app/registration/platform_singletons.h"
 #include "app/startup/app_icon.h"
 #include "app/startup/app_startup.h"
 #include "app/startup/root_view.h"
@@ -7,6 +8,7 @@
 #include "core/net/fire_and_forget.h"
 #include "core/net/remote_url_policy.h"
 #include "core/platform/crash_report_client.h"
+#include "core/prefs/json_file_preferences.h"
 #include "ui_kit/style/app_style.h"
 
 #include <QApplication>
@@ -31,11 +33,15 @@ void setUpCrashReporter() {
 int main(int argc, char** argv) {
     // Reading the system's font configuration is the slowest step of start-up: a worker begins it now.
     pelvora::prepareKitFonts();
+    // The names come first: the data folder is named after the application.
+    QApplication::setApplicationName(QStringLiteral("pelvora2"));
+    QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
+    // The preferences file is read on a worker while the application is made.
+    pelvora::PlatformSources sources = pelvora::defaultPlatformSources(
+        pelvora::JsonFilePreferences::startReading(pelvora::AppConfig::instance().dataDir));
     QApplication app(argc, argv);
     // The font loading ends before the application does.
     const auto fontsLoaded = qScopeGuard([] { pelvora::loadKitFonts(); });
-    QApplication::setApplicationName(QStringLiteral("pelvora2"));
-    QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
     pelvora::presentApplication();
     pelvora::installQtTranslations();
     // The fonts are registered on the worker meanwhile; the root view waits for the text fonts before it
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
 
     setUpCrashReporter();
     std::unique_ptr<pelvora::RootApp> root;
-    auto startup = pelvora::runAppStartup(root);
+    auto startup = pelvora::runAppStartup(root, std::move(sources));
     pelvora::fireAndForget(std::move(startup), QStringLiteral("start-up"));
     const int status = app.exec();
 

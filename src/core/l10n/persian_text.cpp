@@ -1,7 +1,6 @@
 #include "core/l10n/persian_text.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
@@ -102,9 +101,23 @@ QString normalizeTypedNumber(const QString& text) {
 }
 
 QString groupInFours(const QString& text) {
-    static const QRegularExpression four(QStringLiteral("(.{4})"));
-    QString out = text;
-    out.replace(four, QStringLiteral("\\1 "));
+    // Runs of four characters (a surrogate pair is one), a line break starting a new run: a list row's card
+    // number is grouped each time the row is built.
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        out.append(ch);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            out.append(text[++i]);
+        if (ch == QLatin1Char('\n')) {
+            run = 0;
+        } else if (++run == 4) {
+            out.append(QLatin1Char(' '));
+            run = 0;
+        }
+    }
     return out.trimmed();
 }
 

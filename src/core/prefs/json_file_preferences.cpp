@@ -110,11 +110,6 @@ QString asideName(const QString& path) {
     return candidate;
 }
 
-struct LoadResult {
-    QHash<QString, QVariant> values;
-    QString writeBlocked;
-};
-
 // Removes the temporary copies that a write cut short (a kill, a power loss) left beside the file: QSaveFile
 // names them after the file and six characters ("preferences.json.AbC123").
 void removeStaleTemporaries(const QString& dir) {
@@ -128,8 +123,9 @@ void removeStaleTemporaries(const QString& dir) {
     }
 }
 
-LoadResult loadFile(const QString& dir, const QString& path) {
-    LoadResult result;
+JsonFilePreferences::Read loadFile(const QString& dir, const QString& path) {
+    JsonFilePreferences::Read result;
+    result.path = path;
     if (!ensurePrivateFolder(dir))
         qWarning() << "preferences: cannot create the data folder" << dir;
     removeStaleTemporaries(dir);
@@ -210,12 +206,20 @@ JsonFilePreferences::~JsonFilePreferences() {
     writer_->waitForDone();
 }
 
-QCoro::Task<std::shared_ptr<JsonFilePreferences>> JsonFilePreferences::load(QString dir) {
-    const QString path = QDir(dir).filePath(QLatin1String(fileName));
-    auto future = QtConcurrent::run(loadFile, dir, path);
-    LoadResult loaded = co_await future;
+QFuture<JsonFilePreferences::Read> JsonFilePreferences::startReading(QString dir) {
+    QString path = QDir(dir).filePath(QLatin1String(fileName));
+    return QtConcurrent::run(loadFile, std::move(dir), std::move(path));
+}
+
+QCoro::Task<std::shared_ptr<JsonFilePreferences>> JsonFilePreferences::load(QFuture<Read> reading) {
+    Read read = co_await reading;
     co_return std::shared_ptr<JsonFilePreferences>(
-        new JsonFilePreferences(path, std::move(loaded.values), std::move(loaded.writeBlocked)));
+        new JsonFilePreferences(std::move(read.path), std::move(read.values), std::move(read.writeBlocked)));
+}
+
+QCoro::Task<std::shared_ptr<JsonFilePreferences>> JsonFilePreferences::load(QString dir) {
+    auto loading = load(startReading(std::move(dir)));
+    co_return co_await std::move(loading);
 }
 
 QByteArray JsonFilePreferences::serialize(const QHash<QString, QVariant>& hash) {
@@ -274,6 +278,12 @@ QCoro::Task<void> JsonFilePreferences::persist() {
 
 QCoro::Task<std::shared_ptr<Preferences>> loadPreferences(QString dir) {
     auto task = JsonFilePreferences::load(std::move(dir));
+    std::shared_ptr<Preferences> prefs = co_await std::move(task);
+    co_return prefs;
+}
+
+QCoro::Task<std::shared_ptr<Preferences>> loadPreferences(QFuture<JsonFilePreferences::Read> reading) {
+    auto task = JsonFilePreferences::load(std::move(reading));
     std::shared_ptr<Preferences> prefs = co_await std::move(task);
     co_return prefs;
 }

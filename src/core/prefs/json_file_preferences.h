@@ -3,6 +3,7 @@
 #include "core/prefs/memory_preferences.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QThreadPool>
 
 #include <memory>
@@ -31,6 +32,16 @@ public:
     // are skipped and the original file is kept aside as well. Never throws for a bad file.
     static QCoro::Task<std::shared_ptr<JsonFilePreferences>> load(QString dir);
 
+    // load() in two steps, so that the file is read while the program starts: startReading begins the
+    // reading on a worker thread (it may come before the QApplication exists), load(reading) awaits it.
+    struct Read {
+        QString path;
+        QHash<QString, QVariant> values;
+        QString writeBlocked;
+    };
+    static QFuture<Read> startReading(QString dir);
+    static QCoro::Task<std::shared_ptr<JsonFilePreferences>> load(QFuture<Read> reading);
+
     ~JsonFilePreferences() override;
 
     QString filePath() const { return path_; }
@@ -57,7 +68,8 @@ private:
     std::unique_ptr<QThreadPool> writer_;
 };
 
-// The process's preferences store over the given data folder.
+// The process's preferences store over the given data folder; the second from a reading already begun.
 QCoro::Task<std::shared_ptr<Preferences>> loadPreferences(QString dir);
+QCoro::Task<std::shared_ptr<Preferences>> loadPreferences(QFuture<JsonFilePreferences::Read> reading);
 
 } // namespace pelvora

@@ -19,7 +19,7 @@ namespace pelvora {
 
 namespace {
 
-QWidget* buildAboutContent() {
+QWidget* buildAboutContent(const std::shared_ptr<UrlOpener>& opener) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(22, 18, 22, 18);
@@ -46,7 +46,8 @@ QWidget* buildAboutContent() {
     site->setCursor(Qt::PointingHandCursor);
     site->setLayoutDirection(Qt::LeftToRight);
     theme::setFlatButtonLook(site, {theme::colors::primary, 0, true});
-    QObject::connect(site, &QPushButton::clicked, site, [] { openExternalLink(siteHomeUrl()); });
+    QObject::connect(site, &QPushButton::clicked, site,
+                     [opener] { openExternalLink(opener, siteHomeUrl()); });
     siteRow->addStretch();
     siteRow->addWidget(site);
     for (Icon icon : {Icon::android, Icon::desktopWindows, Icon::language}) {
@@ -84,7 +85,7 @@ QWidget* buildAboutContent() {
         setButtonKind(button, ButtonKind::text);
         theme::setTextColour(button, theme::colors::secondaryText);
         QObject::connect(button, &QPushButton::clicked, button,
-                         [path] { openExternalLink(sitePageUrl(path)); });
+                         [opener, path] { openExternalLink(opener, sitePageUrl(path)); });
         pages->addWidget(button);
     };
     pageButton(QStringLiteral("شرایط استفاده"), QStringLiteral("/terms/"));
@@ -108,9 +109,10 @@ QString aboutVersionText(const QString& version) {
     return QStringLiteral("نسخه برنامه: %1").arg(version);
 }
 
-AboutDialog::AboutDialog(QWidget* parent) : AppDialog(DialogType::none, QStringLiteral("درباره"), parent) {
+AboutDialog::AboutDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent)
+    : AppDialog(DialogType::none, QStringLiteral("درباره"), parent) {
     setContentInsets(QMargins(0, 0, 0, 0));
-    setContent(buildAboutContent());
+    setContent(buildAboutContent(opener));
     auto* close = new QPushButton(QStringLiteral("بستن"));
     auto* licenses = new QPushButton(QStringLiteral("لایسنس‌ها"));
     setActions(close, licenses);

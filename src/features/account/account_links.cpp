@@ -1,7 +1,6 @@
 #include "features/account/account_links.h"
 
 #include "core/base/app_config.h"
-#include "core/base/di_container.h"
 #include "core/platform/url_opener.h"
 
 namespace pelvora {
@@ -58,20 +57,10 @@ QUrl supportMailUrl() {
     return url;
 }
 
-bool openExternalLink(const QUrl& url) {
+bool openExternalLink(const std::shared_ptr<UrlOpener>& opener, const QUrl& url) {
     // The account's links are web pages, mail and the messenger channel: never a text message.
-    if (url.scheme().compare(QLatin1String("sms"), Qt::CaseInsensitive) == 0)
+    if (!opener || url.scheme().compare(QLatin1String("sms"), Qt::CaseInsensitive) == 0)
         return false;
-    std::shared_ptr<UrlOpener> opener;
-    try {
-        opener = DiContainer::instance().tryGet<UrlOpener>();
-    } catch (const DiError&) {
-        opener = nullptr;
-    }
-    if (!opener) {
-        DesktopUrlOpener desktop;
-        return openExternalUrl(desktop, url);
-    }
     return openExternalUrl(*opener, url);
 }
 

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace pelvora {
+
+class UrlOpener;
 
 // The product web site's home page (PELVORA_SITE_URL).
 QUrl siteHomeUrl();
@@ -19,8 +23,8 @@ QUrl messengerChannelUrl();
 QString supportEmail();
 QUrl supportMailUrl();
 
-// Opens the address in an external application through the registered UrlOpener (the desktop's otherwise),
-// only when it is an https or mailto address. False when refused or not opened.
-bool openExternalLink(const QUrl& url);
+// Opens the address in an external application through the opener, only when it is an https or mailto
+// address. False when refused, not opened or without an opener (null).
+bool openExternalLink(const std::shared_ptr<UrlOpener>& opener, const QUrl& url);
 
 } // namespace pelvora

@@ -62,7 +62,7 @@ QWidget* buildSupportContent(QPushButton* messenger, QPushButton* email) {
 
 } // namespace
 
-SupportDialog::SupportDialog(QWidget* parent)
+SupportDialog::SupportDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent)
     : AppDialog(DialogType::none, QStringLiteral("پشتیبانی"), parent) {
     messenger_ = channelButton(QStringLiteral("messengerButton"), Icon::send, QStringLiteral("ایتـا"),
                                messengerHandle(), theme::colors::darkOrange);
@@ -75,9 +75,10 @@ SupportDialog::SupportDialog(QWidget* parent)
     setWidthRange(320, 320);
     setButtonKind(close, ButtonKind::text);
     connect(close, &QPushButton::clicked, this, [this] { closeCurrentRoute(this); });
-    connect(messenger_, &QPushButton::clicked, this, [] { openExternalLink(messengerChannelUrl()); });
-    connect(email_, &QPushButton::clicked, this, [this] {
-        if (!openExternalLink(supportMailUrl()))
+    connect(messenger_, &QPushButton::clicked, this,
+            [opener] { openExternalLink(opener, messengerChannelUrl()); });
+    connect(email_, &QPushButton::clicked, this, [this, opener] {
+        if (!openExternalLink(opener, supportMailUrl()))
             copyTextToClipboard(supportEmail(), this);
     });
 }

@@ -2,16 +2,20 @@
 
 #include "ui_kit/dialogs/app_dialog.h"
 
+#include <memory>
+
 class QPushButton;
 
 namespace pelvora {
 
+class UrlOpener;
+
 // "پشتیبانی": the messenger channel and the support e-mail (opened as a mailto link, or copied when that
-// cannot be opened). Shown with showAppDialog.
+// cannot be opened), both through `opener` (null: nothing is opened). Shown with showAppDialog.
 class SupportDialog : public AppDialog {
     Q_OBJECT
 public:
-    explicit SupportDialog(QWidget* parent = nullptr);
+    explicit SupportDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent = nullptr);
 
     QPushButton* messengerButton() const { return messenger_; }
     QPushButton* emailButton() const { return email_; }

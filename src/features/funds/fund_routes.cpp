@@ -24,10 +24,6 @@ QCoro::Task<ChangedFund> pushNotAvailable(Navigator* navigator, QString subject,
     co_return result ? *result : ChangedFund();
 }
 
-std::shared_ptr<FundRoutes> registeredRoutes() {
-    return DiContainer::instance().tryGet<FundRoutes>();
-}
-
 QCoro::Task<void> ignoreResult(QCoro::Task<ChangedFund> opened) {
     (void)co_await std::move(opened);
 }
@@ -61,51 +57,52 @@ QString fundHomeRouteKey(FundHomeEntry entry) {
                                            : QStringLiteral("fundDrawerScreen");
 }
 
-QCoro::Task<void> openFundHome(Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
-    if (auto routes = registeredRoutes())
+QCoro::Task<void> openFundHome(const std::shared_ptr<FundRoutes>& routes, Navigator* navigator,
+                               std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
+    if (routes && routes->openHome)
         return routes->openHome(navigator, std::move(fund), entry);
     return ignoreResult(pushNotAvailable(navigator, fund->name, fundHomeRouteKey(entry)));
 }
 
-QCoro::Task<ChangedFund> openFundForm(Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
-    if (auto routes = registeredRoutes())
+QCoro::Task<ChangedFund> openFundForm(const std::shared_ptr<FundRoutes>& routes, Navigator* navigator,
+                                      std::optional<qint64> fundId, bool readOnly) {
+    if (routes && routes->openForm)
         return routes->openForm(navigator, fundId, readOnly);
     return pushNotAvailable(navigator, QStringLiteral("مشخصات صندوق"), QStringLiteral("fundFormScreen"));
 }
 
-QCoro::Task<ChangedFund> openFundSettings(Navigator* navigator, std::shared_ptr<MyFund> fund) {
-    if (auto routes = registeredRoutes())
+QCoro::Task<ChangedFund> openFundSettings(const std::shared_ptr<FundRoutes>& routes, Navigator* navigator,
+                                          std::shared_ptr<MyFund> fund) {
+    if (routes && routes->openSettings)
         return routes->openSettings(navigator, std::move(fund));
     return pushNotAvailable(navigator, fund->name, QStringLiteral("fundSettingsScreen"));
 }
 
+std::shared_ptr<FundRoutes> makeFundRoutes() {
+    auto routes = std::make_shared<FundRoutes>();
+    // Each opener builds its screen over the use cases registered when it opens, then waits for it.
+    routes->openHome = [](Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
+        if (!navigator)
+            return pushFundHome(nullptr, nullptr);
+        return pushFundHome(navigator, new FundHomeShell(FundHomeShellUseCases::fromContainer(), fund,
+                                                         fundHomeRouteKey(entry)));
+    };
+    routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
+        if (!navigator)
+            return pushFundScreen<FundFormScreen>(nullptr, nullptr);
+        return pushFundScreen(navigator,
+                              new FundFormScreen(FundFormUseCases::fromContainer(), fundId, readOnly));
+    };
+    routes->openSettings = [](Navigator* navigator, std::shared_ptr<MyFund> fund) {
+        if (!navigator)
+            return pushFundScreen<FundSettingsScreen>(nullptr, nullptr);
+        return pushFundScreen(navigator, new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund));
+    };
+    return routes;
+}
+
 void registerFundRoutes(DiContainer& container) {
-    container.registerSingleton<FundRoutes>([](DiContainer&) {
-        auto routes = std::make_shared<FundRoutes>();
-        // Each opener builds its screen with what it needs from the container, then waits for it.
-        routes->openHome = [](Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
-            if (!navigator)
-                return pushFundHome(nullptr, nullptr);
-            auto& c = DiContainer::instance();
-            auto* shell =
-                new FundHomeShell(*c.get<WatchFundClaimsUseCase>(), *c.get<ForgetCachedFundListUseCase>(),
-                                  fund, fundHomeRouteKey(entry));
-            return pushFundHome(navigator, shell);
-        };
-        routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
-            if (!navigator)
-                return pushFundScreen<FundFormScreen>(nullptr, nullptr);
-            return pushFundScreen(navigator,
-                                  new FundFormScreen(FundFormUseCases::fromContainer(), fundId, readOnly));
-        };
-        routes->openSettings = [](Navigator* navigator, std::shared_ptr<MyFund> fund) {
-            if (!navigator)
-                return pushFundScreen<FundSettingsScreen>(nullptr, nullptr);
-            return pushFundScreen(navigator,
-                                  new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund));
-        };
-        return routes;
-    });
+    container.registerSingleton<FundRoutes>([](DiContainer&) { return makeFundRoutes(); });
 }
 
 } // namespace pelvora

@@ -29,13 +29,10 @@ QCoro::Task<std::optional<DepositListItem>> openDepositForm(const QWidget* conte
     co_return co_await std::move(pushing);
 }
 
-QCoro::Task<std::optional<DepositFilter>> openDepositSearch(const QWidget* context,
-                                                            GetCurrencyUseCase currency,
-                                                            AccountChipsUseCases accounts,
+QCoro::Task<std::optional<DepositFilter>> openDepositSearch(const QWidget* context, SearchUseCases useCases,
                                                             TokenFundClaim claim, DepositFilter filter) {
-    return showDialog<DepositSearchDialog>(context, [currency, accounts, claim, filter] {
-        return new DepositSearchDialog(currency, accounts, claim, filter);
-    });
+    return openSearchDialog<DepositFilter>(context, depositSearchDialog, std::move(useCases),
+                                           std::move(claim), std::move(filter), nullptr);
 }
 
 QCoro::Task<std::optional<IncomeExpenseListItem>> openIncomeExpenseForm(const QWidget* context,
@@ -59,9 +56,9 @@ QCoro::Task<std::optional<IncomeExpenseListItem>> openIncomeExpenseForm(const QW
 QCoro::Task<std::optional<IncomeExpenseFilter>>
 openIncomeExpenseSearch(const QWidget* context, GetCurrencyUseCase currency, AccountChipsUseCases accounts,
                         qint64 fundId, IncomeExpenseFilter filter) {
-    return showDialog<IncomeExpenseSearchDialog>(context, [currency, accounts, fundId, filter] {
-        return new IncomeExpenseSearchDialog(currency, accounts, fundId, filter);
-    });
+    return openSearchDialog<IncomeExpenseFilter>(context, incomeExpenseSearchDialog,
+                                                 SearchUseCases{std::move(currency), std::move(accounts)},
+                                                 fundId, std::move(filter), nullptr);
 }
 
 QCoro::Task<std::optional<TransferListItem>> openTransferForm(const QWidget* context,
@@ -80,9 +77,9 @@ QCoro::Task<std::optional<TransferFilter>> openTransferSearch(const QWidget* con
                                                               GetCurrencyUseCase currency,
                                                               AccountChipsUseCases accounts, qint64 fundId,
                                                               TransferFilter filter) {
-    return showDialog<TransferSearchDialog>(context, [currency, accounts, fundId, filter] {
-        return new TransferSearchDialog(currency, accounts, fundId, filter);
-    });
+    return openSearchDialog<TransferFilter>(context, transferSearchDialog,
+                                            SearchUseCases{std::move(currency), std::move(accounts)}, fundId,
+                                            std::move(filter), nullptr);
 }
 
 } // namespace pelvora

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/settings/settings_use_cases.h"
+#include "features/lists/search_use_cases.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/ledger/deposit.h"
 #include "model/ledger/deposit_filter.h"
@@ -37,9 +39,7 @@ QCoro::Task<std::optional<DepositListItem>> openDepositForm(const QWidget* conte
                                                             DepositFormRequest request);
 
 // The deposit search dialog on the list's filter: the new filter, or none when cancelled.
-QCoro::Task<std::optional<DepositFilter>> openDepositSearch(const QWidget* context,
-                                                            GetCurrencyUseCase currency,
-                                                            AccountChipsUseCases accounts,
+QCoro::Task<std::optional<DepositFilter>> openDepositSearch(const QWidget* context, SearchUseCases useCases,
                                                             TokenFundClaim claim, DepositFilter filter);
 
 // The income and expense form's modes: a new income or expense, or an existing entry of either kind or a

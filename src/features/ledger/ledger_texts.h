@@ -5,6 +5,7 @@
 // Texts of the ledger screens used in more than one place.
 namespace pelvora::ledger_texts {
 
+// clang-format off
 inline const QString depositsTitle = QStringLiteral("واریزها و برداشت‌های سپرده");
 inline const QString depositsChip = QStringLiteral("واریزها");
 inline const QString withdrawalsChip = QStringLiteral("برداشت‌ها");
@@ -26,8 +27,7 @@ inline const QString registerDeposit = QStringLiteral("ثبت واریز");
 inline const QString registerWithdrawal = QStringLiteral("ثبت برداشت");
 inline const QString depositForm = QStringLiteral("واریز");
 inline const QString withdrawalForm = QStringLiteral("برداشت");
-inline const QString depositSearch =
-    QStringLiteral("جست‌وجوی واریزها و برداشت‌های سپرده");
+inline const QString depositSearch = QStringLiteral("جست‌وجوی واریزها و برداشت‌های سپرده");
 inline const QString badMonthRange = QStringLiteral("بازه زمانی بابت، نامعتبر است!");
 
 inline const QString incomeExpensesTitle = QStringLiteral("درآمدها و هزینه‌ها");
@@ -44,12 +44,12 @@ inline const QString dateLabel = QStringLiteral("تاریـخ");
 inline const QString relatedLoan = QStringLiteral("وام مربوطه");
 inline const QString registerIncome = QStringLiteral("ثبت درآمد");
 inline const QString registerExpense = QStringLiteral("ثبت هزینه");
-inline const QString incomeExpenseSearch =
-    QStringLiteral("جست‌وجوی درآمدها و هزینه‌ها");
+inline const QString incomeExpenseSearch = QStringLiteral("جست‌وجوی درآمدها و هزینه‌ها");
 inline const QString transfersTitle = QStringLiteral("انتقال بین حساب‌ها");
 inline const QString fromAccount = QStringLiteral("از حساب");
 inline const QString fromAccountLabel = QStringLiteral("از حسـاب");
 inline const QString toAccount = QStringLiteral("به حساب");
 inline const QString transferSearch = QStringLiteral("جست‌وجوی انتقال بین حساب‌ها");
+// clang-format on
 
 } // namespace pelvora::ledger_texts

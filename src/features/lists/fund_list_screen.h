@@ -8,6 +8,7 @@
 #include "model/funds/fund_id.h"
 #include "model/lists/list_placement.h"
 #include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
@@ -125,6 +126,8 @@ struct FundListChrome {
     bool rowActionsByRow = false;
     // The add button is shown at every access level (every member may file a request).
     bool addButtonForEveryone = false;
+    // Where the rows' pictures and bank logos come from (the list's use cases); none: no picture loads.
+    PictureSources pictures;
 };
 
 class FundListScreenBase : public QWidget, public SectionPageState {
@@ -428,6 +431,7 @@ private:
             options.floatingButton = floatingButton();
         const bool actions = rowActions(shape);
         auto* paged = new PagedList(makeModel(shape), std::move(options));
+        paged->rowDelegate()->setPictureSources(shape.pictures);
         QObject::connect(paged->rowDelegate(), &ExpandableListRow::actionsRequested, this,
                          [this, actions](int row) {
                              if (actions)

@@ -17,12 +17,10 @@ QCoro::Task<std::optional<LoanListItem>> openLoanForm(const QWidget* context, Lo
     co_return co_await std::move(pushing);
 }
 
-QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, GetCurrencyUseCase currency,
-                                                      AccountChipsUseCases accounts, TokenFundClaim claim,
-                                                      LoanFilter filter) {
-    return showDialog<LoanSearchDialog>(context, [currency, accounts, claim, filter] {
-        return new LoanSearchDialog(currency, accounts, claim, filter);
-    });
+QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, SearchUseCases useCases,
+                                                      TokenFundClaim claim, LoanFilter filter) {
+    return openSearchDialog<LoanFilter>(context, loanSearchDialog, std::move(useCases), std::move(claim),
+                                        std::move(filter), nullptr);
 }
 
 } // namespace pelvora

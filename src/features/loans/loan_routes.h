@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/settings/settings_use_cases.h"
+#include "features/lists/search_use_cases.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/loans/loan.h"
 #include "model/loans/loan_filter.h"
@@ -37,8 +39,7 @@ struct LoanFormRequest {
 QCoro::Task<std::optional<LoanListItem>> openLoanForm(const QWidget* context, LoanFormRequest request);
 
 // The loan search dialog on the list's filter: the new filter, or none when cancelled.
-QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, GetCurrencyUseCase currency,
-                                                      AccountChipsUseCases accounts, TokenFundClaim claim,
-                                                      LoanFilter filter);
+QCoro::Task<std::optional<LoanFilter>> openLoanSearch(const QWidget* context, SearchUseCases useCases,
+                                                      TokenFundClaim claim, LoanFilter filter);
 
 } // namespace pelvora

@@ -17,10 +17,11 @@ QCoro::Task<std::optional<LoanTurnListItem>> openLoanTurnForm(const QWidget* con
     co_return co_await std::move(pushing);
 }
 
-QCoro::Task<std::optional<LoanTurnFilter>> openLoanTurnSearch(const QWidget* context, TokenFundClaim claim,
-                                                              LoanTurnFilter filter) {
-    return showDialog<LoanTurnSearchDialog>(
-        context, [claim, filter] { return new LoanTurnSearchDialog(claim, filter); });
+QCoro::Task<std::optional<LoanTurnFilter>> openLoanTurnSearch(const QWidget* context,
+                                                              MemberPickerUseCases members,
+                                                              TokenFundClaim claim, LoanTurnFilter filter) {
+    return openSearchDialog<LoanTurnFilter>(context, loanTurnSearchDialog, std::move(members),
+                                            std::move(claim), std::move(filter), nullptr);
 }
 
 } // namespace pelvora

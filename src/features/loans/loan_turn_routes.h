@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/loans/loan_turn.h"
 #include "model/loans/loan_turn_filter.h"
@@ -33,7 +34,8 @@ QCoro::Task<std::optional<LoanTurnListItem>> openLoanTurnForm(const QWidget* con
                                                               LoanTurnFormRequest request);
 
 // The loan-turn search dialog on the list's filter: the new filter, or none when cancelled.
-QCoro::Task<std::optional<LoanTurnFilter>> openLoanTurnSearch(const QWidget* context, TokenFundClaim claim,
-                                                              LoanTurnFilter filter);
+QCoro::Task<std::optional<LoanTurnFilter>> openLoanTurnSearch(const QWidget* context,
+                                                              MemberPickerUseCases members,
+                                                              TokenFundClaim claim, LoanTurnFilter filter);
 
 } // namespace pelvora

@@ -5,6 +5,7 @@
 // The texts of the member screens used in more than one place.
 namespace pelvora::member_texts {
 
+// clang-format off
 inline const QString membersTitle = QStringLiteral("اعضا");
 inline const QString myMembersTitle = QStringLiteral("اعضای من");
 inline const QString withdrawnTitle = QStringLiteral("اعضای انصرافی");
@@ -35,8 +36,7 @@ inline const QString addDeposit = QStringLiteral("ثبت واریز به سپر�
 inline const QString addWithdrawal = QStringLiteral("ثبت برداشت از سپرده");
 inline const QString addLoan = QStringLiteral("ثبت وام");
 inline const QString addLoanTurn = QStringLiteral("ثبت نوبت وام");
-inline const QString listDeposits =
-    QStringLiteral("لیست واریزها و برداشت‌های سپرده");
+inline const QString listDeposits = QStringLiteral("لیست واریزها و برداشت‌های سپرده");
 inline const QString listLoans = QStringLiteral("لیست وام‌ها");
 inline const QString listInstallments = QStringLiteral("لیست اقساط");
 inline const QString listLoanTurns = QStringLiteral("لیست نوبت‌های وام");
@@ -48,14 +48,11 @@ inline const QString deleteMemberTitle = QStringLiteral("حذف عضو");
 inline const QString deleteWithdrawnTitle = QStringLiteral("حذف عضو انصرافی");
 inline const QString restoreTitle = QStringLiteral("بازگردانی عضو انصرافی");
 inline const QString linkedWarningTitle = QStringLiteral("انتقال کاربر به اعضای انصرافی");
-inline const QString linkedWarning =
-    QStringLiteral("با انتقال عضو به لیست اعضای انصرافی، دسترسی کاربر به صندوق وصل خواهد ماند. برای قطع "
-                   "دسترسی از ویرایش استفاده کنید.");
+inline const QString linkedWarning = QStringLiteral("با انتقال عضو به لیست اعضای انصرافی، دسترسی کاربر به صندوق وصل خواهد ماند. برای قطع دسترسی از ویرایش استفاده کنید.");
 inline const QString proceed = QStringLiteral("ادامه");
 inline const QString withdrawalDateTitle = QStringLiteral("تاریخ انصراف عضو");
 inline const QString moveAction = QStringLiteral("انتقال");
-inline const QString withdrawalBeforeMembership =
-    QStringLiteral("تاریخ انصراف نمی‌تواند قبل از تاریخ عضویت باشد!");
+inline const QString withdrawalBeforeMembership = QStringLiteral("تاریخ انصراف نمی‌تواند قبل از تاریخ عضویت باشد!");
 
 // "حذف عضو برگشت‌پذیر نخواهد بود؛ آیا برای حذف {member} اطمینان
 // دارید؟"
@@ -96,28 +93,21 @@ inline const QString dateUnreadable = QStringLiteral("تاریخ نامعتبر 
 
 // Saving a member.
 inline const QString inviteAgainTitle = QStringLiteral("دعوت دوباره کاربر");
-inline const QString inviteAgainText =
-    QStringLiteral("{mobile} قبلا دعوت شما را رد کرده است؛ آیا برای دعوت دوباره از این کاربر اطمینان دارید؟");
+inline const QString inviteAgainText = QStringLiteral("{mobile} قبلا دعوت شما را رد کرده است؛ آیا برای دعوت دوباره از این کاربر اطمینان دارید؟");
 inline const QString cancelInvitationTitle = QStringLiteral("لغو دعوت کاربر");
-inline const QString cancelInvitationText =
-    QStringLiteral("{mobile} هنوز به دعوت شما پاسخ نداده است؛ آیا برای لغو دعوت از این کاربر اطمینان دارید؟");
+inline const QString cancelInvitationText = QStringLiteral("{mobile} هنوز به دعوت شما پاسخ نداده است؛ آیا برای لغو دعوت از این کاربر اطمینان دارید؟");
 inline const QString cutUserTitle = QStringLiteral("قطع دسترسی کاربر");
-inline const QString cutUserText =
-    QStringLiteral("در صورت ویرایش، دسترسی {mobile} به صندوق قطع خواهد شد. آیا اطمینان دارید؟");
+inline const QString cutUserText = QStringLiteral("در صورت ویرایش، دسترسی {mobile} به صندوق قطع خواهد شد. آیا اطمینان دارید؟");
 inline const QString moveUserTitle = QStringLiteral("انتقال کاربر");
-inline const QString moveUserText =
-    QStringLiteral("دسترسی {mobile} از عضو قبلی قطع و به این عضو وصل خواهد شد. آیا اطمینان دارید؟");
+inline const QString moveUserText = QStringLiteral("دسترسی {mobile} از عضو قبلی قطع و به این عضو وصل خواهد شد. آیا اطمینان دارید؟");
 inline const QString withoutMobileTitle = QStringLiteral("عضو بدون شماره موبایل");
-inline const QString withoutMobileAddText =
-    QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل (کاربر) "
-                   "اضافه کنید؟");
-inline const QString withoutMobileEditText =
-    QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل "
-                   "(کاربر) ویرایش کنید؟");
+inline const QString withoutMobileAddText = QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل (کاربر) اضافه کنید؟");
+inline const QString withoutMobileEditText = QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل (کاربر) ویرایش کنید؟");
 
 // The search dialogs.
 inline const QString search = QStringLiteral("جست‌وجو");
 inline const QString clear = QStringLiteral("پاک‌کردن");
 inline const QString group = QStringLiteral("گروه");
+// clang-format on
 
 } // namespace pelvora::member_texts

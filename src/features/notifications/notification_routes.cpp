@@ -36,8 +36,8 @@ openNotificationForm(const QWidget* context, NotificationFormRequest request) {
 
 QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWidget* context,
                                                                       NotificationFilter filter) {
-    return showDialog<NotificationSearchDialog>(context,
-                                                [filter] { return new NotificationSearchDialog(filter); });
+    return openSearchDialog<NotificationFilter>(context, notificationSearchDialog, std::move(filter),
+                                                nullptr);
 }
 
 QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
@@ -50,11 +50,12 @@ QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
 }
 
 QCoro::Task<void> openNotificationRecipients(const QWidget* context,
-                                             NotificationRecipientsUseCases recipients, qint64 userId,
+                                             NotificationRecipientsUseCases recipients,
+                                             MemberPickerUseCases members, qint64 userId,
                                              TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                              std::shared_ptr<NotificationListItem> row) {
-    const std::function<QWidget*()> build = [recipients, userId, claim, fund, row] {
-        return new RecipientsDialog(recipients, userId, claim, fund, row);
+    const std::function<QWidget*()> build = [recipients, members, userId, claim, fund, row] {
+        return new RecipientsDialog(recipients, members, userId, claim, fund, row);
     };
     return untilClosed(showAppDialog<bool>(context, build));
 }

@@ -2,6 +2,7 @@
 
 #include "api/requests/notification_use_cases.h"
 #include "core/session/session_store.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_notification.h"
@@ -39,9 +40,11 @@ QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
                                                          TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                                          std::shared_ptr<NotificationListItem> row);
 
-// Who receives the row's notification; the row's read state and the fund's counter follow what is changed.
+// Who receives the row's notification (new ones picked among `members`); the row's read state and the fund's
+// counter follow what is changed.
 QCoro::Task<void> openNotificationRecipients(const QWidget* context,
-                                             NotificationRecipientsUseCases recipients, qint64 userId,
+                                             NotificationRecipientsUseCases recipients,
+                                             MemberPickerUseCases members, qint64 userId,
                                              TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                              std::shared_ptr<NotificationListItem> row);
 

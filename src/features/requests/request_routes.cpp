@@ -7,10 +7,11 @@
 
 namespace pelvora {
 
-QCoro::Task<std::optional<RequestFilter>> openRequestSearch(const QWidget* context, TokenFundClaim claim,
-                                                            RequestFilter filter) {
-    return showDialog<RequestSearchDialog>(
-        context, [claim, filter] { return new RequestSearchDialog(claim, filter); });
+QCoro::Task<std::optional<RequestFilter>> openRequestSearch(const QWidget* context,
+                                                            MemberPickerUseCases members,
+                                                            TokenFundClaim claim, RequestFilter filter) {
+    return openSearchDialog<RequestFilter>(context, requestSearchDialog, std::move(members), std::move(claim),
+                                           std::move(filter), nullptr);
 }
 
 QCoro::Task<std::optional<FundRequestItem>> openRequestForm(const QWidget* context,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/session_store.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/requests/fund_request.h"
 #include "model/requests/request_filter.h"
 
@@ -16,8 +17,9 @@ namespace pelvora {
 // container).
 
 // The search dialog on the list's filter: the new filter, or none when cancelled.
-QCoro::Task<std::optional<RequestFilter>> openRequestSearch(const QWidget* context, TokenFundClaim claim,
-                                                            RequestFilter filter);
+QCoro::Task<std::optional<RequestFilter>> openRequestSearch(const QWidget* context,
+                                                            MemberPickerUseCases members,
+                                                            TokenFundClaim claim, RequestFilter filter);
 
 // A request form: new (no request) or on a pending request of its type. Answers the new or changed row;
 // none when left without saving.

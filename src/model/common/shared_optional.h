@@ -47,12 +47,49 @@ public:
     }
     // Whether two rows hold the very same value (not only an equal one).
     bool sharesWith(const SharedOptional& other) const { return held_ == other.held_; }
+    // The value held, given away (a SharedValue takes it).
+    std::shared_ptr<T> held() && { return std::move(held_); }
 
     friend bool operator==(const SharedOptional& a, std::nullopt_t) { return !a.held_; }
 
 private:
     T* own() {
         if (held_ && held_.use_count() > 1)
+            held_ = std::make_shared<T>(*held_);
+        return held_.get();
+    }
+
+    std::shared_ptr<T> held_;
+};
+
+// A record held once for every row that names it, as SharedOptional, but never empty: a default value
+// until one is set. Read through * and ->; a write through a non-const row gives that row its own copy.
+//
+//   row.loan = SharedValue(sharedRecord(std::optional(loan), key, same)); // or a value of its own
+//   name = row.loan->member.profile;
+//   row.loan->amount = 9; // this row's own copy from here on
+template <class T> class SharedValue {
+public:
+    SharedValue() = default;
+    SharedValue(T value) : held_(std::make_shared<T>(std::move(value))) {} // NOLINT: as a plain T
+    explicit SharedValue(SharedOptional<T> shared) : held_(std::move(shared).held()) {}
+
+    const T& operator*() const { return held_ ? *held_ : none(); }
+    const T* operator->() const { return &**this; }
+    T& operator*() { return *own(); }
+    T* operator->() { return own(); }
+    // Whether two rows hold the very same value (not only an equal one).
+    bool sharesWith(const SharedValue& other) const { return held_ == other.held_; }
+
+private:
+    static const T& none() {
+        static const T value{};
+        return value;
+    }
+    T* own() {
+        if (!held_)
+            held_ = std::make_shared<T>();
+        else if (held_.use_count() > 1)
             held_ = std::make_shared<T>(*held_);
         return held_.get();
     }

@@ -11,11 +11,13 @@ FundAccountRef parseFundAccountRef(const Json& o) {
                           optional<qint64>(o, "bankID"));
 }
 
+bool sameFundAccountRef(const FundAccountRef& a, const FundAccountRef& b) {
+    return a.id == b.id && a.title == b.title && a.bankID == b.bankID && a.bank == b.bank;
+}
+
 SharedOptional<FundAccountRef> sharedFundAccountRef(std::optional<FundAccountRef> account) {
     const qint64 key = account ? account->id : 0;
-    return sharedRecord(std::move(account), key, [](const FundAccountRef& a, const FundAccountRef& b) {
-        return a.id == b.id && a.title == b.title && a.bankID == b.bankID && a.bank == b.bank;
-    });
+    return sharedRecord(std::move(account), key, sameFundAccountRef);
 }
 
 QList<FundAccountRef> parseFundAccountRefs(const Json& array) {

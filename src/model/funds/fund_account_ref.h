@@ -30,6 +30,8 @@ struct FundAccountRef {
 };
 
 FundAccountRef parseFundAccountRef(const Json& object);
+// Whether two references are alike in every field (== compares the ids only).
+bool sameFundAccountRef(const FundAccountRef& a, const FundAccountRef& b);
 // The account of a list row, held once for all the rows read on this thread that name it alike.
 SharedOptional<FundAccountRef> sharedFundAccountRef(std::optional<FundAccountRef> account);
 // A JSON list of references, sorted by id.

@@ -18,6 +18,16 @@ void readInstallmentInto(Installment& i, const Json& o) {
     i.description = optional<QString>(o, "description");
 }
 
+bool sameInstallmentLoan(const InstallmentLoanRow& a, const InstallmentLoanRow& b) {
+    const bool sameAccount =
+        a.installmentsFundAccount && b.installmentsFundAccount
+            ? sameFundAccountRef(*a.installmentsFundAccount, *b.installmentsFundAccount)
+            : a.installmentsFundAccount.has_value() == b.installmentsFundAccount.has_value();
+    return sameAccount && a.installmentsFundAccountID == b.installmentsFundAccountID &&
+           a.memberID == b.memberID && a.member == b.member && a.amount == b.amount &&
+           a.installmentCount == b.installmentCount;
+}
+
 } // namespace
 
 std::optional<DueDateStatus> installmentDueStatus(const Installment& row) {
@@ -59,7 +69,8 @@ InstallmentListItem parseInstallmentListItem(const Json& o) {
     InstallmentListItem r;
     readInstallmentInto(r, o);
     r.number = required<int>(o, "number");
-    r.loan = requiredRecord(o, "loan", parseInstallmentLoanRow);
+    r.loan = SharedValue(sharedRecord(std::optional(requiredRecord(o, "loan", parseInstallmentLoanRow)),
+                                      r.loanID, sameInstallmentLoan));
     return r;
 }
 

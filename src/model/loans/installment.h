@@ -5,6 +5,7 @@
 #include "model/common/audit_fields.h"
 #include "model/common/record_identity.h"
 #include "model/common/report_row.h"
+#include "model/common/shared_optional.h"
 #include "model/funds/fund_account_ref.h"
 #include "model/loans/loan.h"
 #include "model/members/member_ref.h"
@@ -29,7 +30,7 @@ struct Installment {
     std::optional<QString> description;
 };
 
-// The loan as embedded in an installment row.
+// The loan as embedded in an installment row (the same for all its installments).
 struct InstallmentLoanRow {
     std::optional<qint64> installmentsFundAccountID;
     std::optional<FundAccountRef> installmentsFundAccount;
@@ -43,7 +44,8 @@ struct InstallmentLoanRow {
 // only to itself.
 struct InstallmentListItem : Installment, ReportRow {
     int number = 0; // position in the loan's schedule, from 1
-    InstallmentLoanRow loan;
+    // Held once for all the rows of the loan read alike.
+    SharedValue<InstallmentLoanRow> loan;
     // Set by the installment form when its save also changed other installments (the list reloads).
     bool changedOtherInstallments = false;
 

@@ -89,11 +89,11 @@ bool installmentMatchesFilter(const InstallmentListItem& row, const InstallmentF
         if (f.loanID && *f.loanID != row.loanID)
             return false;
         if (f.loan && f.loan->installmentsFundAccounts &&
-            (!row.loan.installmentsFundAccount ||
-             !f.loan->installmentsFundAccounts->contains(*row.loan.installmentsFundAccount)))
+            (!row.loan->installmentsFundAccount ||
+             !f.loan->installmentsFundAccounts->contains(*row.loan->installmentsFundAccount)))
             return false;
         if (f.loan && f.loan->member &&
-            !memberFilterMatches(*f.loan->member, row.loan.memberID, row.loan.member.leaderID))
+            !memberFilterMatches(*f.loan->member, row.loan->memberID, row.loan->member.leaderID))
             return false;
     }
     if (f.amount && !isInMoneyRange(*f.amount, row.amount))

@@ -78,20 +78,21 @@ std::optional<ReportValue> InstallmentListItem::columnValue(const QString& colum
     if (column == columns::amount)
         return ReportValue(amount);
     if (column == columns::borrower)
-        return nameOf(loan.member);
+        return nameOf(loan->member);
     if (column == columns::membershipNumber)
-        return idText(loan.member.membershipNumber);
+        return idText(loan->member.membershipNumber);
     if (column == columns::installmentDueDate)
         return dateOf(dueDate);
     if (column == columns::paymentDate) // a date column: no time of day
         return paymentDate ? std::optional<ReportValue>(paymentDate->withoutTime()) : std::nullopt;
     if (column == columns::account)
-        return loan.installmentsFundAccount ? std::optional<ReportValue>(loan.installmentsFundAccount->title)
-                                            : std::nullopt;
+        return loan->installmentsFundAccount
+                   ? std::optional<ReportValue>(loan->installmentsFundAccount->title)
+                   : std::nullopt;
     if (column == columns::loanId)
         return idText(loanID);
     if (column == columns::installmentNumber)
-        return ReportValue(ofCount(number, loan.installmentCount));
+        return ReportValue(ofCount(number, loan->installmentCount));
     if (column == columns::installmentId)
         return idText(id);
     if (column == columns::trackingCode)

@@ -15,6 +15,7 @@ struct MemberRef {
     std::optional<JalaliDate> withdrawalDate{}; // present when the member has left the fund
     std::optional<PersonName> profile{};
     std::optional<qint64> leaderID{}; // never on the wire; taken from a MemberBrief
+    friend bool operator==(const MemberRef&, const MemberRef&) = default;
 };
 
 // "membershipNumber" is required; "withdrawalDate" and "profile" are absent when missing. "leaderID" is not

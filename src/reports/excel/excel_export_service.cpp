@@ -18,7 +18,7 @@ namespace pelvora {
 namespace {
 
 // The workbook's bytes: written to a private temporary folder (the writer writes files only), read back.
-QByteArray workbookBytes(ExcelExportInput input, Currency currency, QDateTime now) {
+QByteArray workbookBytes(const ExcelExportInput& input, Currency currency, const QDateTime& now) {
     QTemporaryDir folder;
     if (!folder.isValid())
         throw ExcelWriteError("no temporary folder for the workbook", errno);
@@ -62,7 +62,7 @@ ExcelExportService::ExcelExportService(std::function<Currency()> currency, Excel
     : currency_(std::move(currency)), platform_(std::move(platform)) {}
 
 ExcelExportService::ExcelExportService(std::shared_ptr<GetCurrencyUseCase> currency)
-    : ExcelExportService([currency] { return (*currency)(); }) {}
+    : ExcelExportService([currency = std::move(currency)] { return (*currency)(); }) {}
 
 QCoro::Task<void> ExcelExportService::exportToExcel(QWidget* context, ExcelExportInput input) {
     QPointer<Route> progress = showProgressDialog(context, excelProgressText);

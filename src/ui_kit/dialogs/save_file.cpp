@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <stdexcept>
+#include <utility>
 
 namespace pelvora {
 
@@ -16,8 +17,8 @@ namespace {
 
 // The bytes made and the path asked for in the job's order, then the write: the path, or nothing when the
 // dialog was cancelled or the context went. Throws what making or writing throws.
-QCoro::Task<std::optional<QString>> chooseAndWrite(QPointer<QWidget> context,
-                                                   const SaveFilePlatform& platform, const SaveFileJob& job) {
+QCoro::Task<std::optional<QString>> chooseAndWrite(QPointer<QWidget> context, SaveFilePlatform platform,
+                                                   SaveFileJob job) {
     std::optional<QByteArray> bytes;
     if (job.order == SaveFileJob::Order::makeThenAsk) {
         auto making = job.bytes();
@@ -43,7 +44,7 @@ QCoro::Task<std::optional<QString>> chooseAndWrite(QPointer<QWidget> context,
 } // namespace
 
 SaveFilePlatform SaveFilePlatform::system(SaveFileType type) {
-    auto choose = [type](QWidget* context, QString suggestedName) {
+    auto choose = [type = std::move(type)](QWidget* context, QString suggestedName) {
         return askSaveFilePath(context, std::move(suggestedName), type);
     };
     return {choose, writeWholeFile};
@@ -61,20 +62,25 @@ QCoro::Task<QByteArray> readyFileBytes(QByteArray bytes) {
 
 QCoro::Task<std::optional<QString>> saveFileAs(QWidget* context, SaveFilePlatform platform, SaveFileJob job) {
     QPointer<QWidget> screen(context);
+    // What the end needs, kept: the job itself goes to the write.
+    const auto ownMessage = std::move(job.ownMessage);
+    const auto ended = std::move(job.ended);
+    const QString where = job.where;
+    const QString savedText = job.savedText;
     std::optional<QString> saved;
     std::optional<QString> failure;
     try {
-        auto saving = chooseAndWrite(screen, platform, job);
+        auto saving = chooseAndWrite(screen, std::move(platform), std::move(job));
         saved = co_await std::move(saving);
     } catch (...) {
-        failure = job.ownMessage ? job.ownMessage(std::current_exception()) : std::nullopt;
+        failure = ownMessage ? ownMessage(std::current_exception()) : std::nullopt;
         if (!failure) {
-            reportToCrashReporter(ReportedError::fromCurrentException(), job.where);
+            reportToCrashReporter(ReportedError::fromCurrentException(), where);
             failure = fileNotSavedText;
         }
     }
-    if (job.ended)
-        job.ended();
+    if (ended)
+        ended();
     if (!screen)
         co_return std::nullopt;
     if (failure) {
@@ -82,7 +88,7 @@ QCoro::Task<std::optional<QString>> saveFileAs(QWidget* context, SaveFilePlatfor
         co_return std::nullopt;
     }
     if (saved)
-        showSuccessSnackBar(screen, job.savedText);
+        showSuccessSnackBar(screen, savedText);
     co_return saved;
 }
 

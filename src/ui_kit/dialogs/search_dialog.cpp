@@ -111,12 +111,11 @@ AccountFilterChips* SearchDialogBase::placeAccountChips(const QString& key, Acco
 
 void SearchDialogBase::placeIdLine(const QString& idLabel, const QString& idKey, const QString& idText,
                                    const QString& trackingCodeText) {
-    id_ = searchIdEdit(idKey, idText, fields_);
-    trackingCode_ = searchTrackingCodeEdit(trackingCodeText, fields_);
-    searchOnEnter(id_);
-    searchOnEnter(trackingCode_);
-    addField(searchFieldPair(new FormField(idLabel, id_, fields_),
-                             new FormField(QStringLiteral("کد پیگیری"), trackingCode_, fields_), fields_));
+    idLine_ = {searchIdEdit(idKey, idText, fields_), searchTrackingCodeEdit(trackingCodeText, fields_)};
+    searchOnEnter(idLine_.from);
+    searchOnEnter(idLine_.to);
+    addField(searchFieldPair(new FormField(idLabel, idLine_.from, fields_),
+                             new FormField(QStringLiteral("کد پیگیری"), idLine_.to, fields_), fields_));
 }
 
 SearchPair<JalaliDateField> SearchDialogBase::placeDatePair(const SearchFieldName& from,
@@ -142,11 +141,8 @@ SearchPair<MoneyField> SearchDialogBase::placeMoneyPair(const SearchFieldName& m
 
 void SearchDialogBase::placeAmountRange(Currency currency, const QString& minText, const QString& maxText,
                                         const QString& minLabel, const QString& maxLabel) {
-    const SearchPair<MoneyField> pair =
-        placeMoneyPair({minLabel, QStringLiteral("minAmount")}, {maxLabel, QStringLiteral("maxAmount")},
-                       currency, minText, maxText);
-    minAmount_ = pair.from;
-    maxAmount_ = pair.to;
+    amounts_ = placeMoneyPair({minLabel, QStringLiteral("minAmount")},
+                              {maxLabel, QStringLiteral("maxAmount")}, currency, minText, maxText);
 }
 
 void SearchDialogBase::refuse(const QString& message) {

@@ -49,37 +49,38 @@ template <class Field> struct SearchPair {
 // What every search dialog of the fund lists is made of: the title, the three text buttons "جست‌وجو",
 // "انصراف" and "پاک‌کردن", scrolling content 304 to 792 wide (400 when narrow), and the kit's
 // search fields, each added to the fields' grid (a ResponsiveGrid, gaps of 8). "انصراف" closes without a
-// result; Enter in a text field searches, as "جست‌وجو" does. Build on SearchDialog below.
+// result; Enter in a text field searches, as "جست‌وجو" does. Built as SearchDialog below.
 class SearchDialogBase : public AppDialog {
     Q_OBJECT
 public:
+    enum class Width { wide, narrow };
+
     QPushButton* searchButton() const { return search_; }
     QPushButton* clearButton() const { return clear_; }
     QPushButton* cancelButton() const { return cancel_; }
     // The id line's two fields; null without one.
-    QLineEdit* idEdit() const { return id_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
+    QLineEdit* idEdit() const { return idLine_.from; }
+    QLineEdit* trackingCodeEdit() const { return idLine_.to; }
     // The amount range's two fields; null without one.
-    MoneyField* minAmount() const { return minAmount_; }
-    MoneyField* maxAmount() const { return maxAmount_; }
+    MoneyField* minAmount() const { return amounts_.from; }
+    MoneyField* maxAmount() const { return amounts_.to; }
 
     // "جست‌وجو": closes with the filter of the fields, or shows why not and stays.
     virtual void search() = 0;
 
-protected:
-    enum class Width { wide, narrow };
-    SearchDialogBase(const QString& title, Width width, QWidget* parent);
-
-    // Each dialog calls one of these two first. The fields on a grid of a content widget keyed `key`; the
-    // add… functions place into it.
+    // The dialog's builder calls one of these two first. The fields on a grid of a content widget keyed
+    // `key`; the add… functions place into it.
     void useFieldGrid(const QString& key);
-    // Or the fields on a content of the dialog's own, which places them.
+    // Or the fields on a content of the builder's own, which places them.
     void setFields(QWidget* fields);
     QWidget* fieldsWidget() const { return fields_; }
     // `flex` 0: one cell; 2: the grid's width.
     void addField(QWidget* field, int flex = 0);
     // Enter in `edit` searches.
     void searchOnEnter(QLineEdit* edit);
+
+protected:
+    SearchDialogBase(const QString& title, Width width, QWidget* parent);
 
     // The fields of SearchDialog's add… functions, placed (they bind them to the input).
     AccountFilterChips* placeAccountChips(const QString& key, AccountChipsUseCases useCases, qint64 fundId,
@@ -109,34 +110,46 @@ private:
     QPushButton* cancel_;
     QWidget* fields_ = nullptr;
     ResponsiveGrid* grid_ = nullptr;
-    QLineEdit* id_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MoneyField* minAmount_ = nullptr;
-    MoneyField* maxAmount_ = nullptr;
+    SearchPair<QLineEdit> idLine_{}; // the id and the tracking code
+    SearchPair<MoneyField> amounts_{};
+};
+
+// What a search dialog closes with: `built`, the filter of the fields or the message to show instead (empty:
+// the fields show why), on "جست‌وجو" and Enter; `cleared` on "پاک‌کردن". Each list's pure
+// body gives both.
+template <class Filter, class Input> struct SearchFilters {
+    std::function<std::variant<Filter, QString>(const Input&)> built;
+    Filter cleared;
 };
 
 // `SearchDialog<Filter, Input>`: the dialog of one list's filter. `Input` holds what its fields hold (the
 // texts as typed, the chosen accounts and members): the dialog opens on `start` and each field added with
-// an Input member shows that member and is read back into it by input(). A dialog adds its fields in its
-// constructor and gives the two filters; its pure body builds them.
+// an Input member shows that member and is read back into it by input(). A list's search dialog is a
+// function that makes one and adds its fields:
 //
-//   class TransferSearchDialog : public SearchDialog<TransferFilter, TransferSearchInput> {
-//       TransferSearchDialog(…)
-//           : SearchDialog(ltx::transferSearch, filter, transferSearchInput(filter, currency), parent) {
-//           useFieldGrid(QStringLiteral("transferSearchFields"));
-//           addIdLine(ltx::id, QStringLiteral("transferId"), &TransferSearchInput::id,
-//                     &TransferSearchInput::trackingCode);
-//           …
-//       }
-//       std::variant<TransferFilter, QString> builtFilter(const TransferSearchInput& in) const override {
-//           return buildTransferFilter(in);
-//       }
-//       TransferFilter clearedFilter() const override { return {}; }
-//   };
-template <class Filter, class Input> class SearchDialog : public SearchDialogBase {
+//   SearchDialogBase* transferSearchDialog(…, const TransferFilter& filter, QWidget* parent) {
+//       auto* dialog = new SearchDialog<TransferFilter, TransferSearchInput>(
+//           QStringLiteral("transferSearchDialog"), ltx::transferSearch,
+//           transferSearchInput(filter, currency()), {buildTransferFilter, TransferFilter{}}, parent);
+//       dialog->useFieldGrid(QStringLiteral("transferSearchFields"));
+//       dialog->addIdLine(ltx::id, QStringLiteral("transferId"), &TransferSearchInput::id,
+//                         &TransferSearchInput::trackingCode);
+//       …
+//       return dialog;
+//   }
+//
+// opened by openSearchDialog<TransferFilter> below.
+template <class Filter, class Input> class SearchDialog final : public SearchDialogBase {
 public:
     using Result = Filter;
     using Text = QString Input::*;
+
+    // Keyed `key` (its object name).
+    SearchDialog(const QString& key, const QString& title, Input start, SearchFilters<Filter, Input> filters,
+                 QWidget* parent = nullptr, Width width = Width::wide)
+        : SearchDialogBase(title, width, parent), state_(std::move(start)), filters_(std::move(filters)) {
+        setObjectName(key);
+    }
 
     // What the fields hold now.
     Input input() const {
@@ -146,28 +159,15 @@ public:
         return in;
     }
 
-    // Closes with builtFilter of the fields, or shows its message and stays.
-    void search() final {
-        std::variant<Filter, QString> built = builtFilter(input());
+    // Closes with the built filter of the fields, or shows its message and stays.
+    void search() override {
+        std::variant<Filter, QString> built = filters_.built(input());
         if (const QString* message = std::get_if<QString>(&built)) {
             refuse(*message);
             return;
         }
         closeWithResult(this, std::get<Filter>(std::move(built)));
     }
-
-protected:
-    // On the list's filter `incoming` and its fields' `start`.
-    SearchDialog(const QString& title, Filter incoming, Input start, QWidget* parent,
-                 Width width = Width::wide)
-        : SearchDialogBase(title, width, parent), incoming_(std::move(incoming)), state_(std::move(start)) {}
-
-    const Filter& incoming() const { return incoming_; }
-
-    // The filter of "جست‌وجو", or the message to show instead (empty: the fields show why).
-    virtual std::variant<Filter, QString> builtFilter(const Input& input) const = 0;
-    // The filter of "پاک‌کردن".
-    virtual Filter clearedFilter() const = 0;
 
     // The start, and the choices the fields change in place (the chips' accounts).
     Input& state() { return state_; }
@@ -192,16 +192,21 @@ protected:
         readText(idEdit(), id);
         readText(trackingCodeEdit(), trackingCode);
     }
-    // An id field on its own (Enter searches), for the dialog to place.
+    // An id field on its own (Enter searches), for the builder to place.
     QLineEdit* makeIdEdit(const QString& key, Text id) {
         QLineEdit* edit = searchIdEdit(key, state_.*id, fieldsWidget());
         searchOnEnter(edit);
         readText(edit, id);
         return edit;
     }
-    SearchPair<JalaliDateField> addDatePair(const SearchFieldName& from, const SearchFieldName& to,
-                                            bool months, Text fromText, Text toText, int flex = 0) {
-        auto pair = placeDatePair(from, to, months, state_.*fromText, state_.*toText, flex);
+    // A date (or month) range labelled `name.label` + " از" and " تا", keyed `name.key` + "From" and "To".
+    SearchPair<JalaliDateField> addDateRange(Text fromText, Text toText,
+                                             const SearchFieldName& name = {QStringLiteral("تاریخ"),
+                                                                            QStringLiteral("date")},
+                                             bool months = false, int flex = 0) {
+        auto pair = placeDatePair({name.label + QStringLiteral(" از"), name.key + QStringLiteral("From")},
+                                  {name.label + QStringLiteral(" تا"), name.key + QStringLiteral("To")},
+                                  months, state_.*fromText, state_.*toText, flex);
         readText(pair.from->lineEdit(), fromText);
         readText(pair.to->lineEdit(), toText);
         return pair;
@@ -223,11 +228,21 @@ protected:
     }
 
 private:
-    void clear() final { closeWithResult(this, clearedFilter()); }
+    void clear() override { closeWithResult(this, filters_.cleared); }
 
-    Filter incoming_;
     Input state_;
+    SearchFilters<Filter, Input> filters_;
     QList<std::function<void(Input&)>> readers_;
 };
+
+// Opens the search dialog that `make(args…)` returns (a SearchDialog<Filter, …>) over the context's
+// navigator: the filter it closes with, or none when cancelled. The arguments are kept until it is made.
+//
+//   return openSearchDialog<TransferFilter>(context, transferSearchDialog, std::move(useCases), fundId,
+//                                           std::move(filter), nullptr);
+template <class Filter, class Make, class... Args>
+QCoro::Task<std::optional<Filter>> openSearchDialog(const QWidget* context, Make make, Args... args) {
+    return showAppDialog<Filter>(context, [make, args...]() -> QWidget* { return make(args...); });
+}
 
 } // namespace pelvora

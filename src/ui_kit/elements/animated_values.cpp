@@ -1,8 +1,6 @@
 #include "ui_kit/elements/animated_values.h"
 
-#include "core/base/di_container.h"
 #include "core/l10n/money.h"
-#include "core/prefs/settings_store.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -95,17 +93,9 @@ void CountingValue::paintEvent(QPaintEvent*) {
                      shownText());
 }
 
-namespace {
-Currency settingsCurrency() {
-    if (auto settings = DiContainer::instance().tryGet<SettingsStore>())
-        return settings->displayCurrency();
-    return Currency::rial;
-}
-} // namespace
-
-AnimatedMoneyText::AnimatedMoneyText(qint64 rials, const theme::TextStyle& style,
-                                     std::optional<Currency> currency, QWidget* parent)
-    : CountingValue(rials, style, parent), currency_(currency.value_or(settingsCurrency())) {
+AnimatedMoneyText::AnimatedMoneyText(qint64 rials, const theme::TextStyle& style, Currency currency,
+                                     QWidget* parent)
+    : CountingValue(rials, style, parent), currency_(currency) {
     update();
 }
 

@@ -6,8 +6,6 @@
 #include <QColor>
 #include <QWidget>
 
-#include <optional>
-
 class QPainter;
 class QVariantAnimation;
 
@@ -59,14 +57,12 @@ private:
     QVariantAnimation* animation_;
 };
 
-// An amount of rials that counts to its value, formatted in the display currency of its creation; red
-// when negative.
+// An amount of rials that counts to its value, formatted in the given display currency; red when negative.
 class AnimatedMoneyText : public CountingValue {
     Q_OBJECT
 public:
-    // No currency: the settings' display currency.
-    AnimatedMoneyText(qint64 rials, const theme::TextStyle& style = theme::text::body,
-                      std::optional<Currency> currency = std::nullopt, QWidget* parent = nullptr);
+    AnimatedMoneyText(qint64 rials, const theme::TextStyle& style, Currency currency,
+                      QWidget* parent = nullptr);
     QString shownText() const override;
     QColor textColor() const override;
 

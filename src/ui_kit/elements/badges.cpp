@@ -1,7 +1,6 @@
 #include "ui_kit/elements/badges.h"
 
 #include "api/funds/bank_repository.h"
-#include "core/base/di_container.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/style/icons.h"
@@ -138,15 +137,15 @@ AccountBankIcon::AccountBankIcon(FundAccountRef account, std::shared_ptr<BankRep
     setFixedSize(side, side);
     if (!account_.bankID)
         return; // no bank: no lookup, no request
-    if (!banks)
-        banks = DiContainer::instance().tryGet<BankRepository>();
     if (banks)
         bankOfAccount(account_, *banks);
     if (!account_.bank || account_.bank->logoURL.isEmpty())
         return;
     bankKnown_ = true;
     logoUrl_ = account_.bank->logoURL;
-    images_ = images ? images : &RemoteImageCache::shared();
+    images_ = images;
+    if (!images_)
+        return;
     connect(images_, &RemoteImageCache::ready, this, [this](const QString& url) {
         if (url == logoUrl_)
             update();

@@ -87,7 +87,8 @@ public:
     enum class Shown { logo, loading, noLogo, noBank };
     static constexpr int side = 16;
 
-    // Null services: the program's bank list and the shared picture cache.
+    // Null `banks`: only a bank the account already carries is known; null `images`: no logo is loaded (the
+    // broken-logo icon shows).
     AccountBankIcon(FundAccountRef account, std::shared_ptr<BankRepository> banks = nullptr,
                     RemoteImageCache* images = nullptr, QWidget* parent = nullptr);
     Shown shown() const;

@@ -1,5 +1,6 @@
 #include "ui_kit/elements/cached_remote_image.h"
 
+#include "api/funds/bank_repository.h"
 #include "core/base/di_container.h"
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
@@ -16,17 +17,18 @@ namespace pelvora {
 
 namespace {
 constexpr int crossFadeMs = 500;
-
-std::shared_ptr<CachedFileClient> programClient() {
-    return DiContainer::instance().tryGet<CachedFileClient>();
-}
 } // namespace
+
+PictureSources PictureSources::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    return {c.tryGet<RemoteImageCache>().get(), c.tryGet<BankRepository>(), c.tryGet<CachedFileClient>()};
+}
 
 CachedRemoteImage::CachedRemoteImage(std::optional<QString> url, std::optional<QByteArray> bytes,
                                      ShownBytesListener listener, PlaceholderFactory placeholder,
                                      std::shared_ptr<CachedFileClient> client, QWidget* parent)
     : QWidget(parent), listener_(std::move(listener)), placeholder_(std::move(placeholder)),
-      client_(client ? std::move(client) : programClient()) {
+      client_(std::move(client)) {
     setSource(std::move(url), std::move(bytes));
 }
 
@@ -141,11 +143,6 @@ void CachedRemoteImage::resizeEvent(QResizeEvent* event) {
 
 RemoteImageCache::RemoteImageCache(std::shared_ptr<CachedFileClient> client, QObject* parent)
     : QObject(parent), client_(std::move(client)) {}
-
-RemoteImageCache& RemoteImageCache::shared() {
-    static RemoteImageCache* cache = new RemoteImageCache(programClient());
-    return *cache;
-}
 
 std::optional<QByteArray> RemoteImageCache::bytes(const QString& url) {
     if (url.isEmpty())

@@ -16,7 +16,21 @@
 namespace pelvora {
 
 class Avatar;
+class BankRepository;
 class CachedFileClient;
+class RemoteImageCache;
+
+// Where the kit's pictures come from: the picture cache of list rows and account icons, the stored bank list
+// of the bank logos and the cached file client of single pictures. A null one loads nothing: its placeholder
+// (or the broken-logo icon) shows.
+struct PictureSources {
+    RemoteImageCache* images = nullptr;
+    std::shared_ptr<BankRepository> banks = nullptr;
+    std::shared_ptr<CachedFileClient> files = nullptr;
+
+    // The registered ones; null for those not registered.
+    static PictureSources fromContainer();
+};
 
 // The bytes finally shown: the fresh file, or the cached copy when the fetch failed; none for no file.
 using ShownBytesListener = std::function<void(std::optional<QByteArray>)>;
@@ -31,7 +45,7 @@ public:
     // Makes the view under the pictures (none: the grey circle); called again on each rebuild.
     using PlaceholderFactory = std::function<QWidget*()>;
 
-    // `client` null: the program's cached file client.
+    // `client` null: nothing is loaded (the placeholder, or the given bytes, stay).
     CachedRemoteImage(std::optional<QString> url, std::optional<QByteArray> bytes = std::nullopt,
                       ShownBytesListener listener = {}, PlaceholderFactory placeholder = {},
                       std::shared_ptr<CachedFileClient> client = nullptr, QWidget* parent = nullptr);
@@ -66,9 +80,9 @@ private:
 class RemoteImageCache : public QObject {
     Q_OBJECT
 public:
+    // `client` null: every address is done at once, without bytes. The program registers one cache over its
+    // cached file client.
     explicit RemoteImageCache(std::shared_ptr<CachedFileClient> client, QObject* parent = nullptr);
-    // The one cache of the program (over the program's cached file client).
-    static RemoteImageCache& shared();
 
     // The bytes known for an address (starting its load on first use); none while loading or without a file.
     std::optional<QByteArray> bytes(const QString& url);

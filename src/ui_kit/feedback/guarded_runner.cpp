@@ -1,7 +1,6 @@
 #include "ui_kit/feedback/guarded_runner.h"
 
 #include "core/base/crash_reporter.h"
-#include "core/base/di_container.h"
 #include "core/net/api_exception.h"
 #include "core/net/fire_and_forget.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -17,18 +16,8 @@ namespace pelvora {
 
 namespace {
 
-std::shared_ptr<CrashReporter> crashReporter() {
-    if (auto reporter = globalCrashReporter())
-        return reporter;
-    try {
-        return DiContainer::instance().tryGet<CrashReporter>();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 QCoro::Task<void> sendReport(ReportedError error, QString label) {
-    auto reporter = crashReporter();
+    auto reporter = globalCrashReporter();
     if (!reporter)
         co_return;
     try {

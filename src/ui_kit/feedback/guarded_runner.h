@@ -11,8 +11,9 @@ namespace pelvora {
 
 // The guarded runner: every slot that starts a coroutine starts it here, so that no exception reaches Qt's
 // event loop. It runs the task to its end without waiting for it and catches everything: an ApiException goes
-// to reportApiError (with `owner` as the screen); anything else goes to the crash reporter, with the label as
-// hint, and the user sees a generic message while the owner is mounted.
+// to reportApiError (with `owner` as the screen); anything else goes to the process-wide crash reporter
+// (globalCrashReporter, which the program sets at start), with the label as hint, and the user sees a generic
+// message while the owner is mounted.
 //
 //   connect(button, &QPushButton::clicked, this, [this] { runGuarded(this, save(), QStringLiteral("save"));
 //   });

@@ -1,6 +1,5 @@
 #include "ui_kit/feedback/report_api_error.h"
 
-#include "core/base/di_container.h"
 #include "core/net/api_exception.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/navigation/navigator.h"
@@ -10,6 +9,23 @@
 #include <QTimer>
 
 namespace pelvora {
+
+namespace {
+
+std::shared_ptr<LoginScreenFactory>& installedLogin() {
+    static std::shared_ptr<LoginScreenFactory> factory;
+    return factory;
+}
+
+} // namespace
+
+void installLoginScreenFactory(std::shared_ptr<LoginScreenFactory> factory) {
+    installedLogin() = std::move(factory);
+}
+
+std::shared_ptr<LoginScreenFactory> installedLoginScreenFactory() {
+    return installedLogin();
+}
 
 void reportApiError(const ApiException& error, const QWidget* screen) {
     QPointer<QWidget> target(const_cast<QWidget*>(screen));
@@ -25,12 +41,7 @@ void openLoginAfterUnauthorized(const QWidget* context) {
     Navigator* navigator = Navigator::of(context);
     if (!navigator)
         return;
-    std::shared_ptr<LoginScreenFactory> factory;
-    try {
-        factory = DiContainer::instance().tryGet<LoginScreenFactory>();
-    } catch (const DiError&) {
-        return;
-    }
+    const std::shared_ptr<LoginScreenFactory> factory = installedLogin();
     if (!factory || !factory->create)
         return;
     QWidget* page = factory->create();

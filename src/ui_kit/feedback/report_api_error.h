@@ -4,16 +4,21 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace pelvora {
 
 class ApiException;
 
-// The sign-in page, built on demand. The sign-in screens register one in DiContainer; a 401 leaves the page
-// it makes alone on the stack.
+// The sign-in page, built on demand. The program registers one in DiContainer (for the screens that sign out)
+// and installs the same one for the whole process at start (installLoginScreenFactory), removing it again
+// before QApplication ends; a 401 leaves the page it makes alone on the stack.
 struct LoginScreenFactory {
     std::function<QWidget*()> create;
 };
+// The installed sign-in page (null: none, and a 401 only shows its message).
+void installLoginScreenFactory(std::shared_ptr<LoginScreenFactory> factory);
+std::shared_ptr<LoginScreenFactory> installedLoginScreenFactory();
 
 // The one way a screen reports a failed API call. For an UnauthorizedException while the screen is mounted,
 // the stack is replaced by the sign-in page at once. In every case, once the current frame is drawn, the
@@ -21,8 +26,8 @@ struct LoginScreenFactory {
 // may already be gone.
 void reportApiError(const ApiException& error, const QWidget* screen);
 
-// Replaces the whole stack of the context's navigator by the registered sign-in page, fading in. Nothing when
-// no navigator holds the context or no LoginScreenFactory is registered.
+// Replaces the whole stack of the context's navigator by the installed sign-in page, fading in. Nothing when
+// no navigator holds the context or no LoginScreenFactory is installed.
 void openLoginAfterUnauthorized(const QWidget* context);
 
 } // namespace pelvora

@@ -31,8 +31,9 @@ AccountDropdownUseCases AccountDropdownUseCases::over(std::shared_ptr<FundAccoun
 }
 
 AccountDropdownUseCases AccountDropdownUseCases::fromContainer() {
-    DiContainer& c = DiContainer::instance();
-    return over(c.get<FundAccountRepository>(), c.tryGet<BankRepository>(), &RemoteImageCache::shared());
+    PictureSources pictures = PictureSources::fromContainer();
+    return over(DiContainer::instance().get<FundAccountRepository>(), std::move(pictures.banks),
+                pictures.images);
 }
 
 AccountDropdownField::AccountDropdownField(Options options, AccountDropdownUseCases useCases, QWidget* parent)

@@ -37,7 +37,7 @@ struct AccountDropdownUseCases {
     FetchFundAccountRefsUseCase getAccounts;
     GetLastChosenAccountUseCase getLastChosen;
     SaveLastChosenAccountUseCase saveLastChosen;
-    // The items' bank logos; null: AccountBankIcon's own.
+    // The items' bank logos (AccountBankIcon); null: none is known or loaded.
     std::shared_ptr<BankRepository> banks;
     RemoteImageCache* images = nullptr;
 
@@ -45,8 +45,8 @@ struct AccountDropdownUseCases {
     static AccountDropdownUseCases over(std::shared_ptr<FundAccountRepository> accounts,
                                         std::shared_ptr<BankRepository> banks = nullptr,
                                         RemoteImageCache* images = nullptr);
-    // Over the registered FundAccountRepository (a DiError when it is not), the registered bank list and the
-    // shared picture cache.
+    // Over the registered FundAccountRepository (a DiError when it is not) and the registered pictures
+    // (PictureSources).
     static AccountDropdownUseCases fromContainer();
 };
 

@@ -43,8 +43,9 @@ AccountChipsUseCases AccountChipsUseCases::over(std::shared_ptr<FundAccountRepos
 }
 
 AccountChipsUseCases AccountChipsUseCases::fromContainer() {
-    DiContainer& c = DiContainer::instance();
-    return over(c.get<FundAccountRepository>(), c.tryGet<BankRepository>(), &RemoteImageCache::shared());
+    PictureSources pictures = PictureSources::fromContainer();
+    return over(DiContainer::instance().get<FundAccountRepository>(), std::move(pictures.banks),
+                pictures.images);
 }
 
 AccountFilterChips::AccountFilterChips(AccountChipsUseCases useCases, qint64 fundId,
@@ -158,9 +159,7 @@ BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64>
                                      std::function<void(std::optional<qint64>)> listener, bool readOnly,
                                      std::shared_ptr<BankRepository> banks, RemoteImageCache* images,
                                      QWidget* parent)
-    : QWidget(parent),
-      repository_(banks ? std::move(banks) : DiContainer::instance().tryGet<BankRepository>()),
-      images_(images ? images : &RemoteImageCache::shared()), listener_(std::move(listener)),
+    : QWidget(parent), repository_(std::move(banks)), images_(images), listener_(std::move(listener)),
       readOnly_(readOnly), selected_(selectedId), status_(account_texts::loading), combo_(new QComboBox),
       clear_(new QToolButton) {
     combo_->setPlaceholderText(account_texts::noBank);
@@ -189,14 +188,15 @@ BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64>
         if (id >= 0)
             choose(id);
     });
-    connect(images_, &RemoteImageCache::ready, this, [this](const QString& url) {
-        for (int i = 0; i < combo_->count(); ++i) {
-            const qint64 id = combo_->itemData(i).toLongLong();
-            for (const Bank& bank : banks_)
-                if (bank.id == id && bank.logoURL == url)
-                    combo_->setItemIcon(i, logoIcon(bank));
-        }
-    });
+    if (images_)
+        connect(images_, &RemoteImageCache::ready, this, [this](const QString& url) {
+            for (int i = 0; i < combo_->count(); ++i) {
+                const qint64 id = combo_->itemData(i).toLongLong();
+                for (const Bank& bank : banks_)
+                    if (bank.id == id && bank.logoURL == url)
+                        combo_->setItemIcon(i, logoIcon(bank));
+            }
+        });
     rebuildItems();
     runGuarded(this, load(), QStringLiteral("bank field"));
 }
@@ -276,7 +276,7 @@ void BankDropdownField::rebuildItems() {
 
 QIcon BankDropdownField::logoIcon(const Bank& bank) const {
     QIcon missing = makeIcon(Icon::accountBalance, logoSide, theme::color(missingLogoColor));
-    if (bank.logoURL.isEmpty())
+    if (bank.logoURL.isEmpty() || !images_)
         return missing; // nothing to load
     const std::optional<QByteArray> bytes = images_->bytes(bank.logoURL);
     if (bytes) {

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -38,8 +39,8 @@ struct AccountChipsUseCases {
     static AccountChipsUseCases over(std::shared_ptr<FundAccountRepository> accounts,
                                      std::shared_ptr<BankRepository> banks = nullptr,
                                      RemoteImageCache* images = nullptr);
-    // Over the registered FundAccountRepository (a DiError when it is not), the registered bank list and the
-    // shared picture cache.
+    // Over the registered FundAccountRepository (a DiError when it is not) and the registered pictures
+    // (PictureSources).
     static AccountChipsUseCases fromContainer();
 };
 
@@ -81,7 +82,7 @@ private:
 class BankDropdownField : public QWidget {
     Q_OBJECT
 public:
-    // `images` null: the program's shared picture cache.
+    // `banks` null: no bank list loads; `images` null: no logo loads (each bank shows the grey bank icon).
     BankDropdownField(const QString& label, std::optional<qint64> selectedId,
                       std::function<void(std::optional<qint64>)> listener, bool readOnly = false,
                       std::shared_ptr<BankRepository> banks = nullptr, RemoteImageCache* images = nullptr,
@@ -107,7 +108,7 @@ private:
     QIcon logoIcon(const Bank& bank) const;
 
     std::shared_ptr<BankRepository> repository_;
-    RemoteImageCache* images_;
+    QPointer<RemoteImageCache> images_;
     std::function<void(std::optional<qint64>)> listener_;
     bool readOnly_;
     QList<Bank> banks_;

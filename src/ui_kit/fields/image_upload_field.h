@@ -55,7 +55,7 @@ public:
         bool readOnly = false;
         bool allowLeaveWhileBusy = false;
     };
-    // Null services: the platform's file dialog and the program's cached file client.
+    // Null `picker`: the platform's file dialog; null `files`: a stored picture is not loaded.
     explicit ImageUploadField(Options options, std::shared_ptr<ImageFilePicker> picker = nullptr,
                               std::shared_ptr<CachedFileClient> files = nullptr, QWidget* parent = nullptr);
 

@@ -84,7 +84,7 @@ void FormPage::finishForm() {
     pageColumn_->addWidget(scroll_, 1);
     pageColumn_->addWidget(bottomBar_);
     orderTabsByReading();
-    updateButton();
+    setLoaded(true);
 }
 
 void FormPage::installLoader(FutureLoaderBase* loader) {
@@ -252,10 +252,28 @@ void FormPage::setAuditStamps(const AuditFields& audit) {
 }
 
 void FormPage::setLoaded(bool loaded) {
-    if (isReadOnly() || isNew())
-        return;
     loaded_ = loaded;
     updateButton();
+    if (!loaded || loadedSignalQueued_)
+        return;
+    // Queued: the fill runs before the loader shows the form, and a new record's form is still being built.
+    loadedSignalQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            loadedSignalQueued_ = false;
+            if (loaded_)
+                emit formLoaded();
+        },
+        Qt::QueuedConnection);
+}
+
+void FormPage::whenLoaded(std::function<void()> run) {
+    if (loaded_ && !loadedSignalQueued_) {
+        run();
+        return;
+    }
+    connect(this, &FormPage::formLoaded, this, std::move(run), Qt::SingleShotConnection);
 }
 
 void FormPage::setSaving(bool saving) {

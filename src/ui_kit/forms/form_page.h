@@ -35,8 +35,9 @@ class FormBottomBar;
 //
 // What the skeleton owns, so that no form writes it again:
 // - the mode: `create` (no record id), `edit`, `view` (read-only: no save button, "—" for empty values);
-// - the loaded flag: in `edit` the save button has no action until the record has been filled, and it is
-//   cleared again at the start of each reload;
+// - the loaded flag and formLoaded: every form counts as loaded once its record is shown (a new record's
+//   form at once, `edit` and `view` after each fill, fresh or cached); the flag is cleared again at the start
+//   of each reload, and in `edit` the save button has no action while it is clear;
 // - the FutureLoader of `edit` and `view`: the form itself is its placeholder while loading; a reply from the
 //   response cache (an ApiException carrying the cached T) fills the form and shows it under
 //   StaleDataBanner, with the retry; any other failure shows the error view over the inert form;
@@ -116,6 +117,8 @@ public:
     QString title() const { return options_.title; }
 
     bool isLoaded() const { return loaded_; }
+    // Runs `run` once the form is loaded and its record shown: at once if it is, else on the next formLoaded.
+    void whenLoaded(std::function<void()> run);
     bool isSaving() const { return saving_; }
     UploaderStatus uploaderStatus() const { return uploaderStatus_; }
     // Whether the save button carries its action now: (new, or loaded) and no upload is running.
@@ -142,14 +145,18 @@ public:
     // The back action (the system's back, "بازگشت"): false while saving or uploading; otherwise leaveForm.
     bool backAction();
 
+signals:
+    // The loaded flag was set and the record is on screen (sent from the event loop after the fill).
+    void formLoaded();
+
 protected:
     explicit FormPage(Options options, QWidget* parent = nullptr);
 
     // Ends the construction of a new record's form (its fields built): the body is shown at once.
     void finishForm();
     // Ends the construction of an existing record's form: the FutureLoader over the form. `fetch` is called
-    // only while the form is mounted; `fill` puts a record (fresh or cached) into the fields, after which an
-    // editable form counts as loaded.
+    // only while the form is mounted; `fill` puts a record (fresh or cached) into the fields, after which the
+    // form counts as loaded.
     template <typename T>
     void finishLoadingForm(std::function<QCoro::Task<T>()> fetch, std::function<void(const T&)> fill);
 
@@ -185,7 +192,7 @@ protected:
     // when it also has an updater with its time.
     void setAuditStamps(const AuditFields& audit);
 
-    // Sets or clears the loaded flag (an editable form only) and updates the save button.
+    // Sets or clears the loaded flag and updates the save button; setting it sends formLoaded.
     void setLoaded(bool loaded);
     // The saving flag; the skeleton sets it around save(), a nested attempt may set it again.
     void setSaving(bool saving);
@@ -213,6 +220,7 @@ private:
 
     Options options_;
     bool loaded_ = false;
+    bool loadedSignalQueued_ = false;
     bool saving_ = false;
     UploaderStatus uploaderStatus_ = UploaderStatus::idle;
     FormValidator validator_;

@@ -205,15 +205,15 @@ void paintMark(QPainter& painter, const QRect& box, RowMark mark) {
 } // namespace
 
 ExpandableListRow::ExpandableListRow(QObject* parent)
-    : QStyledItemDelegate(parent), pictures_(new RowPictures(nullptr, this)) {
+    : QStyledItemDelegate(parent), pictures_(new RowPictures({}, this)) {
     connect(pictures_, &RowPictures::changed, this, [this] {
         if (auto* view = qobject_cast<QAbstractItemView*>(this->parent()))
             view->viewport()->update();
     });
 }
 
-void ExpandableListRow::setPictureCache(RemoteImageCache* cache) {
-    pictures_->setCache(cache);
+void ExpandableListRow::setPictureSources(PictureSources sources) {
+    pictures_->setSources(std::move(sources));
 }
 
 QRect ExpandableListRow::leadingRect(const QRect& rect, const ListRowContent& row, bool wide) {

@@ -12,8 +12,8 @@ class QVariantAnimation;
 
 namespace pelvora {
 
-class RemoteImageCache;
 class RowPictures;
+struct PictureSources;
 
 // The painted row of every list: the main values as table cells (wide) or stacked lines (narrow), the more
 // button, the expansion arrow and the details that slide open under the row. The open state is kept per row
@@ -47,8 +47,8 @@ public:
                          double openness, const QImage& picture = {}, RowPictures* pictures = nullptr);
     // Where the leading view of a row lies in its rect (empty without one).
     static QRect leadingRect(const QRect& rect, const ListRowContent& row, bool wide);
-    // The pictures of the leading views come through this cache (default: the program's shared one).
-    void setPictureCache(RemoteImageCache* cache);
+    // Where the leading views' pictures and the bank logos come from (none by default: no picture loads).
+    void setPictureSources(PictureSources sources);
     // Where the more button of a row lies in its rect.
     static QRect moreButtonRect(const QRect& rect, const ListRowContent& row, bool wide);
     // Where the choice mark and the unread badge of a row lie in its rect (empty without them).

@@ -130,6 +130,8 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         co_return false;
     PagedListModelBase* model = list->model();
     model->setFetchingAll(true);
+    if (total && *total > model->itemCount())
+        model->reserveRows(*total);
     QPointer<QWidget> dialog;
     auto build = [&]() -> QWidget* {
         auto* progress = new FetchAllProgress(model, total);
@@ -158,6 +160,7 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
     if (!list)
         co_return false;
     list->model()->setFetchingAll(false);
+    list->model()->releaseSpareRows();
     if (result != true)
         co_return false;
     if (list->model()->itemCount() > 0)

@@ -357,7 +357,8 @@ void PagedList::onScrolled(int position) {
 }
 
 void PagedList::scheduleFillCheck() {
-    if (fillCheckQueued_)
+    // A fetch-all loads on by itself; its end (a state change) asks again.
+    if (fillCheckQueued_ || model_->fetchingAll())
         return;
     fillCheckQueued_ = true;
     QTimer::singleShot(0, this, &PagedList::fillCheck);

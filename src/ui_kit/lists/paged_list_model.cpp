@@ -4,6 +4,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/list_texts.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace pelvora {
@@ -25,7 +26,15 @@ QStringList ListRowContent::cellTexts() const {
 }
 
 void PagedListModelBase::freeOnWorker(std::shared_ptr<void> rows) {
-    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows.reset(); });
+    auto free = [rows = std::move(rows)]() mutable {
+        QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows.reset(); });
+    };
+    // After the events already posted (the new rows' layout and paint): a worker freeing them meanwhile
+    // would slow that paint down, its frees contending for the heap with it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(free), Qt::QueuedConnection);
+    else
+        free();
 }
 
 void PagedListModelBase::setWide(bool wide) {
@@ -33,7 +42,7 @@ void PagedListModelBase::setWide(bool wide) {
         return;
     wide_ = wide;
     if (itemCount() > 0)
-        emit dataChanged(index(0), index(itemCount() - 1));
+        emit dataChanged(index(0), index(itemCount() - 1), {Qt::SizeHintRole});
 }
 
 bool PagedListModelBase::canFetchMore(const QModelIndex& parent) const {

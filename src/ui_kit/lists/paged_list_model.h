@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -88,7 +89,7 @@ enum class RowMark { none, radio, radioChecked, checked, box, boxChecked };
 
 // The painted form of one row: leading icon, the main values, the detail rows and whether it has actions.
 // The leading view, 48 by 48 at the row's start, is one of: a picture clipped to a circle (the given bytes,
-// else the address through the shared picture cache) over its placeholder, a grey circle holding the leading
+// else the address through the list's picture cache) over its placeholder, a grey circle holding the leading
 // icon in the leading colour (a member's gender tint); a short
 // text (a number) in white on a circle of the leading colour; or the leading icon alone. The corner badge
 // marks it over its lower starting corner (a member linked to a user account).
@@ -139,7 +140,8 @@ public:
     virtual bool hasNextCursor() const = 0;
     virtual int itemCount() const = 0;
     virtual ListRowContent rowContent(int row) const = 0;
-    // The layout the rows are built for; a change rebuilds every row.
+    // The layout the rows are built for; a change rebuilds every row: one dataChanged over them all, of
+    // Qt::SizeHintRole alone (views measure every row again).
     bool isWide() const { return wide_; }
     void setWide(bool wide);
 
@@ -157,6 +159,12 @@ public:
         fetchingAll_ = on;
         emit stateChanged();
     }
+    // Room for a fetch-all's expected total of rows at once (at most reservedRowBytes of them), so that the
+    // row array does not grow page by page; more rows than that grow it as usual.
+    virtual void reserveRows(qsizetype total) { Q_UNUSED(total) }
+    // After a fetch-all: room reserved past the rows that came, by more than an eighth of them, is given
+    // back.
+    virtual void releaseSpareRows() {}
     // Loads the next page and returns when it has ended (or at once when the model went away).
     virtual QCoro::Task<void> loadNextPage(bool initialLoad) = 0;
     // Ends paging with the list's error for pages that cannot be right (a cursor that does not move, rows
@@ -184,7 +192,9 @@ protected:
     // Rows from this many on are freed on a worker thread when their model goes (a renewal or a closed screen
     // does not wait for them); fewer cost less than the hand-over.
     static constexpr qsizetype rowsFreedOnWorker = 1000;
-    // Drops the last reference to `rows` on a worker thread.
+    // The most a reserve for an expected total takes of the row array (a total can be wrong).
+    static constexpr qsizetype reservedRowBytes = qsizetype(64) << 20;
+    // Drops the last reference to `rows` on a worker thread, once the events already posted have run.
     static void freeOnWorker(std::shared_ptr<void> rows);
     void beginLoad(bool initialLoad);
     // The exception with its own type kept (an UnauthorizedException offers the sign-in page).
@@ -254,6 +264,16 @@ public:
         if (rowId_)
             for (const T& item : items_)
                 shownIds_.insert(rowId_(item));
+    }
+
+    void reserveRows(qsizetype total) override {
+        const qsizetype rows = std::min(total, reservedRowBytes / qsizetype(sizeof(T)));
+        if (items_.capacity() < rows)
+            items_.reserve(rows);
+    }
+    void releaseSpareRows() override {
+        if (items_.capacity() - items_.size() > items_.size() / 8)
+            items_.squeeze();
     }
 
     const QList<T>& items() const { return items_; }

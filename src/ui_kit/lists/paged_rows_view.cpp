@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -94,6 +95,9 @@ void RowHeights::rebuild() {
 // PagedRowsView
 
 PagedRowsView::PagedRowsView(QWidget* parent) : QAbstractItemView(parent) {
+    lateGeometries_ = new QTimer(this); // before the first updateGeometries()
+    lateGeometries_->setSingleShot(true);
+    connect(lateGeometries_, &QTimer::timeout, this, &PagedRowsView::updateGeometries);
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(NoSelection);
@@ -116,6 +120,7 @@ void PagedRowsView::setModel(QAbstractItemModel* model) {
         if (auto* paged = qobject_cast<PagedListModelBase*>(old)) {
             disconnect(paged, &PagedListModelBase::rowRemovedWithContent, this, &PagedRowsView::startLeaving);
             disconnect(paged, &PagedListModelBase::rowPlaced, this, &PagedRowsView::startGrowing);
+            disconnect(paged, &PagedListModelBase::stateChanged, this, &PagedRowsView::onStateChanged);
         }
         if (oldSelection && oldSelection != selectionModel())
             oldSelection->deleteLater();
@@ -126,6 +131,7 @@ void PagedRowsView::setModel(QAbstractItemModel* model) {
     if (auto* paged = qobject_cast<PagedListModelBase*>(model)) {
         connect(paged, &PagedListModelBase::rowRemovedWithContent, this, &PagedRowsView::startLeaving);
         connect(paged, &PagedListModelBase::rowPlaced, this, &PagedRowsView::startGrowing);
+        connect(paged, &PagedListModelBase::stateChanged, this, &PagedRowsView::onStateChanged);
     }
     reset();
     verticalScrollBar()->setValue(0);
@@ -168,10 +174,32 @@ void PagedRowsView::rowsInserted(const QModelIndex& parent, int start, int end) 
     for (Leaving& leaving : leaving_)
         if (leaving.before > start)
             leaving.before += end - start + 1;
-    updateGeometries();
     // Rows that come below what is shown (a page appended) leave the shown rows as they were.
-    if (rowTop(start) - verticalOffset() < viewport()->height())
-        viewport()->update();
+    if (rowTop(start) - verticalOffset() >= viewport()->height()) {
+        if (!deferGeometries())
+            updateGeometries();
+        return;
+    }
+    updateGeometries();
+    viewport()->update();
+}
+
+// During a fetch-all the pages below the rows shown change only the scroll bar's range: it follows them at
+// most once in progressRefresh, like the progress, and not a repaint of the bar after every page.
+bool PagedRowsView::deferGeometries() {
+    const auto* paged = qobject_cast<const PagedListModelBase*>(model());
+    const int wait = theme::motion::scaled(theme::motion::progressRefresh);
+    if (!paged || !paged->fetchingAll() || wait <= 0)
+        return false;
+    if (!lateGeometries_->isActive())
+        lateGeometries_->start(wait);
+    return true;
+}
+
+void PagedRowsView::onStateChanged() {
+    const auto* paged = qobject_cast<const PagedListModelBase*>(model());
+    if (lateGeometries_->isActive() && paged && !paged->fetchingAll())
+        updateGeometries(); // the fetch-all ended: the range is right before anything reads it
 }
 
 void PagedRowsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
@@ -200,7 +228,9 @@ void PagedRowsView::dataChanged(const QModelIndex& topLeft, const QModelIndex& b
         viewport()->update();
         return;
     }
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // A new layout of every row (Qt::SizeHintRole alone) is measured below, without the base's walk.
+    if (roles.size() != 1 || roles.first() != Qt::SizeHintRole)
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;
     for (int row = topLeft.row(); row <= bottomRight.row() && row < heights_.count(); ++row)
@@ -328,6 +358,7 @@ int PagedRowsView::verticalOffset() const {
 }
 
 void PagedRowsView::updateGeometries() {
+    lateGeometries_->stop();
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setSingleStep(l::cellLineHeight);

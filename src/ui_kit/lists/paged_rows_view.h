@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace pelvora {
@@ -43,7 +44,8 @@ private:
 // the delegate for a height only when a row comes, changes or changes its size, so an appended page costs
 // its own rows and a row opening costs that row. A row removed with removeAt() is drawn where it was, in
 // the state it was shown in, while its height goes to 0 and the rows under it move up; a row placed with
-// insertAt() grows from 0.
+// insertAt() grows from 0. During a fetch-all, pages appended below the rows shown set the scroll bar's range
+// at most once in theme::motion::progressRefresh, and at once when it ends.
 class PagedRowsView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -104,6 +106,8 @@ private:
     };
 
     int measure(int row) const;
+    bool deferGeometries();
+    void onStateChanged();
     void onRowsRemoved(const QModelIndex& parent, int first, int last);
     void onSizeHintChanged(const QModelIndex& index);
     void startLeaving(int row, const ListRowContent& content);
@@ -118,6 +122,7 @@ private:
     std::vector<Leaving> leaving_;
     QList<Growing> growing_;
     int roomBelow_ = 0;
+    QTimer* lateGeometries_; // the scroll bar's range after pages of a fetch-all
     quint64 nextTag_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "ui_kit/lists/row_leading.h"
 
 #include "api/funds/bank_repository.h"
-#include "core/base/di_container.h"
 #include "core/l10n/persian_text.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -39,25 +38,23 @@ void paintCovering(QPainter& painter, const QRectF& box, const QImage& image) {
 
 } // namespace
 
-RowPictures::RowPictures(RemoteImageCache* cache, QObject* parent)
+RowPictures::RowPictures(PictureSources sources, QObject* parent)
     : QObject(parent), decoded_(decodedPictures) {
-    setCache(cache);
+    setSources(std::move(sources));
 }
 
-void RowPictures::setCache(RemoteImageCache* cache) {
+void RowPictures::setSources(PictureSources sources) {
     disconnect(ready_);
-    cache_ = cache;
+    cache_ = sources.images;
+    banks_ = std::move(sources.banks);
+    decoded_.clear();
+    logoUrls_.clear();
+    missedBanks_.clear();
     if (cache_)
         ready_ = connect(cache_, &RemoteImageCache::ready, this, [this](const QString& url) {
             decoded_.remove(url); // the fresh file replaces the cached copy
             emit changed();
         });
-}
-
-RemoteImageCache* RowPictures::cache() {
-    if (!cache_)
-        setCache(&RemoteImageCache::shared());
-    return cache_;
 }
 
 QImage RowPictures::picture(const ListRowContent& row) {
@@ -70,7 +67,9 @@ QImage RowPictures::picture(const ListRowContent& row) {
         key = *row.leadingPictureUrl;
         if (const QImage* known = decoded_.object(key))
             return *known;
-        bytes = cache()->bytes(key);
+        if (!cache_)
+            return {};
+        bytes = cache_->bytes(key);
         if (!bytes)
             return {};
     } else {
@@ -95,8 +94,8 @@ RowPictures::BankLogo RowPictures::bankLogo(const RowBankIcon& icon, QImage* log
             missed != missedBanks_.constEnd() && now - *missed < bankRetryMs)
             return BankLogo::broken;
         std::optional<Bank> bank;
-        if (auto banks = DiContainer::instance().tryGet<BankRepository>())
-            bank = banks->findCachedBank(*icon.bankId);
+        if (banks_)
+            bank = banks_->findCachedBank(*icon.bankId);
         if (!bank) {
             missedBanks_.insert(*icon.bankId, now);
             return BankLogo::broken;
@@ -111,9 +110,11 @@ RowPictures::BankLogo RowPictures::bankLogo(const RowBankIcon& icon, QImage* log
         *logo = *decoded;
         return decoded->isNull() ? BankLogo::broken : BankLogo::logo;
     }
-    const std::optional<QByteArray> bytes = cache()->bytes(url);
+    if (!cache_)
+        return BankLogo::broken;
+    const std::optional<QByteArray> bytes = cache_->bytes(url);
     if (!bytes)
-        return cache()->isLoaded(url) ? BankLogo::broken : BankLogo::loading;
+        return cache_->isLoaded(url) ? BankLogo::broken : BankLogo::loading;
     auto* image = new QImage(QImage::fromData(*bytes));
     *logo = *image;
     decoded_.insert(url, image);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/lists/paged_list_model.h"
 
 #include <QCache>
@@ -8,20 +9,21 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QPainter;
 
 namespace pelvora {
 
-class RemoteImageCache;
-
 // The pictures of the rows' leading views, decoded once: from the row's bytes, else from its address
-// through the picture cache, which loads each address once (cached copy, then the fresh file).
+// through the picture cache, which loads each address once (cached copy, then the fresh file); the bank
+// logos through the stored bank list and the same cache. Without a cache no address is loaded; without a
+// bank list every bank's logo is broken.
 class RowPictures : public QObject {
     Q_OBJECT
 public:
-    // Null cache: the program's shared one.
-    explicit RowPictures(RemoteImageCache* cache = nullptr, QObject* parent = nullptr);
-    void setCache(RemoteImageCache* cache);
+    explicit RowPictures(PictureSources sources = {}, QObject* parent = nullptr);
+    void setSources(PictureSources sources);
 
     // The row's picture; a null image while it loads, without one, or when it does not decode.
     QImage picture(const ListRowContent& row);
@@ -34,9 +36,8 @@ signals:
     void changed();
 
 private:
-    RemoteImageCache* cache();
-
     QPointer<RemoteImageCache> cache_;
+    std::shared_ptr<BankRepository> banks_;
     QMetaObject::Connection ready_;
     QCache<QString, QImage> decoded_;
     QHash<qint64, QString> logoUrls_;   // each bank's logo address, looked up once (empty: none to load)

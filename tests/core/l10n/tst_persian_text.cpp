@@ -78,6 +78,14 @@ private slots:
                                << "";
         QTest::newRow("short") << "12"
                                << "12";
+        QTest::newRow("a line break starts a run") << "12\n34567"
+                                                   << "12\n3456 7";
+        QTest::newRow("a surrogate pair is one") << QString::fromUtf8("\xF0\x9D\x9F\x99"
+                                                                      "234"
+                                                                      "\xF0\x9D\x9F\x99")
+                                                 << QString::fromUtf8("\xF0\x9D\x9F\x99"
+                                                                      "234 "
+                                                                      "\xF0\x9D\x9F\x99");
     }
     void groupInFours() {
         QFETCH(QString, text);

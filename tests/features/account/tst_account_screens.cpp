@@ -318,7 +318,7 @@ private slots:
         QFETCH(QUrl, url);
         QFETCH(bool, opened);
         AccountFixture f;
-        QCOMPARE(openExternalLink(url), opened);
+        QCOMPARE(openExternalLink(f.opener, url), opened);
         QCOMPARE(f.opener->opened.size(), opened ? 1 : 0);
     }
 
@@ -332,7 +332,7 @@ private slots:
     void supportEmailFallsBackToClipboard() {
         AccountFixture f;
         f.opener->succeed = false;
-        auto asking = showAppDialog<bool>(f.window.navigator, [] { return new SupportDialog; });
+        auto asking = showAppDialog<bool>(f.window.navigator, [&f] { return new SupportDialog(f.opener); });
         KitWindow::settle();
         auto* dialog = qobject_cast<SupportDialog*>(f.window.topContent());
         QVERIFY(dialog);
@@ -349,7 +349,7 @@ private slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));
         const auto restoreVersion =
             qScopeGuard([version] { QCoreApplication::setApplicationVersion(version); });
-        auto asking = showAppDialog<bool>(f.window.navigator, [] { return new AboutDialog; });
+        auto asking = showAppDialog<bool>(f.window.navigator, [&f] { return new AboutDialog(f.opener); });
         KitWindow::settle();
         auto* dialog = qobject_cast<AboutDialog*>(f.window.topContent());
         QVERIFY(dialog);
@@ -414,8 +414,7 @@ private slots:
         QFETCH(bool, succeeds);
         AccountFixture f;
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         f.user->user.mobile = 989120000000;
         f.user->user.profile = UserProfile{QStringLiteral("علی"), QStringLiteral("محمدی"), {}};
         auto call = std::make_shared<Pending<bool>>();

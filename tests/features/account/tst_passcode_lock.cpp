@@ -399,7 +399,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         AccountScreenFixture f;
-        DiContainer::instance().registerSingleton<CrashReporter>([&f](DiContainer&) { return f.reporter; });
+        const auto installedReporter = installCrashReporter(f.reporter);
         f.storePasscode(QStringLiteral("2468"));
         f.signIn();
         runTask(PasscodeAttempts(f.prefs).recordFailure()); // a right code resets it, a wrong one adds one

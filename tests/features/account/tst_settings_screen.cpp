@@ -299,8 +299,8 @@ private slots:
         f.open();
         emit f.tile(Tile::help)->clicked();
         QCOMPARE(f.opener->opened, QList<QUrl>{sitePageUrl(QStringLiteral("/help/"))});
-        QVERIFY(!openExternalLink(QUrl(QStringLiteral("file:///etc/passwd"))));
-        QVERIFY(!openExternalLink(QUrl(QStringLiteral("http://example.com/help/"))));
+        QVERIFY(!openExternalLink(f.opener, QUrl(QStringLiteral("file:///etc/passwd"))));
+        QVERIFY(!openExternalLink(f.opener, QUrl(QStringLiteral("http://example.com/help/"))));
         QCOMPARE(f.opener->opened.size(), 1);
     }
 
@@ -368,8 +368,7 @@ private slots:
         QFETCH(bool, succeeds);
         SettingsFixture f;
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         auto call = std::make_shared<Pending<bool>>();
         const bool isCall = waiting <= SettingsWaiting::updateCheck;
         if (waiting == SettingsWaiting::load)

@@ -30,21 +30,18 @@ namespace {
 const QString kTypedMobile = QStringLiteral("09121234567");
 const qint64 kMobile = 989121234567;
 
-// The window with the login screen as its page, the scripted repository behind the use cases and a user home
-// page (object name "userHome") registered for finishSignIn.
+// The window with the login screen as its page, the scripted repository behind the use cases, a user home
+// page (object name "userHome") for finishSignIn and a recording opener for the links.
 struct SignInFixture {
     explicit SignInFixture(int tickMs = 1000) {
-        auto& c = DiContainer::instance();
-        c.registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
-            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool) -> QWidget* {
-                auto* page = new QLabel(QStringLiteral("خانه"));
-                page->setObjectName(QStringLiteral("userHome"));
-                return page;
-            }});
-        });
-        login = new LoginScreen(
-            {SendSmsLoginCodeUseCase(auth), LoginUseCase(auth, nullptr), SendEmailLoginCodeUseCase(auth)},
-            nullptr, tickMs);
+        auto userHome = std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool) -> QWidget* {
+            auto* page = new QLabel(QStringLiteral("خانه"));
+            page->setObjectName(QStringLiteral("userHome"));
+            return page;
+        }});
+        login = new LoginScreen({SendSmsLoginCodeUseCase(auth), LoginUseCase(auth, nullptr),
+                                 SendEmailLoginCodeUseCase(auth), userHome, opener},
+                                nullptr, tickMs);
         window.navigator->replaceAll(login);
         KitWindow::settle();
     }
@@ -81,6 +78,7 @@ struct SignInFixture {
     }
 
     std::shared_ptr<FakeAuthRepository> auth = std::make_shared<FakeAuthRepository>();
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     KitWindow window;
     LoginScreen* login = nullptr;
 };
@@ -574,7 +572,7 @@ private slots:
     }
 
     void countdownTextStartsAtThreeMinutes() {
-        VerificationScreen screen(nullptr, nullptr, kMobile, std::nullopt, 60000);
+        VerificationScreen screen(nullptr, nullptr, nullptr, kMobile, std::nullopt, 60000);
         QCOMPARE(screen.countdownText(), QStringLiteral("03:00"));
         QCOMPARE(screen.remainingSeconds(), 180);
         QVERIFY(screen.isCountdownRunning());
@@ -633,9 +631,8 @@ private slots:
         QFETCH(bool, privacy);
         QFETCH(int, activation);
         QFETCH(QString, path);
-        auto opener = std::make_shared<RecordingOpener>();
-        DiContainer::instance().registerSingleton<UrlOpener>([opener](DiContainer&) { return opener; });
         SignInFixture f;
+        const std::shared_ptr<RecordingOpener> opener = f.opener;
         TermsLine* terms = f.login->termsLine();
         QCOMPARE(terms->text(), QStringLiteral("با ورود، شرایط استفاده و سیاست محرمانگی را "
                                                "می‌پذیرید."));

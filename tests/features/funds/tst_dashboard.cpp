@@ -704,8 +704,7 @@ private slots:
         QFETCH(bool, succeeds);
         KitWindow kit;
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         auto fake = std::make_shared<FakeMemberRepository>();
         Drain drain{fake};
         if (waiting == DashboardWaiting::statistics)

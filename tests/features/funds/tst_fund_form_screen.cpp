@@ -411,8 +411,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         auto call = std::make_shared<Pending<bool>>();
         FundFormScreen* form = nullptr;
         if (waiting == FormWaiting::load) {

@@ -116,6 +116,10 @@ class TestFundHomeShell : public QObject {
     std::shared_ptr<MemoryTokenBackend> tokens_;
     std::shared_ptr<SecureSessionStore> store_;
     std::shared_ptr<MemoryResponseCache> cache_;
+    // What openShell hands the shell besides the claims and the cache.
+    std::shared_ptr<UserHomeScreenFactory> userHome_;
+    std::shared_ptr<GetNotificationStatisticsUseCase> statistics_;
+    std::shared_ptr<FundRoutes> routes_;
     std::shared_ptr<MyFund> fund_;
     QList<QPointer<FakeSectionPage>> built_;
     SectionBack topAnswer_ = SectionBack::leave;
@@ -136,9 +140,13 @@ class TestFundHomeShell : public QObject {
                 built_.append(page);
                 return page;
             };
-        auto* shell = new FundHomeShell(WatchFundClaimsUseCase(store_),
-                                        ForgetCachedFundListUseCase(cache_, QUrl("http://127.0.0.1:1/v1")),
-                                        fund_, FundHomeShell::keyFromTile, factory);
+        FundHomeShellUseCases useCases{.watchClaims = WatchFundClaimsUseCase(store_),
+                                       .forgetFundList =
+                                           ForgetCachedFundListUseCase(cache_, QUrl("http://127.0.0.1:1/v1")),
+                                       .userHome = userHome_,
+                                       .notificationStatistics = statistics_,
+                                       .routes = routes_};
+        auto* shell = new FundHomeShell(std::move(useCases), fund_, FundHomeShell::keyFromTile, factory);
         kit_->navigator->pushRoute(shell);
         shell_ = shell;
         if (permissions)
@@ -163,6 +171,9 @@ private slots:
         // The dashboard's accounts tab.
         registerFundAccountServices(std::make_shared<FakeFundAccountRepository>());
         built_.clear();
+        userHome_.reset();
+        statistics_.reset();
+        routes_.reset();
         topAnswer_ = SectionBack::leave;
         statelessTop_ = false;
     }
@@ -194,13 +205,11 @@ private slots:
         QFETCH(int, pagesBuilt);
         QFETCH(int, claimsPassed);
         QFETCH(bool, cacheDropped);
-        DiContainer::instance().registerSingleton<UserHomeScreenFactory>([](DiContainer&) {
-            return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool openDefault) {
-                auto* page = new QLabel(openDefault ? "open" : "stay");
-                page->setObjectName(QStringLiteral("userHomePage"));
-                return static_cast<QWidget*>(page);
-            }});
-        });
+        userHome_ = std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{[](bool openDefault) {
+            auto* page = new QLabel(openDefault ? "open" : "stay");
+            page->setObjectName(QStringLiteral("userHomePage"));
+            return static_cast<QWidget*>(page);
+        }});
         cache_->rows.insert({QStringLiteral("/v1/fund"), QString()}, QByteArray("{}"));
         FundHomeShell* shell = openShell(std::nullopt);
         for (const QString& event : events.split(';')) {
@@ -598,10 +607,7 @@ private slots:
             notifications->fetchStatistics.error = ApiException(500, QStringLiteral("خطای سرور"));
         else
             notifications->statistics.unreadCount = served;
-        DiContainer::instance().registerSingleton<GetNotificationStatisticsUseCase>(
-            [notifications](DiContainer&) {
-                return std::make_shared<GetNotificationStatisticsUseCase>(notifications);
-            });
+        statistics_ = std::make_shared<GetNotificationStatisticsUseCase>(notifications);
         fund_->unreadNotificationCount = cameWith;
         FundHomeShell* shell = openShell();
         QWidget* entry = shell->drawer()->entryWidget(QStringLiteral("drawerEntry:") +
@@ -641,7 +647,7 @@ private slots:
         auto funds = std::make_shared<FakeFundRepository>();
         auto members = std::make_shared<FakeMemberRepository>();
         registerFundScreenUseCases(funds, members);
-        registerFundRoutes(DiContainer::instance());
+        routes_ = makeFundRoutes();
         FundHomeShell* shell = openShell();
         fund_->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
         QTest::mouseClick(shell->drawer()->entryWidget("drawerEntry:settings"), Qt::LeftButton);
@@ -673,7 +679,7 @@ private slots:
     void fundFormLogoResult() {
         auto funds = std::make_shared<FakeFundRepository>();
         registerFundScreenUseCases(funds, std::make_shared<FakeMemberRepository>());
-        registerFundRoutes(DiContainer::instance());
+        routes_ = makeFundRoutes();
         FundHomeShell* shell = openShell();
         fund_->logoURL = QStringLiteral("https://127.0.0.1/logo.jpg");
         QTest::mouseClick(shell->drawer()->findChild<QWidget*>(QStringLiteral("fundName"))->parentWidget(),
@@ -704,11 +710,10 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         registerFundScreenUseCases(std::make_shared<FakeFundRepository>(),
                                    std::make_shared<FakeMemberRepository>());
-        registerFundRoutes(DiContainer::instance());
+        routes_ = makeFundRoutes();
         FundHomeShell* shell = openShell();
         if (waiting == ShellWaiting::fundForm)
             runGuarded(shell, shell->openFundFormFromShell(), QStringLiteral("form"));

@@ -388,8 +388,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         members_->settings.memberProfileAccess = 1;
         members_->settings.s = QString();
         funds_->defaultFund = DefaultFund{kSettingsFundId, QStringLiteral("صندوق دوستان")};

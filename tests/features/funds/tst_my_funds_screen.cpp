@@ -893,7 +893,7 @@ void TestMyFundsScreen::lifetime() {
     QFETCH(bool, succeeds);
     KitWindow kit;
     auto reporter = std::make_shared<RecordingCrashReporter>();
-    DiContainer::instance().registerSingleton<CrashReporter>([reporter](DiContainer&) { return reporter; });
+    const auto installedReporter = installCrashReporter(reporter);
     FundData data;
     data.id = 3;
     data.name = QStringLiteral("صندوق دوستان");

@@ -236,8 +236,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         auto details = std::make_shared<Pending<FundAccountDetails>>();
         auto save = std::make_shared<Pending<bool>>();
         FundAccountFormScreen* form = nullptr;

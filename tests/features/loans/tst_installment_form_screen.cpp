@@ -66,8 +66,8 @@ InstallmentListItem listRow() {
     row.id = kId;
     row.loanID = 8;
     row.number = 5;
-    row.loan.memberID = 6;
-    row.loan.installmentCount = 12;
+    row.loan->memberID = 6;
+    row.loan->installmentCount = 12;
     return row;
 }
 
@@ -386,8 +386,8 @@ private slots:
         QCOMPARE(save.installment.loanID, qint64(8));
         const InstallmentListItem row = *result();
         QCOMPARE(row.id, installments_->createdId);
-        QCOMPARE(row.loan.memberID, qint64(6));
-        QCOMPARE(row.loan.amount, qint64(12000000));
+        QCOMPARE(row.loan->memberID, qint64(6));
+        QCOMPARE(row.loan->amount, qint64(12000000));
         QVERIFY(!row.changedOtherInstallments);
     }
 

@@ -30,13 +30,13 @@ InstallmentListItem dueRow(std::optional<JalaliDate> due, std::optional<JalaliDa
     r.paymentDate = paid;
     r.trackingCode = QStringLiteral("TR-9");
     r.description = QStringLiteral("قسط سوم");
-    r.loan.memberID = 5;
-    r.loan.installmentCount = 12;
-    r.loan.member.membershipNumber = 44;
-    r.loan.member.profile = PersonName{QStringLiteral("زهرا"), QStringLiteral("امینی")};
-    r.loan.installmentsFundAccount = FundAccountRef{2, QStringLiteral("حساب اقساط")};
+    r.loan->memberID = 5;
+    r.loan->installmentCount = 12;
+    r.loan->member.membershipNumber = 44;
+    r.loan->member.profile = PersonName{QStringLiteral("زهرا"), QStringLiteral("امینی")};
+    r.loan->installmentsFundAccount = FundAccountRef{2, QStringLiteral("حساب اقساط")};
     if (withdrawn)
-        r.loan.member.withdrawalDate = JalaliDate(1402, 6, 1);
+        r.loan->member.withdrawalDate = JalaliDate(1402, 6, 1);
     return r;
 }
 

@@ -45,12 +45,12 @@ InstallmentListItem installmentRow(qint64 id, qint64 amount, std::optional<Jalal
     r.number = int(id);
     r.dueDate = JalaliDate(1402, 12, int(id));
     r.paymentDate = paid;
-    r.loan.memberID = 5;
-    r.loan.installmentCount = 6;
-    r.loan.member.membershipNumber = 12;
-    r.loan.member.profile = PersonName{QStringLiteral("علی"), QStringLiteral("رحیمی")};
+    r.loan->memberID = 5;
+    r.loan->installmentCount = 6;
+    r.loan->member.membershipNumber = 12;
+    r.loan->member.profile = PersonName{QStringLiteral("علی"), QStringLiteral("رحیمی")};
     if (withdrawn)
-        r.loan.member.withdrawalDate = JalaliDate(1402, 1, 1);
+        r.loan->member.withdrawalDate = JalaliDate(1402, 1, 1);
     return r;
 }
 
@@ -78,6 +78,7 @@ class InstallmentListScreenTest : public QObject {
             SetInstallmentSortUseCase(installments_, settings_),
             GetCurrencyUseCase(settings_),
             AccountChipsUseCases::over(std::make_shared<FakeFundAccountRepository>()),
+            MemberPickerUseCases{},
             ListExportServices{}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::installments;

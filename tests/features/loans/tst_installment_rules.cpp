@@ -24,7 +24,7 @@ InstallmentListItem ruleRow(qint64 amount, std::optional<JalaliDate> due,
     r.amount = amount;
     r.dueDate = due;
     r.paymentDate = paid;
-    r.loan.memberID = 4;
+    r.loan->memberID = 4;
     return r;
 }
 
@@ -101,7 +101,7 @@ void TestInstallmentRules::rightsAndQuestions() {
     InstallmentListItem r = ruleRow(500, JalaliDate(1403, 1, 1));
     QVERIFY(installmentRowEditable(r, AccessLevel::readWrite));
     QVERIFY(!installmentRowEditable(r, AccessLevel::read));
-    r.loan.member.withdrawalDate = JalaliDate(1402, 1, 1);
+    r.loan->member.withdrawalDate = JalaliDate(1402, 1, 1);
     QVERIFY(!installmentRowEditable(r, AccessLevel::readWrite));
     // An unpaid installment's delete asks the plain question even with an amount.
     QCOMPARE(deleteInstallmentQuestion(money(500), r), QStringLiteral("آیا برای حذف این قسط اطمینان دارید؟"));

@@ -103,6 +103,7 @@ class TestLoanListScreen : public QObject {
                                   SetLoanSortUseCase(loans_, settings_),
                                   GetCurrencyUseCase(settings_),
                                   AccountChipsUseCases::over(std::make_shared<FakeFundAccountRepository>()),
+                                  MemberPickerUseCases{},
                                   {}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::loans;

@@ -96,6 +96,7 @@ class TestLoanTurnListScreen : public QObject {
                                       DeleteLoanTurnUseCase(turns_),
                                       GetCurrencyUseCase(settings_),
                                       loans,
+                                      MemberPickerUseCases{},
                                       {}};
         SectionPageRequest request;
         request.section = DrawerMenuItem::loanTurns;
@@ -320,8 +321,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         auto call = std::make_shared<Pending<bool>>();
         turns_->setLoan.hold = call;
         if (!succeeds)

@@ -66,7 +66,8 @@ class TestMemberFormScreen : public QObject {
             GetMemberDetailsUseCase(members_),   GetNextMembershipNumberUseCase(members_),
             SaveMemberUseCase(members_),         UpdateMemberProfileUseCase(members_),
             UploadMemberAvatarUseCase(members_), DeleteMemberAvatarUseCase(members_),
-            ApproveJoinRequestUseCase(nullptr),  ProposeMembershipNumberUseCase(members_)};
+            ApproveJoinRequestUseCase(nullptr),  ProposeMembershipNumberUseCase(members_),
+            MemberPickerUseCases::over(members_)};
         auto* form = new MemberFormScreen(useCases, std::move(args));
         outcome_ = kit_->navigator->pushRoute(form)->outcome();
         KitWindow::settle();

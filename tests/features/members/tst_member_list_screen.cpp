@@ -87,9 +87,9 @@ class MemberListScreenTest : public QObject {
     std::shared_ptr<ListExporters> exporters_; // none: no export registered
 
     MemberListServices shared() {
-        return {FetchMemberPageUseCase(members_), GetMemberListStatisticsUseCase(members_),
+        return {FetchMemberPageUseCase(members_),     GetMemberListStatisticsUseCase(members_),
                 SetMemberWithdrawalUseCase(members_), DeleteMemberUseCase(members_),
-                GetCurrencyUseCase(settings_)};
+                GetCurrencyUseCase(settings_),        MemberPickerUseCases::over(members_)};
     }
     SectionPageRequest request(const FundPermissions& p, DrawerMenuItem section) {
         SectionPageRequest r;

@@ -2,6 +2,7 @@
 // search (with the typed and stored spellings of a name), "همه", the cached-then-fresh stream with its
 // failures, single and several choices, the async confirm, and the field's marks, icons, validation and
 // group box.
+#include "core/base/di_container.h"
 #include "core/net/api_exception.h"
 #include "features/members/picker/member_picker_dialog.h"
 #include "features/members/picker/member_picker_state.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace pelvora;
@@ -79,7 +81,7 @@ struct PickerFixture {
     std::shared_ptr<FakeMemberRepository> members = std::make_shared<FakeMemberRepository>();
 
     template <typename T> QCoro::Task<std::optional<T>> open(MemberPickerOptions options) {
-        options.watchSummary = watchMemberSummaryOf(members);
+        options.members = MemberPickerUseCases::over(members);
         options.fundId = 7;
         if (options.title.isEmpty())
             options.title = QStringLiteral("اعضا");
@@ -129,6 +131,7 @@ private slots:
     void fieldMarks();
     void fieldPickAndClear();
     void fieldGroupBox();
+    void fieldWithoutMemberUseCases();
 };
 
 void MemberPickerTest::selectionText_data() {
@@ -616,7 +619,7 @@ void MemberPickerTest::fieldMarks() {
     options.readOnly = readOnly;
     options.enabled = enabled;
     auto members = std::make_shared<FakeMemberRepository>();
-    options.watchSummary = watchMemberSummaryOf(members);
+    options.members = MemberPickerUseCases::over(members);
     options.selection =
         std::make_shared<QList<MemberBrief>>(chosen ? QList<MemberBrief>{::ali} : QList<MemberBrief>{});
     auto* field = new MemberSelectField(options);
@@ -652,7 +655,7 @@ void MemberPickerTest::fieldPickAndClear() {
     options.optional = true;
     options.offerAll = true;
     options.selection = selection;
-    options.watchSummary = watchMemberSummaryOf(members);
+    options.members = MemberPickerUseCases::over(members);
     options.onChanged = [&changes] { ++changes; };
     options.onGroupChanged = [&groups](std::optional<bool> value) { groups.append(value); };
     auto* field = new MemberSelectField(options);
@@ -739,6 +742,38 @@ void MemberPickerTest::fieldGroupBox() {
     field->setGroupValue(std::nullopt);
     QVERIFY(!field->groupArea()->isVisible());
     QCOMPARE(field->lineEdit()->textMargins().right(), 0);
+    kit.navigator->replaceAll(new QWidget);
+    KitWindow::settle();
+}
+
+// Given no member use cases, the field asks nothing, not even a member stream the program has registered: the
+// picker opens on "موردی یافت نشد." at once and nothing can be confirmed.
+void MemberPickerTest::fieldWithoutMemberUseCases() {
+    KitWindow kit;
+    auto registered = std::make_shared<FakeMemberRepository>();
+    DiContainer::instance().registerSingleton<MemberRepository>(
+        [registered](DiContainer&) { return registered; });
+    const auto unregister = qScopeGuard([] { DiContainer::instance().remove<MemberRepository>(); });
+    MemberSelectFieldOptions options;
+    options.label = QStringLiteral("عضو");
+    options.fundId = 7;
+    auto* field = new MemberSelectField(options);
+    kit.navigator->pushRoute(field);
+    KitWindow::settle();
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    KitWindow::settle();
+    auto* picker = kit.window->findChild<MemberPicker*>();
+    QVERIFY(picker);
+    QCOMPARE(picker->state().area(), MemberPickerArea::empty);
+    QVERIFY(picker->areaView()->findChild<QWidget*>(QStringLiteral("memberPickerEmptyView")));
+    QVERIFY(picker->areaView()->isVisible());
+    QVERIFY(!picker->progressLine()->isRunning());
+    QVERIFY(!picker->confirmButton()->isEnabled());
+    QVERIFY(registered->summaryCalls.isEmpty());
+    picker->cancelButton()->click();
+    KitWindow::settle();
+    QVERIFY(field->selection().isEmpty());
+    QCOMPARE(field->text(), QString());
     kit.navigator->replaceAll(new QWidget);
     KitWindow::settle();
 }

@@ -87,7 +87,7 @@ class NotificationScreensTest : public QObject {
         return screen->model() && !screen->model()->loading();
     }
     NotificationFormScreen* openForm(std::shared_ptr<NotificationListItem> r, bool readOnly = false) {
-        auto* form = new NotificationFormScreen(NotificationFormDeps::over(notifications_),
+        auto* form = new NotificationFormScreen(NotificationFormDeps::over(notifications_, {}),
                                                 {FundId(kFundId), kUserId, fund_, std::move(r), readOnly});
         kit_->navigator->pushRoute(form);
         KitWindow::settle();
@@ -350,7 +350,7 @@ private slots:
         other.mobile = QStringLiteral("09121234567");
         recipients_->recipients[9] = {other};
         fund_->unreadNotificationCount = 0;
-        auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
+        auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), {}, kUserId,
                                             notificationClaim(AccessLevel::readWrite), fund_, shown);
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
@@ -385,7 +385,7 @@ private slots:
 
     void recipientsByAccess() {
         recipients_->recipients[9] = {RecipientRow{30, std::nullopt, std::nullopt, "0912", "a", "b"}};
-        auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
+        auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), {}, kUserId,
                                             notificationClaim(AccessLevel::read), fund_, notificationRow(9));
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
@@ -400,7 +400,7 @@ private slots:
     void recipientsLoadFails() {
         recipients_->fetchRecipients.error = ApiException(500, QStringLiteral("خطا"));
         auto* dialog =
-            new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
+            new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), {}, kUserId,
                                  notificationClaim(AccessLevel::readWrite), fund_, notificationRow(9));
         kit_->navigator->pushRoute(dialog);
         QVERIFY(spinUntil([&] { return recipients_->fetchRecipients.count() == 1; }));
@@ -461,14 +461,16 @@ private slots:
             screen = view;
         } else if (action == QLatin1String("recipients")) {
             recipients_->fetchRecipients.hold = hold;
-            auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
-                                                notificationClaim(AccessLevel::readWrite), fund_, target);
+            auto* dialog =
+                new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), {}, kUserId,
+                                     notificationClaim(AccessLevel::readWrite), fund_, target);
             kit_->navigator->pushRoute(dialog);
             screen = dialog;
         } else {
             recipients_->removeRecipient.hold = hold;
-            auto* dialog = new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), kUserId,
-                                                notificationClaim(AccessLevel::readWrite), fund_, target);
+            auto* dialog =
+                new RecipientsDialog(NotificationRecipientsUseCases::over(recipients_), {}, kUserId,
+                                     notificationClaim(AccessLevel::readWrite), fund_, target);
             kit_->navigator->pushRoute(dialog);
             QVERIFY(spinUntil([&] { return dialog->isLoaded(); }));
             runGuarded(dialog, dialog->removeRecipient(recipients_->recipients[9].at(0)),

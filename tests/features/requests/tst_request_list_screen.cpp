@@ -291,8 +291,7 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto reporter = std::make_shared<RecordingCrashReporter>();
-        DiContainer::instance().registerSingleton<CrashReporter>(
-            [reporter](DiContainer&) { return reporter; });
+        const auto installedReporter = installCrashReporter(reporter);
         auto call = std::make_shared<Pending<bool>>();
         kit_->navigator->pushRoute(new QWidget);
         if (waiting == RequestListWaiting::statistics)

@@ -41,7 +41,7 @@ InstallmentListItem installmentRow() {
     r.loanID = 7;
     r.amount = 1000;
     r.number = 1;
-    r.loan.memberID = 3;
+    r.loan->memberID = 3;
     return r;
 }
 

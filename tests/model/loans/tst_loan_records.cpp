@@ -54,6 +54,8 @@ private slots:
     void installmentWritten();
     void turnRecords();
     void rowsEqualById();
+    void installmentsShareTheirLoan_data();
+    void installmentsShareTheirLoan();
     void reportColumns();
 };
 
@@ -290,6 +292,79 @@ void TestLoanRecords::rowsEqualById() {
     QVERIFY(t1 == t2);
 }
 
+namespace {
+
+// An installment row of loan 8 holding `loan` (the object after "loan":).
+InstallmentListItem installmentOfLoan(int id, const QString& loan) {
+    return parseInstallmentListItem(parseJson(
+        QStringLiteral(R"({"id":%1,"loanID":8,"amount":5,"number":%1,"dueDate":"2024-05-20","loan":%2})")
+            .arg(id)
+            .arg(loan)
+            .toUtf8()));
+}
+
+const QString installmentLoanJson =
+    QStringLiteral(R"({"id":8,"memberID":4,"amount":900,"installmentCount":12,"installmentsFundAccountID":3,)"
+                   R"("installmentsFundAccount":{"id":3,"title":"ملت"},)"
+                   R"("member":{"membershipNumber":7,"profile":{"firstName":"علی","lastName":"راد"}}})");
+
+} // namespace
+
+void TestLoanRecords::installmentsShareTheirLoan_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("alike") << QString() << QString() << true;
+    QTest::newRow("borrower's name") << QStringLiteral("علی") << QStringLiteral("رضا") << false;
+    QTest::newRow("membership number") << QStringLiteral(":7,") << QStringLiteral(":17,") << false;
+    QTest::newRow("account title") << QStringLiteral("ملت") << QStringLiteral("سپه") << false;
+    QTest::newRow("amount") << QStringLiteral(":900") << QStringLiteral(":901") << false;
+    QTest::newRow("installment count") << QStringLiteral(":12") << QStringLiteral(":6") << false;
+    QTest::newRow("borrower") << QStringLiteral(R"("memberID":4)") << QStringLiteral(R"("memberID":5)")
+                              << false;
+    QTest::newRow("withdrawn borrower")
+        << QStringLiteral(R"("member":{)") << QStringLiteral(R"("member":{"withdrawalDate":"2024-01-01",)")
+        << false;
+    QTest::newRow("no account") << QStringLiteral(R"("installmentsFundAccount":{"id":3,"title":"ملت"},)")
+                                << QString() << false;
+}
+
+// Installments of one loan read alike hold one copy of it; one whose loan differs in any field holds its
+// own; a row (or a copy of a row) that changes its loan changes only itself.
+void TestLoanRecords::installmentsShareTheirLoan() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, shared);
+    const InstallmentListItem a = installmentOfLoan(1, installmentLoanJson);
+    QString other = installmentLoanJson;
+    if (!from.isEmpty())
+        other.replace(from, to);
+    InstallmentListItem b = installmentOfLoan(2, other);
+    QCOMPARE(a.loan.sharesWith(b.loan), shared);
+    QCOMPARE(b.loan->member.profile->firstName,
+             other.contains(QStringLiteral("رضا")) ? QStringLiteral("رضا") : QStringLiteral("علی"));
+    QCOMPARE(b.loan->installmentsFundAccount.has_value(), other.contains(QStringLiteral("title")));
+
+    QList<InstallmentListItem> rows{a, b};
+    rows[1].loan->member.leaderID = 9;
+    rows[1].loan->amount = 1;
+    b.loan->installmentsFundAccount.reset();
+    QVERIFY(!a.loan->member.leaderID && !rows[0].loan->member.leaderID);
+    QCOMPARE(a.loan->amount, 900);
+    QCOMPARE(rows[0].loan->amount, 900);
+    QCOMPARE(a.loan->installmentsFundAccount->title, QStringLiteral("ملت"));
+    QCOMPARE(rows[1].loan->member.leaderID, std::optional<qint64>(9));
+    QCOMPARE(rows[1].loan->amount, 1);
+    QCOMPARE(rows[1].loan->installmentsFundAccount.has_value(), other.contains(QStringLiteral("title")));
+    QVERIFY(!b.loan->installmentsFundAccount && !b.loan->member.leaderID);
+    QVERIFY(!rows[1].loan.sharesWith(a.loan) && !rows[1].loan.sharesWith(b.loan));
+    // A row built without a loan reads an empty one and writes one of its own.
+    InstallmentListItem bare;
+    QCOMPARE(bare.loan->installmentCount, 0);
+    bare.loan->installmentCount = 3;
+    QCOMPARE(InstallmentListItem().loan->installmentCount, 0);
+}
+
 void TestLoanRecords::reportColumns() {
     LoanListItem loan = parseLoanListItem(parseJson(loanRowJson));
     const auto value = [](const ReportRow& row, QStringView title) {
@@ -310,7 +385,7 @@ void TestLoanRecords::reportColumns() {
 
     InstallmentListItem installment;
     installment.number = 3;
-    installment.loan.installmentCount = 12;
+    installment.loan->installmentCount = 12;
     QCOMPARE(value(installment, columns::installmentNumber),
              std::optional<ReportValue>(QStringLiteral("3 از 12")));
     QCOMPARE(value(installment, columns::paymentDate), std::optional<ReportValue>());

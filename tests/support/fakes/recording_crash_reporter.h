@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/base/crash_reporter.h"
+#include "core/net/fire_and_forget.h"
 
 #include <QList>
+#include <QScopeGuard>
+
+#include <memory>
 
 namespace pelvora::test {
 
@@ -32,5 +36,11 @@ public:
 
     QList<Report> reports;
 };
+
+// Installs the reporter as the process-wide one, as the program does at start, until the guard ends.
+[[nodiscard]] inline auto installCrashReporter(std::shared_ptr<CrashReporter> reporter) {
+    setGlobalCrashReporter(std::move(reporter));
+    return qScopeGuard([] { setGlobalCrashReporter(nullptr); });
+}
 
 } // namespace pelvora::test

@@ -32,6 +32,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/servers/dev_server_fixture.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/future_loader.h"
 
 #include <memory>
@@ -71,8 +72,10 @@ struct FundScreensDevice : DevServerDevice {
         putService(std::make_shared<RejectJoinRequestUseCase>(requests));
         putService(std::make_shared<CreateJoinInvitationUseCase>(requests));
         registerFundAccountServices(std::make_shared<FundAccountApi>(client, cache, prefs));
-        // Pictures (the logos) come over plain GETs, as in the program.
-        putService<CachedFileClient>(std::make_shared<NetworkCachedFileClient>(nullptr, nullptr));
+        // Pictures (the logos) come over plain GETs, as in the program, the lists' through one cache.
+        auto files = std::make_shared<NetworkCachedFileClient>(nullptr, nullptr);
+        putService<CachedFileClient>(files);
+        putService(std::make_shared<RemoteImageCache>(files));
         registerFundRoutes(DiContainer::instance());
         // The user home that replaces every screen (a fund the member lost).
         putService(std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{

@@ -18,7 +18,7 @@
 namespace pelvora::test {
 
 // A main window with a navigator, as the program has, for offscreen tests of the UI kit. Animations end at
-// once; a fake sign-in page (object name "signInPage") is registered for 401s.
+// once; a fake sign-in page (object name "signInPage") is installed for 401s and registered for sign-outs.
 class KitWindow {
 public:
     explicit KitWindow(QSize size = {1280, 800}) {
@@ -29,17 +29,19 @@ public:
         window->setCentralWidget(navigator);
         window->resize(size);
         window->show();
-        DiContainer::instance().registerSingleton<LoginScreenFactory>([](DiContainer&) {
-            return std::make_shared<LoginScreenFactory>(LoginScreenFactory{[] {
-                auto* page = new QLabel(QStringLiteral("ورود"));
-                page->setObjectName(QStringLiteral("signInPage"));
-                return static_cast<QWidget*>(page);
-            }});
-        });
+        auto signIn = std::make_shared<LoginScreenFactory>(LoginScreenFactory{[] {
+            auto* page = new QLabel(QStringLiteral("ورود"));
+            page->setObjectName(QStringLiteral("signInPage"));
+            return static_cast<QWidget*>(page);
+        }});
+        installLoginScreenFactory(signIn);
+        DiContainer::instance().registerSingleton<LoginScreenFactory>(
+            [signIn](DiContainer&) { return signIn; });
     }
     ~KitWindow() {
         window.reset();
         settle();
+        installLoginScreenFactory(nullptr);
         DiContainer::instance().clear();
     }
 

@@ -4,6 +4,7 @@
 // closes with the cleared filter and "انصراف" with nothing.
 #include "support/fakes/fake_fund_account_repository.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/search_dialog_probe.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
 #include "ui_kit/dialogs/search_dialog.h"
@@ -28,47 +29,41 @@ struct ProbeSearchFilter {
     bool cleared = false;
 };
 
+using ProbeSearchDialog = SearchDialog<ProbeSearchFilter, ProbeSearchInput>;
+
 // Refuses the id "13" with a message and the id "14" silently.
-class ProbeSearchDialog : public SearchDialog<ProbeSearchFilter, ProbeSearchInput> {
-    Q_OBJECT
-public:
-    ProbeSearchDialog(AccountChipsUseCases accounts, ProbeSearchInput start)
-        : SearchDialog(QStringLiteral("جست‌وجوی نمونه"), {}, std::move(start), nullptr) {
-        useFieldGrid(QStringLiteral("probeSearchFields"));
-        chips_ = addAccountChips(QStringLiteral("fundAccounts"), std::move(accounts), probeFund,
-                                 &ProbeSearchInput::accounts);
-        addIdLine(QStringLiteral("شناسه"), QStringLiteral("probeId"), &ProbeSearchInput::id,
-                  &ProbeSearchInput::trackingCode);
-        addDatePair({QStringLiteral("تاریخ از"), QStringLiteral("dateFrom")},
-                    {QStringLiteral("تاریخ تا"), QStringLiteral("dateTo")}, false,
-                    &ProbeSearchInput::dateFrom, &ProbeSearchInput::dateTo);
-        addAmountRange(Currency::rial, &ProbeSearchInput::minAmount, &ProbeSearchInput::maxAmount);
-    }
-    AccountFilterChips* chips() const { return chips_; }
+std::variant<ProbeSearchFilter, QString> builtProbeFilter(const ProbeSearchInput& input) {
+    if (input.id == QStringLiteral("13"))
+        return QStringLiteral("شناسه پذیرفته نیست.");
+    if (input.id == QStringLiteral("14"))
+        return QString();
+    return ProbeSearchFilter{input};
+}
 
-private:
-    std::variant<ProbeSearchFilter, QString> builtFilter(const ProbeSearchInput& input) const override {
-        if (input.id == QStringLiteral("13"))
-            return QStringLiteral("شناسه پذیرفته نیست.");
-        if (input.id == QStringLiteral("14"))
-            return QString();
-        return ProbeSearchFilter{input};
-    }
-    ProbeSearchFilter clearedFilter() const override { return {{}, true}; }
-
-    AccountFilterChips* chips_ = nullptr;
-};
+ProbeSearchDialog* probeSearchDialog(AccountChipsUseCases accounts, ProbeSearchInput start) {
+    auto* dialog = new ProbeSearchDialog(QStringLiteral("probeSearchDialog"),
+                                         QStringLiteral("جست‌وجوی نمونه"), std::move(start),
+                                         {builtProbeFilter, {{}, true}});
+    dialog->useFieldGrid(QStringLiteral("probeSearchFields"));
+    dialog->addAccountChips(QStringLiteral("fundAccounts"), std::move(accounts), probeFund,
+                            &ProbeSearchInput::accounts);
+    dialog->addIdLine(QStringLiteral("شناسه"), QStringLiteral("probeId"), &ProbeSearchInput::id,
+                      &ProbeSearchInput::trackingCode);
+    dialog->addDateRange(&ProbeSearchInput::dateFrom, &ProbeSearchInput::dateTo);
+    dialog->addAmountRange(Currency::rial, &ProbeSearchInput::minAmount, &ProbeSearchInput::maxAmount);
+    return dialog;
+}
 
 namespace {
 
 ProbeSearchInput probeStart() {
-    ProbeSearchInput in;
-    in.accounts = {FundAccountRef(2, QStringLiteral("ملت"))};
-    in.id = QStringLiteral("7");
-    in.trackingCode = QStringLiteral("TR5");
-    in.dateFrom = QStringLiteral("1403/01/01");
-    in.maxAmount = QStringLiteral("۵۰۰");
-    return in;
+    return {.accounts = {FundAccountRef(2, QStringLiteral("ملت"))},
+            .id = QStringLiteral("7"),
+            .trackingCode = QStringLiteral("TR5"),
+            .dateFrom = QStringLiteral("1403/01/01"),
+            .dateTo = {},
+            .minAmount = {},
+            .maxAmount = QStringLiteral("۵۰۰")};
 }
 
 } // namespace
@@ -76,39 +71,22 @@ ProbeSearchInput probeStart() {
 class SearchDialogTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KitWindow> kit_;
     std::shared_ptr<FakeFundAccountRepository> accounts_;
-    std::optional<std::optional<ProbeSearchFilter>> answer_;
-    std::optional<QCoro::Task<void>> waiting_;
+    SearchDialogProbe<ProbeSearchFilter> search_;
 
     ProbeSearchDialog* open() {
-        answer_.reset();
         const AccountChipsUseCases accounts = AccountChipsUseCases::over(accounts_);
-        auto asking = showDialog<ProbeSearchDialog>(kit_->window->centralWidget(), [accounts] {
-            return new ProbeSearchDialog(accounts, probeStart());
-        });
-        waiting_.emplace(keepAnswer(std::move(asking)));
-        KitWindow::settle();
-        return qobject_cast<ProbeSearchDialog*>(kit_->topContent());
-    }
-    QCoro::Task<void> keepAnswer(QCoro::Task<std::optional<ProbeSearchFilter>> task) {
-        answer_ = co_await std::move(task);
-    }
-    bool answered() {
-        return spinUntil([this] { return answer_.has_value(); });
+        return dynamic_cast<ProbeSearchDialog*>(
+            search_.open([accounts] { return probeSearchDialog(accounts, probeStart()); }));
     }
 
 private slots:
     void init() {
-        kit_ = std::make_unique<KitWindow>();
         accounts_ = std::make_shared<FakeFundAccountRepository>();
         accounts_->funds[probeFund] = {FundAccountRef(1, QStringLiteral("صندوق")),
                                        FundAccountRef(2, QStringLiteral("ملت"))};
     }
-    void cleanup() {
-        kit_.reset();
-        waiting_.reset();
-    }
+    void cleanup() { search_.forget(); }
 
     // Opened on the start input, the fields give it back unchanged; a chip tapped and texts typed are read.
     void readsWhatTheFieldsHold() {
@@ -117,7 +95,9 @@ private slots:
         QCOMPARE(dialog->input(), probeStart());
         QCOMPARE(dialog->idEdit()->text(), QStringLiteral("7"));
         QCOMPARE(dialog->maxAmount()->lineEdit()->text(), QStringLiteral("۵۰۰"));
-        QVERIFY(spinUntil([dialog] { return dialog->chips()->chipBar() != nullptr; }));
+        auto* chips = dialog->findChild<AccountFilterChips*>(QStringLiteral("fundAccounts"));
+        QVERIFY(chips);
+        QVERIFY(spinUntil([chips] { return chips->chipBar() != nullptr; }));
         QVERIFY(clickShown(dialog, QStringLiteral("صندوق")));
         QVERIFY(fillField(dialog, QStringLiteral("کد پیگیری"), QStringLiteral("AB9")));
         ProbeSearchInput expected = probeStart();
@@ -158,20 +138,20 @@ private slots:
             QVERIFY(clickShown(dialog, button));
         KitWindow::settle();
         if (!closes) {
-            QVERIFY(!answer_.has_value());
-            QCOMPARE(kit_->topContent(), dialog);
-            const auto shown = kit_->messages()->current();
+            QVERIFY(!search_.closedNow());
+            QCOMPARE(search_.kit().topContent(), dialog);
+            const auto shown = search_.kit().messages()->current();
             QCOMPARE(shown ? shown->text : QString(), message);
             return;
         }
-        QVERIFY(answered());
+        QVERIFY(search_.closed());
         if (button == QStringLiteral("انصراف")) {
-            QVERIFY(!answer_->has_value());
+            QVERIFY(!search_.answer());
             return;
         }
-        QVERIFY(answer_->has_value());
-        QCOMPARE((*answer_)->cleared, cleared);
-        QCOMPARE((*answer_)->input.id, cleared ? QString() : id);
+        QVERIFY(search_.answer());
+        QCOMPARE(search_.answer()->cleared, cleared);
+        QCOMPARE(search_.answer()->input.id, cleared ? QString() : id);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "api/funds/bank_repository.h"
+#include "core/base/di_container.h"
 #include "core/client/cached_file_client.h"
 #include "core/net/api_exception.h"
 #include "support/fakes/fake_bank_repository.h"
@@ -8,6 +9,7 @@
 #include "ui_kit/elements/elided_lines.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/lists/row_leading.h"
 #include "ui_kit/style/theme.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace pelvora;
@@ -22,6 +25,9 @@ using namespace pelvora;
 namespace {
 
 enum class Fetch { fresh, missing, offline };
+
+// The kit's picture elements, each built without any picture source.
+enum class SourcelessElement { bankIcon, remoteImage, rowBankLogo, rowPicture };
 
 // Answers at once: the cached copy it holds, then the fetch outcome; counts the calls.
 class FakeFileClient : public CachedFileClient {
@@ -59,6 +65,7 @@ FundPermissions levels(std::initializer_list<std::pair<AccessLevel FundPermissio
 
 using Layer = CachedRemoteImage::Layer;
 Q_DECLARE_METATYPE(Fetch)
+Q_DECLARE_METATYPE(SourcelessElement)
 
 class DisplayElementsTest : public QObject {
     Q_OBJECT
@@ -75,6 +82,8 @@ private slots:
     void sharedCacheSignalsReady();
     void bankIcon_data();
     void bankIcon();
+    void noSourcesShowTheFallback_data();
+    void noSourcesShowTheFallback();
     void ribbonCorner_data();
     void ribbonCorner();
     void twoLineElision_data();
@@ -210,6 +219,72 @@ void DisplayElementsTest::bankIcon() {
     QCOMPARE(client->fetches, requests);
     if (!bankID)
         QCOMPARE(banks->lookups, 0);
+}
+
+// An element given no picture sources shows its plain fallback and asks the container for nothing, though it
+// holds a bank list, a file client and a picture cache that would all answer.
+void DisplayElementsTest::noSourcesShowTheFallback_data() {
+    QTest::addColumn<SourcelessElement>("element");
+    QTest::newRow("account bank icon") << SourcelessElement::bankIcon;
+    QTest::newRow("remote image") << SourcelessElement::remoteImage;
+    QTest::newRow("row bank logo") << SourcelessElement::rowBankLogo;
+    QTest::newRow("row picture") << SourcelessElement::rowPicture;
+}
+
+void DisplayElementsTest::noSourcesShowTheFallback() {
+    QFETCH(SourcelessElement, element);
+    const QString logoUrl = QStringLiteral("https://files.example/banks/1.png");
+    auto client = std::make_shared<FakeFileClient>();
+    auto banks = std::make_shared<test::FakeBankRepository>();
+    banks->list = {Bank{1, QStringLiteral("ملی"), logoUrl}};
+    DiContainer& c = DiContainer::instance();
+    c.registerSingleton<CachedFileClient>([client](DiContainer&) { return client; });
+    c.registerSingleton<BankRepository>([banks](DiContainer&) { return banks; });
+    c.registerSingleton<RemoteImageCache>(
+        [client](DiContainer&) { return std::make_shared<RemoteImageCache>(client); });
+    QStringList lookedUp;
+    c.setObserver([&lookedUp](DiContainer::Event event, const std::string& type, const QString&) {
+        if (event == DiContainer::Event::lookedUp)
+            lookedUp << QString::fromStdString(type);
+    });
+    const auto forget = qScopeGuard([&c] {
+        c.setObserver({});
+        c.remove<RemoteImageCache>();
+        c.remove<BankRepository>();
+        c.remove<CachedFileClient>();
+    });
+
+    switch (element) {
+    case SourcelessElement::bankIcon: {
+        const AccountBankIcon icon(FundAccountRef(5, QStringLiteral("حساب جاری"), 1));
+        QCOMPARE(icon.shown(), AccountBankIcon::Shown::noLogo);
+        break;
+    }
+    case SourcelessElement::remoteImage: {
+        const CachedRemoteImage image(logoUrl);
+        QCoreApplication::processEvents();
+        QCOMPARE(image.shownLayer(), Layer::placeholder);
+        break;
+    }
+    case SourcelessElement::rowBankLogo: {
+        RowPictures pictures;
+        QImage logo;
+        QCOMPARE(pictures.bankLogo(RowBankIcon{1}, &logo), RowPictures::BankLogo::broken);
+        QVERIFY(logo.isNull());
+        break;
+    }
+    case SourcelessElement::rowPicture: {
+        RowPictures pictures;
+        ListRowContent row;
+        row.leading = Icon::person;
+        row.leadingPictureUrl = logoUrl;
+        QVERIFY(pictures.picture(row).isNull());
+        break;
+    }
+    }
+    QCOMPARE(lookedUp, QStringList());
+    QCOMPARE(client->reads + client->fetches, 0);
+    QCOMPARE(banks->lookups + banks->fetchBanks.count(), 0);
 }
 
 void DisplayElementsTest::ribbonCorner_data() {

@@ -1,4 +1,4 @@
-// The form page skeleton over a small test form: the save button by mode and loaded flag, the cached
+// The form page skeleton over a small test form: the save button and "loaded" by mode, the cached
 // fill under the stale banner, "—" and " *" by mode, validation only on the press, the back action while
 // busy, the audit lines, a close while the record loads, and what Enter presses.
 #include "support/harness/kit_window.h"
@@ -141,18 +141,31 @@ private slots:
         QCOMPARE(form->titleField_->labelText(), label);
         if (hasButton)
             QCOMPARE(form->saveButton()->isEnabled(), enabledBeforeLoad);
-        if (mode == FormMode::create)
-            return;
-        QVERIFY(fetch_.isAwaited());
-        fetch_.resolve({QStringLiteral("وام"), std::nullopt});
-        QVERIFY(spinUntil([form] { return form->fills == 1; }));
+        // Every mode reports "loaded" once, with its record on screen.
+        QSignalSpy loadedSpy(form, &FormPage::formLoaded);
+        std::optional<FutureLoaderBase::State> stateWhenLoaded;
+        form->whenLoaded([form, &stateWhenLoaded] {
+            stateWhenLoaded = form->loader() ? form->loader()->state() : FutureLoaderBase::State::shown;
+        });
+        if (mode != FormMode::create) {
+            QVERIFY(!form->isLoaded());
+            QVERIFY(!stateWhenLoaded);
+            QVERIFY(fetch_.isAwaited());
+            fetch_.resolve({QStringLiteral("وام"), std::nullopt});
+            QVERIFY(spinUntil([form] { return form->fills == 1; }));
+        }
+        QVERIFY(spinUntil([&] { return stateWhenLoaded.has_value(); }));
         KitWindow::settle();
-        QCOMPARE(form->remark_->text(), emptyRemark);
-        QCOMPARE(form->isLoaded(), mode == FormMode::edit);
+        QVERIFY(form->isLoaded());
+        QCOMPARE(loadedSpy.size(), mode == FormMode::create ? 0 : 1);
+        QCOMPARE(*stateWhenLoaded, FutureLoaderBase::State::shown);
+        QVERIFY(form->title_->isVisible());
         if (hasButton)
             QVERIFY(form->saveButton()->isEnabled());
+        if (mode == FormMode::create)
+            return;
+        QCOMPARE(form->remark_->text(), emptyRemark);
         QCOMPARE(form->loader()->state(), FutureLoaderBase::State::shown);
-        QVERIFY(form->title_->isVisible());
         QCOMPARE(form->auditLines().size(), 1);
     }
 
@@ -165,6 +178,7 @@ private slots:
     void failedLoad() {
         QFETCH(bool, withCache);
         NoteForm* form = open(FormMode::edit);
+        QSignalSpy loadedSpy(form, &FormPage::formLoaded);
         std::any cached;
         if (withCache)
             cached = Note{QStringLiteral("قدیمی"), QStringLiteral("شرح")};
@@ -174,6 +188,7 @@ private slots:
         QCOMPARE(form->loader()->state(),
                  withCache ? FutureLoaderBase::State::stale : FutureLoaderBase::State::failed);
         QCOMPARE(form->isLoaded(), withCache);
+        QCOMPARE(loadedSpy.size(), withCache ? 1 : 0);
         QCOMPARE(form->saveButton()->isEnabled(), withCache);
         QCOMPARE(form->title_->text(), withCache ? QStringLiteral("قدیمی") : QString());
         if (!withCache)
@@ -185,7 +200,8 @@ private slots:
         QVERIFY(!form->isLoaded());
         QVERIFY(!form->saveButton()->isEnabled());
         fetch_.resolve({QStringLiteral("تازه"), std::nullopt});
-        QVERIFY(spinUntil([form] { return form->isLoaded(); }));
+        QVERIFY(spinUntil([&] { return loadedSpy.size() == 2; }));
+        QVERIFY(form->isLoaded());
         QCOMPARE(form->title_->text(), QStringLiteral("تازه"));
     }
 

@@ -6,10 +6,13 @@
 #include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list.h"
+#include "ui_kit/lists/paged_rows_view.h"
+#include "ui_kit/style/theme.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -97,6 +100,10 @@ private slots:
     void pagesThatDoNotMoveOnEndTheFetch_data();
     void pagesThatDoNotMoveOnEndTheFetch();
     void duplicateIdsComeOnce();
+    void expectedTotalKeepsEveryRowOnce_data();
+    void expectedTotalKeepsEveryRowOnce();
+    void scrollBarReachesTheLastRowWhenItEnds_data();
+    void scrollBarReachesTheLastRowWhenItEnds();
 };
 
 void FetchAllPagesTest::countText_data() {
@@ -263,6 +270,87 @@ void FetchAllPagesTest::duplicateIdsComeOnce() {
     QCOMPARE(f.rows->size(), 103);
     QCOMPARE(QSet<int>(f.rows->begin(), f.rows->end()).size(), 103);
     QCOMPARE(f.rows->last(), 102);
+}
+
+// Room is made for the expected total once, however far it is from the rows that come: every row lands once
+// and in order, the rows loaded are not moved while pages within the total land, and room past the rows is
+// given back at the end.
+void FetchAllPagesTest::expectedTotalKeepsEveryRowOnce_data() {
+    QTest::addColumn<std::optional<int>>("total");
+    QTest::addColumn<int>("lastPage"); // rows of the last page, after two of 100
+    QTest::addColumn<bool>("inPlace"); // the loaded rows stay where they are while the second page lands
+    QTest::newRow("as many as come") << std::optional<int>(250) << 50 << true;
+    QTest::newRow("fewer than come") << std::optional<int>(230) << 50 << true;
+    QTest::newRow("far more than come") << std::optional<int>(1000) << 50 << true;
+    QTest::newRow("past any room") << std::optional<int>(2000000000) << 50 << true;
+    QTest::newRow("none") << std::optional<int>() << 30 << false;
+    QTest::newRow("zero") << std::optional<int>(0) << 30 << false;
+}
+
+void FetchAllPagesTest::expectedTotalKeepsEveryRowOnce() {
+    QFETCH(std::optional<int>, total);
+    QFETCH(int, lastPage);
+    QFETCH(bool, inPlace);
+    Fixture f;
+    f.answer(0, 100, 1);
+    f.fetchAll(total);
+    const int* rowsBefore = f.model->items().constData();
+    f.answer(100, 100, 2);
+    QCOMPARE(f.model->items().constData() == rowsBefore, inPlace);
+    f.answer(200, lastPage, std::nullopt);
+    QVERIFY(f.done);
+    QVERIFY(f.rows);
+    QList<int> expected;
+    for (int i = 0; i < 200 + lastPage; ++i)
+        expected << i;
+    QCOMPARE(*f.rows, expected);
+    QCOMPARE(f.model->items(), expected);
+    QVERIFY(f.model->items().capacity() <= f.model->items().size() + f.model->items().size() / 8);
+}
+
+// Pages landing below the rows shown do not move the scroll bar one by one; however the fetch-all ends, the
+// bar then reaches the last row at once.
+void FetchAllPagesTest::scrollBarReachesTheLastRowWhenItEnds_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("all pages") << QStringLiteral("complete");
+    QTest::newRow("cancelled") << QStringLiteral("cancel");
+    QTest::newRow("a failed page") << QStringLiteral("fail");
+}
+
+void FetchAllPagesTest::scrollBarReachesTheLastRowWhenItEnds() {
+    QFETCH(QString, end);
+    Fixture f;
+    f.answer(0, 100, 1);
+    f.fetchAll(300);
+    PagedRowsView* view = f.list->listView();
+    QScrollBar* bar = view->verticalScrollBar();
+    const auto fullRange = [&] { return view->contentHeight() - view->viewport()->height(); };
+    QCOMPARE(bar->maximum(), fullRange());
+    theme::motion::setAnimationScale(100); // the bar's next move far beyond the test
+    const int before = bar->maximum();
+    f.answer(100, 100, 2);
+    QCOMPARE(bar->maximum(), before);
+    QVERIFY(fullRange() > before);
+    if (end == QStringLiteral("complete")) {
+        f.answer(200, 100, std::nullopt);
+        QVERIFY(f.rows);
+    } else if (end == QStringLiteral("cancel")) {
+        f.window.window->findChild<AppDialog*>()->actionRow()->findChild<QPushButton*>()->click();
+        KitWindow::settle();
+        QVERIFY(f.done);
+        QCOMPARE(bar->maximum(), fullRange());
+        f.answer(200, 100, std::nullopt); // the page in flight lands after the end: the bar follows at once
+    } else {
+        f.script.last().reject(plainFailure());
+        KitWindow::settle();
+        KitWindow::settle();
+    }
+    QVERIFY(f.done);
+    QCOMPARE(bar->maximum(), fullRange());
+    bar->setValue(bar->maximum());
+    const QModelIndex last = f.model->index(f.model->rowCount() - 1);
+    QVERIFY(view->viewport()->rect().contains(view->visualRect(last).bottomLeft()));
+    theme::motion::setAnimationScale(0);
 }
 
 PELVORA_TEST(FetchAllPagesTest)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,7 +94,8 @@ private slots:
     void removeLastShowsEmptyOnlyWhileMounted();
     void openRowSurvivesScrolling();
     void missingDetailValueReadsDash();
-    void headerOnlyWhenWide();
+    void widthChange_data();
+    void widthChange();
     void rowTaps();
     void topButtonScalesAndFades();
     void tappableDetailValueRunsItsAction();
@@ -292,15 +294,42 @@ void PagedListTest::missingDetailValueReadsDash() {
     QCOMPARE(DetailsTable::valueText(QStringLiteral("۱۲")), QStringLiteral("۱۲"));
 }
 
-void PagedListTest::headerOnlyWhenWide() {
+// A change of width: one dataChanged over every row, every row measured again for the new layout, the table
+// header only when wide; the same width again changes nothing.
+void PagedListTest::widthChange_data() {
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("to narrow") << false;
+    QTest::newRow("to wide") << true;
+}
+void PagedListTest::widthChange() {
+    QFETCH(bool, wide);
     PagedListFixture f({1280, 800}, true);
-    f.answer(0, 5, std::nullopt);
-    auto* header = f.list->findChild<QLabel*>(QStringLiteral("header"));
-    QVERIFY(header->isVisible());
-    f.list->setWide(false);
-    QVERIFY(!header->isVisible());
-    f.list->setWide(true);
-    QVERIFY(header->isVisible());
+    f.answer(0, 12, std::nullopt);
+    if (wide) {
+        f.list->setWide(false);
+        KitWindow::settle();
+    }
+    const ListRowContent sample = f.model->rowContent(0);
+    QVERIFY(ExpandableListRow::rowHeight(sample, true, 0) != ExpandableListRow::rowHeight(sample, false, 0));
+    QSignalSpy changes(f.model, &QAbstractItemModel::dataChanged);
+    f.list->setWide(wide);
+    KitWindow::settle();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().at(0).toModelIndex().row(), 0);
+    QCOMPARE(changes.first().at(1).toModelIndex().row(), f.model->rowCount() - 1);
+    QCOMPARE(f.model->isWide(), wide);
+    PagedRowsView* view = f.list->listView();
+    int top = view->visualRect(f.model->index(0)).top();
+    for (int row = 0; row < f.model->rowCount(); ++row) {
+        const QRect rect = view->visualRect(f.model->index(row));
+        QCOMPARE(rect.height(), ExpandableListRow::rowHeight(f.model->rowContent(row), wide, 0));
+        QCOMPARE(rect.top(), top);
+        top = rect.bottom() + 1;
+    }
+    QCOMPARE(f.list->findChild<QLabel*>(QStringLiteral("header"))->isVisible(), wide);
+    f.list->setWide(wide);
+    KitWindow::settle();
+    QCOMPARE(changes.size(), 1);
 }
 
 // A tap on the more button asks for actions; elsewhere it opens the details and reports it; a row without

@@ -49,12 +49,18 @@ template <class Row> QCoro::Task<ListPage<Row, int>> trackedRowsPage(QList<Row> 
     co_return ListPage<Row, int>{std::move(rows), std::nullopt};
 }
 
-// The thread that frees `count` rows of a model loaded with them, once the model is deleted (none when the
-// rows did not load); make(tracker) builds a row holding the tracker.
+// Where `count` rows of a model loaded with them are freed once the model is deleted.
+struct RowsFreed {
+    QThread* on = nullptr;     // none when the rows did not load
+    bool withTheModel = false; // before the events posted meanwhile have run
+};
+
+// How `count` rows are freed; make(tracker) builds a row holding the tracker.
 template <class Row>
-QThread* threadFreeingRows(int count, const std::function<Row(std::shared_ptr<FreeThreadTracker>)>& make) {
+RowsFreed threadFreeingRows(int count, const std::function<Row(std::shared_ptr<FreeThreadTracker>)>& make) {
     std::atomic<QThread*> freedOn{nullptr};
     auto tracker = std::make_shared<FreeThreadTracker>(FreeThreadTracker{&freedOn});
+    freedOn = nullptr; // noted by the temporary tracker copied above
     QList<Row> rows;
     for (int i = 0; i < count; ++i)
         rows.append(make(tracker));
@@ -67,8 +73,10 @@ QThread* threadFreeingRows(int count, const std::function<Row(std::shared_ptr<Fr
     KitWindow::settle();
     const bool loaded = model->rowCount() == count;
     delete model;
+    const bool withTheModel = freedOn.load() != nullptr;
+    KitWindow::settle();
     QThreadPool::globalInstance()->waitForDone();
-    return loaded ? freedOn.load() : nullptr;
+    return {loaded ? freedOn.load() : nullptr, withTheModel};
 }
 
 } // namespace
@@ -444,7 +452,7 @@ void PagedListModelTest::largeListsFreeTheirRowsOnAWorker() {
     QFETCH(int, rows);
     QFETCH(bool, objects);
     QFETCH(bool, onWorker);
-    QThread* freedOn =
+    const RowsFreed freed =
         objects ? threadFreeingRows<std::shared_ptr<TrackedObjectRow>>(
                       rows,
                       [](std::shared_ptr<FreeThreadTracker> tracker) {
@@ -455,8 +463,10 @@ void PagedListModelTest::largeListsFreeTheirRowsOnAWorker() {
                 : threadFreeingRows<TrackedValueRow>(rows, [](std::shared_ptr<FreeThreadTracker> tracker) {
                       return TrackedValueRow{tracker};
                   });
-    QVERIFY(freedOn);
-    QCOMPARE(freedOn != QThread::currentThread(), onWorker);
+    QVERIFY(freed.on);
+    QCOMPARE(freed.on != QThread::currentThread(), onWorker);
+    // A worker takes them only once what was posted before (the new rows' paint) has run.
+    QCOMPARE(freed.withTheModel, !onWorker);
 }
 
 PELVORA_TEST(PagedListModelTest)

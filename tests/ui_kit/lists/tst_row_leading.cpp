@@ -92,7 +92,7 @@ void RowLeadingTest::leadingViews() {
     const QRect rect(0, 0, wide ? 900 : 400, ExpandableListRow::rowHeight(row, wide, 0));
     QImage image(rect.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
-    RowPictures pictures(nullptr);
+    RowPictures pictures;
     {
         QPainter painter(&image);
         ExpandableListRow::paintRow(painter, rect, row, wide, 0, pictures.picture(row));
@@ -123,7 +123,7 @@ void RowLeadingTest::leadingViews() {
 void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     auto client = std::make_shared<GatedFileClient>();
     RemoteImageCache cache(client);
-    RowPictures pictures(&cache);
+    RowPictures pictures({.images = &cache});
     QSignalSpy changed(&pictures, &RowPictures::changed);
     ListRowContent row;
     row.key = QStringLiteral("M4");
@@ -138,7 +138,7 @@ void RowLeadingTest::addressPictureArrivesThenTheFreshOne() {
     auto second = std::make_shared<GatedFileClient>();
     second->cached = test::solidImageBytes(red, 8);
     RemoteImageCache other(second);
-    RowPictures later(&other);
+    RowPictures later({.images = &other});
     QCOMPARE(later.picture(row).pixel(2, 2), red); // the cached copy at once
     emit second->release();
     QTRY_COMPARE(later.picture(row).pixel(2, 2), green); // then the fresh file replaces it

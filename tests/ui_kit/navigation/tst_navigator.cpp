@@ -303,7 +303,7 @@ void NavigatorTest::guardedAwaitOfAGoneWidget() {
     QFETCH(int, reports);
     KitWindow w;
     auto reporter = std::make_shared<RecordingCrashReporter>();
-    DiContainer::instance().registerSingleton<CrashReporter>([reporter](DiContainer&) { return reporter; });
+    const auto installedReporter = installCrashReporter(reporter);
     w.navigator->pushRoute(labelPage("home"));
     auto* gone = labelPage("gone");
     w.navigator->pushRoute(gone);

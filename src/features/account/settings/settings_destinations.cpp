@@ -41,12 +41,12 @@ void openActiveSessions(QWidget* screen) {
                QStringLiteral("activeSessionsScreen"));
 }
 
-void openSupportDialog(QWidget* screen) {
-    showDialog(screen, new SupportDialog, QStringLiteral("supportDialog"));
+void openSupportDialog(QWidget* screen, std::shared_ptr<UrlOpener> opener) {
+    showDialog(screen, new SupportDialog(std::move(opener)), QStringLiteral("supportDialog"));
 }
 
-void openAboutDialog(QWidget* screen) {
-    showDialog(screen, new AboutDialog, QStringLiteral("aboutDialog"));
+void openAboutDialog(QWidget* screen, std::shared_ptr<UrlOpener> opener) {
+    showDialog(screen, new AboutDialog(std::move(opener)), QStringLiteral("aboutDialog"));
 }
 
 } // namespace pelvora

@@ -6,6 +6,7 @@
 #include "core/base/di_container.h"
 #include "core/base/require_service.h"
 #include "core/platform/update_checker.h"
+#include "core/platform/url_opener.h"
 #include "core/session/logout.h"
 #include "features/account/account_dialog.h"
 #include "features/account/account_links.h"
@@ -51,7 +52,8 @@ SettingsUseCases SettingsUseCases::fromContainer() {
             c.tryGet<Logout>(),
             c.tryGet<LoginScreenFactory>(),
             c.tryGet<UpdateChecker>(),
-            PasscodeSettingsUseCases::fromContainer()};
+            PasscodeSettingsUseCases::fromContainer(),
+            c.tryGet<UrlOpener>()};
 }
 
 SettingsScreen::SettingsScreen(SettingsUseCases useCases, int retryIntervalMs, QWidget* parent)
@@ -155,14 +157,14 @@ void SettingsScreen::tap(TileId id) {
         openHelpPage();
         break;
     case TileId::support:
-        openSupportDialog(this);
+        openSupportDialog(this, useCases_.opener);
         break;
     case TileId::update:
         if (!checking_)
             runGuarded(this, checkForUpdateFromSettings(), QStringLiteral("checkForUpdateFromSettings"));
         break;
     case TileId::about:
-        openAboutDialog(this);
+        openAboutDialog(this, useCases_.opener);
         break;
     }
 }
@@ -344,8 +346,9 @@ QCoro::Task<void> SettingsScreen::checkForUpdateFromSettings() {
                           "شما از آخرین نسخه برنامه استفاده می‌کنید."));
         } else {
             // Without an address in the manifest the site's download page is opened.
-            const bool opened = *address == kNoAddress ? openExternalLink(sitePageUrl(kDownloadPath))
-                                                       : updates->openDownloadAddress(*address);
+            const bool opened = *address == kNoAddress
+                                    ? openExternalLink(useCases_.opener, sitePageUrl(kDownloadPath))
+                                    : updates->openDownloadAddress(*address);
             if (!opened)
                 showErrorSnackBar(this, QStringLiteral("خطا در بازکردن لینک دانلود"));
         }
@@ -363,7 +366,7 @@ QCoro::Task<void> SettingsScreen::checkForUpdateFromSettings() {
 }
 
 void SettingsScreen::openHelpPage() {
-    if (!openExternalLink(sitePageUrl(QStringLiteral("/help/"))))
+    if (!openExternalLink(useCases_.opener, sitePageUrl(QStringLiteral("/help/"))))
         showErrorSnackBar(this, QStringLiteral("خطا در بازکردن صفحه راهنما"));
 }
 

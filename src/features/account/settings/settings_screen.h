@@ -25,6 +25,7 @@ class Navigator;
 class SettingsList;
 class SettingsTile;
 class UpdateChecker;
+class UrlOpener;
 struct LoginScreenFactory;
 
 // What the settings tab calls, resolved once when it is built.
@@ -39,6 +40,7 @@ struct SettingsUseCases {
     std::shared_ptr<LoginScreenFactory> login; // null: the stack is left as it is after a sign-out
     std::shared_ptr<UpdateChecker> updates;    // null: no update check
     PasscodeSettingsUseCases passcode;
+    std::shared_ptr<UrlOpener> opener = nullptr; // the help, download, support and about links; null: none
 
     // The registered ones of DiContainer; a missing one is a DiError where it is used.
     static SettingsUseCases fromContainer();

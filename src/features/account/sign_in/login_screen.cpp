@@ -3,6 +3,7 @@
 #include "core/base/di_container.h"
 #include "core/l10n/money_input.h"
 #include "core/l10n/validators.h"
+#include "core/platform/url_opener.h"
 #include "features/account/account_links.h"
 #include "features/account/sign_in/sign_in_forms.h"
 #include "features/account/sign_in/sign_in_page.h"
@@ -27,14 +28,15 @@ namespace pelvora {
 
 LoginUseCases LoginUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<SendSmsLoginCodeUseCase>(), *c.get<LoginUseCase>(), *c.get<SendEmailLoginCodeUseCase>()};
+    return {*c.get<SendSmsLoginCodeUseCase>(), *c.get<LoginUseCase>(), *c.get<SendEmailLoginCodeUseCase>(),
+            c.tryGet<UserHomeScreenFactory>(), c.tryGet<UrlOpener>()};
 }
 
 LoginScreen::LoginScreen(const LoginUseCases& useCases, QWidget* parent, int countdownTickMs)
     : QWidget(parent), sendSms_(std::make_shared<SendSmsLoginCodeUseCase>(useCases.sendSms)),
       login_(std::make_shared<LoginUseCase>(useCases.login)),
       sendEmail_(std::make_shared<SendEmailLoginCodeUseCase>(useCases.sendEmail)),
-      countdownTickMs_(countdownTickMs) {
+      userHome_(useCases.userHome), opener_(useCases.opener), countdownTickMs_(countdownTickMs) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +71,7 @@ LoginScreen::LoginScreen(const LoginUseCases& useCases, QWidget* parent, int cou
     terms_ = new TermsLine(page);
     terms_->setObjectName(QStringLiteral("termsLine"));
     connect(terms_, &TermsLine::linkActivated, this,
-            [](const QString& sitePath) { openExternalLink(sitePageUrl(sitePath)); });
+            [this](const QString& sitePath) { openExternalLink(opener_, sitePageUrl(sitePath)); });
     column->addWidget(terms_);
 }
 
@@ -84,7 +86,8 @@ QCoro::Task<void> LoginScreen::submitMobileNumber() {
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    auto* verification = new VerificationScreen(login_, sendEmail_, mobile, *numbers, countdownTickMs_);
+    auto* verification =
+        new VerificationScreen(login_, sendEmail_, userHome_, mobile, *numbers, countdownTickMs_);
     auto opened = pushScreen(navigator, verification, RouteOptions{RouteKind::page, true, true, {}});
     auto guardedOpened = guardedRoute(this, std::move(opened));
     std::optional<VerificationScreen::Result> result = co_await std::move(guardedOpened);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/auth_use_cases.h"
+#include "features/account/user_home_screen_factory.h"
 #include "ui_kit/forms/form_field.h"
 
 #include <QWidget>
@@ -16,12 +17,18 @@ namespace pelvora {
 class AsyncButton;
 class TermsLine;
 class DiContainer;
+class UrlOpener;
 
 struct LoginUseCases {
     SendSmsLoginCodeUseCase sendSms;
     LoginUseCase login;                  // the verification screen's
     SendEmailLoginCodeUseCase sendEmail; // the verification screen's
-    // The registered ones of DiContainer; throws DiError when one is not registered.
+    // Where a sign-in leads (null: a plain page saying the user home is not available).
+    std::shared_ptr<UserHomeScreenFactory> userHome = nullptr;
+    // The terms and privacy links' opener (null: links are not opened).
+    std::shared_ptr<UrlOpener> opener = nullptr;
+    // The registered ones of DiContainer (throws DiError when a use case is not registered), the user home
+    // and the opener when registered.
     static LoginUseCases fromContainer();
 };
 
@@ -43,6 +50,8 @@ private:
     std::shared_ptr<SendSmsLoginCodeUseCase> sendSms_;
     std::shared_ptr<LoginUseCase> login_;
     std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail_;
+    std::shared_ptr<UserHomeScreenFactory> userHome_;
+    std::shared_ptr<UrlOpener> opener_;
     FormValidator form_;
     QLineEdit* mobile_ = nullptr;
     AsyncButton* submit_ = nullptr;

@@ -1,6 +1,5 @@
 #include "features/account/sign_in/sign_in_forms.h"
 
-#include "core/base/di_container.h"
 #include "core/l10n/persian_text.h"
 #include "core/net/api_exception.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -33,13 +32,7 @@ QWidget* placeholderUserHome() {
     return page;
 }
 
-QWidget* buildUserHome() {
-    std::shared_ptr<UserHomeScreenFactory> factory;
-    try {
-        factory = DiContainer::instance().tryGet<UserHomeScreenFactory>();
-    } catch (const DiError&) {
-        factory = nullptr;
-    }
+QWidget* buildUserHome(const std::shared_ptr<UserHomeScreenFactory>& factory) {
     QWidget* page = factory && factory->create ? factory->create(true) : nullptr;
     return page ? page : placeholderUserHome();
 }
@@ -113,16 +106,16 @@ bool endsSignInAttempt(const ApiException& error) {
     return error.statusCode == 434 || error.statusCode == 423;
 }
 
-void finishSignIn(const QWidget* screen) {
+void finishSignIn(const QWidget* screen, const std::shared_ptr<UserHomeScreenFactory>& userHome) {
     if (!isMounted(screen))
         return;
-    showUserHome(Navigator::of(screen));
+    showUserHome(Navigator::of(screen), userHome);
 }
 
-void showUserHome(Navigator* navigator) {
+void showUserHome(Navigator* navigator, const std::shared_ptr<UserHomeScreenFactory>& userHome) {
     if (!navigator)
         return;
-    navigator->replaceAll(buildUserHome(), RouteOptions{RouteKind::page, false, true, {}});
+    navigator->replaceAll(buildUserHome(userHome), RouteOptions{RouteKind::page, false, true, {}});
 }
 
 } // namespace pelvora

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pelvora {
@@ -34,10 +35,11 @@ std::optional<QString> smsHintText(const std::optional<QStringList>& numbers);
 // Whether the server ended the sign-in attempt (434 or 423): the verification screen closes on it.
 bool endsSignInAttempt(const ApiException& error);
 
-// `finishSignIn`: while the screen is shown, replaces the whole stack by the user home (opening the default
-// fund), with a plain page transition.
-void finishSignIn(const QWidget* screen);
+// `finishSignIn`: while the screen is shown, replaces the whole stack by the user home the factory makes
+// (opening the default fund; without a factory a plain page saying it is not available), with a plain page
+// transition.
+void finishSignIn(const QWidget* screen, const std::shared_ptr<UserHomeScreenFactory>& userHome);
 // The same on a navigator, for a sign-in whose screen has already closed: a signed-in user always gets home.
-void showUserHome(Navigator* navigator);
+void showUserHome(Navigator* navigator, const std::shared_ptr<UserHomeScreenFactory>& userHome);
 
 } // namespace pelvora

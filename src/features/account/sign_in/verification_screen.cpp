@@ -39,10 +39,11 @@ bool isSignedIn(const std::optional<User>& user) {
 // step, whose success signs in whatever it returns.
 QCoro::Task<std::optional<User>> homeAfterSignIn(QCoro::Task<std::optional<User>> signingIn,
                                                  QPointer<Navigator> navigator, QPointer<QWidget> screen,
-                                                 bool always) {
+                                                 bool always,
+                                                 std::shared_ptr<UserHomeScreenFactory> userHome) {
     std::optional<User> user = co_await std::move(signingIn);
     if ((always || isSignedIn(user)) && !isMounted(screen))
-        showUserHome(navigator);
+        showUserHome(navigator, userHome);
     co_return std::optional<User>(std::move(user));
 }
 
@@ -81,11 +82,12 @@ QLabel* helpLine(QWidget* parent) {
 } // namespace
 
 VerificationScreen::VerificationScreen(std::shared_ptr<LoginUseCase> login,
-                                       std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail, qint64 mobile,
+                                       std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail,
+                                       std::shared_ptr<UserHomeScreenFactory> userHome, qint64 mobile,
                                        const std::optional<QStringList>& smsNumbers, int tickIntervalMs,
                                        QWidget* parent)
-    : QWidget(parent), login_(std::move(login)),
-      sendEmail_(std::move(sendEmail)), sms_{mobile, std::nullopt} {
+    : QWidget(parent), login_(std::move(login)), sendEmail_(std::move(sendEmail)),
+      userHome_(std::move(userHome)), sms_{mobile, std::nullopt} {
     setObjectName(QStringLiteral("verificationScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -386,7 +388,7 @@ QCoro::Task<void> VerificationScreen::submitSmsCode() {
     std::optional<User> user;
     try {
         auto signingIn = (*login)(sms_, std::nullopt, std::nullopt);
-        auto homeWhenClosed = homeAfterSignIn(std::move(signingIn), navigator_, this, false);
+        auto homeWhenClosed = homeAfterSignIn(std::move(signingIn), navigator_, this, false, userHome_);
         auto guardedSignIn = guarded(this, std::move(homeWhenClosed));
         std::optional<std::optional<User>> answer = co_await std::move(guardedSignIn);
         if (!answer)
@@ -400,7 +402,7 @@ QCoro::Task<void> VerificationScreen::submitSmsCode() {
     }
     timer_.stop();
     if (isSignedIn(user)) {
-        finishSignIn(this);
+        finishSignIn(this, userHome_);
         co_return;
     }
     countdown_->hide();
@@ -421,7 +423,7 @@ QCoro::Task<void> VerificationScreen::submitFinalStep(std::optional<User> user,
     const SmsLoginCode sms = sms_;
     try {
         auto signingIn = (*login)(sms, std::move(user), emailCode);
-        auto homeWhenClosed = homeAfterSignIn(std::move(signingIn), navigator_, this, true);
+        auto homeWhenClosed = homeAfterSignIn(std::move(signingIn), navigator_, this, true, userHome_);
         auto guardedSignIn = guarded(this, std::move(homeWhenClosed));
         if (!co_await std::move(guardedSignIn))
             co_return;
@@ -431,7 +433,7 @@ QCoro::Task<void> VerificationScreen::submitFinalStep(std::optional<User> user,
         endAttempt(error);
         co_return;
     }
-    finishSignIn(this);
+    finishSignIn(this, userHome_);
 }
 
 QCoro::Task<void> VerificationScreen::requestRecoveryCode() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/auth_use_cases.h"
+#include "features/account/user_home_screen_factory.h"
 #include "model/account/sign_in_codes.h"
 #include "ui_kit/forms/form_field.h"
 
@@ -37,8 +38,9 @@ struct SignInAttemptEnded {
 struct SignInCodeExpired {};
 
 // The SMS code and the steps the sign-in reply asks for: registration, the two-step password and the
-// recovery code e-mailed when the password is forgotten. Counts 03:00 down to 00:00 while the code is
-// awaited; the next tick closes the screen, unless a submission is still running.
+// recovery code e-mailed when the password is forgotten; a sign-in leads to the user home that `userHome`
+// makes (null: a plain page). Counts 03:00 down to 00:00 while the code is awaited; the next tick closes the
+// screen, unless a submission is still running.
 class VerificationScreen : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +49,8 @@ public:
     static constexpr int countdownSeconds = 180;
 
     VerificationScreen(std::shared_ptr<LoginUseCase> login,
-                       std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail, qint64 mobile,
+                       std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail,
+                       std::shared_ptr<UserHomeScreenFactory> userHome, qint64 mobile,
                        const std::optional<QStringList>& smsNumbers, int tickIntervalMs = 1000,
                        QWidget* parent = nullptr);
     ~VerificationScreen() override;
@@ -93,6 +96,7 @@ private:
 
     std::shared_ptr<LoginUseCase> login_;
     std::shared_ptr<SendEmailLoginCodeUseCase> sendEmail_;
+    std::shared_ptr<UserHomeScreenFactory> userHome_;
     SmsLoginCode sms_;
     Step step_ = Step::verification;
     int remaining_ = countdownSeconds;

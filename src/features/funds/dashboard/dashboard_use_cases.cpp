@@ -28,7 +28,7 @@ DashboardUseCases DashboardUseCases::fromContainer() {
     DashboardUseCases useCases = over(c.get<MemberRepository>());
     if (auto currency = c.tryGet<GetCurrencyUseCase>())
         useCases.displayCurrency = [currency] { return (*currency)(); };
-    useCases.images = &RemoteImageCache::shared();
+    useCases.images = PictureSources::fromContainer().images;
     if (auto report = c.tryGet<MemberPdfReportFactory>())
         useCases.memberReport = report->create;
     return useCases;

@@ -36,7 +36,7 @@ struct DashboardUseCases {
     // The calls of `members`; the display currency is the rial, without pictures.
     static DashboardUseCases over(std::shared_ptr<MemberRepository> members);
     // Over the registered MemberRepository (a DiError when it is not), with GetCurrencyUseCase when
-    // registered, the shared picture cache and the registered MemberPdfReportFactory.
+    // registered, the registered picture cache and the registered MemberPdfReportFactory.
     static DashboardUseCases fromContainer();
 };
 

@@ -4,6 +4,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/validators.h"
 #include "model/funds/fund_validators.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/server_text.h"
@@ -45,7 +46,7 @@ FormPage::Options fundFormOptions(const std::optional<qint64>& fundId, bool read
 FundFormUseCases FundFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetFundUseCase>(), *c.get<SaveFundUseCase>(), *c.get<UploadFundLogoUseCase>(),
-            *c.get<DeleteFundLogoUseCase>()};
+            *c.get<DeleteFundLogoUseCase>(), PictureSources::fromContainer().files};
 }
 
 FundFormScreen::FundFormScreen(FundFormUseCases useCases, std::optional<qint64> fundId, bool readOnly,
@@ -100,7 +101,7 @@ void FundFormScreen::buildLogo() {
             co_await std::move(deleting);
         };
     }
-    logo_ = new ImageUploadField(logo, nullptr, nullptr, formBody());
+    logo_ = new ImageUploadField(logo, nullptr, useCases_.logos, formBody());
     logo_->setObjectName(QStringLiteral("logo"));
     formColumn()->addWidget(logo_, 0, Qt::AlignHCenter);
     lockWhileSaving(logo_);

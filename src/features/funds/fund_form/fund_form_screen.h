@@ -12,6 +12,7 @@ class QLineEdit;
 
 namespace pelvora {
 
+class CachedFileClient;
 class JalaliDateField;
 
 struct FundFormUseCases {
@@ -19,6 +20,7 @@ struct FundFormUseCases {
     SaveFundUseCase saveFund;
     UploadFundLogoUseCase uploadLogo;
     DeleteFundLogoUseCase deleteLogo;
+    std::shared_ptr<CachedFileClient> logos = nullptr; // the stored logo; null: only a picked one shows
     static FundFormUseCases fromContainer();
 };
 

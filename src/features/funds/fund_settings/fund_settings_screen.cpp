@@ -85,7 +85,8 @@ FundSettingsUseCases FundSettingsUseCases::fromContainer() {
             *c.get<LeaveFundUseCase>(),
             *c.get<DeleteFundUseCase>(),
             c.tryGet<ImportPageFactory>(),
-            c.tryGet<Logout>()};
+            c.tryGet<Logout>(),
+            c.tryGet<FundRoutes>()};
 }
 
 FundSettingsScreen::FundSettingsScreen(FundSettingsUseCases useCases, std::shared_ptr<MyFund> fund,
@@ -316,7 +317,7 @@ QCoro::Task<void> FundSettingsScreen::toggleAutoEntry(std::optional<bool> on) {
 
 QCoro::Task<void> FundSettingsScreen::openFundForm() {
     const bool readOnly = fund_->member.permissions.fundAccounts != AccessLevel::readWrite;
-    auto opened = pelvora::openFundForm(Navigator::of(this), fund_->id, readOnly);
+    auto opened = pelvora::openFundForm(useCases_.routes, Navigator::of(this), fund_->id, readOnly);
     auto guardedOpened = guarded(this, std::move(opened));
     std::optional<ChangedFund> returned = co_await std::move(guardedOpened);
     if (returned && *returned)

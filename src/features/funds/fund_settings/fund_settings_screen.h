@@ -16,6 +16,7 @@
 
 namespace pelvora {
 
+struct FundRoutes;
 class Logout;
 class SettingsList;
 class SettingsTile;
@@ -32,6 +33,7 @@ struct FundSettingsUseCases {
     DeleteFundUseCase deleteFund;
     std::shared_ptr<ImportPageFactory> importPages; // null: the import page is not available
     std::shared_ptr<Logout> logout = nullptr;       // its sign-out empties the settings cache; null: none
+    std::shared_ptr<FundRoutes> routes = nullptr;   // the fund form; null: a page saying it is not available
     static FundSettingsUseCases fromContainer();
 };
 

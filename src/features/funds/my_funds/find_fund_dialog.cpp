@@ -231,7 +231,7 @@ void FindFundDialog::rebuild() {
     if (found_) {
         setServerText(resultName_, found_->name);
         if (found_->logoURL) {
-            auto* logo = new CachedRemoteImage(found_->logoURL, found_->logoBytes);
+            auto* logo = new CachedRemoteImage(found_->logoURL, found_->logoBytes, {}, {}, services_.logos);
             logo->setFixedSize(resultHeight - 24, resultHeight - 24);
             static_cast<QHBoxLayout*>(resultFund_->layout())->insertWidget(0, logo);
             resultLogo_ = logo;

@@ -175,7 +175,8 @@ TileCard::TileCard(QWidget* parent) : QFrame(parent) {
                       {theme::colors::white, theme::colors::divider, theme::metrics::dialogCornerRadius});
 }
 
-FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault, QWidget* parent)
+FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault,
+                   std::shared_ptr<CachedFileClient> logos, QWidget* parent)
     : QWidget(parent), fund_(std::move(fund)), isDefault_(std::move(isDefault)) {
     auto* card = new TileCard;
     auto* column = tileColumn(card);
@@ -194,13 +195,15 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
     column->addLayout(band, 1);
 
     std::weak_ptr<MyFund> weak = fund_;
-    logo_ = new CachedRemoteImage(fund_->logoURL, fund_->logoBytes,
-                                  [weak](const std::optional<QByteArray>& bytes) {
-                                      if (auto f = weak.lock(); f && bytes) {
-                                          f->logoBytes = bytes;
-                                          f->logoURL.reset();
-                                      }
-                                  });
+    logo_ = new CachedRemoteImage(
+        fund_->logoURL, fund_->logoBytes,
+        [weak](const std::optional<QByteArray>& bytes) {
+            if (auto f = weak.lock(); f && bytes) {
+                f->logoBytes = bytes;
+                f->logoURL.reset();
+            }
+        },
+        {}, std::move(logos));
     auto* box = new LogoBox(logo_, card);
     box->onResized = [this] { placeBadge(); }; // over the logo's corner
     logoBox_ = box;
@@ -280,21 +283,24 @@ void FundTile::placeBadge() {
     badge_->raise();
 }
 
-RequestTile::RequestTile(const JoinRequestEntry& entry, QWidget* parent) : QWidget(parent) {
+RequestTile::RequestTile(const JoinRequestEntry& entry, std::shared_ptr<CachedFileClient> logos,
+                         QWidget* parent)
+    : QWidget(parent) {
     const bool invitation = isJoinInvitation(entry.item);
     auto* card = new TileCard;
     auto* column = tileColumn(card);
     column->addStretch(1);
     const std::shared_ptr<Fund> fund = entry.item.fund;
     std::weak_ptr<Fund> weak = fund;
-    auto* logo =
-        new CachedRemoteImage(fund ? fund->logoURL : std::nullopt, fund ? fund->logoBytes : std::nullopt,
-                              [weak](const std::optional<QByteArray>& bytes) {
-                                  if (auto f = weak.lock(); f && bytes) {
-                                      f->logoBytes = bytes;
-                                      f->logoURL.reset();
-                                  }
-                              });
+    auto* logo = new CachedRemoteImage(
+        fund ? fund->logoURL : std::nullopt, fund ? fund->logoBytes : std::nullopt,
+        [weak](const std::optional<QByteArray>& bytes) {
+            if (auto f = weak.lock(); f && bytes) {
+                f->logoBytes = bytes;
+                f->logoURL.reset();
+            }
+        },
+        {}, std::move(logos));
     column->addWidget(logoBox(logo, card), 4);
     column->addWidget(makeNameLabel(fund ? fund->name : QString(), card), 6);
     column->addWidget(thinLine(card));

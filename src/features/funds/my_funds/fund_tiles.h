@@ -21,6 +21,7 @@ class QToolButton;
 namespace pelvora {
 
 class BusyClock;
+class CachedFileClient;
 class CachedRemoteImage;
 class NotificationCountBadge;
 class Ribbon;
@@ -74,7 +75,9 @@ class FundTile : public QWidget {
     Q_OBJECT
 public:
     // `isDefault` ticks "ورود خودکار"; it is asked each time the menu opens.
-    FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault, QWidget* parent = nullptr);
+    // `logos` null: the logo shows only from the bytes the fund carries.
+    FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault,
+             std::shared_ptr<CachedFileClient> logos = nullptr, QWidget* parent = nullptr);
 
     const std::shared_ptr<MyFund>& fund() const { return fund_; }
     Ribbon* ribbon() const { return ribbon_; }
@@ -115,7 +118,8 @@ private:
 class RequestTile : public QWidget {
     Q_OBJECT
 public:
-    explicit RequestTile(const JoinRequestEntry& entry, QWidget* parent = nullptr);
+    explicit RequestTile(const JoinRequestEntry& entry, std::shared_ptr<CachedFileClient> logos = nullptr,
+                         QWidget* parent = nullptr);
     Ribbon* ribbon() const { return ribbon_; }
     ProgressTextButton* rejectButton() const { return reject_; }
     ProgressTextButton* acceptButton() const { return accept_; }

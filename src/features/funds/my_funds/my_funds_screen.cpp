@@ -347,7 +347,7 @@ QCoro::Task<void> MyFundsScreen::onFundMenuChoice(std::shared_ptr<MyFund> fund, 
     }
     if (!isMounted(this))
         co_return;
-    auto opening = openFundSettings(Navigator::of(this), fund);
+    auto opening = openFundSettings(services_.routes, Navigator::of(this), fund);
     auto guardedOpening = guarded(this, std::move(opening));
     const std::optional<ChangedFund> returned = co_await std::move(guardedOpening);
     if (!returned || !*returned)
@@ -360,7 +360,7 @@ QCoro::Task<void> MyFundsScreen::onFundMenuChoice(std::shared_ptr<MyFund> fund, 
 }
 
 QCoro::Task<void> MyFundsScreen::enterFund(std::shared_ptr<MyFund> fund) {
-    auto opening = openFundHome(Navigator::of(this), fund, FundHomeEntry::fromTile);
+    auto opening = openFundHome(services_.routes, Navigator::of(this), fund, FundHomeEntry::fromTile);
     auto guardedOpening = guarded(this, std::move(opening));
     if (!co_await std::move(guardedOpening))
         co_return;
@@ -370,7 +370,7 @@ QCoro::Task<void> MyFundsScreen::enterFund(std::shared_ptr<MyFund> fund) {
 }
 
 QCoro::Task<void> MyFundsScreen::showFundDetails(std::shared_ptr<MyFund> fund) {
-    auto opening = openFundForm(Navigator::of(this), fund->id, !mayEditFund(*fund));
+    auto opening = openFundForm(services_.routes, Navigator::of(this), fund->id, !mayEditFund(*fund));
     auto guardedOpening = guarded(this, std::move(opening));
     const std::optional<ChangedFund> returned = co_await std::move(guardedOpening);
     if (!returned || !*returned)
@@ -380,7 +380,7 @@ QCoro::Task<void> MyFundsScreen::showFundDetails(std::shared_ptr<MyFund> fund) {
 }
 
 QCoro::Task<void> MyFundsScreen::createFund() {
-    auto opening = openFundForm(Navigator::of(this), std::nullopt, false);
+    auto opening = openFundForm(services_.routes, Navigator::of(this), std::nullopt, false);
     auto guardedOpening = guarded(this, std::move(opening));
     const std::optional<ChangedFund> returned = co_await std::move(guardedOpening);
     if (!returned || !*returned)
@@ -422,7 +422,7 @@ QCoro::Task<void> MyFundsScreen::openDefaultFundOnStart() {
     if (listFresh_)
         refreshOpenFundFromList(funds_, *listFresh_);
     const std::shared_ptr<MyFund> opened = openedAtStart_;
-    auto opening = openFundHome(Navigator::of(this), opened, FundHomeEntry::atStart);
+    auto opening = openFundHome(services_.routes, Navigator::of(this), opened, FundHomeEntry::atStart);
     auto guardedOpening = guarded(this, std::move(opening));
     if (!co_await std::move(guardedOpening))
         co_return;
@@ -522,7 +522,7 @@ QWidget* MyFundsScreen::makeTile(const TileSlot& slot) {
     case TileSlot::Kind::fund: {
         const std::shared_ptr<MyFund> fund = funds_[slot.index];
         auto* tile = new FundTile(
-            fund, [this, id = fund->id] { return isDefaultFund(id); }, gridContent_);
+            fund, [this, id = fund->id] { return isDefaultFund(id); }, services_.logos, gridContent_);
         connect(tile, &FundTile::enterClicked, this,
                 [this, fund] { runGuarded(this, enterFund(fund), QStringLiteral("enterFund")); });
         connect(tile, &FundTile::editClicked, this,
@@ -534,7 +534,7 @@ QWidget* MyFundsScreen::makeTile(const TileSlot& slot) {
     }
     case TileSlot::Kind::request: {
         const JoinRequestEntry& e = requests_[slot.index];
-        auto* tile = new RequestTile(e, gridContent_);
+        auto* tile = new RequestTile(e, services_.logos, gridContent_);
         const qint64 id = e.item.id;
         connect(tile, &RequestTile::acceptClicked, this,
                 [this, id] { runGuarded(this, acceptInvitation(id), QStringLiteral("acceptInvitation")); });

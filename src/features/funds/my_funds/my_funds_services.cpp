@@ -3,6 +3,8 @@
 #include "api/funds/fund_use_cases.h"
 #include "api/requests/request_use_cases.h"
 #include "core/base/di_container.h"
+#include "features/funds/fund_routes.h"
+#include "ui_kit/elements/cached_remote_image.h"
 
 namespace pelvora {
 
@@ -32,6 +34,8 @@ MyFundsServices MyFundsServices::fromContainer() {
     s.requestToJoinFund = [uc = c.get<RequestToJoinFundUseCase>()](QString identifier) {
         return (*uc)(std::move(identifier));
     };
+    s.routes = c.tryGet<FundRoutes>();
+    s.logos = PictureSources::fromContainer().files;
     return s;
 }
 

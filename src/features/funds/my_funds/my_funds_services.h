@@ -17,6 +17,9 @@
 
 namespace pelvora {
 
+class CachedFileClient;
+struct FundRoutes;
+
 // What the funds tab and the find-fund dialog call: the use cases, as callables, so that the gallery can hand
 // in demo data. fromContainer() takes the registered use cases.
 struct MyFundsServices {
@@ -33,10 +36,15 @@ struct MyFundsServices {
     std::function<QCoro::Task<void>(qint64 fundId, qint64 requestId)> deleteRequest;
     std::function<QCoro::Task<std::shared_ptr<Fund>>(QString identifier)> findFundByIdentifier;
     std::function<QCoro::Task<FundRequest>(QString identifier)> requestToJoinFund;
+    // The fund's home, form and settings; null: pages saying they are not available.
+    std::shared_ptr<FundRoutes> routes;
+    // The funds' logos; null: only the bytes a fund carries show.
+    std::shared_ptr<CachedFileClient> logos;
 
     // GetDefaultFundUseCase, SetDefaultFundUseCase, FetchMyFundsUseCase, FetchMyJoinRequestsUseCase,
     // AcceptInvitationUseCase, DeclineInvitationUseCase, DeleteRequestUseCase, FindFundByIdentifierUseCase
-    // and RequestToJoinFundUseCase of DiContainer; throws DiError when one is not registered.
+    // and RequestToJoinFundUseCase of DiContainer (throws DiError when one is not registered), and FundRoutes
+    // and the cached file client when registered.
     static MyFundsServices fromContainer();
 };
 

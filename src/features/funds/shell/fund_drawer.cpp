@@ -176,9 +176,10 @@ std::optional<qint64> exitBadgeCount(qint64 unreadInbox, bool newerVersion) {
 }
 
 FundDrawer::FundDrawer(std::shared_ptr<MyFund> fund, std::optional<UnreadInboxCountUseCase> unreadInbox,
-                       std::shared_ptr<UpdateChecker> updates, QWidget* parent)
+                       std::shared_ptr<UpdateChecker> updates, std::shared_ptr<CachedFileClient> logos,
+                       QWidget* parent)
     : QWidget(parent), fund_(std::move(fund)), unreadInbox_(std::move(unreadInbox)),
-      updates_(std::move(updates)) {
+      updates_(std::move(updates)), logos_(std::move(logos)) {
     setObjectName(QStringLiteral("fundDrawer"));
     setAttribute(Qt::WA_StyledBackground, false);
     auto* column = new QVBoxLayout(this);
@@ -250,14 +251,15 @@ void FundDrawer::rebuildHeader() {
     tapColumn->setSpacing(8);
 
     QPointer<FundDrawer> self(this);
-    logo_ =
-        new CachedRemoteImage(fund_ ? fund_->logoURL : std::nullopt, fund_ ? fund_->logoBytes : std::nullopt,
-                              [self](std::optional<QByteArray> bytes) {
-                                  if (!self || !self->fund_ || !bytes)
-                                      return;
-                                  self->fund_->logoBytes = std::move(bytes);
-                                  self->fund_->logoURL.reset();
-                              });
+    logo_ = new CachedRemoteImage(
+        fund_ ? fund_->logoURL : std::nullopt, fund_ ? fund_->logoBytes : std::nullopt,
+        [self](std::optional<QByteArray> bytes) {
+            if (!self || !self->fund_ || !bytes)
+                return;
+            self->fund_->logoBytes = std::move(bytes);
+            self->fund_->logoURL.reset();
+        },
+        {}, logos_);
     logo_->setObjectName(QStringLiteral("fundLogo"));
     logo_->setFixedSize(48, 48);
     roleBadge_ = makeRoleBadge(claim_ ? roleTitle(claim_->permissions) : std::nullopt, logo_);

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace pelvora {
 
+class CachedFileClient;
 class CachedRemoteImage;
 class NotificationCountBadge;
 class UpdateChecker;
@@ -46,9 +47,11 @@ class FundDrawer : public QWidget {
 public:
     static constexpr int standardWidth = 304;
 
-    // Without `unreadInbox` or `updates`, no exit badge from them.
+    // Without `unreadInbox` or `updates`, no exit badge from them; without `logos`, the fund's logo shows
+    // only from the bytes it already carries.
     FundDrawer(std::shared_ptr<MyFund> fund, std::optional<UnreadInboxCountUseCase> unreadInbox,
-               std::shared_ptr<UpdateChecker> updates, QWidget* parent = nullptr);
+               std::shared_ptr<UpdateChecker> updates, std::shared_ptr<CachedFileClient> logos = nullptr,
+               QWidget* parent = nullptr);
 
     // Rebuilds the entries for the claim's permissions and marks the current section.
     void setClaim(const TokenFundClaim& claim, DrawerMenuItem current);
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<MyFund> fund_;
     std::optional<UnreadInboxCountUseCase> unreadInbox_;
     std::shared_ptr<UpdateChecker> updates_;
+    std::shared_ptr<CachedFileClient> logos_;
     std::optional<TokenFundClaim> claim_;
     DrawerMenuItem current_ = DrawerMenuItem::dashboard;
     QList<FundDrawerEntry> entries_;

@@ -7,6 +7,7 @@
 #include "features/funds/fund_routes.h"
 #include "features/funds/shell/fund_drawer.h"
 #include "features/notifications/notification_counter.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -47,13 +48,26 @@ TokenFundClaim claimOfFund(const MyFund& fund) {
 
 } // namespace
 
-FundHomeShell::FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFundListUseCase forgetFundList,
-                             std::shared_ptr<MyFund> fund, QString key, SectionPageFactory factory,
-                             QWidget* parent)
-    : QWidget(parent), watchClaims_(std::move(watchClaims)), forgetFundList_(std::move(forgetFundList)),
-      userHome_(DiContainer::instance().tryGet<UserHomeScreenFactory>()),
-      notificationStatistics_(DiContainer::instance().tryGet<GetNotificationStatisticsUseCase>()),
-      fund_(std::move(fund)), key_(std::move(key)),
+FundHomeShellUseCases FundHomeShellUseCases::fromContainer() {
+    DiContainer& c = DiContainer::instance();
+    FundHomeShellUseCases useCases{.watchClaims = *c.get<WatchFundClaimsUseCase>(),
+                                   .forgetFundList = *c.get<ForgetCachedFundListUseCase>()};
+    useCases.userHome = c.tryGet<UserHomeScreenFactory>();
+    useCases.notificationStatistics = c.tryGet<GetNotificationStatisticsUseCase>();
+    if (auto recipients = c.tryGet<RecipientRepository>())
+        useCases.unreadInbox.emplace(std::move(recipients));
+    useCases.updateChecker = c.tryGet<UpdateChecker>();
+    useCases.routes = c.tryGet<FundRoutes>();
+    useCases.logos = PictureSources::fromContainer().files;
+    return useCases;
+}
+
+FundHomeShell::FundHomeShell(FundHomeShellUseCases useCases, std::shared_ptr<MyFund> fund, QString key,
+                             SectionPageFactory factory, QWidget* parent)
+    : QWidget(parent), watchClaims_(std::move(useCases.watchClaims)),
+      forgetFundList_(std::move(useCases.forgetFundList)), userHome_(std::move(useCases.userHome)),
+      notificationStatistics_(std::move(useCases.notificationStatistics)),
+      routes_(std::move(useCases.routes)), fund_(std::move(fund)), key_(std::move(key)),
       factory_(factory ? std::move(factory) : SectionPageFactory(buildDefaultSectionPage)) {
     setObjectName(key_);
     firstKey_ = newKey();
@@ -61,11 +75,8 @@ FundHomeShell::FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFun
     pageArea_->setObjectName(QStringLiteral("sectionPages"));
     barrier_ = new DrawerBarrier([this] { closeDrawer(); }, this);
     barrier_->hide();
-    std::optional<UnreadInboxCountUseCase> unreadInbox;
-    if (auto recipients = DiContainer::instance().tryGet<RecipientRepository>())
-        unreadInbox.emplace(std::move(recipients));
-    drawer_ =
-        new FundDrawer(fund_, std::move(unreadInbox), DiContainer::instance().tryGet<UpdateChecker>(), this);
+    drawer_ = new FundDrawer(fund_, std::move(useCases.unreadInbox), std::move(useCases.updateChecker),
+                             std::move(useCases.logos), this);
     drawer_->hide();
     connect(drawer_, &FundDrawer::sectionChosen, this, &FundHomeShell::chooseDrawerSection);
     connect(drawer_, &FundDrawer::headerTapped, this,
@@ -457,7 +468,7 @@ QCoro::Task<void> FundHomeShell::openFundFormFromShell() {
         co_return;
     closeDrawer();
     const bool readOnly = claim_->permissions.fundAccounts != AccessLevel::readWrite;
-    auto opened = openFundForm(Navigator::of(this), fund_->id, readOnly);
+    auto opened = openFundForm(routes_, Navigator::of(this), fund_->id, readOnly);
     auto guardedOpened = guarded(this, std::move(opened));
     std::optional<ChangedFund> returned = co_await std::move(guardedOpened);
     if (!returned)
@@ -471,7 +482,7 @@ QCoro::Task<void> FundHomeShell::openFundSettingsFromShell() {
     if (!claim_)
         co_return;
     closeDrawer();
-    auto opened = openFundSettings(Navigator::of(this), fund_);
+    auto opened = openFundSettings(routes_, Navigator::of(this), fund_);
     auto guardedOpened = guarded(this, std::move(opened));
     std::optional<ChangedFund> returned = co_await std::move(guardedOpened);
     if (!returned)

@@ -18,20 +18,42 @@
 
 namespace pelvora {
 
+class CachedFileClient;
 class FundDrawer;
+class UpdateChecker;
+struct FundRoutes;
+
+// What the shell calls besides its pages: the claims and the cached fund list, and (each may be absent) the
+// user home it leaves to when the member lost the fund (null: back to the first route), the unread
+// notification count of the drawer's badge, the unread inbox count and the update entry of the drawer, and
+// the fund form and settings (null: pages saying they are not available).
+struct FundHomeShellUseCases {
+    WatchFundClaimsUseCase watchClaims;
+    ForgetCachedFundListUseCase forgetFundList;
+    std::shared_ptr<UserHomeScreenFactory> userHome = nullptr;
+    std::shared_ptr<GetNotificationStatisticsUseCase> notificationStatistics = nullptr;
+    std::optional<UnreadInboxCountUseCase> unreadInbox = std::nullopt;
+    std::shared_ptr<UpdateChecker> updateChecker = nullptr;
+    std::shared_ptr<FundRoutes> routes = nullptr;
+    std::shared_ptr<CachedFileClient> logos = nullptr; // the drawer's logo; null: the fund's own bytes
+
+    // WatchFundClaimsUseCase and ForgetCachedFundListUseCase of DiContainer (throws DiError when one is not
+    // registered), and the others when registered (the inbox count over RecipientRepository).
+    static FundHomeShellUseCases fromContainer();
+};
 
 // The home of one fund: the section drawer (fixed beside the page from a width of 1153, else modal over it)
 // and the current section's page, with up to three pages laid over one another when a section is narrowed
 // to one member, one loan-fee row or one loan. The fund object is shared with the caller, which reads its
 // name, logo, permissions and status when the shell closes:
 //
-//   auto shell = new FundHomeShell(watchClaims, forgetFundList, fund, QStringLiteral("fundDrawerScreen"));
+//   auto shell = new FundHomeShell(FundHomeShellUseCases::fromContainer(), fund);
 //   auto opened = navigator->push<std::shared_ptr<MyFund>>(shell);
 //   co_await std::move(opened);            // then: fund->status == fundstatus::deleted → remove the tile
 //
 // The route closes without a value on the back action, and with the fund itself after leaving or deleting.
-// When it opens, the shell reads the fund's unread notification count (GetNotificationStatisticsUseCase of
-// the container, when registered) for the drawer's badge, without waiting for any list.
+// When it opens, the shell reads the fund's unread notification count (when it is given the use case) for the
+// drawer's badge, without waiting for any list.
 class FundHomeShell : public QWidget, public DrawerHost {
     Q_OBJECT
 public:
@@ -41,9 +63,8 @@ public:
     static inline const QString keyAtStart = QStringLiteral("immediateFundDrawerScreen");
 
     // Null factory: buildDefaultSectionPage.
-    FundHomeShell(WatchFundClaimsUseCase watchClaims, ForgetCachedFundListUseCase forgetFundList,
-                  std::shared_ptr<MyFund> fund, QString key = keyFromTile, SectionPageFactory factory = {},
-                  QWidget* parent = nullptr);
+    FundHomeShell(FundHomeShellUseCases useCases, std::shared_ptr<MyFund> fund, QString key = keyFromTile,
+                  SectionPageFactory factory = {}, QWidget* parent = nullptr);
     ~FundHomeShell() override;
 
     const std::shared_ptr<MyFund>& fund() const { return fund_; }
@@ -112,8 +133,9 @@ private:
 
     WatchFundClaimsUseCase watchClaims_;
     ForgetCachedFundListUseCase forgetFundList_;
-    std::shared_ptr<UserHomeScreenFactory> userHome_; // null: back to the first route
-    std::shared_ptr<GetNotificationStatisticsUseCase> notificationStatistics_; // null: no count read
+    std::shared_ptr<UserHomeScreenFactory> userHome_;
+    std::shared_ptr<GetNotificationStatisticsUseCase> notificationStatistics_;
+    std::shared_ptr<FundRoutes> routes_;
     std::shared_ptr<MyFund> fund_;
     QString key_;
     SectionPageFactory factory_;

@@ -1,9 +1,7 @@
 #include "features/funds/user_home/user_home_pages.h"
 
-#include "api/requests/notification_use_cases.h"
 #include "core/base/di_container.h"
 #include "features/account/settings/settings_screen.h"
-#include "features/notifications/notification_routes.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 
 namespace pelvora {
@@ -16,18 +14,18 @@ void registerSettingsTab(DiContainer& container) {
     });
 }
 
-QWidget* makeSettingsTabPage(QWidget* parent) {
-    if (auto factory = DiContainer::instance().tryGet<SettingsTabFactory>(); factory && factory->create)
+QWidget* makeSettingsTabPage(const std::shared_ptr<SettingsTabFactory>& factory, QWidget* parent) {
+    if (factory && factory->create)
         return factory->create(parent);
     QWidget* page = makeNotAvailablePage(QStringLiteral("تنظیمات عمومی"), false, parent);
     page->setObjectName(QStringLiteral("settingsScreen"));
     return page;
 }
 
-QWidget* makeInboxTabPage(QWidget* parent, const std::function<void(bool)>& onLoading) {
-    // The inbox where its services are registered (the program); the plain page otherwise.
-    if (DiContainer::instance().tryGet<FetchInboxPageUseCase>())
-        return makeInboxScreen(onLoading, parent);
+QWidget* makeInboxTabPage(const std::shared_ptr<InboxTabFactory>& factory, QWidget* parent,
+                          const std::function<void(bool)>& onLoading) {
+    if (factory && factory->create)
+        return factory->create(onLoading, parent);
     QWidget* page =
         makeNotAvailablePage(QStringLiteral("اطلاعیه‌های سامانه"), false, parent);
     page->setObjectName(QStringLiteral("notificationsScreen"));

@@ -7,6 +7,7 @@
 #include "core/platform/update_checker.h"
 #include "features/funds/my_funds/my_funds_screen.h"
 #include "features/funds/user_home/user_home_pages.h"
+#include "features/notifications/notification_routes.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/icons.h"
@@ -48,8 +49,12 @@ UserHomeServices UserHomeServices::fromContainer() {
     std::optional<UnreadInboxCountUseCase> unreadInbox;
     if (auto recipients = c.tryGet<RecipientRepository>())
         unreadInbox.emplace(std::move(recipients));
-    return {MyFundsServices::fromContainer(), std::move(unreadInbox), c.tryGet<UpdateChecker>(),
-            c.tryGet<PushNotificationStream>()};
+    UserHomeServices services{MyFundsServices::fromContainer(), std::move(unreadInbox),
+                              c.tryGet<UpdateChecker>(), c.tryGet<PushNotificationStream>()};
+    if (c.tryGet<FetchInboxPageUseCase>())
+        services.inboxTab = std::make_shared<InboxTabFactory>(InboxTabFactory{makeInboxScreen});
+    services.settingsTab = c.tryGet<SettingsTabFactory>();
+    return services;
 }
 
 UserHomeScreen::UserHomeScreen(bool openDefaultFund, QWidget* parent)
@@ -137,7 +142,7 @@ QWidget* UserHomeScreen::makeFundsPage() {
 QWidget* UserHomeScreen::makeInboxPage() {
     const int generation = ++inboxGeneration_;
     QPointer<UserHomeScreen> self(this);
-    QWidget* page = makeInboxTabPage(nullptr, [self, generation](bool shown) {
+    QWidget* page = makeInboxTabPage(services_.inboxTab, nullptr, [self, generation](bool shown) {
         if (!self || self->inboxGeneration_ != generation)
             return;
         self->inboxBusy_ = !shown;
@@ -179,7 +184,7 @@ void UserHomeScreen::buildHiddenPages() {
         return;
     hiddenPagesBuilt_ = true;
     replacePage(UserHomePage::notifications, makeInboxPage());
-    replacePage(UserHomePage::settings, makeSettingsTabPage(nullptr));
+    replacePage(UserHomePage::settings, makeSettingsTabPage(services_.settingsTab, nullptr));
 }
 
 bool UserHomeScreen::event(QEvent* event) {

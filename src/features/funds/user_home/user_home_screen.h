@@ -2,6 +2,7 @@
 
 #include "api/requests/notification_use_cases.h"
 #include "features/funds/my_funds/my_funds_services.h"
+#include "features/funds/user_home/user_home_pages.h"
 #include "features/funds/user_home/user_home_tab_bar.h"
 
 #include <QPointer>
@@ -20,16 +21,20 @@ class MyFundsScreen;
 class PushNotificationStream;
 class UpdateChecker;
 
-// The services of the user home: the funds tab's, and the two badges' (either may be absent).
+// The services of the user home: the funds tab's, the two badges' (either may be absent) and the makers of
+// the inbox and settings tabs (null: pages saying they are not available).
 struct UserHomeServices {
     MyFundsServices funds;
     std::optional<UnreadInboxCountUseCase> unreadInbox;
     std::shared_ptr<UpdateChecker> updates;
     // Absent where the platform has no push instance.
     std::shared_ptr<PushNotificationStream> push = nullptr;
+    std::shared_ptr<InboxTabFactory> inboxTab = nullptr;
+    std::shared_ptr<SettingsTabFactory> settingsTab = nullptr;
 
-    // The funds tab's use cases, and the unread count over RecipientRepository, UpdateChecker and
-    // PushNotificationStream, each when registered, of DiContainer.
+    // The funds tab's use cases, and the unread count over RecipientRepository, UpdateChecker,
+    // PushNotificationStream, the inbox (over FetchInboxPageUseCase) and SettingsTabFactory, each when
+    // registered, of DiContainer.
     static UserHomeServices fromContainer();
 };
 

@@ -4,6 +4,7 @@
 #include "core/l10n/mask_formatter.h"
 #include "core/l10n/money_input.h"
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/forms/form_field.h"
@@ -43,7 +44,9 @@ std::optional<FormAuditStamp> accountAuditStamp(const JalaliDate& when, const st
 
 FundAccountFormUseCases FundAccountFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<GetFundAccountUseCase>(), *c.get<SaveFundAccountUseCase>(), nullptr, nullptr};
+    PictureSources pictures = PictureSources::fromContainer();
+    return {*c.get<GetFundAccountUseCase>(), *c.get<SaveFundAccountUseCase>(), std::move(pictures.banks),
+            pictures.images};
 }
 
 FundAccountFormScreen::FundAccountFormScreen(FundAccountFormUseCases useCases, FundAccountFormArgs args,

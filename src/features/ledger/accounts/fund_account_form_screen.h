@@ -19,7 +19,7 @@ class RemoteImageCache;
 struct FundAccountFormUseCases {
     GetFundAccountUseCase getAccount;
     SaveFundAccountUseCase save;
-    // Null: the program's bank list and the shared picture cache (the bank field).
+    // The bank field's list and logos; null: no bank list or logo loads.
     std::shared_ptr<BankRepository> banks = nullptr;
     RemoteImageCache* images = nullptr;
     static FundAccountFormUseCases fromContainer();

@@ -66,7 +66,9 @@ FundAccountListUseCases FundAccountListUseCases::fromContainer() {
     FundAccountListUseCases useCases{*c.get<GetFundAccountStatisticsUseCase>(),
                                      *c.get<SaveCheckedFundAccountsUseCase>(),
                                      *c.get<DeleteFundAccountUseCase>(), *c.get<GetCurrencyUseCase>()};
-    useCases.banks = c.tryGet<BankRepository>();
+    PictureSources pictures = PictureSources::fromContainer();
+    useCases.banks = std::move(pictures.banks);
+    useCases.images = pictures.images;
     useCases.report = c.tryGet<AccountsReportEntry>();
     return useCases;
 }
@@ -77,8 +79,6 @@ FundAccountListScreen::FundAccountListScreen(FundAccountListUseCases useCases, T
     : QWidget(parent), useCases_(std::move(useCases)), claim_(std::move(claim)),
       fundName_(std::move(fundName)), printReady_(printReady), switchSection_(std::move(switchSection)) {
     setObjectName(QStringLiteral("fundAccountListScreen"));
-    if (!useCases_.images)
-        useCases_.images = &RemoteImageCache::shared();
     currency_ = useCases_.getCurrency();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -43,7 +43,7 @@ struct FundAccountListUseCases {
         openFundAccountForm;
     std::shared_ptr<BankRepository> banks{}; // the cards' banks; null: no bank is known
     std::shared_ptr<AccountsReportEntry> report{};
-    RemoteImageCache* images = nullptr; // null: the shared picture cache
+    RemoteImageCache* images = nullptr; // the cards' logos; null: none is loaded
     static FundAccountListUseCases fromContainer();
 };
 

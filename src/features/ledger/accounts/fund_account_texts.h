@@ -5,6 +5,7 @@
 // Texts of the fund accounts tab and the account form used in more than one place.
 namespace pelvora::fund_account_texts {
 
+// clang-format off
 inline const QString addAccount = QStringLiteral("افزودن حساب");
 inline const QString editAccount = QStringLiteral("ویرایش حساب");
 inline const QString accountDetails = QStringLiteral("جزییات حساب");
@@ -14,8 +15,7 @@ inline const QString selectAll = QStringLiteral("انتخاب همه");
 inline const QString deleteTitle = QStringLiteral("حذف حساب");
 inline const QString deleteMessage = QStringLiteral("آیا برای حذف این حساب اطمینان دارید؟");
 inline const QString selectOne = QStringLiteral("حداقل یک حساب را انتخاب کنید.");
-inline const QString reportMissing =
-    QStringLiteral("گزارش حساب‌ها هنوز در دسترس نیست.");
+inline const QString reportMissing = QStringLiteral("گزارش حساب‌ها هنوز در دسترس نیست.");
 
 inline const QString title = QStringLiteral("عنوان");
 inline const QString bank = QStringLiteral("بانک");
@@ -37,5 +37,6 @@ inline const QString income = QStringLiteral("درآمدها");
 inline const QString loanFees = QStringLiteral("کارمزدهای وام");
 inline const QString otherIncome = QStringLiteral("سایر درآمدها");
 inline const QString expense = QStringLiteral("هزینه‌ها");
+// clang-format on
 
 } // namespace pelvora::fund_account_texts

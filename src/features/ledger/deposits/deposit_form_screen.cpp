@@ -42,7 +42,7 @@ FormPage::Options depositFormOptions(const DepositFormArgs& args) {
 DepositFormUseCases DepositFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetDepositUseCase>(), *c.get<SaveDepositUseCase>(), *c.get<GetCurrencyUseCase>(),
-            AccountDropdownUseCases::fromContainer()};
+            AccountDropdownUseCases::fromContainer(), MemberPickerUseCases::fromContainer()};
 }
 
 DepositFormScreen::DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent)
@@ -75,6 +75,7 @@ void DepositFormScreen::buildFields() {
     MemberSelectFieldOptions member;
     member.label = depositFormMemberLabel(withdrawal);
     member.fundId = args_.fundId;
+    member.members = useCases_.members;
     member.filter.withdrawn = false;
     member.selection = members_;
     member.single = false;

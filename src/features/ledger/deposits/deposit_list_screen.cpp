@@ -32,10 +32,15 @@ DepositListUseCases DepositListUseCases::fromContainer() {
         exporters ? listExportServices(exporters, *c.get<GetDepositColumnsUseCase>(),
                                        *c.get<SetDepositColumnsUseCase>())
                   : ListExportServices{};
-    return {*c.get<FetchDepositPageUseCase>(),     *c.get<GetDepositStatisticsUseCase>(),
-            *c.get<DeleteDepositUseCase>(),        *c.get<GetDepositSortUseCase>(),
-            *c.get<SetDepositSortUseCase>(),       *c.get<GetCurrencyUseCase>(),
-            AccountChipsUseCases::fromContainer(), exportServices};
+    return {*c.get<FetchDepositPageUseCase>(),
+            *c.get<GetDepositStatisticsUseCase>(),
+            *c.get<DeleteDepositUseCase>(),
+            *c.get<GetDepositSortUseCase>(),
+            *c.get<SetDepositSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            AccountChipsUseCases::fromContainer(),
+            MemberPickerUseCases::fromContainer(),
+            exportServices};
 }
 
 DepositListScreen::DepositListScreen(DepositListUseCases useCases, SectionPageRequest request,
@@ -66,6 +71,8 @@ FundListChrome DepositListScreen::chrome() const {
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = depositTableColumns(kinds());
+    // The accounts' logos, as the search dialog's chips show them.
+    shape.pictures = {.images = useCases_.accountChips.images, .banks = useCases_.accountChips.banks};
     return shape;
 }
 
@@ -99,7 +106,8 @@ QCoro::Task<void> DepositListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<DepositFilter>> DepositListScreen::searchDialog() {
-    return openDepositSearch(this, useCases_.getCurrency, useCases_.accountChips, claim(), filter_);
+    return openDepositSearch(this, {useCases_.getCurrency, useCases_.accountChips, useCases_.members},
+                             claim(), filter_);
 }
 
 SortDirection DepositListScreen::direction() const {

@@ -5,6 +5,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/deposits/deposit_list_rows.h"
 #include "features/lists/use_case_list_screen.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {
@@ -17,6 +18,7 @@ struct DepositListUseCases {
     SetDepositSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
     AccountChipsUseCases accountChips; // the search dialog's account chips
+    MemberPickerUseCases members{};    // the search dialog's member field
     ListExportServices exporting{};    // none: the export is not available
     static DepositListUseCases fromContainer();
 };

@@ -85,6 +85,8 @@ FundListChrome IncomeExpenseListScreen::chrome() const {
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = incomeExpenseTableColumns(filter_);
+    // The accounts' logos, as the search dialog's chips show them.
+    shape.pictures = {.images = useCases_.accountChips.images, .banks = useCases_.accountChips.banks};
     return shape;
 }
 

@@ -10,29 +10,33 @@ namespace pelvora {
 
 namespace ltx = ledger_texts;
 
-IncomeExpenseSearchDialog::IncomeExpenseSearchDialog(const GetCurrencyUseCase& currency,
-                                                     AccountChipsUseCases accounts, qint64 fundId,
-                                                     const IncomeExpenseFilter& filter, QWidget* parent)
-    : SearchDialog(ltx::incomeExpenseSearch, filter, incomeExpenseSearchInput(filter, currency()), parent) {
-    setObjectName(QStringLiteral("incomeExpenseSearchDialog"));
-    useFieldGrid(QStringLiteral("incomeExpenseSearchFields"));
-    chips_ = addAccountChips(QStringLiteral("fundAccounts"), std::move(accounts), fundId,
-                             &IncomeExpenseSearchInput::accounts);
+SearchDialogBase* incomeExpenseSearchDialog(const SearchUseCases& useCases, qint64 fundId,
+                                            const IncomeExpenseFilter& filter, QWidget* parent) {
+    const Currency currency = useCases.currency();
+    auto build = [filter](const IncomeExpenseSearchInput& input) {
+        return buildIncomeExpenseFilter(input, filter);
+    };
+    auto* dialog = new SearchDialog<IncomeExpenseFilter, IncomeExpenseSearchInput>(
+        QStringLiteral("incomeExpenseSearchDialog"), ltx::incomeExpenseSearch,
+        incomeExpenseSearchInput(filter, currency), {build, clearedIncomeExpenseFilter(filter)}, parent);
+    dialog->useFieldGrid(QStringLiteral("incomeExpenseSearchFields"));
+    dialog->addAccountChips(QStringLiteral("fundAccounts"), useCases.accounts, fundId,
+                            &IncomeExpenseSearchInput::accounts);
 
-    title_ = new QLineEdit(fieldsWidget());
-    title_->setObjectName(QStringLiteral("title"));
-    setTypedLengthLimit(title_, 55);
-    attachInputFormatter(title_, std::make_shared<LatinDigitsInputFormatter>());
-    bindText(title_, &IncomeExpenseSearchInput::title);
-    searchOnEnter(title_);
-    addField(new FormField(ltx::title, title_, fieldsWidget()));
+    auto* title = new QLineEdit(dialog->fieldsWidget());
+    title->setObjectName(QStringLiteral("title"));
+    setTypedLengthLimit(title, 55);
+    attachInputFormatter(title, std::make_shared<LatinDigitsInputFormatter>());
+    dialog->bindText(title, &IncomeExpenseSearchInput::title);
+    dialog->searchOnEnter(title);
+    dialog->addField(new FormField(ltx::title, title, dialog->fieldsWidget()));
 
-    addIdLine(ltx::id, QStringLiteral("incomeExpenseId"), &IncomeExpenseSearchInput::id,
-              &IncomeExpenseSearchInput::trackingCode);
-    dates_ = addDatePair({QStringLiteral("تاریخ از"), QStringLiteral("dateFrom")},
-                         {QStringLiteral("تاریخ تا"), QStringLiteral("dateTo")}, false,
-                         &IncomeExpenseSearchInput::dateFrom, &IncomeExpenseSearchInput::dateTo);
-    addAmountRange(currency(), &IncomeExpenseSearchInput::minAmount, &IncomeExpenseSearchInput::maxAmount);
+    dialog->addIdLine(ltx::id, QStringLiteral("incomeExpenseId"), &IncomeExpenseSearchInput::id,
+                      &IncomeExpenseSearchInput::trackingCode);
+    dialog->addDateRange(&IncomeExpenseSearchInput::dateFrom, &IncomeExpenseSearchInput::dateTo);
+    dialog->addAmountRange(currency, &IncomeExpenseSearchInput::minAmount,
+                           &IncomeExpenseSearchInput::maxAmount);
+    return dialog;
 }
 
 } // namespace pelvora

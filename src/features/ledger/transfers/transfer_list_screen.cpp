@@ -44,6 +44,8 @@ FundListChrome TransferListScreen::chrome() const {
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = transferTableColumns();
+    // The accounts' logos, as the search dialog's chips show them.
+    shape.pictures = {.images = useCases_.accountChips.images, .banks = useCases_.accountChips.banks};
     return shape;
 }
 

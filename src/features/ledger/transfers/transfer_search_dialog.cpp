@@ -35,23 +35,24 @@ QWidget* makeSearchArrowRow(QWidget* parent) {
 
 } // namespace
 
-TransferSearchDialog::TransferSearchDialog(const GetCurrencyUseCase& currency, AccountChipsUseCases accounts,
-                                           qint64 fundId, const TransferFilter& filter, QWidget* parent)
-    : SearchDialog(ltx::transferSearch, filter, transferSearchInput(filter, currency()), parent) {
-    setObjectName(QStringLiteral("transferSearchDialog"));
-    useFieldGrid(QStringLiteral("transferSearchFields"));
-    fromChips_ = addAccountChips(QStringLiteral("fundAccountsFrom"), accounts, fundId,
-                                 &TransferSearchInput::fromAccounts);
-    addField(makeSearchArrowRow(fieldsWidget()), 2);
-    toChips_ = addAccountChips(QStringLiteral("fundAccountsTo"), std::move(accounts), fundId,
-                               &TransferSearchInput::toAccounts);
+SearchDialogBase* transferSearchDialog(const SearchUseCases& useCases, qint64 fundId,
+                                       const TransferFilter& filter, QWidget* parent) {
+    const Currency currency = useCases.currency();
+    auto* dialog = new SearchDialog<TransferFilter, TransferSearchInput>(
+        QStringLiteral("transferSearchDialog"), ltx::transferSearch, transferSearchInput(filter, currency),
+        {buildTransferFilter, TransferFilter{}}, parent);
+    dialog->useFieldGrid(QStringLiteral("transferSearchFields"));
+    dialog->addAccountChips(QStringLiteral("fundAccountsFrom"), useCases.accounts, fundId,
+                            &TransferSearchInput::fromAccounts);
+    dialog->addField(makeSearchArrowRow(dialog->fieldsWidget()), 2);
+    dialog->addAccountChips(QStringLiteral("fundAccountsTo"), useCases.accounts, fundId,
+                            &TransferSearchInput::toAccounts);
 
-    addIdLine(ltx::id, QStringLiteral("transferId"), &TransferSearchInput::id,
-              &TransferSearchInput::trackingCode);
-    dates_ = addDatePair({QStringLiteral("تاریخ از"), QStringLiteral("dateFrom")},
-                         {QStringLiteral("تاریخ تا"), QStringLiteral("dateTo")}, false,
-                         &TransferSearchInput::dateFrom, &TransferSearchInput::dateTo);
-    addAmountRange(currency(), &TransferSearchInput::minAmount, &TransferSearchInput::maxAmount);
+    dialog->addIdLine(ltx::id, QStringLiteral("transferId"), &TransferSearchInput::id,
+                      &TransferSearchInput::trackingCode);
+    dialog->addDateRange(&TransferSearchInput::dateFrom, &TransferSearchInput::dateTo);
+    dialog->addAmountRange(currency, &TransferSearchInput::minAmount, &TransferSearchInput::maxAmount);
+    return dialog;
 }
 
 } // namespace pelvora

@@ -78,8 +78,8 @@ InstallmentListItem installmentSavedRow(const Installment& saved,
                                         const std::optional<MemberLoan>& loan,
                                         const std::optional<MemberBrief>& member, bool changedOthers) {
     InstallmentLoanRow loanRow;
-    if (row && row->loan.memberID != 0) {
-        loanRow = row->loan;
+    if (row && row->loan->memberID != 0) {
+        loanRow = *row->loan;
     } else {
         if (loan) {
             loanRow.installmentsFundAccountID = loan->installmentsFundAccountID;

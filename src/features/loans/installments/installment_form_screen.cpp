@@ -59,9 +59,12 @@ FormPage::Options installmentFormOptions(const InstallmentFormRequest& request) 
 
 InstallmentFormUseCases InstallmentFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<GetInstallmentFormDataUseCase>(), *c.get<SaveInstallmentUseCase>(),
-            *c.get<GetCurrencyUseCase>(), AccountDropdownUseCases::fromContainer(),
-            MemberLoanPickerServices::fromContainer()};
+    return {*c.get<GetInstallmentFormDataUseCase>(),
+            *c.get<SaveInstallmentUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            AccountDropdownUseCases::fromContainer(),
+            MemberLoanPickerServices::fromContainer(),
+            MemberPickerUseCases::fromContainer()};
 }
 
 InstallmentFormScreen::InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
@@ -102,6 +105,7 @@ void InstallmentFormScreen::buildFields() {
     MemberSelectFieldOptions member;
     member.label = itx::borrower;
     member.fundId = request_.fundId.value();
+    member.members = useCases_.members;
     member.filter.withdrawn = false;
     member.selection = members_;
     member.single = true;

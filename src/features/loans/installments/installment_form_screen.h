@@ -7,6 +7,7 @@
 #include "features/loans/installments/installment_adjustment.h"
 #include "features/loans/installments/installment_form_body.h"
 #include "features/loans/pickers/member_loan_picker.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 
@@ -31,6 +32,7 @@ struct InstallmentFormUseCases {
     GetCurrencyUseCase getCurrency;
     AccountDropdownUseCases accounts;
     MemberLoanPickerServices loanPicker; // the loan field's picker
+    MemberPickerUseCases members{};      // the borrower field's picker
     static InstallmentFormUseCases fromContainer();
 };
 

@@ -49,7 +49,7 @@ QRgb wideDueColor(DueDateTone tone) {
 }
 
 QString installmentBorrowerName(const InstallmentListItem& row) {
-    return row.loan.member.profile ? personFullName(*row.loan.member.profile) : QString();
+    return row.loan->member.profile ? personFullName(*row.loan->member.profile) : QString();
 }
 
 } // namespace
@@ -62,7 +62,7 @@ QList<TableHeaderColumn> installmentTableColumns() {
 }
 
 QString installmentNumberText(const InstallmentListItem& row) {
-    return QStringLiteral("%1 از %2").arg(row.number).arg(row.loan.installmentCount);
+    return QStringLiteral("%1 از %2").arg(row.number).arg(row.loan->installmentCount);
 }
 
 ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
@@ -100,19 +100,19 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
         narrowLine(paid, wide, Icon::calendarToday, itx::paymentDateLine, theme::colors::success);
     }
     content.cells = {amount, borrower, due, paid};
-    if (row.loan.member.withdrawalDate)
+    if (row.loan->member.withdrawalDate)
         content.tint = theme::colors::withdrawnMember;
 
     const bool sees = options.access != AccessLevel::none;
     if (sees) {
-        const std::optional<FundAccountRef>& account = row.loan.installmentsFundAccount;
+        const std::optional<FundAccountRef>& account = row.loan->installmentsFundAccount;
         ListRowDetail detail{itx::account, account ? std::optional(account->title) : std::nullopt};
         if (account)
             detail.icon = Icon::accountBalance;
         content.details << detail;
     }
     content.details << ListRowDetail{kit_texts::membershipNumber,
-                                     QString::number(row.loan.member.membershipNumber)}
+                                     QString::number(row.loan->member.membershipNumber)}
                     << ListRowDetail{itx::loanId, QString::number(row.loanID)}
                     << ListRowDetail{itx::installmentNumber, installmentNumberText(row)}
                     << ListRowDetail{itx::installmentId, QString::number(row.id)};

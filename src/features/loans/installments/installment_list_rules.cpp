@@ -28,7 +28,7 @@ std::optional<DueDateLook> installmentDueLook(const Installment& row) {
 }
 
 bool installmentRowEditable(const InstallmentListItem& row, AccessLevel loans) {
-    return loans == AccessLevel::readWrite && !row.loan.member.withdrawalDate;
+    return loans == AccessLevel::readWrite && !row.loan->member.withdrawalDate;
 }
 
 QString removePaymentQuestion(const QString& formattedAmount, qint64 amount) {

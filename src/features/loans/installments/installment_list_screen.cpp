@@ -103,15 +103,11 @@ InstallmentListUseCases InstallmentListUseCases::fromContainer() {
         exporters ? listExportServices(exporters, *c.get<GetInstallmentColumnsUseCase>(),
                                        *c.get<SetInstallmentColumnsUseCase>())
                   : ListExportServices{};
-    return {*c.get<FetchInstallmentPageUseCase>(),
-            *c.get<GetInstallmentStatisticsUseCase>(),
-            *c.get<PayInstallmentUseCase>(),
-            *c.get<DeleteInstallmentUseCase>(),
-            *c.get<GetInstallmentSortUseCase>(),
-            *c.get<SetInstallmentSortUseCase>(),
-            *c.get<GetCurrencyUseCase>(),
-            AccountChipsUseCases::fromContainer(),
-            std::move(exportServices)};
+    return {*c.get<FetchInstallmentPageUseCase>(), *c.get<GetInstallmentStatisticsUseCase>(),
+            *c.get<PayInstallmentUseCase>(),       *c.get<DeleteInstallmentUseCase>(),
+            *c.get<GetInstallmentSortUseCase>(),   *c.get<SetInstallmentSortUseCase>(),
+            *c.get<GetCurrencyUseCase>(),          AccountChipsUseCases::fromContainer(),
+            MemberPickerUseCases::fromContainer(), std::move(exportServices)};
 }
 
 InstallmentListScreen::InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
@@ -188,7 +184,10 @@ QCoro::Task<void> InstallmentListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<InstallmentFilter>> InstallmentListScreen::searchDialog() {
-    return openInstallmentSearch(this, useCases_.getCurrency, useCases_.accountChips, claim(), filter_);
+    return openSearchDialog<InstallmentFilter>(
+        this, installmentSearchDialog,
+        SearchUseCases{useCases_.getCurrency, useCases_.accountChips, useCases_.members}, claim(), filter_,
+        nullptr);
 }
 
 void InstallmentListScreen::applyUpdate(const InstallmentListItem& row, const InstallmentListUpdate& update) {

@@ -7,6 +7,7 @@
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/installments/installment_list_rows.h"
 #include "features/loans/installments/installment_list_rules.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {
@@ -20,7 +21,8 @@ struct InstallmentListUseCases {
     SetInstallmentSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
     AccountChipsUseCases accountChips; // the search dialog's account chips
-    ListExportServices exporting;      // none: the export is not available
+    MemberPickerUseCases members{};    // the search dialog's member field
+    ListExportServices exporting{};    // none: the export is not available
     static InstallmentListUseCases fromContainer();
 };
 

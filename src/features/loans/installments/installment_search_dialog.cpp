@@ -2,6 +2,7 @@
 
 #include "features/loans/installments/installment_texts.h"
 #include "features/members/picker/member_select_field.h"
+#include "features/members/picker/search_member_field.h"
 #include "ui_kit/dialogs/search_field_reading.h"
 #include "ui_kit/forms/form_field.h"
 
@@ -9,50 +10,39 @@ namespace pelvora {
 
 namespace itx = installment_texts;
 
-InstallmentSearchDialog::InstallmentSearchDialog(const GetCurrencyUseCase& currency,
-                                                 AccountChipsUseCases accounts, const TokenFundClaim& claim,
-                                                 const InstallmentFilter& filter, QWidget* parent)
-    : SearchDialog(itx::searchTitle, filter, installmentSearchFields(filter, currency()), parent),
-      readable_(claim.permissions.loans != AccessLevel::none) {
-    setObjectName(QStringLiteral("installmentSearchDialog"));
-    useFieldGrid(QStringLiteral("installmentSearchFields"));
-    if (readable_)
-        chips_ = addAccountChips(QStringLiteral("fundAccounts"), std::move(accounts), claim.fundId,
-                                 &InstallmentSearchFields::accounts);
+SearchDialogBase* installmentSearchDialog(const SearchUseCases& useCases, const TokenFundClaim& claim,
+                                          const InstallmentFilter& filter, QWidget* parent) {
+    const Currency currency = useCases.currency();
+    const bool readable = claim.permissions.loans != AccessLevel::none;
+    auto build = [filter, readable](const InstallmentSearchFields& fields) {
+        return searchFilterOr<InstallmentFilter>(QStringLiteral("مقدار وارد شده نامعتبر است."), [&] {
+            return applyInstallmentSearch(fields, filter, readable);
+        });
+    };
+    auto* dialog = new SearchDialog<InstallmentFilter, InstallmentSearchFields>(
+        QStringLiteral("installmentSearchDialog"), itx::searchTitle,
+        installmentSearchFields(filter, currency), {build, clearedInstallmentFilter(filter)}, parent);
+    dialog->useFieldGrid(QStringLiteral("installmentSearchFields"));
+    if (readable)
+        dialog->addAccountChips(QStringLiteral("fundAccounts"), useCases.accounts, claim.fundId,
+                                &InstallmentSearchFields::accounts);
+    addSearchMemberField(dialog, useCases.members, claim, dialog->state().member, dialog->state().group,
+                         readable, [](const SearchMemberChoice& choice, InstallmentSearchFields& f) {
+                             f.member = choice.member();
+                             f.group = f.member && choice.group().value_or(false);
+                         });
 
-    addField(members_.makeField(claim.fundId, state().member, state().group, readable_, claim.memberId,
-                                fieldsWidget()));
-    onRead([this](InstallmentSearchFields& f) {
-        f.member = members_.member();
-        f.group = f.member && members_.group().value_or(false);
-    });
-
-    loanId_ = makeIdEdit(QStringLiteral("loanId"), &InstallmentSearchFields::loanId);
-    addField(new FormField(itx::loanId, loanId_, fieldsWidget()));
-    addIdLine(itx::installmentId, QStringLiteral("installmentId"), &InstallmentSearchFields::installmentId,
-              &InstallmentSearchFields::trackingCode);
-    due_ = addDatePair({QStringLiteral("سررسید قسط از"), QStringLiteral("dueDateFrom")},
-                       {QStringLiteral("سررسید قسط تا"), QStringLiteral("dueDateTo")}, false,
-                       &InstallmentSearchFields::dueFrom, &InstallmentSearchFields::dueTo);
-    payment_ = addDatePair({QStringLiteral("تاریخ پرداخت از"), QStringLiteral("paymentDateFrom")},
-                           {QStringLiteral("تاریخ پرداخت تا"), QStringLiteral("paymentDateTo")}, false,
-                           &InstallmentSearchFields::paymentFrom, &InstallmentSearchFields::paymentTo);
-    addAmountRange(currency(), &InstallmentSearchFields::minAmount, &InstallmentSearchFields::maxAmount);
-}
-
-std::variant<InstallmentFilter, QString>
-InstallmentSearchDialog::builtFilter(const InstallmentSearchFields& fields) const {
-    return searchFilterOr<InstallmentFilter>(QStringLiteral("مقدار وارد شده نامعتبر است."), [&] {
-        return applyInstallmentSearch(fields, incoming(), readable_);
-    });
-}
-
-QCoro::Task<std::optional<InstallmentFilter>>
-openInstallmentSearch(const QWidget* context, GetCurrencyUseCase currency, AccountChipsUseCases accounts,
-                      TokenFundClaim claim, InstallmentFilter filter) {
-    return showDialog<InstallmentSearchDialog>(context, [currency, accounts, claim, filter] {
-        return new InstallmentSearchDialog(currency, accounts, claim, filter);
-    });
+    QLineEdit* loanId = dialog->makeIdEdit(QStringLiteral("loanId"), &InstallmentSearchFields::loanId);
+    dialog->addField(new FormField(itx::loanId, loanId, dialog->fieldsWidget()));
+    dialog->addIdLine(itx::installmentId, QStringLiteral("installmentId"),
+                      &InstallmentSearchFields::installmentId, &InstallmentSearchFields::trackingCode);
+    dialog->addDateRange(&InstallmentSearchFields::dueFrom, &InstallmentSearchFields::dueTo,
+                         {QStringLiteral("سررسید قسط"), QStringLiteral("dueDate")});
+    dialog->addDateRange(&InstallmentSearchFields::paymentFrom, &InstallmentSearchFields::paymentTo,
+                         {QStringLiteral("تاریخ پرداخت"), QStringLiteral("paymentDate")});
+    dialog->addAmountRange(currency, &InstallmentSearchFields::minAmount,
+                           &InstallmentSearchFields::maxAmount);
+    return dialog;
 }
 
 } // namespace pelvora

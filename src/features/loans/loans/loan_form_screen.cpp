@@ -92,7 +92,7 @@ QWidget* column(QList<QWidget*> parts, QWidget* parent) {
 LoanFormUseCases LoanFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetLoanUseCase>(), *c.get<SaveLoanUseCase>(), *c.get<GetCurrencyUseCase>(),
-            AccountDropdownUseCases::fromContainer()};
+            AccountDropdownUseCases::fromContainer(), MemberPickerUseCases::fromContainer()};
 }
 
 LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent)
@@ -147,6 +147,7 @@ void LoanFormScreen::buildBorrowerField() {
     MemberSelectFieldOptions member;
     member.label = ltx::borrower;
     member.fundId = args_.fundId.value();
+    member.members = useCases_.members;
     member.filter.withdrawn = false;
     member.selection = members_;
     member.readOnly = !isNew() || args_.presetMember.has_value() || args_.loanTurnId.has_value();

@@ -4,6 +4,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "features/loans/loan_routes.h"
 #include "features/loans/loans/loan_form_body.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 
@@ -29,6 +30,7 @@ struct LoanFormUseCases {
     SaveLoanUseCase save;
     GetCurrencyUseCase getCurrency;
     AccountDropdownUseCases accounts;
+    MemberPickerUseCases members{};
     static LoanFormUseCases fromContainer();
 };
 

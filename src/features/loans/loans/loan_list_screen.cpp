@@ -147,6 +147,7 @@ LoanListUseCases LoanListUseCases::fromContainer() {
             *c.get<SetLoanSortUseCase>(),
             *c.get<GetCurrencyUseCase>(),
             AccountChipsUseCases::fromContainer(),
+            MemberPickerUseCases::fromContainer(),
             exporters ? listExportServices(exporters, *c.get<GetLoanColumnsUseCase>(),
                                            *c.get<SetLoanColumnsUseCase>())
                       : ListExportServices{}};
@@ -209,7 +210,8 @@ void LoanListScreen::toggleType(const QString& type, bool on) {
 }
 
 QCoro::Task<std::optional<LoanFilter>> LoanListScreen::searchDialog() {
-    return openLoanSearch(this, useCases_.getCurrency, useCases_.accountChips, claim(), filter_);
+    return openLoanSearch(this, {useCases_.getCurrency, useCases_.accountChips, useCases_.members}, claim(),
+                          filter_);
 }
 
 QCoro::Task<void> LoanListScreen::exportList(ExportType type) {

@@ -8,6 +8,7 @@
 #include "features/lists/list_export_job.h"
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/loans/loan_list_rows.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/loans/loan_list_updates.h"
 #include "ui_kit/fields/account_filter_chips.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
@@ -24,7 +25,8 @@ struct LoanListUseCases {
     SetLoanSortUseCase setSort;
     GetCurrencyUseCase getCurrency;
     AccountChipsUseCases accountChips; // the search dialog's account chips
-    ListExportServices exporting;      // none: the export is not available
+    MemberPickerUseCases members{};    // the search dialog's member field
+    ListExportServices exporting{};    // none: the export is not available
     static LoanListUseCases fromContainer();
 };
 

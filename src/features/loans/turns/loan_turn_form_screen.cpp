@@ -55,8 +55,12 @@ QCoro::Task<void> resendWithoutCheck(SaveLoanTurnUseCase save, FundId fund, std:
 LoanTurnFormUseCases LoanTurnFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     const std::shared_ptr<LoanTurnRepository> turns = c.get<LoanTurnRepository>();
-    return {*c.get<GetLoanTurnUseCase>(), *c.get<SaveLoanTurnUseCase>(), *c.get<GetCurrencyUseCase>(),
-            [turns] { return turns->readTurnHasDay(); }, MemberLoanPickerServices::fromContainer()};
+    return {*c.get<GetLoanTurnUseCase>(),
+            *c.get<SaveLoanTurnUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            [turns] { return turns->readTurnHasDay(); },
+            MemberLoanPickerServices::fromContainer(),
+            MemberPickerUseCases::fromContainer()};
 }
 
 LoanTurnFormScreen::LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFormRequest args,
@@ -92,6 +96,7 @@ void LoanTurnFormScreen::buildFields() {
     MemberSelectFieldOptions applicant;
     applicant.label = ttx::applicant;
     applicant.fundId = args_.fundId.value();
+    applicant.members = useCases_.members;
     applicant.filter.withdrawn = false;
     applicant.selection = applicants_;
     applicant.single = true;

@@ -5,6 +5,7 @@
 #include "features/loans/loan_turn_routes.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_form_body.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QList>
@@ -29,6 +30,7 @@ struct LoanTurnFormUseCases {
     // Whether the next new turn starts in day mode ("turnHasDay").
     std::function<bool()> readTurnHasDay;
     MemberLoanPickerServices loanPicker; // the loan field's picker
+    MemberPickerUseCases members{};      // the applicant field's picker
     static LoanTurnFormUseCases fromContainer();
 };
 

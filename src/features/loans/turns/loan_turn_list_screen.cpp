@@ -84,6 +84,7 @@ LoanTurnListUseCases LoanTurnListUseCases::fromContainer() {
             *c.get<DeleteLoanTurnUseCase>(),
             *c.get<GetCurrencyUseCase>(),
             MemberLoanPickerServices::fromContainer(),
+            MemberPickerUseCases::fromContainer(),
             exporters ? listExportServices(exporters, *c.get<GetLoanTurnColumnsUseCase>(),
                                            *c.get<SetLoanTurnColumnsUseCase>())
                       : ListExportServices{}};
@@ -141,7 +142,7 @@ QCoro::Task<void> LoanTurnListScreen::exportList(ExportType type) {
 }
 
 QCoro::Task<std::optional<LoanTurnFilter>> LoanTurnListScreen::searchDialog() {
-    return openLoanTurnSearch(this, claim(), filter_);
+    return openLoanTurnSearch(this, useCases_.members, claim(), filter_);
 }
 
 void LoanTurnListScreen::placeNewTurn(const LoanTurnListItem& row) {

@@ -7,6 +7,7 @@
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_list_rows.h"
+#include "features/members/picker/member_picker_use_cases.h"
 
 #include <optional>
 
@@ -19,7 +20,8 @@ struct LoanTurnListUseCases {
     DeleteLoanTurnUseCase deleteTurn;
     GetCurrencyUseCase getCurrency;
     MemberLoanPickerServices loanPicker; // the member-loan picker of "انتخاب وام"
-    ListExportServices exporting;        // none: the export is not available
+    MemberPickerUseCases members{};      // the search dialog's member field
+    ListExportServices exporting{};      // none: the export is not available
     static LoanTurnListUseCases fromContainer();
 };
 

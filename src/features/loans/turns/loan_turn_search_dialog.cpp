@@ -2,6 +2,7 @@
 
 #include "features/loans/turns/loan_turn_texts.h"
 #include "features/members/picker/member_select_field.h"
+#include "features/members/picker/search_member_field.h"
 #include "ui_kit/dialogs/search_field_reading.h"
 #include "ui_kit/forms/form_field.h"
 
@@ -9,33 +10,31 @@ namespace pelvora {
 
 namespace ttx = loan_turn_texts;
 
-LoanTurnSearchDialog::LoanTurnSearchDialog(const TokenFundClaim& claim, const LoanTurnFilter& filter,
-                                           QWidget* parent)
-    : SearchDialog(ttx::searchTitle, filter, loanTurnSearchFields(filter), parent, Width::narrow),
-      readable_(claim.permissions.loanTurns != AccessLevel::none) {
-    setObjectName(QStringLiteral("loanTurnSearchDialog"));
-    useFieldGrid(QStringLiteral("loanTurnSearchFields"));
+SearchDialogBase* loanTurnSearchDialog(const MemberPickerUseCases& members, const TokenFundClaim& claim,
+                                       const LoanTurnFilter& filter, QWidget* parent) {
+    const bool readable = claim.permissions.loanTurns != AccessLevel::none;
+    auto build = [filter, readable](const LoanTurnSearchFields& fields) {
+        return searchFilterOr<LoanTurnFilter>(QStringLiteral("شناسه یا تاریخ وارد شده نامعتبر است."),
+                                              [&] { return applyLoanTurnSearch(fields, filter, readable); });
+    };
+    auto* dialog = new SearchDialog<LoanTurnFilter, LoanTurnSearchFields>(
+        QStringLiteral("loanTurnSearchDialog"), ttx::searchTitle, loanTurnSearchFields(filter),
+        {build, clearedLoanTurnFilter(filter)}, parent, SearchDialogBase::Width::narrow);
+    dialog->useFieldGrid(QStringLiteral("loanTurnSearchFields"));
+    addSearchMemberField(dialog, members, claim, dialog->state().member, dialog->state().group, readable,
+                         [](const SearchMemberChoice& choice, LoanTurnSearchFields& f) {
+                             f.member = choice.member();
+                             f.group = choice.group().value_or(false);
+                         });
 
-    addField(members_.makeField(claim.fundId, state().member, state().group, readable_, claim.memberId,
-                                fieldsWidget()));
-    onRead([this](LoanTurnSearchFields& f) {
-        f.member = members_.member();
-        f.group = members_.group().value_or(false);
-    });
-
-    turnId_ = makeIdEdit(QStringLiteral("turnId"), &LoanTurnSearchFields::turnId);
-    loanId_ = makeIdEdit(QStringLiteral("loanId"), &LoanTurnSearchFields::loanId);
-    addField(searchFieldPair(new FormField(ttx::turnId, turnId_, fieldsWidget()),
-                             new FormField(ttx::loanId, loanId_, fieldsWidget()), fieldsWidget()));
-    dates_ = addDatePair({QStringLiteral("تاریخ نوبت از"), QStringLiteral("dateFrom")},
-                         {QStringLiteral("تاریخ نوبت تا"), QStringLiteral("dateTo")}, true,
-                         &LoanTurnSearchFields::dateFrom, &LoanTurnSearchFields::dateTo);
-}
-
-std::variant<LoanTurnFilter, QString>
-LoanTurnSearchDialog::builtFilter(const LoanTurnSearchFields& fields) const {
-    return searchFilterOr<LoanTurnFilter>(QStringLiteral("شناسه یا تاریخ وارد شده نامعتبر است."),
-                                          [&] { return applyLoanTurnSearch(fields, incoming(), readable_); });
+    QWidget* fields = dialog->fieldsWidget();
+    QLineEdit* turnId = dialog->makeIdEdit(QStringLiteral("turnId"), &LoanTurnSearchFields::turnId);
+    QLineEdit* loanId = dialog->makeIdEdit(QStringLiteral("loanId"), &LoanTurnSearchFields::loanId);
+    dialog->addField(searchFieldPair(new FormField(ttx::turnId, turnId, fields),
+                                     new FormField(ttx::loanId, loanId, fields), fields));
+    dialog->addDateRange(&LoanTurnSearchFields::dateFrom, &LoanTurnSearchFields::dateTo,
+                         {QStringLiteral("تاریخ نوبت"), QStringLiteral("date")}, true);
+    return dialog;
 }
 
 } // namespace pelvora

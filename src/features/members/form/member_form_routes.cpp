@@ -12,15 +12,18 @@ QCoro::Task<std::optional<MemberFormResult>> openMemberForm(Navigator* navigator
 }
 
 QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, GetCurrencyUseCase currency,
-                                                          TokenFundClaim claim, MemberFilter filter) {
-    return showDialog<MemberSearchDialog>(
-        context, [currency, claim, filter] { return new MemberSearchDialog(currency, claim, filter); });
+                                                          MemberPickerUseCases members, TokenFundClaim claim,
+                                                          MemberFilter filter) {
+    return openSearchDialog<MemberFilter>(context, memberSearchDialog, std::move(currency),
+                                          std::move(members), std::move(claim), std::move(filter), nullptr);
 }
 
-QCoro::Task<std::optional<MemberFilter>>
-openWithdrawnMemberSearch(const QWidget* context, TokenFundClaim claim, MemberFilter filter) {
-    return showDialog<WithdrawnMemberSearchDialog>(
-        context, [claim, filter] { return new WithdrawnMemberSearchDialog(claim, filter); });
+QCoro::Task<std::optional<MemberFilter>> openWithdrawnMemberSearch(const QWidget* context,
+                                                                   MemberPickerUseCases members,
+                                                                   TokenFundClaim claim,
+                                                                   MemberFilter filter) {
+    return openSearchDialog<MemberFilter>(context, withdrawnMemberSearchDialog, std::move(members),
+                                          std::move(claim), std::move(filter), nullptr);
 }
 
 } // namespace pelvora

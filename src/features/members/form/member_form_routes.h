@@ -2,6 +2,7 @@
 
 #include "api/settings/settings_use_cases.h"
 #include "features/members/form/member_form_screen.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/members/member_filter.h"
 
 #include <optional>
@@ -15,8 +16,10 @@ class Navigator;
 // Typed openers of the member form (its use cases from the container) and the member search dialogs.
 QCoro::Task<std::optional<MemberFormResult>> openMemberForm(Navigator* navigator, MemberFormArgs args);
 QCoro::Task<std::optional<MemberFilter>> openMemberSearch(const QWidget* context, GetCurrencyUseCase currency,
-                                                          TokenFundClaim claim, MemberFilter filter);
+                                                          MemberPickerUseCases members, TokenFundClaim claim,
+                                                          MemberFilter filter);
 QCoro::Task<std::optional<MemberFilter>> openWithdrawnMemberSearch(const QWidget* context,
+                                                                   MemberPickerUseCases members,
                                                                    TokenFundClaim claim, MemberFilter filter);
 
 } // namespace pelvora

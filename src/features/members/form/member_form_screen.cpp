@@ -10,6 +10,7 @@
 #include "features/members/member_texts.h"
 #include "features/members/picker/member_select_field.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -106,7 +107,8 @@ MemberFormUseCases MemberFormUseCases::fromContainer() {
             *c.get<UploadMemberAvatarUseCase>(), *c.get<DeleteMemberAvatarUseCase>(),
             *c.get<ApproveJoinRequestUseCase>(),
             // Over the member repository, as the counter is: it reads the fund's members besides.
-            ProposeMembershipNumberUseCase(c.get<MemberRepository>())};
+            ProposeMembershipNumberUseCase(c.get<MemberRepository>()), MemberPickerUseCases::fromContainer(),
+            PictureSources::fromContainer().files};
 }
 
 MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs args, QWidget* parent)
@@ -182,7 +184,7 @@ void MemberFormScreen::buildPictureField() {
             co_await std::move(deleting);
         };
     }
-    picture_field_ = new ImageUploadField(picture, nullptr, nullptr, formBody());
+    picture_field_ = new ImageUploadField(picture, nullptr, useCases_.pictures, formBody());
     picture_field_->setObjectName(QStringLiteral("avatar"));
     formColumn()->addWidget(picture_field_, 0, Qt::AlignHCenter);
     lockWhileSaving(picture_field_);
@@ -219,6 +221,7 @@ void MemberFormScreen::buildNumberAndAccessFields() {
     leader.formKey = QStringLiteral("leader");
     leader.label = member_texts::leader;
     leader.fundId = args_.claim.fundId;
+    leader.members = useCases_.members;
     leader.filter.excludedMemberID = args_.memberId;
     leader.selection = leaderSelection_;
     leader.optional = true;

@@ -5,6 +5,7 @@
 #include "core/session/session_store.h"
 #include "features/members/form/member_form_body.h"
 #include "features/members/form/member_save_flow.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QPointer>
@@ -21,6 +22,7 @@ class QPushButton;
 
 namespace pelvora {
 
+class CachedFileClient;
 class ImageUploadField;
 class JalaliDateField;
 class MemberSelectField;
@@ -34,6 +36,8 @@ struct MemberFormUseCases {
     DeleteMemberAvatarUseCase deleteAvatar;
     ApproveJoinRequestUseCase approve;
     ProposeMembershipNumberUseCase proposeNumber;
+    MemberPickerUseCases members{};                       // the leader field's picker
+    std::shared_ptr<CachedFileClient> pictures = nullptr; // the stored picture; null: only a picked one shows
     static MemberFormUseCases fromContainer();
 };
 

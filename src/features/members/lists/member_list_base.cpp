@@ -22,20 +22,6 @@ namespace {
 const QString invitedTitle = QStringLiteral("کاربر دعوت شد");
 const QString invitedCloseText = QStringLiteral("بستن");
 
-// The opener the program registered, else the desktop's.
-bool openTelAddress(const QUrl& url) {
-    std::shared_ptr<UrlOpener> opener;
-    try {
-        opener = DiContainer::instance().tryGet<UrlOpener>();
-    } catch (const DiError&) {
-        opener = nullptr;
-    }
-    if (opener)
-        return openExternalUrl(*opener, url);
-    DesktopUrlOpener desktop;
-    return openExternalUrl(desktop, url);
-}
-
 // The invited dialog, not awaited by the list.
 QCoro::Task<void> tellInvited(QPointer<QWidget> context, ListActionDialogSetup setup) {
     if (!context)
@@ -48,9 +34,14 @@ QCoro::Task<void> tellInvited(QPointer<QWidget> context, ListActionDialogSetup s
 
 MemberListServices MemberListServices::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {*c.get<FetchMemberPageUseCase>(), *c.get<GetMemberListStatisticsUseCase>(),
-            *c.get<SetMemberWithdrawalUseCase>(), *c.get<DeleteMemberUseCase>(),
-            *c.get<GetCurrencyUseCase>()};
+    return {*c.get<FetchMemberPageUseCase>(),
+            *c.get<GetMemberListStatisticsUseCase>(),
+            *c.get<SetMemberWithdrawalUseCase>(),
+            *c.get<DeleteMemberUseCase>(),
+            *c.get<GetCurrencyUseCase>(),
+            MemberPickerUseCases::fromContainer(),
+            c.tryGet<UrlOpener>(),
+            PictureSources::fromContainer()};
 }
 
 MemberListBase::MemberListBase(MemberListServices services, MemberFilter filter, SectionPageRequest request,
@@ -119,7 +110,7 @@ void MemberListBase::dialPhoneNumber(const QString& number) {
         QUrl url;
         url.setScheme(QStringLiteral("tel"));
         url.setPath(digits);
-        if (openTelAddress(url))
+        if (services_.opener && openExternalUrl(*services_.opener, url))
             return;
     }
     copyTextToClipboard(number, this);
@@ -208,8 +199,9 @@ QCoro::Task<void> MemberListBase::openMemberFormAt(std::optional<int> index, boo
 }
 
 QCoro::Task<void> MemberListBase::openSearch() {
-    auto asking = filter_.withdrawn ? openWithdrawnMemberSearch(this, claim(), filter_)
-                                    : openMemberSearch(this, services_.getCurrency, claim(), filter_);
+    auto asking = filter_.withdrawn
+                      ? openWithdrawnMemberSearch(this, services_.members, claim(), filter_)
+                      : openMemberSearch(this, services_.getCurrency, services_.members, claim(), filter_);
     auto guardedAsking = guardedRoute(this, std::move(asking));
     std::optional<MemberFilter> chosen = co_await std::move(guardedAsking);
     if (chosen)

@@ -5,11 +5,15 @@
 #include "features/lists/use_case_list_screen.h"
 #include "features/members/lists/member_list_rows.h"
 #include "features/members/member_routes.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/dialogs/menu_dialog.h"
+#include "ui_kit/elements/cached_remote_image.h"
 
 #include <QString>
 
 namespace pelvora {
+
+class UrlOpener;
 
 // The use cases both member lists share.
 struct MemberListServices {
@@ -18,6 +22,9 @@ struct MemberListServices {
     SetMemberWithdrawalUseCase setWithdrawal;
     DeleteMemberUseCase deleteMember;
     GetCurrencyUseCase getCurrency;
+    MemberPickerUseCases members{};              // the search dialog's group field
+    std::shared_ptr<UrlOpener> opener = nullptr; // the details' dial; null: the number is copied
+    PictureSources pictures{};                   // the rows' pictures; none: the placeholders show
     static MemberListServices fromContainer();
 };
 

@@ -74,6 +74,7 @@ std::optional<QString> leaderName(const MemberListItem& row) {
 QList<ListRowDetail> memberDetails(const MemberListItem& row, const MemberRowOptions& options,
                                    bool withMembershipDate) {
     QList<ListRowDetail> details;
+    details.reserve(8);
     if (options.membersVisible)
         details << ListRowDetail{mtx::leader, leaderName(row)};
     details << ListRowDetail{kit_texts::membershipNumber, QString::number(row.membershipNumber)};

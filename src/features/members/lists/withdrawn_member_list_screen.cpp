@@ -47,6 +47,7 @@ FundListChrome WithdrawnMemberListScreen::chrome() const {
     shape.trailingIconCount = 2;
     shape.columnsStartExtra = memberLeadingInset;
     shape.rowActionsAtEveryLevel = true; // the open entry is always there, and the own rows' lists
+    shape.pictures = services_.pictures;
     return shape;
 }
 

@@ -1,6 +1,5 @@
 #include "features/members/picker/member_picker_dialog.h"
 
-#include "core/base/di_container.h"
 #include "features/members/lists/member_list_rows.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/ribbon.h"
@@ -54,12 +53,6 @@ QRgb memberBadgeColor(QRgb color, bool dimmed) {
 
 } // namespace
 
-MemberSummaryWatch watchMemberSummaryOf(std::shared_ptr<MemberRepository> members) {
-    return [members](FundId fundId, MemberSummaryFilter filter, StreamListener<QList<MemberBrief>> listener) {
-        return members->watchMemberSummary(fundId, std::move(filter), std::move(listener));
-    };
-}
-
 PickerErrorView::PickerErrorView(const ApiException& error, std::function<void()> onRetry, QWidget* parent)
     : QWidget(parent), view_(new ErrorRetryView(error, std::move(onRetry))) {
     setObjectName(QStringLiteral("pickerErrorView"));
@@ -97,9 +90,7 @@ QWidget* pickerScrollBody(QWidget* view) {
 }
 
 MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)),
-      watch_(options_.watchSummary ? options_.watchSummary
-                                   : watchMemberSummaryOf(DiContainer::instance().get<MemberRepository>())),
+    : QWidget(parent), options_(std::move(options)), watch_(options_.members.watchSummary),
       state_(options_.initialChoice, options_.single) {
     setObjectName(QStringLiteral("memberPicker"));
     auto* column = new QVBoxLayout(this);
@@ -334,6 +325,12 @@ QCoro::Task<void> MemberPicker::loadMembers(bool fromScratch) {
     if (fromScratch) {
         state_.restart();
         render(true);
+    }
+    if (!watch_) {
+        state_.receive({});
+        state_.markStreamDone();
+        render(true);
+        co_return;
     }
     const MemberSummaryWatch watch = watch_;
     const StreamListener<QList<MemberBrief>> listener = [self, generation](QList<MemberBrief> list) {

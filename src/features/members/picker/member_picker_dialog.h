@@ -7,6 +7,7 @@
 //   MemberPickerOptions options;
 //   options.title = QStringLiteral("وام‌گیرنده");
 //   options.fundId = fundId;
+//   options.members = useCases_.members;          // the screen's MemberPickerUseCases
 //   options.filter.withdrawn = false;
 //   options.initialChoice = {current};
 //   options.single = true;
@@ -32,8 +33,8 @@
 //   };
 //   auto asking = showDialog<LinkPick>(this, [options] { return memberPickerDialog(options); });
 
-#include "api/members/member_repository.h"
 #include "features/members/picker/member_picker_state.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/members/member_filter.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/lists/paged_list_model.h"
@@ -76,13 +77,6 @@ inline const QString membershipNumber = QStringLiteral("شماره عضویت:")
 inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 } // namespace member_picker_texts
 
-// The member-summary stream of a fund (MemberRepository::watchMemberSummary), as a callable so that the
-// gallery can hand in demo lists.
-using MemberSummaryWatch =
-    std::function<QCoro::Task<void>(FundId, MemberSummaryFilter, StreamListener<QList<MemberBrief>>)>;
-// The stream of the repository, which the callable keeps alive.
-MemberSummaryWatch watchMemberSummaryOf(std::shared_ptr<MemberRepository> members);
-
 struct MemberPickerOptions {
     QString title;
     qint64 fundId = 0;
@@ -95,8 +89,8 @@ struct MemberPickerOptions {
     std::function<QCoro::Task<void>(QWidget* context, QList<MemberBrief> chosen)> confirmAction;
     // Several members, plain confirmation: told whether every received member was chosen.
     std::function<void(bool)> onAllChosen;
-    // Empty: the stream of the program's member repository (DiContainer).
-    MemberSummaryWatch watchSummary;
+    // The members offered; none when empty.
+    MemberPickerUseCases members{};
 };
 
 // `PickerErrorView`: a failed load in a picker, centred in pickerScrollBody: the error icon (48, blue grey),
@@ -122,7 +116,7 @@ QWidget* pickerScrollBody(QWidget* view);
 // The dialog's content: the search field (no border, at most 62 typed characters, a clear button while it
 // holds text), the list area with its progress line, and the state behind them. The member stream is opened
 // when the content is created and read to its end even after the dialog closes; nothing changes on screen
-// once it is gone.
+// once it is gone. Without a stream the list is empty at once.
 class MemberPicker : public QWidget {
     Q_OBJECT
 public:

@@ -181,7 +181,7 @@ QCoro::Task<void> MemberSelectField::openPicker() {
     picker.fundId = options_.fundId;
     picker.filter = options_.filter;
     picker.initialChoice = *selection_;
-    picker.watchSummary = options_.watchSummary;
+    picker.members = options_.members;
     if (options_.single) {
         auto picking = pickMemberForField(this, std::move(picker));
         auto guardedPick = guardedRoute(this, std::move(picking));

@@ -9,6 +9,7 @@
 //   options.fundId = fundId;
 //   options.filter.withdrawn = false;
 //   options.selection = borrower;
+//   options.members = useCases_.members;                                // the form's MemberPickerUseCases
 //   options.onChanged = [this] { borrowerChanged(); };
 //   auto* field = new MemberSelectField(std::move(options));
 //   validator.add(field->formField());                                // "وام‌گیرنده را
@@ -19,7 +20,7 @@
 // unticked) and with none after a clear (the caller hides it); the caller then sets the value it keeps
 // through setGroupValue.
 
-#include "api/members/member_repository.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/members/member_brief.h"
 #include "model/members/member_filter.h"
 
@@ -60,9 +61,8 @@ struct MemberSelectFieldOptions {
     bool enabled = true;
     std::optional<bool> groupValue; // none: no "گروه" box
     std::function<void(std::optional<bool>)> onGroupChanged;
-    // Empty: the stream of the program's member repository (DiContainer), taken when the picker opens.
-    std::function<QCoro::Task<void>(FundId, MemberSummaryFilter, StreamListener<QList<MemberBrief>>)>
-        watchSummary;
+    // What the picker offers; empty: no member.
+    MemberPickerUseCases members{};
 };
 
 class MemberSelectField : public QWidget {

@@ -4,9 +4,9 @@
 
 namespace pelvora {
 
-MemberSelectField* SearchMemberChoice::makeField(qint64 fundId, const std::optional<MemberBrief>& start,
-                                                 bool startGroup, bool reader, qint64 leaderId,
-                                                 QWidget* parent) {
+MemberSelectField* SearchMemberChoice::makeField(const MemberPickerUseCases& members, qint64 fundId,
+                                                 const std::optional<MemberBrief>& start, bool startGroup,
+                                                 bool reader, qint64 leaderId, QWidget* parent) {
     if (start) {
         *members_ = {*start};
         if (reader)
@@ -15,6 +15,7 @@ MemberSelectField* SearchMemberChoice::makeField(qint64 fundId, const std::optio
     MemberSelectFieldOptions member;
     member.label = QStringLiteral("عضو");
     member.fundId = fundId;
+    member.members = members;
     member.selection = members_;
     member.optional = true;
     if (reader) {

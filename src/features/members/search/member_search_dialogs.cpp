@@ -34,7 +34,8 @@ bool seesAllMembers(const TokenFundClaim& claim) {
 }
 
 MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::optional<Currency> currency,
-                                       const MemberSearchTexts& start, qint64 fundId, QWidget* parent)
+                                       const MemberSearchTexts& start, const MemberPickerUseCases& members,
+                                       qint64 fundId, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("memberSearchFields"));
     auto* grid = new ResponsiveGrid(searchGridGap, std::nullopt, this);
@@ -51,6 +52,7 @@ MemberSearchFields::MemberSearchFields(bool withdrawn, bool seesAll, std::option
         group.formKey = QStringLiteral("group");
         group.label = member_texts::group;
         group.fundId = fundId;
+        group.members = members;
         group.filter.leader = true;
         group.selection = groupSelection_;
         group.optional = true;
@@ -185,48 +187,48 @@ bool MemberSearchFields::showErrors(const MemberSearchErrors& e) {
     return !e.any();
 }
 
-QString MemberSearchDialog::titleFor(const TokenFundClaim& claim) {
-    return searchTitle(seesAllMembers(claim) ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
+namespace {
+
+// Either search over MemberSearchFields: the withdrawn one without a currency (no amount cells), its
+// clearing and filter its own.
+SearchDialogBase* memberSearchDialogOf(bool withdrawn, std::optional<Currency> currency,
+                                       const MemberPickerUseCases& members, const TokenFundClaim& claim,
+                                       const MemberFilter& filter, QWidget* parent) {
+    const bool seesAll = seesAllMembers(claim);
+    const MemberSearchTexts start = memberSearchTexts(filter, currency.value_or(Currency::rial));
+    auto* fields = new MemberSearchFields(withdrawn, seesAll, currency, start, members, claim.fundId);
+    auto build = [withdrawn, seesAll, filter,
+                  fields](const MemberSearchTexts& texts) -> std::variant<MemberFilter, QString> {
+        if (!fields->showErrors(memberSearchErrors(texts, withdrawn)))
+            return QString();
+        return withdrawn ? withdrawnMemberSearchFilter(texts, seesAll)
+                         : memberSearchFilter(texts, filter, seesAll);
+    };
+    const QString who = withdrawn
+                            ? (seesAll ? QStringLiteral("اعضای انصرافی") : QStringLiteral("اعضای انصرافی من"))
+                            : (seesAll ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
+    auto* dialog = new SearchDialog<MemberFilter, MemberSearchTexts>(
+        withdrawn ? QStringLiteral("withdrawnMemberSearchDialog") : QStringLiteral("memberSearchDialog"),
+        searchTitle(who), start,
+        {build, withdrawn ? clearedWithdrawnMemberFilter() : clearedMemberFilter(filter)}, parent);
+    dialog->setFields(fields);
+    dialog->onRead([fields](MemberSearchTexts& texts) { texts = fields->texts(); });
+    QObject::connect(fields, &MemberSearchFields::searchRequested, dialog, [dialog] { dialog->search(); });
+    return dialog;
 }
 
-MemberSearchDialog::MemberSearchDialog(const GetCurrencyUseCase& currency, const TokenFundClaim& claim,
-                                       const MemberFilter& filter, QWidget* parent)
-    : SearchDialog(titleFor(claim), filter, memberSearchTexts(filter, currency()), parent),
-      seesAll_(seesAllMembers(claim)),
-      fields_(new MemberSearchFields(false, seesAll_, currency(), state(), claim.fundId)) {
-    setObjectName(QStringLiteral("memberSearchDialog"));
-    setFields(fields_);
-    onRead([this](MemberSearchTexts& texts) { texts = fields_->texts(); });
-    connect(fields_, &MemberSearchFields::searchRequested, this, &MemberSearchDialog::search);
+} // namespace
+
+SearchDialogBase* memberSearchDialog(const GetCurrencyUseCase& currency, const MemberPickerUseCases& members,
+                                     const TokenFundClaim& claim, const MemberFilter& filter,
+                                     QWidget* parent) {
+    return memberSearchDialogOf(false, currency(), members, claim, filter, parent);
 }
 
-std::variant<MemberFilter, QString> MemberSearchDialog::builtFilter(const MemberSearchTexts& texts) const {
-    if (!fields_->showErrors(memberSearchErrors(texts, false)))
-        return QString();
-    return memberSearchFilter(texts, incoming(), seesAll_);
-}
-
-QString WithdrawnMemberSearchDialog::titleFor(const TokenFundClaim& claim) {
-    return searchTitle(seesAllMembers(claim) ? QStringLiteral("اعضای انصرافی")
-                                             : QStringLiteral("اعضای انصرافی من"));
-}
-
-WithdrawnMemberSearchDialog::WithdrawnMemberSearchDialog(const TokenFundClaim& claim,
-                                                         const MemberFilter& filter, QWidget* parent)
-    : SearchDialog(titleFor(claim), filter, memberSearchTexts(filter, Currency::rial), parent),
-      seesAll_(seesAllMembers(claim)),
-      fields_(new MemberSearchFields(true, seesAll_, std::nullopt, state(), claim.fundId)) {
-    setObjectName(QStringLiteral("withdrawnMemberSearchDialog"));
-    setFields(fields_);
-    onRead([this](MemberSearchTexts& texts) { texts = fields_->texts(); });
-    connect(fields_, &MemberSearchFields::searchRequested, this, &WithdrawnMemberSearchDialog::search);
-}
-
-std::variant<MemberFilter, QString>
-WithdrawnMemberSearchDialog::builtFilter(const MemberSearchTexts& texts) const {
-    if (!fields_->showErrors(memberSearchErrors(texts, true)))
-        return QString();
-    return withdrawnMemberSearchFilter(texts, seesAll_);
+SearchDialogBase* withdrawnMemberSearchDialog(const MemberPickerUseCases& members,
+                                              const TokenFundClaim& claim, const MemberFilter& filter,
+                                              QWidget* parent) {
+    return memberSearchDialogOf(true, std::nullopt, members, claim, filter, parent);
 }
 
 } // namespace pelvora

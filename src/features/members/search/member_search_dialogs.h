@@ -2,6 +2,7 @@
 
 #include "api/settings/settings_use_cases.h"
 #include "core/session/session_store.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "features/members/search/member_search_body.h"
 #include "ui_kit/dialogs/search_dialog.h"
 
@@ -18,9 +19,11 @@ class MemberSearchFields : public QWidget {
     Q_OBJECT
 public:
     // Without a currency the amount cells are left out (the withdrawn dialog); `withdrawn` adds the
-    // withdrawal dates; `seesAll` the group cell (a MemberSelectField over the fund's group leaders).
+    // withdrawal dates; `seesAll` the group cell (a MemberSelectField over the fund's group leaders, from
+    // `members`).
     MemberSearchFields(bool withdrawn, bool seesAll, std::optional<Currency> currency,
-                       const MemberSearchTexts& start, qint64 fundId, QWidget* parent = nullptr);
+                       const MemberSearchTexts& start, const MemberPickerUseCases& members, qint64 fundId,
+                       QWidget* parent = nullptr);
 
     MemberSearchTexts texts() const;
     // Shows the errors under their fields; answers whether there were none.
@@ -73,40 +76,13 @@ private:
 // Whether the signed-in member sees all members (read or readWrite on members).
 bool seesAllMembers(const TokenFundClaim& claim);
 
-// `MemberSearchDialog` and `WithdrawnMemberSearchDialog`: "جست‌وجو" (or Enter) closes with the filter
-// of the fields, "پاک‌کردن" with the cleared filter, "انصراف" with nothing.
-class MemberSearchDialog : public SearchDialog<MemberFilter, MemberSearchTexts> {
-    Q_OBJECT
-public:
-    MemberSearchDialog(const GetCurrencyUseCase& currency, const TokenFundClaim& claim,
-                       const MemberFilter& filter, QWidget* parent = nullptr);
-    static QString titleFor(const TokenFundClaim& claim);
-
-    MemberSearchFields* fields() const { return fields_; }
-
-private:
-    std::variant<MemberFilter, QString> builtFilter(const MemberSearchTexts& texts) const override;
-    MemberFilter clearedFilter() const override { return clearedMemberFilter(incoming()); }
-
-    bool seesAll_;
-    MemberSearchFields* fields_;
-};
-
-class WithdrawnMemberSearchDialog : public SearchDialog<MemberFilter, MemberSearchTexts> {
-    Q_OBJECT
-public:
-    WithdrawnMemberSearchDialog(const TokenFundClaim& claim, const MemberFilter& filter,
-                                QWidget* parent = nullptr);
-    static QString titleFor(const TokenFundClaim& claim);
-
-    MemberSearchFields* fields() const { return fields_; }
-
-private:
-    std::variant<MemberFilter, QString> builtFilter(const MemberSearchTexts& texts) const override;
-    MemberFilter clearedFilter() const override { return clearedWithdrawnMemberFilter(); }
-
-    bool seesAll_;
-    MemberSearchFields* fields_;
-};
+// The member and the withdrawn member searches: "جست‌وجو" (or Enter) closes with the filter of the
+// fields, "پاک‌کردن" with the cleared filter, "انصراف" with nothing.
+SearchDialogBase* memberSearchDialog(const GetCurrencyUseCase& currency, const MemberPickerUseCases& members,
+                                     const TokenFundClaim& claim, const MemberFilter& filter,
+                                     QWidget* parent = nullptr);
+SearchDialogBase* withdrawnMemberSearchDialog(const MemberPickerUseCases& members,
+                                              const TokenFundClaim& claim, const MemberFilter& filter,
+                                              QWidget* parent = nullptr);
 
 } // namespace pelvora

@@ -40,14 +40,14 @@ std::optional<FormAuditStamp> stampOf(const std::optional<JalaliDate>& when,
 
 } // namespace
 
-NotificationFormDeps
-NotificationFormDeps::over(const std::shared_ptr<NotificationRepository>& notifications) {
+NotificationFormDeps NotificationFormDeps::over(const std::shared_ptr<NotificationRepository>& notifications,
+                                                MemberPickerUseCases members) {
     return {GetNotificationUseCase(notifications), CreateNotificationUseCase(notifications),
-            UpdateNotificationUseCase(notifications)};
+            UpdateNotificationUseCase(notifications), std::move(members)};
 }
 
 NotificationFormDeps NotificationFormDeps::fromContainer() {
-    return over(DiContainer::instance().get<NotificationRepository>());
+    return over(DiContainer::instance().get<NotificationRepository>(), MemberPickerUseCases::fromContainer());
 }
 
 QCoro::Task<NotificationDetails> fetchNotificationDetails(GetNotificationUseCase getNotification,
@@ -73,6 +73,7 @@ NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, Notifi
         MemberSelectFieldOptions options;
         options.label = ntx::recipientField;
         options.fundId = request_.fundId.value();
+        options.members = deps_.members;
         options.filter.withdrawn = false;
         options.filter.hasUser = true;
         RecipientRow self;

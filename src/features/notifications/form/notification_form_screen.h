@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/requests/notification_use_cases.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "features/notifications/form/notification_form_body.h"
 #include "features/notifications/notification_routes.h"
 #include "model/members/member_brief.h"
@@ -21,7 +22,9 @@ struct NotificationFormDeps {
     GetNotificationUseCase getNotification;
     CreateNotificationUseCase create;
     UpdateNotificationUseCase update;
-    static NotificationFormDeps over(const std::shared_ptr<NotificationRepository>& notifications);
+    MemberPickerUseCases members{}; // the recipients of a new notification
+    static NotificationFormDeps over(const std::shared_ptr<NotificationRepository>& notifications,
+                                     MemberPickerUseCases members);
     static NotificationFormDeps fromContainer();
 };
 

@@ -59,7 +59,8 @@ FundNotificationListUseCases FundNotificationListUseCases::fromContainer() {
             *c.get<GetNotificationSortUseCase>(),
             *c.get<SetNotificationSortUseCase>(),
             GetNotificationContentUseCase(c.get<NotificationRepository>()),
-            NotificationRecipientsUseCases::over(c.get<RecipientRepository>())};
+            NotificationRecipientsUseCases::over(c.get<RecipientRepository>()),
+            MemberPickerUseCases::fromContainer()};
 }
 
 FundNotificationListScreen::FundNotificationListScreen(FundNotificationListUseCases useCases,
@@ -263,8 +264,8 @@ QCoro::Task<void> FundNotificationListScreen::openRecipientsAt(int index) {
     if (index < 0 || index >= rows().size())
         co_return;
     const NotificationRow row = rows().at(index);
-    auto opening = openNotificationRecipients(this, useCases_.recipients, request().userId, claim(),
-                                              request().fund, row);
+    auto opening = openNotificationRecipients(this, useCases_.recipients, useCases_.members, request().userId,
+                                              claim(), request().fund, row);
     co_await std::move(opening);
 }
 

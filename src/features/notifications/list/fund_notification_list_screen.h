@@ -3,6 +3,7 @@
 #include "api/lists/list_use_cases.h"
 #include "api/requests/notification_use_cases.h"
 #include "features/lists/use_case_list_screen.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "features/notifications/list/notification_list_rows.h"
 
 namespace pelvora {
@@ -16,6 +17,7 @@ struct FundNotificationListUseCases {
     SetNotificationSortUseCase setSort;
     GetNotificationContentUseCase getContent;  // the content view
     NotificationRecipientsUseCases recipients; // the recipients dialog
+    MemberPickerUseCases members{};            // its picker of new recipients
     static FundNotificationListUseCases fromContainer();
 };
 

@@ -49,22 +49,28 @@ QString notificationRangeEndText(const NotificationFilter& filter) {
                                                     : QString();
 }
 
-NotificationSearchDialog::NotificationSearchDialog(const NotificationFilter& filter, QWidget* parent)
-    : SearchDialog(ntx::searchTitle, filter,
-                   {notificationRangeStartText(filter), notificationRangeEndText(filter)}, parent,
-                   Width::narrow) {
-    setObjectName(QStringLiteral("notificationSearchDialog"));
+SearchDialogBase* notificationSearchDialog(const NotificationFilter& filter, QWidget* parent) {
+    auto build = [](const NotificationSearchTexts& texts) {
+        return notificationFilterOf(texts.from, texts.to);
+    };
+    auto* dialog = new SearchDialog<NotificationFilter, NotificationSearchTexts>(
+        QStringLiteral("notificationSearchDialog"), ntx::searchTitle,
+        {notificationRangeStartText(filter), notificationRangeEndText(filter)}, {build, NotificationFilter{}},
+        parent, SearchDialogBase::Width::narrow);
     auto* content = new QWidget;
-    setFields(content);
+    dialog->setFields(content);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(searchGridGap);
-    from_ = searchDateField(ntx::createdFrom, QStringLiteral("createdAtFrom"), false, state().from, content);
-    to_ = searchDateField(ntx::createdTo, QStringLiteral("createdAtTo"), false, state().to, content);
-    readText(from_->lineEdit(), &NotificationSearchTexts::from);
-    readText(to_->lineEdit(), &NotificationSearchTexts::to);
-    row->addWidget(from_, 1);
-    row->addWidget(to_, 1);
+    JalaliDateField* from = searchDateField(ntx::createdFrom, QStringLiteral("createdAtFrom"), false,
+                                            dialog->state().from, content);
+    JalaliDateField* to =
+        searchDateField(ntx::createdTo, QStringLiteral("createdAtTo"), false, dialog->state().to, content);
+    dialog->readText(from->lineEdit(), &NotificationSearchTexts::from);
+    dialog->readText(to->lineEdit(), &NotificationSearchTexts::to);
+    row->addWidget(from, 1);
+    row->addWidget(to, 1);
+    return dialog;
 }
 
 } // namespace pelvora

@@ -22,26 +22,8 @@ struct NotificationSearchTexts {
     QString to;
 };
 
-// `NotificationSearchDialog`: the two creation dates side by side. Its search closes with
-// their filter, its clear with an empty one, its cancel with nothing. Sized to its content
-// at every width.
-class NotificationSearchDialog : public SearchDialog<NotificationFilter, NotificationSearchTexts> {
-    Q_OBJECT
-public:
-    explicit NotificationSearchDialog(const NotificationFilter& filter, QWidget* parent = nullptr);
-
-    JalaliDateField* fromField() const { return from_; }
-    JalaliDateField* toField() const { return to_; }
-
-private:
-    std::variant<NotificationFilter, QString>
-    builtFilter(const NotificationSearchTexts& texts) const override {
-        return notificationFilterOf(texts.from, texts.to);
-    }
-    NotificationFilter clearedFilter() const override { return {}; }
-
-    JalaliDateField* from_ = nullptr;
-    JalaliDateField* to_ = nullptr;
-};
+// The notification search: the two creation dates side by side. Its search closes with their filter, its
+// clear with an empty one, its cancel with nothing. Sized to its content at every width.
+SearchDialogBase* notificationSearchDialog(const NotificationFilter& filter, QWidget* parent = nullptr);
 
 } // namespace pelvora

@@ -85,12 +85,12 @@ QCoro::Task<void> addChosenRecipients(QWidget* context, QList<MemberBrief> chose
 
 } // namespace
 
-RecipientsDialog::RecipientsDialog(NotificationRecipientsUseCases useCases, qint64 userId,
-                                   TokenFundClaim claim, std::shared_ptr<MyFund> fund,
+RecipientsDialog::RecipientsDialog(NotificationRecipientsUseCases useCases, MemberPickerUseCases members,
+                                   qint64 userId, TokenFundClaim claim, std::shared_ptr<MyFund> fund,
                                    std::shared_ptr<NotificationListItem> row, QWidget* parent)
     : AppDialog(DialogType::none, ntx::recipientsTitle, parent), useCases_(std::move(useCases)),
-      userId_(userId), claim_(std::move(claim)), fund_(std::move(fund)), row_(std::move(row)),
-      close_(recipientsTextButton(kit_texts::close, QStringLiteral("closeButton"))) {
+      members_(std::move(members)), userId_(userId), claim_(std::move(claim)), fund_(std::move(fund)),
+      row_(std::move(row)), close_(recipientsTextButton(kit_texts::close, QStringLiteral("closeButton"))) {
     setObjectName(QStringLiteral("recipientsDialog"));
     if (mayWrite())
         add_ = recipientsTextButton(ntx::add, QStringLiteral("addButton"));
@@ -299,6 +299,7 @@ QCoro::Task<void> RecipientsDialog::addRecipients() {
     MemberPickerOptions options;
     options.title = ntx::addRecipient;
     options.fundId = claim_.fundId;
+    options.members = members_;
     options.filter = recipientPickerFilter(*all_);
     options.single = false;
     options.offerAll = false;

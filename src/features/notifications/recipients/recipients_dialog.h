@@ -3,6 +3,7 @@
 #include "api/requests/notification_use_cases.h"
 #include "core/net/api_exception.h"
 #include "core/session/session_store.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund.h"
 #include "model/requests/fund_notification.h"
 #include "model/requests/recipient_row.h"
@@ -27,9 +28,9 @@ namespace pelvora {
 class RecipientsDialog : public AppDialog {
     Q_OBJECT
 public:
-    RecipientsDialog(NotificationRecipientsUseCases useCases, qint64 userId, TokenFundClaim claim,
-                     std::shared_ptr<MyFund> fund, std::shared_ptr<NotificationListItem> row,
-                     QWidget* parent = nullptr);
+    RecipientsDialog(NotificationRecipientsUseCases useCases, MemberPickerUseCases members, qint64 userId,
+                     TokenFundClaim claim, std::shared_ptr<MyFund> fund,
+                     std::shared_ptr<NotificationListItem> row, QWidget* parent = nullptr);
 
     bool mayWrite() const;
     bool isLoaded() const { return all_.has_value(); }
@@ -54,6 +55,7 @@ private:
     QWidget* entryRow(const RecipientRow& entry);
 
     NotificationRecipientsUseCases useCases_;
+    MemberPickerUseCases members_;
     qint64 userId_;
     TokenFundClaim claim_;
     std::shared_ptr<MyFund> fund_;

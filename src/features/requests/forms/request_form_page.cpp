@@ -30,9 +30,12 @@ FormPage::Options requestFormOptions(const RequestFormArgs& args, const QString&
 RequestFormUseCases RequestFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     const std::shared_ptr<RequestRepository> requests = c.get<RequestRepository>();
-    return {CreateRequestUseCase(requests), UpdateRequestContentUseCase(requests),
-            GetLoanSummaryUseCase(c.tryGet<LoanRepository>()), MemberLoanPickerServices::fromContainer(),
-            *c.get<GetCurrencyUseCase>()};
+    return {CreateRequestUseCase(requests),
+            UpdateRequestContentUseCase(requests),
+            GetLoanSummaryUseCase(c.tryGet<LoanRepository>()),
+            MemberLoanPickerServices::fromContainer(),
+            *c.get<GetCurrencyUseCase>(),
+            MemberPickerUseCases::fromContainer()};
 }
 
 RequestFormPage::RequestFormPage(const RequestFormUseCases& useCases, const RequestFormArgs& args,
@@ -48,6 +51,7 @@ void RequestFormPage::addMemberField(const QString& label, bool single) {
     MemberSelectFieldOptions member;
     member.label = label;
     member.fundId = args_.claim.fundId;
+    member.members = useCases_.members;
     member.filter.leaderID = args_.claim.memberId;
     member.filter.withdrawn = false;
     member.selection = members_;

@@ -5,6 +5,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/loans/pickers/member_loan_picker.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "features/requests/forms/request_form_body.h"
 #include "ui_kit/forms/form_page.h"
 
@@ -27,6 +28,7 @@ struct RequestFormUseCases {
     GetLoanSummaryUseCase getLoanSummary; // the installment form's loan summary
     MemberLoanPickerServices loanPicker;  // the installment form's loan picker
     GetCurrencyUseCase getCurrency;
+    MemberPickerUseCases members{}; // the member field's picker
     static RequestFormUseCases fromContainer();
 };
 

@@ -72,7 +72,8 @@ RequestListUseCases RequestListUseCases::fromContainer() {
             *c.get<RejectJoinRequestUseCase>(),
             *c.get<CreateJoinInvitationUseCase>(),
             RejectRequestUseCase(c.get<RequestRepository>()),
-            RespondToRequestUseCase(c.get<RequestRepository>())};
+            RespondToRequestUseCase(c.get<RequestRepository>()),
+            MemberPickerUseCases::fromContainer()};
 }
 
 FundRequestListScreen::FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,
@@ -152,7 +153,7 @@ void FundRequestListScreen::toggleType(const QString& type, bool on) {
 }
 
 QCoro::Task<std::optional<RequestFilter>> FundRequestListScreen::searchDialog() {
-    return openRequestSearch(this, claim(), filter_);
+    return openRequestSearch(this, useCases_.members, claim(), filter_);
 }
 
 void FundRequestListScreen::applyChange(const RequestListChange& change, const FundRequestItem& row) {
@@ -260,7 +261,8 @@ QCoro::Task<void> FundRequestListScreen::runEntry(qint64 rowId, RequestMenuEntry
 
 QCoro::Task<void> FundRequestListScreen::approveJoin(FundRequestItem row, bool byPicking) {
     if (byPicking) {
-        auto picking = approveJoinByPickingMember(this, useCases_.approveJoin, fundId(), row.id);
+        auto picking =
+            approveJoinByPickingMember(this, useCases_.approveJoin, useCases_.members, fundId(), row.id);
         auto guardedPicking = guardedRoute(this, std::move(picking));
         const std::optional<JoinAnswer> answer = co_await std::move(guardedPicking);
         if (!answer)
@@ -381,7 +383,7 @@ QCoro::Task<void> FundRequestListScreen::newRequest(RequestFormKind kind) {
 }
 
 QCoro::Task<void> FundRequestListScreen::inviteUser() {
-    auto asking = openInviteUser(this, useCases_.invite, fundId());
+    auto asking = openInviteUser(this, useCases_.invite, useCases_.members, fundId());
     auto guardedAsking = guardedRoute(this, std::move(asking));
     const std::optional<FundRequestItem> created = co_await std::move(guardedAsking);
     if (created)

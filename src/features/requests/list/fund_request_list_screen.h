@@ -5,6 +5,7 @@
 #include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/use_case_list_screen.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_routes.h"
 
@@ -24,6 +25,7 @@ struct RequestListUseCases {
     CreateJoinInvitationUseCase invite;
     RejectRequestUseCase reject;     // the reject dialog
     RespondToRequestUseCase respond; // the response dialog
+    MemberPickerUseCases members{};  // the search dialog's requester, the join and response pickers
     static RequestListUseCases fromContainer();
 };
 

@@ -99,10 +99,12 @@ QCoro::Task<bool> approveThroughForm(const QWidget* context, TokenFundClaim clai
 
 QCoro::Task<std::optional<JoinAnswer>> approveJoinByPickingMember(const QWidget* context,
                                                                   ApproveJoinRequestUseCase approve,
-                                                                  FundId fundId, qint64 requestId) {
+                                                                  MemberPickerUseCases members, FundId fundId,
+                                                                  qint64 requestId) {
     MemberPickerOptions options;
     options.title = rtx::pickMember;
     options.fundId = fundId.value();
+    options.members = std::move(members);
     options.filter.hasUser = false;
     options.single = true;
     options.confirmAction = [approve, fundId, requestId](QWidget* inside, QList<MemberBrief> chosen) {
@@ -159,10 +161,11 @@ QCoro::Task<std::optional<FundRequestItem>> openEditResponse(const QWidget* cont
         context, [respond, fundId, row] { return new EditResponseDialog(respond, fundId, row); });
 }
 
-QCoro::Task<std::optional<FundRequestItem>>
-openInviteUser(const QWidget* context, CreateJoinInvitationUseCase invite, FundId fundId) {
-    return showDialog<InviteUserDialog>(context,
-                                        [invite, fundId] { return new InviteUserDialog(invite, fundId); });
+QCoro::Task<std::optional<FundRequestItem>> openInviteUser(const QWidget* context,
+                                                           CreateJoinInvitationUseCase invite,
+                                                           MemberPickerUseCases members, FundId fundId) {
+    return showDialog<InviteUserDialog>(
+        context, [invite, members, fundId] { return new InviteUserDialog(invite, members, fundId); });
 }
 
 QCoro::Task<bool> confirmDeleteOrCancelRequest(const QWidget* context, DeleteRequestUseCase remove,

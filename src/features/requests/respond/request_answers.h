@@ -4,6 +4,7 @@
 #include "api/requests/request_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/loans/installment_routes.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "features/requests/list/request_list_rows.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"
@@ -38,7 +39,8 @@ struct JoinAnswer {
 // `approveJoinByPickingMember`: the picker of members without a user; its "تاییـد" links the chosen one.
 QCoro::Task<std::optional<JoinAnswer>> approveJoinByPickingMember(const QWidget* context,
                                                                   ApproveJoinRequestUseCase approve,
-                                                                  FundId fundId, qint64 requestId);
+                                                                  MemberPickerUseCases members, FundId fundId,
+                                                                  qint64 requestId);
 // `approveJoinByAddingMember`: the member form on the join request creates the new member.
 QCoro::Task<std::optional<FundRequest>> approveJoinByAddingMember(const QWidget* context,
                                                                   TokenFundClaim claim, FundRequestItem row);
@@ -53,7 +55,8 @@ QCoro::Task<std::optional<FundRequestItem>> openRejectRequest(const QWidget* con
 QCoro::Task<std::optional<FundRequestItem>>
 openEditResponse(const QWidget* context, RespondToRequestUseCase respond, FundId fundId, FundRequestItem row);
 QCoro::Task<std::optional<FundRequestItem>> openInviteUser(const QWidget* context,
-                                                           CreateJoinInvitationUseCase invite, FundId fundId);
+                                                           CreateJoinInvitationUseCase invite,
+                                                           MemberPickerUseCases members, FundId fundId);
 // `confirmDeleteOrCancelRequest`: true once the request is gone (a 404 counts as gone).
 QCoro::Task<bool> confirmDeleteOrCancelRequest(const QWidget* context, DeleteRequestUseCase remove,
                                                FundId fundId, FundRequestItem row, bool asDelete);

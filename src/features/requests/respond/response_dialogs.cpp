@@ -163,7 +163,8 @@ QCoro::Task<void> EditResponseDialog::submitResponseEdit() {
 
 // ---- invitation
 
-InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, FundId fundId, QWidget* parent)
+InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, const MemberPickerUseCases& members,
+                                   FundId fundId, QWidget* parent)
     : AppDialog(DialogType::none, rtx::invite, parent), inviteCall_(std::move(invite)), fundId_(fundId),
       members_(std::make_shared<QList<MemberBrief>>()) {
     QVBoxLayout* column = nullptr;
@@ -190,6 +191,7 @@ InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, FundId fu
     member.label = QStringLiteral("عضو");
     member.help = QStringLiteral("کاربر پس از تایید دعوت، به این عضو متصل خواهد شد.");
     member.fundId = fundId_.value();
+    member.members = members;
     member.filter.hasUser = false;
     member.selection = members_;
     member.single = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/requests/request_use_cases.h"
+#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"
 #include "ui_kit/dialogs/app_dialog.h"
@@ -69,13 +70,14 @@ private:
     AsyncTextButton* edit_ = nullptr;
 };
 
-// `InviteUserDialog`: a mobile number and a member without a user; "دعوت" validates, sends the invitation
-// and closes with its new row.
+// `InviteUserDialog`: a mobile number and a member without a user (among `members`); "دعوت" validates,
+// sends the invitation and closes with its new row.
 class InviteUserDialog : public AppDialog {
     Q_OBJECT
 public:
     using Result = FundRequestItem;
-    InviteUserDialog(CreateJoinInvitationUseCase invite, FundId fundId, QWidget* parent = nullptr);
+    InviteUserDialog(CreateJoinInvitationUseCase invite, const MemberPickerUseCases& members, FundId fundId,
+                     QWidget* parent = nullptr);
     QLineEdit* mobileEdit() const { return mobile_; }
     FormField* mobileField() const { return mobileField_; }
     MemberSelectField* memberField() const { return member_; }
