@@ -80,7 +80,7 @@ class TestMemberFormIntegration : public QObject {
         KitWindow::settle();
         auto* form = qobject_cast<MemberFormScreen*>(kit_->topContent());
         if (form && !form->isNew())
-            spinUntil([form] { return form->isLoaded() || form->isReadOnly(); }, 10000);
+            spinUntil([form] { return form->isLoaded(); }, 10000);
         return form;
     }
     std::vector<QCoro::Task<void>> runningForms_;

@@ -61,7 +61,7 @@ PlatformSources defaultPlatformSources(QString dataDir) {
 
 PlatformSources defaultPlatformSources(QFuture<JsonFilePreferences::Read> preferencesReading) {
     PlatformSources sources = defaultPlatformSources(QString());
-    sources.preferences = [preferencesReading] { return loadPreferences(preferencesReading); };
+    sources.preferences = [reading = std::move(preferencesReading)] { return loadPreferences(reading); };
     return sources;
 }
 

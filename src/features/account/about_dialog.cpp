@@ -109,7 +109,7 @@ QString aboutVersionText(const QString& version) {
     return QStringLiteral("نسخه برنامه: %1").arg(version);
 }
 
-AboutDialog::AboutDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent)
+AboutDialog::AboutDialog(const std::shared_ptr<UrlOpener>& opener, QWidget* parent)
     : AppDialog(DialogType::none, QStringLiteral("درباره"), parent) {
     setContentInsets(QMargins(0, 0, 0, 0));
     setContent(buildAboutContent(opener));

@@ -14,7 +14,7 @@ class UrlOpener;
 class AboutDialog : public AppDialog {
     Q_OBJECT
 public:
-    explicit AboutDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent = nullptr);
+    explicit AboutDialog(const std::shared_ptr<UrlOpener>& opener, QWidget* parent = nullptr);
 };
 
 // The notice line of the about dialog for a Jalali year.

@@ -62,7 +62,7 @@ QWidget* buildSupportContent(QPushButton* messenger, QPushButton* email) {
 
 } // namespace
 
-SupportDialog::SupportDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent)
+SupportDialog::SupportDialog(const std::shared_ptr<UrlOpener>& opener, QWidget* parent)
     : AppDialog(DialogType::none, QStringLiteral("پشتیبانی"), parent) {
     messenger_ = channelButton(QStringLiteral("messengerButton"), Icon::send, QStringLiteral("ایتـا"),
                                messengerHandle(), theme::colors::darkOrange);

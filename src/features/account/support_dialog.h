@@ -15,7 +15,7 @@ class UrlOpener;
 class SupportDialog : public AppDialog {
     Q_OBJECT
 public:
-    explicit SupportDialog(std::shared_ptr<UrlOpener> opener, QWidget* parent = nullptr);
+    explicit SupportDialog(const std::shared_ptr<UrlOpener>& opener, QWidget* parent = nullptr);
 
     QPushButton* messengerButton() const { return messenger_; }
     QPushButton* emailButton() const { return email_; }

@@ -131,7 +131,7 @@ void GenderBadge::paintEvent(QPaintEvent*) {
               Icon::person, tint());
 }
 
-AccountBankIcon::AccountBankIcon(FundAccountRef account, std::shared_ptr<BankRepository> banks,
+AccountBankIcon::AccountBankIcon(FundAccountRef account, const std::shared_ptr<BankRepository>& banks,
                                  RemoteImageCache* images, QWidget* parent)
     : QWidget(parent), account_(std::move(account)) {
     setFixedSize(side, side);

@@ -89,7 +89,7 @@ public:
 
     // Null `banks`: only a bank the account already carries is known; null `images`: no logo is loaded (the
     // broken-logo icon shows).
-    AccountBankIcon(FundAccountRef account, std::shared_ptr<BankRepository> banks = nullptr,
+    AccountBankIcon(FundAccountRef account, const std::shared_ptr<BankRepository>& banks = nullptr,
                     RemoteImageCache* images = nullptr, QWidget* parent = nullptr);
     Shown shown() const;
     QSize sizeHint() const override { return {side, side}; }

@@ -23,7 +23,7 @@
 
 namespace pelvora {
 
-AccountDropdownUseCases AccountDropdownUseCases::over(std::shared_ptr<FundAccountRepository> accounts,
+AccountDropdownUseCases AccountDropdownUseCases::over(const std::shared_ptr<FundAccountRepository>& accounts,
                                                       std::shared_ptr<BankRepository> banks,
                                                       RemoteImageCache* images) {
     return {FetchFundAccountRefsUseCase(accounts), GetLastChosenAccountUseCase(accounts),

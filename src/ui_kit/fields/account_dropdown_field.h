@@ -42,7 +42,7 @@ struct AccountDropdownUseCases {
     RemoteImageCache* images = nullptr;
 
     // The calls of `accounts`, with those banks and pictures.
-    static AccountDropdownUseCases over(std::shared_ptr<FundAccountRepository> accounts,
+    static AccountDropdownUseCases over(const std::shared_ptr<FundAccountRepository>& accounts,
                                         std::shared_ptr<BankRepository> banks = nullptr,
                                         RemoteImageCache* images = nullptr);
     // Over the registered FundAccountRepository (a DiError when it is not) and the registered pictures

@@ -85,7 +85,7 @@ class TestLoanFormScreen : public QObject {
         args.loanId = 60;
         args.readOnly = readOnly;
         LoanFormScreen* form = open(args);
-        spinUntil([form] { return form->isLoaded() || form->isReadOnly(); });
+        spinUntil([form] { return form->isLoaded(); });
         KitWindow::settle();
         return form;
     }
@@ -335,7 +335,7 @@ private slots:
         args.loanId = 60;
         args.readOnly = readOnly;
         LoanFormScreen* form = open(args);
-        QVERIFY(spinUntil([form] { return form->isLoaded() || form->isReadOnly(); }));
+        QVERIFY(spinUntil([form] { return form->isLoaded(); }));
         QVERIFY(
             spinUntil([&] { return form->feeAccountField()->selectedId() == std::optional<qint64>(shown); }));
         if (readOnly)

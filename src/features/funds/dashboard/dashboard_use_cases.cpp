@@ -7,7 +7,7 @@
 
 namespace pelvora {
 
-DashboardUseCases DashboardUseCases::over(std::shared_ptr<MemberRepository> members) {
+DashboardUseCases DashboardUseCases::over(const std::shared_ptr<MemberRepository>& members) {
     DashboardUseCases useCases;
     useCases.readLastMember = [members](FundId fundId) { return members->readLastDashboardMember(fundId); };
     useCases.saveLastMember = [members](FundId fundId, qint64 memberId) {

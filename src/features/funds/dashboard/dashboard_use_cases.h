@@ -34,7 +34,7 @@ struct DashboardUseCases {
     MemberReportFactory memberReport;   // the print action; empty: it stays disabled
 
     // The calls of `members`; the display currency is the rial, without pictures.
-    static DashboardUseCases over(std::shared_ptr<MemberRepository> members);
+    static DashboardUseCases over(const std::shared_ptr<MemberRepository>& members);
     // Over the registered MemberRepository (a DiError when it is not), with GetCurrencyUseCase when
     // registered, the registered picture cache and the registered MemberPdfReportFactory.
     static DashboardUseCases fromContainer();

@@ -171,7 +171,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
         allBox_ = new QCheckBox(member_picker_texts::all, allControl_);
         allBox_->setObjectName(QStringLiteral("allMembersBox"));
         QFont small = allBox_->font();
-        small.setPixelSize(int(14 * 0.85 + 0.5));
+        small.setPixelSize(qRound(14 * 0.85));
         allBox_->setFont(small);
         row->addWidget(allBox_);
         connect(allBox_, &QCheckBox::clicked, this, [this] { toggleAllMembers(); });

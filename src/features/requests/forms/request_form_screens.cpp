@@ -69,7 +69,6 @@ DepositRequestFormScreen::DepositRequestFormScreen(RequestFormUseCases useCases,
     else
         applyValues(newRequestFormValues(jalaliToday()));
     finishForm();
-    setLoaded(true);
 }
 
 RequestFormValues DepositRequestFormScreen::values() const {
@@ -242,7 +241,6 @@ LoanRequestFormScreen::LoanRequestFormScreen(RequestFormUseCases useCases, Reque
     else
         applyValues(newRequestFormValues(jalaliToday()));
     finishForm();
-    setLoaded(true);
 }
 
 void LoanRequestFormScreen::setEmergency(bool on) {

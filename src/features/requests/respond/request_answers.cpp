@@ -98,7 +98,7 @@ QCoro::Task<bool> approveThroughForm(const QWidget* context, TokenFundClaim clai
 }
 
 QCoro::Task<std::optional<JoinAnswer>> approveJoinByPickingMember(const QWidget* context,
-                                                                  ApproveJoinRequestUseCase approve,
+                                                                  const ApproveJoinRequestUseCase& approve,
                                                                   MemberPickerUseCases members, FundId fundId,
                                                                   qint64 requestId) {
     MemberPickerOptions options;
@@ -146,30 +146,31 @@ QCoro::Task<std::optional<FundRequest>> confirmRejectJoinRequest(const QWidget* 
 }
 
 QCoro::Task<std::optional<FundRequestItem>> openRejectRequest(const QWidget* context,
-                                                              RejectRequestUseCase reject,
+                                                              const RejectRequestUseCase& reject,
                                                               std::optional<qint64> userId, FundId fundId,
-                                                              FundRequestItem row) {
+                                                              const FundRequestItem& row) {
     return showDialog<RejectRequestDialog>(context, [reject, userId, fundId, row] {
         return new RejectRequestDialog(reject, userId, fundId, row);
     });
 }
 
 QCoro::Task<std::optional<FundRequestItem>> openEditResponse(const QWidget* context,
-                                                             RespondToRequestUseCase respond, FundId fundId,
-                                                             FundRequestItem row) {
+                                                             const RespondToRequestUseCase& respond,
+                                                             FundId fundId, const FundRequestItem& row) {
     return showDialog<EditResponseDialog>(
         context, [respond, fundId, row] { return new EditResponseDialog(respond, fundId, row); });
 }
 
 QCoro::Task<std::optional<FundRequestItem>> openInviteUser(const QWidget* context,
-                                                           CreateJoinInvitationUseCase invite,
-                                                           MemberPickerUseCases members, FundId fundId) {
+                                                           const CreateJoinInvitationUseCase& invite,
+                                                           const MemberPickerUseCases& members,
+                                                           FundId fundId) {
     return showDialog<InviteUserDialog>(
         context, [invite, members, fundId] { return new InviteUserDialog(invite, members, fundId); });
 }
 
-QCoro::Task<bool> confirmDeleteOrCancelRequest(const QWidget* context, DeleteRequestUseCase remove,
-                                               FundId fundId, FundRequestItem row, bool asDelete) {
+QCoro::Task<bool> confirmDeleteOrCancelRequest(const QWidget* context, const DeleteRequestUseCase& remove,
+                                               FundId fundId, const FundRequestItem& row, bool asDelete) {
     ListActionDialogSetup setup = requestRemovalDialog(row, asDelete);
     setup.action = [remove, fundId, id = row.id] { return remove(fundId, id); };
     return confirmListAction(context, std::move(setup));

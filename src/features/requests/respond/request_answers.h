@@ -38,7 +38,7 @@ struct JoinAnswer {
 };
 // `approveJoinByPickingMember`: the picker of members without a user; its "تاییـد" links the chosen one.
 QCoro::Task<std::optional<JoinAnswer>> approveJoinByPickingMember(const QWidget* context,
-                                                                  ApproveJoinRequestUseCase approve,
+                                                                  const ApproveJoinRequestUseCase& approve,
                                                                   MemberPickerUseCases members, FundId fundId,
                                                                   qint64 requestId);
 // `approveJoinByAddingMember`: the member form on the join request creates the new member.
@@ -49,16 +49,18 @@ QCoro::Task<std::optional<FundRequest>> confirmRejectJoinRequest(const QWidget* 
                                                                  RejectJoinRequestUseCase reject,
                                                                  FundId fundId, qint64 requestId);
 QCoro::Task<std::optional<FundRequestItem>> openRejectRequest(const QWidget* context,
-                                                              RejectRequestUseCase reject,
+                                                              const RejectRequestUseCase& reject,
                                                               std::optional<qint64> userId, FundId fundId,
-                                                              FundRequestItem row);
-QCoro::Task<std::optional<FundRequestItem>>
-openEditResponse(const QWidget* context, RespondToRequestUseCase respond, FundId fundId, FundRequestItem row);
+                                                              const FundRequestItem& row);
+QCoro::Task<std::optional<FundRequestItem>> openEditResponse(const QWidget* context,
+                                                             const RespondToRequestUseCase& respond,
+                                                             FundId fundId, const FundRequestItem& row);
 QCoro::Task<std::optional<FundRequestItem>> openInviteUser(const QWidget* context,
-                                                           CreateJoinInvitationUseCase invite,
-                                                           MemberPickerUseCases members, FundId fundId);
+                                                           const CreateJoinInvitationUseCase& invite,
+                                                           const MemberPickerUseCases& members,
+                                                           FundId fundId);
 // `confirmDeleteOrCancelRequest`: true once the request is gone (a 404 counts as gone).
-QCoro::Task<bool> confirmDeleteOrCancelRequest(const QWidget* context, DeleteRequestUseCase remove,
-                                               FundId fundId, FundRequestItem row, bool asDelete);
+QCoro::Task<bool> confirmDeleteOrCancelRequest(const QWidget* context, const DeleteRequestUseCase& remove,
+                                               FundId fundId, const FundRequestItem& row, bool asDelete);
 
 } // namespace pelvora
