@@ -65,6 +65,7 @@ KitRun pageTheScreen(LargeDemoFund& large) {
         SetDepositSortUseCase(large.deposits, settings),
         GetCurrencyUseCase(settings),
         AccountChipsUseCases::over(std::make_shared<test::FakeFundAccountRepository>()),
+        MemberPickerUseCases{},
         ListExportServices{}};
     SectionPageRequest request = readWriteSection(DrawerMenuItem::deposits, &FundPermissions::deposits);
     request.claim.fundId = large.fund->id;
