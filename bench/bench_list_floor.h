@@ -173,7 +173,8 @@ double bytesPerRow(int base, int rows, const std::function<std::unique_ptr<List>
     const std::size_t again = heapInUse();
     auto large = make(rows);
     const std::size_t withRows = heapInUse();
-    return (double(withRows - again) - double(withBase - start)) / double(rows - base);
+    // Signed: the heap can shrink between two readings (a cache trimmed, a pool's block given back).
+    return ((double(withRows) - double(again)) - (double(withBase) - double(start))) / double(rows - base);
 }
 
 // kit / floor, 0 without a floor.

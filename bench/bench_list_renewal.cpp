@@ -1,10 +1,11 @@
 // A renewal of the deposit list screen (what a new sort, chip or search does: the list built again from its
 // first page) holding 1,000, 10,000 and 100,000 rows, over the shared fake repository (a page costs its own
 // rows), beside a bare QListView (rows of one height) whose QStringListModel of as many texts is reset to
-// the first 20, freeing its own array of the old ones. Each is the median of 7, from a window painted once,
-// until the new rows are painted (the screen's old rows go to a worker thread once the events posted by then
-// have run, so their freeing does not contend with that paint); the screen's should stay within 2 times the
-// bare reset at every size.
+// the first 20, freeing its own array of the old ones. Each is timed from a window painted once until the
+// first paint of the new rows (and, for the screen, the old model's deletion); the two alternate, 15 times at
+// each size, and each figure is the median of its 15. Before each timed part the worker threads have ended
+// (the screen's old rows go to one once the events posted by the new rows' paint have run), so that neither
+// pays the other's freeing. The screen's should stay within 2 times the bare reset at 100,000 rows.
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_deposit_rows.h"
@@ -20,16 +21,54 @@
 #include "ui_kit/lists/paged_rows_view.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QListView>
 #include <QStringListModel>
+#include <QThread>
+#include <QThreadPool>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace pelvora;
 using namespace pelvora::bench;
 
 namespace {
+
+// Counts the paints of a widget: a renewal ends at the first paint of its new rows.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The posted events (layout, the paint they ask for); the widget is painted here only if they did not.
+void settleAndPaint(QWidget* widget, const PaintCount& count) {
+    const int before = count.paints;
+    settleEvents();
+    if (count.paints == before)
+        widget->repaint();
+}
+
+// Waits, untimed, until no worker thread runs (the old rows freed, after the events that hand them over).
+// The pool's idle threads stay: Qt's raster engine fills large areas on them during a paint.
+void workersDone() {
+    settleEvents();
+    deleteLaterNow();
+    settleEvents();
+    while (QThreadPool::globalInstance()->activeThreadCount() > 0)
+        QThread::msleep(1);
+}
 
 struct RenewedScreen {
     std::shared_ptr<test::FakeDepositRepository> deposits = std::make_shared<test::FakeDepositRepository>();
@@ -60,16 +99,17 @@ struct RenewedScreen {
         settleEvents();
         deleteLaterNow();
         shown->screen()->window()->repaint();
+        painted = std::make_unique<PaintCount>(shown->screen()->list()->listView()->viewport());
     }
     void renew() {
         DepositListScreen* screen = shown->screen();
         screen->frame()->renewList();
         waitFor(
             [&] { return screen->model() && !screen->model()->loading() && screen->rows().size() == 20; });
-        settleEvents();
+        settleAndPaint(screen->list()->listView()->viewport(), *painted);
         deleteLaterNow();
-        screen->list()->listView()->viewport()->repaint();
     }
+    std::unique_ptr<PaintCount> painted;
 };
 
 // The bare list: `rows` texts, reset to the first 20.
@@ -85,6 +125,7 @@ struct BareReset {
         view.setModel(&model);
         view.resize(1280, 800);
         view.show();
+        painted = std::make_unique<PaintCount>(view.viewport());
     }
     // The model's own array of the texts (shared with `all`, as the screen's rows share theirs with the
     // fake's), which the reset frees as the screen's renewal frees its rows.
@@ -93,13 +134,19 @@ struct BareReset {
         loaded.detach();
         model.setStringList(loaded);
         settleEvents();
+        view.viewport()->repaint();
     }
     void reset() {
         model.setStringList(all.mid(0, 20));
-        settleEvents();
-        view.viewport()->repaint();
+        settleAndPaint(view.viewport(), *painted);
     }
+    std::unique_ptr<PaintCount> painted;
 };
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 } // namespace
 
@@ -112,16 +159,21 @@ int main(int argc, char** argv) {
     double last = 0, lastBare = 0;
     for (int n : {1000, 10000, 100000}) {
         const QList<DepositListItem> rows = benchDeposits(n);
-        std::vector<double> screenMs, bareMs;
-        for (int i = 0; i < 7; ++i) {
-            RenewedScreen screen(rows);
-            screenMs.push_back(medianMs(1, [&] { screen.renew(); }));
-        }
         BareReset bare(rows);
-        const double bareMedian = medianMs(
-            7, [&] { bare.reset(); }, [&] { bare.fill(); });
-        std::sort(screenMs.begin(), screenMs.end());
-        const double screenMedian = screenMs[screenMs.size() / 2];
+        std::vector<double> screenMs, bareMs;
+        for (int i = 0; i < 15; ++i) {
+            {
+                RenewedScreen screen(rows);
+                workersDone();
+                screenMs.push_back(medianMs(1, [&] { screen.renew(); }));
+                workersDone();
+            }
+            bare.fill();
+            workersDone();
+            bareMs.push_back(medianMs(1, [&] { bare.reset(); }));
+        }
+        const double screenMedian = median(screenMs);
+        const double bareMedian = median(bareMs);
         std::printf("%-24s %8d %8.3fms %8.3fms %8.2f\n", "renewal", n, screenMedian, bareMedian,
                     ratio(screenMedian, bareMedian));
         last = screenMedian;

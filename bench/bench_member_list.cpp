@@ -4,7 +4,8 @@
 // run). Printed: the kit's median, the bare list's median and their ratio; the append should stay within 3
 // times the bare list's and neither should grow with the rows already loaded. Then the page of the member
 // list beside the deposit list's, each holding 10,000 rows over its shared fake (whose page costs its own
-// rows): the member page should cost no more than the deposit page.
+// rows), a page of one and a page of the other in turn: the member page should cost no more than the deposit
+// page.
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_deposit_rows.h"
@@ -41,6 +42,20 @@ using namespace pelvora::bench;
 namespace {
 
 constexpr int pageSize = 20;
+// The pages of each list timed in turn (both lists hold 10,000 rows first, their fakes 11,000).
+constexpr int alternatedPages = 25;
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <class List> double pageMs(List& list) {
+    QElapsedTimer timer;
+    timer.start();
+    list.appendPage();
+    return timer.nsecsElapsed() / 1e6;
+}
 
 MemberListItem benchMember(int n) {
     MemberListItem row;
@@ -142,16 +157,16 @@ int main(int argc, char** argv) {
         "append a page of 20 members", {1000, 5000, 10000}, pageSize,
         [&](int n) { return std::make_unique<KitList>(all, n); }, bareText);
 
+    // One member page, then one deposit page, and again: a change of the machine's load weighs on both alike.
     const QList<DepositListItem> deposits = benchDeposits(11000);
-    double memberMs = 0, depositMs = 0;
-    {
-        KitList members(all, 10000);
-        memberMs = medianMs(9, [&] { members.appendPage(); });
+    KitList members(all, 10000);
+    DepositKitList depositList(deposits, 10000);
+    std::vector<double> memberMs, depositMs;
+    for (int i = 0; i < alternatedPages; ++i) {
+        memberMs.push_back(pageMs(members));
+        depositMs.push_back(pageMs(depositList));
     }
-    {
-        DepositKitList depositList(deposits, 10000);
-        depositMs = medianMs(9, [&] { depositList.appendPage(); });
-    }
-    printGoal("member list page / deposit list page, 10,000 rows", memberMs, depositMs, "ms", 1.0);
+    printGoal("member list page / deposit list page, 10,000 rows", median(memberMs), median(depositMs), "ms",
+              1.0);
     return 0;
 }

@@ -1,12 +1,12 @@
 // The exports, each beside its floor: the Excel workbook of 100,000 deposit rows (the records an export
 // writes, DepositListItem, with members' names, months and amounts that vary as a fund's do) against a bare
 // libxlsxwriter program writing the same cells prepared beforehand, and the PDF list report of 5,000 of those
-// rows against a bare QPdfWriter/QPainter loop drawing the same texts, prepared beforehand. No floor's timed
-// loop calls the program's code. Then an export's loading: every page of the large demo fund's 100,000
-// deposits fetched from the development server into the shown list behind the progress dialog
-// (fetchAllPagesWithProgress), beside a bare loop of the same GETs (QNetworkAccessManager) and parses of
-// their bytes, run before and after it; the event loop's latency is measured while the kit fetches. Each goal
-// is printed on one line.
+// rows against a bare QPdfWriter/QPainter loop drawing the same texts, prepared beforehand, with the same
+// header and sum rows, grey rows and grid. No floor's timed loop calls the program's code. Then an export's
+// loading: every page of the large demo fund's 100,000 deposits fetched from the development server into the
+// shown list behind the progress dialog (fetchAllPagesWithProgress), beside a bare loop of the same GETs
+// (QNetworkAccessManager) and parses of their bytes, run before and after it; the event loop's latency is
+// measured while the kit fetches. Each goal is printed on one line.
 
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -20,6 +20,7 @@
 #include "model/lists/column_titles.h"
 #include "reports/excel/excel_workbook.h"
 #include "reports/pdf/list_report_pdf.h"
+#include "reports/pdf/report_texts.h"
 #include "support/harness/kit_window.h"
 #include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/paged_list.h"
@@ -163,18 +164,61 @@ void BM_ListReportPdf5000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 5000);
 }
 
-// The same texts, prepared beforehand, drawn one per cell, 36 rows a page, with no layout model, shading,
-// grid or totals.
+// What the floor draws on a page, every text prepared beforehand: the header line, the table's header row,
+// 36 rows and the sum row of running totals.
+struct BarePdfPage {
+    QStringList headerLine;
+    std::vector<QStringList> rows; // the row number, then the columns
+    QStringList sumRow;
+};
+
+std::vector<BarePdfPage> barePdfPages(const ListReport& report) {
+    std::vector<BarePdfPage> pages;
+    std::vector<qint64> totals(size_t(report.columns.size()), 0);
+    std::vector<bool> summed(size_t(report.columns.size()), false);
+    for (int i = 0; i < report.rows.size(); ++i) {
+        if (i % 36 == 0)
+            pages.push_back(
+                {{reporttexts::page + u' ' + QString::number(pages.size() + 1), reporttexts::program,
+                  report.fundName, reporttexts::printDate + u' ' + jalaliDateText(jalaliToday(), false),
+                  report.title},
+                 {},
+                 {}});
+        QStringList row{QString::number(i + 1)};
+        for (int c = 0; c < report.columns.size(); ++c) {
+            const std::optional<ReportValue> value = report.rows.at(i).columnValue(report.columns[c]);
+            if (value)
+                if (const auto* amount = std::get_if<qint64>(&*value)) {
+                    totals[size_t(c)] += *amount;
+                    summed[size_t(c)] = true;
+                }
+            row << reportCellText(value, report.currency);
+        }
+        pages.back().rows.push_back(row);
+        if (i % 36 == 35 || i + 1 == report.rows.size()) {
+            pages.back().sumRow = QStringList{reporttexts::sum};
+            for (size_t c = 0; c < totals.size(); ++c)
+                pages.back().sumRow << (summed[c] ? reportCellText(ReportValue(totals[c]), report.currency)
+                                                  : QString());
+        }
+    }
+    return pages;
+}
+
+// The same texts, prepared beforehand, drawn one per cell, 36 rows a page, with what the report shows
+// beside them drawn by bare QPainter calls: each page's header line, the table's header and sum rows, the
+// grey of every other row, the lines between the cells and the frame of each row. No layout model.
 void BM_BareQPdfWriter5000(benchmark::State& state) {
     const ListReport report = pdfReport();
-    std::vector<QStringList> texts;
-    for (int i = 0; i < report.rows.size(); ++i) {
-        QStringList row{QString::number(i + 1)};
-        for (const QString& column : report.columns)
-            row << reportCellText(report.rows.at(i).columnValue(column), report.currency);
-        texts.push_back(row);
-    }
+    const std::vector<BarePdfPage> pages = barePdfPages(report);
+    QStringList tableHeader{reporttexts::rowNumber};
+    tableHeader += report.columns;
     const QFont font = loadReportFont(9);
+    const QColor shade(0xEE, 0xEE, 0xEE);
+    const QPen grid(Qt::black, 0.5), frame(Qt::black, 1.5);
+    const auto cellBox = [](int c, double y) {
+        return c == 0 ? QRectF(520, y, 40, 20) : QRectF(400 - (c - 1) * 120, y, 120, 20);
+    };
     for (auto _ : state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -185,14 +229,31 @@ void BM_BareQPdfWriter5000(benchmark::State& state) {
         QPainter painter(&writer);
         painter.scale(4, 4);
         painter.setFont(font);
-        for (int i = 0; i < int(texts.size()); ++i) {
-            if (i > 0 && i % 36 == 0)
+        const auto tableRow = [&](const QStringList& cells, double y, const QPen& edge) {
+            painter.setPen(Qt::black);
+            for (int c = 0; c < cells.size(); ++c)
+                painter.drawText(cellBox(c, y).adjusted(3, 0, -3, 0), Qt::AlignCenter, cells[c]);
+            painter.setPen(grid);
+            for (int c = 1; c < cells.size(); ++c)
+                painter.drawLine(QPointF(cellBox(c, y).right(), y), QPointF(cellBox(c, y).right(), y + 20));
+            painter.setPen(edge);
+            painter.drawRect(QRectF(40, y, 520, 20));
+        };
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0)
                 writer.newPage();
-            const double y = 70 + (i % 36) * 20.25;
-            const QStringList& row = texts[size_t(i)];
-            painter.drawText(QRectF(520, y, 40, 20), Qt::AlignCenter, row[0]);
-            for (int c = 1; c < row.size(); ++c)
-                painter.drawText(QRectF(400 - (c - 1) * 120, y, 118, 20), Qt::AlignCenter, row[c]);
+            const BarePdfPage& page = pages[p];
+            painter.setPen(Qt::black);
+            for (int k = 0; k < page.headerLine.size(); ++k)
+                painter.drawText(QRectF(458 - k * 104, 24, 104, 20), Qt::AlignCenter, page.headerLine[k]);
+            tableRow(tableHeader, 49.75, frame);
+            for (size_t r = 0; r < page.rows.size(); ++r) {
+                const double y = 70 + double(r) * 20.25;
+                if (r % 2 == 1)
+                    painter.fillRect(QRectF(40, y, 520, 20), shade);
+                tableRow(page.rows[r], y, grid);
+            }
+            tableRow(page.sumRow, 70 + double(page.rows.size()) * 20.25, frame);
         }
         painter.end();
         benchmark::DoNotOptimize(bytes);
@@ -261,6 +322,7 @@ KitFetch kitFetchAll(bench::LargeDemoFund& large) {
     bool done = false;
     QElapsedTimer whole;
     whole.start();
+    page.restart(); // the first page's time counts from here, not from before the statistics
     probe.start(5);
     sinceTick.start();
     auto fetching = [](QPointer<PagedList> shown, int total, bool* finished) -> QCoro::Task<void> {

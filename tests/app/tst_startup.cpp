@@ -18,6 +18,7 @@
 #include "core/session/logout.h"
 #include "core/storage/app_database.h"
 #include "features/account/user_home_screen_factory.h"
+#include "program_run.h"
 #include "support/harness/jwt_builder.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -325,7 +326,6 @@ private slots:
         const QSslCertificate earlier = QSslCertificate::fromData(LoopbackServer::testCaPem()).value(0);
         QVERIFY(!earlier.isNull());
         QCOMPARE(addTrustedCertificates(QList<QByteArray>{LoopbackServer::testCaPem()}), 1);
-        const QSslConfiguration withEarlier = QSslConfiguration::defaultConfiguration();
         // The bundled root, then a second certificate (the test server's).
         QList<QByteArray> pems = bundledCertificates();
         QCOMPARE(pems.size(), 1);
@@ -347,13 +347,6 @@ private slots:
         QVERIFY(trusted.contains(earlier));
         QCOMPARE(trusted.count(earlier), 1);
         QCOMPARE(after.peerVerifyMode(), before.peerVerifyMode());
-        QSslConfiguration::setDefaultConfiguration(withEarlier);
-
-        // Start-up's way: merged on a worker thread, made the default on this one.
-        QCOMPARE(runTask(addTrustedCertificatesInBackground(pems)), added);
-        const QList<QSslCertificate> merged = QSslConfiguration::defaultConfiguration().caCertificates();
-        QCOMPARE(merged.contains(second), !secondBroken);
-        QVERIFY(merged.contains(earlier));
         QSslConfiguration::setDefaultConfiguration(before);
     }
 
@@ -411,6 +404,32 @@ private slots:
                 now.addDays(90) < certificate.expiryDate(),
                 qPrintable(name + QStringLiteral(" ends ") + certificate.expiryDate().toString(Qt::ISODate)));
         }
+    }
+
+    // The TLS backend is not loaded for the first frame: the bundled root is trusted from just after it,
+    // ahead of the work held for it.
+    void bundledRootTrustedAfterTheFirstFrame() {
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        const QSslCertificate bundled = QSslCertificate::fromData(bundledCertificates().value(0)).value(0);
+        QVERIFY(!bundled.isNull());
+        QSslConfiguration without = before;
+        QList<QSslCertificate> roots = before.caCertificates();
+        roots.removeAll(bundled);
+        without.setCaCertificates(roots);
+        QSslConfiguration::setDefaultConfiguration(without);
+        forgetFirstFrame();
+        std::optional<bool> trustedAtTheFrame;
+        afterFirstFrame([&] {
+            trustedAtTheFrame = QSslConfiguration::defaultConfiguration().caCertificates().contains(bundled);
+        });
+
+        ProgramRun run;
+        QVERIFY(run.start());
+        QVERIFY(spinUntil([] { return firstFramePainted(); }, ProgramRun::kWaitMs));
+        QCOMPARE(trustedAtTheFrame, std::optional<bool>(false));
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().contains(bundled));
+        QVERIFY(run.quit());
+        QSslConfiguration::setDefaultConfiguration(before);
     }
 
     void licenceTexts() {

@@ -124,7 +124,8 @@ private slots:
     }
 
     // The manager invites a user from the fund's requests: a number with a pending join request is refused
-    // with the server's message and the dialog stays; another number reaches its user as an invitation.
+    // with the server's message and the dialog stays; another number, pasted in its international form,
+    // reaches its user as an invitation.
     void aUserIsInvitedToAMemberWithoutOne() {
         {
             FundScreensDevice demo(server_, demo::kManagerMobile);
@@ -153,7 +154,10 @@ private slots:
             QVERIFY(spinUntil([&] { return shownLabel(demo.kit->window.get(), refused) != nullptr; }));
             QCOMPARE(topDialog<InviteUserDialog>(*demo.kit), dialog);
 
-            QVERIFY(fillField(dialog, QStringLiteral("کاربر"), QStringLiteral("09120000004")));
+            // The number as a contact card gives it: its international form, pasted.
+            QVERIFY(fillField(dialog, QStringLiteral("کاربر"), QString()));
+            pasteText(QStringLiteral("+۹۸ ۹۱۲ ۰۰۰ ۰۰۰۴"));
+            QCOMPARE(shownFieldText(dialog, QStringLiteral("کاربر")), QStringLiteral("09120000004"));
             QVERIFY(clickShown(dialog, QStringLiteral("دعوت")));
             QVERIFY(spinUntil([&] { return !topDialog<InviteUserDialog>(*demo.kit); }));
         }

@@ -227,13 +227,16 @@ private slots:
         QCOMPARE(boxHeight(mt::user), boxHeight(kit_texts::membershipNumber));
     }
 
-    // A registered user's number: the member is saved with it (the server links or invites the user), with
-    // the picture picked before it existed.
+    // A registered user's number, pasted over the typed one in its international form: the member is saved
+    // with it (the server links or invites the user), with the picture picked before it existed.
     void addWithRegisteredNumber() {
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
         QVERIFY(form);
-        QVERIFY(fillNew(form, QStringLiteral("ثبت‌شده"), 9101, QStringLiteral("09120000004")));
+        QVERIFY(fillNew(form, QStringLiteral("ثبت‌شده"), 9101, QStringLiteral("09129998877")));
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        pasteText(QStringLiteral("+۹۸ ۹۱۲ ۰۰۰ ۰۰۰۴"));
+        QCOMPARE(shownFieldText(form, member_texts::user), QStringLiteral("09120000004"));
         QVERIFY(pickPicture(form));
         QVERIFY(form->picture() && !form->picture()->isEmpty());
         QVERIFY(clickShown(form, member_texts::add));
@@ -283,8 +286,8 @@ private slots:
         QCOMPARE(row->user->mobile, 989120000001);
     }
 
-    // The last name and the bank card retyped (into its mask), saved with "ویرایش", shown masked again;
-    // then the picture replaced and removed.
+    // The last name and the bank card retyped (into its mask) and the IBAN pasted as banks print it, saved
+    // with "ویرایش", shown masked again; then the picture replaced and removed.
     void editBankCard() {
         const std::optional<MemberListItem> row = memberNumbered(9102);
         QVERIFY(row);
@@ -294,18 +297,24 @@ private slots:
         QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("ویرایش‌شده")));
         QVERIFY(fillField(form, member_texts::bankCardNumber, QStringLiteral("6037991234567890")));
         QCOMPARE(form->bankCardEdit()->text(), QStringLiteral("6037 9912 3456 7890"));
+        QVERIFY(clickField(form, member_texts::bankSheba));
+        pasteText(QStringLiteral("IR06 2960 0000 0010 0324 2000 01"));
         QVERIFY(clickShown(form, kit_texts::edit));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         const MemberDetails details =
             runTask(GetMemberDetailsUseCase(members_)(FundId(claim_.fundId), row->id));
         QCOMPARE(details.profile->personal.bankCardNumber.value_or(QString()),
                  QStringLiteral("6037991234567890"));
+        QCOMPARE(details.profile->personal.bankSheba.value_or(QString()),
+                 QStringLiteral("062960000000100324200001"));
         QCOMPARE(details.profile->lastName, QStringLiteral("ویرایش‌شده"));
 
         // The picture: picked (sent at once for a stored member), then removed with its corner button.
         std::optional<std::optional<MemberFormResult>>* again = nullptr;
         MemberFormScreen* reopened = openForm({claim_, row->id, false, false, std::nullopt}, again);
         QCOMPARE(reopened->bankCardEdit()->text(), QStringLiteral("6037 9912 3456 7890"));
+        QCOMPARE(shownFieldText(reopened, member_texts::bankSheba),
+                 QStringLiteral("IR062960000000100324200001"));
         QVERIFY(pickPicture(reopened));
         const auto avatarOf = [&] {
             const MemberDetails now =

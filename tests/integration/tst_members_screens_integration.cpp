@@ -149,11 +149,11 @@ private slots:
             if (list->rows()[i].user)
                 linked = i;
         QVERIFY(linked >= 0);
-        const ListRowContent content = list->model()->rowContent(linked);
-        const auto mobile =
-            std::find_if(content.details.begin(), content.details.end(),
-                         [](const ListRowDetail& d) { return d.label == member_texts::mobile; });
-        QVERIFY(mobile != content.details.end() && mobile->onTap);
+        const QList<ListRowDetail> details = list->model()->rowContent(linked).builtDetails();
+        const auto mobile = std::find_if(details.begin(), details.end(), [](const ListRowDetail& d) {
+            return d.label == member_texts::mobile;
+        });
+        QVERIFY(mobile != details.end() && mobile->onTap);
         opener_->succeed = false;
         mobile->onTap();
         QCOMPARE(opener_->opened.size(), 1);

@@ -7,6 +7,7 @@
 #include "api/account/user_api.h"
 #include "api/account/user_use_cases.h"
 #include "core/base/di_container.h"
+#include "core/l10n/persian_text.h"
 #include "features/account/active_sessions_screen.h"
 #include "features/account/profile_screen.h"
 #include "features/account/sign_in/login_screen.h"
@@ -180,7 +181,7 @@ private slots:
         QVERIFY(app.typeInto(QStringLiteral("کد تایید"), QString::fromLatin1(server_.code())));
         QVERIFY(
             spinUntil([&] { return verification->step() == VerificationScreen::Step::password; }, kWaitMs));
-        QCOMPARE(verification->passwordHintLabel()->text(), QStringLiteral("نام شهر محل تولد"));
+        QCOMPARE(verification->passwordHintLabel()->text(), isolatedText(QStringLiteral("نام شهر محل تولد")));
         QVERIFY(app.typeInto(QStringLiteral("رمز عبور"), QStringLiteral("wrong")));
         pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return app.window.messages()->current().has_value(); }, kWaitMs));

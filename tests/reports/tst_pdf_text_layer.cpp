@@ -1,6 +1,6 @@
 // The text layer of every report kind: what pdftotext reads back is what was drawn, letter for letter (the
 // contextual forms of Persian letters, the non-joiners, ligatures, digits of both shapes), whether the
-// document comes from the PDF action or from a printer writing a PDF file.
+// document comes from the PDF action or from a printer writing a PDF file, from the fonts' maps alone.
 #include "core/l10n/money.h"
 #include "reports/member_report/member_pdf_page.h"
 #include "reports/pdf/accounts_report.h"
@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace pelvora;
 using namespace pelvora::test;
@@ -148,6 +150,13 @@ void TestPdfTextLayer::readsBackAsDrawn() {
     static const QRegularExpression foreign(
         QStringLiteral("[\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}\\x{FFFD}]"));
     QVERIFY2(!text.contains(foreign), qPrintable(text.left(1500)));
+    // The fonts' maps alone say it (a reader that skips marked spans reads the same): every glyph stands for
+    // one text, ligature tails and non-joiners included, so no glyph needs a mark.
+    const QList<QByteArray> streams = pdfStreams(pdf);
+    QVERIFY(
+        std::any_of(streams.begin(), streams.end(), [](const QByteArray& s) { return s.contains(" Tj"); }));
+    for (const QByteArray& stream : streams)
+        QVERIFY2(!stream.contains("/ActualText"), stream.left(3000).constData());
 }
 
 void TestPdfTextLayer::documentsItDidNotDrawAreLeftAlone_data() {

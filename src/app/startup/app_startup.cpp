@@ -20,15 +20,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QCoro::Task<void> trustBundledCertificates() {
-    auto adding = addTrustedCertificatesInBackground(bundledCertificates());
-    (void)co_await std::move(adding);
-}
-
-} // namespace
-
 QCoro::Task<void> fillContainer(DiContainer& c, PlatformSources sources) {
     registerCrashReporterModule(c);
     auto platform = registerPlatformSingletons(c, std::move(sources));
@@ -70,9 +61,9 @@ QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
 
 QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root, PlatformSources sources) {
     try {
-        // Reading the system's list takes long: it is merged off the UI thread while start-up goes on.
-        auto trusting = trustBundledCertificates();
-        fireAndForget(std::move(trusting), QStringLiteral("trusted certificates"));
+        // Loading the TLS backend would hold up the first frame: the bundled roots are added just after it,
+        // ahead of the API requests and the update check held until then.
+        afterFirstFrame([] { addTrustedCertificates(bundledCertificates()); });
         DiContainer& container = DiContainer::instance();
         const QString dataDir = AppConfig::instance().dataDir;
         auto filling = fillContainer(container, std::move(sources));

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 
 #include <exception>
 
@@ -57,17 +55,6 @@ int addTrustedCertificates(const QList<QByteArray>& pems) {
     if (merged.added > 0)
         makeDefault(merged.trusted);
     return merged.added;
-}
-
-QCoro::Task<int> addTrustedCertificatesInBackground(QList<QByteArray> pems) {
-    // The TLS backend loads at the first use of the configuration: on the worker too.
-    QFuture<MergedTrust> merging = QtConcurrent::run([pems = std::move(pems)] {
-        return mergeTrustedCertificates(QSslConfiguration::defaultConfiguration().caCertificates(), pems);
-    });
-    const MergedTrust merged = co_await merging;
-    if (merged.added > 0)
-        makeDefault(merged.trusted);
-    co_return merged.added;
 }
 
 } // namespace pelvora

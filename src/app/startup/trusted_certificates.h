@@ -4,8 +4,6 @@
 #include <QList>
 #include <QSslCertificate>
 
-#include <qcoro/qcorotask.h>
-
 namespace pelvora {
 
 // The public certificates that the program trusts besides the system's: every file under :/certs (PEM), in
@@ -18,11 +16,6 @@ QList<QByteArray> bundledCertificates();
 // stay trusted (the backend looks them up on demand; they are never replaced), the certificates already added
 // stay and peer verification is left as it is. Returns how many were added.
 int addTrustedCertificates(const QList<QByteArray>& pems);
-
-// The same, with the loading of the TLS backend and the reading of the PEM texts on a worker thread; the
-// merged list becomes the default on the calling thread. Until then the system's roots alone are trusted,
-// as without the call.
-QCoro::Task<int> addTrustedCertificatesInBackground(QList<QByteArray> pems);
 
 // `current` with each readable certificate added once, and how many were added. Any thread.
 struct MergedTrust {

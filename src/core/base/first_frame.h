@@ -1,5 +1,6 @@
 #pragma once
 
+#include <coroutine>
 #include <functional>
 
 namespace pelvora {
@@ -14,6 +15,16 @@ bool firstFrameAwaited();
 void afterFirstFrame(std::function<void()> work);
 // Marks the first frame as painted and runs the held work, in the order it was given. Later calls do nothing.
 void noteFirstFramePainted();
+// Awaited by a coroutine whose next step the first frame need not wait for: it resumes on the UI thread
+// once the first frame has been painted when one is on its way, at once otherwise. Forgetting the first
+// frame before it is painted leaves the coroutine suspended.
+struct UntilFirstFrame {
+    bool await_ready() const noexcept { return !firstFrameAwaited(); }
+    void await_suspend(std::coroutine_handle<> waiting) const {
+        afterFirstFrame([waiting] { waiting.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
 // Back to the state before any first screen: nothing expected, nothing painted, the held work dropped. For a
 // run of the program that ended, so that another run in the same process waits for its own first frame.
 void forgetFirstFrame();

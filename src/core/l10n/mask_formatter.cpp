@@ -1,6 +1,7 @@
 #include "core/l10n/mask_formatter.h"
 
 #include "core/l10n/persian_text.h"
+#include "core/l10n/typed_number_rules.h"
 
 namespace pelvora {
 
@@ -35,6 +36,27 @@ QString MaskFormatter::unmaskedDigits(const QString& text) {
 
 QString MaskFormatter::maskText(const QString& text) const {
     return placeDigits(mask_, toLatinDigits(text), 0, nullptr);
+}
+
+TextEditReading MaskFormatter::readEdit(const TextEditValue& previous, const TextEditValue& next) const {
+    const TextInsertion at = insertionOf(previous, next);
+    if (at.inserted.isEmpty())
+        return {std::nullopt, next};
+    QString inserted = at.inserted;
+    for (const QChar m : mask_)
+        if (m != QLatin1Char('#'))
+            inserted.remove(m, Qt::CaseInsensitive);
+    TypedNumberRules rules;
+    rules.kind = TypedNumberRules::Kind::digitString;
+    const TypedNumberReading reading =
+        readTypedNumber(inserted, rules, !toLatinDigits(next.text.left(at.start)).isEmpty());
+    if (reading.refusal)
+        return {reading.refusal, next};
+    const auto places = int(mask_.count(QLatin1Char('#')));
+    const qsizetype digits = toLatinDigits(next.text).size();
+    if (digits > places && digits > toLatinDigits(previous.text).size())
+        return {tooManyDigitsRefusal(places), next};
+    return {std::nullopt, next};
 }
 
 TextEditValue MaskFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {

@@ -10,6 +10,11 @@ namespace pelvora {
 // "#### #### #### ####" (a bank card), "IR########################" (an IBAN). Only digits (of the three
 // sets, mapped to ASCII) reach the "#" places, in order; the fixed characters before a filled place are
 // inserted with it, so a text without digits is empty. Digits beyond the last place are dropped.
+//
+// What the user types or pastes is read first: digits of the three sets, separators (blanks, dashes, dots,
+// slashes, brackets) and the mask's own characters in either case ("IR" of an IBAN) are taken; a sign, any
+// other letter, and an edit that would leave more digits than the mask has places (where it adds digits) are
+// refused whole with their message, so a pasted value is never cut.
 class MaskFormatter : public TextInputFormatter {
 public:
     explicit MaskFormatter(QString mask) : mask_(std::move(mask)) {}
@@ -20,6 +25,7 @@ public:
     // The digits the mask holds (without its fixed characters); empty when none.
     static QString unmaskedDigits(const QString& text);
 
+    TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const override;
     TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
 
 private:

@@ -276,6 +276,10 @@ TextEditReading TypedNumberFormatter::readEdit(const TextEditValue& previous,
     const TextEditValue edit = withInserted(next, at, reading.text);
     if (typedNumberDigits(previous, edit, kind_).text.size() > maxLength_)
         return {tooManyDigitsRefusal(maxLength_), next};
+    // "+" opens an international number: only Iran's (98) becomes a local one.
+    if (rules.leadingPlus && QStringView(at.inserted).trimmed().startsWith(QLatin1Char('+')) &&
+        !reading.text.isEmpty() && !toLatinDigits(reading.text).startsWith(QLatin1String("98")))
+        return {typed_number_texts::foreignMobile, next};
     return {std::nullopt, edit};
 }
 

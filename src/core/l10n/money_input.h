@@ -76,7 +76,8 @@ public:
     explicit TypedNumberFormatter(int maxLength, Kind kind = Kind::digits)
         : maxLength_(maxLength), kind_(kind) {}
 
-    // A string of digits ("+" first taken for a mobile number); more than maxLength digits are refused.
+    // A string of digits ("+" first taken for a mobile number, when 98 follows it); more than maxLength
+    // digits are refused.
     TextEditReading readEdit(const TextEditValue& previous, const TextEditValue& next) const override;
     TextEditValue formatEdit(const TextEditValue& previous, const TextEditValue& next) const override;
 

@@ -62,6 +62,7 @@ inline const QString rialFraction = QStringLiteral("مبلغ به ریال اع�
 inline const QString tomanFraction = QStringLiteral("مبلغ به تومان حداکثر یک رقم اعشار دارد.");
 inline const QString wholeNumber = QStringLiteral("عدد اعشاری پذیرفته نمی\u200cشود.");
 inline const QString tooLarge = QStringLiteral("عدد بیش از حد بزرگ است.");
+inline const QString foreignMobile = QStringLiteral("فقط تلفن همراه ایران پذیرفته می\u200cشود.");
 } // namespace typed_number_texts
 
 // "مبلغ را به ریال وارد کنید." for a unit word.

@@ -1,6 +1,7 @@
 #include "core/platform/site_update_checker.h"
 
 #include "core/base/app_config.h"
+#include "core/base/first_frame.h"
 #include "core/net/api_exception.h"
 #include "core/net/connectivity_monitor.h"
 #include "core/net/network_access.h"
@@ -112,13 +113,18 @@ QCoro::Task<std::optional<QString>> SiteUpdateChecker::checkForUpdate(bool silen
 }
 
 QCoro::Task<std::optional<QString>> SiteUpdateChecker::check() {
+    QPointer<SiteUpdateChecker> self(this);
+    // The request starts the network stack, a name lookup and the TLS backend: not before the first frame.
+    UntilFirstFrame firstFrame;
+    co_await firstFrame;
+    if (!self)
+        throw ConnectionException(kFetchFailed);
     if (connectivity_ && !connectivity_->hasConnection())
         throw ConnectionException(kNoConnection);
     const QUrl url = manifestUrl();
     if (!isAllowedRemoteUrl(url))
         throw ConnectionException(kFetchFailed);
 
-    QPointer<SiteUpdateChecker> self(this);
     const std::shared_ptr<Preferences> preferences = preferences_;
     const qint64 buildNumber = buildNumber_;
 

@@ -28,7 +28,8 @@ struct UpdateManifest {
 UpdateManifest parseManifest(const PlainGetReply& reply);
 
 // The manifest "/app/version.json" on the product site: {"windows": {"version": 57, "url": "https://…"}}.
-// Keeps the last version read in the preference "lastVersion".
+// Keeps the last version read in the preference "lastVersion". A check made while the program's first frame
+// is on its way starts once that frame is painted.
 class SiteUpdateChecker : public UpdateChecker {
     Q_OBJECT
 public:

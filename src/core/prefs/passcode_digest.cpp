@@ -1,10 +1,13 @@
 #include "core/prefs/passcode_digest.h"
 
+#include "core/base/on_demand_library.h"
+
 #include <QByteArray>
 #include <QStringList>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -19,6 +22,22 @@ namespace {
 constexpr QLatin1String scheme{"pbkdf2-sha256"};
 // A bound on a stored iteration count, so an altered file cannot stall the lock screen for minutes.
 constexpr int maxIterations = 10000000;
+
+// libcrypto's functions, looked up when a passcode is first set or checked.
+struct PasscodeCrypto {
+    static const PasscodeCrypto& get() {
+        static const PasscodeCrypto functions;
+        return functions;
+    }
+    OnDemandLibrary library{"libcrypto.so." + std::to_string(OPENSSL_SHLIB_VERSION)};
+    decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2Hmac =
+        library.function<decltype(::PKCS5_PBKDF2_HMAC)>("PKCS5_PBKDF2_HMAC");
+    decltype(&::EVP_sha256) sha256 = library.function<decltype(::EVP_sha256)>("EVP_sha256");
+    decltype(&::RAND_bytes) randomBytes = library.function<decltype(::RAND_bytes)>("RAND_bytes");
+    decltype(&::OPENSSL_cleanse) cleanse = library.function<decltype(::OPENSSL_cleanse)>("OPENSSL_cleanse");
+    decltype(&::CRYPTO_memcmp) constantTimeCompare =
+        library.function<decltype(::CRYPTO_memcmp)>("CRYPTO_memcmp");
+};
 
 struct Parsed {
     int iterations = 0;
@@ -53,9 +72,10 @@ std::optional<Parsed> parse(const QString& stored) {
 
 QByteArray derive(const QByteArray& code, const QByteArray& salt, int iterations) {
     QByteArray out(hashBytes, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(code.constData(), int(code.size()),
+    const PasscodeCrypto& crypto = PasscodeCrypto::get();
+    if (crypto.pbkdf2Hmac(code.constData(), int(code.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                          iterations, EVP_sha256(), hashBytes,
+                          iterations, crypto.sha256(), hashBytes,
                           reinterpret_cast<unsigned char*>(out.data())) != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
@@ -66,11 +86,12 @@ QByteArray derive(const QByteArray& code, const QByteArray& salt, int iterations
 QString makeDigest(const QString& code, int iterations) {
     iterations = std::clamp(iterations, minIterations, maxIterations);
     QByteArray salt(saltBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
+    const PasscodeCrypto& crypto = PasscodeCrypto::get();
+    if (crypto.randomBytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
         throw std::runtime_error("no random bytes for the passcode salt");
     QByteArray utf8 = code.toUtf8();
     const QByteArray hash = derive(utf8, salt, iterations);
-    OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
+    crypto.cleanse(utf8.data(), size_t(utf8.size()));
     return scheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$') +
            QString::fromLatin1(salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(hash.toHex());
 }
@@ -79,10 +100,11 @@ bool matchesDigest(const QString& code, const QString& stored) {
     const std::optional<Parsed> parsed = parse(stored);
     if (!parsed)
         return false;
+    const PasscodeCrypto& crypto = PasscodeCrypto::get();
     QByteArray utf8 = code.toUtf8();
     const QByteArray hash = derive(utf8, parsed->salt, parsed->iterations);
-    OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
-    return CRYPTO_memcmp(hash.constData(), parsed->hash.constData(), hashBytes) == 0;
+    crypto.cleanse(utf8.data(), size_t(utf8.size()));
+    return crypto.constantTimeCompare(hash.constData(), parsed->hash.constData(), hashBytes) == 0;
 }
 
 bool isDigestFormat(const QString& stored) {

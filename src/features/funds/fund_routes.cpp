@@ -84,8 +84,8 @@ std::shared_ptr<FundRoutes> makeFundRoutes() {
     routes->openHome = [](Navigator* navigator, std::shared_ptr<MyFund> fund, FundHomeEntry entry) {
         if (!navigator)
             return pushFundHome(nullptr, nullptr);
-        return pushFundHome(navigator, new FundHomeShell(FundHomeShellUseCases::fromContainer(), fund,
-                                                         fundHomeRouteKey(entry)));
+        return pushFundHome(navigator, new FundHomeShell(FundHomeShellUseCases::fromContainer(),
+                                                         std::move(fund), fundHomeRouteKey(entry)));
     };
     routes->openForm = [](Navigator* navigator, std::optional<qint64> fundId, bool readOnly) {
         if (!navigator)
@@ -96,7 +96,8 @@ std::shared_ptr<FundRoutes> makeFundRoutes() {
     routes->openSettings = [](Navigator* navigator, std::shared_ptr<MyFund> fund) {
         if (!navigator)
             return pushFundScreen<FundSettingsScreen>(nullptr, nullptr);
-        return pushFundScreen(navigator, new FundSettingsScreen(FundSettingsUseCases::fromContainer(), fund));
+        return pushFundScreen(navigator,
+                              new FundSettingsScreen(FundSettingsUseCases::fromContainer(), std::move(fund)));
     };
     return routes;
 }

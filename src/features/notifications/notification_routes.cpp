@@ -41,19 +41,20 @@ QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWid
 }
 
 QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
-                                                         GetNotificationContentUseCase getContent,
-                                                         TokenFundClaim claim, std::shared_ptr<MyFund> fund,
-                                                         std::shared_ptr<NotificationListItem> row) {
+                                                         const GetNotificationContentUseCase& getContent,
+                                                         const TokenFundClaim& claim,
+                                                         const std::shared_ptr<MyFund>& fund,
+                                                         const std::shared_ptr<NotificationListItem>& row) {
     return showDialog<FundNotificationContentView>(context, [getContent, claim, fund, row] {
         return new FundNotificationContentView(getContent, claim, fund, row);
     });
 }
 
 QCoro::Task<void> openNotificationRecipients(const QWidget* context,
-                                             NotificationRecipientsUseCases recipients,
-                                             MemberPickerUseCases members, qint64 userId,
-                                             TokenFundClaim claim, std::shared_ptr<MyFund> fund,
-                                             std::shared_ptr<NotificationListItem> row) {
+                                             const NotificationRecipientsUseCases& recipients,
+                                             const MemberPickerUseCases& members, qint64 userId,
+                                             const TokenFundClaim& claim, const std::shared_ptr<MyFund>& fund,
+                                             const std::shared_ptr<NotificationListItem>& row) {
     const std::function<QWidget*()> build = [recipients, members, userId, claim, fund, row] {
         return new RecipientsDialog(recipients, members, userId, claim, fund, row);
     };

@@ -36,17 +36,18 @@ QCoro::Task<std::optional<NotificationFilter>> openNotificationSearch(const QWid
 
 // The content view of a row: true when a recipient without access to the section asked to delete it.
 QCoro::Task<std::optional<bool>> openNotificationContent(const QWidget* context,
-                                                         GetNotificationContentUseCase getContent,
-                                                         TokenFundClaim claim, std::shared_ptr<MyFund> fund,
-                                                         std::shared_ptr<NotificationListItem> row);
+                                                         const GetNotificationContentUseCase& getContent,
+                                                         const TokenFundClaim& claim,
+                                                         const std::shared_ptr<MyFund>& fund,
+                                                         const std::shared_ptr<NotificationListItem>& row);
 
 // Who receives the row's notification (new ones picked among `members`); the row's read state and the fund's
 // counter follow what is changed.
 QCoro::Task<void> openNotificationRecipients(const QWidget* context,
-                                             NotificationRecipientsUseCases recipients,
-                                             MemberPickerUseCases members, qint64 userId,
-                                             TokenFundClaim claim, std::shared_ptr<MyFund> fund,
-                                             std::shared_ptr<NotificationListItem> row);
+                                             const NotificationRecipientsUseCases& recipients,
+                                             const MemberPickerUseCases& members, qint64 userId,
+                                             const TokenFundClaim& claim, const std::shared_ptr<MyFund>& fund,
+                                             const std::shared_ptr<NotificationListItem>& row);
 
 // The user home's inbox tab; `onLoaded` is told true when the first page has come (also from the cache) and
 // false when a full reload begins.

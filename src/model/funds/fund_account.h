@@ -53,6 +53,12 @@ struct FundAccount {
     std::optional<Bank> bank;
     bool selected = true; // among the accounts checked in the account list
 
+    // Copied and moved as a plain record: the virtual destructor alone would leave it without its moves.
+    FundAccount() = default;
+    FundAccount(const FundAccount&) = default;
+    FundAccount(FundAccount&&) = default;
+    FundAccount& operator=(const FundAccount&) = default;
+    FundAccount& operator=(FundAccount&&) = default;
     virtual ~FundAccount() = default;
     // Equal to any account (details included) with the same id; with id 0 only to itself.
     friend bool operator==(const FundAccount& a, const FundAccount& b) {

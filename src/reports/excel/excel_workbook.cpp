@@ -1,5 +1,6 @@
 #include "reports/excel/excel_workbook.h"
 
+#include "core/base/on_demand_library.h"
 #include "core/l10n/date_text.h"
 #include "core/l10n/persian_text.h"
 #include "core/l10n/signed_amount.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace pelvora {
@@ -37,9 +39,69 @@ struct Column {
     qint64 sum = 0;
 };
 
+// libxlsxwriter's functions, looked up when the first workbook is written.
+struct XlsxFunctions {
+    static const XlsxFunctions& get() {
+        static const XlsxFunctions functions;
+        return functions;
+    }
+    OnDemandLibrary library{std::string("libxlsxwriter.so.") + LXW_SOVERSION};
+    decltype(&::format_set_align) format_set_align =
+        library.function<decltype(::format_set_align)>("format_set_align");
+    decltype(&::format_set_bg_color) format_set_bg_color =
+        library.function<decltype(::format_set_bg_color)>("format_set_bg_color");
+    decltype(&::format_set_bold) format_set_bold =
+        library.function<decltype(::format_set_bold)>("format_set_bold");
+    decltype(&::format_set_font_color) format_set_font_color =
+        library.function<decltype(::format_set_font_color)>("format_set_font_color");
+    decltype(&::format_set_font_name) format_set_font_name =
+        library.function<decltype(::format_set_font_name)>("format_set_font_name");
+    decltype(&::format_set_font_size) format_set_font_size =
+        library.function<decltype(::format_set_font_size)>("format_set_font_size");
+    decltype(&::format_set_indent) format_set_indent =
+        library.function<decltype(::format_set_indent)>("format_set_indent");
+    decltype(&::format_set_num_format) format_set_num_format =
+        library.function<decltype(::format_set_num_format)>("format_set_num_format");
+    decltype(&::lxw_strerror) lxw_strerror = library.function<decltype(::lxw_strerror)>("lxw_strerror");
+    decltype(&::workbook_add_format) workbook_add_format =
+        library.function<decltype(::workbook_add_format)>("workbook_add_format");
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet =
+        library.function<decltype(::workbook_add_worksheet)>("workbook_add_worksheet");
+    decltype(&::workbook_close) workbook_close =
+        library.function<decltype(::workbook_close)>("workbook_close");
+    decltype(&::workbook_new_opt) workbook_new_opt =
+        library.function<decltype(::workbook_new_opt)>("workbook_new_opt");
+    decltype(&::workbook_set_properties) workbook_set_properties =
+        library.function<decltype(::workbook_set_properties)>("workbook_set_properties");
+    decltype(&::worksheet_fit_to_pages) worksheet_fit_to_pages =
+        library.function<decltype(::worksheet_fit_to_pages)>("worksheet_fit_to_pages");
+    decltype(&::worksheet_merge_range) worksheet_merge_range =
+        library.function<decltype(::worksheet_merge_range)>("worksheet_merge_range");
+    decltype(&::worksheet_repeat_rows) worksheet_repeat_rows =
+        library.function<decltype(::worksheet_repeat_rows)>("worksheet_repeat_rows");
+    decltype(&::worksheet_right_to_left) worksheet_right_to_left =
+        library.function<decltype(::worksheet_right_to_left)>("worksheet_right_to_left");
+    decltype(&::worksheet_set_column) worksheet_set_column =
+        library.function<decltype(::worksheet_set_column)>("worksheet_set_column");
+    decltype(&::worksheet_set_landscape) worksheet_set_landscape =
+        library.function<decltype(::worksheet_set_landscape)>("worksheet_set_landscape");
+    decltype(&::worksheet_set_paper) worksheet_set_paper =
+        library.function<decltype(::worksheet_set_paper)>("worksheet_set_paper");
+    decltype(&::worksheet_set_row) worksheet_set_row =
+        library.function<decltype(::worksheet_set_row)>("worksheet_set_row");
+    decltype(&::worksheet_write_blank) worksheet_write_blank =
+        library.function<decltype(::worksheet_write_blank)>("worksheet_write_blank");
+    decltype(&::worksheet_write_formula_num) worksheet_write_formula_num =
+        library.function<decltype(::worksheet_write_formula_num)>("worksheet_write_formula_num");
+    decltype(&::worksheet_write_number) worksheet_write_number =
+        library.function<decltype(::worksheet_write_number)>("worksheet_write_number");
+    decltype(&::worksheet_write_string) worksheet_write_string =
+        library.function<decltype(::worksheet_write_string)>("worksheet_write_string");
+};
+
 void check(lxw_error error, const char* what) {
     if (error != LXW_NO_ERROR)
-        throw ExcelWriteError(std::string(what) + ": " + lxw_strerror(error));
+        throw ExcelWriteError(std::string(what) + ": " + XlsxFunctions::get().lxw_strerror(error));
 }
 
 QByteArray utf8(const QString& text) {
@@ -55,34 +117,35 @@ public:
         const auto found = cache_.find(key);
         if (found != cache_.end())
             return found->second;
-        lxw_format* f = workbook_add_format(workbook_);
-        format_set_font_name(f, "Tahoma");
-        format_set_font_size(f, filter ? 8 : 10);
-        format_set_align(f, filter ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
-        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        const XlsxFunctions& lxw = XlsxFunctions::get();
+        lxw_format* f = lxw.workbook_add_format(workbook_);
+        lxw.format_set_font_name(f, "Tahoma");
+        lxw.format_set_font_size(f, filter ? 8 : 10);
+        lxw.format_set_align(f, filter ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
+        lxw.format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
         if (filter)
-            format_set_indent(f, 1);
+            lxw.format_set_indent(f, 1);
         switch (fill) {
         case Fill::none:
             break;
         case Fill::red:
-            format_set_bg_color(f, 0xFFC7CE);
-            format_set_font_color(f, 0x9C0000);
+            lxw.format_set_bg_color(f, 0xFFC7CE);
+            lxw.format_set_font_color(f, 0x9C0000);
             break;
         case Fill::green:
-            format_set_bg_color(f, 0xC6EFCE);
-            format_set_font_color(f, 0x006100);
+            lxw.format_set_bg_color(f, 0xC6EFCE);
+            lxw.format_set_font_color(f, 0x006100);
             break;
         case Fill::header:
-            format_set_bg_color(f, headerBlue);
-            format_set_font_color(f, LXW_COLOR_WHITE);
-            format_set_bold(f);
+            lxw.format_set_bg_color(f, headerBlue);
+            lxw.format_set_font_color(f, LXW_COLOR_WHITE);
+            lxw.format_set_bold(f);
             break;
         }
         if (number == NumberFormat::whole)
-            format_set_num_format(f, "#,##0");
+            lxw.format_set_num_format(f, "#,##0");
         else if (number == NumberFormat::fraction)
-            format_set_num_format(f, "#,##0.0");
+            lxw.format_set_num_format(f, "#,##0.0");
         cache_.emplace(key, f);
         return f;
     }
@@ -230,10 +293,17 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     const int columnCount = int(input.columns.size());
     if (columnCount > 26)
         throw ExcelWriteError("an export holds at most 26 columns");
+    const XlsxFunctions& lxw = []() -> const XlsxFunctions& {
+        try {
+            return XlsxFunctions::get();
+        } catch (const std::runtime_error& e) {
+            throw ExcelWriteError(e.what());
+        }
+    }();
     const QByteArray pathBytes = path.toLocal8Bit();
     lxw_workbook_options options{};
     options.constant_memory = n >= constantMemoryFrom ? LXW_TRUE : LXW_FALSE;
-    lxw_workbook* workbook = workbook_new_opt(pathBytes.constData(), &options);
+    lxw_workbook* workbook = lxw.workbook_new_opt(pathBytes.constData(), &options);
     if (!workbook)
         throw ExcelWriteError("the workbook cannot be created", errno);
     // The workbook is closed (and freed) on every path.
@@ -242,7 +312,7 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
         bool closed = false;
         ~Closer() {
             if (!closed)
-                workbook_close(w);
+                XlsxFunctions::get().workbook_close(w);
         }
     } closer{workbook};
 
@@ -253,27 +323,28 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     properties.subject = const_cast<char*>(title.constData());
     properties.author = const_cast<char*>(author.constData());
     properties.created = time_t(nowUtc.toSecsSinceEpoch());
-    check(workbook_set_properties(workbook, &properties), "document properties");
+    check(lxw.workbook_set_properties(workbook, &properties), "document properties");
 
     const QByteArray name = utf8(sheetName(input.title));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.constData());
+    lxw_worksheet* sheet = lxw.workbook_add_worksheet(workbook, name.constData());
     if (!sheet)
         throw ExcelWriteError("the sheet cannot be added");
-    worksheet_right_to_left(sheet);
+    lxw.worksheet_right_to_left(sheet);
     Formats formats(workbook);
     lxw_format* plain = formats.get(Fill::none, NumberFormat::none);
     lxw_format* header = formats.get(Fill::header, NumberFormat::none);
 
     // Title block.
-    check(worksheet_set_row(sheet, 0, 25, nullptr), "row height");
-    check(worksheet_merge_range(sheet, 0, 0, 0, 2, title.constData(), plain), "title");
-    check(worksheet_merge_range(sheet, 0, 3, 0, 6, fund.constData(), plain), "fund name");
-    check(worksheet_merge_range(sheet, 0, 7, 0, 9, utf8(reporttexts::program).constData(), plain), "program");
+    check(lxw.worksheet_set_row(sheet, 0, 25, nullptr), "row height");
+    check(lxw.worksheet_merge_range(sheet, 0, 0, 0, 2, title.constData(), plain), "title");
+    check(lxw.worksheet_merge_range(sheet, 0, 3, 0, 6, fund.constData(), plain), "fund name");
+    check(lxw.worksheet_merge_range(sheet, 0, 7, 0, 9, utf8(reporttexts::program).constData(), plain),
+          "program");
     const lxw_row_t t = input.filterText ? 2 : 1; // the header row, from 0
     if (input.filterText) {
-        check(worksheet_set_row(sheet, 1, 25, nullptr), "row height");
-        check(worksheet_merge_range(sheet, 1, 0, 1, 9, utf8(sheetText(*input.filterText)).constData(),
-                                    formats.get(Fill::none, NumberFormat::none, true)),
+        check(lxw.worksheet_set_row(sheet, 1, 25, nullptr), "row height");
+        check(lxw.worksheet_merge_range(sheet, 1, 0, 1, 9, utf8(sheetText(*input.filterText)).constData(),
+                                        formats.get(Fill::none, NumberFormat::none, true)),
               "filter");
     }
 
@@ -281,7 +352,7 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     QList<QByteArray> titles;
     for (int i = 0; i < columnCount; ++i) {
         titles.append(utf8(input.columns[i]));
-        check(worksheet_write_string(sheet, t, lxw_col_t(i), titles[i].constData(), header), "header");
+        check(lxw.worksheet_write_string(sheet, t, lxw_col_t(i), titles[i].constData(), header), "header");
         state[i].width = double(input.columns[i].size()) + 2;
     }
 
@@ -315,22 +386,22 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
                 lxw_format*& format = amountFormats[int(fill)][fraction ? 1 : 0];
                 if (!format)
                     format = formats.get(fill, fraction ? NumberFormat::fraction : NumberFormat::whole);
-                check(worksheet_write_number(sheet, r, lxw_col_t(i), shown, format), "number");
+                check(lxw.worksheet_write_number(sheet, r, lxw_col_t(i), shown, format), "number");
                 if (__builtin_add_overflow(column.sum, v, &column.sum))
                     throw ExcelWriteError("a column's total does not fit a 64-bit number");
                 continue;
             }
             if (const auto* date = std::get_if<JalaliDate>(&*value);
                 date && writeDateText(*date, dateBytes)) {
-                check(worksheet_write_string(sheet, r, lxw_col_t(i), dateBytes, plain), "text");
+                check(lxw.worksheet_write_string(sheet, r, lxw_col_t(i), dateBytes, plain), "text");
                 column.width = std::max(column.width, double(sizeof dateBytes - 1) + 2);
                 continue;
             }
             const QString text = reportCellText(value, currency);
             if (excelTextIsNumber(text))
-                check(worksheet_write_number(sheet, r, lxw_col_t(i), text.toDouble(), plain), "number");
+                check(lxw.worksheet_write_number(sheet, r, lxw_col_t(i), text.toDouble(), plain), "number");
             else
-                check(worksheet_write_string(sheet, r, lxw_col_t(i), sheetBytes(text), plain), "text");
+                check(lxw.worksheet_write_string(sheet, r, lxw_col_t(i), sheetBytes(text), plain), "text");
             column.width = std::max(column.width, double(text.size()) + 2);
         }
     }
@@ -339,7 +410,7 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     for (int i = 0; i < columnCount; ++i) {
         Column& column = state[i];
         if (column.state == NumberState::none || n == 0) {
-            check(worksheet_write_blank(sheet, total, lxw_col_t(i), header), "total");
+            check(lxw.worksheet_write_blank(sheet, total, lxw_col_t(i), header), "total");
             continue;
         }
         const QChar letter(u'A' + i);
@@ -347,7 +418,7 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
             QStringLiteral("=SUM(%1%2:%1%3)").arg(letter).arg(t + 2).arg(t + 1 + n).toLatin1();
         const bool fraction = column.state == NumberState::fraction;
         const double result = tomans ? double(column.sum) / 10.0 : double(column.sum);
-        check(worksheet_write_formula_num(
+        check(lxw.worksheet_write_formula_num(
                   sheet, total, lxw_col_t(i), formula.constData(),
                   formats.get(Fill::header, fraction ? NumberFormat::fraction : NumberFormat::whole), result),
               "total");
@@ -357,22 +428,23 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
     }
     double pixels = 0;
     for (int i = 0; i < columnCount; ++i) {
-        check(worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), state[i].width, nullptr), "width");
+        check(lxw.worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), state[i].width, nullptr), "width");
         pixels += 7 * state[i].width + 5;
     }
 
     // Printed as a spreadsheet program prints it: A4, landscape when the columns need it, every column on
     // the page's width (as many pages down as the rows need), the header row on every page.
-    worksheet_set_paper(sheet, paperA4);
+    lxw.worksheet_set_paper(sheet, paperA4);
     if (pixels > portraitPixels)
-        worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
-    check(worksheet_repeat_rows(sheet, t, t), "printed header");
+        lxw.worksheet_set_landscape(sheet);
+    lxw.worksheet_fit_to_pages(sheet, 1, 0);
+    check(lxw.worksheet_repeat_rows(sheet, t, t), "printed header");
 
     closer.closed = true;
-    const lxw_error closing = workbook_close(workbook);
+    const lxw_error closing = lxw.workbook_close(workbook);
     if (closing != LXW_NO_ERROR)
-        throw ExcelWriteError(std::string("the workbook cannot be saved: ") + lxw_strerror(closing), errno);
+        throw ExcelWriteError(std::string("the workbook cannot be saved: ") + lxw.lxw_strerror(closing),
+                              errno);
 }
 
 QString excelFileName(const QString& fileSlug, const JalaliDate& today) {

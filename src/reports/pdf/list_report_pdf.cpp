@@ -60,6 +60,9 @@ void tableRow(ReportCanvas& canvas, const QList<CellBox>& boxes, double top, dou
                        height);
     if (background)
         canvas.fill(whole, *background);
+    // The texts first, then the grid in one pen: fewer pen changes in the page.
+    QList<QLineF> grid;
+    grid.reserve(boxes.size());
     for (int i = 0; i < boxes.size(); ++i) {
         const QRectF cell(boxes[i].box.left(), top, boxes[i].box.width(), height);
         const QRectF inner = cell.adjusted(listCellPadding / 2, 0, -listCellPadding / 2, 0);
@@ -72,8 +75,9 @@ void tableRow(ReportCanvas& canvas, const QList<CellBox>& boxes, double top, dou
         else
             canvas.text(inner, text);
         if (i > 0)
-            canvas.line(cell.topRight(), cell.bottomRight(), gridWidth);
+            grid.append(QLineF(cell.topRight(), cell.bottomRight()));
     }
+    canvas.lines(grid, gridWidth);
     canvas.frame(whole, kind == RowKind::data ? gridWidth : frameWidth);
 }
 

@@ -6,7 +6,9 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace pelvora {
 
@@ -75,7 +77,10 @@ std::optional<PdfDocument> readPdfDocument(const QByteArray& pdf) {
     for (auto it = byOffset.constBegin(); it != byOffset.constEnd(); ++it) {
         const auto next = std::next(it);
         const qint64 end = next == byOffset.constEnd() ? *xref : next.key();
-        const QByteArray body = pdf.mid(it.key(), end - it.key());
+        if (end < it.key() || end > pdf.size())
+            return std::nullopt;
+        // A view of the document's own bytes, which outlive the mending.
+        const QByteArray body = QByteArray::fromRawData(pdf.constData() + it.key(), end - it.key());
         if (!body.startsWith(QByteArray::number(it.value()) + " 0 obj"))
             return std::nullopt;
         doc.order.append(it.value());
@@ -99,7 +104,12 @@ std::optional<PdfDocument> readPdfDocument(const QByteArray& pdf) {
 }
 
 QByteArray writePdfDocument(const PdfDocument& doc) {
-    QByteArray out = doc.head;
+    QByteArray out;
+    qsizetype size = doc.head.size() + 64 * qsizetype(doc.size) + doc.trailer.size() + 64;
+    for (const QByteArray& body : doc.bodies)
+        size += body.size();
+    out.reserve(size);
+    out += doc.head;
     QHash<int, qsizetype> offsets;
     for (int number : doc.order) {
         offsets.insert(number, out.size());
@@ -123,10 +133,37 @@ QString dictionaryOf(const QByteArray& body) {
     return QString::fromLatin1(stream < 0 ? body : body.left(stream));
 }
 
+// The object of the first "/Key N 0 R" in the dictionary.
 std::optional<int> referenceIn(const QString& dictionary, const QString& key) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(u'/' + key + QStringLiteral("\\s+(\\d+)\\s+0\\s+R")).match(dictionary);
-    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    const QString name = u'/' + key;
+    const qsizetype size = dictionary.size();
+    const auto blanks = [&dictionary, size](qsizetype at) {
+        qsizetype end = at;
+        while (end < size && dictionary[end].isSpace())
+            ++end;
+        return end;
+    };
+    for (qsizetype from = dictionary.indexOf(name); from >= 0; from = dictionary.indexOf(name, from + 1)) {
+        const qsizetype digits = blanks(from + name.size());
+        if (digits == from + name.size())
+            continue;
+        qsizetype at = digits;
+        while (at < size && dictionary[at].isDigit() && dictionary[at].unicode() < 128)
+            ++at;
+        if (at == digits)
+            continue;
+        const qsizetype zero = blanks(at);
+        if (zero == at || zero >= size || dictionary[zero] != u'0')
+            continue;
+        const qsizetype r = blanks(zero + 1);
+        if (r == zero + 1 || r >= size || dictionary[r] != u'R')
+            continue;
+        bool ok = false;
+        const int number = QStringView(dictionary).sliced(digits, at - digits).toInt(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
 }
 
 // The decoded data of a stream object compressed with Flate; nothing for any other.
@@ -134,7 +171,8 @@ std::optional<QByteArray> inflated(const QByteArray& data) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return std::nullopt;
-    QByteArray out(std::max<qsizetype>(4096, data.size() * 4), Qt::Uninitialized);
+    // Page contents shrink about fifteen times.
+    QByteArray out(std::max<qsizetype>(4096, data.size() * 16), Qt::Uninitialized);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
     int status = Z_OK;
@@ -188,14 +226,14 @@ std::optional<QByteArray> streamData(const PdfDocument& doc, int number) {
         value.truncate(value.indexOf("endobj"));
         length = leadingNumber(value).value_or(-1);
     } else {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("/Length\\s+(\\d+)")).match(dictionary);
+        static const QRegularExpression direct(QStringLiteral("/Length\\s+(\\d+)"));
+        const QRegularExpressionMatch m = direct.match(dictionary);
         if (m.hasMatch())
             length = m.captured(1).toLongLong();
     }
     if (length < 0 || start + length > body.size())
         return std::nullopt;
-    return inflated(body.mid(start, length));
+    return inflated(QByteArray::fromRawData(body.constData() + start, qsizetype(length)));
 }
 
 QByteArray streamObject(int number, const QByteArray& data) {
@@ -236,7 +274,7 @@ QByteArray toUnicodeMap(const QMap<quint16, QString>& texts) {
 struct PdfPage {
     int contents = 0;
     QByteArray content;
-    QHash<QByteArray, int> fonts;
+    QList<std::pair<QByteArray, int>> fonts; // a page has few
 };
 
 std::optional<QList<PdfPage>> readPages(const PdfDocument& doc) {
@@ -271,70 +309,102 @@ std::optional<QList<PdfPage>> readPages(const PdfDocument& doc) {
         QString resources = page;
         if (const std::optional<int> ref = referenceIn(page, QStringLiteral("Resources")))
             resources = dictionaryOf(doc.bodies.value(*ref));
-        const QRegularExpressionMatch fonts =
-            QRegularExpression(QStringLiteral("/Font\\s*<<([^>]*)>>")).match(resources);
+        static const QRegularExpression fontList(QStringLiteral("/Font\\s*<<([^>]*)>>"));
+        const QRegularExpressionMatch fonts = fontList.match(resources);
         if (fonts.hasMatch())
             for (const QRegularExpressionMatch& f : fontEntry.globalMatch(fonts.captured(1)))
-                p.fonts.insert(f.captured(1).toLatin1(), f.captured(2).toInt());
+                p.fonts.append({f.captured(1).toLatin1(), f.captured(2).toInt()});
         pages.append(std::move(p));
     }
     return pages;
 }
 
 // A glyph shown by a text object: "x y Td <code> Tj".
-std::optional<quint16> shownCode(const QByteArray& line) {
+std::optional<quint16> shownCode(QByteArrayView line) {
     if (!line.endsWith("> Tj"))
         return std::nullopt;
-    const qsizetype open = line.lastIndexOf('<');
-    if (open < 0)
+    const QByteArrayView head = line.chopped(4);
+    const qsizetype open = head.lastIndexOf('<');
+    if (open < 0 || open + 1 == head.size() || head.size() - open - 1 > 8)
         return std::nullopt;
-    bool ok = false;
-    const uint code = line.mid(open + 1, line.size() - 4 - open - 1).toUInt(&ok, 16);
-    return ok && code <= 0xFFFF ? std::optional<quint16>(quint16(code)) : std::nullopt;
+    uint code = 0;
+    for (const char c : head.sliced(open + 1)) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        code = code * 16 + uint(digit);
+    }
+    return code <= 0xFFFF ? std::optional<quint16>(quint16(code)) : std::nullopt;
 }
 
-// Walks the text objects of a page alongside the drawn runs: calls `glyph(line index, font object, code,
-// drawn glyph)` for each glyph shown outside a marked span (the second pass Qt writes for a synthesised bold
-// is one). False when the page does not hold the runs.
-template <class Visit>
-bool walkPage(const QList<QByteArray>& lines, const PdfPage& page, const QList<DrawnRun>& runs, Visit glyph) {
+// A glyph shown on a page outside a marked span (the second pass Qt writes for a synthesised bold is one):
+// where its line starts in the page's content, its font object, its code and the drawn glyph it stands for.
+struct ShownGlyph {
+    qsizetype line = 0;
+    qsizetype lineEnd = 0;
+    int font = 0;
+    quint16 code = 0;
+    const DrawnGlyph* drawn = nullptr;
+};
+
+// Walks the text objects of a page alongside the drawn runs, line by line: nothing when the page does not
+// hold the runs.
+std::optional<std::vector<ShownGlyph>> shownGlyphs(const PdfPage& page, const QList<DrawnRun>& runs) {
+    std::vector<ShownGlyph> shown;
     qsizetype run = -1;
-    qsizetype shown = 0;
+    qsizetype inRun = 0;
     bool inText = false;
     int spans = 0;
     int font = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
+    const char* const data = page.content.constData();
+    const qsizetype size = page.content.size();
+    for (qsizetype at = 0; at <= size;) {
+        const void* const newline = at < size ? std::memchr(data + at, '\n', size_t(size - at)) : nullptr;
+        const qsizetype end = newline ? static_cast<const char*>(newline) - data : size;
+        const QByteArrayView line(data + at, end - at);
+        const qsizetype start = at;
+        at = end + 1;
         if (!inText) {
             if (line == "BT") {
                 inText = true;
                 ++run;
-                shown = 0;
+                inRun = 0;
                 font = 0;
                 if (run >= runs.size())
-                    return false;
+                    return std::nullopt;
             }
             continue;
         }
         if (line == "ET") {
-            if (shown != runs[run].size() || spans != 0)
-                return false;
+            if (inRun != runs[run].size() || spans != 0)
+                return std::nullopt;
             inText = false;
         } else if (line.endsWith(" BDC")) {
             ++spans;
         } else if (line == "EMC") {
             --spans;
         } else if (line.contains(" Tf ")) {
-            font = page.fonts.value(line.left(line.indexOf(' ')).mid(1), 0);
+            const qsizetype space = line.indexOf(' ');
+            const QByteArrayView name = line.first(space).sliced(std::min<qsizetype>(1, space));
+            font = 0;
+            for (auto f = page.fonts.crbegin(); f != page.fonts.crend(); ++f) // the last of a name holds
+                if (f->first == name) {
+                    font = f->second;
+                    break;
+                }
         } else if (const std::optional<quint16> code = shownCode(line); code && spans == 0) {
-            if (shown >= runs[run].size() || font == 0)
-                return false;
-            if (!glyph(i, font, *code, runs[run][shown]))
-                return false;
-            ++shown;
+            if (inRun >= runs[run].size() || font == 0)
+                return std::nullopt;
+            shown.push_back({start, end, font, *code, &runs[run][inRun]});
+            ++inRun;
         }
     }
-    return !inText && run + 1 == runs.size();
+    if (inText || run + 1 != runs.size())
+        return std::nullopt;
+    return shown;
 }
 
 } // namespace
@@ -360,32 +430,40 @@ std::optional<QByteArray> mendPdfText(const QByteArray& pdf, const DrawnTextReco
     if (!pages || pages->size() != record.pages().size())
         return std::nullopt;
 
-    // What each glyph of each font stood for where it was first drawn with a text; the glyph behind each
-    // code must be the same wherever the code is shown.
+    // What each glyph of each font stood for where it was first drawn with a text (by code); the glyph
+    // behind each code must be the same wherever the code is shown.
     struct Meaning {
+        bool seen = false;
         quint32 glyph = 0;
         QString text;
     };
-    QHash<int, QMap<quint16, Meaning>> meanings;
-    QList<QList<QByteArray>> contents;
+    QHash<int, std::vector<Meaning>> meanings;
+    std::vector<std::vector<ShownGlyph>> shown;
+    shown.reserve(size_t(pages->size()));
     for (qsizetype p = 0; p < pages->size(); ++p) {
-        contents.append((*pages)[p].content.split('\n'));
-        const bool held = walkPage(contents.last(), (*pages)[p], record.pages()[p],
-                                   [&meanings](qsizetype, int font, quint16 code, const DrawnGlyph& drawn) {
-                                       QMap<quint16, Meaning>& codes = meanings[font];
-                                       const auto found = codes.find(code);
-                                       if (found == codes.end()) {
-                                           codes.insert(code, {drawn.glyph, drawn.text});
-                                           return true;
-                                       }
-                                       if (found->glyph != drawn.glyph)
-                                           return false;
-                                       if (found->text.isEmpty())
-                                           found->text = drawn.text;
-                                       return true;
-                                   });
-        if (!held)
+        std::optional<std::vector<ShownGlyph>> glyphs = shownGlyphs((*pages)[p], record.pages()[p]);
+        if (!glyphs)
             return std::nullopt;
+        std::vector<Meaning>* codes = nullptr;
+        int codesFont = 0;
+        for (const ShownGlyph& g : *glyphs) {
+            if (!codes || g.font != codesFont) {
+                codes = &meanings[g.font];
+                codesFont = g.font;
+            }
+            if (g.code >= codes->size())
+                codes->resize(size_t(g.code) + 1);
+            Meaning& m = (*codes)[g.code];
+            if (!m.seen) {
+                m = {true, g.drawn->glyph, g.drawn->text};
+                continue;
+            }
+            if (m.glyph != g.drawn->glyph)
+                return std::nullopt;
+            if (m.text.isEmpty())
+                m.text = g.drawn->text;
+        }
+        shown.push_back(std::move(*glyphs));
     }
 
     // Fonts without a ToUnicode map of their own say nothing: every glyph of theirs gets its ActualText.
@@ -396,36 +474,38 @@ std::optional<QByteArray> mendPdfText(const QByteArray& pdf, const DrawnTextReco
             map && doc->bodies.contains(*map))
             maps.insert(it.key(), *map);
 
+    // A page whose glyphs all say what they stood for keeps its content as Qt wrote it.
     for (qsizetype p = 0; p < pages->size(); ++p) {
-        QList<QByteArray>& lines = contents[p];
-        QHash<qsizetype, QString> marked; // line → the ActualText its glyph needs
-        walkPage(lines, (*pages)[p], record.pages()[p],
-                 [&](qsizetype line, int font, quint16 code, const DrawnGlyph& drawn) {
-                     const QString said = maps.contains(font) ? meanings[font][code].text : QString();
-                     if (said.isEmpty() || said != drawn.text)
-                         marked.insert(line, drawn.text);
-                     return true;
-                 });
-        QByteArray content;
-        content.reserve((*pages)[p].content.size() + marked.size() * 48);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const auto mark = marked.constFind(i);
-            if (mark != marked.constEnd())
-                content += "/Span << /ActualText <" +
-                           (mark->isEmpty() ? QByteArray() : "FEFF" + utf16Hex(*mark)) + "> >> BDC\n" +
-                           lines[i] + "\nEMC";
-            else
-                content += lines[i];
-            if (i + 1 < lines.size())
-                content += '\n';
+        const QByteArray& content = (*pages)[p].content;
+        QByteArray mended;
+        qsizetype copied = 0;
+        bool changed = false;
+        for (const ShownGlyph& g : shown[size_t(p)]) {
+            const QString said = maps.contains(g.font) ? meanings[g.font][g.code].text : QString();
+            if (!said.isEmpty() && said == g.drawn->text)
+                continue;
+            if (!changed)
+                mended.reserve(content.size() + 4096);
+            changed = true;
+            const QString& text = g.drawn->text;
+            mended.append(QByteArrayView(content).sliced(copied, g.line - copied));
+            mended += "/Span << /ActualText <" + (text.isEmpty() ? QByteArray() : "FEFF" + utf16Hex(text)) +
+                      "> >> BDC\n";
+            mended.append(QByteArrayView(content).sliced(g.line, g.lineEnd - g.line));
+            mended += "\nEMC";
+            copied = g.lineEnd;
         }
-        doc->bodies.insert((*pages)[p].contents, streamObject((*pages)[p].contents, content));
+        if (!changed)
+            continue;
+        mended.append(QByteArrayView(content).sliced(copied));
+        doc->bodies.insert((*pages)[p].contents, streamObject((*pages)[p].contents, mended));
     }
     for (auto it = maps.constBegin(); it != maps.constEnd(); ++it) {
         QMap<quint16, QString> texts;
-        const QMap<quint16, Meaning>& codes = meanings[it.key()];
-        for (auto c = codes.constBegin(); c != codes.constEnd(); ++c)
-            texts.insert(c.key(), c->text);
+        const std::vector<Meaning>& codes = meanings[it.key()];
+        for (size_t c = 0; c < codes.size(); ++c)
+            if (codes[c].seen)
+                texts.insert(quint16(c), codes[c].text);
         doc->bodies.insert(it.value(), streamObject(it.value(), toUnicodeMap(texts)));
     }
     return writePdfDocument(*doc);

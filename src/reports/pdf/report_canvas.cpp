@@ -240,7 +240,7 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
 // non-joiner (shaped into the blank's glyph) is drawn with the font's own invisible glyph, and each further
 // character of a right-to-left ligature ("لا") with an invisible glyph of its own at the ligature's left
 // edge, a hundredth of the size apart: text extraction orders characters by their place on the line.
-QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout, const QString& text) {
+QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout, const QString& text) const {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     QList<QStringList> texts;
     for (const QGlyphRun& run : runs)
@@ -299,7 +299,8 @@ QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout,
             if (run.isRightToLeft() && points.size() > 1 && invisible) {
                 add(glyph, at, points[0]);
                 for (qsizetype j = 1; j < points.size(); ++j)
-                    add(invisible, at - QPointF(nudge * double(j), 0), points[j]);
+                    add(ligatureTailGlyph(font, points[j], invisible), at - QPointF(nudge * double(j), 0),
+                        points[j]);
             } else {
                 add(glyph, at, stands);
             }
@@ -310,6 +311,29 @@ QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout,
         out.append(std::move(pdf));
     }
     return out;
+}
+
+// Each further character of a ligature gets an invisible glyph of the font's own for it alone (none the
+// non-joiner's), so that every glyph of the document stands for one text and its text layer needs no mark
+// for it; when the font has no more of them, the non-joiner's (the text layer then marks it).
+quint32 ReportCanvas::ligatureTailGlyph(const QRawFont& font, const QString& character,
+                                        quint32 nonJoiner) const {
+    QHash<QString, quint32>& tails = ligatureTails_[font.familyName() + u'/' + font.styleName()];
+    if (const auto found = tails.constFind(character); found != tails.constEnd())
+        return *found;
+    static constexpr char16_t candidates[] = {0x200B, 0xFEFF, 0x200D, 0x200E, 0x200F,
+                                              0x202A, 0x202B, 0x202C, 0x202D, 0x202E};
+    quint32 chosen = nonJoiner;
+    for (const char16_t c : candidates) {
+        const quint32 glyph = invisibleGlyph(font, QChar(c));
+        if (glyph != 0 && glyph != nonJoiner &&
+            std::find(tails.cbegin(), tails.cend(), glyph) == tails.cend()) {
+            chosen = glyph;
+            break;
+        }
+    }
+    tails.insert(character, chosen);
+    return chosen;
 }
 
 // Left and right are the paper's, whatever the text's direction.
@@ -469,6 +493,17 @@ void ReportCanvas::frame(const QRectF& box, double width) {
 void ReportCanvas::line(QPointF from, QPointF to, double width) {
     painter_.setPen(QPen(Qt::black, width * scale_));
     painter_.drawLine(device(from), device(to));
+}
+
+void ReportCanvas::lines(const QList<QLineF>& lines, double width) {
+    if (lines.isEmpty())
+        return;
+    QList<QLineF> onDevice;
+    onDevice.reserve(lines.size());
+    for (const QLineF& l : lines)
+        onDevice.append(QLineF(device(l.p1()), device(l.p2())));
+    painter_.setPen(QPen(Qt::black, width * scale_));
+    painter_.drawLines(onDevice);
 }
 
 void ReportCanvas::disc(const QRectF& box, const QColor& colour) {

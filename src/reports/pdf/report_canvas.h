@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QRectF>
@@ -21,6 +22,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QRawFont;
 
 namespace pelvora {
 
@@ -76,6 +78,7 @@ public:
     void fill(const QRectF& box, const QColor& colour);
     void frame(const QRectF& box, double width);
     void line(QPointF from, QPointF to, double width);
+    void lines(const QList<QLineF>& lines, double width);
     // A filled circle in the box; a picture covering the circle, centred, drawn at `dpi`.
     void disc(const QRectF& box, const QColor& colour);
     void circlePicture(const QRectF& box, const QImage& picture, double dpi);
@@ -108,7 +111,8 @@ private:
     };
     // `pixels` 0: the current font's size.
     Shaped shaped(const QString& text, bool rightToLeft, int pixels = 0) const;
-    static QList<PdfRun> makePdfRuns(const QTextLayout& layout, const QString& text);
+    QList<PdfRun> makePdfRuns(const QTextLayout& layout, const QString& text) const;
+    quint32 ligatureTailGlyph(const QRawFont& font, const QString& character, quint32 nonJoiner) const;
     void draw(const QRectF& at, const QString& shown, Qt::Alignment alignment, bool rightToLeft);
     void drawLine(const QRectF& target, const QString& text, Qt::Alignment align, bool rightToLeft,
                   double width);
@@ -126,6 +130,8 @@ private:
     double fontSizePt_ = 9;
     // Reports repeat their texts (names, months, dates, headers on every page): each is shaped once per size.
     mutable QHash<ShapeKey, Shaped> shapes_;
+    // The invisible glyph of each further character of a ligature, by font face.
+    mutable QHash<QString, QHash<QString, quint32>> ligatureTails_;
 };
 
 } // namespace pelvora

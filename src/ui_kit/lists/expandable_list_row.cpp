@@ -8,6 +8,7 @@
 #include "ui_kit/lists/row_leading.h"
 #include "ui_kit/lists/row_text.h"
 #include "ui_kit/lists/table_cells.h"
+#include "ui_kit/style/icons.h"
 #include "ui_kit/style/list_theme.h"
 
 #include <QAbstractItemView>
@@ -42,6 +43,15 @@ ListRowContent contentOf(const QModelIndex& index) {
     return model->rowContent(index.row());
 }
 
+// The row with its late details built into `built` when they are needed and not there yet, else the row.
+const ListRowContent& withDetails(const ListRowContent& row, ListRowContent& built) {
+    if (!row.details.isEmpty() || !row.lateDetails)
+        return row;
+    built = row;
+    built.details = row.lateDetails();
+    return built;
+}
+
 int cellLines(const RowCell& cell) {
     return std::clamp(cell.maxLines, 1, 2);
 }
@@ -57,7 +67,7 @@ int collapsedHeight(const ListRowContent& row, bool wide) {
     int column = row.hasLeading() ? l::leadingSide + 4 : 0;
     for (const RowCell& cell : row.cells)
         column += cellLines(cell) * l::cellLineHeight;
-    if (row.hasActions && !row.details.isEmpty())
+    if (row.hasActions && row.hasDetails())
         column = std::max(column, l::iconButton + l::rowIcon); // more button above the arrow
     return 2 * l::rowInset + std::max(column, l::iconButton);
 }
@@ -106,7 +116,7 @@ void paintPill(QPainter& painter, const QRect& rect, const RowPill& pill) {
     painter.drawRoundedRect(QRectF(rect), rect.height() / 2.0, rect.height() / 2.0);
     painter.setFont(pillFont(pill));
     painter.setPen(QColor::fromRgba(pill.textColor));
-    painter.drawText(rect, int(Qt::AlignCenter | Qt::TextSingleLine), rowLineText(pill.text));
+    drawTextLine(painter, rect, Qt::AlignCenter, rowLineText(pill.text));
     painter.restore();
 }
 
@@ -174,9 +184,8 @@ void paintCell(QPainter& painter, const QRect& rect, const RowCell& cell, bool n
     const int top = rect.top() + (narrow ? 0 : (lines - shownLines) * l::cellLineHeight / 2);
     for (int i = 0; i < shownLines; ++i) {
         const QRect line(x - room, top + i * l::cellLineHeight, room, l::cellLineHeight);
-        painter.drawText(line,
-                         int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine),
-                         rowLineText(parts[i]));
+        drawTextLine(painter, line, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
+                     rowLineText(parts[i]));
         widest = std::max(widest, fits ? plainWidth : metrics.horizontalAdvance(parts[i]));
     }
     x -= (cell.text.isEmpty() ? 0 : widest + 4);
@@ -240,6 +249,12 @@ double ExpandableListRow::openness(const QString& key) const {
 }
 
 int ExpandableListRow::rowHeight(const ListRowContent& row, bool wide, double openness) {
+    if (openness <= 0 || !row.hasDetails())
+        return collapsedHeight(row, wide);
+    ListRowContent built;
+    const ListRowContent& shown = withDetails(row, built);
+    if (&shown != &row)
+        return rowHeight(shown, wide, openness);
     int details = row.details.isEmpty() ? 0 : DetailsTable::height(row.details) + 2 * l::detailsInset;
     if (details > 0 && !row.detailsButton.isEmpty())
         details += l::detailsButtonHeight;
@@ -267,7 +282,7 @@ QRect ExpandableListRow::unreadBadgeRect(const QRect& rect, const ListRowContent
     const int height = std::max(l::pillHeight, metrics.height() + 2);
     // wide: beyond the more button and the arrow; narrow: beside the more button, above the arrow
     const int left = rect.left() + l::rowInset + (row.hasActions ? l::iconButton : 0) +
-                     (wide && !row.details.isEmpty() ? l::trailingIcon + 4 : 0);
+                     (wide && row.hasDetails() ? l::trailingIcon + 4 : 0);
     return {left, rect.top() + (wide ? (collapsedHeight(row, wide) - height) / 2 : 6), width, height};
 }
 
@@ -291,6 +306,13 @@ QRect ExpandableListRow::moreButtonRect(const QRect& rect, const ListRowContent&
 
 void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const ListRowContent& row, bool wide,
                                  double openness, const QImage& picture, RowPictures* pictures) {
+    if (openness > 0) {
+        ListRowContent built;
+        if (const ListRowContent& shown = withDetails(row, built); &shown != &row) {
+            paintRow(painter, rect, shown, wide, openness, picture, pictures);
+            return;
+        }
+    }
     painter.save();
     painter.setClipRect(rect);
     painter.setLayoutDirection(Qt::RightToLeft);
@@ -319,8 +341,7 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
             paintCell(painter, cell, row.cells[i], false, pictures);
         }
     } else {
-        const int left =
-            top.left() + l::rowInset + (row.hasActions || !row.details.isEmpty() ? l::iconButton : 0);
+        const int left = top.left() + l::rowInset + (row.hasActions || row.hasDetails() ? l::iconButton : 0);
         int y = top.top() + l::rowInset;
         if (row.hasLeading()) {
             paintRowLeading(painter, leadingRect(rect, row, wide), row, picture);
@@ -341,7 +362,7 @@ void ExpandableListRow::paintRow(QPainter& painter, const QRect& rect, const Lis
     if (row.hasActions)
         paintIcon(painter, QRectF(moreButtonRect(rect, row, wide)).adjusted(8, 8, -8, -8), Icon::moreHoriz,
                   theme::color(l::moreButton));
-    if (!row.details.isEmpty())
+    if (row.hasDetails())
         paintIcon(painter, arrowRect(rect, row, wide, collapsed), Icon::expandMore, theme::color(l::arrow),
                   {180.0 * openness, {}});
 
@@ -403,10 +424,12 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
         // its action
         if (held)
             return true;
-        if (detailsButtonRect(rect, row, wide_).contains(at))
+        ListRowContent built;
+        const ListRowContent& open = withDetails(row, built);
+        if (detailsButtonRect(rect, open, wide_).contains(at))
             emit detailsButtonClicked(index.row());
         else
-            DetailsTable::tapValue(detailsTableRect(rect, row, wide_), row.details, at,
+            DetailsTable::tapValue(detailsTableRect(rect, open, wide_), open.details, at,
                                    qobject_cast<const QWidget*>(parent()));
         return true;
     }
@@ -414,7 +437,7 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
         emit actionsRequested(index.row());
         return true;
     }
-    if (!row.details.isEmpty())
+    if (row.hasDetails())
         toggle(index, row.key);
     emit expansionChanged(index.row(), expanded_.contains(row.key));
     return true;
@@ -459,8 +482,9 @@ void ExpandableListRow::toggle(const QModelIndex& index, const QString& key) {
 
 QRect ExpandableListRow::detailsTableRect(const QRect& rect, const ListRowContent& row, bool wide) {
     const int top = rect.top() + collapsedHeight(row, wide);
+    ListRowContent built;
     return {rect.left() + l::detailsInset, top + l::detailsInset, rect.width() - 2 * l::detailsInset,
-            DetailsTable::height(row.details)};
+            DetailsTable::height(withDetails(row, built).details)};
 }
 
 QFont ExpandableListRow::detailsButtonFont() {
@@ -470,7 +494,7 @@ QFont ExpandableListRow::detailsButtonFont() {
 }
 
 QRect ExpandableListRow::detailsButtonRect(const QRect& rect, const ListRowContent& row, bool wide) {
-    if (row.detailsButton.isEmpty() || row.details.isEmpty())
+    if (row.detailsButton.isEmpty() || !row.hasDetails())
         return {};
     const QRect table = detailsTableRect(rect, row, wide);
     const int width = QFontMetrics(detailsButtonFont()).horizontalAdvance(row.detailsButton) + 32;

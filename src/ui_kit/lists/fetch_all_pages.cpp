@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <functional>
 
 #include <qcoro/qcorotimer.h>
 
@@ -129,7 +130,7 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
     if (!listIsMounted(list))
         co_return false;
     PagedListModelBase* model = list->model();
-    model->setFetchingAll(true);
+    model->setFetchingAll(true, total);
     if (total && *total > model->itemCount())
         model->reserveRows(*total);
     QPointer<QWidget> dialog;
@@ -154,7 +155,13 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
     auto opened = [list, &dialog, total] {
         fireAndForget(loadAllPages(list, dialog, total), QStringLiteral("paged list: fetch all"));
     };
-    auto asking = showDialog<FetchAllProgress>(list, build, false, opened);
+    // Pages to load start with the dialog, not after its fade; a list complete already (or still loading
+    // a page) ends once it is open.
+    const bool startNow = model->hasNextCursor() && !model->loading();
+    auto asking =
+        showDialog<FetchAllProgress>(list, build, false, startNow ? std::function<void()>() : opened);
+    if (startNow && dialog)
+        opened();
     const std::optional<bool> result = co_await std::move(asking);
     QObject::disconnect(interrupted);
     if (!list)

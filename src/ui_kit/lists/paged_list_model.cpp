@@ -99,6 +99,7 @@ std::shared_ptr<const ApiException> PagedListModelBase::unexpectedFailure() {
 void PagedListModelBase::failLoad(std::shared_ptr<const ApiException> e) {
     if (fetchingAll_) {
         fetchingAll_ = false;
+        dropPageAhead();
         emit fetchAllInterrupted();
     }
     error_ = std::move(e);
@@ -124,6 +125,7 @@ void PagedListModelBase::endLoadFromCache(std::shared_ptr<const ApiException> e)
     staleError_ = std::move(e);
     if (interrupts) {
         fetchingAll_ = false;
+        dropPageAhead();
         emit fetchAllInterrupted();
         emit pageFailed(*staleError_);
     }

@@ -106,6 +106,14 @@ struct ListRowContent {
     bool hasPicture() const { return leadingPictureUrl || leadingPicture; }
     QList<RowCell> cells;
     QList<ListRowDetail> details;
+    // Instead of `details`, for a row whose details cost more to build than the rest of it: they are built
+    // only for a row shown open, so a closed row is measured and painted without them. Gives at least one.
+    std::function<QList<ListRowDetail>()> lateDetails;
+    bool hasDetails() const { return !details.isEmpty() || bool(lateDetails); }
+    // The details, built now when they come late.
+    QList<ListRowDetail> builtDetails() const {
+        return details.isEmpty() && lateDetails ? lateDetails() : details;
+    }
     // A text button under the open details (a member's "بیشتر"); empty: none. A click on it is reported
     // by the row delegate (ExpandableListRow::detailsButtonClicked).
     QString detailsButton;
@@ -152,11 +160,15 @@ public:
     void retry();
     // Starts the first page; a list does it once, when its view is created.
     void start();
-    // A fetch-all starts or ends: the views keep their loading row for its whole run.
-    void setFetchingAll(bool on) {
+    // A fetch-all starts or ends: the views keep their loading row for its whole run. `expected` is the
+    // total it expects, when known: no page is asked for ahead once the rows pass it.
+    void setFetchingAll(bool on, std::optional<qsizetype> expected = {}) {
+        expectedRows_ = on && expected && *expected > 0 ? expected : std::nullopt;
         if (fetchingAll_ == on)
             return;
         fetchingAll_ = on;
+        if (!on)
+            dropPageAhead();
         emit stateChanged();
     }
     // Room for a fetch-all's expected total of rows at once (at most reservedRowBytes of them), so that the
@@ -206,11 +218,15 @@ protected:
     static std::shared_ptr<const ApiException> pagingFault();
     void endLoadFromCache(std::shared_ptr<const ApiException> e);
     void finishLoad();
+    // While a fetch-all runs, the next page is asked for as soon as a page has come, before its rows are
+    // added; that request goes unused when the fetch-all ends first.
+    virtual void dropPageAhead() {}
 
     bool loading_ = true;
     bool wide_ = true;
     bool started_ = false;
     bool fetchingAll_ = false;
+    std::optional<qsizetype> expectedRows_;
     bool progressTick_ = false;
     std::shared_ptr<const ApiException> error_;
     std::shared_ptr<const ApiException> staleError_;
@@ -315,8 +331,12 @@ public:
         const Cursor cursor = *nextCursor_;
         std::optional<Page> page;
         std::shared_ptr<const ApiException> failure;
+        std::optional<QCoro::Task<Page>> ahead;
+        if (ahead_ && fetchingAll_ && ahead_->first == cursor)
+            ahead.emplace(std::move(ahead_->second));
+        ahead_.reset();
         try {
-            auto loading = loader(cursor);
+            auto loading = ahead ? std::move(*ahead) : loader(cursor);
             page = co_await std::move(loading);
         } catch (const ApiException& e) {
             failure = capture(e);
@@ -328,6 +348,9 @@ public:
         if (!self)
             co_return;
         if (page) {
+            if (fetchingAll_ && page->nextCursor && !(*page->nextCursor == cursor) &&
+                (!expectedRows_ || items_.size() + page->items.size() <= *expectedRows_))
+                ahead_.emplace(*page->nextCursor, loadAhead(loader_, *page->nextCursor));
             if (append(std::move(*page), cursor))
                 loading_ = false;
             else
@@ -345,7 +368,15 @@ public:
         finishLoad();
     }
 
+protected:
+    void dropPageAhead() override { ahead_.reset(); }
+
 private:
+    // The loader's copy lives as long as its page is on the way, even when the model goes first.
+    static QCoro::Task<Page> loadAhead(PageLoader loader, Cursor cursor) {
+        auto loading = loader(std::move(cursor));
+        co_return co_await std::move(loading);
+    }
     // Adds the page's rows not shown yet. False when the page leads nowhere: its next cursor is the one
     // that loaded it, or it held rows and every one was shown already.
     bool append(Page page, const Cursor& used) {
@@ -393,7 +424,8 @@ private:
     RowBuilder rowBuilder_;
     CachedPageReader cachedPage_;
     RowIdReader rowId_;
-    QSet<qint64> shownIds_; // the ids of the rows shown
+    QSet<qint64> shownIds_;                                     // the ids of the rows shown
+    std::optional<std::pair<Cursor, QCoro::Task<Page>>> ahead_; // a fetch-all's next page, asked for early
 };
 
 } // namespace pelvora

@@ -166,8 +166,9 @@ void PagedRowsView::rowsInserted(const QModelIndex& parent, int start, int end) 
     QAbstractItemView::rowsInserted(parent, start, end);
     if (parent.isValid())
         return;
+    const int inserted = end - start + 1;
     std::vector<int> heights;
-    heights.reserve(size_t(end - start + 1));
+    heights.reserve(size_t(inserted));
     for (int row = start; row <= end; ++row)
         heights.push_back(measure(row));
     heights_.insert(start, heights);

@@ -3,10 +3,14 @@
 #include "ui_kit/style/app_style.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace pelvora {
 
@@ -118,6 +122,95 @@ QFont iconFont(IconStyle style, int pixelSize) {
     return font;
 }
 
+namespace {
+
+// One text shaped and laid out once, as QPainter::drawText lays out a text on one line in a rectangle: a line
+// of unbounded width at the top, its ink box the line's natural width by its height.
+struct ShapedLine {
+    QTextLayout layout;
+    double width = 0;
+    double height = 0;
+    double advance = 0;
+};
+
+struct ShapedLineKey {
+    QFont font;
+    QString text;
+    Qt::LayoutDirection direction;
+    int dpi;
+    friend bool operator==(const ShapedLineKey& a, const ShapedLineKey& b) {
+        return a.direction == b.direction && a.dpi == b.dpi && a.text == b.text && a.font == b.font;
+    }
+};
+
+size_t qHash(const ShapedLineKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.text, int(key.direction), key.dpi);
+}
+
+// The lines drawn on this thread (fonts are not shared between threads), at most a few hundred.
+const ShapedLine& shapedLine(const QFont& font, const QString& text, Qt::LayoutDirection direction, int dpi) {
+    thread_local QHash<ShapedLineKey, std::shared_ptr<ShapedLine>> lines;
+    const ShapedLineKey key{font, text, direction, dpi};
+    if (const auto it = lines.constFind(key); it != lines.constEnd())
+        return **it;
+    if (lines.size() >= 512)
+        lines.clear();
+    auto shaped = std::make_shared<ShapedLine>();
+    shaped->layout.setText(text);
+    shaped->layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    shaped->layout.setTextOption(option);
+    shaped->layout.setCacheEnabled(true);
+    shaped->layout.beginLayout();
+    QTextLine line = shaped->layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    shaped->layout.endLayout();
+    shaped->width = line.naturalTextWidth();
+    shaped->height = line.ascent() + line.descent();
+    shaped->advance = line.horizontalAdvance();
+    return **lines.insert(key, std::move(shaped));
+}
+
+// Whether drawText would lay the text out as one plain line: no line break, tab, length variant or space at
+// its ends (a trailing space moves a right-aligned line).
+bool onePlainLine(const QString& text) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') ||
+               c == QChar(0x9C) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+} // namespace
+
+void drawTextLine(QPainter& painter, const QRectF& rect, Qt::Alignment align, const QString& text) {
+    const bool right = align.testFlag(Qt::AlignRight) && align.testFlag(Qt::AlignAbsolute);
+    const bool centred = align.testFlag(Qt::AlignHCenter);
+    QPaintEngine* engine = painter.paintEngine();
+    if ((!right && !centred) || !align.testFlag(Qt::AlignVCenter) || !onePlainLine(text) || !engine ||
+        engine->type() != QPaintEngine::Raster || !painter.device()) {
+        painter.drawText(rect, int(align | Qt::TextSingleLine), text);
+        return;
+    }
+    const ShapedLine& shaped =
+        shapedLine(painter.font(), text, painter.layoutDirection(), painter.device()->logicalDpiY());
+    const double top = rect.y() + (rect.height() - shaped.height) / 2;
+    const double left = right ? rect.width() - shaped.width : (rect.width() - shaped.width) / 2;
+    const bool clipped = !rect.contains(QRectF(rect.x() + left, top, shaped.width, shaped.height));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    const double x = right ? rect.width() - shaped.advance : (rect.width() - shaped.advance) / 2;
+    shaped.layout.lineAt(0).draw(&painter, QPointF(rect.x() + x, top));
+    if (clipped)
+        painter.restore();
+}
+
 void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& color,
                IconTransform transform) {
     const IconGlyph& glyph = iconGlyph(icon);
@@ -133,8 +226,8 @@ void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& c
     painter.setFont(iconFont(glyph.style, qMax(1, static_cast<int>(side))));
     painter.setPen(color);
     const char32_t codePoint = glyph.codePoint;
-    painter.drawText(QRectF(-side / 2, -side / 2, side, side), Qt::AlignCenter,
-                     QString::fromUcs4(&codePoint, 1));
+    const QRectF box(-side / 2, -side / 2, side, side);
+    drawTextLine(painter, box, Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
     painter.restore();
 }
 

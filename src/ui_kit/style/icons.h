@@ -124,6 +124,11 @@ void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& c
 void paintIconWithOverlay(QPainter& painter, const QRectF& rect, Icon icon, Icon overlay,
                           const QColor& color);
 QPixmap iconPixmap(Icon icon, int size, const QColor& color, IconTransform transform = {});
+// Draws the text on one line in the rectangle as QPainter::drawText(rect, align | Qt::TextSingleLine, text)
+// does, in the painter's font and pen, clipped to the rectangle when larger. Centred (Qt::AlignCenter) and
+// right-aligned (Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter) texts of one plain line drawn on a
+// raster device are shaped once per font and direction (the icons' glyphs, a row's repeated texts).
+void drawTextLine(QPainter& painter, const QRectF& rect, Qt::Alignment align, const QString& text);
 QIcon makeIcon(Icon icon, int size, const QColor& color, IconTransform transform = {});
 
 } // namespace pelvora

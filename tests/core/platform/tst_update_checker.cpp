@@ -1,3 +1,4 @@
+#include "core/base/first_frame.h"
 #include "core/net/api_exception.h"
 #include "core/platform/site_update_checker.h"
 #include "core/platform/url_opener.h"
@@ -9,6 +10,7 @@
 #include "support/servers/loopback_server.h"
 
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTest>
@@ -104,6 +106,8 @@ private slots:
     void refusedManifestAddress();
     void failedPreferenceWrite();
     void requestCarriesNoApiHeaders();
+    void waitsForTheFirstFrame_data();
+    void waitsForTheFirstFrame();
     void openDownloadAddress_data();
     void openDownloadAddress();
 };
@@ -316,6 +320,46 @@ void TestUpdateChecker::requestCarriesNoApiHeaders() {
     QCOMPARE(seen[0].path, QByteArray("/app/version.json"));
     for (const char* name : {"Authorization", "App-Version", "Cookie"})
         QVERIFY2(!seen[0].header(name).has_value(), name);
+}
+
+void TestUpdateChecker::waitsForTheFirstFrame_data() {
+    QTest::addColumn<bool>("checkerGone");
+    QTest::newRow("checked after the frame") << false;
+    QTest::newRow("checker gone before the frame") << true;
+}
+
+void TestUpdateChecker::waitsForTheFirstFrame() {
+    QFETCH(bool, checkerGone);
+    const auto forget = qScopeGuard([] { forgetFirstFrame(); });
+    UpdateFixture f;
+    f.serve(R"({"windows":{"version":57}})");
+    expectFirstFrame();
+    std::optional<OptionalText> answer;
+    std::exception_ptr error;
+    bool done = false;
+    auto driver = test::detail::drive(f.checker->checkForUpdate(), &answer, &error, &done);
+    QTest::qWait(100);
+    QVERIFY(!done);
+    QCOMPARE(f.server.requestCount(), 0);
+    if (checkerGone)
+        f.checker.reset();
+
+    noteFirstFramePainted();
+    test::detail::spin(done, 5000);
+    if (checkerGone) {
+        QVERIFY(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const ConnectionException& e) {
+            QCOMPARE(e.message, kFetchFailed);
+        }
+        QCOMPARE(f.server.requestCount(), 0);
+    } else {
+        QVERIFY(!error);
+        QCOMPARE(*answer, OptionalText("web"));
+        QCOMPARE(f.server.requestCount(), 1);
+        QCOMPARE(f.lastVersion(), std::optional<qint64>(57));
+    }
 }
 
 void TestUpdateChecker::openDownloadAddress_data() {

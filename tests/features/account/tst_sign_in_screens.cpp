@@ -209,19 +209,26 @@ private slots:
         QTest::addColumn<QString>("countPart");
         QTest::newRow("none") << std::optional<QStringList>() << QString() << QString();
         QTest::newRow("empty list") << std::optional<QStringList>(QStringList{}) << QString() << QString();
+        // The server's numbers stand isolated (U+2068 … U+2069), without bidi controls of their own.
         QTest::newRow("one") << std::optional<QStringList>(QStringList{QStringLiteral("3000")})
-                             << QStringLiteral("شماره 3000 روی") << QStringLiteral("به این شماره");
+                             << QStringLiteral("شماره \u20683000\u2069 روی")
+                             << QStringLiteral("به این شماره");
         QTest::newRow("two") << std::optional<QStringList>(
                                     QStringList{QStringLiteral("1000"), QStringLiteral("2000")})
-                             << QStringLiteral("شماره\u200Cهای 1000 و 2000 روی")
+                             << QStringLiteral("شماره\u200Cهای \u20681000\u2069 و \u20682000\u2069 روی")
                              << QStringLiteral("به این دو شماره");
+        QTest::newRow("an override in a number")
+            << std::optional<QStringList>(QStringList{QStringLiteral("\u202E1000"), QStringLiteral("2000")})
+            << QStringLiteral("شماره\u200Cهای \u20681000\u2069 و \u20682000\u2069 روی")
+            << QStringLiteral("به این دو شماره");
         const QStringList five{"1", "2", "3", "4", "5"};
-        QTest::newRow("five") << std::optional<QStringList>(five)
-                              << QStringLiteral("شماره\u200Cهای 1 و 2 و 3 و 4 و 5 روی")
-                              << QStringLiteral("به این پنج شماره");
+        QTest::newRow("five")
+            << std::optional<QStringList>(five)
+            << QStringLiteral(
+                   "\u20681\u2069 و \u20682\u2069 و \u20683\u2069 و \u20684\u2069 و \u20685\u2069 روی")
+            << QStringLiteral("به این پنج شماره");
         const QStringList six{"1", "2", "3", "4", "5", "6"};
-        QTest::newRow("six") << std::optional<QStringList>(six)
-                             << QStringLiteral("شماره\u200Cهای 1 و 2 و 3 و 4 و 5 و 6 روی")
+        QTest::newRow("six") << std::optional<QStringList>(six) << QStringLiteral("\u20686\u2069 روی")
                              << QStringLiteral("به این 6 شماره");
     }
     void smsHint() {
@@ -250,11 +257,18 @@ private slots:
         QTest::addColumn<int>("reply"); // 0 signed in, 1 password with hint, 2 password without, 3 no user
         QTest::addColumn<int>("step");  // -1: user home
         QTest::addColumn<QString>("hint");
-        QTest::newRow("user with id") << 0 << -1 << QString();
+        QTest::addColumn<QString>("shownHint"); // the server's hint isolated, without bidi controls
+        QTest::newRow("user with id") << 0 << -1 << QString() << QString();
         QTest::newRow("id 0 with hint")
-            << 1 << int(VerificationScreen::Step::password) << QStringLiteral("شهر تولد");
-        QTest::newRow("id 0 without hint") << 2 << int(VerificationScreen::Step::password) << QString();
-        QTest::newRow("data without user") << 3 << int(VerificationScreen::Step::registration) << QString();
+            << 1 << int(VerificationScreen::Step::password) << QStringLiteral("شهر تولد")
+            << QStringLiteral("\u2068شهر تولد\u2069");
+        QTest::newRow("id 0, an override in the hint")
+            << 1 << int(VerificationScreen::Step::password) << QStringLiteral("\u202Eشهر تولد")
+            << QStringLiteral("\u2068شهر تولد\u2069");
+        QTest::newRow("id 0 without hint")
+            << 2 << int(VerificationScreen::Step::password) << QString() << QString();
+        QTest::newRow("data without user")
+            << 3 << int(VerificationScreen::Step::registration) << QString() << QString();
     }
     void replyShapeLeadsToStep() {
         QFETCH(int, reply);
@@ -282,7 +296,7 @@ private slots:
         QCOMPARE(screen->submitLabel(), QStringLiteral("ورود"));
         if (step == int(VerificationScreen::Step::password)) {
             QCOMPARE(screen->passwordHintLabel()->isVisible(), !hint.isEmpty());
-            QCOMPARE(screen->passwordHintLabel()->text(), hint);
+            QTEST(screen->passwordHintLabel()->text(), "shownHint");
             QVERIFY(screen->forgotPasswordButton()->isVisible());
         }
     }
@@ -355,7 +369,7 @@ private slots:
         screen->forgotPasswordButton()->click();
         QVERIFY(spinUntil([&] { return screen->step() == VerificationScreen::Step::recovery; }));
         QCOMPARE(screen->recoveryMessageLabel()->text(),
-                 QStringLiteral("کد بازیابی به r***@example.com ارسال شد."));
+                 QStringLiteral("کد بازیابی به \u2068r***@example.com\u2069 ارسال شد."));
         SignInFixture::type(screen->recoveryEdit(), QStringLiteral("111"));
         screen->backButton()->click();
         QCOMPARE(screen->step(), VerificationScreen::Step::password);

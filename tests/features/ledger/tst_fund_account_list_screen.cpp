@@ -154,6 +154,9 @@ private slots:
     }
     void cleanup() {
         kit_.reset();
+        // A form left open answers as a route that leaves does, so that no wait outlives the test.
+        form_->resolve(std::nullopt);
+        KitWindow::settle();
         delete ready_;
     }
 

@@ -1,6 +1,8 @@
 // The member form on screen over the shared fake repository: the fields each term shows, the loaded flag,
-// the details view's marks, the withdrawal-date check, the invitation chip, the picture-only back result and
-// a close while the member loads.
+// the details view's marks, the withdrawal-date check, the invitation chip, numbers pasted into the card,
+// IBAN and mobile fields, the picture-only back result and a close while the member loads.
+#include "core/l10n/persian_text.h"
+#include "core/l10n/typed_number_rules.h"
 #include "features/members/form/member_form_screen.h"
 #include "features/members/member_texts.h"
 #include "model/requests/request_words.h"
@@ -8,6 +10,7 @@
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/fields/jalali_date_field.h"
 
@@ -168,7 +171,7 @@ private slots:
             open({screenClaim(AccessLevel::readWrite, true), 6, false, false, std::nullopt});
         QCOMPARE(form->mobileEdit()->text(), QStringLiteral("09122222222"));
         QVERIFY(form->isInvitationChipShown());
-        QCOMPARE(form->invitationChip()->text(), requeststatus::pending);
+        QCOMPARE(form->invitationChip()->text(), isolatedText(requeststatus::pending)); // server text
         form->mobileEdit()->setText(QStringLiteral("09122222223"));
         QVERIFY(!form->isInvitationChipShown());
         form->mobileEdit()->setText(QStringLiteral("9122222222"));
@@ -186,6 +189,74 @@ private slots:
         QVERIFY(spinUntil([this] { return outcome_->isDone(); }));
         const auto result = std::any_cast<MemberFormResult>(*outcome_->value());
         QCOMPARE(std::get<MemberProfile>(result).pickedAvatar.value_or(QByteArray()), QByteArray("jpeg"));
+    }
+
+    // A number pasted into its field as people copy it (after what was typed there): the whole value, as
+    // typing it would show; what is not such a number is refused whole with a message, the field as it was.
+    void pastedNumbers_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        namespace t = typed_number_texts;
+        const QString& cardField = member_texts::bankCardNumber;
+        const QString& ibanField = member_texts::bankSheba;
+        const QString& mobileField = member_texts::user;
+        const QString card = QStringLiteral("6037 9912 3456 7890");
+        const QString iban = QStringLiteral("IR062960000000100324200001");
+        const QString none;
+        QTest::newRow("card: bare digits") << cardField << none << "6037991234567890" << card << none;
+        QTest::newRow("card: dashes, Persian digits")
+            << cardField << none << QStringLiteral("۶۰۳۷-۹۹۱۲-۳۴۵۶-۷۸۹۰") << card << none;
+        QTest::newRow("card: a copied line") << cardField << none << " " + card + "\n" << card << none;
+        QTest::newRow("card: after its first digits") << cardField << "6037"
+                                                      << "991234567890" << card << none;
+        QTest::newRow("card: a 17th digit")
+            << cardField << none << "60379912345678901" << none << tooManyDigitsRefusal(16);
+        QTest::newRow("card: pasted after its first digits") << cardField << "6037"
+                                                             << "6037991234567890"
+                                                             << "6037" << tooManyDigitsRefusal(16);
+        QTest::newRow("card: an IBAN") << cardField << none << iban << none << t::onlyDigits;
+        QTest::newRow("card: a sign") << cardField << none << "-6037991234567890" << none << t::sign;
+        QTest::newRow("iban: with IR") << ibanField << none << iban << iban << none;
+        QTest::newRow("iban: grouped, lower-case ir")
+            << ibanField << none << "ir06 2960 0000 0010 0324 2000 01" << iban << none;
+        QTest::newRow("iban: without IR, Persian digits")
+            << ibanField << none << QStringLiteral("۰۶۲۹۶۰۰۰۰۰۰۰۱۰۰۳۲۴۲۰۰۰۰۱") << iban << none;
+        QTest::newRow("iban: another country's")
+            << ibanField << none << "DE89 3704 0044 0532 0130 00" << none << t::onlyDigits;
+        QTest::newRow("iban: a 25th digit")
+            << ibanField << none << iban + "7" << none << tooManyDigitsRefusal(24);
+        QTest::newRow("mobile: +98") << mobileField << none << "+989121234567"
+                                     << "09121234567" << none;
+        QTest::newRow("mobile: +98 grouped") << mobileField << none << "+98 912 123 4567"
+                                             << "09121234567" << none;
+        QTest::newRow("mobile: 0098") << mobileField << none << "00989121234567"
+                                      << "09121234567" << none;
+        QTest::newRow("mobile: 98, Persian digits")
+            << mobileField << none << QStringLiteral("۹۸۹۱۲۱۲۳۴۵۶۷") << "09121234567" << none;
+        QTest::newRow("mobile: local, dashes") << mobileField << none << "0912-123-4567"
+                                               << "09121234567" << none;
+        QTest::newRow("mobile: another country's")
+            << mobileField << none << "+1 202 555 0123" << none << t::foreignMobile;
+        QTest::newRow("mobile: a twelfth digit")
+            << mobileField << none << "091212345678" << none << tooManyDigitsRefusal(11);
+        QTest::newRow("mobile: a letter") << mobileField << none << "0912x" << none << t::onlyDigits;
+    }
+    void pastedNumbers() {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        kit_.reset();
+        kit_ = std::make_unique<KitWindow>(QSize(1280, 1800)); // every field in sight
+        MemberFormScreen* form =
+            open({screenClaim(AccessLevel::readWrite, true), std::nullopt, false, false, std::nullopt});
+        QVERIFY(clickField(form, label));
+        typeText(typed);
+        pasteText(pasted);
+        QTEST(shownFieldText(form, label), "shown");
+        QTEST(shownField(form, label)->errorText().value_or(QString()), "message");
     }
 
     void closedWhileLoading() {

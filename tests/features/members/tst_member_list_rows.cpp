@@ -274,10 +274,12 @@ private slots:
         options.deferredDeposits = 0;
         QVERIFY(memberRowContent(row, true, options).cells[1].pills.isEmpty());
         // The details: no leader row without members access; the sheba shown with IR, copied without it.
-        QVERIFY(std::none_of(card.details.begin(), card.details.end(),
+        const QList<ListRowDetail> cardDetails = card.builtDetails();
+        QVERIFY(!cardDetails.isEmpty());
+        QVERIFY(std::none_of(cardDetails.begin(), cardDetails.end(),
                              [](const ListRowDetail& d) { return d.label == member_texts::leader; }));
         row.profile->personal.bankSheba = QStringLiteral("120000000000000000000001");
-        const QList<ListRowDetail> details = memberRowContent(row, false, options).details;
+        const QList<ListRowDetail> details = memberRowContent(row, false, options).builtDetails();
         const auto sheba = std::find_if(details.begin(), details.end(), [](const ListRowDetail& d) {
             return d.label == member_texts::sheba;
         });
@@ -289,7 +291,7 @@ private slots:
         QCOMPARE(card.detailsButton, member_texts::more);
         QCOMPARE(withdrawn.detailsButton, member_texts::more);
         QVERIFY(memberPlaceholderRow(false).detailsButton.isEmpty() ||
-                memberPlaceholderRow(false).details.isEmpty());
+                !memberPlaceholderRow(false).hasDetails());
         // The two dates of a withdrawn row are told apart by the marks over their calendars, in the card's
         // lines and in the table's header alike.
         const ListRowContent withdrawnCard = withdrawnMemberRowContent(row, false, options);

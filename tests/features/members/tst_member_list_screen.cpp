@@ -10,6 +10,7 @@
 #include "support/fakes/fake_fund_repository.h"
 #include "support/fakes/fake_member_repository.h"
 #include "support/fakes/recording_list_exporters.h"
+#include "support/fakes/test_clock.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
@@ -148,6 +149,30 @@ private slots:
     void cleanup() {
         kit_.reset();
         members_.reset();
+    }
+
+    // The overdue-deposit badge counts the months up to the clock's local day, read again when the day may
+    // have changed: before, just before and after a month's first midnight, and with the clock set back.
+    void overdueCountFollowsTheClock() {
+        TestClock clock;
+        const QDateTime monthStarts = localFromJalali(JalaliDate(1403, 2, 1)).toUTC();
+        clock.set(monthStarts.addDays(-2));
+        MemberListItem row = memberRow(1, 500, 0);
+        row.statistics->lastDepositForDateTo = JalaliDate(1402, 12, 1);
+        members_->members = {row};
+        funds_->deferred.insert(kFundId, DeferredDepositPreference::includeCurrentMonth);
+        MemberListScreen* screen = open(membersAccess(AccessLevel::read));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        const auto badge = [&] {
+            const QList<RowPill> pills = screen->model()->rowContent(0).cells[1].pills;
+            return pills.isEmpty() ? QString() : pills[0].text;
+        };
+        QCOMPARE(badge(), QStringLiteral("1"));
+        for (const auto& [secs, count] : {std::pair{-30 * 60, "1"}, std::pair{60, "2"}, std::pair{-60, "1"},
+                                          std::pair{40 * 24 * 3600, "3"}, std::pair{-3 * 24 * 3600, "1"}}) {
+            clock.set(monthStarts.addSecs(secs));
+            QCOMPARE(badge(), QString::fromLatin1(count));
+        }
     }
 
     void layoutByWidth_data() {

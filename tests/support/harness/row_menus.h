@@ -88,7 +88,7 @@ inline bool clickRowDetailsButtonAt(PagedRowsView* view, int row, int timeoutMs 
     auto* model = qobject_cast<PagedListModelBase*>(view->model());
     auto* delegate = qobject_cast<ExpandableListRow*>(view->itemDelegate());
     const ListRowContent content = model->rowContent(row);
-    if (!delegate || content.detailsButton.isEmpty() || content.details.isEmpty())
+    if (!delegate || content.detailsButton.isEmpty() || !content.hasDetails())
         return false;
     if (!delegate->isExpanded(content.key) && !clickRowAt(view, row))
         return false;

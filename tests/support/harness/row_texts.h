@@ -20,7 +20,7 @@ inline QString money(qint64 rials) {
 // The labels of a row's detail lines, in order.
 inline QStringList detailLabels(const ListRowContent& content) {
     QStringList labels;
-    for (const ListRowDetail& detail : content.details)
+    for (const ListRowDetail& detail : content.builtDetails())
         labels << detail.label;
     return labels;
 }

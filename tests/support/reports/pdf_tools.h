@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -53,6 +54,28 @@ inline bool pdfTextHolds(const QString& text, const QString& expected) {
     QString bare = text;
     QString want = expected;
     return bare.remove(u' ').contains(want.remove(u' '));
+}
+
+// The decoded data of every compressed stream of the PDF (page contents, the fonts' character maps).
+inline QList<QByteArray> pdfStreams(const QByteArray& pdf) {
+    QList<QByteArray> streams;
+    const QByteArray open(">>\nstream\n"), close("\nendstream");
+    for (qsizetype at = pdf.indexOf(open); at >= 0; at = pdf.indexOf(open, at)) {
+        at += open.size();
+        const qsizetype end = pdf.indexOf(close, at);
+        if (end < 0)
+            break;
+        // qUncompress reads the size first and grows its buffer when the data is larger.
+        QByteArray packed(4, '\0');
+        const quint32 guess = quint32(end - at) * 16;
+        for (int i = 0; i < 4; ++i)
+            packed[i] = char(guess >> (24 - 8 * i));
+        const QByteArray data = qUncompress(packed + pdf.mid(at, end - at));
+        if (!data.isEmpty())
+            streams.append(data);
+        at = end;
+    }
+    return streams;
 }
 
 // The bytes of a file, empty when it cannot be read.

@@ -192,6 +192,8 @@ void FieldInputRulesTest::keptOrRefused_data() {
         << "mobile" << none << "paste" << QStringLiteral("091212345678") << none << tooLongMessage(11);
     QTest::newRow("login mobile: the international form")
         << "login mobile" << none << "paste" << QStringLiteral("+98 912 123 4567") << "09121234567" << none;
+    QTest::newRow("login mobile: another country's")
+        << "login mobile" << none << "paste" << QStringLiteral("+1 202 555 0123") << none << t::foreignMobile;
     QTest::newRow("login mobile: too many digits")
         << "login mobile" << none << "paste" << QStringLiteral("0912 123 45678") << none
         << tooManyDigitsRefusal(11);

@@ -55,6 +55,16 @@ struct Fixture {
         KitWindow::settle();
         KitWindow::settle();
     }
+    // The dialog's "انصراف".
+    void cancel() {
+        window.window->findChild<AppDialog*>()->actionRow()->findChild<QPushButton*>()->click();
+        KitWindow::settle();
+    }
+    void failLast() {
+        script.last().reject(plainFailure());
+        KitWindow::settle();
+        KitWindow::settle();
+    }
     // Starts the fetch; the result lands in `rows` once it ends.
     void fetchAll(std::optional<int> total = {}) {
         driver = drive(list, total, &rows, &done);
@@ -104,6 +114,8 @@ private slots:
     void expectedTotalKeepsEveryRowOnce();
     void scrollBarReachesTheLastRowWhenItEnds_data();
     void scrollBarReachesTheLastRowWhenItEnds();
+    void pageAskedAheadEndsLikeAnyPage_data();
+    void pageAskedAheadEndsLikeAnyPage();
 };
 
 void FetchAllPagesTest::countText_data() {
@@ -216,9 +228,7 @@ void FetchAllPagesTest::failedPageStops() {
     Fixture f;
     f.answer(0, 100, 1);
     f.fetchAll();
-    f.script.last().reject(plainFailure());
-    KitWindow::settle();
-    KitWindow::settle();
+    f.failLast();
     QVERIFY(f.done);
     QVERIFY(!f.rows);
     QVERIFY(f.model->error());
@@ -335,15 +345,12 @@ void FetchAllPagesTest::scrollBarReachesTheLastRowWhenItEnds() {
         f.answer(200, 100, std::nullopt);
         QVERIFY(f.rows);
     } else if (end == QStringLiteral("cancel")) {
-        f.window.window->findChild<AppDialog*>()->actionRow()->findChild<QPushButton*>()->click();
-        KitWindow::settle();
+        f.cancel();
         QVERIFY(f.done);
         QCOMPARE(bar->maximum(), fullRange());
         f.answer(200, 100, std::nullopt); // the page in flight lands after the end: the bar follows at once
     } else {
-        f.script.last().reject(plainFailure());
-        KitWindow::settle();
-        KitWindow::settle();
+        f.failLast();
     }
     QVERIFY(f.done);
     QCOMPARE(bar->maximum(), fullRange());
@@ -351,6 +358,59 @@ void FetchAllPagesTest::scrollBarReachesTheLastRowWhenItEnds() {
     const QModelIndex last = f.model->index(f.model->rowCount() - 1);
     QVERIFY(view->viewport()->rect().contains(view->visualRect(last).bottomLeft()));
     theme::motion::setAnimationScale(0);
+}
+
+// The next page is asked for as soon as a page has come, before that page's rows are added; however it
+// ends, it lands as the page in flight did: in its place, once, and never after a fetch-all that has ended.
+void FetchAllPagesTest::pageAskedAheadEndsLikeAnyPage_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("lands") << QStringLiteral("lands");
+    QTest::newRow("fails") << QStringLiteral("fails");
+    QTest::newRow("from the cache") << QStringLiteral("cached");
+    QTest::newRow("cancelled first") << QStringLiteral("cancel");
+}
+
+void FetchAllPagesTest::pageAskedAheadEndsLikeAnyPage() {
+    QFETCH(QString, end);
+    Fixture f;
+    f.model->setRowId([](int row) { return qint64(row); });
+    f.answer(0, 100, 1);
+    f.fetchAll(1000);
+    f.answer(100, 100, 2);
+    QCOMPARE(f.script.state->cursors, (QList<int>{0, 1, 2}));
+    QCOMPARE(f.model->rowCount(), 200);
+    QList<int> expected;
+    for (int i = 0; i < 300; ++i)
+        expected << i;
+    if (end == QStringLiteral("lands")) {
+        f.answer(200, 100, std::nullopt);
+        QVERIFY(f.done);
+        QCOMPARE(f.rows, std::optional<QList<int>>(expected));
+    } else if (end == QStringLiteral("fails")) {
+        f.failLast();
+        QVERIFY(f.done);
+        QVERIFY(!f.rows);
+        QVERIFY(f.model->error());
+        QCOMPARE(f.model->rowCount(), 200);
+    } else if (end == QStringLiteral("cached")) {
+        f.answerFromCache(200, 100, 3);
+        KitWindow::settle();
+        QVERIFY(f.done);
+        QVERIFY(!f.rows);
+        QVERIFY(f.model->staleError());
+        QCOMPARE(f.model->items(), expected);
+    } else {
+        f.cancel();
+        QVERIFY(f.done);
+        QVERIFY(!f.rows);
+        f.answer(200, 100, 3); // the page in flight lands, and no other is asked for
+        QCOMPARE(f.model->items(), expected);
+        QCOMPARE(f.script.calls(), 3);
+        QVERIFY(f.model->canFetchMore()); // the list loads on from there as it is scrolled
+        f.model->fetchMore();
+        QCOMPARE(f.script.state->cursors.last(), 3);
+        f.answer(300, 1, std::nullopt);
+    }
 }
 
 PELVORA_TEST(FetchAllPagesTest)

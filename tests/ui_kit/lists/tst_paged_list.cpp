@@ -1,3 +1,4 @@
+#include "core/l10n/money.h"
 #include "core/net/api_exception.h"
 #include "support/fakes/scripted_page_loader.h"
 #include "support/harness/kit_window.h"
@@ -19,6 +20,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -98,7 +100,10 @@ private slots:
     void widthChange();
     void rowTaps();
     void topButtonScalesAndFades();
+    void tappableDetailValueRunsItsAction_data();
     void tappableDetailValueRunsItsAction();
+    void lateDetailsShowAsBuilt_data();
+    void lateDetailsShowAsBuilt();
     void cellsLineUp_data();
     void cellsLineUp();
     void removedAndInsertedRowsAnimateInPlace_data();
@@ -367,16 +372,30 @@ void PagedListTest::rowTaps() {
     QCOMPARE(view->visualRect(model->index(1)).height(), second.height());
 }
 
+void PagedListTest::tappableDetailValueRunsItsAction_data() {
+    QTest::addColumn<bool>("late");
+    QTest::newRow("details built with the row") << false;
+    QTest::newRow("details built when open") << true;
+}
+
 // In the open details, a click on a value with a tap action runs it once; a click on another value, on the
 // label runs nothing; the text button under them reports its row; none of them closes the row.
 void PagedListTest::tappableDetailValueRunsItsAction() {
+    QFETCH(bool, late);
     ScriptedPageLoader script;
     KitWindow window;
     int taps = 0;
-    const auto content = [&taps](int n, bool) {
+    const auto content = [&taps, late](int n, bool) {
         ListRowContent row = ScriptedPageLoader::row(n);
-        row.details = {{QStringLiteral("تلفن"), QStringLiteral("۰۹۱۲"), [&taps] { ++taps; }},
-                       {QStringLiteral("شرح"), QStringLiteral("وام")}};
+        const QList<ListRowDetail> details = {
+            {QStringLiteral("تلفن"), QStringLiteral("۰۹۱۲"), [&taps] { ++taps; }},
+            {QStringLiteral("شرح"), QStringLiteral("وام")}};
+        if (late) {
+            row.details.clear();
+            row.lateDetails = [details] { return details; };
+        } else {
+            row.details = details;
+        }
         row.detailsButton = QStringLiteral("بیشتر");
         return row;
     };
@@ -393,7 +412,7 @@ void PagedListTest::tappableDetailValueRunsItsAction() {
     QVERIFY(list->rowDelegate()->isExpanded(QStringLiteral("0")));
     KitWindow::settle();
     const QRect open = view->visualRect(model->index(0));
-    const QList<ListRowDetail> details = content(0, true).details;
+    const QList<ListRowDetail> details = content(0, true).builtDetails();
     const QRect table =
         ExpandableListRow::detailsTableRect(open, content(0, true), list->rowDelegate()->isWide());
     const QList<QRect> values = DetailsTable::valueRects(table, details);
@@ -444,6 +463,88 @@ void PagedListTest::topButtonScalesAndFades() {
     QTRY_VERIFY(!button->isVisible());
     QCOMPARE(button->geometry().center(), full.center());
     theme::motion::setAnimationScale(0);
+}
+
+void PagedListTest::lateDetailsShowAsBuilt_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(700, 800);
+}
+
+// Rows whose details are built only when shown open look as rows built with them, closed and open, and follow
+// the screen state their builder reads (the currency, changed without a model signal) open or closed.
+void PagedListTest::lateDetailsShowAsBuilt() {
+    QFETCH(QSize, size);
+    Currency currency = Currency::rial;
+    // The same rows in two windows of the same size, their details built with them in one, late in the other.
+    KitWindow window(size);
+    QMainWindow other;
+    auto* otherNavigator = new Navigator;
+    other.setCentralWidget(otherNavigator);
+    other.resize(size);
+    other.show();
+    struct Shown {
+        ScriptedPageLoader script;
+        IntListModel* model = nullptr;
+        PagedList* list = nullptr;
+        QImage picture() const { return list->listView()->viewport()->grab().toImage(); }
+    };
+    const auto show = [&currency](Shown& shown, Navigator* navigator, bool late) {
+        shown.model = new IntListModel(0, shown.script.loader(), [&currency, late](int n, bool) {
+            ListRowContent row = ScriptedPageLoader::row(n);
+            row.cells[1] = formatMoney(currency, n * 1000);
+            const QList<ListRowDetail> details = {{QStringLiteral("مبلغ"), formatMoney(currency, n * 2000)},
+                                                  {QStringLiteral("شرح"), std::nullopt}};
+            row.details.clear();
+            if (late)
+                row.lateDetails = [details] { return details; };
+            else
+                row.details = details;
+            row.detailsButton = QStringLiteral("بیشتر");
+            return row;
+        });
+        shown.list = new PagedList(shown.model, {});
+        navigator->pushRoute(shown.list);
+        KitWindow::settle();
+        shown.script.last().resolve(ScriptedPageLoader::page(1, 3, std::nullopt));
+        KitWindow::settle();
+    };
+    Shown built, late;
+    show(built, window.navigator, false);
+    show(late, otherNavigator, true);
+    const auto tapRow = [](Shown& shown, int row) {
+        const QRect rect = shown.list->listView()->visualRect(shown.model->index(row));
+        QTest::mouseClick(shown.list->listView()->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.center().x(), rect.top() + 10));
+        KitWindow::settle();
+    };
+    const auto alike = [&] {
+        for (Shown* shown : {&built, &late})
+            shown->list->listView()->viewport()->repaint();
+        return built.picture() == late.picture();
+    };
+    const QImage closedRial = late.picture();
+    QVERIFY(alike());
+    tapRow(built, 1);
+    tapRow(late, 1);
+    QVERIFY(late.list->rowDelegate()->isExpanded(QStringLiteral("2")));
+    QCOMPARE(late.list->listView()->visualRect(late.model->index(1)),
+             built.list->listView()->visualRect(built.model->index(1)));
+    QVERIFY(late.list->listView()->visualRect(late.model->index(1)).height() >
+            late.list->listView()->visualRect(late.model->index(0)).height());
+    const QImage openRial = late.picture();
+    QVERIFY(openRial != closedRial);
+    QVERIFY(alike());
+    currency = Currency::toman;
+    QVERIFY(alike());
+    QVERIFY(late.picture() != openRial);
+    tapRow(built, 1);
+    tapRow(late, 1);
+    QVERIFY(!late.list->rowDelegate()->isExpanded(QStringLiteral("2")));
+    QVERIFY(alike());
+    currency = Currency::rial;
+    QVERIFY(alike());
+    QCOMPARE(late.picture(), closedRial);
 }
 
 void PagedListTest::cellsLineUp_data() {

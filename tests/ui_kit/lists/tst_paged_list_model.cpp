@@ -188,8 +188,10 @@ void PagedListModelTest::oneLoadAtATime() {
     model->setFetchingAll(true);
     script.last().resolve(ScriptedPageLoader::page(5, 5, 2));
     KitWindow::settle();
-    model->fetchMore(); // a fetch-all runs its own sequence
-    QCOMPARE(script.calls(), 2);
+    model->fetchMore(); // a fetch-all runs its own sequence: only its next page, asked for ahead
+    QCOMPARE(script.state->cursors, (QList<int>{0, 1, 2}));
+    script.last().resolve(ScriptedPageLoader::page(10, 5, std::nullopt));
+    KitWindow::settle();
 }
 
 void PagedListModelTest::failedLaterPageStopsUntilRetry() {
@@ -437,6 +439,17 @@ void PagedListModelTest::modelGoneDuringLoad() {
     script.last().resolve(ScriptedPageLoader::page(0, 3, 1)); // resumes into a list that is gone: nothing
     KitWindow::settle();
     QCOMPARE(script.calls(), 1);
+    // A fetch-all's page asked for ahead, on its way when its list goes, ends on its own.
+    model = script.makeModel();
+    model->start();
+    model->setFetchingAll(true);
+    script.last().resolve(ScriptedPageLoader::page(0, 3, 1));
+    KitWindow::settle();
+    QCOMPARE(script.state->cursors, (QList<int>{0, 0, 1}));
+    model.reset();
+    script.last().resolve(ScriptedPageLoader::page(3, 3, 2));
+    KitWindow::settle();
+    QCOMPARE(script.calls(), 3);
 }
 
 void PagedListModelTest::largeListsFreeTheirRowsOnAWorker_data() {

@@ -93,10 +93,13 @@ QString smsNumberCountWord(int count) {
 std::optional<QString> smsHintText(const std::optional<QStringList>& numbers) {
     if (!numbers || numbers->isEmpty())
         return std::nullopt;
+    QStringList isolated;
+    for (const QString& number : *numbers)
+        isolated.append(isolatedText(number));
     // The plural suffix begins with a zero-width non-joiner so that it joins "شماره".
-    const QString shown = numbers->size() == 1
-                              ? QLatin1Char(' ') + numbers->first()
-                              : QStringLiteral("\u200Cهای ") + numbers->join(QStringLiteral(" و "));
+    const QString shown = isolated.size() == 1
+                              ? QLatin1Char(' ') + isolated.first()
+                              : QStringLiteral("\u200Cهای ") + isolated.join(QStringLiteral(" و "));
     return QStringLiteral("در صورت عدم دریافت پیامک، بررسی کنید شماره%1 روی دستگاه شما مسدود نباشد. همچنین "
                           "برای اطمینان، عدد ۱۲ را به این%2 شماره ارسال کنید.")
         .arg(shown, smsNumberCountWord(static_cast<int>(numbers->size())));

@@ -29,7 +29,8 @@ std::optional<QString> validatePasswordRequired(const std::optional<QString>& te
 
 // The count word of the SMS hint: empty for 1, " دو" … " پنج" for 2 to 5, else a blank and the count.
 QString smsNumberCountWord(int count);
-// The hint under the SMS code field, or nothing when no sender number is given.
+// The hint under the SMS code field, or nothing when no sender number is given. The numbers come from the
+// server: each stands isolated (isolatedText), so that none reorders the sentence around it.
 std::optional<QString> smsHintText(const std::optional<QStringList>& numbers);
 
 // Whether the server ended the sign-in attempt (434 or 423): the verification screen closes on it.

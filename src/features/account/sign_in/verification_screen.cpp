@@ -1,6 +1,7 @@
 #include "features/account/sign_in/verification_screen.h"
 
 #include "core/l10n/money_input.h"
+#include "core/l10n/persian_text.h"
 #include "core/l10n/validators.h"
 #include "core/net/api_exception.h"
 #include "features/account/sign_in/sign_in_forms.h"
@@ -10,6 +11,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/field_letter_spacing.h"
 #include "ui_kit/forms/input_formatting.h"
+#include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
@@ -407,8 +409,12 @@ QCoro::Task<void> VerificationScreen::submitSmsCode() {
     }
     countdown_->hide();
     if (user) {
-        passwordHint_->setText(user->passwordHint.value_or(QString()));
-        passwordHint_->setVisible(user->passwordHint && !user->passwordHint->isEmpty());
+        const QString hint = user->passwordHint.value_or(QString());
+        if (hint.isEmpty())
+            passwordHint_->clear();
+        else
+            setServerText(passwordHint_, hint);
+        passwordHint_->setVisible(!hint.isEmpty());
         setStep(Step::password);
     } else {
         setStep(Step::registration);
@@ -453,7 +459,7 @@ QCoro::Task<void> VerificationScreen::requestRecoveryCode() {
         co_return;
     }
     clearTextField(recoveryEdit_);
-    recoveryMessage_->setText(QStringLiteral("کد بازیابی به %1 ارسال شد.").arg(email));
+    recoveryMessage_->setText(QStringLiteral("کد بازیابی به %1 ارسال شد.").arg(isolatedText(email)));
     recoveryMessage_->show();
     setStep(Step::recovery);
 }

@@ -20,7 +20,7 @@ public:
 
     // Null when nothing is held for the fund.
     MemberSettings* find(qint64 fundId);
-    void put(qint64 fundId, MemberSettings settings) { settings_.insert(fundId, std::move(settings)); }
+    void put(qint64 fundId, MemberSettings settings) { settings_.emplace(fundId, std::move(settings)); }
     void remove(qint64 fundId) { settings_.remove(fundId); }
     void clear() { settings_.clear(); }
     bool isEmpty() const { return settings_.isEmpty(); }

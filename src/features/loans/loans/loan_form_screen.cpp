@@ -77,7 +77,7 @@ QLabel* noteLabel(const QString& text, QWidget* parent) {
     return note;
 }
 
-QWidget* column(QList<QWidget*> parts, QWidget* parent) {
+QWidget* column(const QList<QWidget*>& parts, QWidget* parent) {
     auto* cell = new QWidget(parent);
     auto* layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +168,7 @@ void LoanFormScreen::buildAmountFields() {
     addField(amount_, true);
     amount_->setValidator([this]() -> std::optional<QString> {
         const QString text = amount_->lineEdit()->text();
-        if (const std::optional<QString> empty = validateLoanAmount(text))
+        if (std::optional<QString> empty = validateLoanAmount(text))
             return empty;
         // What is sent must be an amount: a text that reads as none is asked for again.
         if (planMoney(text) <= 0)

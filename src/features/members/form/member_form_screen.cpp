@@ -271,7 +271,9 @@ void MemberFormScreen::buildMobileField() {
     mobile_->setPlaceholderText(member_texts::mobileHint);
     mobile_->addAction(makeIcon(Icon::phoneEnabled, 20, theme::color(theme::colors::secondaryText)),
                        QLineEdit::LeadingPosition);
-    attachInputFormatter(mobile_, std::make_shared<DigitsInputFormatter>());
+    // Digits only; a number pasted in its international form ("+98 912…", "0098…") becomes the local one.
+    attachInputFormatter(mobile_,
+                         std::make_shared<TypedNumberFormatter>(11, TypedNumberFormatter::Kind::mobile));
     auto* mobileBox = new QWidget(grid()->parentWidget());
     auto* mobileRow = new QHBoxLayout(mobileBox);
     mobileRow->setContentsMargins(0, 0, 0, 0);
@@ -477,7 +479,7 @@ void MemberFormScreen::fillMemberForm(const MemberDetails& details) {
     setLeader(fill.leader);
     setPermissions(fill.permissions);
     if (details.joinRequest && pendingInvitationMobile_)
-        chip_->setText(details.joinRequest->status);
+        setServerText(chip_, details.joinRequest->status);
     chip_->setVisible(pendingInvitationMobile_.has_value());
     updateChip();
     const std::optional<MemberProfile>& profile = details.profile;

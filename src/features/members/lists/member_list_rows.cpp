@@ -339,7 +339,7 @@ ListRowContent memberRowContent(const MemberListItem& row, bool wide, const Memb
     if (figures.deferredInstallmentCount > 0)
         loan.pills << countPill(figures.deferredInstallmentCount, colors::deferredInstallment);
     content.cells = {nameCell(row), deposit, loan};
-    content.details = memberDetails(row, options, true);
+    content.lateDetails = [row, options] { return memberDetails(row, options, true); };
     content.detailsButton = mtx::more;
     content.hasActions = true;
     return content;
@@ -371,7 +371,7 @@ ListRowContent withdrawnMemberRowContent(const MemberListItem& row, bool wide,
     RowCell left(row.withdrawalDate ? jalaliDateText(*row.withdrawalDate, false) : QString(), greyBodyText());
     labelDateCell(left, wide, false);
     content.cells = {nameCell(row), joined, left};
-    content.details = memberDetails(row, options, false);
+    content.lateDetails = [row, options] { return memberDetails(row, options, false); };
     content.detailsButton = mtx::more;
     content.hasActions = true;
     return content;

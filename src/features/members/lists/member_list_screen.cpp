@@ -1,6 +1,8 @@
 #include "features/members/lists/member_list_screen.h"
 
+#include "core/base/clock.h"
 #include "core/base/di_container.h"
+#include "core/l10n/jalali_date.h"
 #include "core/l10n/money.h"
 #include "features/funds/dashboard/member_report_entry.h"
 #include "features/ledger/ledger_routes.h"
@@ -14,6 +16,8 @@
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 #include "ui_kit/navigation/navigator.h"
+
+#include <algorithm>
 
 namespace pelvora {
 
@@ -121,10 +125,23 @@ QCoro::Task<MemberListScreen::Page> MemberListScreen::loadPage(MemberCursor curs
 
 ListRowContent MemberListScreen::rowContent(const MemberListItem& row, bool wide) const {
     MemberRowOptions options = rowOptions();
-    MemberListItem counted = row;
-    counted.fundID = claim().fundId;
-    options.deferredDeposits = deferredDepositCount(counted, deferredDeposit_);
+    if (deferredDeposit_ != DeferredDepositPreference::off)
+        options.deferredDeposits = deferredDepositCount(row, deferredDeposit_, today());
     return memberRowContent(row, wide, options);
+}
+
+JalaliDate MemberListScreen::today() const {
+    const QDateTime now = Clock::instance().now();
+    if (!today_ || now < todayFrom_ || now >= todayUntil_) {
+        const JalaliDate local = jalaliFromLocal(now);
+        const ClockTime clock = local.time().value_or(ClockTime{});
+        const int toMidnight = 24 * 3600 - clock.secondsOfDay();
+        today_ = local.withoutTime();
+        todayFrom_ = now;
+        // An hour early: a change of the clocks moves the local midnight by at most that much.
+        todayUntil_ = now.addSecs(std::max(0, toMidnight - 3600));
+    }
+    return *today_;
 }
 
 QWidget* MemberListScreen::floatingButton() {

@@ -4,6 +4,8 @@
 #include "api/lists/list_use_cases.h"
 #include "features/members/lists/member_list_base.h"
 
+#include <QDateTime>
+
 #include <memory>
 #include <optional>
 
@@ -80,8 +82,14 @@ protected:
     QString invitedMessage(const QString& mobile) const override;
 
 private:
+    // Today, for the rows' overdue counts: the clock's local date, read again only once the day may have
+    // changed (from an hour before the next midnight, or when the clock went back).
+    JalaliDate today() const;
+
     MemberListUseCases useCases_;
     DeferredDepositPreference deferredDeposit_ = DeferredDepositPreference::off;
+    mutable std::optional<JalaliDate> today_;
+    mutable QDateTime todayFrom_, todayUntil_;
     std::optional<bool> canEditProfiles_;
     bool profileAccessKnown_ = false;
 };

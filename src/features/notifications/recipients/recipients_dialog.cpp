@@ -190,7 +190,7 @@ QCoro::Task<void> RecipientsDialog::loadRecipients(bool reset) {
     filterRecipients();
 }
 
-void RecipientsDialog::filterRecipients(std::optional<QString> text) {
+void RecipientsDialog::filterRecipients(const std::optional<QString>& text) {
     shown_ = all_ ? pelvora::filterRecipients(*all_, text.value_or(search_->text())) : QList<RecipientRow>{};
     render();
 }
@@ -421,10 +421,10 @@ QWidget* detailsContent(GetNotificationRecipientUseCase fetchOne, qint64 userId,
     column->setContentsMargins(0, 0, 0, 0);
     const qint64 notificationId = row->id;
     const qint64 recipientId = entry.recipientID;
-    auto load = [fetchOne, fundId, notificationId, recipientId] {
+    auto load = [fetchOne = std::move(fetchOne), fundId, notificationId, recipientId] {
         return fetchOne(fundId, notificationId, recipientId);
     };
-    auto build = [row, userId](const RecipientNotification& delivery) -> QWidget* {
+    auto build = [row = std::move(row), userId](const RecipientNotification& delivery) -> QWidget* {
         return detailsBody(delivery, *row, userId);
     };
     column->addWidget(new FutureLoader<RecipientNotification>(

@@ -45,7 +45,7 @@ public:
     QPushButton* removeButtonAt(int index) const;
 
     QCoro::Task<void> loadRecipients(bool reset = false);
-    void filterRecipients(std::optional<QString> text = std::nullopt);
+    void filterRecipients(const std::optional<QString>& text = std::nullopt);
     QCoro::Task<void> addRecipients();
     QCoro::Task<void> removeRecipient(RecipientRow entry);
     QCoro::Task<void> openDetails(RecipientRow entry);

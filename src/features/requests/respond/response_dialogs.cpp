@@ -177,7 +177,9 @@ InviteUserDialog::InviteUserDialog(CreateJoinInvitationUseCase invite, const Mem
     mobile_->setLayoutDirection(Qt::LeftToRight);
     mobile_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     setTypedLengthLimit(mobile_, 11);
-    attachInputFormatter(mobile_, std::make_shared<DigitsInputFormatter>());
+    // Digits only; a number pasted in its international form ("+98 912…", "0098…") becomes the local one.
+    attachInputFormatter(mobile_,
+                         std::make_shared<TypedNumberFormatter>(11, TypedNumberFormatter::Kind::mobile));
     mobileField_->setValidator([edit = mobile_]() { return validateMobile(edit->text()); });
     column->addWidget(mobileField_);
     column->addSpacing(8);
