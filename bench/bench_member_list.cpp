@@ -4,8 +4,8 @@
 // run). Printed: the kit's median, the bare list's median and their ratio; the append should stay within 3
 // times the bare list's and neither should grow with the rows already loaded. Then the page of the member
 // list beside the deposit list's, each holding 10,000 rows over its shared fake (whose page costs its own
-// rows), a page of one and a page of the other in turn: the member page should cost no more than the deposit
-// page.
+// rows), a page of one and a page of the other in turn: the member page should cost the deposit page's,
+// within a tenth (a member row draws its avatar and its count pills beside the cells both rows draw).
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_deposit_rows.h"
@@ -167,6 +167,6 @@ int main(int argc, char** argv) {
         depositMs.push_back(pageMs(depositList));
     }
     printGoal("member list page / deposit list page, 10,000 rows", median(memberMs), median(depositMs), "ms",
-              1.0);
+              1.1);
     return 0;
 }
