@@ -38,4 +38,7 @@ private:
     mutable void* handle_ = nullptr;
 };
 
+// libcrypto (the passcode digest, the backup import): one handle for the process.
+const OnDemandLibrary& libcrypto();
+
 } // namespace pelvora

@@ -61,8 +61,9 @@ TextEditReading MaskFormatter::readEdit(const TextEditValue& previous, const Tex
 
 TextEditValue MaskFormatter::formatEdit(const TextEditValue&, const TextEditValue& next) const {
     const QString digits = toLatinDigits(next.text);
-    const int extent = next.selection.isValid() ? std::min<int>(next.selection.extent, next.text.size())
-                                                : static_cast<int>(next.text.size());
+    const int extent = static_cast<int>(next.selection.isValid()
+                                            ? std::min<qsizetype>(next.selection.extent, next.text.size())
+                                            : next.text.size());
     const int caretDigits = static_cast<int>(toLatinDigits(next.text.left(extent)).size());
     int caret = 0;
     QString text = placeDigits(mask_, digits, caretDigits, &caret);

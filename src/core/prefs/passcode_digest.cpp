@@ -7,7 +7,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -29,7 +28,7 @@ struct PasscodeCrypto {
         static const PasscodeCrypto functions;
         return functions;
     }
-    OnDemandLibrary library{"libcrypto.so." + std::to_string(OPENSSL_SHLIB_VERSION)};
+    const OnDemandLibrary& library = libcrypto();
     decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2Hmac =
         library.function<decltype(::PKCS5_PBKDF2_HMAC)>("PKCS5_PBKDF2_HMAC");
     decltype(&::EVP_sha256) sha256 = library.function<decltype(::EVP_sha256)>("EVP_sha256");

@@ -5,12 +5,10 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace pelvora {
 
@@ -22,7 +20,7 @@ struct BackupCrypto {
         static const BackupCrypto functions;
         return functions;
     }
-    OnDemandLibrary library{"libcrypto.so." + std::to_string(OPENSSL_SHLIB_VERSION)};
+    const OnDemandLibrary& library = libcrypto();
     decltype(&::EVP_CIPHER_CTX_new) newContext =
         library.function<decltype(::EVP_CIPHER_CTX_new)>("EVP_CIPHER_CTX_new");
     decltype(&::EVP_CIPHER_CTX_free) freeContext =
@@ -55,7 +53,7 @@ std::optional<QByteArray> backupKeyFromHex(const QString& hex) {
     if (digits.size() != 32)
         return std::nullopt;
     QByteArray key(16, '\0');
-    for (int i = 0; i < 16; ++i) {
+    for (qsizetype i = 0; i < 16; ++i) {
         const int high = hexValue(digits[2 * i]);
         const int low = hexValue(digits[2 * i + 1]);
         if (high < 0 || low < 0)

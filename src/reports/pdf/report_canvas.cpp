@@ -232,7 +232,7 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
     s.layout->endLayout();
     if (record_)
         s.pdfRuns = std::make_shared<const QList<PdfRun>>(makePdfRuns(*s.layout, text));
-    return *shapes_.insert(key, std::move(s));
+    return *shapes_.emplace(key, std::move(s));
 }
 
 // What each glyph of the layout stands for. A run of as many glyphs as the text has characters is the text

@@ -171,7 +171,7 @@ const ShapedLine& shapedLine(const QFont& font, const QString& text, Qt::LayoutD
     shaped->width = line.naturalTextWidth();
     shaped->height = line.ascent() + line.descent();
     shaped->advance = line.horizontalAdvance();
-    return **lines.insert(key, std::move(shaped));
+    return **lines.emplace(key, std::move(shaped));
 }
 
 // Whether drawText would lay the text out as one plain line: no line break, tab, length variant or space at
