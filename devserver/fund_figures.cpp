@@ -134,7 +134,7 @@ const AccountFigures& FundFigures::account(std::int64_t id) const {
 }
 
 const FundFigures& FigureBook::of(const ServerState& state, std::int64_t fundId) const {
-    const std::string today = isoDate(unixNow());
+    const std::string today = tehranDate(unixNow());
     Entry& entry = cache_[fundId];
     if (entry.day != today) {
         entry.figures = compute(state, fundId);

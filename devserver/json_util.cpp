@@ -151,6 +151,10 @@ std::int64_t tehranNoon(std::int64_t unixSeconds) {
     return localDay * day + noonUtc;
 }
 
+std::string tehranDate(std::int64_t unixSeconds) {
+    return isoDate(tehranNoon(unixSeconds));
+}
+
 bool isApiDate(const std::string& text) {
     static const std::regex pattern(R"(\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)?)");
     return text.size() < 40 && std::regex_match(text, pattern);

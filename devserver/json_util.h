@@ -63,6 +63,8 @@ std::string isoDate(std::int64_t unixSeconds);    // 2024-03-20
 bool isApiDate(const std::string& text);
 // 12:00 in Tehran (08:30 UTC, no daylight saving) of the Tehran day of the instant: a chosen date's time.
 std::int64_t tehranNoon(std::int64_t unixSeconds);
+// The day in Tehran of the instant, as a plain date: today for unixNow().
+std::string tehranDate(std::int64_t unixSeconds);
 
 // SQL LIKE matching with % and _ and backslash escapes, case-insensitive for ASCII, and compared as the
 // client's member picker compares names: the Arabic kaf and yeh as the Persian ones, the zero-width

@@ -492,7 +492,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
     server.Delete(collection + "/user",
                   authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                       FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      access.member.withdrawalDate = isoDate(unixNow());
+                      access.member.withdrawalDate = tehranDate(unixNow());
                       stamp(access.member, auth.user.id);
                       sendData(res, Json::object());
                   }));

@@ -184,7 +184,7 @@ Member& createJoinedMember(ServerState& state, std::int64_t fundId, const Json& 
     member.userId = userId;
     member.leaderId = optInt(in, "leaderID");
     member.membershipNumber = *number;
-    member.membershipDate = optString(in, "membershipDate").value_or(isoDate(unixNow()));
+    member.membershipDate = optString(in, "membershipDate").value_or(tehranDate(unixNow()));
     member.permissions =
         in.contains("permissions") && in["permissions"].is_object() ? in["permissions"] : Json::object();
     if (in.contains("profile") && in["profile"].is_object()) {

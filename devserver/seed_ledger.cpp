@@ -1,42 +1,27 @@
 // The demo records of deposits and withdrawals, income and expense, transfers.
+#include <algorithm>
 #include <vector>
 
+#include "jalali_calendar.h"
 #include "server_state.h"
 
 namespace pelvora::devserver {
 
 namespace {
 
-// Farvardin 1, 1403 at 00:00 UTC (2024-03-20).
-constexpr std::int64_t kFarvardin1403 = 1710892800;
 // Noon in Tehran is 08:30 UTC.
 constexpr std::int64_t kNoon = 8 * 3600 + 30 * 60;
 
-// The first day (00:00 UTC) of every Jalali month from Farvardin 1403 through Esfand 1407: six months of 31
-// days, five of 30, and Esfand of 30 in the leap year 1403, else 29.
-std::vector<std::int64_t> monthStarts() {
-    std::vector<std::int64_t> starts;
-    std::int64_t day = kFarvardin1403;
-    for (int year = 1403; year <= 1407; ++year)
-        for (int month = 1; month <= 12; ++month) {
-            starts.push_back(day);
-            const int length = month <= 6 ? 31 : month <= 11 ? 30 : (year == 1403 ? 30 : 29);
-            day += length * kDay;
-        }
-    return starts;
-}
+// The demo's dates are days (00:00 UTC of the day, plus kNoon for its noon in Tehran), never after today in
+// Tehran: what would fall later in the current month falls on today.
+struct SeedDays {
+    std::vector<std::int64_t> months; // the first day of each month, oldest first, the current one last
+    std::int64_t today = 0;
 
-// The `count` months that end with the current one (fewer when the table starts later).
-std::vector<std::int64_t> lastMonths(std::size_t count) {
-    const std::vector<std::int64_t> all = monthStarts();
-    const std::int64_t now = unixNow();
-    std::size_t current = 0;
-    while (current + 1 < all.size() && all[current + 1] <= now)
-        ++current;
-    const std::size_t first = current + 1 >= count ? current + 1 - count : 0;
-    return {all.begin() + static_cast<std::ptrdiff_t>(first),
-            all.begin() + static_cast<std::ptrdiff_t>(current) + 1};
-}
+    SeedDays(std::int64_t now, int count)
+        : months(monthStartsUntil(now, count)), today(tehranDayStart(now)) {}
+    std::int64_t at(std::int64_t day) const { return std::min(day, today); }
+};
 
 std::vector<std::int64_t> memberIdsOf(const ServerState& state, std::int64_t fundId) {
     std::vector<std::int64_t> ids;
@@ -109,10 +94,11 @@ void seedDemoLedger(ServerState& state) {
     const std::int64_t savings = accounts.size() > 1 ? accounts[1] : main;
     const std::int64_t loans = accounts.size() > 2 ? accounts[2] : savings;
     const std::int64_t creator = state.funds.at(fundId).audit.createdBy;
-    const std::vector<std::int64_t> months = lastMonths(12);
+    const SeedDays days(unixNow(), 12);
+    const std::vector<std::int64_t>& months = days.months;
 
     for (std::size_t m = 0; m < months.size(); ++m) {
-        const LedgerAudit audit{isoInstant(months[m] + 5 * kDay + kNoon), creator, std::nullopt,
+        const LedgerAudit audit{isoInstant(days.at(months[m] + 5 * kDay) + kNoon), creator, std::nullopt,
                                 std::nullopt};
         for (std::size_t i = 0; i < members.size(); ++i) {
             // Every third member skips a month now and then, and pays two months at once after it.
@@ -123,21 +109,21 @@ void seedDemoLedger(ServerState& state) {
             // Monthly shares of one to five million, so that the members' deposit figures spread.
             const std::int64_t share = static_cast<std::int64_t>(1 + i % 5) * 1000000;
             addDeposit(state, fundId, i % 4 == 3 ? savings : main, members[i], doubled ? 2 * share : share,
-                       months[m] + static_cast<std::int64_t>(2 + i % 7) * kDay, span, audit,
+                       days.at(months[m] + static_cast<std::int64_t>(2 + i % 7) * kDay), span, audit,
                        "DP" + std::to_string(1000 + m * 100 + i));
         }
         IncomeExpenseRecord fee;
         fee.title = "کارمزد خدمات بانکی";
         fee.amount = -25000 - static_cast<std::int64_t>(m) * 500;
-        addEntry(state, fundId, main, fee, months[m] + 27 * kDay, audit);
+        addEntry(state, fundId, main, fee, days.at(months[m] + 27 * kDay), audit);
         if (m % 3 == 2) {
             IncomeExpenseRecord interest;
             interest.title = "سود سپرده کوتاه‌مدت";
             interest.amount = 1200000 + static_cast<std::int64_t>(m) * 10000;
-            addEntry(state, fundId, savings, interest, months[m] + 28 * kDay, audit);
+            addEntry(state, fundId, savings, interest, days.at(months[m] + 28 * kDay), audit);
         }
         if (m % 2 == 1)
-            addTransfer(state, fundId, main, savings, 10000000, months[m] + 20 * kDay, audit,
+            addTransfer(state, fundId, main, savings, 10000000, days.at(months[m] + 20 * kDay), audit,
                         "انتقال ماهانه به پس‌انداز");
     }
 
@@ -145,7 +131,8 @@ void seedDemoLedger(ServerState& state) {
     const LedgerAudit audit{isoInstant(middle + kNoon), creator, std::nullopt, std::nullopt};
     // Withdrawals: the first member takes some savings back twice, the last once.
     addDeposit(state, fundId, main, members.front(), -5000000, middle + 10 * kDay, std::nullopt, audit);
-    addDeposit(state, fundId, savings, members.back(), -3000000, months.back() + kDay, std::nullopt, audit);
+    addDeposit(state, fundId, savings, members.back(), -3000000, days.at(months.back() + kDay), std::nullopt,
+               audit);
     if (months.size() > 3)
         addDeposit(state, fundId, main, members.front(), -1500000, months[3] + 12 * kDay, std::nullopt,
                    audit);
@@ -172,7 +159,7 @@ void seedDemoLedger(ServerState& state) {
 
     addTransfer(state, fundId, savings, loans, 25000000, months[6] + 2 * kDay, audit,
                 "تأمین موجودی حساب وام");
-    addTransfer(state, fundId, loans, main, 4000000, months.back() + 3 * kDay, audit, std::nullopt);
+    addTransfer(state, fundId, loans, main, 4000000, days.at(months.back() + 3 * kDay), audit, std::nullopt);
 }
 
 // 100,000 deposits over the large fund's members: twenty monthly deposits each for 5,000 members.
@@ -184,7 +171,8 @@ void seedLargeLedger(ServerState& state) {
         return;
     const std::int64_t account = accounts.empty() ? 0 : accounts.front();
     const std::int64_t creator = state.funds.at(fundId).audit.createdBy;
-    const std::vector<std::int64_t> months = monthStarts();
+    const SeedDays days(unixNow(), 60);
+    const std::vector<std::int64_t>& months = days.months;
     constexpr std::size_t kDeposits = 100000;
     const LedgerAudit audit{isoInstant(months.front() + kNoon), creator, std::nullopt, std::nullopt};
     for (std::size_t n = 0; n < kDeposits; ++n) {
@@ -192,7 +180,7 @@ void seedLargeLedger(ServerState& state) {
         const std::size_t month = (n / members.size()) % months.size();
         addDeposit(state, fundId, account, members[member],
                    1000000 + static_cast<std::int64_t>(member % 10) * 100000,
-                   months[month] + static_cast<std::int64_t>(member % 25) * kDay,
+                   days.at(months[month] + static_cast<std::int64_t>(member % 25) * kDay),
                    std::make_pair(months[month], months[month]), audit);
     }
 }
@@ -200,12 +188,9 @@ void seedLargeLedger(ServerState& state) {
 } // namespace
 
 std::int64_t jalaliMonthEndNoon(std::int64_t unixSeconds) {
-    const std::int64_t noon = tehranNoon(unixSeconds);
-    const std::vector<std::int64_t> starts = monthStarts();
-    for (std::size_t m = 0; m + 1 < starts.size(); ++m)
-        if (starts[m] <= noon && noon < starts[m + 1])
-            return starts[m + 1] - kDay + kNoon;
-    return noon;
+    JalaliDay last = tehranJalaliDay(unixSeconds);
+    last.day = jalaliMonthLength(last.year, last.month);
+    return utcMidnightOf(last) + kNoon;
 }
 
 void seedLedger(ServerState& state) {

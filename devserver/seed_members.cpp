@@ -25,7 +25,7 @@ Member& addMember(ServerState& state, std::int64_t fundId, std::int64_t number, 
     member.id = state.nextId("member");
     member.fundId = fundId;
     member.membershipNumber = number;
-    member.membershipDate = isoDate(now - (400 - number % 400) * kDay);
+    member.membershipDate = tehranDate(now - (400 - number % 400) * kDay);
     member.profile = Json{{"firstName", firstName}, {"lastName", lastName}};
     member.audit = {isoInstant(now), createdBy, std::nullopt, std::nullopt};
     return state.members[member.id] = member;
@@ -71,7 +71,7 @@ void seedDemoFund(ServerState& state, std::int64_t now) {
             break;
         case 38: // two withdrawn members
         case 39:
-            m.withdrawalDate = isoDate(now - (number - 30) * 10 * kDay);
+            m.withdrawalDate = tehranDate(now - (number - 30) * 10 * kDay);
             m.leaderId.reset();
             break;
         default:
@@ -104,7 +104,7 @@ void seedLargeFund(ServerState& state, std::int64_t now) {
         else if (!leaders.empty() && number % 3 == 0)
             m.leaderId = leaders[i % leaders.size()];
         if (number % 97 == 0)
-            m.withdrawalDate = isoDate(now - (number % 300) * kDay);
+            m.withdrawalDate = tehranDate(now - (number % 300) * kDay);
     }
 }
 

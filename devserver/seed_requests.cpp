@@ -15,7 +15,7 @@ Member& addMember(ServerState& state, std::int64_t fundId, std::optional<std::in
     m.fundId = fundId;
     m.userId = userId;
     m.membershipNumber = number;
-    m.membershipDate = isoDate(unixNow() - 200 * kDay);
+    m.membershipDate = tehranDate(unixNow() - 200 * kDay);
     m.profile = name;
     m.audit = {isoInstant(unixNow()), by, std::nullopt, std::nullopt};
     return state.members[m.id] = m;

@@ -89,7 +89,7 @@ void ServerState::seed() {
     plain.fundId = fund.id;
     plain.userId = second.id;
     plain.membershipNumber = 2;
-    plain.membershipDate = isoDate(now);
+    plain.membershipDate = tehranDate(now);
     plain.profile = second.profile;
     plain.audit = {isoInstant(now), demo.id, std::nullopt, std::nullopt};
     members[plain.id] = plain;
@@ -170,7 +170,7 @@ Fund& ServerState::createFund(std::int64_t userId, const std::string& name, cons
     leader.fundId = fund.id;
     leader.userId = userId;
     leader.membershipNumber = 1;
-    leader.membershipDate = isoDate(now);
+    leader.membershipDate = tehranDate(now);
     leader.permissions = fullPermissions();
     auto user = users.find(userId);
     if (user != users.end() && user->second.profile.is_object())

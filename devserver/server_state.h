@@ -169,8 +169,7 @@ void seedLedger(ServerState& state);
 void seedLoans(ServerState& state);
 void seedRequests(ServerState& state);
 
-// 12:00 in Tehran of the last day of the Jalali month that holds the instant (the instant's own noon outside
-// the months the demo data covers).
+// 12:00 in Tehran of the last day of the Jalali month that holds the instant in Tehran.
 std::int64_t jalaliMonthEndNoon(std::int64_t unixSeconds);
 
 // Full management: "a" with every section at "w".

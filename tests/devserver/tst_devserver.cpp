@@ -2,6 +2,7 @@
 #include "support/servers/dev_server_process.h"
 
 #include "core/base/json_kit.h"
+#include "core/l10n/date_text.h"
 #include "core/l10n/jalali_date.h"
 #include "core/l10n/validators.h"
 #include "model/members/member_filter.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -860,6 +862,75 @@ private slots:
         QVERIFY(dated > 0);
     }
 
+    // The demo data never lies after today in Tehran (the program's own today), and each of the twelve months
+    // that end with the current one has its deposits. Installments are due later and turns wait for later
+    // months: those dates are a schedule, not money moved.
+    void seededRecordsUpToToday() {
+        const QByteArray token = signIn(kDemoMobile);
+        const JalaliDate today = pelvora::jalaliToday();
+        // A date or an instant of the wire as the day the screens show.
+        const auto shownDay = [](const std::string& text) -> std::optional<JalaliDate> {
+            static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+            if (!date.match(QString::fromStdString(text)).hasMatch())
+                return std::nullopt;
+            return pelvora::parseApiDate(QString::fromStdString(text)).withoutTime();
+        };
+        std::set<std::pair<int, int>> depositMonths;
+        JalaliDate latestMembership(1300, 1, 1);
+        const std::pair<const char*, const char*> lists[] = {
+            {"deposit", "{}"},      {"incomeexpense", "{}"},    {"transfer", "{}"},
+            {"loan", "{}"},         {"loan/installment", "{}"}, {"request", "{}"},
+            {"notification", "{}"}, {"member", "{}"},           {"member", R"({"withdrawn":true})"}};
+        for (const auto& [list, filters] : lists) {
+            Json cursor = Json::object();
+            int rows = 0;
+            while (!cursor.is_null() && rows < 5000) {
+                const Reply page =
+                    send("GET",
+                         "/v1/fund/1/" + QByteArray(list) + "?filters=" + jsonQuery(Json::parse(filters)) +
+                             "&cursor=" + jsonQuery(cursor),
+                         token);
+                QCOMPARE(page.status, 200);
+                for (const Json& item : page.body["data"]["items"]) {
+                    ++rows;
+                    std::vector<std::pair<std::string, const Json*>> open{{"", &item}};
+                    while (!open.empty()) {
+                        const auto [key, value] = open.back();
+                        open.pop_back();
+                        if (value->is_structured()) {
+                            for (const auto& [k, v] : value->items())
+                                open.emplace_back(value->is_object() ? k : key, &v);
+                            continue;
+                        }
+                        const std::optional<JalaliDate> day =
+                            value->is_string() ? shownDay(value->get<std::string>()) : std::nullopt;
+                        if (!day || key == "dueDate" || key.ends_with("DueDate"))
+                            continue;
+                        QVERIFY2(*day <= today,
+                                 qPrintable(QStringLiteral("%1: %2 in %3")
+                                                .arg(QString::fromStdString(key),
+                                                     QString::fromStdString(value->get<std::string>()),
+                                                     QString::fromStdString(item.dump()))));
+                        if (QByteArray(list) == "deposit" && key == "paymentDate")
+                            depositMonths.emplace(day->year(), day->month());
+                        if (key == "membershipDate")
+                            latestMembership = std::max(latestMembership, *day);
+                    }
+                }
+                cursor = page.body["data"]["nextCursor"];
+            }
+            QVERIFY2(rows > 0, list);
+        }
+        // The second demo user joined today: the day in Tehran, also between midnight and 03:30 (the day
+        // before in UTC).
+        QCOMPARE(latestMembership, today);
+        for (int back = 0; back < 12; ++back) {
+            const JalaliDate month = today.withDay(1).addMonths(-back);
+            QVERIFY2(depositMonths.count({month.year(), month.month()}),
+                     qPrintable(QStringLiteral("no deposit in %1/%2").arg(month.year()).arg(month.month())));
+        }
+    }
+
     // Ledger lists walked page by page, both ways, with and without a filter: every row once, in the order
     // of the sort key and id, as many as the statistics count, with the cursor ending on the last page.
     void ledgerPaging_data() {
@@ -877,7 +948,7 @@ private slots:
             // Each filter of the deposit search: a look-up (amounts, tracking code), the orders of members or
             // accounts, the fund's order up to an instant or from a plain date, months. The demo deposits lie
             // in the months before today.
-            const QDate today = QDateTime::currentDateTimeUtc().date();
+            const QDate today = pelvora::localFromJalali(pelvora::jalaliToday()).date();
             const auto day = [&](int back) {
                 return today.addDays(-back).toString(Qt::ISODate).toStdString();
             };
