@@ -74,9 +74,15 @@ void JalaliDatePicker::rebuildDayWheel() {
     auto* wheel = new WheelNumberPicker(1, length, chosen_.day(), true, wheels_);
     wheel->setEnabled(!busy_);
     if (dayWheel_) {
+        // The new wheel takes the old one's place at once: shown by the layout only on its next turn, the day
+        // column would stand empty in between and ignore a tap.
+        const QRect place = dayWheel_->geometry();
+        const bool shown = dayWheel_->isVisible();
         delete wheels_->row()->replaceWidget(dayWheel_, wheel);
         dayWheel_->deleteLater();
         dayWheel_->hide();
+        wheel->setGeometry(place);
+        wheel->setVisible(shown);
     } else {
         wheels_->row()->insertWidget(0, wheel, 1);
     }

@@ -1,4 +1,5 @@
 #include "core/l10n/date_text.h"
+#include "support/harness/user_input.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/month_range_picker.h"
@@ -24,6 +25,8 @@ private slots:
     void dayClamping_data();
     void dayClamping();
     void monthModeHasNoDayWheel();
+    void dayWheelOfANewMonthTakesTaps_data();
+    void dayWheelOfANewMonthTakesTaps();
     void requiredStar_data();
     void requiredStar();
     void fieldTextRoundTrip_data();
@@ -124,6 +127,32 @@ void JalaliPickersTest::dayClamping() {
     // The new day wheel turns the date again.
     picker.dayWheel()->animateTo(1);
     QCOMPARE(picker.chosen(), JalaliDate(year, month, 1));
+}
+
+// As a user turns the wheels from the first of a month to the last day of the month before (the day wheel
+// is rebuilt for the new month's length), every wheel takes taps at once.
+void JalaliPickersTest::dayWheelOfANewMonthTakesTaps_data() {
+    QTest::addColumn<JalaliDate>("initial");
+    QTest::addColumn<JalaliDate>("target");
+    QTest::newRow("Nowruz to 29 Esfand") << JalaliDate(1406, 1, 1) << JalaliDate(1405, 12, 29);
+    QTest::newRow("1 Mehr to 31 Shahrivar") << JalaliDate(1406, 7, 1) << JalaliDate(1406, 6, 31);
+    QTest::newRow("Nowruz 1409 to 30 Esfand 1408") << JalaliDate(1409, 1, 1) << JalaliDate(1408, 12, 30);
+    QTest::newRow("1 Dey to 30 Azar") << JalaliDate(1405, 10, 1) << JalaliDate(1405, 9, 30);
+}
+
+void JalaliPickersTest::dayWheelOfANewMonthTakesTaps() {
+    QFETCH(JalaliDate, initial);
+    QFETCH(JalaliDate, target);
+    JalaliDatePickerOptions options;
+    options.initial = initial;
+    JalaliDatePicker picker(options);
+    picker.resize(400, 300);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(test::turnWheelTo(picker.yearWheel(), target.year()));
+    QVERIFY(test::turnWheelTo(picker.monthWheel(), target.month()));
+    QVERIFY(test::turnWheelTo(picker.dayWheel(), target.day()));
+    QCOMPARE(picker.chosen().withoutTime(), target);
 }
 
 void JalaliPickersTest::monthModeHasNoDayWheel() {
