@@ -226,11 +226,12 @@ void TestLedgerIntegration::depositFilters_data() {
     QTest::newRow("withdrawal: withdrawals") << with([](DepositFilter& f) { f.includeWithdrawals = true; });
     QTest::newRow("withdrawal: deposits") << with([](DepositFilter& f) { f.includeDeposits = true; });
     QTest::newRow("paymentDate") << with(
-        [](DepositFilter& f) { f.paymentDate = daySearchRange(std::nullopt, jalaliToday().withDay(1)); });
+        // Up to the first of last month: the months before it, not last month's deposits nor this month's.
+        [](DepositFilter& f) {
+            f.paymentDate = daySearchRange(std::nullopt, jalaliToday().withDay(1).addMonths(-1));
+        });
     QTest::newRow("forDate") << with([](DepositFilter& f) {
-        const JalaliDate month = jalaliToday().withDay(1).withoutTime();
-        f.forDate =
-            monthSearchRange(month.withMonth(month.month() > 3 ? month.month() - 3 : 1), std::nullopt);
+        f.forDate = monthSearchRange(jalaliToday().withDay(1).withoutTime().addMonths(-3), std::nullopt);
     });
     QTest::newRow("trackingCode") << with(
         [](DepositFilter& f) { f.trackingCode = QStringLiteral("DP1100"); });
