@@ -8,6 +8,7 @@
 #include "app/startup/toolkit_texts.h"
 #include "app/startup/trusted_certificates.h"
 #include "app_container_fixture.h"
+#include "core/base/clock.h"
 #include "core/base/first_frame.h"
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
@@ -393,7 +394,7 @@ private slots:
     void bundledCertificatesOutlastNinetyDays() {
         const QList<QByteArray> pems = bundledCertificates();
         QVERIFY(!pems.isEmpty());
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = Clock::instance().now();
         for (const QByteArray& pem : pems) {
             const QList<QSslCertificate> parsed = QSslCertificate::fromData(pem, QSsl::Pem);
             QCOMPARE(parsed.size(), 1);

@@ -15,6 +15,7 @@
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "api/members/member_api.h"
+#include "core/base/clock.h"
 #include "core/l10n/money.h"
 #include "model/lists/column_titles.h"
 #include "reports/excel/excel_export_service.h"
@@ -271,7 +272,7 @@ void TestReportsIntegration::samplesOfEveryList() {
         const ExcelExportInput input{
             mode.availableColumns, mode.fileSlug, filterText, demo::kFundName, mode.title, rows, true};
         writeExcelWorkbook(QDir(out).filePath(excelFileName(mode.fileSlug, jalaliToday())), input,
-                           Currency::rial, QDateTime::currentDateTimeUtc());
+                           Currency::rial, Clock::instance().now());
     };
     write(depositExportMode({}, all), ReportRows::of(deposits({})), std::nullopt);
     write(depositExportMode(depositsOnly(), all), ReportRows::of(deposits(depositsOnly())),
