@@ -546,10 +546,15 @@ private slots:
         f.open();
         QCOMPARE(f.strip()->middleIndex(), middle);
         QCOMPARE(f.tab->pane()->selectedId(), std::optional<qint64>(11 + middle));
+        // Centring the remembered member stores nothing; the member moved to is stored when chosen.
+        QCOMPARE(f.fake->saveDashboardMember.calls.size(), remembered == 11 + middle ? 0 : 1);
         clickAt(f.strip(), f.strip()->width() / 2.0 - f.strip()->itemExtent()); // one member on
+        QVERIFY(!f.fake->saveDashboardMember.calls.isEmpty());
+        QCOMPARE(f.fake->saveDashboardMember.calls.last(),
+                 std::make_pair(kDashboardFund, qint64(12 + middle)));
+        const qsizetype saves = f.fake->saveDashboardMember.calls.size();
         f.close();
-        QCOMPARE(f.fake->saveDashboardMember.calls.size(), 1);
-        QCOMPARE(f.fake->saveDashboardMember.calls[0], std::make_pair(kDashboardFund, qint64(12 + middle)));
+        QCOMPARE(f.fake->saveDashboardMember.calls.size(), saves);
         // The next visit starts on that member.
         f.open();
         QCOMPARE(f.strip()->middleIndex(), middle + 1);

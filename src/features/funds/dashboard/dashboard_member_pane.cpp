@@ -48,11 +48,7 @@ DashboardMemberPane::DashboardMemberPane(DashboardUseCases useCases, qint64 fund
         0, this, [this] { runGuarded(this, loadDashboardMembers(), QStringLiteral("dashboard members")); });
 }
 
-DashboardMemberPane::~DashboardMemberPane() {
-    if (selectedId_)
-        fireAndForget(rememberMember(useCases_, fundId_, *selectedId_),
-                      QStringLiteral("last dashboard member"));
-}
+DashboardMemberPane::~DashboardMemberPane() = default;
 
 void DashboardMemberPane::onMovement(StripMovement movement) {
     if (onScroll_)
@@ -63,6 +59,12 @@ void DashboardMemberPane::onMovement(StripMovement movement) {
     if (!member)
         return; // an empty list selects nothing
     selectedId_ = member->id;
+    if (selectedId_ != rememberedId_) {
+        // Kept when chosen: a pane deleted late, after the window closed, can no longer write it.
+        rememberedId_ = selectedId_;
+        fireAndForget(rememberMember(useCases_, fundId_, *selectedId_),
+                      QStringLiteral("last dashboard member"));
+    }
     if (onSelect_)
         onSelect_(*member);
 }
