@@ -572,7 +572,8 @@ private slots:
     }
 
     void countdownRunsToItsEnd() {
-        SignInFixture f(1);
+        // Ticks of 10 ms: with 1 ms ticks a loaded machine ran the last two between two looks.
+        SignInFixture f(10);
         VerificationScreen* screen = f.openVerification();
         QVERIFY(screen->remainingSeconds() <= VerificationScreen::countdownSeconds);
         QVERIFY(spinUntil([&] { return !f.verification() || f.verification()->remainingSeconds() == 0; }));
