@@ -564,10 +564,10 @@ QCoro::Task<void> keepRefreshedToken(Context ctx, const ApiRequest& request, Req
     const QString refreshed = QString::fromUtf8(*jwt);
     auto standing = sessionStands(ctx, session);
     const bool sessionStood = co_await std::move(standing);
+    // Taken whatever the status (a refused call may still renew the session), but only from the API's own
+    // origin; a 401 never reaches here.
     const char* refusal = nullptr;
-    if (response.statusCode < 200 || response.statusCode > 299)
-        refusal = "a failure status";
-    else if (!isSameOrigin(request.url, ctx->apiBase))
+    if (!isSameOrigin(request.url, ctx->apiBase))
         refusal = "another origin";
     else if (!decodeJwtPayload(refreshed))
         refusal = "a value that is not a token";

@@ -395,7 +395,7 @@ private slots:
 
     // A refreshed token comes only from a successful reply of the API's origin and only when it reads as a
     // token; any other is refused (logged without its value) and the stored one stays.
-    void refreshedTokenOnlyFromATrustedReply_data() {
+    void refreshedTokenOnlyFromTheApiItself_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("otherOrigin");
         QTest::addColumn<QByteArray>("jwt");
@@ -403,16 +403,18 @@ private slots:
         const QByteArray fresh = kFreshToken.toUtf8();
         QTest::newRow("200") << 200 << false << fresh << true;
         QTest::newRow("201") << 201 << false << fresh << true;
-        QTest::newRow("500") << 500 << false << fresh << false;
-        QTest::newRow("403") << 403 << false << fresh << false;
-        QTest::newRow("302") << 302 << false << fresh << false;
+        QTest::newRow("500") << 500 << false << fresh << true;
+        QTest::newRow("403") << 403 << false << fresh << true;
+        QTest::newRow("302") << 302 << false << fresh << true;
         QTest::newRow("another origin") << 200 << true << fresh << false;
+        QTest::newRow("403 from another origin") << 403 << true << fresh << false;
+        QTest::newRow("422, not a token") << 422 << false << QByteArray("junk!!not-a-token") << false;
         QTest::newRow("not a token") << 200 << false << QByteArray("junk!!not-a-token") << false;
         QTest::newRow("two parts") << 200 << false << fresh.left(fresh.lastIndexOf('.')) << false;
         QTest::newRow("payload not JSON")
             << 200 << false << QByteArray("eyJhbGciOi.bm90IGpzb24.c2ln") << false;
     }
-    void refreshedTokenOnlyFromATrustedReply() {
+    void refreshedTokenOnlyFromTheApiItself() {
         QFETCH(int, status);
         QFETCH(bool, otherOrigin);
         QFETCH(QByteArray, jwt);
