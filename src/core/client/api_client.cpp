@@ -549,7 +549,7 @@ QCoro::Task<ApiResponse> answerUnauthorized(Context ctx, const ApiRequest& reque
         co_return co_await std::move(retry);
     }
     if (ctx->logout) {
-        auto signingOut = ctx->logout->logout();
+        auto signingOut = ctx->logout->logoutRefusedSession();
         co_await std::move(signingOut);
     }
     throw UnauthorizedException();
