@@ -636,6 +636,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
 
     HeldUntilFirstFrame firstFrame{ctx};
     co_await firstFrame;
+    UntilTlsTrust trust;
+    co_await trust;
     if (ctx->closed)
         throw ConnectionException(api_messages::connectFailed);
     auto connected = requireConnection(ctx, request);
@@ -849,6 +851,8 @@ const QUrl& ApiClient::apiBase() const {
 QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs) {
     if (!isAllowedRemoteUrl(uploadUrl))
         throw ApiException(0, api_messages::uploadFailed);
+    UntilTlsTrust trust;
+    co_await trust;
     RequestLogLine logLine("PUT", uploadUrl);
     QNetworkRequest wire = baseRequest(uploadUrl, timeoutMs);
     wire.setRawHeader("Content-Type", "image/jpeg");
