@@ -471,8 +471,8 @@ private slots:
         }
     }
 
-    // The TLS backend is not loaded for the first frame: the bundled root is trusted from just after it, ahead
-    // of the requests held for it.
+    // The TLS backend is not loaded for the first frame: the bundled root is trusted from just after it,
+    // ahead of the requests held for it.
     void bundledRootTrustedAfterTheFirstFrame() {
         const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
         const QSslCertificate bundled = QSslCertificate::fromData(bundledCertificates().value(0)).value(0);
