@@ -34,7 +34,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 [ -n "$port" ] || { echo "the development server did not start" >&2; exit 1; }
-export PELVORA_API_BASE="http://127.0.0.1:$port/v1"
+export PELVORA_API_BASE="http://127.0.0.1:$port/v1" PELVORA_SITE_URL="http://127.0.0.1:$port"
 export PELVORA_FIRST_FRAME_EXIT=1 QT_LOGGING_RULES="pelvora.net.info=false"
 
 # One start; prints its milliseconds and the screen painted.

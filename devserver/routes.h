@@ -12,7 +12,7 @@ void registerUserRoutes(httplib::Server& server, Context& ctx); // /v1/user/prof
 void registerSessionRoutes(httplib::Server& server, Context& ctx); // /v1/user/session
 void registerFundRoutes(httplib::Server& server, Context& ctx);    // /v1/fund…
 void registerAccountRoutes(httplib::Server& server, Context& ctx); // /v1/fund/{id}/account…, /v1/bank
-void registerFileRoutes(httplib::Server& server, Context& ctx);    // upload addresses, logos, bank logos
+void registerFileRoutes(httplib::Server& server, Context& ctx);    // uploads, bank logos, /app/version.json
 void registerMemberRoutes(httplib::Server& server, Context& ctx);  // /v1/fund/{id}/member…
 void registerLedgerRoutes(httplib::Server& server, Context& ctx);  // deposits, income and expense, transfers
 void registerLoanRoutes(httplib::Server& server, Context& ctx);    // loans, installments, loan turns

@@ -69,9 +69,13 @@ void registerAccountRoutes(httplib::Server& server, Context& ctx) {
                    sendData(res, Json{{"fundAccounts", list}});
                }));
 
+    // The balances of every account and the fund's totals: readers of the accounts section alone (every
+    // member lists the accounts, to pay into them).
     server.Get(collection + "/statistics",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+                   if (!access.canRead("f"))
+                       throw forbidden();
                    const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
                    Json list = Json::array();
                    for (FundAccount* account : accountsOf(ctx.state, access.fund.id)) {

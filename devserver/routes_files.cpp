@@ -1,4 +1,5 @@
-// Upload addresses (PUT of the bytes, GET serves them back) and the generated bank logos.
+// Upload addresses (PUT of the bytes, GET serves them back), the generated bank logos and the site's update
+// manifest.
 #include "routes.h"
 
 namespace pelvora::devserver {
@@ -37,6 +38,11 @@ std::string bankLogo(std::uint32_t colour) {
 } // namespace
 
 void registerFileRoutes(httplib::Server& server, Context& ctx) {
+    // The site's update manifest, naming the program's own build: no update is offered.
+    server.Get("/app/version.json", open(ctx, [](const httplib::Request&, httplib::Response& res) {
+                   const Json manifest{{"windows", Json{{"version", std::stoll(PELVORA_BUILD_NUMBER)}}}};
+                   res.set_content(manifest.dump(), "application/json");
+               }));
     server.Put(
         R"(/upload/([A-Za-z0-9]+))", open(ctx, [&ctx](const httplib::Request& req, httplib::Response& res) {
             auto upload = ctx.state.uploads.find(req.matches[1].str());

@@ -187,6 +187,21 @@ std::vector<Member*> visibleMembers(Context& ctx, const FundAccess& access) {
     return out;
 }
 
+// Whether the caller may read a member's deposits and loans (their figures, their report): readers of either
+// section, or the member's own group.
+bool readsFiguresOf(const ServerState& state, const FundAccess& access, const Member& member) {
+    return access.canRead("d") || access.canRead("l") || inCallersGroup(state, access, member.id);
+}
+
+// The members a caller may pick from (the summary list): all for a reader of a section whose records name any
+// member, else the caller's group.
+std::vector<Member*> pickableMembers(Context& ctx, const FundAccess& access) {
+    for (const char* section : {"m", "d", "l", "u", "r", "n"})
+        if (access.canRead(section))
+            return membersOf(ctx.state, access.fund.id);
+    return visibleMembers(ctx, access);
+}
+
 // Whether the caller may change the member's profile: the members section written, or the fund lets members
 // edit the profiles of themselves and their group.
 bool mayEditProfile(const FundAccess& access, const Member& target) {
@@ -451,7 +466,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const Json filter = queryFilters(req);
                    Json list = Json::array();
-                   for (const Member* member : membersOf(ctx.state, access.fund.id))
+                   for (const Member* member : pickableMembers(ctx, access))
                        if (matchesSummaryFilter(ctx.state, *member, filter))
                            list.push_back(briefJson(*member));
                    sendData(res, Json{{"members", list}});
@@ -568,6 +583,8 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
                    const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
+                   if (!readsFiguresOf(ctx.state, access, m))
+                       throw forbidden();
                    const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
                    Json figures{{"deposit", f.deposit}};
                    if (f.lastDepositForDateTo)
@@ -582,9 +599,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
         one + "/report", authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-            // The report lists deposits and loans: readers of either, or the member and their group leader.
-            if (!access.canRead("d") && !access.canRead("l") && m.id != access.member.id &&
-                m.leaderId != access.member.id)
+            if (!readsFiguresOf(ctx.state, access, m))
                 throw forbidden();
             const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
             sendData(res, Json{{"report",

@@ -319,6 +319,8 @@ void registerFundRequestRoutes(httplib::Server& server, Context& ctx) {
         authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
             FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
             FundRequestRecord& r = requestIn(ctx.state, access.fund.id, pathId(req, 2, kRequestNotFound));
+            // Who may answer first: a caller without that right learns nothing of the request's state.
+            requireRequestWriter(access);
             if (!isMoneyType(r.type))
                 throw HttpError(422, kNotPending);
             requireAnswerRights(access, r);

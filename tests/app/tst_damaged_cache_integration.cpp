@@ -1,7 +1,7 @@
 // A damaged cache file, through the program's own runs (runAppStartup, the root view, endAppRun) over one
 // data folder against the development server. Over a cache file damaged in each way, the first run signs in
 // by typing and the user home loads its funds; the next run, with the server stopped, shows them from the new
-// cache file under the stale banner.
+// cache file under the stale banner. Signing out removes the file set aside.
 #include "core/l10n/qt_translations.h"
 #include "program_run.h"
 #include "support/harness/damaged_database.h"
@@ -114,6 +114,39 @@ private slots:
         QVERIFY(shownButton(window, QStringLiteral("ورود")));
         QVERIFY(second.quit());
         QVERIFY(!QFileInfo::exists(dataDir_->filePath(QStringLiteral("pelvora2.db.bad.1"))));
+    }
+
+    // The damaged files set aside hold the cached replies of the user they belonged to: a new one replaces
+    // those set aside before (one of an earlier version's ".bad.1" among them), and signing out removes it.
+    void signOutRemovesTheFilesSetAside() {
+        QVERIFY(!writeDamagedDatabase(dataDir_->path(), DatabaseDamage::randomBytes).isEmpty());
+        for (const char* earlier : {"pelvora2.db.bad", "pelvora2.db.bad.1", "pelvora2.db.bad.1-wal"}) {
+            QFile file(dataDir_->filePath(QString::fromLatin1(earlier)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("cached replies of an earlier user");
+        }
+        const auto setAside = [&] {
+            return QDir(dataDir_->path())
+                .entryList({QStringLiteral("pelvora2.db.bad*")}, QDir::Files | QDir::Hidden);
+        };
+        ProgramRun run;
+        QVERIFY(run.start());
+        QVERIFY(run.signInByTyping(kDamagedCacheCode, demo::kFundName));
+        QCOMPARE(setAside(), QStringList{QStringLiteral("pelvora2.db.bad")});
+        QFile aside(dataDir_->filePath(QStringLiteral("pelvora2.db.bad")));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QVERIFY(aside.readAll() != "cached replies of an earlier user");
+        aside.close();
+
+        QWidget* window = run.root.get();
+        QVERIFY(clickShown(window, QStringLiteral("تنظیمات")));
+        QVERIFY(clickLabel(window, QStringLiteral("خروج از حساب کاربری"), ProgramRun::kWaitMs));
+        QVERIFY(clickShown(window, QStringLiteral("خروج")));
+        QVERIFY(spinUntil([&] { return run.top() && run.top()->objectName() == "loginScreen"; },
+                          ProgramRun::kWaitMs));
+        QVERIFY2(spinUntil([&] { return setAside().isEmpty(); }), qPrintable(setAside().join(' ')));
+        QVERIFY(QFileInfo::exists(dataDir_->filePath(QStringLiteral("pelvora2.db"))));
+        QVERIFY(run.quit());
     }
 };
 

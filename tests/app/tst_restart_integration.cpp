@@ -1,6 +1,7 @@
 // Start-up settings through a restart: the program's own start (runAppStartup, the root view, its first
 // screen) and end (endAppRun), run twice in this process over one data folder against the development server.
-// The first run signs in by typing, ticks "ورود خودکار" on the demo fund, chooses tomans and moves the
+// The first run signs in by typing, chooses tomans, finds itself current on the update tile (the development
+// server's manifest names this build), ticks "ورود خودکار" on the demo fund and moves the
 // dashboard's member strip; the second opens the fund by itself with its figures loaded, in tomans, on the
 // member chosen before.
 #include "app/startup/app_startup.h"
@@ -128,6 +129,15 @@ private slots:
                 const nlohmann::json stored = storedPreferences(*dataDir_);
                 return stored.is_object() && stored["values"].contains("currency");
             }));
+            // The update tile asks the development server's manifest, which names this build.
+            QVERIFY(clickLabel(window, QStringLiteral("به‌روزرسانی")));
+            QVERIFY(spinUntil(
+                [&] {
+                    return labelHolding(window, QStringLiteral("شما از آخرین نسخه برنامه استفاده "
+                                                               "می‌کنید.")) != nullptr;
+                },
+                kRunWaitMs));
+            QVERIFY(server_.requestLog().contains(QStringLiteral("GET /app/version.json 200")));
 
             // The funds tab: the demo fund's menu, "ورود خودکار".
             QVERIFY(clickShown(window, QStringLiteral("صندوق‌های من")));

@@ -2,9 +2,11 @@
 // endAppRun) over one data folder against the development server: the first run signs in by typing; the
 // second opens the user home while the server is down, so that its settings tab waits to load again. Once the
 // restarted server (a new signing key) refuses the token and the program signs out, nothing more is asked of
-// it. Then a passcode set before a sign-out: the next run opens on the lock, whose right code leads to the
-// sign-in page.
+// it, and the window shows one sign-in page alone. Then a passcode set before a sign-out: the next run opens
+// on the lock, whose right code leads to the sign-in page. Last, a run that starts with a token the restarted
+// server refuses ends on one sign-in page.
 #include "core/l10n/qt_translations.h"
+#include "core/net/api_exception.h"
 #include "features/account/settings/settings_screen.h"
 #include "program_run.h"
 #include "support/harness/spin_until.h"
@@ -15,6 +17,8 @@
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/theme.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
@@ -35,6 +39,17 @@ QStringList apiCallsAfter(const QString& log, qsizetype mark) {
         if (call.match(line).hasMatch())
             calls << line;
     return calls;
+}
+
+// The window shows the sign-in page alone, made once, with nothing of the session that ended: no page of it
+// on the navigator and none of its screens left alive.
+bool signInAlone(ProgramRun& run) {
+    QWidget* window = run.root.get();
+    return run.root->navigator()->depth() == 1 && run.top() &&
+           run.top()->objectName() == QStringLiteral("loginScreen") &&
+           window->findChildren<QWidget*>(QStringLiteral("loginScreen")).size() == 1 &&
+           window->findChildren<QWidget*>(QStringLiteral("userHomeScreen")).isEmpty() &&
+           window->findChildren<QWidget*>(QStringLiteral("settingsScreen")).isEmpty();
 }
 
 } // namespace
@@ -105,12 +120,18 @@ private slots:
         QVERIFY(spinUntil([&] { return !QFileInfo::exists(dataDir_->filePath(kTokenFile)); }, 60000));
         const QString storm = server_.requestLog();
         QVERIFY2(storm.count(QStringLiteral(" 401")) >= 5, qPrintable(storm));
+        QVERIFY(spinUntil([&] { return signInAlone(second); }, ProgramRun::kWaitMs));
+        QVERIFY(spinUntil([&] { return labelHolding(window, UnauthorizedException().message) != nullptr; },
+                          ProgramRun::kWaitMs));
+        const QWidget* signIn = second.top();
 
         // Longer than two of the settings tab's waits between loads: nothing more reaches the server.
         const qsizetype mark = server_.requestLog().size();
         QTest::qWait(12000);
         const QStringList after = apiCallsAfter(server_.requestLog(), mark);
         QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(signInAlone(second));
+        QCOMPARE(second.top(), signIn);
         QVERIFY(second.quit());
     }
 
@@ -147,6 +168,38 @@ private slots:
         pressKey(Qt::Key_Return);
         QVERIFY(spinUntil([&] { return second.top() && second.top()->objectName() == "loginScreen"; },
                           ProgramRun::kWaitMs));
+        QVERIFY(second.quit());
+    }
+
+    // The program starts with a token that the restarted server (a new signing key) refuses: the user home's
+    // loads (the funds, the settings, the unread count) all meet the 401 after their resends, and the window
+    // ends on one sign-in page, from which the user signs in again.
+    void aTokenRefusedAtStartEndsOnOneSignInPage() {
+        // A fresh installation (the passcode of the test before gone).
+        QDir dir(dataDir_->path());
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(dir.filePath(name));
+        {
+            ProgramRun first;
+            QVERIFY(first.start());
+            QVERIFY(first.signInByTyping(kSessionEndCode, demo::kFundName));
+            QVERIFY(first.quit());
+        }
+        QVERIFY(QFileInfo::exists(dataDir_->filePath(kTokenFile)));
+        QVERIFY(stopServer());
+        QVERIFY2(startServer(), qPrintable(server_.errorString()));
+
+        ProgramRun second;
+        QVERIFY(second.start());
+        QCOMPARE(*second.root->firstScreen(), FirstScreen::userHome);
+        QVERIFY(spinUntil([&] { return !QFileInfo::exists(dataDir_->filePath(kTokenFile)); }, 60000));
+        QVERIFY(spinUntil([&] { return signInAlone(second); }, ProgramRun::kWaitMs));
+        const QWidget* signIn = second.top();
+        // The loads that were still resending end on the same page.
+        QTest::qWait(3000);
+        QVERIFY(signInAlone(second));
+        QCOMPARE(second.top(), signIn);
+        QVERIFY(second.signInByTyping(kSessionEndCode, demo::kFundName));
         QVERIFY(second.quit());
     }
 };

@@ -13,6 +13,8 @@
 #include "core/client/api_client.h"
 #include "core/net/api_exception.h"
 #include "core/net/connectivity_monitor.h"
+#include "core/net/network_access.h"
+#include "core/net/plain_get.h"
 #include "core/platform/push_messaging.h"
 #include "core/platform/update_checker.h"
 #include "core/prefs/settings_store.h"
@@ -20,7 +22,10 @@
 #include "core/storage/app_database.h"
 #include "features/account/user_home_screen_factory.h"
 #include "program_run.h"
+#include "support/harness/expect_throw.h"
 #include "support/harness/jwt_builder.h"
+#include "support/harness/own_system_store.h"
+#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
 #include "support/servers/loopback_server.h"
@@ -351,6 +356,66 @@ private slots:
         QSslConfiguration::setDefaultConfiguration(before);
     }
 
+    // Start-up's trust through a system store of its own (a child run of this test in a mount namespace): the
+    // test server's CA in the system's store or in the bundle, or in neither. Start-up keeps the system's
+    // roots and adds the bundled ones (after the first frame, on a worker), so that a GET outside the API, as
+    // the update check and the images send, reaches the server in the first two cases and is refused in the
+    // last.
+    void trustedThroughTheSystemStoreOrTheBundle_data() {
+        QTest::addColumn<bool>("inSystemStore");
+        QTest::addColumn<bool>("bundled");
+        QTest::newRow("system store") << true << false;
+        QTest::newRow("bundled root only") << false << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void trustedThroughTheSystemStoreOrTheBundle() {
+        QFETCH(bool, inSystemStore);
+        QFETCH(bool, bundled);
+        static constexpr char kChild[] = "PELVORA_TEST_OWN_SYSTEM_STORE";
+        if (!qEnvironmentVariableIsSet(kChild)) {
+            const QList<QByteArray> store =
+                inSystemStore ? QList<QByteArray>{LoopbackServer::testCaPem()} : QList<QByteArray>{};
+            const QString test = QStringLiteral("trustedThroughTheSystemStoreOrTheBundle:") +
+                                 QString::fromLatin1(QTest::currentDataTag());
+            const OwnSystemStoreRun run =
+                runWithOwnSystemStore(store, QCoreApplication::applicationFilePath(),
+                                      {QStringLiteral("tst_startup"), test}, kChild);
+            if (!run.ran)
+                QSKIP(qPrintable(QStringLiteral("no mount namespace here: ") + run.output));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+            return;
+        }
+        // The child: the system store is the folder mounted over /etc/ssl/certs.
+        LoopbackServer server(LoopbackServer::Transport::https);
+        server.reply("GET", "/app/version.json", ScriptedReply::json(200, R"({"windows":{"version":1}})"));
+        const auto certificates = [bundled] {
+            QList<QByteArray> pems = bundledCertificates();
+            if (bundled)
+                pems.append(LoopbackServer::testCaPem());
+            return pems;
+        };
+        expectFirstFrame();
+        trustAfterFirstFrame(certificates);
+        QVERIFY(!tlsTrustHeld());
+        noteFirstFramePainted();
+        QVERIFY(tlsTrustHeld()); // the requests wait for the worker
+        const bool trusted = inSystemStore || bundled;
+        auto fetching = plainGet(networkAccessManager(), server.url(QStringLiteral("/app/version.json")),
+                                 std::chrono::seconds(20));
+        if (trusted)
+            QCOMPARE(runTask(std::move(fetching)).statusCode, 200);
+        else
+            (void)expectThrow<TransferError>(std::move(fetching));
+        QVERIFY(!tlsTrustHeld());
+        QCOMPARE(server.requestCount(), trusted ? 1 : 0);
+        // The bundled root is among the trusted ones whatever the system holds.
+        const QSslCertificate bundledRoot =
+            QSslCertificate::fromData(bundledCertificates().value(0)).value(0);
+        QVERIFY(!bundledRoot.isNull());
+        QVERIFY(trustedCertificates().contains(bundledRoot));
+        forgetFirstFrame();
+    }
+
     // The first size and the smallest, each cut to the room on the screen.
     void windowSizesFitTheRoom_data() {
         QTest::addColumn<QSize>("room");
@@ -408,7 +473,7 @@ private slots:
     }
 
     // The TLS backend is not loaded for the first frame: the bundled root is trusted from just after it,
-    // ahead of the work held for it.
+    // ahead of the requests held for it.
     void bundledRootTrustedAfterTheFirstFrame() {
         const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
         const QSslCertificate bundled = QSslCertificate::fromData(bundledCertificates().value(0)).value(0);
@@ -428,6 +493,8 @@ private slots:
         QVERIFY(run.start());
         QVERIFY(spinUntil([] { return firstFramePainted(); }, ProgramRun::kWaitMs));
         QCOMPARE(trustedAtTheFrame, std::optional<bool>(false));
+        // Added on a worker, while the requests wait.
+        QVERIFY(spinUntil([] { return !tlsTrustHeld(); }, ProgramRun::kWaitMs));
         QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().contains(bundled));
         QVERIFY(run.quit());
         QSslConfiguration::setDefaultConfiguration(before);

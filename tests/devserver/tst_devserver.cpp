@@ -701,6 +701,31 @@ private slots:
                                  .path = QByteArray("/v1/fund/1/member/1/report"),
                                  .body = QByteArray(),
                                  .status = 403};
+        QTest::newRow("plain member reads another member's statistics")
+            << RejectedWriteCase{.mobile = kMemberMobile,
+                                 .method = QByteArray("GET"),
+                                 .path = QByteArray("/v1/fund/1/member/3/statistics"),
+                                 .body = QByteArray(),
+                                 .status = 403};
+        QTest::newRow("plain member reads the accounts' statistics")
+            << RejectedWriteCase{.mobile = kMemberMobile,
+                                 .method = QByteArray("GET"),
+                                 .path = account + "/statistics",
+                                 .body = QByteArray(),
+                                 .status = 403};
+        // An answered request: the access is checked before its state.
+        QTest::newRow("plain member rejects an answered request")
+            << RejectedWriteCase{.mobile = kMemberMobile,
+                                 .method = QByteArray("PUT"),
+                                 .path = QByteArray("/v1/fund/1/request/13/reject"),
+                                 .body = QByteArray(R"({"request":{}})"),
+                                 .status = 403};
+        QTest::newRow("plain member rejects a pending request")
+            << RejectedWriteCase{.mobile = kMemberMobile,
+                                 .method = QByteArray("PUT"),
+                                 .path = QByteArray("/v1/fund/1/request/1/reject"),
+                                 .body = QByteArray(R"({"request":{}})"),
+                                 .status = 403};
         QTest::newRow("plain member deletes the fund") << RejectedWriteCase{
             .mobile = kMemberMobile,
             .method = QByteArray("DELETE"),
@@ -1896,6 +1921,34 @@ private slots:
                           member)
                          .status,
                      403);
+    }
+
+    // What a plain member reads of members beyond the lists: the summary that pickers read, and the figures
+    // of one member, only of their own group; a manager reads every member's.
+    void plainMemberReadsMembersOfTheirGroup() {
+        const QByteArray member = signIn(kMemberMobile);
+        const QByteArray manager = signIn(kDemoMobile);
+        const auto idsOf = [](const Json& members) {
+            std::set<qint64> ids;
+            for (const Json& m : members)
+                ids.insert(m["id"].get<qint64>());
+            return ids;
+        };
+        const std::set<qint64> group =
+            idsOf(send("GET", "/v1/fund/1/member/abstract", member).body["data"]["members"]);
+        const std::set<qint64> everyone =
+            idsOf(send("GET", "/v1/fund/1/member/abstract", manager).body["data"]["members"]);
+        QCOMPARE(group.size(), std::size_t(2));
+        QVERIFY(everyone.size() > group.size());
+        const QByteArray summary = "/v1/fund/1/member/summary?filters=%7B%7D";
+        QCOMPARE(idsOf(send("GET", summary, member).body["data"]["members"]), group);
+        QCOMPARE(idsOf(send("GET", summary, manager).body["data"]["members"]), everyone);
+        for (const qint64 id : everyone) {
+            const QByteArray figures = "/v1/fund/1/member/" + QByteArray::number(id) + "/statistics";
+            QCOMPARE(send("GET", figures, member).status, group.count(id) ? 200 : 403);
+            QCOMPARE(send("GET", figures, manager).status, 200);
+        }
+        QCOMPARE(send("GET", "/v1/fund/1/account/statistics", manager).status, 200);
     }
 
     // The member list's profileAccess is what the profile save then answers: with the fund's switch on every

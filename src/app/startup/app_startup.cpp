@@ -61,9 +61,9 @@ QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root) {
 
 QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root, PlatformSources sources) {
     try {
-        // Loading the TLS backend would hold up the first frame: the bundled roots are added just after it,
-        // ahead of the API requests and the update check held until then.
-        afterFirstFrame([] { addTrustedCertificates(bundledCertificates()); });
+        // Loading the TLS backend and reading the system's roots would hold up the first frame: the bundled
+        // roots are added just after it, on a worker, ahead of the requests held until then.
+        trustAfterFirstFrame(bundledCertificates);
         DiContainer& container = DiContainer::instance();
         const QString dataDir = AppConfig::instance().dataDir;
         auto filling = fillContainer(container, std::move(sources));

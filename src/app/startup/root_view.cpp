@@ -16,6 +16,7 @@
 #include "core/session/logout.h"
 #include "core/storage/app_database.h"
 #include "core/storage/response_cache.h"
+#include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 
@@ -74,8 +75,10 @@ RootAppState::~RootAppState() = default;
 void RootAppState::registerDependencies() {
     container_.registerOptional<AppDatabase>(
         [dir = dataDir_](DiContainer&) { return std::make_shared<AppDatabase>(dir); });
-    container_.registerSingleton<ApiClient>([](DiContainer& c) {
+    container_.registerSingleton<ApiClient>([onRefused = onSessionRefused_](DiContainer& c) {
         std::shared_ptr<Logout> logout = c.get<Logout>();
+        if (onRefused)
+            logout->addRefusedSessionListener(onRefused);
         std::shared_ptr<SessionStore> sessions = c.get<SessionStore>();
         std::shared_ptr<ResponseCache> cache = c.getOptional<ResponseCache>();
         std::shared_ptr<ConnectivityMonitor> connectivity = c.get<ConnectivityMonitor>();
@@ -146,6 +149,10 @@ RootApp::RootApp(DiContainer& container, QString dataDir)
     setWindowTitle(QStringLiteral("پلورا ۲"));
     applyWindowLimits(*this);
     setCentralWidget(navigator_);
+    state_->setSessionRefusedHandler([navigator = QPointer<Navigator>(navigator_)] {
+        if (navigator)
+            openLoginAfterRefusedSession(navigator);
+    });
 }
 
 RootApp::~RootApp() = default;

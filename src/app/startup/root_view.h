@@ -27,8 +27,11 @@ public:
     RootAppState& operator=(const RootAppState&) = delete;
 
     // Registers AppDatabase (possibly absent, built over the data folder) and ApiClient, both built on first
-    // use.
+    // use; the client's sign-out after the server refused the session runs `onSessionRefused` (when set).
     void registerDependencies();
+    void setSessionRefusedHandler(std::function<void()> onSessionRefused) {
+        onSessionRefused_ = std::move(onSessionRefused);
+    }
     // registerDependencies; starts the push coordinator when there is one (never on this platform); with a
     // stored token, starts the push-token sync and the bank refresh once the first frame is painted (at once
     // when it already is), without waiting for either.
@@ -48,14 +51,16 @@ private:
     std::function<bool()> hasPasscode_;
     std::function<QCoro::Task<bool>()> sessionCheck_;
     std::optional<bool> tokenStored_;
+    std::function<void()> onSessionRefused_;
     bool registered_ = false;
     bool disposed_ = false;
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0); // for work held past this state
 };
 
 // The root view: the main window "پلورا ۲" (first 1024×720, minimum 640×480, no maximum: within the screen)
-// with the window's navigator, on which the first screen is the only page. Closing the window first ends the
-// state, then closes it for real.
+// with the window's navigator, on which the first screen is the only page. A sign-out after the server
+// refused the session, by whatever call met it, leaves the sign-in page alone on the navigator. Closing the
+// window first ends the state, then closes it for real.
 class RootApp : public QMainWindow {
     Q_OBJECT
 public:

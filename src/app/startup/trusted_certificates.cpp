@@ -1,28 +1,41 @@
 #include "app/startup/trusted_certificates.h"
 
+#include "core/base/first_frame.h"
+#include "core/net/fire_and_forget.h"
+#include "core/net/network_access.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+
+#include <qcoro/qcorofuture.h>
 
 namespace pelvora {
 
 namespace {
 
-void makeDefault(const QList<QSslCertificate>& trusted) {
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates(trusted);
-    QSslConfiguration::setDefaultConfiguration(config);
+// On a worker: the system's roots read whole (the on-demand lookup ends with the first list set) and the
+// certificates added; then, on the UI thread, the trusted set replaced and the requests let go.
+QCoro::Task<void> widenTrust(std::function<QList<QByteArray>()> certificates) {
+    struct Released {
+        ~Released() { releaseTlsTrust(); }
+    } released;
+    auto merge = [certificates = std::move(certificates)] {
+        return mergeTrustedCertificates(trustedCertificates(), certificates());
+    };
+    auto merging = QtConcurrent::run(std::move(merge));
+    const MergedTrust merged = co_await std::move(merging);
+    if (merged.added > 0)
+        setTrustedCertificates(merged.trusted);
 }
 
 } // namespace
 
 MergedTrust mergeTrustedCertificates(QList<QSslCertificate> current, const QList<QByteArray>& pems) {
     MergedTrust merged;
-    // The system's roots are not read here: the TLS backend keeps looking them up on demand beside an
-    // explicit list, and reading them all costs most of a second of processor time.
     merged.trusted = std::move(current);
     for (const QByteArray& pem : pems) {
         try {
@@ -50,11 +63,17 @@ QList<QByteArray> bundledCertificates() {
 }
 
 int addTrustedCertificates(const QList<QByteArray>& pems) {
-    MergedTrust merged =
-        mergeTrustedCertificates(QSslConfiguration::defaultConfiguration().caCertificates(), pems);
+    MergedTrust merged = mergeTrustedCertificates(trustedCertificates(), pems);
     if (merged.added > 0)
-        makeDefault(merged.trusted);
+        setTrustedCertificates(merged.trusted);
     return merged.added;
+}
+
+void trustAfterFirstFrame(std::function<QList<QByteArray>()> certificates) {
+    afterFirstFrame([certificates = std::move(certificates)]() mutable {
+        holdTlsTrust();
+        fireAndForget(widenTrust(std::move(certificates)), QStringLiteral("trusted certificates"));
+    });
 }
 
 } // namespace pelvora

@@ -549,7 +549,7 @@ QCoro::Task<ApiResponse> answerUnauthorized(Context ctx, const ApiRequest& reque
         co_return co_await std::move(retry);
     }
     if (ctx->logout) {
-        auto signingOut = ctx->logout->logout();
+        auto signingOut = ctx->logout->logoutRefusedSession();
         co_await std::move(signingOut);
     }
     throw UnauthorizedException();
@@ -564,10 +564,10 @@ QCoro::Task<void> keepRefreshedToken(Context ctx, const ApiRequest& request, Req
     const QString refreshed = QString::fromUtf8(*jwt);
     auto standing = sessionStands(ctx, session);
     const bool sessionStood = co_await std::move(standing);
+    // Taken whatever the status (a refused call may still renew the session), but only from the API's own
+    // origin; a 401 never reaches here.
     const char* refusal = nullptr;
-    if (response.statusCode < 200 || response.statusCode > 299)
-        refusal = "a failure status";
-    else if (!isSameOrigin(request.url, ctx->apiBase))
+    if (!isSameOrigin(request.url, ctx->apiBase))
         refusal = "another origin";
     else if (!decodeJwtPayload(refreshed))
         refusal = "a value that is not a token";
@@ -636,6 +636,8 @@ QCoro::Task<ApiResponse> sendApiRequest(Context ctx, Outgoing out, int attempt) 
 
     HeldUntilFirstFrame firstFrame{ctx};
     co_await firstFrame;
+    UntilTlsTrust trust;
+    co_await trust;
     if (ctx->closed)
         throw ConnectionException(api_messages::connectFailed);
     auto connected = requireConnection(ctx, request);
@@ -849,6 +851,8 @@ const QUrl& ApiClient::apiBase() const {
 QCoro::Task<void> putJpegToUploadUrl(QUrl uploadUrl, QByteArray bytes, int timeoutMs) {
     if (!isAllowedRemoteUrl(uploadUrl))
         throw ApiException(0, api_messages::uploadFailed);
+    UntilTlsTrust trust;
+    co_await trust;
     RequestLogLine logLine("PUT", uploadUrl);
     QNetworkRequest wire = baseRequest(uploadUrl, timeoutMs);
     wire.setRawHeader("Content-Type", "image/jpeg");

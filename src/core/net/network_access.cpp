@@ -4,11 +4,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
 
 #include <qcoro/qcorosignal.h>
+
+#include <utility>
+#include <vector>
 
 namespace pelvora {
 
@@ -81,17 +85,62 @@ QCoro::Task<void> awaitReplyFinished(QNetworkReply* reply) {
     co_await finishedSignal;
 }
 
-int addTrustedCertificates(const QByteArray& pem) {
-    const auto certificates = QSslCertificate::fromData(pem, QSsl::Pem);
-    if (certificates.isEmpty())
-        return 0;
+QList<QSslCertificate> trustedCertificates() {
+    const QList<QSslCertificate> own = QSslConfiguration::defaultConfiguration().caCertificates();
+    if (!own.isEmpty())
+        return own;
+    // Each root comes twice on most systems (its file and the bundle of all): once is enough.
+    QList<QSslCertificate> roots;
+    QSet<QSslCertificate> seen;
+    for (const QSslCertificate& root : QSslConfiguration::systemCaCertificates())
+        if (!root.isNull() && !seen.contains(root)) {
+            seen.insert(root);
+            roots.append(root);
+        }
+    return roots;
+}
+
+void setTrustedCertificates(const QList<QSslCertificate>& certificates) {
     auto config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(certificates);
+    config.setCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(config);
     // Connections opened under the previous trust must not be reused.
     if (manager)
         manager->clearConnectionCache();
+}
+
+int addTrustedCertificates(const QByteArray& pem) {
+    const auto certificates = QSslCertificate::fromData(pem, QSsl::Pem);
+    if (certificates.isEmpty())
+        return 0;
+    setTrustedCertificates(trustedCertificates() + certificates);
     return static_cast<int>(certificates.size());
+}
+
+namespace {
+bool trustHeld = false;
+std::vector<std::coroutine_handle<>>& trustWaiting() {
+    static std::vector<std::coroutine_handle<>> waiting;
+    return waiting;
+}
+} // namespace
+
+void holdTlsTrust() {
+    trustHeld = true;
+}
+
+void releaseTlsTrust() {
+    trustHeld = false;
+    for (std::coroutine_handle<> waiting : std::exchange(trustWaiting(), {}))
+        waiting.resume();
+}
+
+bool tlsTrustHeld() {
+    return trustHeld;
+}
+
+void awaitTlsTrust(std::coroutine_handle<> waiting) {
+    trustWaiting().push_back(waiting);
 }
 
 } // namespace pelvora

@@ -1,5 +1,7 @@
 #include "core/net/plain_get.h"
 
+#include "core/net/network_access.h"
+
 #include "core/net/request_log.h"
 #include "core/net/transport_failure.h"
 
@@ -28,6 +30,8 @@ struct PlainReplyDeleter {
 
 QCoro::Task<PlainGetReply> plainGet(QNetworkAccessManager& network, QUrl url,
                                     std::chrono::milliseconds timeout, qint64 maxBodyBytes) {
+    UntilTlsTrust trust;
+    co_await trust;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);

@@ -117,11 +117,14 @@ QCoro::Task<void> CrashReportClient::reportError(ReportedError error, std::optio
     const QByteArray body = toJsonBytes(eventOf(error, stackTrace, hint));
     append(body);
     if (!endpoint_.isEmpty()) {
-        QNetworkRequest request(endpoint_);
+        const QUrl endpoint = endpoint_;
+        UntilTlsTrust trust;
+        co_await trust;
+        QNetworkRequest request(endpoint);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(40000);
-        auto logLine = std::make_shared<RequestLogLine>("POST", endpoint_);
+        auto logLine = std::make_shared<RequestLogLine>("POST", endpoint);
         auto* reply = networkAccessManager().post(request, body);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, logLine] {
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

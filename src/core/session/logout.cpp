@@ -68,4 +68,14 @@ QCoro::Task<bool> Logout::logout() {
     co_return true;
 }
 
+QCoro::Task<bool> Logout::logoutRefusedSession() {
+    const auto listeners = refusedListeners_;
+    auto signingOut = logout();
+    const bool signedOut = co_await std::move(signingOut);
+    if (signedOut)
+        for (const auto& listener : listeners)
+            listener();
+    co_return signedOut;
+}
+
 } // namespace pelvora

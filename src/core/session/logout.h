@@ -45,8 +45,17 @@ public:
     // hint, and never raised.
     virtual QCoro::Task<bool> logout();
 
+    // The sign-out of a session that the server refused (a 401 that survived the resends): logout(), then,
+    // when it did sign out, each listener once, in the order they were added. A second refusal that finds
+    // nobody signed in tells nobody. Never raises.
+    QCoro::Task<bool> logoutRefusedSession();
+
     // Forgets user data that another service holds in memory; run after the token is deleted.
     void addMemoryClearer(std::function<void()> clear) { memoryClearers_.append(std::move(clear)); }
+    // Told after logoutRefusedSession() signed out (the program replaces its screens with the sign-in page).
+    void addRefusedSessionListener(std::function<void()> listener) {
+        refusedListeners_.append(std::move(listener));
+    }
 
 private:
     std::shared_ptr<SessionStore> sessionStore_;
@@ -55,6 +64,7 @@ private:
     std::shared_ptr<PushSignOut> push_;
     std::shared_ptr<CrashReporter> crashReporter_;
     QList<std::function<void()>> memoryClearers_;
+    QList<std::function<void()>> refusedListeners_;
 };
 
 } // namespace pelvora

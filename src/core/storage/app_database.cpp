@@ -182,11 +182,21 @@ void AppDatabase::open() {
     }
 }
 
+void AppDatabase::removeSetAsideFiles() {
+    std::lock_guard lock(mutex_);
+    const QDir folder(dataDir_);
+    const QStringList names = folder.entryList({QLatin1String(kFileName) + QLatin1String(kBadSuffix) + '*'},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (!QFile::remove(folder.filePath(name)))
+            qWarning() << "database: a damaged file set aside cannot be removed:" << name;
+}
+
 void AppDatabase::setFileAside() {
     const QString path = filePath();
-    QString aside = path + QLatin1String(kBadSuffix);
-    for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = path + QLatin1String(kBadSuffix) + QLatin1Char('.') + QString::number(n);
+    // One damaged file is kept, the last, for a look at what went wrong.
+    removeSetAsideFiles();
+    const QString aside = path + QLatin1String(kBadSuffix);
     // The write-ahead log goes with its file (it would be replayed into the new one); the shared-memory index
     // is rebuilt from it.
     QFile::remove(path + QLatin1String("-shm"));

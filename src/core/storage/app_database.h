@@ -38,9 +38,10 @@ private:
 // foreign keys on, uses write-ahead logging with synchronous=NORMAL (a crash may lose the last commits, never
 // corrupt the file) and creates get_response_table when missing. A damaged file (not SQLite, pages damaged
 // or cut short, a get_response_table of another shape), found on opening or by a later statement, is set
-// aside as "pelvora2.db.bad" (".bad.1", … when taken) with its write-ahead log, and a new file is started; a
-// statement that found it runs again on the new file, unless it is part of a transaction. Every value is a
-// bound parameter. Statements and transactions run one at a time, from any thread.
+// aside as "pelvora2.db.bad" with its write-ahead log, in place of any set aside before (at most one is
+// kept), and a new file is started; a statement that found it runs again on the new file, unless it is part
+// of a transaction. Every value is a bound parameter. Statements and transactions run one at a time, from any
+// thread.
 class AppDatabase {
 public:
     static constexpr const char* kFileName = "pelvora2.db";
@@ -80,6 +81,10 @@ public:
             std::rethrow_exception(outcome.second);
         co_return std::move(*outcome.first);
     }
+
+    // Removes the damaged files set aside ("pelvora2.db.bad", the ".bad.1", … of earlier versions, with their
+    // write-ahead logs): they hold the cached replies of the user they belonged to. Any thread.
+    void removeSetAsideFiles();
 
     // Closes the connection; a later statement opens it again.
     QCoro::Task<void> close();

@@ -17,6 +17,31 @@ std::shared_ptr<LoginScreenFactory>& installedLogin() {
     return factory;
 }
 
+// Marks the sign-in page that a 401 left alone on the stack.
+constexpr char kSignInAfterUnauthorized[] = "pelvoraSignInAfterUnauthorized";
+
+bool showsSignInAfterUnauthorized(const Navigator& navigator) {
+    const Route* top = navigator.top();
+    return navigator.depth() == 1 && top->content() &&
+           top->content()->property(kSignInAfterUnauthorized).toBool();
+}
+
+// The sign-in page in place of the whole stack; null when it was there already or cannot be made.
+QWidget* replaceBySignIn(const QWidget* context) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator || showsSignInAfterUnauthorized(*navigator))
+        return nullptr;
+    const std::shared_ptr<LoginScreenFactory> factory = installedLogin();
+    if (!factory || !factory->create)
+        return nullptr;
+    QWidget* page = factory->create();
+    if (!page)
+        return nullptr;
+    page->setProperty(kSignInAfterUnauthorized, true);
+    navigator->replaceAll(page);
+    return page;
+}
+
 } // namespace
 
 void installLoginScreenFactory(std::shared_ptr<LoginScreenFactory> factory) {
@@ -38,15 +63,17 @@ void reportApiError(const ApiException& error, const QWidget* screen) {
 }
 
 void openLoginAfterUnauthorized(const QWidget* context) {
-    Navigator* navigator = Navigator::of(context);
-    if (!navigator)
+    replaceBySignIn(context);
+}
+
+void openLoginAfterRefusedSession(const QWidget* context) {
+    QPointer<QWidget> page(replaceBySignIn(context));
+    if (!page)
         return;
-    const std::shared_ptr<LoginScreenFactory> factory = installedLogin();
-    if (!factory || !factory->create)
-        return;
-    QWidget* page = factory->create();
-    if (page)
-        navigator->replaceAll(page);
+    QTimer::singleShot(0, QCoreApplication::instance(), [page] {
+        if (isMounted(page))
+            showErrorSnackBar(page, UnauthorizedException().message);
+    });
 }
 
 } // namespace pelvora

@@ -27,7 +27,14 @@ std::shared_ptr<LoginScreenFactory> installedLoginScreenFactory();
 void reportApiError(const ApiException& error, const QWidget* screen);
 
 // Replaces the whole stack of the context's navigator by the installed sign-in page, fading in. Nothing when
-// no navigator holds the context or no LoginScreenFactory is installed.
+// no navigator holds the context, no LoginScreenFactory is installed, or the stack already is a sign-in page
+// that a 401 left alone on it (a session ends on one page, however many of its calls report it).
 void openLoginAfterUnauthorized(const QWidget* context);
+
+// What the program does once the server's refusal of the session has signed the user out, whatever call met
+// it (a screen's load, a count in the background, a retry loop, an export, an upload): the sign-in page as
+// openLoginAfterUnauthorized() leaves it, with the 401's message in a red message bar once its first frame
+// is drawn.
+void openLoginAfterRefusedSession(const QWidget* context);
 
 } // namespace pelvora

@@ -277,6 +277,8 @@ private slots:
 
     void unauthorizedFiveTimesSignsOut() {
         Fixture f;
+        int told = 0;
+        f.logout->addRefusedSessionListener([&told] { ++told; });
         f.server.reply("GET", "/v1/me", ScriptedReply::json(401, R"({"message":"no"})"));
         f.cache->rows.insert({"/v1/x", ""}, "cached");
         const auto e = expectThrow<UnauthorizedException>(f.client->get(f.url("/v1/me")));
@@ -289,6 +291,7 @@ private slots:
         QVERIFY(f.cache->rows.isEmpty());
         QVERIFY(!f.prefs->contains("defaultFund"));
         QVERIFY(f.reporter->reports.isEmpty());
+        QCOMPARE(told, 1); // the program's screens give way to the sign-in page
     }
 
     // A GET held by the server while the user signs out (and, in some rows, another user signs in): when its
@@ -322,12 +325,15 @@ private slots:
         auto call = staleFallback<int>(f.client->get(f.url("/v1/user/inbox?limit=20")), readItemCount);
         auto driving = pelvora::test::detail::drive<int>(std::move(call), &items, &failure, &done);
         QVERIFY(spinUntil([&] { return f.server.requestCount() == 1; }));
+        int told = 0;
+        f.logout->addRefusedSessionListener([&told] { ++told; });
         QVERIFY(runTask(f.logout->logout()));
         if (anotherUserSignsIn)
             runTask(f.session->saveJwt(otherToken));
         *released = true;
         QVERIFY(spinUntil([&] { return done; }));
         QCoreApplication::processEvents();
+        QCOMPARE(told, 0); // the user's own sign-out navigates by itself; the late 401 signs nobody out
 
         QVERIFY(f.cache->rows.isEmpty());
         QCOMPARE(runTask(f.session->readJwt()),
@@ -384,7 +390,10 @@ private slots:
                        QVariant(R"(form-data; name="file"; filename="backup.db")"));
         file.setBody("backup bytes");
         parts->append(file);
+        int told = 0;
+        f.logout->addRefusedSessionListener([&told] { ++told; });
         expectThrow<UnauthorizedException>(f.client->sendMultipart(f.url("/v1/import"), parts));
+        QCOMPARE(told, 1);
         QCOMPARE(f.server.requestCount(), 1);
         QVERIFY(f.waits.isEmpty());
         QVERIFY(!f.tokens->stored);
@@ -395,7 +404,7 @@ private slots:
 
     // A refreshed token comes only from a successful reply of the API's origin and only when it reads as a
     // token; any other is refused (logged without its value) and the stored one stays.
-    void refreshedTokenOnlyFromATrustedReply_data() {
+    void refreshedTokenOnlyFromTheApiItself_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("otherOrigin");
         QTest::addColumn<QByteArray>("jwt");
@@ -403,16 +412,18 @@ private slots:
         const QByteArray fresh = kFreshToken.toUtf8();
         QTest::newRow("200") << 200 << false << fresh << true;
         QTest::newRow("201") << 201 << false << fresh << true;
-        QTest::newRow("500") << 500 << false << fresh << false;
-        QTest::newRow("403") << 403 << false << fresh << false;
-        QTest::newRow("302") << 302 << false << fresh << false;
+        QTest::newRow("500") << 500 << false << fresh << true;
+        QTest::newRow("403") << 403 << false << fresh << true;
+        QTest::newRow("302") << 302 << false << fresh << true;
         QTest::newRow("another origin") << 200 << true << fresh << false;
+        QTest::newRow("403 from another origin") << 403 << true << fresh << false;
+        QTest::newRow("422, not a token") << 422 << false << QByteArray("junk!!not-a-token") << false;
         QTest::newRow("not a token") << 200 << false << QByteArray("junk!!not-a-token") << false;
         QTest::newRow("two parts") << 200 << false << fresh.left(fresh.lastIndexOf('.')) << false;
         QTest::newRow("payload not JSON")
             << 200 << false << QByteArray("eyJhbGciOi.bm90IGpzb24.c2ln") << false;
     }
-    void refreshedTokenOnlyFromATrustedReply() {
+    void refreshedTokenOnlyFromTheApiItself() {
         QFETCH(int, status);
         QFETCH(bool, otherOrigin);
         QFETCH(QByteArray, jwt);
@@ -1066,12 +1077,15 @@ private slots:
         f.server.reply("GET", "/v1/a", ScriptedReply::json(401, "{}"));
         f.server.reply("GET", "/v1/b", ScriptedReply::json(401, "{}"));
         f.cache->rows.insert({"/v1/x", ""}, "cached");
+        int told = 0;
+        f.logout->addRefusedSessionListener([&told] { ++told; });
         auto first = f.client->get(f.url("/v1/a"));
         auto second = f.client->get(f.url("/v1/b"));
         const auto a = expectThrow<UnauthorizedException>(std::move(first));
         const auto b = expectThrow<UnauthorizedException>(std::move(second));
         QCOMPARE(a.statusCode, 401);
         QCOMPARE(b.statusCode, 401);
+        QCOMPARE(told, 1); // one sign-out, one sign-in page
         // Once one has signed out, the other sends nothing more: its resends end with the session.
         QVERIFY2(f.server.requestCount() > 5 && f.server.requestCount() <= 10,
                  qPrintable(QString::number(f.server.requestCount())));

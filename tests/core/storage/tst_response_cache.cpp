@@ -317,22 +317,26 @@ void TestResponseCache::damagedFileIsSetAsideAndStartedAfresh() {
     const QByteArray damaged = test::writeDamagedDatabase(dir.path(), damage);
     QVERIFY(!damaged.isEmpty());
     const QByteArray body = randomBytes(5000, 9);
+    const QString asidePath = dir.filePath(QStringLiteral("pelvora2.db.bad"));
     {
         auto db = std::make_shared<AppDatabase>(dir.path());
         DbResponseCache cache(db);
         QVERIFY(!test::runTask(cache.readCachedResponse("/v1/row/1", "")));
         test::runTask(cache.putCachedResponse("/v1/fund", "", body));
         QCOMPARE(test::runTask(cache.readCachedResponse("/v1/fund", ""))->bodyBytes, body);
+        // The damaged file is kept aside as it was, owner-only.
+        QFile aside(asidePath);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), damaged);
+        QCOMPARE(aside.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        aside.close();
+        // Emptying the cache (a sign-out) removes it with the rows.
         DbLocalStore store(db);
         test::runTask(store.clearResponseCache());
+        QVERIFY(!QFileInfo::exists(asidePath));
         test::runTask(cache.putCachedResponse("/v1/fund", "", body));
     }
-    // The damaged file is kept aside as it was, owner-only.
-    QFile aside(dir.filePath(QStringLiteral("pelvora2.db.bad")));
-    QVERIFY(aside.open(QIODevice::ReadOnly));
-    QCOMPARE(aside.readAll(), damaged);
-    QCOMPARE(aside.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-             QFileDevice::Permissions());
     // The next start reads what the first stored in the new file.
     auto db = std::make_shared<AppDatabase>(dir.path());
     DbResponseCache cache(db);

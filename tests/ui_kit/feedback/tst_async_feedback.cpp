@@ -61,6 +61,7 @@ private slots:
     void leavingRefusedWhileBusy_data();
     void leavingRefusedWhileBusy();
     void unauthorizedActionLeavesOnlySignIn();
+    void refusedSessionEndsOnOneSignInPage();
     void otherFailuresGoToTheCrashReporter();
     void textButtonLabelInTwoLines_data();
     void textButtonLabelInTwoLines();
@@ -280,6 +281,34 @@ void AsyncFeedbackTest::unauthorizedActionLeavesOnlySignIn() {
     QCOMPARE(stack(w.navigator), QStringList{"signInPage"});
     QVERIFY(!alive);
     QVERIFY(!w.messages()->current()); // the form is gone: its bar is skipped
+}
+
+// The server refused the session: the sign-in page alone, with the 401's message; the screens that report
+// the same 401 afterwards, and a second refusal, leave that page as it is.
+void AsyncFeedbackTest::refusedSessionEndsOnOneSignInPage() {
+    KitWindow w;
+    w.navigator->pushRoute(blankPage("home"));
+    QWidget* form = blankPage("form");
+    w.navigator->pushRoute(form);
+    w.navigator->pushRoute(blankPage("dialog"), RouteOptions::overlay());
+    openLoginAfterRefusedSession(w.navigator);
+    QCOMPARE(stack(w.navigator), QStringList{"signInPage"});
+    QPointer<QWidget> signIn = w.navigator->top()->content();
+    reportApiError(UnauthorizedException(), form);
+    openLoginAfterUnauthorized(signIn);
+    openLoginAfterRefusedSession(w.navigator);
+    KitWindow::settle();
+    QCOMPARE(stack(w.navigator), QStringList{"signInPage"});
+    QCOMPARE(w.navigator->top()->content(), signIn.data());
+    QVERIFY(w.messages()->current());
+    QCOMPARE(w.messages()->current()->text, UnauthorizedException().message);
+    QCOMPARE(w.messages()->waiting(), 0);
+    // Once the user went on from that page, a later 401 replaces the stack again.
+    w.navigator->pushRoute(blankPage("verification"));
+    openLoginAfterUnauthorized(w.navigator);
+    KitWindow::settle();
+    QCOMPARE(stack(w.navigator), QStringList{"signInPage"});
+    QVERIFY(w.navigator->top()->content() != signIn.data());
 }
 
 void AsyncFeedbackTest::otherFailuresGoToTheCrashReporter() {
