@@ -11,11 +11,13 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/style/app_style.h"
 #include "ui_kit/style/cross_fade_stack.h"
 #include "ui_kit/style/theme.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -450,6 +452,35 @@ private slots:
         closeCurrentRoute(f.window.topContent());
         runTask(std::move(opened.flow));
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("removePasswordWithCode(123456)")});
+    }
+
+    // Codes, passwords and addresses are drawn in the face with Latin digits ("423423", not "۴۲۳۴۲۳").
+    void codeFieldsDrawLatinDigits_data() {
+        QTest::addColumn<bool>("hasPassword");
+        QTest::newRow("password check") << true;
+        QTest::newRow("recovery e-mail") << false;
+    }
+    void codeFieldsDrawLatinDigits() {
+        QFETCH(bool, hasPassword);
+        loadKitFonts(); // both families, as the program has them
+        AccountScreenFixture f;
+        OpenedFlow opened = openFlowFrom(f, userAccount(hasPassword, hasPassword));
+        QList<QWidget*> fields;
+        if (hasPassword) {
+            auto* check = f.top<PasswordCheckDialog>();
+            QVERIFY(check);
+            fields = {check->passwordEdit(), check->recoveryCodeEdit()};
+        } else {
+            auto* email = f.top<RecoveryEmailDialog>();
+            QVERIFY(email);
+            fields = {email->emailEdit(), email->codeEdit()};
+        }
+        for (QWidget* field : fields) {
+            QVERIFY(field);
+            QCOMPARE(QRawFont::fromFont(field->font()).familyName(), theme::plainDigitsFontFamily);
+        }
+        closeCurrentRoute(f.window.topContent());
+        runTask(std::move(opened.flow));
     }
 
     // The password form fades out over the recovery form; the keyboard goes to the code field at once and the
