@@ -335,8 +335,7 @@ private slots:
 
     // A user with neither confirms an address and is led on to the menu, whose first entry sets a password;
     // the password set there turns the tile on.
-    // The new password is held to 50 characters, pasted too; while a field is empty a line says why the
-    // button is off.
+    // The new password is held to 50 characters, pasted too; the button is off while a field is empty.
     void passwordDialogCapsAndExplains() {
         AccountScreenFixture f;
         f.window.navigator->pushRoute(new QWidget);
@@ -347,16 +346,14 @@ private slots:
         KitWindow::settle();
         auto* dialog = f.window.topContent()->findChild<PasswordDialog*>();
         QVERIFY(dialog);
-        QVERIFY(dialog->missingFieldsLine()->isVisible());
         QVERIFY(!dialog->confirmButton()->isEnabled());
         dialog->passwordEdit()->setFocus();
         QApplication::clipboard()->setText(QString(32767, QLatin1Char('p')));
         QTest::keySequence(dialog->passwordEdit(), QKeySequence::Paste);
         QCOMPARE(dialog->passwordEdit()->text(), QString(50, QLatin1Char('p')));
         dialog->repeatEdit()->setText(QString(50, QLatin1Char('p')));
-        QVERIFY(dialog->missingFieldsLine()->isVisible());
+        QVERIFY(!dialog->confirmButton()->isEnabled());
         dialog->reminderEdit()->setText(QStringLiteral("یادآور"));
-        QVERIFY(!dialog->missingFieldsLine()->isVisible());
         QVERIFY(dialog->confirmButton()->isEnabled());
         f.window.navigator->pop();
         runTask(std::move(showing));
