@@ -189,9 +189,9 @@ private slots:
         if (operation == QLatin1String("checkPassword") ||
             operation == QLatin1String("sendPasswordRecoveryCode") ||
             operation == QLatin1String("removePasswordWithCode")) {
-            PasswordCheckDialog::UseCases useCases{c.get<CheckPasswordUseCase>(),
-                                                   c.get<SendPasswordRecoveryCodeUseCase>(),
-                                                   c.get<RemovePasswordWithCodeUseCase>()};
+            PasswordCheckDialog::UseCases useCases{
+                c.get<CheckPasswordUseCase>(), c.get<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user")),
+                c.get<RemovePasswordWithCodeUseCase>()};
             builder = [useCases] { return PasswordCheckDialog::build(useCases, QStringLiteral("نام گربه")); };
         } else if (operation == QLatin1String("changePassword")) {
             builder = [&c] {
