@@ -102,6 +102,9 @@ class TwoStepFlowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Both text families before any font is looked up (a family looked up first stays a fallback).
+    void initTestCase() { loadKitFonts(); }
+
     void comparableText_data() {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("word");
@@ -459,7 +462,6 @@ private slots:
     }
     void codeFieldsDrawLatinDigits() {
         QFETCH(bool, hasPassword);
-        loadKitFonts(); // both families, as the program has them
         AccountScreenFixture f;
         OpenedFlow opened = openFlowFrom(f, userAccount(hasPassword, hasPassword));
         QList<QWidget*> fields;
