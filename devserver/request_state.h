@@ -86,4 +86,9 @@ void approveRequestOfBody(ServerState& state, std::int64_t fundId, const Json& b
 // with these permissions: 0 unless they read the fund's requests.
 std::int64_t pendingRequestCountFor(const ServerState& state, std::int64_t fundId, const Json& permissions);
 
+// The user's unread notifications: live deliveries without a read time, of the fund's notifications (any
+// fund's when `fundId` is none). The fund list, the fund's statistics and the inbox all count through it.
+std::int64_t unreadNotificationCountFor(const RequestState& requests, std::optional<std::int64_t> fundId,
+                                        std::int64_t userId);
+
 } // namespace pelvora::devserver

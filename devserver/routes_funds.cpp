@@ -49,11 +49,11 @@ FundInput readFund(const Context& ctx, const Json& in, std::int64_t selfId) {
     return out;
 }
 
-Json myFundJson(const ServerState& state, const Fund& fund, const Member& member) {
+Json myFundJson(const ServerState& state, const Fund& fund, const Member& member, std::int64_t userId) {
     Json out = state.fundJson(fund, false);
     out["member"] = state.memberJson(member);
     out["pendingRequestCount"] = pendingRequestCountFor(state, fund.id, member.permissions);
-    out["unreadNotificationCount"] = 0;
+    out["unreadNotificationCount"] = unreadNotificationCountFor(state.requests, fund.id, userId);
     return out;
 }
 
@@ -83,7 +83,7 @@ void registerFundRoutes(httplib::Server& server, Context& ctx) {
             std::vector<Json> rows;
             for (const auto& [id, fund] : ctx.state.funds)
                 if (const Member* member = ctx.state.membership(id, auth.user.id))
-                    rows.push_back(myFundJson(ctx.state, fund, *member));
+                    rows.push_back(myFundJson(ctx.state, fund, *member, auth.user.id));
             if (!req.has_param("cursor")) {
                 sendData(res, Json{{"funds", rows}});
                 return;

@@ -6,6 +6,18 @@
 
 namespace pelvora::devserver {
 
+std::int64_t unreadNotificationCountFor(const RequestState& requests, std::optional<std::int64_t> fundId,
+                                        std::int64_t userId) {
+    std::int64_t count = 0;
+    for (const DeliveryRecord& d : requests.deliveries) {
+        if (d.recipientId != userId || d.deletedAt || d.readAt)
+            continue;
+        const auto n = requests.notifications.find(d.notificationId);
+        count += n != requests.notifications.end() && (!fundId || n->second.fundId == *fundId);
+    }
+    return count;
+}
+
 namespace {
 
 const char kNotificationNotFound[] = "اطلاعیه یافت نشد.";
@@ -69,16 +81,6 @@ bool inRange(const std::string& at, const Json& filters) {
            !(range[1].is_string() && at > range[1].get<std::string>());
 }
 
-std::int64_t unreadInFund(ServerState& state, std::int64_t fundId, std::int64_t userId) {
-    std::int64_t count = 0;
-    for (const DeliveryRecord& d : state.requests.deliveries) {
-        auto n = state.requests.notifications.find(d.notificationId);
-        count += d.recipientId == userId && !d.deletedAt && !d.readAt &&
-                 n != state.requests.notifications.end() && n->second.fundId == fundId;
-    }
-    return count;
-}
-
 // The caller's live delivery of a notification; 404 when there is none.
 DeliveryRecord& ownDelivery(ServerState& state, std::int64_t notificationId, std::int64_t userId) {
     DeliveryRecord* d = liveDelivery(state.requests, notificationId, userId);
@@ -119,13 +121,15 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
                    sendData(res, pageOf(std::move(rows), req, PageRequest{{"id"}}));
                }));
 
-    server.Get(collection + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   sendData(res,
-                            Json{{"statistics", Json{{"unreadCount", unreadInFund(ctx.state, access.fund.id,
-                                                                                  auth.user.id)}}}});
-               }));
+    server.Get(
+        collection + "/statistics",
+        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
+            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
+            sendData(res,
+                     Json{{"statistics",
+                           Json{{"unreadCount", unreadNotificationCountFor(ctx.state.requests, access.fund.id,
+                                                                           auth.user.id)}}}});
+        }));
 
     server.Get(one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
@@ -326,11 +330,8 @@ void registerInboxRoutes(httplib::Server& server, Context& ctx) {
 
     server.Get("/v1/recipient/notification/unread",
                authed(ctx, [&ctx](const httplib::Request&, httplib::Response& res, Auth& auth) {
-                   std::int64_t count = 0;
-                   for (const DeliveryRecord& d : ctx.state.requests.deliveries)
-                       count += d.recipientId == auth.user.id && !d.deletedAt && !d.readAt &&
-                                ctx.state.requests.notifications.count(d.notificationId);
-                   sendData(res, Json{{"count", count}});
+                   sendData(res, Json{{"count", unreadNotificationCountFor(ctx.state.requests, std::nullopt,
+                                                                           auth.user.id)}});
                }));
 
     // Opening an inbox item marks it read.

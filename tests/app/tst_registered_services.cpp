@@ -269,8 +269,8 @@ struct Lookup {
 // lookup.
 QList<Lookup> lookupsInFeatures() {
     const QString root = QStringLiteral(PELVORA_TEST_DATA_DIR "/../../src/features");
-    static const QRegularExpression call(
-        QStringLiteral("(?:(?:\\.|->)(?:get|tryGet|getOptional)|\\buseCase)<(\\w+)>\\(([^)]*)\\)"));
+    static const QRegularExpression call(QStringLiteral(
+        "(?:(?:\\.|->)(?:get|tryGet|getOptional)|\\buseCase)<(\\w+)>\\(((?:[^()]|\\([^()]*\\))*)\\)"));
     static const QRegularExpression parameter(QStringLiteral("template\\s*<\\s*typename\\s+(\\w+)\\s*>"));
     static const QRegularExpression literal(QStringLiteral("^\\s*QStringLiteral\\(\"([^\"]*)\"\\)\\s*$"));
     QList<Lookup> found;

@@ -252,8 +252,10 @@ private slots:
         QVERIFY(!c.isBuilt<SettingsStore>());
         QVERIFY(!c.isRegistered<AppDatabase>());
         QVERIFY(!c.isRegistered<ApiClient>());
-        // Under its own class, as the two-step screens look it up.
-        QVERIFY(c.isRegistered<SendPasswordRecoveryCodeUseCase>());
+        // The one registration under a dependency name: looked up without it, it is not defined.
+        QVERIFY(c.isRegistered<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user")));
+        QVERIFY(!c.isRegistered<SendPasswordRecoveryCodeUseCase>());
+        QVERIFY_THROWS_EXCEPTION(DiError, c.get<SendPasswordRecoveryCodeUseCase>());
     }
 
     void lookupsBeforeRegistrationFail_data() {

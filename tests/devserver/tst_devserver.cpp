@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -1130,6 +1131,62 @@ private slots:
                      .status,
                  201);
         QCOMPARE(unreadOf(member), memberBefore + 1);
+        QCOMPARE(send("DELETE", "/v1/fund/1/notification/" + QByteArray::number(qint64(id)), manager).status,
+                 200);
+    }
+
+    // One unread count: a fund in the user's list, that fund's notification statistics and the inbox (the
+    // sum over the user's funds) agree, before and after a notification arrives and is read.
+    void unreadCountsAgree() {
+        const QByteArray manager = signIn(kDemoMobile);
+        const QByteArray member = signIn(kMemberMobile);
+        // Each fund's count from the list beside its statistics; the inbox's count beside their sum.
+        const auto counts = [this](const QByteArray& token) {
+            std::map<std::int64_t, std::pair<int, int>> funds;
+            int sum = 0;
+            const Json list = send("GET", "/v1/fund", token).body["data"]["funds"];
+            for (const Json& fund : list) {
+                const std::int64_t id = fund["id"].get<std::int64_t>();
+                const Json statistics =
+                    send("GET", "/v1/fund/" + QByteArray::number(qint64(id)) + "/notification/statistics",
+                         token)
+                        .body["data"]["statistics"];
+                funds[id] = {fund["unreadNotificationCount"].get<int>(),
+                             statistics["unreadCount"].get<int>()};
+                sum += funds[id].first;
+            }
+            const int inbox =
+                send("GET", "/v1/recipient/notification/unread", token).body["data"]["count"].get<int>();
+            return std::pair{funds, std::pair{sum, inbox}};
+        };
+        const auto agree = [](const auto& seen) {
+            for (const auto& [id, pair] : seen.first)
+                QVERIFY2(pair.first == pair.second,
+                         qPrintable(QStringLiteral("fund %1: %2 in the list, %3 in "
+                                                   "its statistics")
+                                        .arg(id)
+                                        .arg(pair.first)
+                                        .arg(pair.second)));
+            QCOMPARE(seen.second.first, seen.second.second);
+        };
+        const auto before = counts(member);
+        agree(before);
+        QVERIFY(before.first.count(1));
+        agree(counts(manager));
+        const Reply created =
+            sendJson("POST", "/v1/fund/1/notification", manager,
+                     Json{{"notification",
+                           {{"title", "شمارش"}, {"content", "متن"}, {"priority", "متوسط"}, {"push", true}}}});
+        QCOMPARE(created.status, 201);
+        const std::int64_t id = created.body["data"]["notification"]["id"].get<std::int64_t>();
+        const auto arrived = counts(member);
+        agree(arrived);
+        QCOMPARE(arrived.first.at(1).first, before.first.at(1).first + 1);
+        QCOMPARE(send("GET", "/v1/recipient/notification/" + QByteArray::number(qint64(id)), member).status,
+                 200);
+        const auto read = counts(member);
+        agree(read);
+        QCOMPARE(read.first.at(1).first, before.first.at(1).first);
         QCOMPARE(send("DELETE", "/v1/fund/1/notification/" + QByteArray::number(qint64(id)), manager).status,
                  200);
     }

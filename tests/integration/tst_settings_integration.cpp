@@ -72,7 +72,7 @@ struct SettingsInstallation : DevServerDevice {
         registerUser<SetInviteSettingUseCase>();
         registerUser<CheckPasswordUseCase>();
         registerUser<ChangePasswordUseCase>();
-        registerUser<SendPasswordRecoveryCodeUseCase>();
+        registerUser<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user"));
         registerUser<RemovePasswordWithCodeUseCase>();
         registerUser<AddRecoveryEmailUseCase>();
         registerUser<ConfirmRecoveryEmailUseCase>();
@@ -81,9 +81,9 @@ struct SettingsInstallation : DevServerDevice {
             return std::make_shared<UserHomeScreenFactory>(UserHomeScreenFactory{&makeHomePage});
         });
     }
-    template <typename UseCase> void registerUser() {
+    template <typename UseCase> void registerUser(const QString& name = {}) {
         DiContainer::instance().registerSingleton<UseCase>(
-            [this](DiContainer&) { return std::make_shared<UseCase>(users); });
+            [this](DiContainer&) { return std::make_shared<UseCase>(users); }, name);
     }
     // Sign-in through the auth use cases with the code the server was started with; the password step
     // when the account has one, the registration of a new number with a profile.

@@ -25,7 +25,8 @@ void registerUserModule(DiContainer& c) {
     registerOver<RemoveRecoveryEmailUseCase, UserRepository>(c);
     registerOver<CheckPasswordUseCase, UserRepository>(c);
     registerOver<ChangePasswordUseCase, UserRepository>(c);
-    registerOver<SendPasswordRecoveryCodeUseCase, UserRepository>(c);
+    // The one registration under a dependency name; its one user looks it up by it.
+    registerOver<SendPasswordRecoveryCodeUseCase, UserRepository>(c, QStringLiteral("user"));
     registerOver<RemovePasswordWithCodeUseCase, UserRepository>(c);
     registerOver<GetUserSettingsUseCase, UserRepository>(c);
     registerOver<SetInviteSettingUseCase, UserRepository>(c);

@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "model/common/record_json.h"
+#include "model/lists/column_titles.h"
 #include "model/requests/request_words.h"
 
 namespace pelvora {
@@ -45,6 +46,12 @@ FundRequest parseFundRequest(const Json& object) {
     FundRequest r;
     readFundRequestInto(r, object);
     return r;
+}
+
+std::optional<ReportValue> FundRequestItem::columnValue(const QString& title) const {
+    if (title == columns::date)
+        return ReportValue(createdAt.withoutTime()); // a date column: no time of day
+    return std::nullopt;
 }
 
 FundRequestItem parseFundRequestItem(const Json& object) {

@@ -5,6 +5,7 @@
 #include "model/account/user.h"
 #include "model/common/person_name.h"
 #include "model/common/record_identity.h"
+#include "model/common/report_row.h"
 #include "model/funds/fund.h"
 #include "model/requests/request_contents.h"
 
@@ -32,8 +33,9 @@ struct FundRequest {
 };
 
 // A row of the request list and of the user's list of join requests and invitations. The typed contents are
-// read from `content` on first use (depositRequestContentOf, ...) and kept in their slots.
-struct FundRequestItem : FundRequest {
+// read from `content` on first use (depositRequestContentOf, ...) and kept in their slots. As a report row it
+// answers only "تاریخ" (its creation date); the requests list has no export.
+struct FundRequestItem : FundRequest, ReportRow {
     std::shared_ptr<Fund> fund;
     std::optional<UserName> creator;
     std::optional<User> createdForUser;
@@ -42,6 +44,8 @@ struct FundRequestItem : FundRequest {
     std::optional<DepositRequestContent> depositContent;
     std::optional<LoanRequestContent> loanContent;
     std::optional<InstallmentRequestContent> installmentContent;
+
+    std::optional<ReportValue> columnValue(const QString& title) const override;
 
     friend bool operator==(const FundRequestItem& a, const FundRequestItem& b) { return sameRecord(a, b); }
 };

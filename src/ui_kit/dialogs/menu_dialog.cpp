@@ -84,6 +84,21 @@ private:
     bool running_ = false;
 };
 
+// An empty entry: 16 high, a line of the divider colour across its middle.
+class MenuDivider : public QWidget {
+public:
+    explicit MenuDivider(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("menuDivider"));
+        setFixedHeight(theme::metrics::menuDividerHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() / 2, width(), 1), theme::color(theme::colors::divider));
+    }
+};
+
 QWidget* makeList() {
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("menuList"));
@@ -108,7 +123,7 @@ MenuDialog::MenuDialog(const QString& title, QList<MenuEntry> entries, QWidget* 
     for (int i = 0; i < entries_.size(); ++i) {
         if (!entries_[i]) {
             rows_.append(nullptr);
-            column->addSpacing(theme::metrics::menuDividerHeight);
+            column->addWidget(new MenuDivider(list));
             continue;
         }
         auto* row = new MenuRow(*entries_[i], list);

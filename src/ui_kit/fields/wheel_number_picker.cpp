@@ -235,12 +235,20 @@ protected:
 };
 } // namespace
 
-WheelRow::WheelRow(QWidget* parent)
-    : QWidget(parent), row_(new QHBoxLayout(this)), fade_(new WheelFade(this)) {
+WheelRow::WheelRow(QWidget* parent) : QWidget(parent) {
+    // The fade first (null while it is being added): the wheels added later are raised under it.
+    fade_ = new WheelFade(this);
+    row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     setFixedHeight(rowHeight);
     fade_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WheelRow::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (fade_ && event->added() && event->child() != fade_)
+        fade_->raise();
 }
 
 void WheelRow::resizeEvent(QResizeEvent* event) {

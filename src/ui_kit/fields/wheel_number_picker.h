@@ -85,10 +85,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A wheel added (or put in place of another) goes under the fade.
+    void childEvent(QChildEvent* event) override;
 
 private:
-    QHBoxLayout* row_;
-    QWidget* fade_;
+    QWidget* fade_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
 };
 
 } // namespace pelvora

@@ -87,22 +87,15 @@ bool listIsMounted(const QPointer<PagedList>& list) {
     return list && isMounted(list.data());
 }
 
-// Whether more pages are wanted although the rows already pass the known total: the pages do not end.
-bool passesTotal(const PagedListModelBase& model, std::optional<int> total) {
-    return total && *total > 0 && model.itemCount() > *total && model.hasNextCursor();
-}
-
-QCoro::Task<void> loadAllPages(QPointer<PagedList> list, QPointer<QWidget> dialog, std::optional<int> total) {
+// Pages go on past a known total (rows added since it was counted): the bar turns indeterminate. The model
+// ends the walk on pages that do not move on (a repeated cursor, only rows already shown).
+QCoro::Task<void> loadAllPages(QPointer<PagedList> list, QPointer<QWidget> dialog) {
     auto fetching = [&] { return listIsMounted(list) && list->model()->fetchingAll(); };
     while (fetching() && list->model()->loading() && !list->model()->error()) {
         auto waiting = QCoro::sleepFor(pollInterval); // a page load already runs: let it end first
         co_await std::move(waiting);
     }
     while (fetching() && list->model()->hasNextCursor()) {
-        if (passesTotal(*list->model(), total)) {
-            list->model()->stopPaging(); // closes the dialog with false
-            co_return;
-        }
         auto loading = list->model()->loadNextPage(false);
         co_await std::move(loading);
     }
@@ -130,7 +123,7 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
     if (!listIsMounted(list))
         co_return false;
     PagedListModelBase* model = list->model();
-    model->setFetchingAll(true, total);
+    model->setFetchingAll(true);
     if (total && *total > model->itemCount())
         model->reserveRows(*total);
     QPointer<QWidget> dialog;
@@ -152,8 +145,8 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         if (dialog)
             closeWithResultOf<FetchAllProgress>(dialog, false);
     });
-    auto opened = [list, &dialog, total] {
-        fireAndForget(loadAllPages(list, dialog, total), QStringLiteral("paged list: fetch all"));
+    auto opened = [list, &dialog] {
+        fireAndForget(loadAllPages(list, dialog), QStringLiteral("paged list: fetch all"));
     };
     // Pages to load start with the dialog, not after its fade; a list complete already (or still loading
     // a page) ends once it is open.

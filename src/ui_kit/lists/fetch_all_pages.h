@@ -18,9 +18,9 @@ QString fetchAllCountText(int loaded, std::optional<int> total);
 
 // Loads every remaining page behind the progress dialog "در حال دریافت اطلاعات…". True when all pages were
 // loaded and there are rows; false when it was cancelled (the page in flight still lands in the list), a
-// page failed, a cached page interrupted it, the pages did not move on (a repeated cursor, or the rows past
-// a known total with pages still to come: the list's error), the list went away, or there were no rows
-// ("موردی یافت نشد.").
+// page failed, a cached page interrupted it, the pages did not move on (a repeated cursor, or only rows
+// already shown: the list's error), the list went away, or there were no rows ("موردی یافت نشد."). Rows
+// past `total` (added since it was counted) do not end it: the bar turns indeterminate.
 QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> total);
 
 // The same, giving the rows: all of them, or none.

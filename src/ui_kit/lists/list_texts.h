@@ -19,7 +19,7 @@ inline const QString errorValue = QStringLiteral("---");
 inline const QString unread = QStringLiteral("خوانده‌نشده");
 inline const QString normal = QStringLiteral("عادی");
 inline const QString emergency = QStringLiteral("اضطراری");
-// A list whose pages do not move on (a repeated cursor, only rows already shown, more rows than its total).
+// A list whose pages do not move on (a repeated cursor, only rows already shown).
 inline const QString pagesDoNotMove = QStringLiteral(
     "فهرست از سرور درست نرسید؛ صفحه‌های آن تکراری است. "
     "لطفا دوباره تلاش کنید.");

@@ -112,14 +112,6 @@ std::shared_ptr<const ApiException> PagedListModelBase::pagingFault() {
     return std::make_shared<ApiException>(0, list_texts::pagesDoNotMove);
 }
 
-void PagedListModelBase::stopPaging() {
-    if (error_)
-        return;
-    loading_ = true; // automatic loading stops until retry()
-    failLoad(pagingFault());
-    emit stateChanged();
-}
-
 void PagedListModelBase::endLoadFromCache(std::shared_ptr<const ApiException> e) {
     const bool interrupts = fetchingAll_ && !staleError_;
     staleError_ = std::move(e);

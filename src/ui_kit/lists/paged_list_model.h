@@ -160,10 +160,8 @@ public:
     void retry();
     // Starts the first page; a list does it once, when its view is created.
     void start();
-    // A fetch-all starts or ends: the views keep their loading row for its whole run. `expected` is the
-    // total it expects, when known: no page is asked for ahead once the rows pass it.
-    void setFetchingAll(bool on, std::optional<qsizetype> expected = {}) {
-        expectedRows_ = on && expected && *expected > 0 ? expected : std::nullopt;
+    // A fetch-all starts or ends: the views keep their loading row for its whole run.
+    void setFetchingAll(bool on) {
         if (fetchingAll_ == on)
             return;
         fetchingAll_ = on;
@@ -179,9 +177,6 @@ public:
     virtual void releaseSpareRows() {}
     // Loads the next page and returns when it has ended (or at once when the model went away).
     virtual QCoro::Task<void> loadNextPage(bool initialLoad) = 0;
-    // Ends paging with the list's error for pages that cannot be right (a cursor that does not move, rows
-    // past the known total): automatic loading stops and a fetch-all closes, as after a failed page.
-    void stopPaging();
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : itemCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
@@ -226,7 +221,6 @@ protected:
     bool wide_ = true;
     bool started_ = false;
     bool fetchingAll_ = false;
-    std::optional<qsizetype> expectedRows_;
     bool progressTick_ = false;
     std::shared_ptr<const ApiException> error_;
     std::shared_ptr<const ApiException> staleError_;
@@ -348,8 +342,7 @@ public:
         if (!self)
             co_return;
         if (page) {
-            if (fetchingAll_ && page->nextCursor && !(*page->nextCursor == cursor) &&
-                (!expectedRows_ || items_.size() + page->items.size() <= *expectedRows_))
+            if (fetchingAll_ && page->nextCursor && !(*page->nextCursor == cursor))
                 ahead_.emplace(*page->nextCursor, loadAhead(loader_, *page->nextCursor));
             if (append(std::move(*page), cursor))
                 loading_ = false;

@@ -407,12 +407,30 @@ public:
     }
     using QProxyStyle::polish;
 
+    // A radio button's mark: the icon font's radio marks at 24, as the kit's radio rows show them (primary
+    // when on, grey when off).
+    static constexpr int radioMarkSize = 24;
+    static void drawRadioMark(const QStyleOption* option, QPainter* painter) {
+        const bool on = option->state & State_On;
+        const QRgb colour = !(option->state & State_Enabled) ? theme::colors::disabled
+                            : on                             ? theme::colors::primary
+                                                             : theme::colors::secondaryText;
+        const int side = std::min({radioMarkSize, option->rect.width(), option->rect.height()});
+        QRectF mark(0, 0, side, side);
+        mark.moveCenter(QRectF(option->rect).center());
+        paintIcon(*painter, mark, on ? Icon::radioButtonChecked : Icon::radioButtonUnchecked,
+                  theme::color(colour));
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         switch (metric) {
         case PM_ScrollBarExtent:
             return theme::metrics::scrollBarWidth;
         case PM_ScrollBarSliderMin:
             return 24;
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return radioMarkSize;
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
@@ -459,6 +477,10 @@ public:
             kindOf(widget)) {
             if (element == PE_PanelButtonCommand)
                 drawButtonPanel(*kindOf(widget), option, painter);
+            return;
+        }
+        if (element == PE_IndicatorRadioButton) {
+            drawRadioMark(option, painter);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -102,6 +102,12 @@ void setLineLook(QWidget* line, QRgb colour) {
     line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(css(colour)));
 }
 
+void setPlainDigitsFont(QWidget* widget) {
+    QFont font = widget->font();
+    font.setFamily(plainDigitsFontFamily);
+    widget->setFont(font);
+}
+
 void setClearScrollLook(QScrollArea* scroll) {
     QString sheet = QStringLiteral("QScrollArea");
     if (scroll->widget() && !scroll->widget()->objectName().isEmpty())

@@ -14,6 +14,10 @@ namespace pelvora::theme {
 // The text colour of a label or button.
 void setTextColour(QWidget* widget, QRgb colour);
 
+// The face of code, password, identifier and e-mail fields: the family "Vazirmatn", which draws ASCII digits
+// as Latin ones (the interface's "Vazirmatn FD" draws them Persian), at the widget's size and weight.
+void setPlainDigitsFont(QWidget* widget);
+
 // A filled box, optionally outlined (`border` 0: none) with rounded corners (only the bottom ones when
 // `bottomOnly`); its children keep their looks.
 struct BoxLook {

@@ -57,7 +57,7 @@ struct AccountScreenFixture {
         registerUser<SetInviteSettingUseCase>();
         registerUser<CheckPasswordUseCase>();
         registerUser<ChangePasswordUseCase>();
-        registerUser<SendPasswordRecoveryCodeUseCase>();
+        registerUser<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user"));
         registerUser<RemovePasswordWithCodeUseCase>();
         registerUser<AddRecoveryEmailUseCase>();
         registerUser<ConfirmRecoveryEmailUseCase>();
@@ -73,9 +73,9 @@ struct AccountScreenFixture {
         });
     }
 
-    template <typename UseCase> void registerUser() {
+    template <typename UseCase> void registerUser(const QString& name = {}) {
         DiContainer::instance().registerSingleton<UseCase>(
-            [this](DiContainer&) { return std::make_shared<UseCase>(users); });
+            [this](DiContainer&) { return std::make_shared<UseCase>(users); }, name);
     }
 
     void signIn() { runTask(session->saveJwt(makeJwt(R"({"id":7,"funds":[]})"))); }

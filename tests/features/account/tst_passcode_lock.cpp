@@ -9,6 +9,7 @@
 #include "features/account/passcode/passcode_lock_screen.h"
 #include "features/account/passcode/passcode_settings_flow.h"
 #include "features/account/passcode/secret_line_edit.h"
+#include "features/account/sign_in/sign_in_page.h"
 #include "support/fakes/test_clock.h"
 #include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
@@ -79,8 +80,8 @@ private slots:
             f.signIn();
         auto* lock = new PasscodeLockScreen;
         f.window.navigator->pushRoute(lock);
-        QCOMPARE(lock->findChild<QLabel*>(QStringLiteral("passcodeHint"))->text(),
-                 QStringLiteral("زوج‌ها"));
+        QCOMPARE(lock->findChild<FormField*>()->noteText(),
+                 std::optional<QString>(QStringLiteral("زوج‌ها")));
 
         submit(f, lock, rightCode ? QStringLiteral("2468") : QStringLiteral("1357"), byEnter);
 
@@ -109,6 +110,56 @@ private slots:
         QCOMPARE(lock->codeEdit()->font().letterSpacing(), 2.0);
         lock->codeEdit()->clear();
         QCOMPARE(lock->codeEdit()->font().letterSpacing(), 0.0);
+    }
+
+    // The hint is the field's help line: right under its box, in the window's full height, and in its place
+    // the field's error while one shows.
+    void hintIsTheFieldsHelpLine() {
+        AccountScreenFixture f;
+        f.storePasscode(QStringLiteral("2468"), QStringLiteral("سال تولد"));
+        f.signIn();
+        auto* lock = new PasscodeLockScreen;
+        f.window.navigator->pushRoute(lock);
+        f.window.window->resize(1000, 800);
+        KitWindow::settle();
+        auto* help = lock->codeField()->findChild<QLabel*>(QStringLiteral("fieldError"));
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->text(), QStringLiteral("سال تولد"));
+        const QRect box = lock->codeEdit()->geometry();
+        QVERIFY2(help->y() >= box.bottom() && help->y() - box.bottom() <= 8,
+                 qPrintable(QStringLiteral("%1 below the box").arg(help->y() - box.bottom())));
+        QVERIFY(help->mapTo(lock, QPoint(0, help->height())).y() <=
+                lock->findChild<QWidget*>(QStringLiteral("unlockButton"))->mapTo(lock, QPoint()).y());
+        lock->codeEdit()->setText(QStringLiteral("24a8"));
+        QTest::keyClick(lock->codeEdit(), Qt::Key_Return);
+        KitWindow::settle();
+        QCOMPARE(help->text(), QStringLiteral("فقط اعداد"));
+        lock->codeEdit()->setText(QStringLiteral("24"));
+        lock->codeField()->setError(std::nullopt);
+        QCOMPARE(help->text(), QStringLiteral("سال تولد"));
+    }
+
+    // The sign-in screens and the lock show the background tiles around their column: the scroll area over
+    // them paints nothing of its own.
+    void backgroundTilesShow_data() {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("sign-in page") << false;
+        QTest::newRow("lock screen") << true;
+    }
+    void backgroundTilesShow() {
+        QFETCH(bool, lock);
+        AccountScreenFixture f;
+        f.storePasscode(QStringLiteral("2468"));
+        QWidget* page = lock ? static_cast<QWidget*>(new PasscodeLockScreen) : new SignInPage;
+        f.window.navigator->pushRoute(page);
+        f.window.window->resize(1000, 800);
+        KitWindow::settle();
+        const QImage corner = page->grab(QRect(0, 0, 300, 200)).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < corner.height(); ++y)
+            for (int x = 0; x < corner.width(); ++x)
+                colours.insert(corner.pixel(x, y));
+        QVERIFY2(colours.size() > 1, "a flat colour where the tiles should be");
     }
 
     void fieldRules_data() {

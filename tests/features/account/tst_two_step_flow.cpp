@@ -11,11 +11,13 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/style/app_style.h"
 #include "ui_kit/style/cross_fade_stack.h"
 #include "ui_kit/style/theme.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -100,6 +102,9 @@ class TwoStepFlowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Both text families before any font is looked up (a family looked up first stays a fallback).
+    void initTestCase() { loadKitFonts(); }
+
     void comparableText_data() {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("word");
@@ -187,9 +192,9 @@ private slots:
         if (operation == QLatin1String("checkPassword") ||
             operation == QLatin1String("sendPasswordRecoveryCode") ||
             operation == QLatin1String("removePasswordWithCode")) {
-            PasswordCheckDialog::UseCases useCases{c.get<CheckPasswordUseCase>(),
-                                                   c.get<SendPasswordRecoveryCodeUseCase>(),
-                                                   c.get<RemovePasswordWithCodeUseCase>()};
+            PasswordCheckDialog::UseCases useCases{
+                c.get<CheckPasswordUseCase>(), c.get<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user")),
+                c.get<RemovePasswordWithCodeUseCase>()};
             builder = [useCases] { return PasswordCheckDialog::build(useCases, QStringLiteral("نام گربه")); };
         } else if (operation == QLatin1String("changePassword")) {
             builder = [&c] {
@@ -333,8 +338,7 @@ private slots:
 
     // A user with neither confirms an address and is led on to the menu, whose first entry sets a password;
     // the password set there turns the tile on.
-    // The new password is held to 50 characters, pasted too; while a field is empty a line says why the
-    // button is off.
+    // The new password is held to 50 characters, pasted too; the button is off while a field is empty.
     void passwordDialogCapsAndExplains() {
         AccountScreenFixture f;
         f.window.navigator->pushRoute(new QWidget);
@@ -345,16 +349,14 @@ private slots:
         KitWindow::settle();
         auto* dialog = f.window.topContent()->findChild<PasswordDialog*>();
         QVERIFY(dialog);
-        QVERIFY(dialog->missingFieldsLine()->isVisible());
         QVERIFY(!dialog->confirmButton()->isEnabled());
         dialog->passwordEdit()->setFocus();
         QApplication::clipboard()->setText(QString(32767, QLatin1Char('p')));
         QTest::keySequence(dialog->passwordEdit(), QKeySequence::Paste);
         QCOMPARE(dialog->passwordEdit()->text(), QString(50, QLatin1Char('p')));
         dialog->repeatEdit()->setText(QString(50, QLatin1Char('p')));
-        QVERIFY(dialog->missingFieldsLine()->isVisible());
+        QVERIFY(!dialog->confirmButton()->isEnabled());
         dialog->reminderEdit()->setText(QStringLiteral("یادآور"));
-        QVERIFY(!dialog->missingFieldsLine()->isVisible());
         QVERIFY(dialog->confirmButton()->isEnabled());
         f.window.navigator->pop();
         runTask(std::move(showing));
@@ -450,6 +452,34 @@ private slots:
         closeCurrentRoute(f.window.topContent());
         runTask(std::move(opened.flow));
         QCOMPARE(f.users->calls, QStringList{QStringLiteral("removePasswordWithCode(123456)")});
+    }
+
+    // Codes, passwords and addresses are drawn in the face with Latin digits ("423423", not "۴۲۳۴۲۳").
+    void codeFieldsDrawLatinDigits_data() {
+        QTest::addColumn<bool>("hasPassword");
+        QTest::newRow("password check") << true;
+        QTest::newRow("recovery e-mail") << false;
+    }
+    void codeFieldsDrawLatinDigits() {
+        QFETCH(bool, hasPassword);
+        AccountScreenFixture f;
+        OpenedFlow opened = openFlowFrom(f, userAccount(hasPassword, hasPassword));
+        QList<QWidget*> fields;
+        if (hasPassword) {
+            auto* check = f.top<PasswordCheckDialog>();
+            QVERIFY(check);
+            fields = {check->passwordEdit(), check->recoveryCodeEdit()};
+        } else {
+            auto* email = f.top<RecoveryEmailDialog>();
+            QVERIFY(email);
+            fields = {email->emailEdit(), email->codeEdit()};
+        }
+        for (QWidget* field : fields) {
+            QVERIFY(field);
+            QCOMPARE(QRawFont::fromFont(field->font()).familyName(), theme::plainDigitsFontFamily);
+        }
+        closeCurrentRoute(f.window.topContent());
+        runTask(std::move(opened.flow));
     }
 
     // The password form fades out over the recovery form; the keyboard goes to the code field at once and the

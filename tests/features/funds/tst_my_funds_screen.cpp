@@ -52,7 +52,8 @@ QStringList expectedKeys(const QList<qint64>& fundIds, const QList<qint64>& requ
         keys << QStringLiteral("R%1").arg(id);
     if (error)
         keys << QStringLiteral("RE");
-    keys << QStringLiteral("AF");
+    if (fundIds.size() < 10)
+        keys << QStringLiteral("AF");
     for (int n = firstEmpty; n <= lastEmpty; ++n)
         keys << QStringLiteral("S%1").arg(n);
     return keys;
@@ -214,10 +215,10 @@ void TestMyFundsScreen::tileSlots_data() {
     QTest::newRow("one fund, a request") << 1 << 1 << 3 << 10;
     QTest::newRow("nine funds: no empty slot") << 9 << 0 << 11 << 10;
     QTest::newRow("nine funds, two requests") << 9 << 2 << 11 << 10;
-    QTest::newRow("ten funds: the action tile stays") << 10 << 0 << 12 << 11;
-    QTest::newRow("ten funds, a request") << 10 << 1 << 12 << 11;
-    QTest::newRow("eleven funds") << 11 << 0 << 13 << 12;
-    QTest::newRow("eleven funds, two requests") << 11 << 2 << 13 << 12;
+    QTest::newRow("ten funds: no action tile") << 10 << 0 << 11 << 10;
+    QTest::newRow("ten funds, a request") << 10 << 1 << 11 << 10;
+    QTest::newRow("eleven funds") << 11 << 0 << 11 << 10;
+    QTest::newRow("eleven funds, two requests") << 11 << 2 << 11 << 10;
 }
 
 void TestMyFundsScreen::tileSlots() {

@@ -1,4 +1,5 @@
 #include "core/l10n/date_text.h"
+#include "model/lists/column_titles.h"
 #include "model/requests/request_filter.h"
 #include "model/requests/request_words.h"
 #include "support/fakes/test_clock.h"
@@ -53,6 +54,7 @@ private slots:
     void contentReadOnceAndOnlyForItsKind();
     void contentsReadAndWritten();
     void pageAndStatistics();
+    void reportColumns();
 };
 
 void TestRequestRecords::filterJson_data() {
@@ -297,6 +299,23 @@ void TestRequestRecords::pageAndStatistics() {
     const RequestStatistics s = parseRequestStatistics(parseJson(R"({"count":4})"));
     QCOMPARE(s.count, 4);
     QVERIFY(!s.pendingCount);
+}
+
+// A request row answers "تاریخ" with its creation date, without the time of day; every other title, its
+// amount and tracking code included, with nothing.
+void TestRequestRecords::reportColumns() {
+    const FundRequestItem r = row(
+        R"({"id":5,"type":"واریز","status":"در انتظار پاسخ","createdBy":3,"createdAt":"2024-03-20T08:30:00Z",
+            "content":{"m":[{"i":4,"n":2,"f":"مریم","l":"احمدی"}],"a":5000000,"p":"2024-03-20T08:30:00Z","t":"77"}})");
+    const std::optional<ReportValue> date = r.columnValue(columns::date.toString());
+    QVERIFY(date && std::holds_alternative<JalaliDate>(*date));
+    QCOMPARE(jalaliDateText(std::get<JalaliDate>(*date)), QStringLiteral("1403/01/01"));
+    QVERIFY(!std::get<JalaliDate>(*date).time());
+    for (QStringView title : {columns::amount, columns::id, columns::trackingCode, columns::description,
+                              columns::membershipNumber, columns::depositor})
+        QVERIFY2(!r.columnValue(title.toString()), qPrintable(title.toString()));
+    const ReportRow& asRow = r;
+    QVERIFY(asRow.columnValue(columns::date.toString()));
 }
 
 PELVORA_GUILESS_TEST(TestRequestRecords)

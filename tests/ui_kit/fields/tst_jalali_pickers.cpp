@@ -27,6 +27,7 @@ private slots:
     void monthModeHasNoDayWheel();
     void dayWheelOfANewMonthTakesTaps_data();
     void dayWheelOfANewMonthTakesTaps();
+    void fadeLiesOverEveryWheel();
     void requiredStar_data();
     void requiredStar();
     void fieldTextRoundTrip_data();
@@ -164,6 +165,31 @@ void JalaliPickersTest::monthModeHasNoDayWheel() {
     QCOMPARE(picker.chosenText(), QStringLiteral("مهر 1402"));
     picker.monthWheel()->animateTo(8);
     QCOMPARE(picker.chosenText(), QStringLiteral("آبان 1402"));
+}
+
+// The white fade of the wheel row is drawn over every wheel: the first ones, and a day wheel built again
+// for another month's length after the row was shown.
+void JalaliPickersTest::fadeLiesOverEveryWheel() {
+    JalaliDatePickerOptions options;
+    options.initial = JalaliDate(1402, 6, 31);
+    JalaliDatePicker picker(options);
+    picker.resize(400, 200);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    const auto fadeOnTop = [&picker] {
+        QWidget* row = picker.monthWheel()->parentWidget();
+        QWidget* top = nullptr;
+        for (QObject* child : row->children()) // bottom to top
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())
+                top = widget;
+        return top && !qobject_cast<WheelNumberPicker*>(top) &&
+               top->testAttribute(Qt::WA_TransparentForMouseEvents) && top->geometry() == row->rect();
+    };
+    QVERIFY(fadeOnTop());
+    WheelNumberPicker* before = picker.dayWheel();
+    picker.monthWheel()->animateTo(7); // Mehr has 30 days: a new day wheel
+    QVERIFY(picker.dayWheel() != before);
+    QVERIFY(fadeOnTop());
 }
 
 void JalaliPickersTest::requiredStar_data() {

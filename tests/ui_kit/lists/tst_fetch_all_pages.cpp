@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -109,6 +110,8 @@ private slots:
     void failedPageStops();
     void pagesThatDoNotMoveOnEndTheFetch_data();
     void pagesThatDoNotMoveOnEndTheFetch();
+    void totalBehindTheRowsGoesOnIndeterminate_data();
+    void totalBehindTheRowsGoesOnIndeterminate();
     void duplicateIdsComeOnce();
     void expectedTotalKeepsEveryRowOnce_data();
     void expectedTotalKeepsEveryRowOnce();
@@ -241,7 +244,7 @@ void FetchAllPagesTest::pagesThatDoNotMoveOnEndTheFetch_data() {
     QTest::addColumn<int>("secondNext"); // the next cursor of the page at cursor 1
     QTest::newRow("a cursor that repeats") << std::optional<int>() << 1;
     QTest::newRow("a cursor that repeats, total known") << std::optional<int>(1000) << 1;
-    QTest::newRow("rows past the known total") << std::optional<int>(150) << 2;
+    QTest::newRow("only rows already shown") << std::optional<int>(150) << 2;
 }
 
 void FetchAllPagesTest::pagesThatDoNotMoveOnEndTheFetch() {
@@ -251,18 +254,54 @@ void FetchAllPagesTest::pagesThatDoNotMoveOnEndTheFetch() {
     f.model->setRowId([](int row) { return qint64(row); });
     f.answer(0, 100, 1);
     f.fetchAll(total);
-    f.answer(100, 100, secondNext);
+    const bool repeatsCursor = secondNext == 1;
+    f.answer(repeatsCursor ? 100 : 0, 100, secondNext); // a cursor that repeats, or rows 0 to 99 again
     KitWindow::settle();
     QVERIFY(f.done);
     QVERIFY(!f.rows);
-    QCOMPARE(f.script.calls(), 2);
-    QCOMPARE(f.model->rowCount(), 200);
+    QCOMPARE(f.script.calls(), repeatsCursor ? 2 : 3); // a page asked for ahead goes unused
+    QCOMPARE(f.model->rowCount(), repeatsCursor ? 200 : 100);
     QVERIFY(f.model->error());
     QCOMPARE(f.model->error()->message, list_texts::pagesDoNotMove);
     QVERIFY(!f.model->fetchingAll());
     QVERIFY(!f.dialogShown());
     QVERIFY(f.window.messages()->current());
     QCOMPARE(f.window.messages()->current()->text, list_texts::pagesDoNotMove);
+}
+
+// A total counted before other rows were added is behind the pages: past it the bar turns indeterminate
+// with the count alone, and the pages go on (each asked for ahead, as within the total) to their end.
+void FetchAllPagesTest::totalBehindTheRowsGoesOnIndeterminate_data() {
+    QTest::addColumn<std::optional<int>>("total");
+    QTest::addColumn<QString>("firstCount"); // under the bar once the first page is in
+    QTest::newRow("passed by the second page") << std::optional<int>(150) << QStringLiteral("100/150 مورد");
+    QTest::newRow("passed by the first page") << std::optional<int>(60) << QStringLiteral("100 مورد");
+}
+
+void FetchAllPagesTest::totalBehindTheRowsGoesOnIndeterminate() {
+    QFETCH(std::optional<int>, total);
+    QFETCH(QString, firstCount);
+    Fixture f;
+    f.model->setRowId([](int row) { return qint64(row); });
+    f.answer(0, 100, 1);
+    f.fetchAll(total);
+    QCOMPARE(f.countText(), firstCount);
+    f.answer(100, 100, 2);
+    QVERIFY(!f.done);
+    QVERIFY(!f.model->error());
+    QCOMPARE(f.script.state->cursors, (QList<int>{0, 1, 2})); // the next page already asked for
+    QCOMPARE(f.countText(), QStringLiteral("200 مورد"));
+    auto* bar = f.window.window->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->maximum(), 0); // indeterminate
+    f.answer(200, 100, 3);
+    f.answer(300, 20, std::nullopt);
+    QVERIFY(f.done);
+    QVERIFY(f.rows);
+    QCOMPARE(f.rows->size(), 320);
+    QCOMPARE(f.rows->last(), 319);
+    QVERIFY(!f.model->error());
+    QVERIFY(!f.window.messages()->current());
 }
 
 void FetchAllPagesTest::duplicateIdsComeOnce() {

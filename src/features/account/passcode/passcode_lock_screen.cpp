@@ -8,6 +8,7 @@
 #include "core/prefs/preferences.h"
 #include "features/account/passcode/passcode_attempts.h"
 #include "features/account/passcode/secret_line_edit.h"
+#include "features/account/sign_in/sign_in_page.h"
 #include "features/account/user_home_screen_factory.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/message_host.h"
@@ -20,7 +21,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelvora {
@@ -66,21 +66,9 @@ PasscodeLockScreen::PasscodeLockScreen(PasscodeLockUseCases useCases, QWidget* p
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    auto* column = new QWidget;
-    column->setMaximumWidth(384);
-    centre->addStretch();
-    centre->addWidget(column, 1);
-    centre->addStretch();
-    scroll->setWidget(holder);
-
-    auto* layout = new QVBoxLayout(column);
-    layout->addStretch();
+    auto* page = new SignInPage(this);
+    outer->addWidget(page);
+    QVBoxLayout* layout = page->column();
     auto* lock = new QLabel;
     lock->setPixmap(iconPixmap(Icon::lock, 48, theme::color(theme::colors::detailLabel)));
     lock->setAlignment(Qt::AlignCenter);
@@ -88,27 +76,24 @@ PasscodeLockScreen::PasscodeLockScreen(PasscodeLockUseCases useCases, QWidget* p
     layout->addSpacing(32);
 
     code_ = new SecretLineEdit(10, true, true);
-    code_->setPlaceholderText(QStringLiteral("کد ورود به برنامه"));
-    code_->setAlignment(Qt::AlignCenter);
+    styleSignInField(code_, QStringLiteral("کد ورود به برنامه"));
     code_->setObjectName(QStringLiteral("passcode"));
     field_ = new FormField(QString(), code_);
+    field_->setLabelShown(false);
     field_->setValidator([this]() { return validateLoginCode(code_->text()); });
+    if (hint && !hint->isEmpty())
+        field_->setNote(*hint); // the field's help line, under its box while no error shows
     form_.add(field_);
     layout->addWidget(field_);
-    if (hint && !hint->isEmpty()) {
-        auto* help = new QLabel(*hint);
-        help->setTextFormat(Qt::PlainText);
-        help->setWordWrap(true);
-        help->setObjectName(QStringLiteral("passcodeHint"));
-        layout->addWidget(help);
-    }
     layout->addSpacing(16);
 
     button_ = new AsyncButton(QStringLiteral("ورود"));
     button_->setObjectName(QStringLiteral("unlockButton"));
     button_->setAllowLeaveWhileBusy(true);
     button_->setAction([this]() { return unlockWithPasscode(); });
+    button_->setMinimumHeight(theme::metrics::buttonHeight);
     layout->addWidget(button_);
+    layout->addSpacing(8);
 
     wait_ = new QLabel;
     wait_->setObjectName(QStringLiteral("passcodeWait"));
@@ -116,7 +101,6 @@ PasscodeLockScreen::PasscodeLockScreen(PasscodeLockUseCases useCases, QWidget* p
     wait_->setAlignment(Qt::AlignCenter);
     theme::setTextColour(wait_, theme::colors::error);
     layout->addWidget(wait_);
-    layout->addStretch();
 
     // The keyboard action is a press of the button: the same run, under the same busy guard.
     connect(code_, &QLineEdit::returnPressed, button_, [this] {

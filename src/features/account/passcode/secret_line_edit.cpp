@@ -4,6 +4,7 @@
 #include "ui_kit/forms/field_letter_spacing.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 
@@ -24,9 +25,7 @@ void replaceKeepingCaret(QLineEdit* edit, const QString& text, const QString& ne
 SecretLineEdit::SecretLineEdit(int maxLength, bool obscured, bool flippable, QWidget* parent)
     : QLineEdit(parent), obscured_(!obscured) {
     setMaxLength(maxLength);
-    QFont f = font();
-    f.setFamily(theme::plainDigitsFontFamily);
-    setFont(f);
+    theme::setPlainDigitsFont(this);
     setLayoutDirection(Qt::LeftToRight);
     mapDigitsWhileTyping(this);
     if (flippable) {

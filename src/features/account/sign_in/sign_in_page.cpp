@@ -119,6 +119,7 @@ SignInPage::SignInPage(QWidget* parent) : QWidget(parent) {
     vertical->addLayout(centring);
     vertical->addStretch(1);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on: the column would hide the tiles
 }
 
 void SignInPage::paintEvent(QPaintEvent*) {

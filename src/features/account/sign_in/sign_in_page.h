@@ -7,8 +7,8 @@ class QVBoxLayout;
 
 namespace pelvora {
 
-// The frame of the sign-in screens: a tiled background and, over it, a scrollable column at most 384 wide,
-// centred both ways.
+// The frame of the sign-in screens and the passcode lock: a tiled background and, over it, a scrollable
+// column at most 384 wide, centred both ways.
 class SignInPage : public QWidget {
     Q_OBJECT
 public:

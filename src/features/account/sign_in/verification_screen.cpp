@@ -61,13 +61,6 @@ void setLetterSpacing(QLineEdit* field, double spacing) {
     setFieldLetterSpacing(field, spacing);
 }
 
-// Code, password and e-mail fields show Latin digits.
-void usePlainDigitsFont(QLineEdit* field) {
-    QFont font = field->font();
-    font.setFamily(theme::plainDigitsFontFamily);
-    field->setFont(font);
-}
-
 QLabel* helpLine(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -189,7 +182,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     codeEdit_->setObjectName(QStringLiteral("verificationCode"));
     codeEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
     codeEdit_->setLayoutDirection(Qt::LeftToRight);
-    usePlainDigitsFont(codeEdit_);
+    theme::setPlainDigitsFont(codeEdit_);
     setLetterSpacing(codeEdit_, 8);
     attachInputFormatter(codeEdit_, sixDigits);
     connect(codeEdit_, &QLineEdit::textChanged, this, &VerificationScreen::autoSubmitSmsCode);
@@ -228,7 +221,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     passwordEdit_ =
         makeField(Step::password, password, QStringLiteral("رمز عبور"), 50, &validatePasswordRequired);
     passwordEdit_->setObjectName(QStringLiteral("password"));
-    usePlainDigitsFont(passwordEdit_);
+    theme::setPlainDigitsFont(passwordEdit_);
     passwordEdit_->setEchoMode(QLineEdit::Password);
     setLetterSpacing(passwordEdit_, 2);
     attachInputFormatter(passwordEdit_, std::make_shared<const LatinDigitsInputFormatter>());
@@ -252,7 +245,7 @@ void VerificationScreen::buildFields(const std::optional<QStringList>& smsNumber
     recoveryEdit_->setObjectName(QStringLiteral("recoveryCode"));
     recoveryEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
     recoveryEdit_->setLayoutDirection(Qt::LeftToRight);
-    usePlainDigitsFont(recoveryEdit_);
+    theme::setPlainDigitsFont(recoveryEdit_);
     setLetterSpacing(recoveryEdit_, 8);
     attachInputFormatter(recoveryEdit_, sixDigits);
     recoveryMessage_ = helpLine(this);

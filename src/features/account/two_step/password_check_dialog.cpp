@@ -11,6 +11,7 @@
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/cross_fade_stack.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,12 +62,14 @@ PasswordCheckDialog::PasswordCheckDialog(UseCases useCases, std::optional<QStrin
     recoveryCode_ = new QLineEdit;
     recoveryCode_->setObjectName(QStringLiteral("recoveryCode"));
     recoveryCode_->setLayoutDirection(Qt::LeftToRight);
+    theme::setPlainDigitsFont(recoveryCode_);
     attachInputFormatter(recoveryCode_, std::make_shared<const TypedNumberFormatter>(6));
     auto* codeField = new FormField(QStringLiteral("کد بازیابی"), recoveryCode_);
     codeField->setValidator([this]() { return validateRecoveryCode(recoveryCode_->text()); });
     recoveryForm_.add(codeField);
     recoveryLayout->addWidget(codeField);
     recoveryHelp_ = fieldHelpLine(QString());
+    theme::setPlainDigitsFont(recoveryHelp_); // it names the address
     recoveryLayout->addWidget(recoveryHelp_);
     forms_->addPage(recoveryPage_);
 

@@ -48,10 +48,6 @@ PasswordDialog::PasswordDialog(std::shared_ptr<ChangePasswordUseCase> change, st
     layout->addWidget(fieldHelpLine(
         QStringLiteral("یادداشتی بنویسید تا در صورت فراموشی رمز عبور، یادآور آن برای شما باشد.")));
 
-    missing_ = fieldHelpLine(QStringLiteral("برای فعال شدن دکمه، رمز عبور، تکرار آن و یادآور را وارد کنید."));
-    missing_->setObjectName(QStringLiteral("missingFields"));
-    layout->addWidget(missing_);
-
     confirm_ = new AsyncTextButton(changing ? QStringLiteral("تغییر") : kit_texts::confirm);
     confirm_->setObjectName(QStringLiteral("confirmButton"));
     confirm_->setCanRun(formRunCheck(&form_));
@@ -80,7 +76,6 @@ bool PasswordDialog::fieldsComplete() const {
 }
 
 void PasswordDialog::update() {
-    missing_->setVisible(!fieldsComplete());
     if (confirm_->isBusy())
         return;
     if (fieldsComplete())

@@ -11,7 +11,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QLabel;
 class QLineEdit;
 
 namespace pelvora {
@@ -35,8 +34,6 @@ public:
     SecretLineEdit* repeatEdit() const { return repeat_; }
     QLineEdit* reminderEdit() const { return reminder_; }
     AsyncTextButton* confirmButton() const { return confirm_; }
-    // Says why the button is off while a field is empty; hidden otherwise.
-    QLabel* missingFieldsLine() const { return missing_; }
     bool fieldsComplete() const;
     QCoro::Task<void> saveTwoStepPassword();
 
@@ -50,7 +47,6 @@ private:
     SecretLineEdit* repeat_;
     QLineEdit* reminder_;
     AsyncTextButton* confirm_;
-    QLabel* missing_;
 };
 
 } // namespace pelvora

@@ -16,6 +16,7 @@
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QAction>
 #include <QLabel>
@@ -44,9 +45,7 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     setTypedLengthLimit(email_, 126);
     email_->setLayoutDirection(Qt::LeftToRight);
     email_->setAlignment(Qt::AlignRight);
-    QFont f = email_->font();
-    f.setFamily(theme::plainDigitsFontFamily);
-    email_->setFont(f);
+    theme::setPlainDigitsFont(email_);
     send_ = email_->addAction(makeIcon(Icon::send, 20, theme::color(theme::colors::primary)),
                               QLineEdit::TrailingPosition);
     send_->setObjectName(QStringLiteral("sendCode"));
@@ -72,12 +71,14 @@ RecoveryEmailDialog::RecoveryEmailDialog(UseCases useCases, std::optional<QStrin
     code_ = new QLineEdit;
     code_->setObjectName(QStringLiteral("verificationCode"));
     code_->setLayoutDirection(Qt::LeftToRight);
+    theme::setPlainDigitsFont(code_);
     attachInputFormatter(code_, std::make_shared<const TypedNumberFormatter>(6));
     auto* codeField = new FormField(QStringLiteral("کد تایید"), code_);
     codeField->setValidator([this]() { return two_step::validateVerificationCode(code_->text()); });
     submitForm_.add(codeField);
     codeLayout->addWidget(codeField);
     codeHelp_ = fieldHelpLine(QString());
+    theme::setPlainDigitsFont(codeHelp_); // it names the address
     codeLayout->addWidget(codeHelp_);
     layout->addWidget(codePage_);
 

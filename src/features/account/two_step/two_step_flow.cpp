@@ -282,9 +282,12 @@ QStringList twoStepMenuTitles(const User& user) {
 
 TwoStepUseCases TwoStepUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
-    return {c.get<CheckPasswordUseCase>(),          c.get<SendPasswordRecoveryCodeUseCase>(),
-            c.get<RemovePasswordWithCodeUseCase>(), c.get<ChangePasswordUseCase>(),
-            c.get<AddRecoveryEmailUseCase>(),       c.get<ConfirmRecoveryEmailUseCase>(),
+    return {c.get<CheckPasswordUseCase>(),
+            c.get<SendPasswordRecoveryCodeUseCase>(QStringLiteral("user")),
+            c.get<RemovePasswordWithCodeUseCase>(),
+            c.get<ChangePasswordUseCase>(),
+            c.get<AddRecoveryEmailUseCase>(),
+            c.get<ConfirmRecoveryEmailUseCase>(),
             c.get<RemoveRecoveryEmailUseCase>()};
 }
 

@@ -10,6 +10,7 @@
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/theme.h"
+#include "ui_kit/style/widget_looks.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -117,18 +118,16 @@ QLineEdit* FundFormScreen::addLine(FundFormLine line, const QString& objectName,
 void FundFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     ResponsiveGrid* grid = this->grid();
-    QFont plainFont = font();
-    plainFont.setFamily(theme::plainDigitsFontFamily);
 
     QLineEdit* name =
         addLine(FundFormLine::name, QStringLiteral("name"), QStringLiteral("نام صندوق"), 63, true);
-    name->setFont(plainFont);
+    theme::setPlainDigitsFont(name);
     field(FundFormLine::name)->setValidator([name] { return validateFundName(typedValue(name->text())); });
     grid->addWidget(field(FundFormLine::name));
 
     QLineEdit* identifier =
         addLine(FundFormLine::identifier, QStringLiteral("identifier"), QStringLiteral("شناسه"), 31);
-    identifier->setFont(plainFont);
+    theme::setPlainDigitsFont(identifier);
     identifier->setLayoutDirection(Qt::LeftToRight);
     if (!readOnly)
         identifier->setPlaceholderText(
@@ -160,7 +159,7 @@ void FundFormScreen::buildFields() {
     grid->addWidget(phones);
 
     QLineEdit* email = addLine(FundFormLine::email, QStringLiteral("email"), QStringLiteral("ایمیل"), 126);
-    email->setFont(plainFont);
+    theme::setPlainDigitsFont(email);
     email->setLayoutDirection(Qt::LeftToRight);
     email->setAlignment(Qt::AlignRight);
     field(FundFormLine::email)->setValidator([email] {

@@ -91,9 +91,8 @@ FindFundDialog::FindFundDialog(MyFundsServices services, QWidget* parent)
     // Persian digits and invisible marks are mapped and dropped before the length is held.
     attachInputFormatter(edit_, std::make_shared<const TypedCodeFormatter>(identifierMaxLength));
     edit_->setLayoutDirection(Qt::LeftToRight);
-    QFont font = theme::text::body.font();
-    font.setFamily(theme::plainDigitsFontFamily);
-    edit_->setFont(font);
+    edit_->setFont(theme::text::body.font());
+    theme::setPlainDigitsFont(edit_);
     auto* fieldBox = new QWidget;
     auto* fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(0, 0, 0, 0);

@@ -35,9 +35,10 @@ QList<TileSlot> tileSlots(int funds, int requests, bool requestError) {
         placed.append({TileSlot::Kind::request, i});
     if (requestError)
         placed.append({TileSlot::Kind::requestError, 0});
+    if (funds >= baseSlots)
+        return placed; // the funds fill the slots: no action tile
     placed.append({TileSlot::Kind::action, funds + 1});
-    const int numbered = std::max(baseSlots, funds + 1);
-    for (int number = funds + 2; number <= numbered; ++number)
+    for (int number = funds + 2; number <= baseSlots; ++number)
         placed.append({TileSlot::Kind::empty, number});
     return placed;
 }

@@ -22,8 +22,8 @@ struct TileSlot {
     friend bool operator==(const TileSlot&, const TileSlot&) = default;
 };
 
-// The funds, the action tile and the empty slots share max(10, funds + 1) numbered slots, so that the action
-// tile is always present; the request tiles and the error tile come on top of them.
+// The funds, the action tile and the empty slots share ten numbered slots: with nine funds there is no empty
+// slot, with ten or more no action tile either. The request tiles and the error tile come on top of them.
 QList<TileSlot> tileSlots(int funds, int requests, bool requestError);
 
 // A join request or invitation on the grid, with the busy flags of its two buttons.

@@ -29,7 +29,7 @@ TurnDateField::TurnDateField(bool readOnly, bool monthMode, QWidget* parent)
     edit_->setReadOnly(true);
     edit_->installEventFilter(this);
     edit_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    field_->setRequired(!readOnly_);
+    field_->setRequired(true); // its label keeps " *" on a read-only page too
     field_->setValidator([this] { return validate(); });
     if (!readOnly_) {
         dayBox_ = new CheckboxRow(
