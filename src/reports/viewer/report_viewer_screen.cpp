@@ -250,7 +250,7 @@ QCoro::Task<void> ReportViewerScreen::sharePdf() {
     SaveFileJob job;
     job.suggestedName = fileName_;
     job.suffix = QStringLiteral("pdf");
-    job.bytes = [paint = paint_, format = format_, name = jobName()] {
+    job.bytes = [paint = paint_, format = format_, name = documentTitle()] {
         return renderedPdf(paint, format, name);
     };
     job.savedText = QStringLiteral("فایل PDF با موفقیت ذخیره شد.");
@@ -298,7 +298,8 @@ QCoro::Task<void> ReportViewerScreen::printPdf() {
 }
 
 void ReportViewerScreen::printOn(QPrinter& printer) {
-    printer.setDocName(jobName());
+    // A PDF file takes its title from the document name; a printer's queue shows the job name.
+    printer.setDocName(printer.outputFormat() == QPrinter::PdfFormat ? documentTitle() : jobName());
     printer.setFullPage(true);
     printReport(paint_, printer);
 }
