@@ -2,11 +2,13 @@
 #include "reports/pdf/list_report_pdf.h"
 #include "reports/viewer/report_viewer_screen.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/painted_colours.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
 #include "support/reports/pdf_tools.h"
 #include "support/reports/report_fixture_rows.h"
+#include "ui_kit/style/theme.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,7 @@ private slots:
     void printFormatIsTheRenderedPage();
     void savesThenOpensThePdf();
     void pdfsCarryTheReportTitle();
+    void toolbarIconsShowUnderTheMouse();
     void failedBuildOffersARetry();
     void doubleClickZoomsAndBack();
 };
@@ -218,6 +221,22 @@ void TestReportViewer::pdfsCarryTheReportTitle() {
     QVERIFY(spinUntil([&] { return !viewer->busy() && QFileInfo(printed).size() > 0; }, 20000));
     QCOMPARE(pdfTitle(fileBytes(printed)), QStringLiteral("وام‌ها"));
     QCOMPARE(pdfPageCount(fileBytes(printed)), 2);
+}
+
+// Under the pointer each toolbar button keeps its white icon in a round tint on the bar's blue.
+void TestReportViewer::toolbarIconsShowUnderTheMouse() {
+    KitWindow window;
+    auto* viewer = new ReportViewerScreen(listReportPainter(report(5)), QStringLiteral("pelvora_vam.pdf"),
+                                          fakePlatform(nullptr, std::nullopt));
+    window.navigator->pushRoute(
+        makeReportPage(QStringLiteral("پیش‌نمایش چاپ وام‌ها"), viewer));
+    QVERIFY(waitBuilt(viewer));
+    auto* bar = viewer->findChild<QWidget*>(QStringLiteral("reportToolbar"));
+    QVERIFY(bar);
+    for (QToolButton* button : {viewer->pdfButton(), viewer->printButton(), viewer->orientationButton()}) {
+        const QString hidden = iconHiddenUnderTheMouse(bar, button, theme::color(theme::colors::primary));
+        QVERIFY2(hidden.isEmpty(), qPrintable(button->toolTip() + QStringLiteral(": ") + hidden));
+    }
 }
 
 void TestReportViewer::failedBuildOffersARetry() {

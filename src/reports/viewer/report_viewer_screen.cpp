@@ -66,8 +66,9 @@ QToolButton* toolbarButton(const QString& tip, Icon icon, const QString& name, Q
     button->setAccessibleName(tip);
     button->setIcon(makeIcon(icon, toolbarIcon, Qt::white));
     button->setIconSize(QSize(toolbarIcon, toolbarIcon));
-    button->setAutoRaise(true);
     button->setFixedSize(48, 48);
+    // A round tint under the pointer, as the title bar's: the style's raised panel is a white square.
+    setTitleBarButtonLook(button);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
