@@ -1,14 +1,20 @@
 #include "ui_kit/dialogs/file_dialogs.h"
 
+#include "core/net/fire_and_forget.h"
+#include "core/prefs/preference_keys.h"
+#include "core/prefs/preferences.h"
 #include "ui_kit/dialogs/modal_dialog.h"
 #include "ui_kit/style/theme.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -78,6 +84,11 @@ private:
     QFileDialog* dialog_;
 };
 
+std::shared_ptr<Preferences>& saveFolderPreferences() {
+    static std::shared_ptr<Preferences> prefs;
+    return prefs;
+}
+
 std::optional<QString> firstChosenFile(QFileDialog& dialog) {
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
@@ -94,6 +105,29 @@ QString fileNameShownIn(const QString& name, Qt::LayoutDirection shownIn) {
     // An embedding of the name's own direction, closed at its end.
     const QChar embedding = own == Qt::LeftToRight ? QChar(0x202A) : QChar(0x202B);
     return embedding + name + QChar(0x202C);
+}
+
+void installSaveFolderPreferences(std::shared_ptr<Preferences> prefs) {
+    saveFolderPreferences() = std::move(prefs);
+}
+
+QString saveDialogFolder() {
+    if (const std::shared_ptr<Preferences>& prefs = saveFolderPreferences())
+        if (const std::optional<QString> last = prefs->getString(prefkey::lastSaveFolder);
+            last && !last->isEmpty() && QFileInfo(*last).isDir())
+            return *last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberSaveFolder(const QString& savedPath) {
+    const std::shared_ptr<Preferences>& prefs = saveFolderPreferences();
+    if (!prefs)
+        return;
+    const QString folder = QFileInfo(savedPath).absolutePath();
+    if (prefs->getString(prefkey::lastSaveFolder) == folder)
+        return;
+    fireAndForget(prefs->setString(prefkey::lastSaveFolder, folder), QStringLiteral("lastSaveFolder"));
 }
 
 void showTextAsSpelled(QWidget* field) {
@@ -119,6 +153,7 @@ QCoro::Task<std::optional<QString>> askSaveFilePath(QWidget* context, QString su
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(type.typeName + QStringLiteral(" (*.") + type.suffix + QLatin1Char(')'));
     dialog->setDefaultSuffix(type.suffix);
+    dialog->setDirectory(saveDialogFolder());
     dialog->selectFile(suggestedName);
     showFileNamesAsSpelled(dialog);
     std::function<std::optional<QString>(QFileDialog&)> read = firstChosenFile;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -11,6 +12,8 @@ class QWidget;
 
 namespace pelvora {
 
+class Preferences;
+
 // What the save dialog offers: its Persian title and the one file type, by name and suffix (without dot).
 //   SaveFileType{QStringLiteral("ذخیره فایل اکسل"), QStringLiteral("فایل اکسل"), QStringLiteral("xlsx")}
 struct SaveFileType {
@@ -19,9 +22,19 @@ struct SaveFileType {
     QString suffix;
 };
 
-// "Where to save": the save dialog over the window of `context`, the suggested name filled in, the filter
-// "typeName (*.suffix)". The chosen path, ending in "." + suffix (added when the name lacks it), or nothing
-// when the user cancels, closes it, or `context` goes meanwhile. Awaited through awaitModalDialog.
+// The preferences that keep the folder last saved to (installed at start, null to forget them). Without them
+// the save dialogs open in the Documents folder every time.
+void installSaveFolderPreferences(std::shared_ptr<Preferences> prefs);
+// The folder a save dialog opens in: the one last saved to while it still exists, else the user's Documents
+// folder (QStandardPaths), else the home folder.
+QString saveDialogFolder();
+// Keeps the folder of a file just saved as the next save dialog's.
+void rememberSaveFolder(const QString& savedPath);
+
+// "Where to save": the save dialog over the window of `context`, opened in saveDialogFolder with the
+// suggested name filled in, the filter "typeName (*.suffix)". The chosen path, ending in "." + suffix (added
+// when the name lacks it), or nothing when the user cancels, closes it, or `context` goes meanwhile. Awaited
+// through awaitModalDialog.
 QCoro::Task<std::optional<QString>> askSaveFilePath(QWidget* context, QString suggestedName,
                                                     SaveFileType type);
 

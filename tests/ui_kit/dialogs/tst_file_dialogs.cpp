@@ -1,7 +1,11 @@
+#include "core/prefs/memory_preferences.h"
+#include "core/prefs/preference_keys.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
 #include "ui_kit/dialogs/file_dialogs.h"
+#include "ui_kit/dialogs/save_file.h"
+#include "ui_kit/feedback/message_host.h"
 #include "ui_kit/style/theme.h"
 
 #include <QAbstractItemView>
@@ -11,6 +15,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -41,6 +46,28 @@ QCoro::Task<void> openThroughKit(QWidget* context, std::shared_ptr<ChosenPath> c
                                   QStringLiteral("فایل پشتیبان پلورا (*.plv)"));
     chosen->path = co_await std::move(asking);
     chosen->resumed = true;
+}
+
+QCoro::Task<void> saveBytesThroughKit(QWidget* context, QByteArray bytes,
+                                      std::shared_ptr<ChosenPath> chosen) {
+    SaveFileJob job;
+    job.suggestedName = QStringLiteral("pelvora_vam.xlsx");
+    job.suffix = QStringLiteral("xlsx");
+    job.bytes = [bytes] { return readyFileBytes(bytes); };
+    job.savedText = QStringLiteral("فایل اکسل با موفقیت ذخیره شد.");
+    job.where = QStringLiteral("test");
+    auto saving = saveFileAs(context, SaveFilePlatform::system(workbookType), std::move(job));
+    chosen->path = co_await std::move(saving);
+    chosen->resumed = true;
+}
+
+// The newest message: those shown before it are let go (they queue, each for its time).
+QString shownMessage(const KitWindow& kit) {
+    MessageHost* host = kit.messages();
+    while (host->waiting() > 0)
+        host->dismissCurrent();
+    const std::optional<Message> shown = host->current();
+    return shown ? shown->text : QString();
 }
 
 bool inLatinDigits(const QWidget* w) {
@@ -120,6 +147,65 @@ private slots:
                  expected.isEmpty() ? std::nullopt : std::optional<QString>(folder.filePath(expected)));
         KitWindow::settle();
         QVERIFY(!dialog);
+    }
+
+    // A save opens first in the Documents folder, then where the last file was saved (kept in the
+    // preferences, so a new dialog or run opens there too; a folder since removed gives way to Documents
+    // again). A file that cannot be written says where and why, and leaves the folder as it was.
+    void opensWhereTheLastFileWent() {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        auto prefs = std::make_shared<MemoryPreferences>();
+        installSaveFolderPreferences(prefs);
+        const auto restore = qScopeGuard([&] {
+            installSaveFolderPreferences(nullptr);
+            qputenv("HOME", oldHome);
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        const QString documents = home.filePath(QStringLiteral("Documents"));
+        const QString reports = home.filePath(QStringLiteral("گزارش‌ها 1403"));
+        QVERIFY(QDir().mkpath(documents) && QDir().mkpath(reports));
+        KitWindow kit;
+        const auto save = [&](const QString& typed, const QString& openedIn) -> std::optional<QString> {
+            auto chosen = std::make_shared<ChosenPath>();
+            auto saving = saveBytesThroughKit(kit.navigator, QByteArray("PK"), chosen);
+            QPointer<QFileDialog> dialog = waitForDialog<QFileDialog>();
+            if (!dialog || dialog->directory().absolutePath() != openedIn) {
+                qWarning() << "opened in" << (dialog ? dialog->directory().absolutePath() : QString());
+                return QStringLiteral("-");
+            }
+            if (!answerFileDialog(typed) || !spinUntil([&] { return chosen->resumed; }, 5000))
+                return QStringLiteral("-");
+            KitWindow::settle();
+            return chosen->path;
+        };
+
+        // The first save: Documents; the user types a path elsewhere.
+        QCOMPARE(save(reports + QStringLiteral("/vam"), documents), reports + QStringLiteral("/vam.xlsx"));
+        QCOMPARE(prefs->getString(prefkey::lastSaveFolder), std::optional<QString>(reports));
+        QCOMPARE(shownMessage(kit), QStringLiteral("فایل اکسل با موفقیت ذخیره شد."));
+        // The next one opens there: a bare name is saved beside the last file.
+        QCOMPARE(save(QStringLiteral("vam-2"), reports), reports + QStringLiteral("/vam-2.xlsx"));
+        QVERIFY(QFile::exists(reports + QStringLiteral("/vam-2.xlsx")));
+
+        // A folder that is a file: the save fails, saying where and why; the folder kept is still the last.
+        const QString plain = home.filePath(QStringLiteral("plain.txt"));
+        QVERIFY(QFile(plain).open(QIODevice::WriteOnly));
+        QCOMPARE(save(plain + QStringLiteral("/vam"), reports), std::nullopt);
+        const QString message = shownMessage(kit);
+        const QString prefix = QStringLiteral("فایل نوشته نشد: ") + QChar(0x2066) + plain +
+                               QStringLiteral("/vam.xlsx") + QChar(0x2069) + QStringLiteral(": ");
+        QVERIFY2(message.startsWith(prefix) && message.size() > prefix.size() + 2, qPrintable(message));
+        QCOMPARE(prefs->getString(prefkey::lastSaveFolder), std::optional<QString>(reports));
+
+        // The folder removed: Documents again.
+        QVERIFY(QDir(reports).removeRecursively());
+        QCOMPARE(save(documents + QStringLiteral("/vam"), documents),
+                 documents + QStringLiteral("/vam.xlsx"));
+        QCOMPARE(prefs->getString(prefkey::lastSaveFolder), std::optional<QString>(documents));
     }
 
     // The open dialog gives the existing file typed; the screen that asked gone, it closes with nothing.
