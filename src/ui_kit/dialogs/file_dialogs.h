@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 class QFileDialog;
+class QModelIndex;
 class QWidget;
 
 namespace pelvora {
@@ -46,6 +47,11 @@ QCoro::Task<std::optional<QString>> askOpenFilePath(QWidget* context, QString ti
 // letter; left to right without one) is set in an embedding of its own, so that it reads as it is spelled.
 // Under right to left, "20240301_153000.jpg" would otherwise read "jpg.153000_20240301".
 QString fileNameShownIn(const QString& name, Qt::LayoutDirection shownIn);
+
+// What a cell of a file dialog's lists shows for `shown`, the text Qt gives it: the names through
+// fileNameShownIn, and of a file system's details (its size, type and date changed) the Persian words of
+// Qt's translation where it has them ("12.9 کیلوبایت", "پوشه", "پروندهٔ pdf") and the Jalali date.
+QString fileListText(const QModelIndex& index, const QString& shown, Qt::LayoutDirection shownIn);
 
 // Lets a widget-based file dialog show file names as they are spelled: its lists, its name and folder fields
 // and the name completer in the Latin-digit family (the application font draws ASCII digits in Persian

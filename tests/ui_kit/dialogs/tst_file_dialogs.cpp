@@ -1,6 +1,10 @@
+#include "core/l10n/date_text.h"
+#include "core/l10n/jalali_date.h"
+#include "core/l10n/qt_translations.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/preference_keys.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
 #include "ui_kit/dialogs/file_dialogs.h"
@@ -13,12 +17,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <QTreeView>
 
 #include <memory>
 
@@ -206,6 +213,74 @@ private slots:
         QCOMPARE(save(documents + QStringLiteral("/vam"), documents),
                  documents + QStringLiteral("/vam.xlsx"));
         QCOMPARE(prefs->getString(prefkey::lastSaveFolder), std::optional<QString>(documents));
+    }
+
+    // The details of the files in the folder the dialog opens: sizes, types and dates in Persian (Qt's
+    // translation, the Jalali calendar), each column as wide as what it shows at the dialog's first size.
+    void detailsInPersianThatFit() {
+        QVERIFY(installQtTranslations());
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("گزارش‌ها")));
+        const QString bookPath = folder.filePath(QStringLiteral("vam-1403.xlsx"));
+        {
+            QFile book(bookPath);
+            QVERIFY(book.open(QIODevice::WriteOnly));
+            book.write(QByteArray(2048, 'x'));
+        }
+        const JalaliDate nowruz(1403, 1, 1, ClockTime{12, 30, 0});
+        {
+            QFile book(bookPath);
+            QVERIFY(book.open(QIODevice::ReadOnly));
+            QVERIFY(book.setFileTime(localFromJalali(nowruz), QFileDevice::FileModificationTime));
+        }
+        auto prefs = std::make_shared<MemoryPreferences>();
+        runTask(prefs->setString(prefkey::lastSaveFolder, folder.path()));
+        installSaveFolderPreferences(prefs);
+        const auto forget = qScopeGuard([] { installSaveFolderPreferences(nullptr); });
+
+        KitWindow kit;
+        auto chosen = std::make_shared<ChosenPath>();
+        auto waiting = saveThroughKit(kit.navigator, QStringLiteral("vam.xlsx"), chosen);
+        QPointer<QFileDialog> dialog = waitForDialog<QFileDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), folder.path());
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(details && reachable(details));
+        const QAbstractItemModel* files = details->model();
+        const QModelIndex root = details->rootIndex();
+        QVERIFY(spinUntil([&] { return files->rowCount(root) == 2; }, 10000));
+        KitWindow::settle();
+        const auto shown = [&](int row, int column) {
+            const QModelIndex index = files->index(row, column, root);
+            return fileListText(index, index.data().toString(), details->layoutDirection());
+        };
+        const int bookRow = shown(0, 0).contains(QStringLiteral("xlsx")) ? 0 : 1;
+        const int folderRow = 1 - bookRow;
+        QCOMPARE(shown(folderRow, 2), QStringLiteral("پوشه"));
+        QCOMPARE(shown(bookRow, 1),
+                 QCoreApplication::translate("QFileSystemModel", "%1 KB").arg(QStringLiteral("2.0")));
+        QVERIFY2(shown(bookRow, 1).contains(QStringLiteral("کیلوبایت")), qPrintable(shown(bookRow, 1)));
+        QVERIFY2(shown(bookRow, 2).contains(QStringLiteral("پرونده")) &&
+                     shown(bookRow, 2).contains(QStringLiteral("xlsx")),
+                 qPrintable(shown(bookRow, 2)));
+        QCOMPARE(shown(bookRow, 3), fileNameShownIn(jalaliDateText(nowruz), details->layoutDirection()));
+        // Every column fits what it shows; the name has room.
+        QHeaderView* header = details->header();
+        for (int row : {0, 1})
+            for (int column = 1; column < header->count(); ++column) {
+                QStyleOptionViewItem option;
+                option.initFrom(details->viewport());
+                const QModelIndex index = files->index(row, column, root);
+                const int needed = details->itemDelegate(index)->sizeHint(option, index).width();
+                QVERIFY2(needed <= header->sectionSize(column),
+                         qPrintable(QStringLiteral("%1: %2 > %3")
+                                        .arg(shown(row, column))
+                                        .arg(needed)
+                                        .arg(header->sectionSize(column))));
+            }
+        QVERIFY(header->sectionSize(0) >= 150);
+        QVERIFY(cancelFileDialog());
+        QVERIFY(spinUntil([&] { return chosen->resumed; }, 5000));
     }
 
     // The open dialog gives the existing file typed; the screen that asked gone, it closes with nothing.
