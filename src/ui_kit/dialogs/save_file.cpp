@@ -62,9 +62,10 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QString fileNotWrittenText(const FileWriteError& error) {
-    // The path left to right whatever its letters; the reason in its own direction.
-    return QStringLiteral("فایل نوشته نشد: ") + QChar(0x2066) + withoutBidiControls(error.path) +
-           QChar(0x2069) + QStringLiteral(": ") + isolatedText(error.reason);
+    // The path left to right whatever its letters, between left-to-right marks (the message bar takes out
+    // embeddings and isolates).
+    return QStringLiteral("فایل نوشته نشد: ") + QChar(0x200E) + withoutBidiControls(error.path) +
+           QChar(0x200E) + QStringLiteral(": ") + withoutBidiControls(error.reason);
 }
 
 std::optional<QString> fileNotWrittenText(const std::exception_ptr& failure) {

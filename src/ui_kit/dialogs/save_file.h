@@ -39,7 +39,7 @@ public:
 // Throws FileWriteError.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
 
-// What a failed write says: "فایل نوشته نشد: <the path>: <the reason>", the path isolated left to right.
+// What a failed write says: "فایل نوشته نشد: <the path>: <the reason>", the path held left to right.
 QString fileNotWrittenText(const FileWriteError& error);
 // fileNotWrittenText for a FileWriteError, else nothing.
 std::optional<QString> fileNotWrittenText(const std::exception_ptr& failure);

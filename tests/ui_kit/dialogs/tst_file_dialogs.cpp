@@ -1,5 +1,6 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/jalali_date.h"
+#include "core/l10n/persian_text.h"
 #include "core/l10n/qt_translations.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/preference_keys.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -81,7 +83,7 @@ bool inLatinDigits(const QWidget* w) {
     return w && w->font().family() == theme::plainDigitsFontFamily;
 }
 
-// Whether `part` of `text`, laid out right to left, runs left to right from its first character on.
+// Whether `part` of `text`, laid out right to left, runs left to right from its first character to its last.
 bool partReadsLeftToRight(const QString& text, const QString& part) {
     const qsizetype start = text.indexOf(part);
     if (start < 0 || part.size() < 3)
@@ -94,7 +96,15 @@ bool partReadsLeftToRight(const QString& text, const QString& part) {
     QTextLine line = layout.createLine();
     line.setLineWidth(1000);
     layout.endLayout();
-    return line.cursorToX(int(start) + 1) < line.cursorToX(int(start) + 2);
+    // Each character's glyphs left of the next one's.
+    const auto left = [&layout](qsizetype at) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(at), 1);
+        return runs.isEmpty() ? qreal(-1) : runs.first().boundingRect().left();
+    };
+    for (qsizetype at = start; at + 1 < start + part.size(); ++at)
+        if (left(at) < 0 || left(at) >= left(at + 1))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -203,9 +213,11 @@ private slots:
         QVERIFY(QFile(plain).open(QIODevice::WriteOnly));
         QCOMPARE(save(plain + QStringLiteral("/vam"), reports), std::nullopt);
         const QString message = shownMessage(kit);
-        const QString prefix = QStringLiteral("فایل نوشته نشد: ") + QChar(0x2066) + plain +
-                               QStringLiteral("/vam.xlsx") + QChar(0x2069) + QStringLiteral(": ");
+        const QString prefix = QStringLiteral("فایل نوشته نشد: ") + QChar(0x200E) + plain +
+                               QStringLiteral("/vam.xlsx") + QChar(0x200E) + QStringLiteral(": ");
         QVERIFY2(message.startsWith(prefix) && message.size() > prefix.size() + 2, qPrintable(message));
+        // As the message bar shows it (without embeddings or isolates), the path reads as it is spelled.
+        QVERIFY(partReadsLeftToRight(withoutBidiControls(message), plain + QStringLiteral("/vam.xlsx")));
         QCOMPARE(prefs->getString(prefkey::lastSaveFolder), std::optional<QString>(reports));
 
         // The folder removed: Documents again.
