@@ -14,8 +14,9 @@ std::optional<int> answerTerminalOptions(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("پلورا ۲: حسابداری صندوق‌های قرض‌الحسنه خانوادگی و "
-                                                    "دوستانه"));
+    parser.setApplicationDescription(QStringLiteral(
+        "پلورا ۲: حسابداری صندوق‌های قرض‌الحسنه خانوادگی و "
+        "دوستانه"));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
         QStringLiteral("این راهنما را نشان می‌دهد و تمام می‌شود."));
