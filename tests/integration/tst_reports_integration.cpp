@@ -223,6 +223,7 @@ void TestReportsIntegration::depositExportsWithAChangedChoice() {
     QCOMPARE(viewer->pageCount(), (n + 1 + 35) / 36);
     const QByteArray portrait = printedByHand(viewer, dir.filePath(QStringLiteral("p.pdf")));
     QCOMPARE(pdfPageCount(portrait), (n + 1 + 35) / 36);
+    QCOMPARE(pdfTitle(portrait), depositExportMode(filter, makeFundPermissions(true)).title);
     const QString text = pdfText(portrait);
     QStringList parts = chosen;
     parts << QStringLiteral("واریزهای سپرده") << demo::kFundName << formatMoney(Currency::rial, total)

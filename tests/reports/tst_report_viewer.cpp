@@ -1,12 +1,17 @@
+#include "reports/export/list_export.h"
 #include "reports/pdf/list_report_pdf.h"
 #include "reports/viewer/report_viewer_screen.h"
 #include "support/harness/kit_window.h"
+#include "support/harness/painted_colours.h"
 #include "support/harness/run_task.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "support/reports/pdf_tools.h"
 #include "support/reports/report_fixture_rows.h"
+#include "ui_kit/style/theme.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -84,6 +89,8 @@ private slots:
     void printFormatIsTheRenderedPage_data();
     void printFormatIsTheRenderedPage();
     void savesThenOpensThePdf();
+    void pdfsCarryTheReportTitle();
+    void toolbarIconsShowUnderTheMouse();
     void failedBuildOffersARetry();
     void doubleClickZoomsAndBack();
 };
@@ -189,6 +196,47 @@ void TestReportViewer::savesThenOpensThePdf() {
     QCOMPARE(recorded.opened, QStringList{path});
     QCOMPARE(pdfPageCount(fileBytes(path)), 2);
     QVERIFY(!viewer->busy());
+}
+
+// The report's Persian title is the title of its PDF, saved through "PDF" and Qt's file dialog or printed
+// to a file through Qt's print dialog; a printer's job keeps the file's name.
+void TestReportViewer::pdfsCarryTheReportTitle() {
+    KitWindow window;
+    QTemporaryDir dir;
+    window.navigator->pushRoute(makeListReportPage(report(40)));
+    auto* viewer = window.window->findChild<ReportViewerScreen*>();
+    QVERIFY(viewer && waitBuilt(viewer));
+    QCOMPARE(viewer->documentTitle(), QStringLiteral("وام‌ها"));
+    QCOMPARE(viewer->jobName(), QStringLiteral("pelvora_vam"));
+
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    QVERIFY(clickShown(viewer, QStringLiteral("PDF")));
+    QVERIFY(answerFileDialog(saved));
+    QVERIFY(spinUntil([&] { return !viewer->busy() && QFileInfo(saved).size() > 0; }, 20000));
+    QCOMPARE(pdfTitle(fileBytes(saved)), QStringLiteral("وام‌ها"));
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QVERIFY(clickShown(viewer, QStringLiteral("چاپ")));
+    QVERIFY(answerPrintDialogToFile(printed));
+    QVERIFY(spinUntil([&] { return !viewer->busy() && QFileInfo(printed).size() > 0; }, 20000));
+    QCOMPARE(pdfTitle(fileBytes(printed)), QStringLiteral("وام‌ها"));
+    QCOMPARE(pdfPageCount(fileBytes(printed)), 2);
+}
+
+// Under the pointer each toolbar button keeps its white icon in a round tint on the bar's blue.
+void TestReportViewer::toolbarIconsShowUnderTheMouse() {
+    KitWindow window;
+    auto* viewer = new ReportViewerScreen(listReportPainter(report(5)), QStringLiteral("pelvora_vam.pdf"),
+                                          fakePlatform(nullptr, std::nullopt));
+    window.navigator->pushRoute(
+        makeReportPage(QStringLiteral("پیش‌نمایش چاپ وام‌ها"), viewer));
+    QVERIFY(waitBuilt(viewer));
+    auto* bar = viewer->findChild<QWidget*>(QStringLiteral("reportToolbar"));
+    QVERIFY(bar);
+    for (QToolButton* button : {viewer->pdfButton(), viewer->printButton(), viewer->orientationButton()}) {
+        const QString hidden = iconHiddenUnderTheMouse(bar, button, theme::color(theme::colors::primary));
+        QVERIFY2(hidden.isEmpty(), qPrintable(button->toolTip() + QStringLiteral(": ") + hidden));
+    }
 }
 
 void TestReportViewer::failedBuildOffersARetry() {

@@ -58,23 +58,8 @@ void takeLinkedUser(const ApiException& e, Member& member) {
 
 } // namespace
 
-namespace {
-
-// A server text as it is compared with a constant: without U+200C and U+200F, Arabic yeh and kaf as the
-// Persian letters.
-QString comparableText(const QString& text) {
-    QString out = withoutZwnj(text);
-    out.remove(QChar(0x200F));
-    out.replace(QChar(0x064A), QChar(0x06CC));
-    out.replace(QChar(0x0643), QChar(0x06A9));
-    return out;
-}
-
-} // namespace
-
 bool isMobileNotRegistered(const ApiException& e) {
-    return e.statusCode == preconditionFailed &&
-           comparableText(e.message).contains(comparableText(mobileNotRegisteredText));
+    return e.statusCode == preconditionFailed && holdsTyped(e.message, mobileNotRegisteredText);
 }
 
 MemberApi::MemberApi(std::shared_ptr<ApiClient> client, std::shared_ptr<ResponseCache> cache,

@@ -10,6 +10,8 @@
 #include "core/base/di_container.h"
 #include "core/base/first_frame.h"
 #include "core/net/fire_and_forget.h"
+#include "core/prefs/preferences.h"
+#include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/style/app_style.h"
 
@@ -69,6 +71,7 @@ QCoro::Task<void> runAppStartup(std::unique_ptr<RootApp>& root, PlatformSources 
         auto filling = fillContainer(container, std::move(sources));
         co_await std::move(filling);
         installLoginScreenFactory(container.get<LoginScreenFactory>());
+        installSaveFolderPreferences(container.get<Preferences>());
         LicenceRegistry::addCollector([] { return QList<LicenceEntry>{embeddedFontLicence()}; });
 
         root = std::make_unique<RootApp>(container, dataDir);
@@ -104,6 +107,7 @@ void endAppRun(std::unique_ptr<RootApp>& root) {
     }
     root.reset();
     installLoginScreenFactory(nullptr);
+    installSaveFolderPreferences(nullptr);
     DiContainer::instance().clear();
     LicenceRegistry::reset();
     forgetFirstFrame();

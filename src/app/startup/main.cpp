@@ -1,6 +1,7 @@
 #include "app/registration/platform_singletons.h"
 #include "app/startup/app_icon.h"
 #include "app/startup/app_startup.h"
+#include "app/startup/command_line.h"
 #include "app/startup/root_view.h"
 #include "core/base/app_config.h"
 #include "core/base/first_frame.h"
@@ -31,11 +32,13 @@ void setUpCrashReporter() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Reading the system's font configuration is the slowest step of start-up: a worker begins it now.
-    pelvora::prepareKitFonts();
     // The names come first: the data folder is named after the application.
     QApplication::setApplicationName(QStringLiteral("pelvora2"));
     QApplication::setApplicationVersion(QStringLiteral(PELVORA_VERSION));
+    if (const std::optional<int> answered = pelvora::answerTerminalOptions(argc, argv))
+        return *answered;
+    // Reading the system's font configuration is the slowest step of start-up: a worker begins it now.
+    pelvora::prepareKitFonts();
     // The preferences file is read on a worker while the application is made.
     pelvora::PlatformSources sources = pelvora::defaultPlatformSources(
         pelvora::JsonFilePreferences::startReading(pelvora::AppConfig::instance().dataDir));

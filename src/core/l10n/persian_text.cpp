@@ -144,4 +144,32 @@ QString withoutZwnj(const QString& text) {
     return out;
 }
 
+QString matchableText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case 0x200C:
+        case 0x200E:
+        case 0x200F:
+        case 0x061C:
+            break;
+        case 0x064A:
+            out.append(QChar(0x06CC));
+            break;
+        case 0x0643:
+            out.append(QChar(0x06A9));
+            break;
+        default:
+            if (!ch.isSpace())
+                out.append(ch);
+        }
+    }
+    return out;
+}
+
+bool holdsTyped(const QString& text, const QString& typed) {
+    return matchableText(text).contains(matchableText(typed));
+}
+
 } // namespace pelvora

@@ -49,4 +49,12 @@ QString isolatedText(const QString& text);
 // The text with every U+200C removed (for comparing server texts with constants).
 QString withoutZwnj(const QString& text);
 
+// A text as names and searches are matched: white space, U+200C and the invisible direction marks (U+200E,
+// U+200F, U+061C) left out, Arabic yeh and kaf (U+064A, U+0643) as the Persian letters (U+06CC, U+06A9).
+// "نیک نام", "نیک‌نام" and "نیکنام" are one; letters keep their case.
+QString matchableText(const QString& text);
+// Whether `text` holds `typed` as a part once both are matchableText; a search of nothing but blanks holds
+// nothing to look for and is held by every text.
+bool holdsTyped(const QString& text, const QString& typed);
+
 } // namespace pelvora

@@ -13,6 +13,8 @@ inline constexpr QLatin1String passcode{"passcode"};
 inline constexpr QLatin1String passcodeHint{"passcodeHint"};
 inline constexpr QLatin1String saveSort{"saveSort"};
 inline constexpr QLatin1String lastVersion{"lastVersion"};
+// The folder a file was last saved to: the save dialogs open there.
+inline constexpr QLatin1String lastSaveFolder{"lastSaveFolder"};
 inline constexpr QLatin1String fcmTopicTokenSuffix{"FcmTopicToken"};
 
 // topic is "user" or "visitor".

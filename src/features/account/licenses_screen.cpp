@@ -20,6 +20,7 @@ const QList<LicenseEntry>& licenseEntries() {
         {QStringLiteral("Material Icons"), QStringLiteral(":/licenses/material-icons-styles.txt")},
         {QStringLiteral("Material Design Icons DX"), QStringLiteral(":/licenses/material-icons.txt")},
         {QStringLiteral("Qt"), QStringLiteral(":/licenses/qt.txt")},
+        {QStringLiteral("Qt translations"), QStringLiteral(":/licenses/qt-translations.txt")},
         {QStringLiteral("QCoro"), QStringLiteral(":/licenses/qcoro.txt")},
         {QStringLiteral("JSON for Modern C++"), QStringLiteral(":/licenses/nlohmann_json.txt")},
         {QStringLiteral("QtKeychain"), QStringLiteral(":/licenses/qtkeychain.txt")},

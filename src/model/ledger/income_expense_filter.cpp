@@ -1,6 +1,7 @@
 #include "model/ledger/income_expense_filter.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/persian_text.h"
 #include "core/l10n/validators.h"
 #include "model/lists/filter_summary.h"
 #include "model/lists/list_filter_json.h"
@@ -53,7 +54,7 @@ bool incomeExpenseMatchesFilter(const IncomeExpenseListItem& row, const IncomeEx
         return false;
     if (f.fundAccounts && !f.fundAccounts->contains(row.fundAccount))
         return false;
-    if (f.title && (!row.title || !row.title->contains(*f.title, Qt::CaseSensitive)))
+    if (f.title && (!row.title || !holdsTyped(*row.title, *f.title)))
         return false;
     if (f.amount && !isMagnitudeInMoneyRange(*f.amount, row.amount))
         return false;

@@ -56,7 +56,9 @@ QCoro::Task<void> exportList(QWidget* screen, ListExportSpec job, FetchReportRow
 QWidget* makeListReportPage(ListReport report) {
     const QString title = reporttexts::printPreview + u' ' + report.title;
     const QString fileName = listReportFileName(report);
+    const QString documentTitle = report.title;
     auto* viewer = new ReportViewerScreen(listReportPainter(std::move(report)), fileName);
+    viewer->setDocumentTitle(documentTitle);
     return makeReportPage(title, viewer);
 }
 

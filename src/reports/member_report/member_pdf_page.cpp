@@ -135,7 +135,7 @@ ReportPainter memberReportPainter(MemberPdfInput input) {
 }
 
 QByteArray buildMemberReportPdf(const MemberPdfInput& input) {
-    return renderReportPdf(memberReportPainter(input), a4PageFormat(), memberPdfTitle(input.member));
+    return renderReportPdf(memberReportPainter(input), a4PageFormat(), memberPdfKind(input.member));
 }
 
 } // namespace pelvora

@@ -82,6 +82,7 @@ QCoro::Task<void> MemberPdfReport::build() {
                             *avatar};
     viewer_ = new ReportViewerScreen(memberReportPainter(*input_), memberPdfFileName(member_),
                                      deps_.platform.value_or(ReportViewerPlatform::system()), this);
+    viewer_->setDocumentTitle(memberPdfKind(member_));
     static_cast<QVBoxLayout*>(layout())->addWidget(viewer_, 1);
     status_->hide();
     emit viewerReady();

@@ -160,7 +160,9 @@ QCoro::Task<std::optional<bool>> MemberReportShareSheet::shareMemberReportImage(
     job.bytes = [png] { return readyFileBytes(png); };
     job.savedText = QStringLiteral("تصویر گزارش ذخیره شد.");
     // A folder that cannot be written is the user's to change, not a fault to report.
-    job.ownMessage = [](const std::exception_ptr&) { return std::optional<QString>(fileNotSavedText); };
+    job.ownMessage = [](const std::exception_ptr& failure) {
+        return std::optional<QString>(fileNotWrittenText(failure).value_or(fileNotSavedText));
+    };
     const SaveFilePlatform platform = SaveFilePlatform::system(
         {QStringLiteral("ذخیره تصویر گزارش"), QStringLiteral("تصویر PNG"), QStringLiteral("png")});
     auto saving = saveFileAs(screen_.data(), platform, std::move(job));

@@ -167,11 +167,12 @@ ReportPainter accountsReportPainter(AccountsReport report) {
 
 QByteArray buildAccountsReportPdf(const AccountsReport& report, const QPageLayout& format) {
     return renderReportPdf([&report](QPagedPaintDevice& device) { paintAccountsReport(device, report); },
-                           format, QStringLiteral("حساب‌ها"));
+                           format, accountsReportTitle);
 }
 
 QWidget* makeAccountsReportPage(AccountsReport report) {
     auto* viewer = new ReportViewerScreen(accountsReportPainter(std::move(report)), accountsReportFileName);
+    viewer->setDocumentTitle(accountsReportTitle);
     return makeReportPage(reporttexts::printPreview + QStringLiteral(" حساب‌ها"), viewer);
 }
 

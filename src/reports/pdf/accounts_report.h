@@ -46,6 +46,8 @@ ReportPainter accountsReportPainter(AccountsReport report);
 QByteArray buildAccountsReportPdf(const AccountsReport& report, const QPageLayout& format);
 
 inline const QString accountsReportFileName = QStringLiteral("pelvora_hesab.pdf");
+// The report's title, as its PDF carries it.
+inline const QString accountsReportTitle = QStringLiteral("حساب‌ها");
 
 // The report page: "پیش‌نمایش چاپ حساب‌ها" over the viewer.
 QWidget* makeAccountsReportPage(AccountsReport report);

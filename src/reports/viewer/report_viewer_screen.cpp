@@ -66,8 +66,9 @@ QToolButton* toolbarButton(const QString& tip, Icon icon, const QString& name, Q
     button->setAccessibleName(tip);
     button->setIcon(makeIcon(icon, toolbarIcon, Qt::white));
     button->setIconSize(QSize(toolbarIcon, toolbarIcon));
-    button->setAutoRaise(true);
     button->setFixedSize(48, 48);
+    // A round tint under the pointer, as the title bar's: the style's raised panel is a white square.
+    setTitleBarButtonLook(button);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -250,7 +251,7 @@ QCoro::Task<void> ReportViewerScreen::sharePdf() {
     SaveFileJob job;
     job.suggestedName = fileName_;
     job.suffix = QStringLiteral("pdf");
-    job.bytes = [paint = paint_, format = format_, name = jobName()] {
+    job.bytes = [paint = paint_, format = format_, name = documentTitle()] {
         return renderedPdf(paint, format, name);
     };
     job.savedText = QStringLiteral("فایل PDF با موفقیت ذخیره شد.");
@@ -298,7 +299,8 @@ QCoro::Task<void> ReportViewerScreen::printPdf() {
 }
 
 void ReportViewerScreen::printOn(QPrinter& printer) {
-    printer.setDocName(jobName());
+    // A PDF file takes its title from the document name; a printer's queue shows the job name.
+    printer.setDocName(printer.outputFormat() == QPrinter::PdfFormat ? documentTitle() : jobName());
     printer.setFullPage(true);
     printReport(paint_, printer);
 }

@@ -51,6 +51,10 @@ public:
 
     QString fileName() const { return fileName_; }
     QString jobName() const;
+    // The title a PDF made here carries (saved, or printed to a file): the report's own, the job name until
+    // one is given.
+    QString documentTitle() const { return documentTitle_.isEmpty() ? jobName() : documentTitle_; }
+    void setDocumentTitle(const QString& title) { documentTitle_ = title; }
     QPageLayout pageFormat() const { return format_; }
     // The page format the print dialog starts with: as large as the first page the preview rendered, with
     // margins of 14.17 points (5 mm) on every side, so that a printer's hard margins clip nothing; the
@@ -93,6 +97,7 @@ private:
 
     ReportPainter paint_;
     QString fileName_;
+    QString documentTitle_;
     ReportViewerPlatform platform_;
     QPageLayout format_;
     bool busy_ = true;

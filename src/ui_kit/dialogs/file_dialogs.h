@@ -2,14 +2,18 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
 class QFileDialog;
+class QModelIndex;
 class QWidget;
 
 namespace pelvora {
+
+class Preferences;
 
 // What the save dialog offers: its Persian title and the one file type, by name and suffix (without dot).
 //   SaveFileType{QStringLiteral("ذخیره فایل اکسل"), QStringLiteral("فایل اکسل"), QStringLiteral("xlsx")}
@@ -19,9 +23,19 @@ struct SaveFileType {
     QString suffix;
 };
 
-// "Where to save": the save dialog over the window of `context`, the suggested name filled in, the filter
-// "typeName (*.suffix)". The chosen path, ending in "." + suffix (added when the name lacks it), or nothing
-// when the user cancels, closes it, or `context` goes meanwhile. Awaited through awaitModalDialog.
+// The preferences that keep the folder last saved to (installed at start, null to forget them). Without them
+// the save dialogs open in the Documents folder every time.
+void installSaveFolderPreferences(std::shared_ptr<Preferences> prefs);
+// The folder a save dialog opens in: the one last saved to while it still exists, else the user's Documents
+// folder (QStandardPaths), else the home folder.
+QString saveDialogFolder();
+// Keeps the folder of a file just saved as the next save dialog's.
+void rememberSaveFolder(const QString& savedPath);
+
+// "Where to save": the save dialog over the window of `context`, opened in saveDialogFolder with the
+// suggested name filled in, the filter "typeName (*.suffix)". The chosen path, ending in "." + suffix (added
+// when the name lacks it), or nothing when the user cancels, closes it, or `context` goes meanwhile. Awaited
+// through awaitModalDialog.
 QCoro::Task<std::optional<QString>> askSaveFilePath(QWidget* context, QString suggestedName,
                                                     SaveFileType type);
 
@@ -33,6 +47,11 @@ QCoro::Task<std::optional<QString>> askOpenFilePath(QWidget* context, QString ti
 // letter; left to right without one) is set in an embedding of its own, so that it reads as it is spelled.
 // Under right to left, "20240301_153000.jpg" would otherwise read "jpg.153000_20240301".
 QString fileNameShownIn(const QString& name, Qt::LayoutDirection shownIn);
+
+// What a cell of a file dialog's lists shows for `shown`, the text Qt gives it: the names through
+// fileNameShownIn, and of a file system's details (its size, type and date changed) the Persian words of
+// Qt's translation where it has them ("12.9 کیلوبایت", "پوشه", "پروندهٔ pdf") and the Jalali date.
+QString fileListText(const QModelIndex& index, const QString& shown, Qt::LayoutDirection shownIn);
 
 // Lets a widget-based file dialog show file names as they are spelled: its lists, its name and folder fields
 // and the name completer in the Latin-digit family (the application font draws ASCII digits in Persian

@@ -1,6 +1,7 @@
 #include "ui_kit/dialogs/save_file.h"
 
 #include "core/base/crash_reporter.h"
+#include "core/l10n/persian_text.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/message_host.h"
 
@@ -50,10 +51,31 @@ SaveFilePlatform SaveFilePlatform::system(SaveFileType type) {
     return {choose, writeWholeFile};
 }
 
+FileWriteError::FileWriteError(QString path, QString reason)
+    : std::runtime_error("the file cannot be written: " + reason.toStdString()), path(std::move(path)),
+      reason(std::move(reason)) {}
+
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("the file cannot be written: " + file.errorString().toStdString());
+        throw FileWriteError(path, file.errorString());
+}
+
+QString fileNotWrittenText(const FileWriteError& error) {
+    // The path left to right whatever its letters, between left-to-right marks (the message bar takes out
+    // embeddings and isolates).
+    return QStringLiteral("فایل نوشته نشد: ") + QChar(0x200E) + withoutBidiControls(error.path) +
+           QChar(0x200E) + QStringLiteral(": ") + withoutBidiControls(error.reason);
+}
+
+std::optional<QString> fileNotWrittenText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FileWriteError& e) {
+        return fileNotWrittenText(e);
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<QByteArray> readyFileBytes(QByteArray bytes) {
@@ -76,11 +98,13 @@ QCoro::Task<std::optional<QString>> saveFileAs(QWidget* context, SaveFilePlatfor
         failure = ownMessage ? ownMessage(std::current_exception()) : std::nullopt;
         if (!failure) {
             reportToCrashReporter(ReportedError::fromCurrentException(), where);
-            failure = fileNotSavedText;
+            failure = fileNotWrittenText(std::current_exception()).value_or(fileNotSavedText);
         }
     }
     if (ended)
         ended();
+    if (saved)
+        rememberSaveFolder(*saved);
     if (!screen)
         co_return std::nullopt;
     if (failure) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include <qcoro/qcorotask.h>
 
@@ -26,9 +27,22 @@ struct SaveFilePlatform {
     static SaveFilePlatform system(SaveFileType type);
 };
 
+// A file that could not be written: where, and the operating system's reason.
+class FileWriteError : public std::runtime_error {
+public:
+    FileWriteError(QString path, QString reason);
+    QString path;
+    QString reason;
+};
+
 // Writes the bytes to the path through a temporary file that replaces the old one only once all is written.
-// Throws std::runtime_error naming the operating system's reason.
+// Throws FileWriteError.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// What a failed write says: "فایل نوشته نشد: <the path>: <the reason>", the path held left to right.
+QString fileNotWrittenText(const FileWriteError& error);
+// fileNotWrittenText for a FileWriteError, else nothing.
+std::optional<QString> fileNotWrittenText(const std::exception_ptr& failure);
 
 // Bytes made before the save, as SaveFileJob::bytes gives them.
 QCoro::Task<QByteArray> readyFileBytes(QByteArray bytes);
@@ -47,7 +61,8 @@ struct SaveFileJob {
     std::function<QCoro::Task<QByteArray>()> bytes;
     QString savedText; // the success snack bar
     QString where;     // the crash report's label of a failure
-    // A failure with a message of its own, not reported; nothing: fileNotSavedText, reported.
+    // A failure with a message of its own, not reported; nothing: fileNotWrittenText for a write that failed,
+    // else fileNotSavedText, reported.
     std::function<std::optional<QString>(const std::exception_ptr& failure)> ownMessage;
     // Runs once the save has ended, whatever the end, before its message (a progress dialog closed).
     std::function<void()> ended;
@@ -55,9 +70,9 @@ struct SaveFileJob {
 
 // Saves a file where the user chooses: the bytes made and the path asked for in the job's order, "." +
 // suffix added to the path when missing, the bytes written, then the message on `context`: the job's
-// success text, or a failure's (reported to the crash reporter unless it has its own message). The saved
-// path; nothing when the dialog was cancelled, the save failed or `context` went meanwhile (no message
-// then). Never throws.
+// success text, or a failure's (reported to the crash reporter unless it has its own message). A file saved
+// makes its folder the next save dialog's (rememberSaveFolder). The saved path; nothing when the dialog was
+// cancelled, the save failed or `context` went meanwhile (no message then). Never throws.
 //
 //   auto saving = saveFileAs(this, platform_.file, std::move(job));
 //   const std::optional<QString> path = co_await std::move(saving);

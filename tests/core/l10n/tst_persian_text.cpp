@@ -163,6 +163,35 @@ private slots:
     void withoutZwnj() {
         QCOMPARE(pelvora::withoutZwnj(QStringLiteral("می\u200Cشود")), QStringLiteral("میشود"));
     }
+
+    // Names as searches match them: a blank, a non-joiner and nothing between the same letters are one, and
+    // so are the Arabic and Persian yeh and kaf; the letters and their case are kept.
+    void holdsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("held");
+        const QString spaced = QStringLiteral("نیک نام");
+        const QString joined = QStringLiteral("نیک\u200cنام");
+        const QString plain = QStringLiteral("نیکنام");
+        for (const QString& text : {spaced, joined, plain})
+            for (const QString& typed : {spaced, joined, plain})
+                QTest::addRow("%s in %s", qPrintable(typed), qPrintable(text)) << text << typed << true;
+        QTest::newRow("Arabic yeh and kaf typed") << joined << QStringLiteral("نيك نام") << true;
+        QTest::newRow("Arabic yeh and kaf stored") << QStringLiteral("علي نيك\u200cنام") << plain << true;
+        QTest::newRow("a part across the blank")
+            << QStringLiteral("رضا نیک\u200cنام") << QStringLiteral("ضا ن") << true;
+        QTest::newRow("a tab and marks") << joined << QStringLiteral("\u200fنیک\tنام") << true;
+        QTest::newRow("blanks only") << joined << QStringLiteral("  ") << true;
+        QTest::newRow("another letter") << joined << QStringLiteral("نیک نان") << false;
+        QTest::newRow("case kept") << QStringLiteral("Niknam") << QStringLiteral("nik nam") << false;
+        QTest::newRow("case matching") << QStringLiteral("Nik Nam") << QStringLiteral("NikNam") << true;
+    }
+    void holdsTyped() {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(bool, held);
+        QCOMPARE(pelvora::holdsTyped(text, typed), held);
+    }
 };
 
 PELVORA_GUILESS_TEST(TestPersianText)

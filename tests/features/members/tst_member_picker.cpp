@@ -10,7 +10,9 @@
 #include "support/fakes/fake_member_repository.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/run_task.h"
+#include "support/harness/shown_rows.h"
 #include "support/harness/spin_until.h"
+#include "support/harness/user_input.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/error_retry_view.h"
@@ -114,6 +116,8 @@ private slots:
     void selectionText();
     void search_data();
     void search();
+    void typedSpellingsOfOneName_data();
+    void typedSpellingsOfOneName();
     void allControl_data();
     void allControl();
     void allChosenAfterEachStep_data();
@@ -181,6 +185,36 @@ void MemberPickerTest::search() {
         if (shown.contains(id))
             again.append(id);
     QCOMPARE(idsOf(state.shown()), again);
+}
+
+// One name stored three ways (a blank, a non-joiner, joined) and typed into the search field, key by key, in
+// each of them and with the Arabic kaf and yeh: every spelling finds all three, and no other member.
+void MemberPickerTest::typedSpellingsOfOneName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("with a blank") << QStringLiteral("نیک نام");
+    QTest::newRow("with the non-joiner") << QStringLiteral("نیک\u200cنام");
+    QTest::newRow("joined") << QStringLiteral("نیکنام");
+    QTest::newRow("Arabic kaf and yeh, a blank") << QStringLiteral("نيك نام");
+    QTest::newRow("first and last name") << QStringLiteral("رضا نیک نام");
+}
+
+void MemberPickerTest::typedSpellingsOfOneName() {
+    QFETCH(QString, typed);
+    const MemberBrief spaced = brief(5, QStringLiteral("رضا"), QStringLiteral("نیک نام"), 14);
+    const MemberBrief joined = brief(6, QStringLiteral("رضا"), QStringLiteral("نیک\u200cنام"), 15);
+    const MemberBrief plain = brief(7, QStringLiteral("رضا"), QStringLiteral("نیکنام"), 16);
+    PickerFixture f;
+    auto asking = f.open<QList<MemberBrief>>(MemberPickerOptions{});
+    f.resolveFresh({ali, spaced, sara, joined, plain});
+    MemberPicker* picker = f.picker();
+    clickWidget(picker->searchField());
+    QVERIFY(spinUntil([&] { return picker->searchField()->hasFocus(); }, 2000));
+    typeText(typed);
+    QCOMPARE(picker->searchField()->text(), typed);
+    QCOMPARE(idsOf(picker->state().shown()), (QList<qint64>{5, 6, 7}));
+    QCOMPARE(shownRowTexts(picker).size(), 3);
+    pressKey(Qt::Key_Escape);
+    QCOMPARE(runTask(std::move(asking)), std::nullopt);
 }
 
 void MemberPickerTest::allControl_data() {

@@ -271,12 +271,15 @@ private slots:
     void recipientsFilter_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<qint64>>("shown");
-        QTest::newRow("empty shows all") << QString() << QList<qint64>{1, 2, 3};
-        QTest::newRow("blanks show all") << QStringLiteral("  ") << QList<qint64>{1, 2, 3};
+        QTest::newRow("empty shows all") << QString() << QList<qint64>{1, 2, 3, 4};
+        QTest::newRow("blanks show all") << QStringLiteral("  ") << QList<qint64>{1, 2, 3, 4};
         QTest::newRow("mobile digits") << QStringLiteral("0912") << QList<qint64>{1, 3};
         QTest::newRow("partial name") << QStringLiteral("حمد") << QList<qint64>{2, 3};
         QTest::newRow("first and start of last") << QStringLiteral("مریم کر") << QList<qint64>{3};
         QTest::newRow("no match") << QStringLiteral("0936") << QList<qint64>{};
+        QTest::newRow("a blank for the stored non-joiner") << QStringLiteral("نیک نام") << QList<qint64>{4};
+        QTest::newRow("joined for the stored non-joiner") << QStringLiteral("نیکنام") << QList<qint64>{4};
+        QTest::newRow("Arabic kaf") << QStringLiteral("نيك\u200cنام") << QList<qint64>{4};
     }
     void recipientsFilter() {
         QFETCH(QString, text);
@@ -284,8 +287,9 @@ private slots:
         const QList<RecipientRow> all{
             recipient(1, QStringLiteral("رضا"), QStringLiteral("نوری"), QStringLiteral("09121112233")),
             recipient(2, QStringLiteral("احمد"), QStringLiteral("صادقی"), QStringLiteral("09351112233")),
-            recipient(3, QStringLiteral("مریم"), QStringLiteral("کرمی محمدی"),
-                      QStringLiteral("09124445566"))};
+            recipient(3, QStringLiteral("مریم"), QStringLiteral("کرمی محمدی"), QStringLiteral("09124445566")),
+            recipient(4, QStringLiteral("سینا"), QStringLiteral("نیک\u200cنام"),
+                      QStringLiteral("09190001122"))};
         QList<qint64> ids;
         for (const RecipientRow& r : filterRecipients(all, text))
             ids << r.recipientID;

@@ -224,6 +224,15 @@ void TestIncomeExpenseRecords::matches_data() {
                                 << makeIncomeExpenseFilter({.title = QStringLiteral("دفتر")}) << true;
     QTest::newRow("title: no title drops")
         << entryRow(5) << makeIncomeExpenseFilter({.title = QStringLiteral("دفتر")}) << false;
+    QTest::newRow("title typed with a blank, stored with a non-joiner")
+        << entryRow(5, {}, QStringLiteral("هزینه نیک\u200cنام"))
+        << makeIncomeExpenseFilter({.title = QStringLiteral("نیک نام")}) << true;
+    QTest::newRow("title typed joined, stored with a blank")
+        << entryRow(5, {}, QStringLiteral("هزینه نیک نام"))
+        << makeIncomeExpenseFilter({.title = QStringLiteral("نیکنام")}) << true;
+    QTest::newRow("title typed with Arabic kaf and yeh")
+        << entryRow(5, {}, QStringLiteral("کرایه"))
+        << makeIncomeExpenseFilter({.title = QStringLiteral("كرايه")}) << true;
     QTest::newRow("title is case-sensitive")
         << entryRow(5, {}, QStringLiteral("Rent"))
         << makeIncomeExpenseFilter({.title = QStringLiteral("rent")}) << false;

@@ -36,6 +36,13 @@ inline int pdfPageCount(const QByteArray& pdf) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The document's title as pdfinfo reads it (its "Title:" line); empty when it has none.
+inline QString pdfTitle(const QByteArray& pdf) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?m)^Title:\\s+(.*)$"))
+                                          .match(popplerOutput(QStringLiteral("pdfinfo"), pdf));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
 // The text of the PDF as pdftotext reads it, as a search in a viewer or a copy into a spreadsheet gets it:
 // only the direction embeddings pdftotext adds around each run are left out, and blanks and line breaks
 // become one blank. Letters, non-joiners and digits are as extracted.

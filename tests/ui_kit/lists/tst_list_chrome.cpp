@@ -1,4 +1,5 @@
 #include "support/harness/kit_window.h"
+#include "support/harness/painted_colours.h"
 #include "support/harness/pending.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -673,24 +674,8 @@ void ListChromeTest::appBarButtonsKeepTheirIconUnderTheMouse() {
     const QList<QToolButton*> buttons = bar.findChildren<QToolButton*>();
     QCOMPARE(buttons.size(), 4); // back, search, sort, export
     for (QToolButton* button : buttons) {
-        QTest::mouseMove(button, button->rect().center());
-        KitWindow::settle();
-        QVERIFY(button->underMouse());
-        const QImage image = bar.grab(button->geometry()).toImage();
-        const QColor corner = image.pixelColor(1, 1);
-        QVERIFY2(corner == theme::color(theme::colors::primary),
-                 qPrintable(button->toolTip() + QStringLiteral(": ") + corner.name()));
-        int white = 0;
-        int tinted = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                white += c == Qt::white;
-                tinted += c != Qt::white && c != theme::color(theme::colors::primary);
-            }
-        QVERIFY2(white > 20 && white < image.width() * image.height() / 3,
-                 qPrintable(button->toolTip() + QStringLiteral(": %1 white").arg(white)));
-        QVERIFY(tinted > 0);
+        const QString hidden = iconHiddenUnderTheMouse(&bar, button, theme::color(theme::colors::primary));
+        QVERIFY2(hidden.isEmpty(), qPrintable(button->toolTip() + QStringLiteral(": ") + hidden));
     }
 }
 

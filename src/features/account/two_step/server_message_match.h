@@ -6,10 +6,8 @@ namespace pelvora {
 
 class ApiException;
 
-// A server text made comparable with a constant: every U+200C removed, Arabic yeh (U+064A) and kaf (U+0643)
-// mapped to Persian yeh (U+06CC) and keheh (U+06A9).
-QString comparableServerText(const QString& text);
-// Whether the text contains the word once both sides are made comparable.
+// Whether the server's text contains the word, both as names are matched (matchableText: blanks, U+200C and
+// the Arabic forms of yeh and kaf make no difference).
 bool serverTextContains(const QString& text, const QString& word);
 
 // The error's message names the password ("رمز عبور") or the e-mail address ("ایمیل"); these steer the

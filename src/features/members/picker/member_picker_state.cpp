@@ -1,5 +1,7 @@
 #include "features/members/picker/member_picker_state.h"
 
+#include "core/l10n/persian_text.h"
+
 #include <algorithm>
 
 namespace pelvora {
@@ -15,26 +17,6 @@ QString memberSelectionText(const QList<MemberBrief>& members) {
     if (members.size() == 1)
         return first;
     return first + QStringLiteral(" و ") + QString::number(members.size() - 1) + QStringLiteral(" عضو دیگر");
-}
-
-QString comparableMemberName(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case 0x200C:
-            break;
-        case 0x064A:
-            out.append(QChar(0x06CC));
-            break;
-        case 0x0643:
-            out.append(QChar(0x06A9));
-            break;
-        default:
-            out.append(ch);
-        }
-    }
-    return out;
 }
 
 MemberPickerState::MemberPickerState(QList<MemberBrief> initialChoice, bool single) : single_(single) {
@@ -101,14 +83,14 @@ bool MemberPickerState::fail(std::shared_ptr<const ApiException> error) {
 
 void MemberPickerState::setSearchText(const QString& text) {
     searchText_ = text;
-    const QString query = comparableMemberName(text.trimmed());
+    const QString query = matchableText(text);
     if (query.isEmpty()) {
         shown_ = all_;
         return;
     }
     shown_.clear();
     for (const MemberBrief& member : all_)
-        if (comparableMemberName(memberFullName(member)).contains(query))
+        if (matchableText(memberFullName(member)).contains(query))
             shown_.append(member);
 }
 

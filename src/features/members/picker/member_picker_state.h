@@ -18,11 +18,6 @@ QString memberFullName(const MemberBrief& member);
 // " عضو دیگر" ("علی رضایی و 2 عضو دیگر"). The empty text for an empty list.
 QString memberSelectionText(const QList<MemberBrief>& members);
 
-// A name or a query as the picker compares them: every U+200C removed, Arabic yeh (U+064A) and kaf (U+0643)
-// mapped to Persian yeh (U+06CC) and keheh (U+06A9), so that a typed name finds a stored one whatever the
-// keyboard. Nothing else changes (no case folding, no digit mapping).
-QString comparableMemberName(const QString& text);
-
 // What the picker's list area shows, in this order of precedence.
 enum class MemberPickerArea {
     loading, // nothing loaded yet

@@ -1,6 +1,7 @@
 #include "features/notifications/recipients/recipient_rules.h"
 
 #include "core/l10n/date_text.h"
+#include "core/l10n/persian_text.h"
 #include "features/notifications/notification_texts.h"
 
 namespace pelvora {
@@ -17,7 +18,7 @@ QList<RecipientRow> filterRecipients(const QList<RecipientRow>& all, const QStri
         return all;
     QList<RecipientRow> shown;
     for (const RecipientRow& entry : all)
-        if (recipientFullName(entry).contains(needle) || entry.mobile.contains(needle))
+        if (holdsTyped(recipientFullName(entry), needle) || entry.mobile.contains(needle))
             shown << entry;
     return shown;
 }
