@@ -283,7 +283,7 @@ private slots:
                 QStyleOptionViewItem option;
                 option.initFrom(details->viewport());
                 const QModelIndex index = files->index(row, column, root);
-                const int needed = details->itemDelegate(index)->sizeHint(option, index).width();
+                const int needed = details->itemDelegateForIndex(index)->sizeHint(option, index).width();
                 QVERIFY2(needed <= header->sectionSize(column),
                          qPrintable(QStringLiteral("%1: %2 > %3")
                                         .arg(shown(row, column))
