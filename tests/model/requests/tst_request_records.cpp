@@ -158,8 +158,8 @@ void TestRequestRecords::readsRows_data() {
         << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":3,"createdFor":8})") << requesttype::join
         << QString() << true << true << true;
     QTest::newRow("a loan row for another user is no invitation in the list")
-        << QByteArray(
-               R"({"id":1,"type":"وام","createdBy":3,"createdFor":8,"content":{"m":{"i":4,"n":2,"f":"a","l":"b"},"a":9}})")
+        << QByteArray(R"({"id":1,"type":"وام","createdBy":3,"createdFor":8,)"
+                      R"("content":{"m":{"i":4,"n":2,"f":"a","l":"b"},"y":"عادی","a":9}})")
         << requesttype::loan << QString() << true << false << true;
 }
 
