@@ -92,6 +92,7 @@ private slots:
     void savesThePagesLaidOut();
     void screenGoneMidSave();
     void leavingStopsTheLayout();
+    void closingLetsGoOfThePages();
 };
 
 void TestReportViewer::jobName_data() {
@@ -366,6 +367,21 @@ void TestReportViewer::leavingStopsTheLayout() {
     QVERIFY(window.navigator->maybePop()); // the back button
     KitWindow::settle();
     QVERIFY(spinUntil([&] { return stopped->load(); }, 20000));
+}
+
+// Closed, the viewer lets go of the pages it showed.
+void TestReportViewer::closingLetsGoOfThePages() {
+    KitWindow window;
+    auto* viewer = new ReportViewerScreen(listReportPainter(report(100)), QStringLiteral("pelvora_vam.pdf"),
+                                          fakePlatform(nullptr, std::nullopt));
+    window.navigator->pushRoute(new QWidget);
+    window.navigator->pushRoute(makeReportPage(QStringLiteral("چاپ"), viewer));
+    QVERIFY(waitBuilt(viewer));
+    const std::weak_ptr<const ReportDocument> pages = viewer->document();
+    QVERIFY(!pages.expired());
+    QVERIFY(window.navigator->maybePop());
+    KitWindow::settle();
+    QVERIFY(spinUntil([&] { return pages.expired(); }));
 }
 
 PELVORA_TEST(TestReportViewer)

@@ -3,6 +3,7 @@
 #include "reports/pdf/report_canvas.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPagedPaintDevice>
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
@@ -18,6 +20,10 @@
 
 #include <mutex>
 #include <unordered_map>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pelvora {
 
@@ -119,6 +125,27 @@ void ReportRecording::newPage() {
     document_.newPage();
     if (progress_)
         progress_->pages.store(document_.pageCount());
+}
+
+void releaseReportDocument(std::shared_ptr<const ReportDocument> document) {
+    if (!document)
+        return;
+    auto release = [document = std::move(document)]() mutable {
+        QThreadPool::globalInstance()->start([document = std::move(document)]() mutable {
+            const bool last = document.use_count() == 1;
+            document.reset();
+#ifdef __GLIBC__
+            if (last)
+                malloc_trim(0);
+#else
+            (void)last;
+#endif
+        });
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(release), Qt::QueuedConnection);
+    else
+        release();
 }
 
 std::shared_ptr<const ReportDocument> layOutReport(const ReportPainter& paint, const QPageLayout& format,

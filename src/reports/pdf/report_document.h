@@ -107,6 +107,11 @@ struct ReportLayoutProgress {
     std::atomic<int> pages{0};
 };
 
+// Drops a reference to a document on a worker thread, after the events already posted, and gives the heap's
+// free pages back to the system once the last one is gone there (a long report holds hundreds of
+// megabytes in small blocks).
+void releaseReportDocument(std::shared_ptr<const ReportDocument> document);
+
 // Lays the report out on pages of the format: the painter run once, on no paper. Safe on any thread. Throws
 // what the painter throws, ReportLayoutStopped when `progress` was asked to stop.
 std::shared_ptr<const ReportDocument> layOutReport(const ReportPainter& paint, const QPageLayout& format,

@@ -217,6 +217,8 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
 
 ReportViewerScreen::~ReportViewerScreen() {
     stopLayout();
+    preview_->setDocument(nullptr);
+    releaseReportDocument(std::move(document_));
 }
 
 QString ReportViewerScreen::jobName() const {
@@ -253,9 +255,10 @@ void ReportViewerScreen::rebuild() {
     stopLayout();
     // The pages shown go before new ones are laid out.
     zoomed_ = false;
-    document_.reset();
     preview_->setZoomFactor(1);
     preview_->setDocument(nullptr);
+    releaseReportDocument(std::move(document_));
+    document_.reset();
     layout_ = std::make_shared<ReportLayoutProgress>();
     buildingCount_->setText(pagesLaidOutText(0));
     stack_->setCurrentWidget(buildingPage_);
