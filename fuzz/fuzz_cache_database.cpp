@@ -27,6 +27,30 @@ QCoreApplication& cacheApplication() {
     return *QCoreApplication::instance();
 }
 
+// The reads and the write, awaited on the database's worker as the program awaits them. A refusal ends them
+// here: QCoro::waitFor would not see an exception, anything else aborts.
+QCoro::Task<void> readAndWrite(std::shared_ptr<pelvora::AppDatabase> database, QList<QStringList> keys) {
+    using namespace pelvora;
+    DbResponseCache cache(database);
+    try {
+        for (const QStringList& key : keys) {
+            auto reading = cache.readCachedResponse(key[0], key[1]);
+            (void)co_await std::move(reading);
+        }
+        const QByteArray body = R"({"message":"ok","data":{}})";
+        auto writing = cache.putCachedResponse(QStringLiteral("/v1/fund/1"), QString(), body);
+        co_await std::move(writing);
+        auto back = cache.readCachedResponse(QStringLiteral("/v1/fund/1"), QString());
+        const std::optional<CachedResponse> stored = co_await std::move(back);
+        if (!stored || stored->bodyBytes != body)
+            std::abort();
+    } catch (const DatabaseError&) {
+        // documented: the database refused the statement
+    } catch (...) {
+        std::abort();
+    }
+}
+
 } // namespace
 
 PELVORA_FUZZ_TARGET(cache_database) {
@@ -43,25 +67,16 @@ PELVORA_FUZZ_TARGET(cache_database) {
         file.write(fuzz::bytesOf(data, size));
     }
     auto database = std::make_shared<AppDatabase>(folder.path());
-    DbResponseCache cache(database);
+    QList<QStringList> keys;
     fuzz::tolerate<DatabaseError>([&] {
-        const auto rows = database->execute("SELECT path, query FROM get_response_table LIMIT 8");
-        for (const AppDatabase::Row& row : rows) {
+        for (const AppDatabase::Row& row :
+             database->execute("SELECT path, query FROM get_response_table LIMIT 8")) {
             if (row.size() != 2)
                 std::abort();
-            const QString path = QString::fromUtf8(row[0].toByteArray());
-            const QString query = QString::fromUtf8(row[1].toByteArray());
-            (void)QCoro::waitFor(cache.readCachedResponse(path, query));
+            keys.append({QString::fromUtf8(row[0].toByteArray()), QString::fromUtf8(row[1].toByteArray())});
         }
     });
-    fuzz::tolerate<DatabaseError>([&] {
-        const QByteArray body = R"({"message":"ok","data":{}})";
-        QCoro::waitFor(cache.putCachedResponse(QStringLiteral("/v1/fund/1"), QString(), body));
-        const std::optional<CachedResponse> back =
-            QCoro::waitFor(cache.readCachedResponse(QStringLiteral("/v1/fund/1"), QString()));
-        if (!back || back->bodyBytes != body)
-            std::abort();
-    });
+    QCoro::waitFor(readAndWrite(database, keys));
     QCoro::waitFor(database->close());
     return 0;
 }
