@@ -28,8 +28,10 @@ QCoreApplication& cacheApplication() {
 }
 
 // The reads and the write, awaited on the database's worker as the program awaits them. A refusal ends them
-// here: QCoro::waitFor would not see an exception, anything else aborts.
-QCoro::Task<void> readAndWrite(std::shared_ptr<pelvora::AppDatabase> database, QList<QStringList> keys) {
+// here: QCoro::waitFor would not see an exception, anything else aborts. A sound file gives back what was
+// written; one whose damage SQLite does not see (an index that disagrees with its table) may not.
+QCoro::Task<void> readAndWrite(std::shared_ptr<pelvora::AppDatabase> database, QList<QStringList> keys,
+                               bool sound) {
     using namespace pelvora;
     DbResponseCache cache(database);
     try {
@@ -42,7 +44,7 @@ QCoro::Task<void> readAndWrite(std::shared_ptr<pelvora::AppDatabase> database, Q
         co_await std::move(writing);
         auto back = cache.readCachedResponse(QStringLiteral("/v1/fund/1"), QString());
         const std::optional<CachedResponse> stored = co_await std::move(back);
-        if (!stored || stored->bodyBytes != body)
+        if (sound && (!stored || stored->bodyBytes != body))
             std::abort();
     } catch (const DatabaseError&) {
         // documented: the database refused the statement
@@ -76,7 +78,12 @@ PELVORA_FUZZ_TARGET(cache_database) {
             keys.append({QString::fromUtf8(row[0].toByteArray()), QString::fromUtf8(row[1].toByteArray())});
         }
     });
-    QCoro::waitFor(readAndWrite(database, keys));
+    bool sound = false;
+    fuzz::tolerate<DatabaseError>([&] {
+        const auto check = database->execute("PRAGMA quick_check");
+        sound = check.size() == 1 && check[0].size() == 1 && check[0][0].toByteArray() == "ok";
+    });
+    QCoro::waitFor(readAndWrite(database, keys, sound));
     QCoro::waitFor(database->close());
     return 0;
 }
