@@ -18,6 +18,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
