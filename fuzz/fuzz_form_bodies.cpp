@@ -1,6 +1,6 @@
 // The forms over fuzzed records: each record filled into its form (editable and read-only, rials and
-// tomans) and saved unchanged, as the form sends it. FormatError is the save's refusal of a text it cannot
-// read (the form shows it as a field's error).
+// tomans) and, when editable, saved unchanged, as the form sends it (a read-only form has no save).
+// FormatError is the save's refusal of a text it cannot read (the form shows it as a field's error).
 
 #include "fuzz_input.h"
 #include "screen_records.h"
@@ -21,6 +21,12 @@ template <class F> void saved(F&& save) {
     pelvora::fuzz::tolerate<pelvora::FormatError>(std::forward<F>(save));
 }
 
+// The save of a filled form: only an editable one is ever saved.
+template <class F> void savedUnlessReadOnly(bool readOnly, F&& save) {
+    if (!readOnly)
+        saved(std::forward<F>(save));
+}
+
 } // namespace
 
 PELVORA_FUZZ_TARGET(form_bodies) {
@@ -32,7 +38,8 @@ PELVORA_FUZZ_TARGET(form_bodies) {
             for (const DepositDetails& d : r.depositDetails) {
                 const DepositFormValues values = depositFormFill(d, currency, readOnly);
                 for (const bool withdrawal : {false, true})
-                    saved([&] { (void)depositSaveBody(values, withdrawal, d.id, d.fundAccountID); });
+                    savedUnlessReadOnly(
+                        readOnly, [&] { (void)depositSaveBody(values, withdrawal, d.id, d.fundAccountID); });
                 (void)depositTotalText(currency, values.amount, 3);
             }
             for (const DepositRequestContent& c : r.depositRequests) {
@@ -49,7 +56,8 @@ PELVORA_FUZZ_TARGET(form_bodies) {
                 if (r.installmentDetails) {
                     const InstallmentFormValues values =
                         installmentFormFill(*r.installmentDetails, c, currency, readOnly);
-                    saved([&] { (void)installmentOfForm(values, r.installmentDetails->id); });
+                    savedUnlessReadOnly(readOnly,
+                                        [&] { (void)installmentOfForm(values, r.installmentDetails->id); });
                 }
             }
             for (const LoanRequestContent& c : r.loanRequests)
@@ -59,27 +67,36 @@ PELVORA_FUZZ_TARGET(form_bodies) {
                 for (const auto kind :
                      {SaveIncomeExpenseScreenMode::income, SaveIncomeExpenseScreenMode::expense,
                       SaveIncomeExpenseScreenMode::loanContribution})
-                    saved([&] { (void)incomeExpenseSaveRecord(values, kind, d.id, d.fundAccountID); });
+                    savedUnlessReadOnly(readOnly, [&] {
+                        (void)incomeExpenseSaveRecord(values, kind, d.id, d.fundAccountID);
+                    });
             }
             for (const TransferDetails& d : r.transferDetails) {
                 const TransferFormValues values = transferFormFill(d, currency, readOnly);
-                saved(
-                    [&] { (void)transferSaveRecord(values, d.id, d.fundAccountFromID, d.fundAccountToID); });
+                savedUnlessReadOnly(readOnly, [&] {
+                    (void)transferSaveRecord(values, d.id, d.fundAccountFromID, d.fundAccountToID);
+                });
             }
             if (r.installmentDetails) {
                 const InstallmentFormValues values =
                     installmentFormFill(*r.installmentDetails, std::nullopt, currency, readOnly);
-                saved([&] { (void)installmentOfForm(values, r.installmentDetails->id); });
+                savedUnlessReadOnly(readOnly,
+                                    [&] { (void)installmentOfForm(values, r.installmentDetails->id); });
             }
             if (r.turnDetails) {
                 const LoanTurnFormValues values = loanTurnFormFill(*r.turnDetails, currency, readOnly);
-                saved([&] { (void)loanTurnSaveBody(values, r.turnDetails->id); });
+                savedUnlessReadOnly(readOnly, [&] { (void)loanTurnSaveBody(values, r.turnDetails->id); });
             }
-            for (const FundAccount& account : r.accounts)
-                (void)fundAccountFromForm(fundAccountFormFill(account, readOnly), account.fundID, account.id);
+            for (const FundAccount& account : r.accounts) {
+                const auto fill = fundAccountFormFill(account, readOnly);
+                if (!readOnly)
+                    (void)fundAccountFromForm(fill, account.fundID, account.id);
+            }
             for (const MemberDetails& d : r.memberDetails)
                 for (const bool ownProfile : {false, true}) {
                     const MemberFormFill fill = memberFormFill(d, readOnly, ownProfile);
+                    if (readOnly)
+                        continue;
                     const MemberDateErrors errors = memberDateErrors(fill.texts, bool(d.withdrawalDate));
                     if (errors.any())
                         continue;

@@ -316,6 +316,54 @@ SEEDS.update({
 })
 
 
+def cache_file(rows, schema=None, cut=None):
+    """A cache database as the program writes it (get_response_table, gzip-compressed bodies), in small pages."""
+    import os
+    import sqlite3
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "pelvora2.db")
+        db = sqlite3.connect(path)
+        db.execute("PRAGMA page_size=512")
+        db.execute(schema or "CREATE TABLE IF NOT EXISTS get_response_table (path TEXT NOT NULL, "
+                   "query TEXT NOT NULL DEFAULT '', body_bytes BLOB NOT NULL, updated_at INTEGER NOT NULL, "
+                   "PRIMARY KEY (path, query))")
+        for row in rows:
+            db.execute("INSERT INTO get_response_table VALUES (?, ?, ?, ?)", row)
+        db.commit()
+        db.close()
+        data = pathlib.Path(path).read_bytes()
+    return data[:cut] if cut else data
+
+
+def desktop_entry(name, types, extra=""):
+    return (f"[Desktop Entry]\nType=Application\nName={name}\nExec={name} %u\nMimeType={types}\n{extra}").encode()
+
+
+CACHED_ROWS = [("/v1/fund/1/deposit", "sort=1", gzip.compress(page([DEPOSIT]), mtime=0), 1711000000000),
+               ("/v1/user", "", gzip.compress(reply({"user": USER}), mtime=0), 1711000000000)]
+SMS_APP = desktop_entry("sms-app", "x-scheme-handler/sms;")
+VIEWER = desktop_entry("viewer", "application/pdf;image/png;")
+SEEDS.update({
+    "cache_database": [cache_file(CACHED_ROWS), cache_file([("/v1/fund/2", "", b"not gzip", 0)]),
+                       cache_file([], "CREATE TABLE get_response_table (path TEXT, body BLOB)"),
+                       cache_file(CACHED_ROWS, cut=700), b"SQLite format 3\x00" + b"\x00" * 84, b"not a database",
+                       b""],
+    "mime_defaults": [b"\0".join([b"[Default Applications]\nx-scheme-handler/sms=sms-app.desktop\n", b"", b"",
+                                   b"[MIME Cache]\napplication/pdf=viewer.desktop;\n", SMS_APP, VIEWER]),
+                      b"\0".join([b"[Removed Associations]\nimage/png=viewer.desktop;\n",
+                                   b"[Added Associations]\nimage/png=missing.desktop;viewer.desktop;\n",
+                                   b"[Default Applications]\napplication/pdf=viewer.desktop\n", b"", b"", VIEWER]),
+                      b"\0".join([b"", b"", b"", b"", desktop_entry("sms-app", "x-scheme-handler/sms", "Hidden=true"),
+                                   b"[Desktop Entry\nMimeType=;;;\n"]),
+                      b"\0".join([b"[Default Applications]\n=\n==\n[\n", b"\xff\xfe", b"[MIME Cache]\n;;;=;\n"]),
+                      b""],
+    "token_backend": [b"\x00" + stored(TOKEN), b"\x01\0" + stored(TOKEN), b"\x02\0" + stored(TOKEN),
+                      b"\x03junk", b"\x00not base64!\0" + stored(TOKEN), b"\x01\0" + TOKEN,
+                      b"\x00" + stored(jwt({"fun": {"i": 3}})) + b"\0" + stored(TOKEN), b"\x01"],
+    "screen_cards": SCREEN_READERS,
+})
+
 # Inputs that once crashed a reader, kept under crashes/ and replayed with the corpus.
 CRASHED = {
     "fund_reply": {"deep-nesting": b'{"data":{"fund":{"name":"a","status":"s","creator":' + nested(100000) + b"}}}"},

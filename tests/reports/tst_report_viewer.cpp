@@ -8,13 +8,15 @@
 #include "support/harness/user_input.h"
 #include "support/reports/pdf_tools.h"
 #include "support/reports/report_fixture_rows.h"
+#include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/style/theme.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -93,6 +95,11 @@ private slots:
     void toolbarIconsShowUnderTheMouse();
     void failedBuildOffersARetry();
     void doubleClickZoomsAndBack();
+    void layoutSaysWhatItDoes();
+    void savesThePagesLaidOut();
+    void screenGoneMidSave();
+    void leavingStopsTheLayout();
+    void closingLetsGoOfThePages();
 };
 
 void TestReportViewer::jobName_data() {
@@ -276,7 +283,153 @@ void TestReportViewer::doubleClickZoomsAndBack() {
     QVERIFY(viewer->preview()->zoomFactor() > fitted);
     viewer->toggleZoom();
     QVERIFY(!viewer->isZoomed());
-    QCOMPARE(viewer->preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    QVERIFY(viewer->preview()->fitsWidth());
+}
+
+// While the pages are laid out (on a worker) the viewer says so and counts them; its actions wait.
+void TestReportViewer::layoutSaysWhatItDoes() {
+    KitWindow window;
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto released = qScopeGuard([release] { release->store(true); });
+    const ReportPainter working = listReportPainter(report(100));
+    auto* viewer = new ReportViewerScreen(
+        [release, working](QPagedPaintDevice& device) {
+            working(device);
+            while (!release->load())
+                QThread::msleep(5);
+        },
+        QStringLiteral("pelvora_vam.pdf"), fakePlatform(nullptr, std::nullopt));
+    window.navigator->pushRoute(makeReportPage(QStringLiteral("چاپ"), viewer));
+    auto* text = viewer->findChild<QLabel*>(QStringLiteral("reportBuildingText"));
+    auto* count = viewer->findChild<QLabel*>(QStringLiteral("reportBuildingCount"));
+    QVERIFY(text && count);
+    QVERIFY(spinUntil([&] { return count->text() == QStringLiteral("3 صفحه"); }));
+    QVERIFY(text->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("در حال آماده‌سازی صفحه‌ها…"));
+    QVERIFY(viewer->busy() && !viewer->pdfButton()->isEnabled());
+    release->store(true);
+    QVERIFY(waitBuilt(viewer));
+    QVERIFY(!text->isVisible());
+    QVERIFY(viewer->preview()->isVisible());
+    QCOMPARE(viewer->preview()->pageCount(), 3);
+}
+
+// The PDF is written from the pages the preview shows: the report is laid out once, the file holds those
+// pages, and its progress dialog counts them as they are written.
+void TestReportViewer::savesThePagesLaidOut() {
+    KitWindow window;
+    QTemporaryDir dir;
+    Recorded recorded;
+    auto layouts = std::make_shared<int>(0);
+    const ReportPainter working = listReportPainter(report(2000));
+    auto* viewer = new ReportViewerScreen(
+        [layouts, working](QPagedPaintDevice& device) {
+            ++*layouts;
+            working(device);
+        },
+        QStringLiteral("pelvora_vam.pdf"), fakePlatform(&recorded, dir.filePath(QStringLiteral("mine"))));
+    window.navigator->pushRoute(makeReportPage(QStringLiteral("چاپ"), viewer));
+    QVERIFY(waitBuilt(viewer));
+    const std::shared_ptr<const ReportDocument> shown = viewer->preview()->document();
+    QVERIFY(shown);
+    QCOMPARE(shown->pageCount(), 56);
+    QStringList counts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (auto* dialog : window.window->findChildren<QWidget*>(QStringLiteral("progressDialog")))
+            if (dialog->isVisible())
+                if (auto* count = dialog->findChild<QLabel*>(QStringLiteral("progressSubtitle")))
+                    if (!counts.contains(count->text()))
+                        counts.append(count->text());
+    });
+    watch.start(1);
+    runTask(viewer->sharePdf());
+    watch.stop();
+    QCOMPARE(*layouts, 1);
+    QCOMPARE(viewer->preview()->document(), shown);
+    const QString path = dir.filePath(QStringLiteral("mine.pdf"));
+    QCOMPARE(recorded.saved, QStringList{path});
+    const QByteArray saved = fileBytes(path);
+    QCOMPARE(pdfPageCount(saved), 56);
+    QCOMPARE(pdfText(saved), pdfText(reportPdfBytes(shown, viewer->jobName())));
+    QVERIFY2(counts.size() > 1 && counts.first() == QStringLiteral("صفحه 0 از 56"),
+             qPrintable(counts.join('|')));
+    QVERIFY(!viewer->busy());
+}
+
+// The viewer closed while its PDF is written: the writing stops, nothing is saved, nothing is said.
+void TestReportViewer::screenGoneMidSave() {
+    KitWindow window;
+    QTemporaryDir dir;
+    Recorded recorded;
+    auto* viewer = new ReportViewerScreen(listReportPainter(report(4000)), QStringLiteral("pelvora_vam.pdf"),
+                                          fakePlatform(&recorded, dir.filePath(QStringLiteral("mine"))));
+    QWidget* page = makeReportPage(QStringLiteral("چاپ"), viewer);
+    window.navigator->pushRoute(new QWidget);
+    window.navigator->pushRoute(page);
+    QVERIFY(waitBuilt(viewer));
+    bool ended = false;
+    runGuarded(
+        window.window.get(),
+        [](QPointer<ReportViewerScreen> v, bool* done) -> QCoro::Task<void> {
+            auto saving = v->sharePdf();
+            co_await std::move(saving);
+            *done = true;
+        }(viewer, &ended),
+        QStringLiteral("test save"));
+    QVERIFY(spinUntil([&] {
+        auto* dialog = window.window->findChild<QWidget*>(QStringLiteral("progressDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    QPointer<QWidget> gone(page);
+    window.navigator->popToFirst(); // the viewer and its progress dialog go (a sign-out does so)
+    KitWindow::settle();
+    QVERIFY(spinUntil([&] { return ended && !gone; }, 20000));
+    QVERIFY(recorded.saved.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("mine.pdf"))));
+    QVERIFY(spinUntil([&] {
+        auto* dialog = window.window->findChild<QWidget*>(QStringLiteral("progressDialog"));
+        return !dialog || !dialog->isVisible();
+    }));
+}
+
+// Left while its pages are laid out, the viewer stops the layout (which holds them) at its next page.
+void TestReportViewer::leavingStopsTheLayout() {
+    KitWindow window;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    const ReportPainter working = listReportPainter(report(40000));
+    auto* viewer = new ReportViewerScreen(
+        [stopped, working](QPagedPaintDevice& device) {
+            try {
+                working(device);
+            } catch (const ReportLayoutStopped&) {
+                stopped->store(true);
+                throw;
+            }
+        },
+        QStringLiteral("pelvora_vam.pdf"), fakePlatform(nullptr, std::nullopt));
+    window.navigator->pushRoute(new QWidget);
+    window.navigator->pushRoute(makeReportPage(QStringLiteral("چاپ"), viewer));
+    auto* count = viewer->findChild<QLabel*>(QStringLiteral("reportBuildingCount"));
+    QVERIFY(spinUntil([&] { return count->text() != QStringLiteral("0 صفحه"); }, 20000));
+    QVERIFY(window.navigator->maybePop()); // the back button
+    KitWindow::settle();
+    QVERIFY(spinUntil([&] { return stopped->load(); }, 20000));
+}
+
+// Closed, the viewer lets go of the pages it showed.
+void TestReportViewer::closingLetsGoOfThePages() {
+    KitWindow window;
+    auto* viewer = new ReportViewerScreen(listReportPainter(report(100)), QStringLiteral("pelvora_vam.pdf"),
+                                          fakePlatform(nullptr, std::nullopt));
+    window.navigator->pushRoute(new QWidget);
+    window.navigator->pushRoute(makeReportPage(QStringLiteral("چاپ"), viewer));
+    QVERIFY(waitBuilt(viewer));
+    const std::weak_ptr<const ReportDocument> pages = viewer->document();
+    QVERIFY(!pages.expired());
+    QVERIFY(window.navigator->maybePop());
+    KitWindow::settle();
+    QVERIFY(spinUntil([&] { return pages.expired(); }));
 }
 
 PELVORA_TEST(TestReportViewer)

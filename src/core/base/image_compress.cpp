@@ -63,6 +63,14 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
 
 } // namespace
 
+QRectF coveringSource(QSizeF picture, QSizeF box) {
+    if (picture.isEmpty() || box.isEmpty())
+        return QRectF(QPointF(0, 0), picture);
+    const QSizeF part = box.scaled(picture, Qt::KeepAspectRatio);
+    return QRectF((picture.width() - part.width()) / 2, (picture.height() - part.height()) / 2, part.width(),
+                  part.height());
+}
+
 QSize uploadImageSize(QSize source) {
     const int w = source.width(), h = source.height();
     if (w <= 0 || h <= 0)

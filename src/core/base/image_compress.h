@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRectF>
 #include <QSize>
 
 #include <optional>
@@ -24,5 +25,9 @@ std::optional<QByteArray> compressImageForUpload(const QByteArray& bytes);
 
 // The same on a background worker.
 QCoro::Task<std::optional<QByteArray>> compressImageForUploadInBackground(QByteArray bytes);
+
+// The centred part of a picture of `picture` pixels that covers a box of `box` (the box's proportions, as
+// large as the picture holds): drawn into the box, it costs what the box does, whatever the picture's shape.
+QRectF coveringSource(QSizeF picture, QSizeF box);
 
 } // namespace pelvora

@@ -102,11 +102,12 @@ void FundListScreenBase::startStatisticsLoad() {
                QStringLiteral("list statistics"));
 }
 
-void FundListScreenBase::renew(ListEvent event) {
+void FundListScreenBase::renew(ListEvent event, bool listBuilt) {
     const ListRenewal renewal = renewalFor(event);
     if (renewal.list && frame_) {
         ++listKey_;
-        frame_->renewList();
+        if (!listBuilt)
+            frame_->renewList();
     }
     if (renewal.statistics && frame_) {
         ++statisticsKey_;
@@ -156,10 +157,10 @@ void FundListScreenBase::applyStatistics(const StatisticsDelta& delta) {
             statistics_->addToStatisticsTotal(i, delta.totals[i]);
 }
 
-void FundListScreenBase::setFilterChanged(ListEvent event) {
+void FundListScreenBase::setFilterChanged(ListEvent event, bool listBuilt) {
     if (appBar_)
         appBar_->setFilterIsEmpty(isFilterEmpty());
-    renew(event);
+    renew(event, listBuilt);
 }
 
 QCoro::Task<void> FundListScreenBase::openSearch() {

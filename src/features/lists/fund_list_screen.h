@@ -157,8 +157,9 @@ public:
     void setClaim(const TokenFundClaim& claim) override;
     void setDrawerFlag(bool drawerFlag) override;
 
-    // Renews the identities that the event renews (renewalFor).
-    void renew(ListEvent event);
+    // Renews the identities that the event renews (renewalFor); `listBuilt`: the list has just been built
+    // over the current filter (its first page is on its way) and is not renewed again.
+    void renew(ListEvent event, bool listBuilt = false);
     // The sort menu: the value becomes current at once, is stored (storeSort), then the list reloads.
     QCoro::Task<void> changeSort(int value);
     // Adds a change to the statistics (nothing while they load or show "---").
@@ -172,8 +173,9 @@ protected:
     void start();
     // Builds the chrome again from chrome() (the rights changed); the statistics stay.
     void rebuildChrome();
-    // The filter was replaced (search, chip): the search highlight follows, and the identities renew.
-    void setFilterChanged(ListEvent event);
+    // The filter was replaced (search, chip): the search highlight follows, and the identities renew
+    // (`listBuilt` as renew's).
+    void setFilterChanged(ListEvent event, bool listBuilt = false);
 
     virtual FundListChrome chrome() const = 0;
     virtual int readSort() const = 0;

@@ -54,13 +54,15 @@ protected:
     UseCaseListScreen(UseCases useCases, SectionPageRequest request, QWidget* parent)
         : FundListScreen<Traits>(std::move(request), parent), useCases_(std::move(useCases)) {}
 
-    // The filter replaced: the chips show it, so a list with chips builds its chrome again; then the
-    // search highlight and the identities follow the event.
+    // The filter replaced: the chips show it, so a list with chips builds its chrome again (with a list
+    // that loads the new filter's first page); then the search highlight and the identities follow the
+    // event.
     void setFilter(Filter filter, ListEvent event) {
         filter_ = std::move(filter);
-        if (this->chipBar())
+        const bool rebuilt = this->chipBar() != nullptr;
+        if (rebuilt)
             this->rebuildChrome();
-        this->setFilterChanged(event);
+        this->setFilterChanged(event, rebuilt);
     }
 
     int readSort() const override {

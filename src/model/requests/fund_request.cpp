@@ -63,6 +63,11 @@ FundRequestItem parseFundRequestItem(const Json& object) {
     row.createdForUser = optionalRecord(object, "createdForUser", parseUser);
     row.responder = optionalRecord(object, "responder", parseUserName);
     readFundRequestInto(row, object);
+    // The typed content is read with the row: a page whose rows cannot all be shown is refused as a whole,
+    // before it replaces the cached copy.
+    (void)depositRequestContentOf(row);
+    (void)loanRequestContentOf(row);
+    (void)installmentRequestContentOf(row);
     return row;
 }
 

@@ -32,9 +32,9 @@ struct FundRequest {
     std::optional<qint64> respondedBy;
 };
 
-// A row of the request list and of the user's list of join requests and invitations. The typed contents are
-// read from `content` on first use (depositRequestContentOf, ...) and kept in their slots. As a report row it
-// answers only "تاریخ" (its creation date); the requests list has no export.
+// A row of the request list and of the user's list of join requests and invitations. The typed content of a
+// money request is read from `content` with the row (parseFundRequestItem) and kept in its slot. As a report
+// row it answers only "تاریخ" (its creation date); the requests list has no export.
 struct FundRequestItem : FundRequest, ReportRow {
     std::shared_ptr<Fund> fund;
     std::optional<UserName> creator;
@@ -51,7 +51,8 @@ struct FundRequestItem : FundRequest, ReportRow {
 };
 
 FundRequest parseFundRequest(const Json& object);
-// "fund", "creator", "createdForUser", "responder", then the FundRequest keys; the slots stay empty.
+// "fund", "creator", "createdForUser", "responder", then the FundRequest keys, then the typed content of a
+// money request into its slot: a money request whose content cannot be read is a ParseError.
 FundRequestItem parseFundRequestItem(const Json& object);
 
 // The typed content of a row: the slot when filled; nothing for a row of another type (the slot stays empty);

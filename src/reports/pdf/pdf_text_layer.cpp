@@ -14,11 +14,6 @@ namespace pelvora {
 
 namespace {
 
-QHash<const QPaintDevice*, DrawnTextRecord*>& recordings() {
-    static QHash<const QPaintDevice*, DrawnTextRecord*> bound;
-    return bound;
-}
-
 // A document as Qt's writer lays it out: a head, numbered objects one after the other, one cross-reference
 // table, the trailer.
 struct PdfDocument {
@@ -408,19 +403,6 @@ std::optional<std::vector<ShownGlyph>> shownGlyphs(const PdfPage& page, const QL
 }
 
 } // namespace
-
-DrawnTextRecording::DrawnTextRecording(const QPaintDevice& device, DrawnTextRecord& record)
-    : device_(&device) {
-    recordings().insert(device_, &record);
-}
-
-DrawnTextRecording::~DrawnTextRecording() {
-    recordings().remove(device_);
-}
-
-DrawnTextRecord* DrawnTextRecording::of(const QPaintDevice& device) {
-    return recordings().value(&device, nullptr);
-}
 
 std::optional<QByteArray> mendPdfText(const QByteArray& pdf, const DrawnTextRecord& record) {
     std::optional<PdfDocument> doc = readPdfDocument(pdf);

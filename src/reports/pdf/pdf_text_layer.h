@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QPaintDevice;
-
 namespace pelvora {
 
 // The text layer of the report documents.
@@ -20,12 +18,9 @@ namespace pelvora {
 // the document: each font's ToUnicode map from what its glyphs stood for, and an ActualText mark on every
 // occurrence of a glyph that stood for something else there (one glyph drawn for two characters).
 //
-//   DrawnTextRecord record;
-//   {
-//       QPdfWriter writer(&buffer);
-//       DrawnTextRecording recording(writer, record); // a ReportCanvas on `writer` records into `record`
-//       paint(writer);
-//   }
+//   ReportPageWriter pages(document, writer); // report_document.h: the runs are recorded as drawn
+//   pages.write();
+//   const DrawnTextRecord record = pages.finish();
 //   bytes = mendPdfText(bytes, record).value_or(bytes);
 
 // One drawn glyph: its index in its font and the characters it stands for, in reading order (empty for the
@@ -45,20 +40,6 @@ public:
 
 private:
     QList<QList<DrawnRun>> pages_{QList<DrawnRun>()};
-};
-
-// While it lives, a report canvas painting on `device` records its text into `record` (UI thread only).
-class DrawnTextRecording {
-public:
-    DrawnTextRecording(const QPaintDevice& device, DrawnTextRecord& record);
-    ~DrawnTextRecording();
-    DrawnTextRecording(const DrawnTextRecording&) = delete;
-    DrawnTextRecording& operator=(const DrawnTextRecording&) = delete;
-    // The record bound to the device, or null.
-    static DrawnTextRecord* of(const QPaintDevice& device);
-
-private:
-    const QPaintDevice* device_;
 };
 
 // The document with its text layer written from the record; nothing when the document is not laid out as

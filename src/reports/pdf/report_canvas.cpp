@@ -1,19 +1,15 @@
 #include "reports/pdf/report_canvas.h"
 
+#include "core/base/image_compress.h"
 #include "reports/pdf/report_texts.h"
 #include "ui_kit/style/theme.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QPainterPath>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QTextOption>
 
 #include <algorithm>
@@ -48,22 +44,6 @@ bool hasRightToLeftLetter(const QString& text) {
             return true;
     }
     return false;
-}
-
-// The words of a right-to-left line in their visual order from the right: each right-to-left word alone,
-// consecutive left-to-right words (numbers, Latin) kept together in their own order.
-QStringList visualGroups(const QString& text) {
-    QStringList groups;
-    bool lastLeftToRight = false;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
-        const bool leftToRight = !hasRightToLeftLetter(word);
-        if (leftToRight && lastLeftToRight)
-            groups.last() += u' ' + word;
-        else
-            groups.append(word);
-        lastLeftToRight = leftToRight;
-    }
-    return groups;
 }
 
 // The characters of a text, a surrogate pair kept whole.
@@ -124,58 +104,21 @@ QString reportAuthor() {
 }
 
 QByteArray renderReportPdf(const ReportPainter& paint, const QPageLayout& format, const QString& title) {
-    QByteArray bytes;
-    DrawnTextRecord record;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(288);
-        writer.setPageLayout(format);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        writer.setTitle(title);
-        writer.setCreator(reportAuthor());
-        const DrawnTextRecording recording(writer, record);
-        paint(writer);
-    }
-    return mendPdfText(bytes, record).value_or(bytes);
+    return reportPdfBytes(layOutReport(paint, format), title);
 }
 
 void printReport(const ReportPainter& paint, QPrinter& printer) {
-    const QString path = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (path.isEmpty()) {
-        paint(printer);
-        return;
-    }
-    DrawnTextRecord record;
-    {
-        const DrawnTextRecording recording(printer, record);
-        paint(printer); // the printer has written and closed its file when the painting ends
-    }
-    QFile written(path);
-    if (!written.open(QIODevice::ReadOnly))
-        return;
-    const std::optional<QByteArray> mended = mendPdfText(written.readAll(), record);
-    written.close();
-    if (!mended)
-        return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*mended) == mended->size())
-        file.commit();
+    printReportDocument(layOutReport(paint, printer.pageLayout()), printer);
 }
 
 ReportCanvas::ReportCanvas(QPagedPaintDevice& device)
-    : device_(device), record_(DrawnTextRecording::of(device)),
+    : device_(device), recording_(ReportRecording::of(device)),
       pageSize_(device.pageLayout().fullRectPoints().size()), scale_(device.logicalDpiX() / 72.0) {
-    if (!painter_.begin(&device))
-        throw std::runtime_error("the report page cannot be painted");
-    // The painter starts at the paintable rectangle; the reports keep their own margins from the paper's
-    // edge. Points are turned into device pixels here rather than by scaling the painter, so that text is
-    // laid out at the device's size (a 9-point font at 9 pixels loses its blanks in the print preview).
+    if (!recording_)
+        throw std::logic_error("a report is laid out through layOutReport");
+    // The reports keep their own margins from the paper's edge. Points are turned into device pixels here
+    // rather than by scaling the painter, so that text is laid out at the device's size.
     offset_ = device.pageLayout().paintRectPoints().topLeft();
-    painter_.setLayoutDirection(Qt::RightToLeft);
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 QRectF ReportCanvas::device(const QRectF& box) const {
@@ -189,21 +132,16 @@ QPointF ReportCanvas::device(QPointF point) const {
 
 void ReportCanvas::setFont(const QFont& font) {
     fontSizePt_ = font.pixelSize();
-    QFont scaled = font;
-    scaled.setPixelSize(std::max(1, qRound(font.pixelSize() * scale_)));
-    painter_.setFont(scaled);
+    font_ = font;
+    font_.setPixelSize(std::max(1, qRound(font.pixelSize() * scale_)));
 }
 
 void ReportCanvas::setPixelSize(int pixels) {
-    QFont font = painter_.font();
-    font.setPixelSize(std::max(1, pixels));
-    painter_.setFont(font);
+    font_.setPixelSize(std::max(1, pixels));
 }
 
 void ReportCanvas::newPage() {
-    device_.newPage();
-    if (record_)
-        record_->newPage();
+    recording_->newPage();
 }
 
 ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft, int pixels) const {
@@ -212,10 +150,10 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
         return *found;
     if (shapes_.size() >= 16384) // a bound for a report of distinct texts
         shapes_.clear();
-    QFont font = painter_.font();
+    QFont font = font_;
     font.setPixelSize(key.pixelSize);
     Shaped s;
-    s.layout = std::make_shared<QTextLayout>(text, font, painter_.device());
+    s.layout = std::make_shared<QTextLayout>(text, font, &device_);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
@@ -230,8 +168,7 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
         s.height = line.height();
     }
     s.layout->endLayout();
-    if (record_)
-        s.pdfRuns = std::make_shared<const QList<PdfRun>>(makePdfRuns(*s.layout, text));
+    s.runs = std::make_shared<const QList<ShapedRun>>(makeRuns(*s.layout, text));
     return *shapes_.emplace(key, std::move(s));
 }
 
@@ -240,7 +177,7 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
 // non-joiner (shaped into the blank's glyph) is drawn with the font's own invisible glyph, and each further
 // character of a right-to-left ligature ("لا") with an invisible glyph of its own at the ligature's left
 // edge, a hundredth of the size apart: text extraction orders characters by their place on the line.
-QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout, const QString& text) const {
+QList<ShapedRun> ReportCanvas::makeRuns(const QTextLayout& layout, const QString& text) const {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     QList<QStringList> texts;
     for (const QGlyphRun& run : runs)
@@ -270,7 +207,7 @@ QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout,
             i += n - 1;
         }
     }
-    QList<PdfRun> out;
+    QList<ShapedRun> out;
     for (qsizetype r = 0; r < runs.size(); ++r) {
         const QGlyphRun& run = runs[r];
         const QRawFont font = run.rawFont();
@@ -278,7 +215,7 @@ QList<ReportCanvas::PdfRun> ReportCanvas::makePdfRuns(const QTextLayout& layout,
         const quint32 invisible = invisibleGlyph(font, QChar(0x200C));
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> places = run.positions();
-        PdfRun pdf;
+        ShapedRun pdf;
         QList<quint32> drawnGlyphs;
         QList<QPointF> drawnPlaces;
         const auto add = [&](quint32 glyph, QPointF at, const QString& stands) {
@@ -345,33 +282,24 @@ void ReportCanvas::draw(const QRectF& at, const QString& shown, Qt::Alignment al
     else if (alignment & Qt::AlignHCenter)
         x = at.center().x() - s.width / 2;
     const QPointF origin(x, at.top() + (at.height() - s.height) / 2);
-    if (!record_ || !s.pdfRuns) {
-        s.layout->draw(&painter_, origin);
-        return;
-    }
-    for (const PdfRun& run : *s.pdfRuns) {
-        if (run.glyphs.isEmpty())
-            continue;
-        painter_.drawGlyphRun(origin, run.run);
-        record_->addRun(run.glyphs);
-    }
+    if (!s.runs->isEmpty())
+        recording_->document().add(ReportTextStep{origin, s.runs});
 }
 
 void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment align, TextFit fit) {
     if (text.isEmpty())
         return;
     const QRectF target = device(box);
-    painter_.setPen(Qt::black);
     // A text without a right-to-left letter (an amount, a card number in groups, an IBAN) reads left to
     // right.
     const bool rightToLeft = hasRightToLeftLetter(text);
     const double width = shaped(text, rightToLeft).width;
     if (width <= target.width()) {
-        drawLine(target, text, align, rightToLeft, width);
+        draw(target, text, align, rightToLeft);
         return;
     }
     if (fit == TextFit::elide) {
-        const QFontMetricsF metrics(painter_.font(), painter_.device());
+        const QFontMetricsF metrics(font_, &device_);
         draw(target, metrics.elidedText(text, Qt::ElideRight, target.width()), align, rightToLeft);
         return;
     }
@@ -380,75 +308,8 @@ void ReportCanvas::text(const QRectF& box, const QString& text, Qt::Alignment al
     while (smaller > 1 && shaped(text, rightToLeft, smaller).width > target.width())
         --smaller;
     setPixelSize(smaller);
-    drawLine(target, text, align, rightToLeft, shaped(text, rightToLeft).width);
+    draw(target, text, align, rightToLeft);
     setPixelSize(pixels);
-}
-
-void ReportCanvas::drawLine(const QRectF& target, const QString& text, Qt::Alignment align, bool rightToLeft,
-                            double width) {
-    // A document of its own (a PDF) draws the line as it was laid out, blanks and all, so that its text
-    // reads back in order; only the print preview needs the pieces below.
-    if (!text.contains(u' ') || record_) {
-        draw(target, text, align, rightToLeft);
-        return;
-    }
-    const double blank = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(u' ');
-    if (!rightToLeft) { // the words from the left (a card number's groups keep their order in the preview
-                        // too)
-        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-        double x = target.left();
-        if (align & Qt::AlignRight)
-            x = target.right() - width;
-        else if (align & Qt::AlignHCenter)
-            x = target.center().x() - width / 2;
-        for (const QString& word : words) {
-            const double w = shaped(word, false).width;
-            draw(QRectF(x, target.top(), w + 1, target.height()), word, Qt::AlignLeft, false);
-            x += w + blank;
-        }
-        return;
-    }
-    // A mixed line is placed piece by piece, so that the print preview (whose replay of a laid-out line drops
-    // the blanks between a word and a number, and the direction of signs at their edges) shows what the
-    // paper shows: word groups from the right, a sign at the edge of a word as a piece of its own.
-    const QStringList groups = visualGroups(text);
-    QList<QStringList> pieces; // each group's pieces from the right
-    double total = blank * double(groups.size() - 1);
-    for (const QString& g : groups) {
-        const bool rtl = hasRightToLeftLetter(g);
-        qsizetype core = g.size();
-        while (core > 1 && !g[core - 1].isLetterOrNumber())
-            --core;
-        qsizetype lead = 0;
-        while (lead < core - 1 && !g[lead].isLetterOrNumber())
-            ++lead;
-        // Reading order: leading signs, the core, trailing signs; on paper from the right for a right-to-left
-        // word, from the left for a left-to-right group.
-        QStringList parts;
-        if (lead > 0)
-            parts.append(g.left(lead));
-        parts.append(g.mid(lead, core - lead));
-        if (core < g.size())
-            parts.append(g.mid(core));
-        if (!rtl)
-            std::reverse(parts.begin(), parts.end());
-        pieces.append(parts);
-        total += shaped(g, rtl).width;
-    }
-    double right = target.right();
-    if (align & Qt::AlignLeft)
-        right = target.left() + total;
-    else if (align & Qt::AlignHCenter)
-        right = target.center().x() + total / 2;
-    for (const QStringList& parts : pieces) {
-        for (const QString& piece : parts) {
-            const bool rtl = hasRightToLeftLetter(piece);
-            const double w = shaped(piece, rtl).width;
-            draw(QRectF(right - w, target.top(), w + 1, target.height()), piece, Qt::AlignRight, rtl);
-            right -= w;
-        }
-        right -= blank;
-    }
 }
 
 void ReportCanvas::wrappedText(const QRectF& box, const QString& text, double lineSizePt) {
@@ -481,18 +342,15 @@ double ReportCanvas::wrappedWidth(const QString& text, double sizePt) const {
 }
 
 void ReportCanvas::fill(const QRectF& box, const QColor& colour) {
-    painter_.fillRect(device(box), colour);
+    recording_->document().add(ReportFillStep{device(box), colour});
 }
 
 void ReportCanvas::frame(const QRectF& box, double width) {
-    painter_.setPen(QPen(Qt::black, width * scale_));
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(device(box));
+    recording_->document().add(ReportFrameStep{device(box), width * scale_});
 }
 
 void ReportCanvas::line(QPointF from, QPointF to, double width) {
-    painter_.setPen(QPen(Qt::black, width * scale_));
-    painter_.drawLine(device(from), device(to));
+    recording_->document().add(ReportLinesStep{{QLineF(device(from), device(to))}, width * scale_});
 }
 
 void ReportCanvas::lines(const QList<QLineF>& lines, double width) {
@@ -502,27 +360,20 @@ void ReportCanvas::lines(const QList<QLineF>& lines, double width) {
     onDevice.reserve(lines.size());
     for (const QLineF& l : lines)
         onDevice.append(QLineF(device(l.p1()), device(l.p2())));
-    painter_.setPen(QPen(Qt::black, width * scale_));
-    painter_.drawLines(onDevice);
+    recording_->document().add(ReportLinesStep{std::move(onDevice), width * scale_});
 }
 
 void ReportCanvas::disc(const QRectF& box, const QColor& colour) {
-    QPainterPath circle;
-    circle.addEllipse(device(box));
-    painter_.fillPath(circle, colour);
+    recording_->document().add(ReportDiscStep{device(box), colour});
 }
 
 void ReportCanvas::circlePicture(const QRectF& box, const QImage& picture, double dpi) {
     const int side = std::max(1, qRound(box.width() / 72.0 * dpi));
-    const QImage cover = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRectF source((cover.width() - side) / 2.0, (cover.height() - side) / 2.0, side, side);
-    QPainterPath circle;
-    circle.addEllipse(device(box));
-    painter_.save();
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter_.setClipPath(circle);
-    painter_.drawImage(device(box), cover, source);
-    painter_.restore();
+    // The covering square alone is scaled, to the size it is drawn at, whatever the picture's shape.
+    const QRect part = coveringSource(picture.size(), QSizeF(side, side)).toAlignedRect() & picture.rect();
+    const QImage cover =
+        picture.copy(part).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    recording_->document().add(ReportPictureStep{device(box), cover});
 }
 
 void ReportCanvas::spreadLine(const QRectF& box, const QStringList& texts, const QList<int>& elidable) {

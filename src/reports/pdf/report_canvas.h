@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/pdf/pdf_text_layer.h"
+#include "reports/pdf/report_document.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -26,10 +26,6 @@ class QRawFont;
 
 namespace pelvora {
 
-// Paints a whole document on a paged device whose page layout the caller has set: the one routine behind the
-// preview, the printer and the PDF bytes. Throws when the document cannot be made (the font is missing).
-using ReportPainter = std::function<void(QPagedPaintDevice& device)>;
-
 // The report font (Vazirmatn FD, whose digits have Persian shapes) at a size in points; throws
 // std::runtime_error when it cannot be loaded.
 QFont loadReportFont(int sizePt = 9);
@@ -37,12 +33,13 @@ QFont loadReportFont(int sizePt = 9);
 // The A4 page format of the viewer (no margins: the reports keep their own).
 QPageLayout a4PageFormat(QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
-// The PDF bytes of a document: the painter run on a PDF writer with that page format; the title and the
-// author text go into the document information, and the text layer says what was drawn (pdf_text_layer.h).
+// The PDF bytes of a document laid out on that page format (layOutReport, then reportPdfBytes): the title and
+// the author text go into the document information, and the text layer says what was drawn
+// (pdf_text_layer.h).
 QByteArray renderReportPdf(const ReportPainter& paint, const QPageLayout& format, const QString& title);
 
-// Prints the document on the printer; a printer that writes a PDF file gets the same text layer as
-// renderReportPdf. Throws when the document cannot be made.
+// Prints the document laid out on the printer's page format; a printer that writes a PDF file gets the same
+// text layer as renderReportPdf. Throws when the document cannot be made.
 void printReport(const ReportPainter& paint, QPrinter& printer);
 
 // The author text of the report documents.
@@ -52,7 +49,9 @@ QString reportAuthor();
 // until it fits, never cut; free text (names, descriptions) is cut with "…".
 enum class TextFit { shrink, elide };
 
-// Drawing in points from the paper's top-left corner on a paged device, text right to left.
+// Drawing in points from the paper's top-left corner, text right to left, on the pages of the document that
+// layOutReport lays out on `device` (the canvas paints nothing itself: the document's steps are painted by
+// the preview, the PDF and the printer). Throws std::logic_error on a device no layout is bound to.
 class ReportCanvas {
 public:
     explicit ReportCanvas(QPagedPaintDevice& device);
@@ -88,17 +87,13 @@ public:
     void spreadLine(const QRectF& box, const QStringList& texts, const QList<int>& elidable = {});
 
 private:
-    // A text shaped once in a font size and direction, measured and drawn from the same layout; on a
-    // recording device, also its glyph runs with what each glyph stands for.
-    struct PdfRun {
-        QGlyphRun run;
-        QList<DrawnGlyph> glyphs;
-    };
+    // A text shaped once in a font size and direction, measured and drawn from the same layout: its glyph
+    // runs with what each glyph stands for.
     struct Shaped {
         std::shared_ptr<QTextLayout> layout;
         double width = 0;
         double height = 0;
-        std::shared_ptr<const QList<PdfRun>> pdfRuns;
+        std::shared_ptr<const QList<ShapedRun>> runs;
     };
     struct ShapeKey {
         QString text;
@@ -111,19 +106,17 @@ private:
     };
     // `pixels` 0: the current font's size.
     Shaped shaped(const QString& text, bool rightToLeft, int pixels = 0) const;
-    QList<PdfRun> makePdfRuns(const QTextLayout& layout, const QString& text) const;
+    QList<ShapedRun> makeRuns(const QTextLayout& layout, const QString& text) const;
     quint32 ligatureTailGlyph(const QRawFont& font, const QString& character, quint32 nonJoiner) const;
     void draw(const QRectF& at, const QString& shown, Qt::Alignment alignment, bool rightToLeft);
-    void drawLine(const QRectF& target, const QString& text, Qt::Alignment align, bool rightToLeft,
-                  double width);
-    int pixelSize() const { return painter_.font().pixelSize(); }
+    int pixelSize() const { return font_.pixelSize(); }
     void setPixelSize(int pixels);
     QRectF device(const QRectF& box) const;
     QPointF device(QPointF point) const;
 
     QPagedPaintDevice& device_;
-    DrawnTextRecord* record_ = nullptr;
-    QPainter painter_;
+    ReportRecording* recording_ = nullptr;
+    QFont font_; // the current font at the device's size
     QSizeF pageSize_;
     double scale_;
     QPointF offset_;

@@ -3,21 +3,22 @@
 #include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/dialogs/modal_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/feedback/message_host.h"
+#include "ui_kit/feedback/progress_dialog.h"
 #include "ui_kit/navigation/guarded.h"
+#include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -36,8 +37,46 @@ namespace {
 constexpr int toolbarHeight = 56;
 constexpr int toolbarIcon = 24;
 
-QCoro::Task<QByteArray> renderedPdf(ReportPainter paint, QPageLayout format, QString jobName) {
-    co_return renderReportPdf(paint, format, jobName);
+const QString buildingText = QStringLiteral("در حال آماده‌سازی صفحه‌ها…");
+const QString savingText = QStringLiteral("در حال ایجاد فایل PDF…");
+
+QString pagesLaidOutText(int pages) {
+    return QStringLiteral("%1 صفحه").arg(pages);
+}
+
+QString pagesWrittenText(int written, int pages) {
+    return QStringLiteral("صفحه %1 از %2").arg(written).arg(pages);
+}
+
+// The PDF of the pages laid out, written a few pages at a time behind the progress dialog, which counts
+// them; stopped when the viewer goes.
+QCoro::Task<QByteArray> writtenPdf(QPointer<QWidget> viewer, std::shared_ptr<const ReportDocument> document,
+                                   QString title) {
+    const int pages = document->pageCount();
+    QPointer<Route> progress = showProgressDialog(viewer, savingText, pagesWrittenText(0, pages));
+    auto closeProgress = [progress] {
+        if (progress)
+            if (Navigator* navigator = Navigator::of(progress))
+                navigator->close(progress);
+    };
+    std::function<bool(int)> goOn = [viewer, progress, pages](int written) {
+        if (progress)
+            if (auto* count = progress->findChild<QLabel*>(QStringLiteral("progressSubtitle")))
+                count->setText(pagesWrittenText(written, pages));
+        return !viewer.isNull();
+    };
+    std::exception_ptr failure;
+    QByteArray bytes;
+    try {
+        auto writing = reportPdfBytesInSlices(std::move(document), std::move(title), std::move(goOn));
+        bytes = co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    closeProgress();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return bytes;
 }
 
 QCoro::Task<std::shared_ptr<QPrinter>> systemPrintDialog(QWidget* context, QString jobName,
@@ -100,20 +139,9 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     column->setSpacing(0);
 
     stack_ = new QStackedWidget(this);
-    previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    previewPrinter_->setPageLayout(format_);
-    previewPrinter_->setFullPage(true);
-    preview_ = new QPrintPreviewWidget(previewPrinter_.get(), stack_);
+    preview_ = new ReportPagesView(stack_);
     preview_->setObjectName(QStringLiteral("reportPages"));
-    preview_->setLayoutDirection(Qt::LeftToRight);
-    preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
-    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    preview_->setStyleSheet(
-        QStringLiteral("QGraphicsView { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                       "stop:0 #9E9E9E, stop:1 #616161); border: none; }"));
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &ReportViewerScreen::paintPreview);
-    if (auto* view = preview_->findChild<QGraphicsView*>())
-        view->viewport()->installEventFilter(this);
+    preview_->viewport()->installEventFilter(this);
     stack_->addWidget(preview_);
 
     auto* errorPage = new QWidget(stack_);
@@ -132,6 +160,31 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     errorColumn->addWidget(retryButton_, 0, Qt::AlignHCenter);
     errorColumn->addStretch();
     stack_->addWidget(errorPage);
+
+    buildingPage_ = new QWidget(stack_);
+    buildingPage_->setObjectName(QStringLiteral("reportBuilding"));
+    auto* buildingColumn = new QVBoxLayout(buildingPage_);
+    buildingColumn->addStretch();
+    buildingColumn->addWidget(new LoadingIndicator(buildingPage_), 0, Qt::AlignHCenter);
+    auto* buildingLabel = new QLabel(buildingText, buildingPage_);
+    buildingLabel->setObjectName(QStringLiteral("reportBuildingText"));
+    buildingLabel->setAlignment(Qt::AlignCenter);
+    buildingColumn->addSpacing(32);
+    buildingColumn->addWidget(buildingLabel);
+    buildingCount_ = new QLabel(buildingPage_);
+    buildingCount_->setObjectName(QStringLiteral("reportBuildingCount"));
+    buildingCount_->setAlignment(Qt::AlignCenter);
+    buildingCount_->setFont(theme::text::subtitle.font());
+    buildingColumn->addSpacing(8);
+    buildingColumn->addWidget(buildingCount_);
+    buildingColumn->addStretch();
+    stack_->addWidget(buildingPage_);
+    buildingTicks_ = new QTimer(this);
+    buildingTicks_->setInterval(100);
+    connect(buildingTicks_, &QTimer::timeout, this, [this] {
+        if (layout_)
+            buildingCount_->setText(pagesLaidOutText(layout_->pages.load()));
+    });
     column->addWidget(stack_, 1);
 
     auto* bar = new QWidget(this);
@@ -160,15 +213,13 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     connect(orientationButton_, &QToolButton::clicked, this, [this] { togglePageOrientation(); });
     updateOrientationIcon();
     setBusy(true);
-    // The preview paints when it is first shown; a viewer never shown (a test) builds at once.
-    QTimer::singleShot(0, this, [this] {
-        if (!preview_->isVisible())
-            rebuild();
-    });
+    QTimer::singleShot(0, this, [this] { rebuild(); });
 }
 
 ReportViewerScreen::~ReportViewerScreen() {
-    disconnect(preview_, nullptr, this, nullptr);
+    stopLayout();
+    preview_->setDocument(nullptr);
+    releaseReportDocument(std::move(document_));
 }
 
 QString ReportViewerScreen::jobName() const {
@@ -176,7 +227,7 @@ QString ReportViewerScreen::jobName() const {
 }
 
 int ReportViewerScreen::pageCount() const {
-    return error_ ? 0 : preview_->pageCount();
+    return error_ || !document_ ? 0 : document_->pageCount();
 }
 
 bool ReportViewerScreen::showsError() const {
@@ -193,34 +244,58 @@ void ReportViewerScreen::setBusy(bool busy) {
         button->setEnabled(!busy);
 }
 
+void ReportViewerScreen::stopLayout() {
+    if (layout_)
+        layout_->stop.store(true);
+    layout_.reset();
+}
+
 void ReportViewerScreen::rebuild() {
     setBusy(true);
     error_.reset();
-    stack_->setCurrentWidget(preview_);
-    preview_->updatePreview();
+    stopLayout();
+    // The pages shown go before new ones are laid out.
+    zoomed_ = false;
+    preview_->setZoomFactor(1);
+    preview_->setDocument(nullptr);
+    releaseReportDocument(std::move(document_));
+    document_.reset();
+    layout_ = std::make_shared<ReportLayoutProgress>();
+    buildingCount_->setText(pagesLaidOutText(0));
+    stack_->setCurrentWidget(buildingPage_);
+    buildingTicks_->start();
+    runGuarded(this, layOut(++generation_), QStringLiteral("report layout"));
 }
 
-void ReportViewerScreen::paintPreview(QPrinter* printer) {
-    renderedPage_.reset();
+QCoro::Task<void> ReportViewerScreen::layOut(int generation) {
+    QPointer<ReportViewerScreen> self(this);
+    std::shared_ptr<const ReportDocument> document;
+    std::optional<QString> error;
     try {
-        paint_(*printer);
-        error_.reset();
-        renderedResolution_ = printer->resolution();
-        renderedPage_ = printer->pageLayout().fullRectPixels(renderedResolution_).size();
+        auto laying = layOutReportInBackground(paint_, format_, layout_);
+        document = co_await std::move(laying);
+    } catch (const ReportLayoutStopped&) {
+        co_return;
     } catch (const std::exception& e) {
-        error_ = QString::fromUtf8(e.what());
+        error = QString::fromUtf8(e.what());
     } catch (...) {
-        error_ = QStringLiteral("the document could not be built");
+        error = QStringLiteral("the document could not be built");
     }
-    // The preview lays its pages out after this returns.
-    QTimer::singleShot(0, this, [this] {
-        if (error_) {
-            errorLabel_->setText(*error_);
-            stack_->setCurrentIndex(1);
-        }
-        setBusy(false);
-        emit built();
-    });
+    if (!self || generation != generation_)
+        co_return; // gone, or laid out again meanwhile
+    layout_.reset();
+    buildingTicks_->stop();
+    error_ = error;
+    document_ = std::move(document);
+    if (error_) {
+        errorLabel_->setText(*error_);
+        stack_->setCurrentIndex(1);
+    } else {
+        preview_->setDocument(document_);
+        stack_->setCurrentWidget(preview_);
+    }
+    setBusy(false);
+    emit built();
 }
 
 void ReportViewerScreen::setPainter(ReportPainter paint) {
@@ -232,7 +307,6 @@ void ReportViewerScreen::togglePageOrientation() {
     if (busy_)
         return;
     format_ = a4PageFormat(isLandscape(format_) ? QPageLayout::Portrait : QPageLayout::Landscape);
-    previewPrinter_->setPageLayout(format_);
     updateOrientationIcon();
     rebuild();
 }
@@ -244,15 +318,15 @@ void ReportViewerScreen::updateOrientationIcon() {
 }
 
 QCoro::Task<void> ReportViewerScreen::sharePdf() {
-    if (busy_)
+    if (busy_ || !document_)
         co_return;
     QPointer<ReportViewerScreen> self(this);
     setBusy(true);
     SaveFileJob job;
     job.suggestedName = fileName_;
     job.suffix = QStringLiteral("pdf");
-    job.bytes = [paint = paint_, format = format_, name = documentTitle()] {
-        return renderedPdf(paint, format, name);
+    job.bytes = [viewer = QPointer<QWidget>(this), document = document_, name = documentTitle()] {
+        return writtenPdf(viewer, document, name); // the pages laid out, not laid out again
     };
     job.savedText = QStringLiteral("فایل PDF با موفقیت ذخیره شد.");
     job.where = QStringLiteral("sharePdf");
@@ -267,10 +341,9 @@ QCoro::Task<void> ReportViewerScreen::sharePdf() {
 }
 
 QPageLayout ReportViewerScreen::computePrintPageFormat() const {
-    if (!renderedPage_ || renderedPage_->isEmpty() || pageCount() == 0)
+    if (!document_ || pageCount() == 0)
         return format_;
-    const double dpi = renderedResolution_ > 0 ? renderedResolution_ : 72.0;
-    const QSizeF points(renderedPage_->width() * 72.0 / dpi, renderedPage_->height() * 72.0 / dpi);
+    const QSizeF points = document_->format().fullRectPoints().size();
     const bool landscape = points.width() > points.height();
     // The paper named in its upright form (A4 when it is A4), turned by the orientation.
     const QPageSize paper(landscape ? points.transposed() : points, QPageSize::Point, QString(),
@@ -302,15 +375,14 @@ void ReportViewerScreen::printOn(QPrinter& printer) {
     // A PDF file takes its title from the document name; a printer's queue shows the job name.
     printer.setDocName(printer.outputFormat() == QPrinter::PdfFormat ? documentTitle() : jobName());
     printer.setFullPage(true);
-    printReport(paint_, printer);
+    if (document_)
+        printReportDocument(document_, printer);
 }
 
 void ReportViewerScreen::toggleZoom() {
-    auto* view = preview_->findChild<QGraphicsView*>();
-    if (!view)
-        return;
+    QScrollBar* bar = preview_->verticalScrollBar();
     if (!zoomed_) {
-        rememberedScroll_ = view->verticalScrollBar()->value();
+        rememberedScroll_ = bar->value();
         const int page = preview_->currentPage();
         preview_->setZoomFactor(preview_->zoomFactor() * 2);
         preview_->setCurrentPage(page);
@@ -318,9 +390,8 @@ void ReportViewerScreen::toggleZoom() {
         return;
     }
     zoomed_ = false;
-    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    const int offset = rememberedScroll_;
-    QTimer::singleShot(0, view, [view, offset] { view->verticalScrollBar()->setValue(offset); });
+    preview_->setZoomFactor(1);
+    bar->setValue(rememberedScroll_);
 }
 
 bool ReportViewerScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/pdf/report_canvas.h"
+#include "reports/viewer/report_pages_view.h"
 #include "ui_kit/dialogs/save_file.h"
 
 #include <QPageLayout>
@@ -15,8 +16,8 @@
 #include <qcoro/qcorotask.h>
 
 class QPrinter;
-class QPrintPreviewWidget;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QLabel;
 class QPushButton;
@@ -36,9 +37,12 @@ struct ReportViewerPlatform : SaveFilePlatform {
 
 // The viewer of every PDF report: the pages one under the other (a double click zooms into a page and back),
 // and a toolbar with "PDF" (save as, then open), "چاپ" (the system print dialog) and "جهت صفحه" (portrait
-// or landscape A4, repainted with the other row count). The viewer knows only the paint routine and the
-// file name; the job name is the file name without ".pdf". While a document is being built, saved or
-// printed the viewer is busy and its actions are disabled; a failed build shows its error with "تلاش دوباره".
+// or landscape A4, laid out again with the other row count). The viewer knows only the paint routine and the
+// file name; the job name is the file name without ".pdf". The document is laid out once, on a worker, while
+// the viewer says so with the pages laid out so far; the preview, the PDF and the printer are all drawn from
+// those pages, the PDF a few pages at a time behind its progress dialog. While a document is being built,
+// saved or printed the viewer is busy and its actions are disabled; a failed build shows its error with
+// "تلاش دوباره". Closed, it stops a layout that still runs and lets go of its pages.
 //
 //   auto* viewer = new ReportViewerScreen(listReportPainter(report), listReportFileName(report));
 class ReportViewerScreen : public QWidget {
@@ -56,15 +60,17 @@ public:
     QString documentTitle() const { return documentTitle_.isEmpty() ? jobName() : documentTitle_; }
     void setDocumentTitle(const QString& title) { documentTitle_ = title; }
     QPageLayout pageFormat() const { return format_; }
-    // The page format the print dialog starts with: as large as the first page the preview rendered, with
-    // margins of 14.17 points (5 mm) on every side, so that a printer's hard margins clip nothing; the
-    // current format while nothing has been rendered.
+    // The page format the print dialog starts with: as large as the pages laid out, with margins of 14.17
+    // points (5 mm) on every side, so that a printer's hard margins clip nothing; the current format while
+    // nothing has been laid out.
     QPageLayout computePrintPageFormat() const;
     bool busy() const { return busy_; }
     int pageCount() const;
     bool showsError() const;
     QString errorText() const;
     bool isZoomed() const { return zoomed_; }
+    // The pages laid out (null while they are being laid out or after a failure).
+    std::shared_ptr<const ReportDocument> document() const { return document_; }
 
     // A new paint routine (the viewer reused for another report): built again.
     void setPainter(ReportPainter paint);
@@ -77,7 +83,7 @@ public:
     // Double click on the pages: zoom into the page, or back to the pages at the remembered place.
     void toggleZoom();
 
-    QPrintPreviewWidget* preview() const { return preview_; }
+    ReportPagesView* preview() const { return preview_; }
     QToolButton* pdfButton() const { return pdfButton_; }
     QToolButton* printButton() const { return printButton_; }
     QToolButton* orientationButton() const { return orientationButton_; }
@@ -91,7 +97,8 @@ protected:
 
 private:
     void rebuild();
-    void paintPreview(QPrinter* printer);
+    QCoro::Task<void> layOut(int generation);
+    void stopLayout();
     void setBusy(bool busy);
     void updateOrientationIcon();
 
@@ -104,12 +111,14 @@ private:
     bool zoomed_ = false;
     int rememberedScroll_ = 0;
     std::optional<QString> error_;
-    // The first page the preview rendered (device pixels) and the resolution it was rendered at.
-    std::optional<QSize> renderedPage_;
-    int renderedResolution_ = 0;
-    std::unique_ptr<QPrinter> previewPrinter_;
+    std::shared_ptr<const ReportDocument> document_;
+    std::shared_ptr<ReportLayoutProgress> layout_; // the layout running, if any
+    int generation_ = 0;                           // of the layout whose pages are wanted
     QStackedWidget* stack_ = nullptr;
-    QPrintPreviewWidget* preview_ = nullptr;
+    ReportPagesView* preview_ = nullptr;
+    QWidget* buildingPage_ = nullptr;
+    QLabel* buildingCount_ = nullptr;
+    QTimer* buildingTicks_ = nullptr;
     QLabel* errorLabel_ = nullptr;
     QPushButton* retryButton_ = nullptr;
     QToolButton* pdfButton_ = nullptr;

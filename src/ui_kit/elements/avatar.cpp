@@ -1,5 +1,6 @@
 #include "ui_kit/elements/avatar.h"
 
+#include "core/base/image_compress.h"
 #include "ui_kit/style/theme.h"
 
 #include <QEasingCurve>
@@ -86,11 +87,8 @@ void Avatar::paintEvent(QPaintEvent*) {
     auto drawCovering = [&](const QImage& image, double opacity) {
         if (image.isNull() || opacity <= 0)
             return;
-        const QSize scaled = image.size().scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(box.center().x() - scaled.width() / 2 + 1,
-                           box.center().y() - scaled.height() / 2 + 1, scaled.width(), scaled.height());
         painter.setOpacity(opacity);
-        painter.drawImage(target, image);
+        painter.drawImage(QRectF(box).translated(1, 1), image, coveringSource(image.size(), box.size()));
     };
     drawCovering(first_, firstOpacity_);
     drawCovering(second_, secondOpacity_);

@@ -1,6 +1,7 @@
 #include "ui_kit/lists/row_leading.h"
 
 #include "api/funds/bank_repository.h"
+#include "core/base/image_compress.h"
 #include "core/l10n/persian_text.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/cached_remote_image.h"
@@ -30,10 +31,7 @@ QString bytesKey(const QByteArray& bytes) {
 }
 
 void paintCovering(QPainter& painter, const QRectF& box, const QImage& image) {
-    const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
-                        scaled.width(), scaled.height());
-    painter.drawImage(target, image);
+    painter.drawImage(box, image, coveringSource(image.size(), box.size()));
 }
 
 } // namespace

@@ -51,6 +51,8 @@ private slots:
     void badBytesGiveNothing();
     void runsInBackground();
     void transparentPixelsBecomeWhite();
+    void coveringSourceFitsTheBox_data();
+    void coveringSourceFitsTheBox();
 };
 
 void TestImageCompress::transparentPixelsBecomeWhite() {
@@ -188,6 +190,28 @@ void TestImageCompress::runsInBackground() {
     QVERIFY(out);
     QCOMPARE(decode(*out).size(), QSize(256, 128));
     QVERIFY(!test::runTask(compressImageForUploadInBackground(QByteArray("nope"))));
+}
+
+// The part of a picture drawn into a box: centred, of the box's proportions, never outside the picture, so
+// that what is drawn never outgrows the box whatever the picture's shape.
+void TestImageCompress::coveringSourceFitsTheBox_data() {
+    QTest::addColumn<QSizeF>("picture");
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<QRectF>("source");
+    QTest::newRow("64,767 x 1 into a square") << QSizeF(64767, 1) << QSizeF(40, 40) << QRectF(32383, 0, 1, 1);
+    QTest::newRow("1 x 64,767 into a square") << QSizeF(1, 64767) << QSizeF(40, 40) << QRectF(0, 32383, 1, 1);
+    QTest::newRow("landscape photo into a square")
+        << QSizeF(300, 200) << QSizeF(40, 40) << QRectF(50, 0, 200, 200);
+    QTest::newRow("square into a wide box") << QSizeF(100, 100) << QSizeF(80, 20) << QRectF(0, 37.5, 100, 25);
+    QTest::newRow("as large as the box") << QSizeF(40, 40) << QSizeF(40, 40) << QRectF(0, 0, 40, 40);
+    QTest::newRow("empty picture") << QSizeF(0, 0) << QSizeF(40, 40) << QRectF(0, 0, 0, 0);
+}
+
+void TestImageCompress::coveringSourceFitsTheBox() {
+    QFETCH(QSizeF, picture);
+    QFETCH(QSizeF, box);
+    QFETCH(QRectF, source);
+    QCOMPARE(coveringSource(picture, box), source);
 }
 
 PELVORA_GUILESS_TEST(TestImageCompress)

@@ -123,14 +123,19 @@ private slots:
         QCOMPARE(shownCount(screen), qint64(3));
     }
 
-    // A chip renews both identities and sends its kind; the sort renews the list alone.
+    // A chip renews both identities and sends its kind; the sort renews the list alone. Each renewal asks
+    // for its first page once.
     void chipsAndSort() {
         DepositListScreen* screen = open(AccessLevel::readWrite);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const int list = screen->listKey();
         const int statistics = screen->statisticsKey();
-        screen->toggleKind(true, true);
+        const int pages = deposits_->fetchPage.count();
+        const int totals = deposits_->fetchStatistics.count();
+        screen->chipBar()->chips().at(1)->click(); // "برداشت‌ها"
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
+        QCOMPARE(deposits_->fetchPage.count(), pages + 1);
+        QCOMPARE(deposits_->fetchStatistics.count(), totals + 1);
         QCOMPARE(screen->statisticsKey(), statistics + 1);
         QCOMPARE(screen->kinds(), DepositKinds::withdrawalsOnly);
         QCOMPARE(screen->rows().size(), 1);
@@ -146,7 +151,17 @@ private slots:
         runGuarded(screen, screen->changeSort(int(DepositSortItem::oldest)), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 3 && loaded(screen); }));
         QCOMPARE(deposits_->fetchStatistics.count(), calls);
+        QCOMPARE(deposits_->fetchPage.count(), pages + 3);
         QCOMPARE(deposits_->fetchPage.calls.last().cursor, firstDepositCursor(DepositSortItem::oldest));
+
+        // A search: one first page and one statistics request.
+        DepositFilter search;
+        search.trackingCode = QStringLiteral("77");
+        screen->applySearch(search);
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 4 && loaded(screen); }));
+        QCOMPARE(deposits_->fetchPage.count(), pages + 4);
+        QCOMPARE(deposits_->fetchStatistics.count(), calls + 1);
+        QCOMPARE(deposits_->fetchPage.calls.last().filter.trackingCode, search.trackingCode);
     }
 
     // The export menu hands the deposits' export the job, the filter the chips made and a loader of every

@@ -52,6 +52,8 @@ private slots:
     void canEditResponseWindow_data();
     void canEditResponseWindow();
     void contentReadOnceAndOnlyForItsKind();
+    void unreadableContentRefusesThePage_data();
+    void unreadableContentRefusesThePage();
     void contentsReadAndWritten();
     void pageAndStatistics();
     void reportColumns();
@@ -158,8 +160,9 @@ void TestRequestRecords::readsRows_data() {
         << QByteArray(R"({"id":1,"type":"پیوستن","createdBy":3,"createdFor":8})") << requesttype::join
         << QString() << true << true << true;
     QTest::newRow("a loan row for another user is no invitation in the list")
-        << QByteArray(R"({"id":1,"type":"وام","createdBy":3,"createdFor":8})") << requesttype::loan
-        << QString() << true << false << true;
+        << QByteArray(R"({"id":1,"type":"وام","createdBy":3,"createdFor":8,)"
+                      R"("content":{"m":{"i":4,"n":2,"f":"a","l":"b"},"y":"عادی","a":9}})")
+        << requesttype::loan << QString() << true << false << true;
 }
 
 void TestRequestRecords::readsRows() {
@@ -243,11 +246,45 @@ void TestRequestRecords::contentReadOnceAndOnlyForItsKind() {
     QVERIFY(!loan.depositContent);
     QCOMPARE(loanRequestContentOf(loan)->loanType, QStringLiteral("عادی"));
 
-    // A money row without its content, or with a content of the wrong shape, is a format error.
-    FundRequestItem bare = row(R"({"id":7,"type":"قسط"})");
-    QVERIFY_THROWS_EXCEPTION(ParseError, installmentRequestContentOf(bare));
-    FundRequestItem empty = row(R"({"id":8,"type":"برداشت","content":{"m":[],"a":-5}})");
-    QVERIFY_THROWS_EXCEPTION(ParseError, depositRequestContentOf(empty));
+    // A money row without its content, or with a content of the wrong shape, is a format error of the row.
+    QVERIFY_THROWS_EXCEPTION(ParseError, row(R"({"id":7,"type":"قسط"})"));
+    QVERIFY_THROWS_EXCEPTION(ParseError, row(R"({"id":8,"type":"برداشت","content":{"m":[],"a":-5}})"));
+}
+
+// A page is readable only when every row the list builds from it is: a money request whose compact content
+// cannot be read refuses the whole page (so that it never replaces the cached copy). The fuzzer's inputs.
+void TestRequestRecords::unreadableContentRefusesThePage_data() {
+    QTest::addColumn<QByteArray>("item");
+    QTest::newRow("deposit without content") << QByteArray(R"({"type":"واریز"})");
+    QTest::newRow("withdrawal without content") << QByteArray(R"({"type":"برداشت"})");
+    QTest::newRow("loan without content") << QByteArray(R"({"type":"وام"})");
+    QTest::newRow("installment without content") << QByteArray(R"({"type":"قسط"})");
+    QTest::newRow("member without i")
+        << QByteArray(R"({"type":"واریز","content":{"m":[{"n":1,"f":"a","l":"b"}],"a":5}})");
+    QTest::newRow("member without n")
+        << QByteArray(R"({"type":"واریز","content":{"m":[{"i":1,"f":"a","l":"b"}],"a":5}})");
+    QTest::newRow("member without f")
+        << QByteArray(R"({"type":"واریز","content":{"m":[{"i":1,"n":1,"l":"b"}],"a":5}})");
+    QTest::newRow("member without l")
+        << QByteArray(R"({"type":"برداشت","content":{"m":[{"i":1,"n":1,"f":"a"}],"a":5}})");
+    QTest::newRow("m not an array") << QByteArray(R"({"type":"واریز","content":{"m":{"i":1},"a":5}})");
+    QTest::newRow("a not an integer")
+        << QByteArray(R"({"type":"واریز","content":{"m":[{"i":1,"n":1,"f":"a","l":"b"}],"a":"5"}})");
+    QTest::newRow("p not a date") << QByteArray(
+        R"({"type":"واریز","content":{"m":[{"i":1,"n":1,"f":"a","l":"b"}],"a":5,"p":"x"}})");
+    QTest::newRow("loan member without l")
+        << QByteArray(R"({"type":"وام","content":{"m":{"i":4,"n":2,"f":"a"},"y":"عادی","a":9}})");
+    QTest::newRow("installment without l")
+        << QByteArray(R"({"type":"قسط","content":{"m":{"i":4,"n":2,"f":"a","l":"b"},"a":9,)"
+                      R"("p":"2024-01-01T00:00:00Z"}})");
+}
+
+void TestRequestRecords::unreadableContentRefusesThePage() {
+    QFETCH(QByteArray, item);
+    const QByteArray good = R"({"id":1,"type":"پیوستن","createdBy":3})";
+    QVERIFY_THROWS_EXCEPTION(
+        ParseError, parseRequestPage(parseJson("{\"data\":{\"items\":[" + good + "," + item + "]}}")));
+    QCOMPARE(parseRequestPage(parseJson("{\"data\":{\"items\":[" + good + "]}}")).items.size(), 1);
 }
 
 void TestRequestRecords::contentsReadAndWritten() {

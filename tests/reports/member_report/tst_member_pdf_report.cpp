@@ -183,6 +183,22 @@ private slots:
             QVERIFY(pdfTextHolds(pdfText(pdf), QStringLiteral("کارمزد وام‌ها")));
     }
 
+    // A picture of 64,767 x 1 pixels is drawn from its middle at the circle's size (scaled whole to cover
+    // the circle it took gigabytes).
+    void extremePictureDrawnAtItsSize() {
+        QImage picture(64767, 1, QImage::Format_RGB32);
+        picture.fill(QColor(200, 0, 0));
+        const QImage page = pdfPageImage(buildMemberReportPdf(reportInput(false, picture)), 1, 40);
+        QVERIFY(!page.isNull());
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+            }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+    }
+
     // The screen: the avatar is fetched once, without the token, within the limit; the grey disc otherwise.
     void avatar_data() {
         QTest::addColumn<bool>("withAddress");

@@ -1,5 +1,6 @@
 #include "features/funds/dashboard/dashboard_member_strip.h"
 
+#include "core/base/image_compress.h"
 #include "core/l10n/persian_text.h"
 #include "ui_kit/elements/avatar.h"
 #include "ui_kit/elements/badges.h"
@@ -323,10 +324,7 @@ void DashboardMemberStrip::paintItem(QPainter& painter, int index, double centre
         circle.addEllipse(avatarBox);
         painter.save();
         painter.setClipPath(circle);
-        const QSize scaled = picture.size().scaled(avatarBox.size().toSize(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(avatarBox.center().x() - scaled.width() / 2.0,
-                            avatarBox.center().y() - scaled.height() / 2.0, scaled.width(), scaled.height());
-        painter.drawImage(target, picture);
+        painter.drawImage(avatarBox, picture, coveringSource(picture.size(), avatarBox.size()));
         painter.restore();
     }
     const QString name = withoutBidiControls(member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
