@@ -13,11 +13,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
@@ -100,6 +103,7 @@ private slots:
     void screenGoneMidSave();
     void leavingStopsTheLayout();
     void closingLetsGoOfThePages();
+    void pagesOfAnEndedThreadPaint();
 };
 
 void TestReportViewer::jobName_data() {
@@ -433,4 +437,28 @@ void TestReportViewer::closingLetsGoOfThePages() {
 }
 
 PELVORA_TEST(TestReportViewer)
+// Pages laid out on a worker that has since ended paint as pages laid out here do: the worker's fonts went
+// with it.
+void TestReportViewer::pagesOfAnEndedThreadPaint() {
+    const ReportPainter painter = listReportPainter(report(30));
+    const QPageLayout format = a4PageFormat(QPageLayout::Portrait);
+    std::shared_ptr<const ReportDocument> there;
+    std::unique_ptr<QThread> worker(QThread::create([&] { there = layOutReport(painter, format); }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    worker.reset();
+    QVERIFY(there);
+    const std::shared_ptr<const ReportDocument> here = layOutReport(painter, format);
+    QCOMPARE(there->pageCount(), here->pageCount());
+    const auto page = [](const ReportDocument& document) {
+        QImage image((document.pagePixels() / 4).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(0.25, 0.25);
+        document.paintPage(p, 0);
+        return image;
+    };
+    QCOMPARE(page(*there), page(*here));
+}
+
 #include "tst_report_viewer.moc"

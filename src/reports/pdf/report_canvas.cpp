@@ -245,6 +245,8 @@ QList<ShapedRun> ReportCanvas::makeRuns(const QTextLayout& layout, const QString
         pdf.run = run;
         pdf.run.setGlyphIndexes(drawnGlyphs);
         pdf.run.setPositions(drawnPlaces);
+        pdf.run.setRawFont(QRawFont()); // this thread's; the painting opens the face on its own
+        pdf.face = reportFaceOf(font);
         out.append(std::move(pdf));
     }
     return out;

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
@@ -52,12 +53,19 @@ void setUpPdfWriter(QPdfWriter& writer, const QPageLayout& format, const QString
 struct StepPainter {
     QPainter& painter;
     DrawnTextRecord* record;
+    // The faces opened on this thread for this page.
+    mutable QHash<ReportFace, QRawFont> fonts;
     void operator()(const ReportTextStep& s) const {
         painter.setPen(Qt::black);
         for (const ShapedRun& run : *s.runs) {
             if (run.glyphs.isEmpty())
                 continue;
-            painter.drawGlyphRun(s.origin, run.run);
+            auto font = fonts.constFind(run.face);
+            if (font == fonts.constEnd())
+                font = fonts.insert(run.face, reportRawFont(run.face));
+            QGlyphRun drawn = run.run;
+            drawn.setRawFont(*font);
+            painter.drawGlyphRun(s.origin, drawn);
             if (record)
                 record->addRun(run.glyphs);
         }
@@ -90,6 +98,29 @@ struct StepPainter {
 
 } // namespace
 
+size_t qHash(const ReportFace& face, size_t seed) {
+    return qHashMulti(seed, face.family, face.style, face.pixelSize, face.weight, int(face.slant),
+                      int(face.hinting));
+}
+
+ReportFace reportFaceOf(const QRawFont& font) {
+    return {font.familyName(), font.styleName(), font.pixelSize(),
+            font.weight(),     font.style(),     font.hintingPreference()};
+}
+
+QRawFont reportRawFont(const ReportFace& face) {
+    QFont font(face.family);
+    font.setStyleName(face.style);
+    font.setWeight(QFont::Weight(face.weight));
+    font.setStyle(face.slant);
+    font.setHintingPreference(face.hinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setPixelSize(std::max(1, int(face.pixelSize)));
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(face.pixelSize);
+    return raw;
+}
+
 QSizeF ReportDocument::pagePixels() const {
     return format_.fullRectPoints().size() * (reportResolution / 72.0);
 }
@@ -97,7 +128,7 @@ QSizeF ReportDocument::pagePixels() const {
 void ReportDocument::paintPage(QPainter& painter, int page, DrawnTextRecord* record) const {
     if (page < 0 || page >= pageCount())
         return;
-    const StepPainter paint{painter, record};
+    const StepPainter paint{painter, record, {}};
     for (const ReportStep& step : pages_[size_t(page)])
         std::visit(paint, step);
 }

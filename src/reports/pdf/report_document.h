@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPageLayout>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 
@@ -38,9 +40,28 @@ using ReportPainter = std::function<void(QPagedPaintDevice& device)>;
 // The resolution the pages are laid out at: the PDF's (a 9-point text is shaped at 36 pixels).
 inline constexpr int reportResolution = 288;
 
-// A text as it was shaped: one glyph run and what each of its glyphs stands for (the text layer).
+// The face a run was shaped in. A raw font belongs to the thread that opened it (its FreeType face goes with
+// that thread's font cache), and the pages are laid out on a worker that may end before they are painted:
+// they keep the face, and each painting opens it again on its own thread (reportRawFont).
+struct ReportFace {
+    QString family;
+    QString style;
+    double pixelSize = 0;
+    int weight = QFont::Normal;
+    QFont::Style slant = QFont::StyleNormal;
+    QFont::HintingPreference hinting = QFont::PreferDefaultHinting;
+    bool operator==(const ReportFace&) const = default;
+};
+size_t qHash(const ReportFace& face, size_t seed = 0);
+// The face of a raw font, and the raw font of a face on the calling thread.
+ReportFace reportFaceOf(const QRawFont& font);
+QRawFont reportRawFont(const ReportFace& face);
+
+// A text as it was shaped: one glyph run (without its raw font), its face, and what each of its glyphs stands
+// for (the text layer).
 struct ShapedRun {
     QGlyphRun run;
+    ReportFace face;
     QList<DrawnGlyph> glyphs;
 };
 
