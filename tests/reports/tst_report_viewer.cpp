@@ -445,7 +445,7 @@ void TestReportViewer::pagesOfAnEndedThreadPaint() {
     std::shared_ptr<const ReportDocument> there;
     std::unique_ptr<QThread> worker(QThread::create([&] { there = layOutReport(painter, format); }));
     worker->start();
-    QVERIFY(worker->wait(60000));
+    worker->wait(); // no bound: a timed wait misreads a clock moved by faketime
     worker.reset();
     QVERIFY(there);
     const std::shared_ptr<const ReportDocument> here = layOutReport(painter, format);
