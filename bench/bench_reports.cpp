@@ -175,11 +175,17 @@ ListReport pdfReport(int rows) {
 }
 
 // The report viewer's two roads, as report_viewer_screen.cpp runs them (when the viewer changes, these two
-// follow it): the preview, a viewer made on the report's painter until its pages are laid out (the user
-// waits from the report's opening to its pages), and the save, the PDF bytes the "PDF" button writes.
+// follow it): the preview, a viewer made on the report's painter and shown at the program's first window
+// size until its pages are laid out and painted (the user waits from the report's opening to its first page
+// on the screen), then closed; and the save, the PDF bytes the "PDF" button writes.
+constexpr QSize shownSize(1024, 720);
+
 int previewPages(const ListReport& report) {
     ReportViewerScreen viewer(listReportPainter(report), listReportFileName(report));
+    viewer.resize(shownSize);
+    viewer.show();
     bench::waitFor([&] { return !viewer.busy(); });
+    viewer.repaint();
     return viewer.pageCount();
 }
 
@@ -292,15 +298,20 @@ QByteArray barePdf(const BarePdf& bare) {
     return bytes;
 }
 
-// The floor of the preview: a bare QPrintPreviewWidget over a high-resolution printer, as the viewer's,
-// whose pages are the bare drawing.
+// The floor of the preview: a bare QPrintPreviewWidget over a high-resolution printer, as the viewer's, whose
+// pages are the bare drawing, shown at the same size until its first page is painted, then closed.
 int barePreviewPages(const BarePdf& bare) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(a4PageFormat());
     printer.setFullPage(true);
     QPrintPreviewWidget preview(&printer);
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.setZoomMode(QPrintPreviewWidget::FitToWidth);
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { bare.draw(*p); });
-    preview.updatePreview();
+    preview.resize(shownSize);
+    preview.show(); // which lays the pages out
+    QCoreApplication::processEvents();
+    preview.repaint();
     return preview.pageCount();
 }
 
@@ -519,7 +530,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            // The function and its argument ("BM_ListReportPdf/5000"), without the run's options.
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args);
             times[name] = run.GetAdjustedCPUTime(); // CPU time: steadier than wall time on a shared machine
         }
         ConsoleReporter::ReportRuns(runs);
