@@ -210,7 +210,8 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
     const ShapeKey key{text, pixels > 0 ? pixels : pixelSize(), rightToLeft};
     if (const auto found = shapes_.constFind(key); found != shapes_.constEnd())
         return *found;
-    if (shapes_.size() >= 16384) // a bound for a report of distinct texts
+    if (shapes_.size() >=
+        2048) // a bound for a report of distinct texts, whose entries would only fill the heap
         shapes_.clear();
     QFont font = painter_.font();
     font.setPixelSize(key.pixelSize);
@@ -230,8 +231,10 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
         s.height = line.height();
     }
     s.layout->endLayout();
-    if (record_)
+    if (record_) {
         s.pdfRuns = std::make_shared<const QList<PdfRun>>(makePdfRuns(*s.layout, text));
+        s.layout.reset(); // a document of its own draws the runs alone
+    }
     return *shapes_.emplace(key, std::move(s));
 }
 
