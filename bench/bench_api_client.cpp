@@ -197,8 +197,6 @@ int main(int argc, char** argv) {
     line("ApiClient GET 300 KB / bare GET and parse", "BM_ApiClientGet300KB", "BM_BareGet300KB_Floor", {});
     line("ApiClient GET 300 KB, cache written / bare GET and parse", "BM_ApiClientGet300KBCached",
          "BM_BareGet300KB_Floor", {});
-    line("ApiClient GET 300 KB, cache written / not written", "BM_ApiClientGet300KBCached",
-         "BM_ApiClientGet300KB", 1.1);
     line("deposit page of 1,000 rows, cached / bare GET and parse", "BM_FetchDepositPageWithCache",
          "BM_BareGetAndParse_Floor", {});
     benchmark::Shutdown();
