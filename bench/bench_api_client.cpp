@@ -9,7 +9,6 @@
 #include "api/account/user_local_data.h"
 #include "api/ledger/deposit_api.h"
 #include "api/rest/fallback_patterns.h"
-#include "bench_goal.h"
 #include "core/client/api_client.h"
 #include "core/prefs/memory_preferences.h"
 #include "core/session/logout.h"
@@ -30,6 +29,7 @@
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <map>
 
 #include <benchmark/benchmark.h>
@@ -184,21 +184,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto line = [&](const char* what, const char* ours, const char* floor, std::optional<double> goal) {
+    const auto line = [&](const char* what, const char* ours, const char* floor) {
         const auto a = reporter.times.find(ours), b = reporter.times.find(floor);
-        if (a == reporter.times.end() || b == reporter.times.end())
-            return;
-        if (goal)
-            pelvora::bench::printGoal(what, a->second, b->second, "ms", *goal);
-        else
-            std::printf("%-52s %8.3f ms  floor %8.3f ms  ratio %5.2f\n", what, a->second, b->second,
+        if (a != reporter.times.end() && b != reporter.times.end())
+            std::printf("%-58s %8.3f ms  floor %8.3f ms  ratio %5.2f\n", what, a->second, b->second,
                         a->second / b->second);
     };
-    line("ApiClient GET 300 KB / bare GET and parse", "BM_ApiClientGet300KB", "BM_BareGet300KB_Floor", {});
+    line("ApiClient GET 300 KB / bare GET and parse", "BM_ApiClientGet300KB", "BM_BareGet300KB_Floor");
     line("ApiClient GET 300 KB, cache written / bare GET and parse", "BM_ApiClientGet300KBCached",
-         "BM_BareGet300KB_Floor", {});
+         "BM_BareGet300KB_Floor");
     line("deposit page of 1,000 rows, cached / bare GET and parse", "BM_FetchDepositPageWithCache",
-         "BM_BareGetAndParse_Floor", {});
+         "BM_BareGetAndParse_Floor");
     benchmark::Shutdown();
     return 0;
 }
