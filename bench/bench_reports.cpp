@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -189,7 +190,11 @@ std::unique_ptr<ReportViewerScreen> previewShown(const ListReport& report) {
     auto viewer = std::make_unique<ReportViewerScreen>(listReportPainter(report), listReportFileName(report));
     viewer->resize(shownSize);
     viewer->show();
-    bench::waitFor([&] { return !viewer->busy(); });
+    // Waited for in the event loop, asleep between events (a loop of processEvents would spin and count).
+    QEventLoop built;
+    QObject::connect(viewer.get(), &ReportViewerScreen::built, &built, &QEventLoop::quit);
+    if (viewer->busy())
+        built.exec();
     viewer->repaint(); // the pages in sight
     return viewer;
 }
