@@ -1,9 +1,11 @@
-// A loopback GET of a 300 KB body through ApiClient: headers, send, head wait, body read. Beside the bare
-// request, the same GET read by its reader with the write to the real cache database handed off to the
-// database's worker: the two should cost the same on the calling thread. And a deposit page as a screen reads
-// it: a GET of 1,000 rows with the response written into the SQLite cache, then read into list items
-// (DepositApi::fetchDepositPage), beside the same GET with an in-memory cache and a bare JSON parse of the
-// body.
+// A loopback GET of a 300 KB body through ApiClient (headers, send, head wait, body read, the reader's
+// parse), and the same GET read by its reader with the write to the real cache database handed off to the
+// database's worker, each beside the floor: a bare QNetworkAccessManager GET of the same address with the
+// same headers and a bare JSON parse of its body. And a deposit page as a screen reads it: a GET of 1,000
+// rows with the response written into the SQLite cache, then read into list items
+// (DepositApi::fetchDepositPage), beside the bare GET and parse of the same page. No floor calls the
+// program's code in its timed part. Printed at the end: each measure's CPU time beside its floor's and their
+// ratio (no goal: none is set for them).
 #include "api/account/user_local_data.h"
 #include "api/ledger/deposit_api.h"
 #include "api/rest/fallback_patterns.h"
@@ -22,7 +24,13 @@
 #include "support/servers/loopback_server.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +78,34 @@ void getLoop(benchmark::State& state, bool withCache) {
     state.SetBytesProcessed(state.iterations() * kBody.size());
 }
 
+// The floor: a bare GET of the address (with the headers a call sends) and a bare parse of its body.
+Json bareGetAndParse(QNetworkAccessManager& network, const QUrl& url,
+                     const QList<std::pair<QByteArray, QByteArray>>& headers) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer a.b.c");
+    request.setRawHeader("User-Agent", "pelvora/2.0.0");
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    while (!reply->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    const QByteArray body = reply->readAll();
+    return Json::parse(body.begin(), body.end());
+}
+
+void BM_BareGet300KB_Floor(benchmark::State& state) {
+    LoopbackServer server;
+    server.reply("GET", "/v1/fund/1/deposit", ScriptedReply::json(200, kBody));
+    QNetworkAccessManager network;
+    const QUrl url = server.url("/v1/fund/1/deposit?cursor=%7B%7D");
+    for (auto _ : state) {
+        const Json json = bareGetAndParse(network, url, {{"Accept-Encoding", "identity"}});
+        benchmark::DoNotOptimize(json["data"].get_ref<const std::string&>().size());
+    }
+    state.SetBytesProcessed(state.iterations() * kBody.size());
+}
+BENCHMARK(BM_BareGet300KB_Floor)->Unit(benchmark::kMillisecond);
+
 // localStore: what signing out clears (may be null).
 std::shared_ptr<ApiClient> signedInClient(const LoopbackServer& server, std::shared_ptr<ResponseCache> cache,
                                           std::shared_ptr<LocalStore> localStore,
@@ -105,23 +141,33 @@ void BM_FetchDepositPageWithCache(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchDepositPageWithCache)->Unit(benchmark::kMillisecond);
 
-void BM_GetAndBareParse_Floor(benchmark::State& state) {
+void BM_BareGetAndParse_Floor(benchmark::State& state) {
     DepositServer s;
-    const auto cache = std::make_shared<MemoryResponseCache>();
-    const auto client = signedInClient(s.server, cache, cache, s.prefs);
+    QNetworkAccessManager network;
     const QUrl url = s.server.url("/v1/fund/2/deposit?cursor=%7B%7D");
     for (auto _ : state) {
-        const ApiResponse response = runTask(client->get(url));
-        Json json = Json::parse(response.body.begin(), response.body.end());
+        Json json = bareGetAndParse(network, url, {});
         benchmark::DoNotOptimize(json);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_GetAndBareParse_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGetAndParse_Floor)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's CPU time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
 
 } // namespace
 
-// The floor: the request and the reader's parse, without a cache.
+// The request and the reader's parse, without a cache.
 static void BM_ApiClientGet300KB(benchmark::State& state) {
     getLoop(state, false);
 }
@@ -136,7 +182,19 @@ BENCHMARK(BM_ApiClientGet300KBCached)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto line = [&](const char* what, const char* ours, const char* floor) {
+        const auto a = reporter.times.find(ours), b = reporter.times.find(floor);
+        if (a != reporter.times.end() && b != reporter.times.end())
+            std::printf("%-58s %8.3f ms  floor %8.3f ms  ratio %5.2f\n", what, a->second, b->second,
+                        a->second / b->second);
+    };
+    line("ApiClient GET 300 KB / bare GET and parse", "BM_ApiClientGet300KB", "BM_BareGet300KB_Floor");
+    line("ApiClient GET 300 KB, cache written / bare GET and parse", "BM_ApiClientGet300KBCached",
+         "BM_BareGet300KB_Floor");
+    line("deposit page of 1,000 rows, cached / bare GET and parse", "BM_FetchDepositPageWithCache",
+         "BM_BareGetAndParse_Floor");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,10 +3,10 @@
 // response cache in a temporary folder) in a window of 1280 by 800, scrolled to the bottom once per page
 // (a page costs the frame of the scroll and the frame of the new rows). Beside it, in the same run, the
 // floors of one page: a bare GET of the same address (QNetworkAccessManager), the bare parse of the same
-// bytes (the readers' JSON type) and a bare QListView (rows of one height) over a QStringListModel of the
-// same texts appending 20 of them; and, to tell the parts apart, the page use case alone over the same
-// cursors. Printed: the median time per page by the rows already loaded (it should not grow with them),
-// the ratios to the floors, and the heap per loaded row beside the bare list's.
+// bytes (the readers' JSON type) and a bare QListView (rows of one height, bench_list_floor.h) of the same
+// texts in their cells appending 20 of them; and, to tell the parts apart, the page use case alone over the
+// same cursors. Printed: the median time per page by the rows already loaded (it should not grow with them),
+// the ratios to the floors, and the heap per loaded row beside that of the texts alone.
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_goal.h"
@@ -247,12 +247,12 @@ int main(int argc, char** argv) {
                 "(goal: flat, near 1)\n",
                 ratio(kitLast, kitFirst), ratio(listLast, listFirst));
 
-    const double bareBytes = bytesPerRow<BareTextList>(1000, rows, [&](int n) {
-        return std::make_unique<BareTextList>(n, pageSize, ownCopy(run.texts), true);
-    });
-    std::printf("heap per loaded row (arenas and mapped blocks): screen %.0f B, bare QListView %.0f B, ratio "
-                "%.2f; resident memory per row: screen %.0f B\n",
-                run.bytesPerRow, bareBytes, ratio(run.bytesPerRow, bareBytes), run.residentPerRow);
+    const double bareBytes = bytesPerRow<BareHeldTexts>(
+        1000, rows, [&](int n) { return std::make_unique<BareHeldTexts>(n, ownCopy(run.texts)); });
+    std::printf(
+        "heap per loaded row (arenas and mapped blocks): screen %.0f B, its texts alone %.0f B, ratio "
+        "%.2f; resident memory per row: screen %.0f B\n",
+        run.bytesPerRow, bareBytes, ratio(run.bytesPerRow, bareBytes), run.residentPerRow);
     printBound("100,000 deposit rows on screen, heap", run.bytesPerRow * 1e5 / 1e6, bareBytes * 1e5 / 1e6,
                "MB", 40);
     large.server.stop();

@@ -1,9 +1,11 @@
 // The development server paging the large fund's 100,000 deposits: the first, a middle and the last page,
-// and the first and a middle page under each filter the search dialogs send (member, group, tracking code,
-// amounts, payment dates, months, accounts, the withdrawal chip, several at once), each beside the floor of
-// one signed-in request (the user's profile) on the same connection. Printed at the end, one goal line a case
-// (bench_goal.h): the page's time, the floor's, their ratio and the bound (a page within 10 ms). The server's
-// peak resident memory is printed as a counter (goal: within 300 MB).
+// and the first and the middle page under each filter the search dialogs send (member, group, tracking code,
+// amounts, payment dates, months, accounts, the withdrawal chip, several at once; each filter's middle page
+// found by walking that filter's own pages), each beside the floor of one signed-in request (the user's
+// profile) on the same connection. Printed at the end, one goal line a case (bench_goal.h) naming the rows
+// the page held: the page's time, the floor's, their ratio and the bound (a page within 10 ms); a case whose
+// page holds no row measures nothing and its line says MISSED. The server's peak resident memory is printed
+// as a counter (goal: within 300 MB).
 
 #include "bench_goal.h"
 
@@ -129,31 +131,68 @@ struct Paging {
             return;
         const std::int64_t fundId = Json::parse(fund->body)["data"]["fund"]["id"];
         fundPath = "/v1/fund/" + std::to_string(fundId);
-        std::vector<Json> all{Json{{"paymentDate", Json::object()}}};
-        while (true) {
-            const Json page = get(Json::object(), all.back());
-            if (page.is_null() || page["data"]["nextCursor"].is_null())
-                break;
-            all.push_back(page["data"]["nextCursor"]);
-        }
-        pages = all.size();
-        cursors[0] = all.front();
-        cursors[1] = all[all.size() / 2];
-        cursors[2] = all.back();
-        // A member, a group leader and an account for the filters.
-        if (const auto summary = client.Get(fundPath + "/member/summary?filters=%7B%7D", headers)) {
-            for (const Json& m : Json::parse(summary->body)["data"]["members"]) {
-                if (memberId == 0 && m["membershipNumber"] == 1000)
-                    memberId = m["id"];
-                if (leaderId == 0 && m.contains("leaderID"))
-                    leaderId = m["leaderID"];
-            }
+        // A member, a group leader and an account for the filters. (The members are a named copy: a
+        // range-for over a member of a temporary reads a destroyed object.)
+        Json members = Json::array();
+        if (const auto summary = client.Get(fundPath + "/member/summary?filters=%7B%7D", headers))
+            members = Json::parse(summary->body)["data"]["members"];
+        for (const Json& m : members) {
+            if (memberId == 0 && m["membershipNumber"] == 1000)
+                memberId = m["id"];
+            if (leaderId == 0 && m.contains("leaderID"))
+                leaderId = m["leaderID"];
         }
         if (const auto accounts = client.Get(fundPath + "/account", headers)) {
             const Json list = Json::parse(accounts->body)["data"]["fundAccounts"];
             if (!list.empty())
                 accountId = list[0]["id"];
         }
+        if (accountId == 0) { // the large fund's deposits name no account: one is opened for the added rows
+            const Json account{{"fundAccount", {{"title", "صندوق"}}}};
+            if (const auto opened =
+                    client.Post(fundPath + "/account", headers, account.dump(), "application/json");
+                opened && opened->status == 201)
+                accountId = Json::parse(opened->body)["data"]["fundAccount"]["id"];
+        }
+        // The large fund has no withdrawal, no tracking code, no amount between its round ones and no
+        // account: the rows the rarer filters find are added through the API, 60 of each (three pages),
+        // untimed.
+        std::vector<std::int64_t> someMembers;
+        for (const Json& m : members)
+            if (someMembers.size() < 60)
+                someMembers.push_back(m["id"]);
+        const auto addRows = [&](std::int64_t amount, const Json& months, const Json& trackingCode) {
+            const Json body{{"deposit",
+                             {{"fundAccountID", accountId},
+                              {"amount", amount},
+                              {"paymentDate", "2025-04-05T08:30:00Z"},
+                              {"forDate", months},
+                              {"trackingCode", trackingCode},
+                              {"memberIDs", someMembers}}}};
+            const auto added = client.Post(fundPath + "/deposit", headers, body.dump(), "application/json");
+            if (!added || added->status != 201)
+                std::fprintf(stderr, "the rarer rows were not added: %d %s\n", added ? added->status : 0,
+                             added ? added->body.c_str() : "");
+        };
+        addRows(-1500000, nullptr, nullptr);
+        addRows(1050000, Json::array({"2025-03-21", "2025-03-21"}), "DP1100");
+        const std::vector<Json> all = walk(Json::object());
+        pages = all.size();
+        cursors[0] = all.front();
+        cursors[1] = all[all.size() / 2];
+        cursors[2] = all.back();
+    }
+
+    // The cursor of every page under the filters, in order (the first page's cursor first).
+    std::vector<Json> walk(const Json& filters) {
+        std::vector<Json> all{Json{{"paymentDate", Json::object()}}};
+        while (true) {
+            const Json page = get(filters, all.back());
+            if (page.is_null() || page["data"]["nextCursor"].is_null())
+                break;
+            all.push_back(page["data"]["nextCursor"]);
+        }
+        return all;
     }
 
     Json get(const Json& filters, const Json& cursor) {
@@ -171,7 +210,16 @@ Paging& paging() {
     return instance;
 }
 
-void pageAt(benchmark::State& state, const Json& filters, int which) {
+// The rows of each case's page, by its name (without "BM_"), for the goal lines.
+std::map<std::string, std::size_t>& rowsOfCase() {
+    static std::map<std::string, std::size_t> rows;
+    return rows;
+}
+
+// `pages`: how many pages the filter has. A page that holds no row is an error: it would time an empty
+// answer.
+void pageAt(benchmark::State& state, const std::string& name, const Json& filters, const Json& cursor,
+            std::size_t pages) {
     Paging& p = paging();
     if (p.pages == 0) {
         state.SkipWithError("the server did not start or page");
@@ -179,12 +227,15 @@ void pageAt(benchmark::State& state, const Json& filters, int which) {
     }
     std::size_t rows = 0;
     for (auto _ : state) {
-        const Json page = p.get(filters, p.cursors[which]);
+        const Json page = p.get(filters, cursor);
         rows = page.is_null() ? 0 : page["data"]["items"].size();
         benchmark::DoNotOptimize(rows);
     }
+    rowsOfCase()[name] = rows;
+    if (rows == 0)
+        state.SkipWithError("the page holds no row");
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["pages"] = static_cast<double>(p.pages);
+    state.counters["pages"] = static_cast<double>(pages);
     state.counters["server_peak_MiB"] = p.server.peakMiB();
 }
 
@@ -210,13 +261,13 @@ std::vector<std::pair<std::string, Json>> searchFilters() {
 }
 
 void BM_DepositFirstPage(benchmark::State& state) {
-    pageAt(state, Json::object(), 0);
+    pageAt(state, "DepositFirstPage", Json::object(), paging().cursors[0], paging().pages);
 }
 void BM_DepositMiddlePage(benchmark::State& state) {
-    pageAt(state, Json::object(), 1);
+    pageAt(state, "DepositMiddlePage", Json::object(), paging().cursors[1], paging().pages);
 }
 void BM_DepositLastPage(benchmark::State& state) {
-    pageAt(state, Json::object(), 2);
+    pageAt(state, "DepositLastPage", Json::object(), paging().cursors[2], paging().pages);
 }
 
 // The floor: one small signed-in request on the same connection.
@@ -251,24 +302,36 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::string> pageCases = {"BM_DepositFirstPage", "BM_DepositMiddlePage",
                                           "BM_DepositLastPage"};
-    for (const auto& [name, filters] : searchFilters())
-        for (const auto& [where, which] : {std::pair{"FirstPage", 0}, std::pair{"MiddlePage", 1}}) {
+    for (const auto& [name, filters] : searchFilters()) {
+        // The filter's own pages, walked once (untimed): its middle page is one it has.
+        const std::vector<Json> cursors = paging().pages > 0 ? paging().walk(filters) : std::vector<Json>{};
+        const std::size_t pages = cursors.size();
+        for (const auto& [where, at] :
+             {std::pair{"FirstPage", std::size_t{0}}, std::pair{"MiddlePage", pages / 2}}) {
             const std::string caseName = "BM_Deposit" + std::string(where) + "/" + name;
-            benchmark::RegisterBenchmark(caseName.c_str(), [filters = filters,
-                                                            which = which](benchmark::State& state) {
-                pageAt(state, filters, which);
+            const Json cursor = at < cursors.size() ? cursors[at] : Json{{"paymentDate", Json::object()}};
+            benchmark::RegisterBenchmark(caseName.c_str(), [caseName, filters = filters, cursor,
+                                                            pages](benchmark::State& state) {
+                pageAt(state, caseName.substr(3), filters, cursor, pages);
             })->Unit(benchmark::kMillisecond);
             pageCases.push_back(caseName);
         }
+    }
     PageReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto floor = reporter.ms.find("BM_SignedInRequestFloor");
     if (floor != reporter.ms.end()) {
         constexpr double goalMs = 10; // a page at most, beside the floor of a signed-in request
-        for (const std::string& name : pageCases)
-            if (const auto page = reporter.ms.find(name); page != reporter.ms.end())
-                pelvora::bench::printBound(("devserver " + name.substr(3)).c_str(), page->second,
-                                           floor->second, "ms", goalMs);
+        for (const std::string& name : pageCases) {
+            const auto rows = rowsOfCase().find(name.substr(3));
+            const std::size_t held = rows == rowsOfCase().end() ? 0 : rows->second;
+            const std::string what = "devserver " + name.substr(3) + " (" + std::to_string(held) + " rows)";
+            const auto page = reporter.ms.find(name);
+            if (page != reporter.ms.end() && held > 0)
+                pelvora::bench::printBound(what.c_str(), page->second, floor->second, "ms", goalMs);
+            else
+                pelvora::bench::printMissed(what.c_str(), "no row in the page");
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -1,11 +1,12 @@
 // A renewal of the deposit list screen (what a new sort, chip or search does: the list built again from its
 // first page) holding 1,000, 10,000 and 100,000 rows, over the shared fake repository (a page costs its own
 // rows), beside a bare QListView (rows of one height) whose QStringListModel of as many texts is reset to
-// the first 20, freeing its own array of the old ones. Each is timed from a window painted once until the
-// first paint of the new rows (and, for the screen, the old model's deletion); the two alternate, 15 times at
-// each size, and each figure is the median of its 15. Before each timed part the worker threads have ended
-// (the screen's old rows go to one once the events posted by the new rows' paint have run), so that neither
-// pays the other's freeing. The screen's should stay within 2 times the bare reset at 100,000 rows.
+// the first 20. Both free their old rows the same way, outside what the user waits for: handed to a worker
+// thread once the events already posted have run (the screen's model does so; the bare reset hands its old
+// list over with the same two Qt calls). Each is timed from a window painted once until the first paint of
+// the new rows (and, for the screen, the old model's deletion); the two alternate, 15 times at each size,
+// and each figure is the median of its 15. Before each timed part the worker threads have ended, so that
+// neither pays the other's freeing. The screen's should stay within 2 times the bare reset at every size.
 
 #include "api/ledger/deposit_use_cases.h"
 #include "bench_deposit_rows.h"
@@ -136,8 +137,16 @@ struct BareReset {
         settleEvents();
         view.viewport()->repaint();
     }
+    // The old rows go to a worker thread after the events already posted, as the screen's model sends them.
     void reset() {
+        auto old = std::make_shared<QStringList>(model.stringList());
         model.setStringList(all.mid(0, 20));
+        QMetaObject::invokeMethod(
+            qApp,
+            [old = std::move(old)]() mutable {
+                QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+            },
+            Qt::QueuedConnection);
         settleAndPaint(view.viewport(), *painted);
     }
     std::unique_ptr<PaintCount> painted;
@@ -156,7 +165,7 @@ int main(int argc, char** argv) {
     prepareListBench();
     quietQtMessages();
     std::printf("%-24s %8s %10s %10s %8s\n", "step", "rows", "screen", "bare", "ratio");
-    double last = 0, lastBare = 0;
+    std::vector<std::pair<int, std::pair<double, double>>> medians;
     for (int n : {1000, 10000, 100000}) {
         const QList<DepositListItem> rows = benchDeposits(n);
         BareReset bare(rows);
@@ -176,9 +185,12 @@ int main(int argc, char** argv) {
         const double bareMedian = median(bareMs);
         std::printf("%-24s %8d %8.3fms %8.3fms %8.2f\n", "renewal", n, screenMedian, bareMedian,
                     ratio(screenMedian, bareMedian));
-        last = screenMedian;
-        lastBare = bareMedian;
+        medians.push_back({n, {screenMedian, bareMedian}});
     }
-    printGoal("list renewal at 100,000 rows / bare model reset", last, lastBare, "ms", 2);
+    for (const auto& [n, m] : medians)
+        printGoal(("list renewal at " + QString::number(n / 1000) + ",000 rows / bare model reset")
+                      .toUtf8()
+                      .constData(),
+                  m.first, m.second, "ms", 2);
     return 0;
 }

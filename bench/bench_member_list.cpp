@@ -1,8 +1,9 @@
 // The member list screen scrolled to its end with the large demo fund's size: the time to append one page of
 // 20 members to a list that already holds 1,000, 5,000 and 10,000, and the memory each loaded row costs, each
-// beside a bare QListView over a QStringListModel of the same texts (shown at the same size, in the same
-// run). Printed: the kit's median, the bare list's median and their ratio; the append should stay within 3
-// times the bare list's and neither should grow with the rows already loaded. Then the page of the member
+// beside a bare QListView of the same texts in their cells, each row with a disc for its avatar
+// (bench_list_floor.h; shown at the same size, in the same run). Printed: the kit's median, the bare list's
+// median and their ratio; the append should stay within 3 times the bare list's at each size (a goal line
+// each) and neither should grow with the rows already loaded. Then the page of the member
 // list beside the deposit list's, each holding 10,000 rows over its shared fake (whose page costs its own
 // rows), a page of one and a page of the other in turn: the member page should cost the deposit page's,
 // within a tenth (a member row draws its avatar and its count pills beside the cells both rows draw).
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
 
     printAppendAndHeap<KitList>(
         "append a page of 20 members", {1000, 5000, 10000}, pageSize,
-        [&](int n) { return std::make_unique<KitList>(all, n); }, bareText);
+        [&](int n) { return std::make_unique<KitList>(all, n); }, bareText, true, 3);
 
     // One member page, then one deposit page, and again: a change of the machine's load weighs on both alike.
     const QList<DepositListItem> deposits = benchDeposits(11000);

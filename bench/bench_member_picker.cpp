@@ -1,8 +1,10 @@
 // The member picker holding 1,000, 10,000 and 100,000 members (shown, 384 by 576): a tap on a row of the
 // one-member picker (the choice moves from one row to another) and "همه" of the several-members picker
 // (every member chosen, then none), each beside a bare QListView of the same names (rows of one height)
-// selecting one row. Each is the median of 9, with the frame it paints; the picker's should stay flat in
-// the members held and within 3 times the bare selection.
+// selecting one row (bench_list_floor.h: a bare model and delegate drawing each row's radio mark, its name
+// and its membership number, each text laid out once, on Fusion).
+// Each is the median of 9, with the frame it paints; the picker's should stay flat in the members held and
+// within 3 times the bare selection.
 
 #include "bench_goal.h"
 #include "bench_list_floor.h"
@@ -15,7 +17,6 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMainWindow>
-#include <QStringListModel>
 
 #include <cstdio>
 #include <memory>
@@ -66,28 +67,27 @@ struct ShownPicker {
     }
 };
 
-// The bare list: the same names, one row selected per step.
+// The bare list (bench_list_floor.h): the same names, one row selected per step.
 struct BareSelection {
-    QStringListModel model;
-    QListView view;
+    BareRowsView rows{QSize(384, 576)};
     int next = 0;
 
     explicit BareSelection(const QList<MemberBrief>& members) {
-        QStringList names;
+        QStringList names, numbers;
         names.reserve(members.size());
-        for (const MemberBrief& m : members)
+        numbers.reserve(members.size());
+        for (const MemberBrief& m : members) {
             names << memberFullName(m);
-        model.setStringList(names);
-        view.setUniformItemSizes(true);
-        view.setModel(&model);
-        view.resize(384, 576);
-        view.show();
-        settleEvents();
+            numbers << QStringLiteral("شماره عضویت ") + QString::number(m.membershipNumber);
+        }
+        rows.model().marked = true;
+        rows.model().append(names, numbers);
+        rows.repaint();
     }
     void select() {
-        view.selectionModel()->select(model.index(next++ % 2), QItemSelectionModel::ClearAndSelect);
-        settleEvents();
-        view.viewport()->repaint();
+        rows.view().selectionModel()->select(rows.model().index(next++ % 2),
+                                             QItemSelectionModel::ClearAndSelect);
+        rows.repaint();
     }
 };
 

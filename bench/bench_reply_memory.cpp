@@ -2,8 +2,9 @@
 // ApiClient, with its length declared and streamed without one, beside the floor: a bare
 // QNetworkAccessManager GET of the same bytes, read as they come into one buffer. Each measure is the growth
 // of the peak resident memory over the memory before the request (the baseline), in MiB; the goal is at most
-// twice the body.
+// twice the body, a goal line each (bench_goal.h) beside the floor's figure.
 #include "api/account/user_local_data.h"
+#include "bench_goal.h"
 #include "core/client/api_client.h"
 #include "core/net/network_access.h"
 #include "core/prefs/memory_preferences.h"
@@ -26,6 +27,7 @@
 
 using namespace pelvora;
 using namespace pelvora::test;
+using pelvora::bench::printBound;
 
 namespace {
 
@@ -120,6 +122,9 @@ void replyPeak(benchmark::State& state, bool declared) {
     state.counters["client_MiB"] = peak;
     state.counters["ratio"] = floor > 0 ? peak / floor : 0;
     state.counters["per_body"] = peak / (double(kBodyBytes) / double(kMiB));
+    const double bodyMiB = double(kBodyBytes) / double(kMiB);
+    printBound(declared ? "reply of 63 MB, length declared: peak MiB" : "reply of 63 MB, streamed: peak MiB",
+               peak, floor, "MiB", 2 * bodyMiB);
 }
 
 void BM_ReplyPeakDeclaredLength(benchmark::State& state) {

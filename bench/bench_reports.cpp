@@ -1,12 +1,18 @@
 // The exports, each beside its floor: the Excel workbook of 100,000 deposit rows (the records an export
 // writes, DepositListItem, with members' names, months and amounts that vary as a fund's do) against a bare
-// libxlsxwriter program writing the same cells prepared beforehand, and the PDF list report of 5,000 of those
-// rows against a bare QPdfWriter/QPainter loop drawing the same texts, prepared beforehand, with the same
-// header and sum rows, grey rows and grid. No floor's timed loop calls the program's code. Then an export's
-// loading: every page of the large demo fund's 100,000 deposits fetched from the development server into the
-// shown list behind the progress dialog (fetchAllPagesWithProgress), beside a bare loop of the same GETs
-// (QNetworkAccessManager) and parses of their bytes, run before and after it; the event loop's latency is
-// measured while the kit fetches. Each goal is printed on one line.
+// libxlsxwriter program writing the same cells prepared beforehand; the PDF list report of 5,000 and of
+// 100,000 rows whose texts do not repeat (a distinct name, amount and payment instant a row), by the report
+// viewer's two roads, its preview (a viewer shown until its document is laid out on its worker and the
+// pages in sight are painted) and its save (the PDF bytes of the document already laid out), against a bare
+// QPainter loop drawing the same texts, prepared beforehand, with the same header and sum rows, grey rows
+// and grid, on a bare QPrintPreviewWidget and on a QPdfWriter. No floor's timed loop calls the program's
+// code; the ratios are of CPU time (the process's, for the PDF, whose layout runs on a worker). Then an
+// export's loading: every page of the large demo fund's 100,000 deposits fetched from the development server
+// into the shown list behind the progress dialog (fetchAllPagesWithProgress), beside a bare loop of the same
+// GETs (QNetworkAccessManager) and parses of their bytes, run before and after it; the event loop's latency
+// is measured while the kit fetches. And the same through a server 20 ms away (the development server's
+// --delay-ms), for one month's deposits (some 250 pages), beside the bare loop of the same GETs with the same
+// delay. Each goal is printed on one line.
 
 #include "api/ledger/deposit_api.h"
 #include "api/ledger/deposit_use_cases.h"
@@ -20,7 +26,9 @@
 #include "model/lists/column_titles.h"
 #include "reports/excel/excel_workbook.h"
 #include "reports/pdf/list_report_pdf.h"
+#include "reports/pdf/report_document.h"
 #include "reports/pdf/report_texts.h"
+#include "reports/viewer/report_viewer_screen.h"
 #include "support/harness/kit_window.h"
 #include "ui_kit/lists/fetch_all_pages.h"
 #include "ui_kit/lists/paged_list.h"
@@ -31,11 +39,15 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <xlsxwriter.h>
@@ -43,6 +55,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace pelvora;
@@ -147,21 +160,54 @@ void BM_BareXlsxWriter100k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-ListReport pdfReport() {
+// ---- the PDF list report ----
+
+// Rows whose texts do not repeat (a distinct name, amount and payment instant a row), as a large fund's
+// report holds them: no cache of shaped texts makes them cheaper than they are.
+const QList<DepositListItem>& distinctDeposits() {
+    static const QList<DepositListItem> rows = bench::benchDistinctDeposits(100000);
+    return rows;
+}
+
+ListReport pdfReport(int rows) {
     ListReport r;
     r.fundName = QStringLiteral("صندوق نمونه");
     r.title = QStringLiteral("واریزهای سپرده");
     r.fileSlug = QStringLiteral("variz");
     r.columns = exportColumns;
-    r.rows = ReportRows::of(exportDeposits().mid(0, 5000));
+    r.rows = ReportRows::of(distinctDeposits().mid(0, rows));
     return r;
 }
 
-void BM_ListReportPdf5000(benchmark::State& state) {
-    const ListReport report = pdfReport();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildListReportPdf(report, a4PageFormat()));
-    state.SetItemsProcessed(state.iterations() * 5000);
+// The report viewer's two roads, as report_viewer_screen.cpp runs them (when the viewer changes, these two
+// follow it): the preview, a viewer made on the report's painter and shown at the program's first window
+// size until its document is laid out (on the viewer's worker) and its pages in sight are painted (the user
+// waits from the report's opening to its first page on the screen); and the save, the PDF bytes the "PDF"
+// button writes from the document the viewer holds, which is not laid out again.
+constexpr QSize shownSize(1024, 720);
+
+std::unique_ptr<ReportViewerScreen> previewShown(const ListReport& report) {
+    auto viewer = std::make_unique<ReportViewerScreen>(listReportPainter(report), listReportFileName(report));
+    viewer->resize(shownSize);
+    viewer->show();
+    // Waited for in the event loop, asleep between events (a loop of processEvents would spin and count).
+    QEventLoop built;
+    QObject::connect(viewer.get(), &ReportViewerScreen::built, &built, &QEventLoop::quit);
+    if (viewer->busy())
+        built.exec();
+    viewer->repaint(); // the pages in sight
+    return viewer;
+}
+
+QByteArray savedPdf(const std::shared_ptr<const ReportDocument>& document, const ListReport& report) {
+    return reportPdfBytes(document, report.title);
+}
+
+// Frees what a road left (the viewer hands its document to a worker) before the next timed part.
+void freeOutsideTheTiming() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 // What the floor draws on a page, every text prepared beforehand: the header line, the table's header row,
@@ -205,29 +251,28 @@ std::vector<BarePdfPage> barePdfPages(const ListReport& report) {
     return pages;
 }
 
-// The same texts, prepared beforehand, drawn one per cell, 36 rows a page, with what the report shows
-// beside them drawn by bare QPainter calls: each page's header line, the table's header and sum rows, the
-// grey of every other row, the lines between the cells and the frame of each row. No layout model.
-void BM_BareQPdfWriter5000(benchmark::State& state) {
-    const ListReport report = pdfReport();
-    const std::vector<BarePdfPage> pages = barePdfPages(report);
-    QStringList tableHeader{reporttexts::rowNumber};
-    tableHeader += report.columns;
-    const QFont font = loadReportFont(9);
-    const QColor shade(0xEE, 0xEE, 0xEE);
-    const QPen grid(Qt::black, 0.5), frame(Qt::black, 1.5);
-    const auto cellBox = [](int c, double y) {
-        return c == 0 ? QRectF(520, y, 40, 20) : QRectF(400 - (c - 1) * 120, y, 120, 20);
-    };
-    for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(288);
-        writer.setPageLayout(a4PageFormat());
-        QPainter painter(&writer);
-        painter.scale(4, 4);
+// The floor's drawing: the same texts, prepared beforehand, drawn one per cell, 36 rows a page, with what
+// the report shows beside them drawn by bare QPainter calls (each page's header line, the table's header and
+// sum rows, the grey of every other row, the lines between the cells and the frame of each row), in points
+// scaled to the device. No layout model, nothing of the program.
+struct BarePdf {
+    std::vector<BarePdfPage> pages;
+    QStringList tableHeader;
+    QFont font;
+
+    explicit BarePdf(const ListReport& report)
+        : pages(barePdfPages(report)), tableHeader(QStringList{reporttexts::rowNumber} + report.columns),
+          font(loadReportFont(9)) {}
+
+    void draw(QPagedPaintDevice& device) const {
+        const QColor shade(0xEE, 0xEE, 0xEE);
+        const QPen grid(Qt::black, 0.5), frame(Qt::black, 1.5);
+        const auto cellBox = [](int c, double y) {
+            return c == 0 ? QRectF(520, y, 40, 20) : QRectF(400 - (c - 1) * 120, y, 120, 20);
+        };
+        QPainter painter(&device);
+        const double scale = device.logicalDpiX() / 72.0;
+        painter.scale(scale, scale);
         painter.setFont(font);
         const auto tableRow = [&](const QStringList& cells, double y, const QPen& edge) {
             painter.setPen(Qt::black);
@@ -241,7 +286,7 @@ void BM_BareQPdfWriter5000(benchmark::State& state) {
         };
         for (size_t p = 0; p < pages.size(); ++p) {
             if (p > 0)
-                writer.newPage();
+                device.newPage();
             const BarePdfPage& page = pages[p];
             painter.setPen(Qt::black);
             for (int k = 0; k < page.headerLine.size(); ++k)
@@ -255,16 +300,126 @@ void BM_BareQPdfWriter5000(benchmark::State& state) {
             }
             tableRow(page.sumRow, 70 + double(page.rows.size()) * 20.25, frame);
         }
-        painter.end();
-        benchmark::DoNotOptimize(bytes);
     }
-    state.SetItemsProcessed(state.iterations() * 5000);
+};
+
+// The floor of the save: the bare drawing on a QPdfWriter into memory, at the program's resolution.
+QByteArray barePdf(const BarePdf& bare) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(288);
+    writer.setPageLayout(a4PageFormat());
+    bare.draw(writer);
+    return bytes;
+}
+
+// The floor of the preview: a bare QPrintPreviewWidget over a high-resolution printer, which also records
+// every page once (as pictures) and paints the pages in sight, whose pages are the bare drawing, shown at
+// the same size until its first page is painted.
+std::unique_ptr<QPrintPreviewWidget> barePreviewShown(const BarePdf& bare, QPrinter& printer) {
+    auto preview = std::make_unique<QPrintPreviewWidget>(&printer);
+    preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    QObject::connect(preview.get(), &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter* p) { bare.draw(*p); });
+    preview->resize(shownSize);
+    preview->show(); // which lays the pages out
+    QCoreApplication::processEvents();
+    preview->repaint();
+    return preview;
+}
+
+// Each of the four at 5,000 and 100,000 rows; the objects a road leaves are freed outside its timed part.
+// The viewer lays its document out on a worker thread: the four are timed in the process's CPU time.
+void BM_ListReportPdf(benchmark::State& state) {
+    const ListReport report = pdfReport(int(state.range(0)));
+    // The document the viewer holds when its "PDF" button is pressed, laid out beforehand.
+    std::shared_ptr<const ReportDocument> document = layOutReport(listReportPainter(report), a4PageFormat());
+    for (auto _ : state) {
+        QByteArray bytes = savedPdf(document, report);
+        state.PauseTiming();
+        bytes = {};
+        state.ResumeTiming();
+    }
+    document.reset();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_BareQPdfWriter(benchmark::State& state) {
+    const ListReport report = pdfReport(int(state.range(0)));
+    const BarePdf bare(report);
+    for (auto _ : state) {
+        QByteArray bytes = barePdf(bare);
+        state.PauseTiming();
+        bytes = {};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ListReportPreview(benchmark::State& state) {
+    const ListReport report = pdfReport(int(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<ReportViewerScreen> viewer = previewShown(report);
+        benchmark::DoNotOptimize(viewer->pageCount());
+        state.PauseTiming();
+        viewer.reset();
+        freeOutsideTheTiming();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_BarePrintPreview(benchmark::State& state) {
+    const ListReport report = pdfReport(int(state.range(0)));
+    const BarePdf bare(report);
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(a4PageFormat());
+        printer.setFullPage(true);
+        std::unique_ptr<QPrintPreviewWidget> preview = barePreviewShown(bare, printer);
+        benchmark::DoNotOptimize(preview->pageCount());
+        state.PauseTiming();
+        preview.reset();
+        freeOutsideTheTiming();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK(BM_ExcelWorkbook100k)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareXlsxWriter100k)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ListReportPdf5000)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BareQPdfWriter5000)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Each road of the program, then its floor, at each size.
+BENCHMARK(BM_ListReportPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_BareQPdfWriter)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_ListReportPreview)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BarePrintPreview)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_ListReportPdf)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BareQPdfWriter)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ListReportPreview)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BarePrintPreview)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
 
 // ---- an export's loading ----
 
@@ -287,7 +442,7 @@ struct KitFetch {
 
 // Every page into a shown list behind the progress dialog, as an export loads them (the program's animation
 // times, so the progress is shown as often as in the program): the time of each page, and of the whole.
-KitFetch kitFetchAll(bench::LargeDemoFund& large) {
+KitFetch kitFetchAll(bench::LargeDemoFund& large, const DepositFilter& filter) {
     test::KitWindow kit;
     theme::motion::setAnimationScale(1);
     const FetchDepositPageUseCase fetch(large.deposits);
@@ -296,7 +451,7 @@ KitFetch kitFetchAll(bench::LargeDemoFund& large) {
     using Model = PagedListModel<DepositListItem, DepositCursor>;
     auto* model = new Model(
         firstDepositCursor(DepositSortItem::newest),
-        [fetch, fund](DepositCursor cursor) { return fetch(fund, DepositFilter{}, std::move(cursor)); },
+        [fetch, fund, filter](DepositCursor cursor) { return fetch(fund, filter, std::move(cursor)); },
         [options](const DepositListItem& row, bool wide) { return depositRowContent(row, wide, options); });
     auto* list = new PagedList(model, {});
     kit.navigator->pushRoute(list);
@@ -311,7 +466,7 @@ KitFetch kitFetchAll(bench::LargeDemoFund& large) {
     });
     // The expected total from the statistics, as an export gives it.
     const DepositStatistics statistics =
-        test::runTask(GetDepositStatisticsUseCase(large.deposits)(fund, DepositFilter{}));
+        test::runTask(GetDepositStatisticsUseCase(large.deposits)(fund, filter));
     QTimer probe;
     QElapsedTimer sinceTick;
     probe.setTimerType(Qt::PreciseTimer);
@@ -341,13 +496,13 @@ KitFetch kitFetchAll(bench::LargeDemoFund& large) {
 }
 
 // The addresses of every page, found beforehand through the page use case (untimed).
-std::vector<QUrl> pageAddresses(bench::LargeDemoFund& large) {
+std::vector<QUrl> pageAddresses(bench::LargeDemoFund& large, const DepositFilter& filter) {
     const FetchDepositPageUseCase fetch(large.deposits);
     std::vector<QUrl> urls;
     std::optional<DepositCursor> cursor = firstDepositCursor(DepositSortItem::newest);
     while (cursor) {
-        urls.push_back(large.deposits->pageUrl(large.fundId(), DepositFilter{}, *cursor));
-        DepositPage got = test::runTask(fetch(large.fundId(), DepositFilter{}, *cursor));
+        urls.push_back(large.deposits->pageUrl(large.fundId(), filter, *cursor));
+        DepositPage got = test::runTask(fetch(large.fundId(), filter, *cursor));
         bench::deleteLaterNow();
         cursor = got.nextCursor;
     }
@@ -375,18 +530,22 @@ std::vector<double> bareFetchAll(bench::LargeDemoFund& large, const std::vector<
     return pageMs;
 }
 
-void fetchAllPagesOfTheLargeFund() {
+// Every page of the large fund's deposits under the filter by the kit and by the bare loop (before and after
+// it, each page's floor the mean of the two: a load that changes over the run weighs on both sides alike);
+// `delayMs`, the server's delay of every request. Prints the pages, the first and last tenth and the goal
+// lines: a page within `goal` times the bare loop's, and (with no delay) the event loop's worst wait.
+void fetchAllPages(const char* what, const DepositFilter& filter, int delayMs, double goal) {
     bench::LargeDemoFund large;
-    if (!large.start()) {
-        std::printf("fetch all: the development server did not start: %s\n",
+    const QStringList delay =
+        delayMs > 0 ? QStringList{QStringLiteral("--delay-ms"), QString::number(delayMs)} : QStringList{};
+    if (!large.start(delay)) {
+        std::printf("%s: the development server did not start: %s\n", what,
                     qPrintable(large.server.errorString()));
         return;
     }
-    const std::vector<QUrl> urls = pageAddresses(large);
-    // The bare loop before and after the kit, each page's floor the mean of the two: a load that changes over
-    // the run weighs on both sides alike.
+    const std::vector<QUrl> urls = pageAddresses(large, filter);
     std::vector<double> bare = bareFetchAll(large, urls);
-    const KitFetch kit = kitFetchAll(large);
+    const KitFetch kit = kitFetchAll(large, filter);
     const std::vector<double> bareAfter = bareFetchAll(large, urls);
     for (std::size_t i = 0; i < bare.size() && i < bareAfter.size(); ++i)
         bare[i] = (bare[i] + bareAfter[i]) / 2;
@@ -395,8 +554,7 @@ void fetchAllPagesOfTheLargeFund() {
     double bareTotal = 0;
     for (double ms : bare)
         bareTotal += ms;
-    std::printf("fetch all pages of 100,000 deposits: %zu pages (bare loop %zu)\n", kit.pageMs.size() + 1,
-                bare.size());
+    std::printf("%s: %zu pages (bare loop %zu)\n", what, kit.pageMs.size() + 1, bare.size());
     std::printf("  ms per page, first tenth / last tenth: kit %.3f / %.3f (ratio %.2f), bare %.3f / %.3f "
                 "(ratio %.2f)\n",
                 kitFirst, kitLast, kitFirst > 0 ? kitLast / kitFirst : 0.0, bareFirst, bareLast,
@@ -404,10 +562,22 @@ void fetchAllPagesOfTheLargeFund() {
     // The bare loop fetched every page; the kit all but the first (loaded as the list opened).
     const double kitPerPage = kit.totalMs / double(std::max<std::size_t>(kit.pageMs.size(), 1));
     const double barePerPage = bareTotal / double(std::max<std::size_t>(bare.size(), 1));
-    bench::printGoal("export fetch-all, ms a page / bare GET+parse", kitPerPage, barePerPage, "ms", 1.5);
-    bench::printBound("export fetch-all, event loop's worst wait", kit.worstLatencyMs, 0, "ms", 100);
+    const QByteArray line = delayMs > 0 ? QByteArray("export fetch-all, ") + QByteArray::number(delayMs) +
+                                              " ms a request, a page / bare GETs"
+                                        : QByteArray("export fetch-all, ms a page / bare GET+parse");
+    bench::printGoal(line.constData(), kitPerPage, barePerPage, "ms", goal);
+    if (delayMs == 0)
+        bench::printBound("export fetch-all, event loop's worst wait", kit.worstLatencyMs, 0, "ms", 100);
     large.device.reset();
     large.server.stop();
+}
+
+void fetchAllPagesOfTheLargeFund() {
+    fetchAllPages("fetch all pages of 100,000 deposits", DepositFilter{}, 0, 1.5);
+    // A server 20 ms away: the deposits of one month (some 250 pages), each request held 20 ms.
+    DepositFilter oneMonth;
+    oneMonth.forDate = DateRange{JalaliDate(1403, 1, 1), JalaliDate(1403, 1, 1)};
+    fetchAllPages("fetch all pages of one month's deposits, 20 ms a request", oneMonth, 20, 1.1);
 }
 
 // Keeps each run's time per iteration for the ratios.
@@ -415,9 +585,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] =
-                run.GetAdjustedCPUTime(); // CPU time: steadier than wall time on a shared machine
+            // The function and its argument ("BM_ListReportPdf/5000"), without the run's options.
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args);
+            times[name] = run.GetAdjustedCPUTime(); // CPU time: steadier than wall time on a shared machine
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -444,7 +615,13 @@ int main(int argc, char** argv) {
             bench::printGoal(what, a->second, b->second, "ms", goal);
     };
     ratio("Excel workbook, 100,000 deposits / bare", "BM_ExcelWorkbook100k", "BM_BareXlsxWriter100k", 1.1);
-    ratio("PDF list report, 5,000 deposits / bare", "BM_ListReportPdf5000", "BM_BareQPdfWriter5000", 1.5);
+    ratio("PDF save, 5,000 distinct deposits / bare", "BM_ListReportPdf/5000", "BM_BareQPdfWriter/5000", 1.5);
+    ratio("PDF preview, 5,000 distinct deposits / bare", "BM_ListReportPreview/5000",
+          "BM_BarePrintPreview/5000", 1.5);
+    ratio("PDF save, 100,000 distinct deposits / bare", "BM_ListReportPdf/100000", "BM_BareQPdfWriter/100000",
+          1.5);
+    ratio("PDF preview, 100,000 distinct deposits / bare", "BM_ListReportPreview/100000",
+          "BM_BarePrintPreview/100000", 1.5);
     if (fetchAll)
         fetchAllPagesOfTheLargeFund();
     benchmark::Shutdown();

@@ -36,8 +36,11 @@ struct LargeDemoFund {
 
     FundId fundId() const { return FundId(fund->id); }
 
-    bool start() {
-        if (!server.start(test::demo::kCode, {QStringLiteral("--demo-size"), QStringLiteral("large")}))
+    // `extraArguments`: more options of the server (a --delay-ms).
+    bool start(const QStringList& extraArguments = {}) {
+        if (!server.start(test::demo::kCode,
+                          QStringList{QStringLiteral("--demo-size"), QStringLiteral("large")} +
+                              extraArguments))
             return false;
         device = test::signedInDevice(server);
         fund = device ? device->fundNamed(test::demo::kLargeFundName) : nullptr;

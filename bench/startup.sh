@@ -52,12 +52,12 @@ measure() {
   local screen
   screen=$(first_frame_line "$@" | cut -d' ' -f2)   # also warms the file cache
   [ "$screen" = "$expected" ] || { echo "$name: started on '$screen', not $expected" >&2; exit 1; }
-  first_frame "$bare" >/dev/null
+  first_frame "$bare" $bare_args >/dev/null
   local m b ratio previous="" round
   for round in $(seq 1 "$rounds"); do
     for _ in $(seq 1 "$runs"); do
       ours+=("$(first_frame "$@")")
-      base+=("$(first_frame "$bare")")
+      base+=("$(first_frame "$bare" $bare_args)")
     done
     m=$(printf '%s\n' "${ours[@]}" | median)
     b=$(printf '%s\n' "${base[@]}" | median)
@@ -83,10 +83,12 @@ token=$(curl -s -D - -o /dev/null -X POST "$PELVORA_API_BASE/auth/login" \
 measure_platform() {
   platform=$1
   export PELVORA_DATA_DIR=$work/$platform/new-user
+  bare_args=""       # the sign-in's first frame waits for the text fonts alone
   measure sign-in loginScreen 1.15 "$program"
   export PELVORA_DATA_DIR=$work/$platform/returning-user
   mkdir -p "$PELVORA_DATA_DIR"
   "$store" "$PELVORA_DATA_DIR" "$token"
+  bare_args=--icons  # the user home's also for its icons' font
   measure user-home userHomeScreen 1.25 "$program"
 }
 

@@ -1,8 +1,10 @@
 // The floor of the start-up benchmark: a bare Qt window with the program's fonts (the program's resource file
 // compiled in), a program of its own that links Qt Widgets alone. It prints the time of its first painted
 // frame as the program does under PELVORA_FIRST_FRAME_EXIT ("first-frame-ms <ms since PELVORA_LAUNCH_NS>
-// bareWindow") and exits. The fonts are registered the plain way, one after another on the UI thread, and the
-// window takes the program's first size within the screen.
+// bareWindow") and exits. The fonts are registered the plain way, one after another on the UI thread: the
+// six text fonts, which the sign-in's first frame waits for, and with --icons also the icon font the user
+// home's first frame draws with (the program registers the other three later); the window takes the
+// program's first size within the screen.
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -53,11 +55,12 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    for (const char* name :
-         {"Vazirmatn-FD-Regular", "Vazirmatn-FD-Medium", "Vazirmatn-FD-Bold", "Vazirmatn-Regular",
-          "Vazirmatn-Medium", "Vazirmatn-Bold", "MaterialIcons-Regular", "MaterialIconsRound-Regular",
-          "MaterialIconsOutlined-Regular", "MaterialIconsSharp-Regular"})
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(name)));
+    QStringList fonts{"Vazirmatn-FD-Regular", "Vazirmatn-FD-Medium", "Vazirmatn-FD-Bold",
+                      "Vazirmatn-Regular",    "Vazirmatn-Medium",    "Vazirmatn-Bold"};
+    if (QCoreApplication::arguments().contains(QStringLiteral("--icons")))
+        fonts << QStringLiteral("MaterialIcons-Regular");
+    for (const QString& name : fonts)
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(name));
     (void)QFontDatabase::families();
     QApplication::setFont(QFont(QStringLiteral("Vazirmatn FD")));
     QApplication::setLayoutDirection(Qt::RightToLeft);

@@ -1,7 +1,9 @@
 // pelvora-devserver: an in-memory implementation of the REST API for running and testing the client.
 //
-//   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNNN] [--demo-size standard|large] [--help]
+//   pelvora-devserver [--host 127.0.0.1] [--port 0] [--code NNNNNN] [--demo-size standard|large]
+//                     [--delay-ms N] [--help]
 //
+// --delay-ms holds every request N milliseconds before it is answered, as a distant server's round trip.
 // Prints "listening on port <N>" and then "sign-in code: <code>" on stdout.
 //
 // Seeded accounts: 09120000000 (the demo fund's manager; a recovery e-mail, no password), 09120000001 (no
@@ -28,12 +30,13 @@ struct Options {
     int port = 0;
     std::string code;
     DemoSize demoSize = DemoSize::standard;
+    int delayMs = 0;
     bool help = false;
 };
 
 void usage(std::FILE* out) {
     std::fprintf(out, "usage: pelvora-devserver [--host ADDRESS] [--port N] [--code DIGITS] [--demo-size "
-                      "standard|large] [--help]\n");
+                      "standard|large] [--delay-ms N] [--help]\n");
 }
 
 void help() {
@@ -57,7 +60,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.help = true;
             return true;
         }
-        if (i + 1 >= argc || (arg != "--host" && arg != "--port" && arg != "--code" && arg != "--demo-size"))
+        if (i + 1 >= argc || (arg != "--host" && arg != "--port" && arg != "--code" && arg != "--demo-size" &&
+                              arg != "--delay-ms"))
             return false;
         const std::string value = argv[++i];
         if (arg == "--demo-size") {
@@ -71,6 +75,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (!port || *port > 65535)
                 return false;
             options.port = static_cast<int>(*port);
+        } else if (arg == "--delay-ms") {
+            auto delay = parseId(value);
+            if (!delay || *delay > 60000)
+                return false;
+            options.delayMs = static_cast<int>(*delay);
         } else {
             // The code travels as a JSON number: digits without a leading zero.
             if (value.empty() || value.size() > 9 || value[0] == '0' ||
@@ -155,6 +164,12 @@ int main(int argc, char** argv) {
     registerRequestRoutes(server, ctx);
     registerImportRoutes(server, ctx);
 
+    if (options.delayMs > 0)
+        server.set_pre_routing_handler([delay = std::chrono::milliseconds(options.delayMs)](
+                                           const httplib::Request&, httplib::Response&) {
+            std::this_thread::sleep_for(delay);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
             if (res.body.empty())

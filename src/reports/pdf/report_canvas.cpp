@@ -148,27 +148,29 @@ ReportCanvas::Shaped ReportCanvas::shaped(const QString& text, bool rightToLeft,
     const ShapeKey key{text, pixels > 0 ? pixels : pixelSize(), rightToLeft};
     if (const auto found = shapes_.constFind(key); found != shapes_.constEnd())
         return *found;
-    if (shapes_.size() >= 16384) // a bound for a report of distinct texts
+    if (shapes_.size() >=
+        2048) // a bound for a report of distinct texts, whose entries would only fill the heap
         shapes_.clear();
     QFont font = font_;
     font.setPixelSize(key.pixelSize);
-    Shaped s;
-    s.layout = std::make_shared<QTextLayout>(text, font, &device_);
+    // The layout is needed only to measure the text and make its runs: the steps keep the runs alone.
+    QTextLayout layout(text, font, &device_);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
-    s.layout->setTextOption(option);
-    s.layout->setCacheEnabled(true);
-    s.layout->beginLayout();
-    QTextLine line = s.layout->createLine();
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    Shaped s;
+    QTextLine line = layout.createLine();
     if (line.isValid()) {
         line.setLineWidth(1e6);
         s.width = line.naturalTextWidth();
         line.setLineWidth(s.width);
         s.height = line.height();
     }
-    s.layout->endLayout();
-    s.runs = std::make_shared<const QList<ShapedRun>>(makeRuns(*s.layout, text));
+    layout.endLayout();
+    s.runs = std::make_shared<const QList<ShapedRun>>(makeRuns(layout, text));
     return *shapes_.emplace(key, std::move(s));
 }
 
@@ -186,26 +188,49 @@ QList<ShapedRun> ReportCanvas::makeRuns(const QTextLayout& layout, const QString
         for (qsizetype i = 0; i < text.size(); ++i)
             texts[0][i] = QString(text[i]);
     } else {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            for (const QGlyphRun& piece : layout.glyphRuns(int(i), int(n))) {
-                const QList<quint32> pieceGlyphs = piece.glyphIndexes();
-                const QList<QPointF> piecePlaces = piece.positions();
-                for (qsizetype r = 0; r < runs.size(); ++r) {
-                    if (runs[r].rawFont() != piece.rawFont())
-                        continue;
-                    const QList<quint32> glyphs = runs[r].glyphIndexes();
-                    const QList<QPointF> places = runs[r].positions();
-                    for (qsizetype k = 0; k < pieceGlyphs.size(); ++k)
-                        for (qsizetype g = 0; g < glyphs.size(); ++g)
-                            if (glyphs[g] == pieceGlyphs[k] && places[g] == piecePlaces[k]) {
-                                texts[r][g] += text.mid(i, n);
-                                break;
-                            }
-                }
+        // The glyphs of a piece [from, from + length) of the text, found in the line's runs by glyph and
+        // place, each standing for the piece's character at its index (`oneToOne`) or for the whole piece.
+        const auto standFor = [&](const QGlyphRun& piece, qsizetype from, qsizetype length, bool oneToOne) {
+            const QList<quint32> pieceGlyphs = piece.glyphIndexes();
+            const QList<QPointF> piecePlaces = piece.positions();
+            for (qsizetype r = 0; r < runs.size(); ++r) {
+                if (runs[r].rawFont() != piece.rawFont())
+                    continue;
+                const QList<quint32> glyphs = runs[r].glyphIndexes();
+                const QList<QPointF> places = runs[r].positions();
+                for (qsizetype k = 0; k < pieceGlyphs.size(); ++k)
+                    for (qsizetype g = 0; g < glyphs.size(); ++g)
+                        if (glyphs[g] == pieceGlyphs[k] && places[g] == piecePlaces[k]) {
+                            texts[r][g] += oneToOne ? QString(text[from + k]) : text.mid(from, length);
+                            break;
+                        }
             }
-            i += n - 1;
-        }
+        };
+        // A piece of one run with a glyph a character (no surrogate in it) is its text glyph by glyph, as a
+        // whole line is; any other piece is halved, down to one character, whose glyphs each stand for it.
+        const std::function<void(qsizetype, qsizetype)> assign = [&](qsizetype from, qsizetype length) {
+            const bool oneCharacter = length == 1 || (length == 2 && text[from].isHighSurrogate());
+            const QList<QGlyphRun> pieces = layout.glyphRuns(int(from), int(length));
+            if (oneCharacter) {
+                for (const QGlyphRun& piece : pieces)
+                    standFor(piece, from, length, false);
+                return;
+            }
+            const bool surrogate = std::any_of(text.cbegin() + from, text.cbegin() + from + length,
+                                               [](QChar c) { return c.isSurrogate(); });
+            if (pieces.size() == 1 && pieces[0].glyphIndexes().size() == length && !surrogate) {
+                standFor(pieces[0], from, length, true);
+                return;
+            }
+            qsizetype half = length / 2;
+            if (text[from + half - 1].isHighSurrogate())
+                ++half;
+            assign(from, half);
+            if (length > half)
+                assign(from + half, length - half);
+        };
+        if (!text.isEmpty())
+            assign(0, text.size());
     }
     QList<ShapedRun> out;
     for (qsizetype r = 0; r < runs.size(); ++r) {

@@ -87,10 +87,9 @@ public:
     void spreadLine(const QRectF& box, const QStringList& texts, const QList<int>& elidable = {});
 
 private:
-    // A text shaped once in a font size and direction, measured and drawn from the same layout: its glyph
-    // runs with what each glyph stands for.
+    // A text shaped once in a font size and direction: its size and its glyph runs with what each glyph
+    // stands for.
     struct Shaped {
-        std::shared_ptr<QTextLayout> layout;
         double width = 0;
         double height = 0;
         std::shared_ptr<const QList<ShapedRun>> runs;
