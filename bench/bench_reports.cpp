@@ -19,6 +19,7 @@
 #include "bench_deposit_rows.h"
 #include "bench_goal.h"
 #include "core/l10n/date_text.h"
+#include "core/l10n/jalali_date.h"
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
 #include "features/ledger/deposits/deposit_list_rows.h"
@@ -544,6 +545,10 @@ void fetchAllPages(const char* what, const DepositFilter& filter, int delayMs, d
         return;
     }
     const std::vector<QUrl> urls = pageAddresses(large, filter);
+    if (urls.size() < 10) {
+        bench::printMissed(what, qPrintable(QStringLiteral("only %1 pages to fetch").arg(urls.size())));
+        return;
+    }
     std::vector<double> bare = bareFetchAll(large, urls);
     const KitFetch kit = kitFetchAll(large, filter);
     const std::vector<double> bareAfter = bareFetchAll(large, urls);
@@ -576,7 +581,9 @@ void fetchAllPagesOfTheLargeFund() {
     fetchAllPages("fetch all pages of 100,000 deposits", DepositFilter{}, 0, 1.5);
     // A server 20 ms away: the deposits of one month (some 250 pages), each request held 20 ms.
     DepositFilter oneMonth;
-    oneMonth.forDate = DateRange{JalaliDate(1403, 1, 1), JalaliDate(1403, 1, 1)};
+    const JalaliDate month =
+        jalaliToday().withDay(1).withoutTime().addMonths(-6); // the fund's months end now
+    oneMonth.forDate = DateRange{month, month};
     fetchAllPages("fetch all pages of one month's deposits, 20 ms a request", oneMonth, 20, 1.1);
 }
 

@@ -171,7 +171,7 @@ void seedLargeLedger(ServerState& state) {
         return;
     const std::int64_t account = accounts.empty() ? 0 : accounts.front();
     const std::int64_t creator = state.funds.at(fundId).audit.createdBy;
-    const SeedDays days(unixNow(), 60);
+    const SeedDays days(unixNow(), 20);
     const std::vector<std::int64_t>& months = days.months;
     constexpr std::size_t kDeposits = 100000;
     const LedgerAudit audit{isoInstant(months.front() + kNoon), creator, std::nullopt, std::nullopt};
