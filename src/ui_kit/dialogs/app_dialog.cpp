@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QToolButton>
@@ -23,6 +25,15 @@
 namespace pelvora {
 
 namespace {
+
+// A field the user types into (not a read-only one that opens a picker).
+bool isTypedIn(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    return false;
+}
 
 QToolButton* titleBarButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -360,8 +371,18 @@ void AppDialog::fitTitleBar() {
 
 void AppDialog::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
-    if (!isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != this)
-        setFocus(Qt::OtherFocusReason);
+    if (isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == this)
+        return;
+    // The first field to type in takes the keys (a picker's search); else the dialog, where Enter presses its
+    // primary action.
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* child : children)
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) && child->isEnabled() &&
+            isTypedIn(child)) {
+            child->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void AppDialog::keyPressEvent(QKeyEvent* event) {

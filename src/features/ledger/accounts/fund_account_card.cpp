@@ -2,6 +2,7 @@
 
 #include "features/ledger/accounts/fund_account_texts.h"
 #include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/style/account_theme.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/number_font.h"
@@ -58,6 +59,8 @@ FundAccountCard::FundAccountCard(const FundAccount& account, std::optional<Bank>
     setObjectName(QStringLiteral("fundAccountCard"));
     setAccessibleName(title_); // the painted title, for assistive tools
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    openOnPressKeys(this, [this] { emit toggleRequested(); });
     if (!account.bankID)
         logo_ = AccountCardLogo::noBank;
     else if (bank)
@@ -229,6 +232,8 @@ AddAccountCard::AddAccountCard(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addAccountCard"));
     setAccessibleName(fund_account_texts::addAccount);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    openOnPressKeys(this, [this] { emit addRequested(); });
     addShadow(this);
 }
 

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -114,6 +115,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
         render(true);
     });
     column->addWidget(search_);
+    search_->installEventFilter(this);
 
     progress_ = new ProgressLine(this);
     column->addWidget(progress_);
@@ -140,6 +142,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     connect(list_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { tapRow(index.row()); });
     area_->addWidget(list_);
+    list_->installEventFilter(this);
     column->addWidget(area, 1);
 
     if (options_.confirmAction) {
@@ -299,6 +302,55 @@ void MemberPicker::toggleAllMembers() {
     state_.toggleAllMembers();
     rows_->restyleRows();
     renderButtons();
+}
+
+bool MemberPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != search_ && watched != list_))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool enter =
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+    if (enter) {
+        pressEnter();
+        return true;
+    }
+    if (watched == search_) {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (area_->currentWidget() == list_) {
+                QCoreApplication::sendEvent(list_, event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    // A letter typed in the list is a search.
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        search_->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(search_, event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemberPicker::pressEnter() {
+    // One member: the current row, or the first one found, is the choice.
+    const QModelIndex current = list_->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    if (options_.single && area_->currentWidget() == list_ && row < state_.shown().size() &&
+        !state_.isChosen(state_.shown().at(row)))
+        tapRow(row);
+    if (confirm_->isEnabled())
+        confirm_->click();
 }
 
 void MemberPicker::confirm() {
