@@ -1,5 +1,8 @@
 #include "ui_kit/style/app_style.h"
 
+#include "ui_kit/accessibility/accessible_texts.h"
+#include "ui_kit/style/focus_marks.h"
+
 #include "ui_kit/style/theme.h"
 
 #include <QAbstractButton>
@@ -591,6 +594,8 @@ void startAppStyle() {
     QApplication::setPalette(appPalette());
     // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    installFocusMarks();
+    installKitAccessibility();
 }
 
 void finishAppStyle() {
