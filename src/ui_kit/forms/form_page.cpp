@@ -13,8 +13,10 @@
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,6 +150,25 @@ bool FormPage::checkForm() {
     return validateForm();
 }
 
+QStringList FormPage::fieldValues() const {
+    QStringList values;
+    const auto widgets = body_->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+            values.append(line->text());
+        else if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+            values.append(text->toPlainText());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                 button && button->isCheckable())
+            values.append(button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return values;
+}
+
+bool FormPage::holdsTypedChanges() const {
+    return !isReadOnly() && loadedValues_ && *loadedValues_ != fieldValues();
+}
+
 bool FormPage::backAction() {
     if (saving_ || uploaderStatus_ != UploaderStatus::idle)
         return false;
@@ -262,8 +283,10 @@ void FormPage::setLoaded(bool loaded) {
         this,
         [this] {
             loadedSignalQueued_ = false;
-            if (loaded_)
-                emit formLoaded();
+            if (!loaded_)
+                return;
+            loadedValues_ = fieldValues();
+            emit formLoaded();
         },
         Qt::QueuedConnection);
 }
@@ -325,6 +348,7 @@ void FormPage::showEvent(QShowEvent* event) {
     if (Route* route = Route::of(this)) {
         QPointer<FormPage> self(this);
         route->setLeaveGuard([self] { return !self || self->backAction(); });
+        route->setEscapeHold([self] { return self && self->holdsTypedChanges(); });
     }
 }
 

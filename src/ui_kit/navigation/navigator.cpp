@@ -62,7 +62,7 @@ void Navigator::pop(std::optional<std::any> result) {
     close(top(), std::move(result));
 }
 
-void Navigator::systemBack() {
+void Navigator::systemBack(bool escape) {
     Route* route = top();
     if (!route)
         return;
@@ -71,6 +71,8 @@ void Navigator::systemBack() {
             close(route);
         return;
     }
+    if (escape && route->holdsOnEscape())
+        return;
     // The first page is never left; its own back rule still runs (a tab goes back to the first one).
     if (routes_.size() == 1) {
         route->mayLeave();
@@ -117,7 +119,7 @@ void Navigator::keyPressEvent(QKeyEvent* event) {
     // A back key reaches here when no widget of the route took it.
     if (isBackKey(event)) {
         event->accept();
-        systemBack();
+        systemBack(event->key() == Qt::Key_Escape);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -132,9 +134,10 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (type == QEvent::KeyPress) {
         // Only what reached the window itself: a focused widget of a route passes its keys through here.
-        if (widget != window() || !isBackKey(static_cast<QKeyEvent*>(event)))
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != window() || !isBackKey(key))
             return false;
-        systemBack();
+        systemBack(key->key() == Qt::Key_Escape);
         return true;
     }
     if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)

@@ -1,5 +1,6 @@
 #include "ui_kit/navigation/route.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route_contracts.h"
 #include "ui_kit/style/theme.h"
@@ -24,7 +25,7 @@ Route::Route(Navigator* navigator, QWidget* content, RouteOptions options)
     setFocusPolicy(Qt::StrongFocus);
     if (options_.kind == RouteKind::dialog) {
         options_.fade = true;
-        setAccessibleName(QStringLiteral("Dismiss"));
+        setAccessibleName(kit_texts::close); // the barrier: a tap on it closes the dialog
     } else {
         setAutoFillBackground(true);
     }
