@@ -17,6 +17,7 @@
 #include "core/storage/app_database.h"
 #include "core/storage/response_cache.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/standard_keys.h"
 #include "ui_kit/style/app_style.h"
 
 #include <QCloseEvent>
@@ -146,6 +147,8 @@ RootApp::RootApp(DiContainer& container, QString dataDir)
     setWindowTitle(QStringLiteral("پلورا ۲"));
     applyWindowLimits(*this);
     setCentralWidget(navigator_);
+    // Ends the program as the window's close does (its state disposed first).
+    bindStandardKey(this, QKeySequence::Quit, [this] { close(); });
 }
 
 RootApp::~RootApp() = default;

@@ -10,6 +10,7 @@
 #include "features/notifications/notification_routes.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
+#include "ui_kit/navigation/standard_keys.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 #include "ui_kit/style/widget_looks.h"
@@ -71,6 +72,8 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
     refresh_ = new QToolButton(this);
     refresh_->setObjectName(QStringLiteral("refreshButton"));
     refresh_->setToolTip(QStringLiteral("تازه‌سازی"));
+    refresh_->setAccessibleName(refresh_->toolTip());
+    bindStandardKey(refresh_, QKeySequence::Refresh, [this] { refresh_->click(); });
     refresh_->setAutoRaise(true);
     // Over the blue bar a hover only lightens the round button; the platform's raised panel was a white
     // square.
