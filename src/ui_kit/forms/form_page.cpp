@@ -53,6 +53,7 @@ FormPage::FormPage(Options options, QWidget* parent) : QWidget(parent), options_
 
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("formScroll"));
+    scroll_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the scrolled body
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     body_ = new QWidget(scroll_);

@@ -378,8 +378,15 @@ void PagedRowsView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PagedRowsView::focusInEvent(QFocusEvent* event) {
-    if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
-        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    // From the keyboard only (a click makes its own row current), and the first row in sight: nothing
+    // scrolls.
+    if (event->reason() != Qt::MouseFocusReason && !currentIndex().isValid() && model() &&
+        model()->rowCount() > 0) {
+        QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+        if (!first.isValid())
+            first = model()->index(0, 0);
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
     QAbstractItemView::focusInEvent(event);
     viewport()->update();
 }
@@ -433,7 +440,8 @@ void PagedRowsView::paintEvent(QPaintEvent* event) {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     // The keyboard's mark on the current row, as on any focused control.
-    const bool focused = hasFocus() && focusMarksShown();
+    // A list driven from a search field above it ("currentRowShown") marks its row as well.
+    const bool focused = (hasFocus() || property("currentRowShown").toBool()) && focusMarksShown();
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     for (; row < rows; ++row) {
         const QRect rect = visualRect(model()->index(row, 0));

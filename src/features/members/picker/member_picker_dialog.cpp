@@ -143,6 +143,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
             [this](const QModelIndex& index) { tapRow(index.row()); });
     area_->addWidget(list_);
     list_->installEventFilter(this);
+    list_->setProperty("currentRowShown", true); // the arrows in the search field move it
     column->addWidget(area, 1);
 
     if (options_.confirmAction) {
@@ -343,10 +344,12 @@ bool MemberPicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MemberPicker::pressEnter() {
-    // One member: the current row, or the first one found, is the choice.
+    // The current row, or the first one found, is the choice of one member, and of several when none is
+    // ticked yet.
     const QModelIndex current = list_->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    if (options_.single && area_->currentWidget() == list_ && row < state_.shown().size() &&
+    const bool choose = options_.single ? true : state_.chosen().isEmpty();
+    if (choose && area_->currentWidget() == list_ && row < state_.shown().size() &&
         !state_.isChosen(state_.shown().at(row)))
         tapRow(row);
     if (confirm_->isEnabled())

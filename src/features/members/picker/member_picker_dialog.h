@@ -149,7 +149,8 @@ public:
 
 protected:
     // The keyboard: the arrows in the search field move the list's current row, a letter typed in the list
-    // goes to the search field, Enter chooses the current row (one member) and confirms.
+    // goes to the search field, Enter chooses the current row (one member, or several when none is
+    // ticked) and confirms.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
