@@ -22,7 +22,8 @@ Route::Route(Navigator* navigator, QWidget* content, RouteOptions options)
     : QWidget(navigator), options_(std::move(options)), content_(content) {
     setObjectName(options_.kind == RouteKind::dialog ? QStringLiteral("dialogRoute")
                                                      : QStringLiteral("pageRoute"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the focus a click leaves on its empty parts (keys still reach the page); Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     if (options_.kind == RouteKind::dialog) {
         options_.fade = true;
         setAccessibleName(kit_texts::close); // the barrier: a tap on it closes the dialog

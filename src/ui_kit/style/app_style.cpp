@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResource>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -394,6 +395,10 @@ public:
         QProxyStyle::polish(widget);
         if (qobject_cast<QScrollBar*>(widget))
             widget->setAttribute(Qt::WA_Hover);
+        // A scrolled body of controls is no Tab stop of its own: Tab goes from control to control, and the
+        // body scrolls to the focused one.
+        if (qobject_cast<QScrollArea*>(widget))
+            widget->setFocusPolicy(Qt::NoFocus);
         // Buttons that paint their own label read its colour from the palette.
         if (const std::optional<ButtonKind> kind = kindOf(widget)) {
             QPalette palette = widget->palette();
