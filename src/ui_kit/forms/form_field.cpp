@@ -111,9 +111,12 @@ QString FormField::labelText() const {
 
 void FormField::updateLabel() {
     labelView_->setText(required_ && editable_ ? label_ + requiredMark_ : label_);
-    // The label names the editor for a screen reader (without the required mark, which its state tells).
-    if (editor_)
-        editor_->setAccessibleName(accessibleText(label_));
+    // The label names the editor for a screen reader (without the required mark, which its state tells);
+    // a field shown without a label is named by its placeholder.
+    const auto* line = qobject_cast<const QLineEdit*>(editor_);
+    const QString name = !label_.isEmpty() ? label_ : line ? line->placeholderText() : QString();
+    if (editor_ && !name.isEmpty())
+        editor_->setAccessibleName(accessibleText(name));
 }
 
 std::optional<QString> FormField::editorError() const {
