@@ -1,6 +1,7 @@
 #include "ui_kit/accessibility/accessible_texts.h"
 
 #include "ui_kit/accessibility/paged_rows_accessible.h"
+#include "ui_kit/elements/animated_values.h"
 #include "ui_kit/lists/paged_rows_view.h"
 
 #include <QAbstractButton>
@@ -47,6 +48,28 @@ QString withoutMnemonic(QString text) {
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return text;
+}
+
+QString labelText(const QLabel* label) {
+    return label->textFormat() == Qt::PlainText ||
+                   (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()))
+               ? label->text()
+               : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+}
+
+// The texts a painted control shows, in their order: its labels and counted figures.
+QString shownTexts(const QWidget* control) {
+    QStringList texts;
+    for (const QWidget* child : control->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(control))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(child))
+            texts << labelText(label);
+        else if (const auto* value = qobject_cast<const CountingValue*>(child))
+            texts << value->shownText();
+    }
+    texts.removeAll(QString());
+    return texts.join(QLatin1Char(' '));
 }
 
 // A button as what it does: a push, a toggle (check-able, not a check box), a menu, or the role it was given.
@@ -147,13 +170,8 @@ public:
         const auto* label = static_cast<const QLabel*>(object());
         switch (kind) {
         case QAccessible::Name: {
-            QString name = label->accessibleName();
-            if (name.isEmpty())
-                name = label->textFormat() == Qt::PlainText ||
-                               (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()))
-                           ? label->text()
-                           : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-            return accessibleText(name);
+            const QString name = label->accessibleName();
+            return accessibleText(name.isEmpty() ? labelText(label) : name);
         }
         case QAccessible::Description:
             return accessibleText(label->accessibleDescription().isEmpty() ? label->toolTip()
@@ -164,8 +182,20 @@ public:
     }
 };
 
+// A figure that counts to its value: the text it shows.
+class KitValueAccessible : public QAccessibleWidget {
+public:
+    explicit KitValueAccessible(CountingValue* value) : QAccessibleWidget(value, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return accessibleText(static_cast<const CountingValue*>(object())->shownText());
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 // A control drawn by its own code, given a role: a press (Space, as its keys take it) is its action; the
-// property "accessibleChecked" gives its tick.
+// property "accessibleChecked" gives its tick. Without a name of its own it is named by the texts it shows.
 class KitRoleAccessible : public QAccessibleWidget {
 public:
     KitRoleAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -186,7 +216,8 @@ public:
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
         case QAccessible::Name:
-            return accessibleText(widget()->accessibleName());
+            return accessibleText(widget()->accessibleName().isEmpty() ? shownTexts(widget())
+                                                                       : widget()->accessibleName());
         case QAccessible::Description:
             return accessibleText(widget()->accessibleDescription().isEmpty()
                                       ? widget()->toolTip()
@@ -220,6 +251,8 @@ QAccessibleInterface* kitAccessibleFactory(const QString&, QObject* object) {
         return new KitButtonAccessible(button);
     if (auto* label = qobject_cast<QLabel*>(widget))
         return new KitLabelAccessible(label);
+    if (auto* value = qobject_cast<CountingValue*>(widget))
+        return new KitValueAccessible(value);
     if (const auto role = givenRole(widget))
         return new KitRoleAccessible(widget, *role);
     return nullptr;
