@@ -1,7 +1,9 @@
 #include "features/ledger/accounts/fund_account_card.h"
 
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/press_keys.h"
 #include "ui_kit/style/account_theme.h"
 #include "ui_kit/style/icons.h"
@@ -78,6 +80,7 @@ FundAccountCard::FundAccountCard(const FundAccount& account, std::optional<Bank>
     addShadow(this);
 
     menu_->setObjectName(QStringLiteral("accountCardMenu"));
+    setAccessibleTexts(menu_, kit_texts::options); // an icon alone
     menu_->setIcon(makeIcon(Icon::moreVert, 24, theme::color(c::white)));
     menu_->setIconSize({24, 24});
     menu_->setFixedSize(36, 36);
