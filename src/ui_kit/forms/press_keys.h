@@ -17,4 +17,8 @@ bool isPressKey(const QKeyEvent* event);
 // disabled. The watch is a child of `target`.
 void openOnPressKeys(QWidget* target, std::function<void()> open);
 
+// Return and the keypad's Enter press the focused push or tool button, as Space does (Qt leaves Enter to a
+// dialog's default button only). Once per application; startAppStyle installs it.
+void installEnterPressesButtons();
+
 } // namespace pelvora

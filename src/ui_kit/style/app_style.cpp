@@ -1,6 +1,7 @@
 #include "ui_kit/style/app_style.h"
 
 #include "ui_kit/accessibility/accessible_texts.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/style/focus_marks.h"
 
 #include "ui_kit/style/theme.h"
@@ -601,6 +602,7 @@ void startAppStyle() {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installFocusMarks();
     installKitAccessibility();
+    installEnterPressesButtons();
 }
 
 void finishAppStyle() {
