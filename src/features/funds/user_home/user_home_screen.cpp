@@ -15,6 +15,7 @@
 #include "ui_kit/style/theme.h"
 #include "ui_kit/style/widget_looks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -265,6 +266,23 @@ void UserHomeScreen::updateTitleBar() {
 void UserHomeScreen::updateBadges() {
     tabBar_->setUnreadCount(services_.unreadInbox ? services_.unreadInbox->read() : 0);
     tabBar_->setHasNewerVersion(services_.updates && services_.updates->hasNewerVersion());
+}
+
+bool UserHomeScreen::focusNextPrevChild(bool next) {
+    QList<QWidget*> page;
+    QList<QWidget*> bar;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+            w->isVisibleTo(this))
+            (tabBar_->isAncestorOf(w) ? bar : page).append(w);
+    const QList<QWidget*> stops = page + bar;
+    if (stops.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void UserHomeScreen::showEvent(QShowEvent* event) {
