@@ -39,6 +39,9 @@ Navigator* Navigator::of(const QWidget* widget) {
 }
 
 Route* Navigator::pushRoute(QWidget* content, RouteOptions options) {
+    // The control that opened it (a field, a button) gets the focus back once the new route leaves.
+    if (Route* under = top(); under && under->isAncestorOf(QApplication::focusWidget()))
+        under->keptFocus_ = QApplication::focusWidget();
     auto* route = new Route(this, content, std::move(options));
     route->setGeometry(rect());
     routes_.append(route);
@@ -158,8 +161,13 @@ void Navigator::updateVisibility() {
     }
     if (Route* route = top()) {
         route->raise();
-        if (!route->isAncestorOf(QApplication::focusWidget()))
-            route->setFocus();
+        if (!route->isAncestorOf(QApplication::focusWidget())) {
+            QWidget* kept = route->keptFocus_;
+            if (kept && route->isAncestorOf(kept) && kept->isVisibleTo(route) && kept->isEnabled())
+                kept->setFocus(Qt::OtherFocusReason);
+            else
+                route->setFocus();
+        }
     }
 }
 

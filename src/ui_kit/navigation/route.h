@@ -85,6 +85,7 @@ private:
 
     RouteOptions options_;
     QPointer<QWidget> content_;
+    QPointer<QWidget> keptFocus_; // the focus when a route was pushed over this one
     std::shared_ptr<RouteOutcome> outcome_ = std::make_shared<RouteOutcome>();
     std::function<bool()> leaveGuard_;
     std::function<bool()> escapeHold_;
