@@ -14,12 +14,15 @@
 #include "ui_kit/navigation/screen_title_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pelvora {
 
@@ -351,6 +354,14 @@ void FormPage::showEvent(QShowEvent* event) {
         route->setLeaveGuard([self] { return !self || self->backAction(); });
         route->setEscapeHold([self] { return self && self->holdsTypedChanges(); });
     }
+    // Opened, the form's first field takes the focus, as a desktop's forms do.
+    if (std::exchange(firstShow_, false) && !isAncestorOf(QApplication::focusWidget()))
+        for (QWidget* w = body_->nextInFocusChain(); w && body_->isAncestorOf(w); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+                w->isVisibleTo(body_)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
 }
 
 } // namespace pelvora

@@ -226,6 +226,7 @@ private:
 
     Options options_;
     bool loaded_ = false;
+    bool firstShow_ = true;
     bool loadedSignalQueued_ = false;
     bool saving_ = false;
     UploaderStatus uploaderStatus_ = UploaderStatus::idle;
