@@ -144,8 +144,10 @@ bool Route::focusNextPrevChild(bool next) {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == from)
             break;
+        // A widget that hands its focus to a proxy (a scroll area's viewport) is no stop of its own: its
+        // proxy would take the focus back where it was.
         if (candidate != this && isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) &&
-            candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            !candidate->focusProxy() && candidate->isEnabled() && candidate->isVisibleTo(this)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
