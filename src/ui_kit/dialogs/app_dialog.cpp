@@ -2,6 +2,7 @@
 
 #include "core/l10n/persian_text.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -138,6 +139,8 @@ void AppDialog::addTitleBar() {
     row->setSpacing(0);
     auto* closeButton = titleBarButton(titleBar_);
     closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
+    closeButton->setToolTip(kit_texts::close); // an icon alone: its name for a pointer or a reader
+    closeButton->setAccessibleName(kit_texts::close);
     closeButton->setIcon(makeIcon(Icon::close, theme::metrics::titleBarIcon, Qt::white));
     connect(closeButton, &QToolButton::clicked, this, [this] { closeCurrentRoute(this); });
     row->addWidget(closeButton);
