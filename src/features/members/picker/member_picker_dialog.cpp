@@ -1,6 +1,7 @@
 #include "features/members/picker/member_picker_dialog.h"
 
 #include "features/members/lists/member_list_rows.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
@@ -101,6 +102,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("searchField"));
     search_->setPlaceholderText(list_texts::search);
+    setAccessibleTexts(search_, list_texts::search);
     search_->setFrame(false);
     search_->setTextMargins(16, 10, 16, 10);
     setTypedLengthLimit(search_, memberSearchMaxLength);
@@ -133,6 +135,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     list_ = new PagedRowsView(area);
     list_->setObjectName(options_.single ? QStringLiteral("memberRadioList")
                                          : QStringLiteral("memberCheckboxList"));
+    setAccessibleTexts(list_, options_.title); // its rows read under the picker's title
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setFrameShape(QFrame::NoFrame);
     auto* delegate = new ExpandableListRow(list_);
