@@ -9,6 +9,8 @@
 #include "features/ledger/deposits/deposit_form_screen.h"
 #include "features/ledger/deposits/deposit_list_screen.h"
 #include "features/ledger/ledger_texts.h"
+#include "features/members/picker/member_picker_dialog.h"
+#include "features/members/picker/member_picker_state.h"
 #include "program_run.h"
 #include "support/harness/list_screen_waits.h"
 #include "support/harness/shown_rows.h"
@@ -264,6 +266,17 @@ private slots:
         QVERIFY2(fields.faults.isEmpty(), qPrintable(fields.faults.join(QLatin1Char('\n'))));
         for (const QString& label : {ledger_texts::depositor, kit_texts::amount})
             QVERIFY2(fields.names.contains(accessibleText(label)), qPrintable(label));
+
+        // The member picker over it: its search field, its rows of members, its buttons.
+        QVERIFY(tapField(form, ledger_texts::depositor));
+        MemberPicker* picker = nullptr;
+        QVERIFY(spinUntil([&] {
+            return (picker = window()->findChild<MemberPicker*>()) && reachable(picker) &&
+                   !picker->state().shown().isEmpty();
+        }));
+        const TreeReading chooser = readWindow("member picker");
+        QVERIFY2(chooser.faults.isEmpty(), qPrintable(chooser.faults.join(QLatin1Char('\n'))));
+        QVERIFY(chooser.rowNames.size() >= 2);
     }
 };
 
