@@ -15,6 +15,8 @@
 #include "support/fakes/fake_deposit_repository.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/number_fields.h"
+#include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <stdexcept>
@@ -169,6 +171,12 @@ void depositSearch(Navigator* navigator, AccessLevel level) {
                                                 claim, filter));
 }
 
+// Gives the widget `find` answers, once there, the focus as the keyboard does.
+void focusWhenShown(Navigator* navigator, std::function<QWidget*()> find) {
+    whenReady(
+        navigator, [find] { return find() != nullptr; }, [find] { focusAsFromKeyboard(find()); });
+}
+
 } // namespace
 
 QList<GalleryState> ledgerGalleryStates() {
@@ -200,6 +208,31 @@ QList<GalleryState> ledgerGalleryStates() {
          [](Navigator* n) { depositSearch(n, AccessLevel::readWrite); }},
         {"deposit-search-own", QStringLiteral("جست‌وجوی واریزها، عضو"),
          [](Navigator* n) { depositSearch(n, AccessLevel::none); }},
+        // The focus marks, as the keyboard leaves them: the add button, the current row, a form's field.
+        {"focus-list-add", QStringLiteral("تمرکز صفحه‌کلید، دکمه افزودن"),
+         [](Navigator* n) {
+             depositList(n, D::content, L::readWrite);
+             focusWhenShown(n, [n]() -> QWidget* {
+                 auto* group = n->findChild<FabGroup*>();
+                 return group ? group->mainButton() : nullptr;
+             });
+         }},
+        {"focus-list-row", QStringLiteral("تمرکز صفحه‌کلید، سطر جاری"),
+         [](Navigator* n) {
+             depositList(n, D::content, L::readWrite);
+             focusWhenShown(n, [n]() -> QWidget* {
+                 auto* rows = n->findChild<PagedRowsView*>();
+                 return rows && rows->model() && rows->model()->rowCount() > 2 ? rows : nullptr;
+             });
+         }},
+        {"focus-form-field", QStringLiteral("تمرکز صفحه‌کلید، فیلد مبلغ"),
+         [](Navigator* n) {
+             depositForm(n, F::newForTwo);
+             focusWhenShown(n, [n]() -> QWidget* {
+                 auto* form = n->findChild<DepositFormScreen*>();
+                 return form ? form->amountField()->lineEdit() : nullptr;
+             });
+         }},
     };
 }
 

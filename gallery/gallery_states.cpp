@@ -28,7 +28,9 @@
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -506,6 +508,21 @@ void whenReady(QObject* context, std::function<bool()> ready, std::function<void
         waiting->run();
     });
     poll->start();
+}
+
+void focusAsFromKeyboard(QWidget* target) {
+    QPointer<QWidget> shown(target);
+    whenReady(
+        target, [shown] { return shown && shown->isVisible() && shown->window()->isVisible(); },
+        [shown] {
+            QWidget* window = shown->window();
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            // A key press: from now on the keyboard drives, as after a Tab.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(window, &press);
+            shown->setFocus(Qt::TabFocusReason);
+        });
 }
 
 void whenFormLoaded(FormPage* form, std::function<void()> step) {

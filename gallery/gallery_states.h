@@ -68,5 +68,8 @@ void whenListRows(QWidget* screen, std::function<PagedList*()> list, int rows, s
 void whenDialogOver(QWidget* page);
 // Whether a step has still to run.
 bool galleryStepsWaiting();
+// Gives `target` the focus as the keyboard does (its window active, a key pressed, then Tab's focus), so
+// its focus mark shows, once it is shown.
+void focusAsFromKeyboard(QWidget* target);
 
 } // namespace pelvora::gallery

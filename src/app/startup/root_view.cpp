@@ -18,6 +18,7 @@
 #include "core/storage/response_cache.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/navigation/standard_keys.h"
 #include "ui_kit/style/app_style.h"
 
 #include <QCloseEvent>
@@ -153,6 +154,8 @@ RootApp::RootApp(DiContainer& container, QString dataDir)
         if (navigator)
             openLoginAfterRefusedSession(navigator);
     });
+    // Ends the program as the window's close does (its state disposed first).
+    bindStandardKey(this, QKeySequence::Quit, [this] { close(); });
 }
 
 RootApp::~RootApp() = default;

@@ -7,6 +7,7 @@
 #include "features/lists/section_page_state.h"
 #include "model/funds/fund_id.h"
 #include "model/lists/list_placement.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -19,6 +20,7 @@
 #include "ui_kit/lists/list_screen_frame.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/lists/paged_list_model.h"
+#include "ui_kit/lists/paged_rows_view.h"
 #include "ui_kit/navigation/guarded.h"
 
 #include <QList>
@@ -433,6 +435,7 @@ private:
             options.floatingButton = floatingButton();
         const bool actions = rowActions(shape);
         auto* paged = new PagedList(makeModel(shape), std::move(options));
+        setAccessibleTexts(paged->listView(), shape.title); // the rows read under the list's title
         paged->rowDelegate()->setPictureSources(shape.pictures);
         QObject::connect(paged->rowDelegate(), &ExpandableListRow::actionsRequested, this,
                          [this, actions](int row) {

@@ -2,6 +2,7 @@
 
 #include "core/l10n/persian_text.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -13,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QToolButton>
@@ -23,6 +26,15 @@
 namespace pelvora {
 
 namespace {
+
+// A field the user types into (not a read-only one that opens a picker).
+bool isTypedIn(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    return false;
+}
 
 QToolButton* titleBarButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -127,6 +139,8 @@ void AppDialog::addTitleBar() {
     row->setSpacing(0);
     auto* closeButton = titleBarButton(titleBar_);
     closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
+    closeButton->setToolTip(kit_texts::close); // an icon alone: its name for a pointer or a reader
+    closeButton->setAccessibleName(kit_texts::close);
     closeButton->setIcon(makeIcon(Icon::close, theme::metrics::titleBarIcon, Qt::white));
     connect(closeButton, &QToolButton::clicked, this, [this] { closeCurrentRoute(this); });
     row->addWidget(closeButton);
@@ -360,8 +374,18 @@ void AppDialog::fitTitleBar() {
 
 void AppDialog::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
-    if (!isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != this)
-        setFocus(Qt::OtherFocusReason);
+    if (isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == this)
+        return;
+    // The first field to type in takes the keys (a picker's search); else the dialog, where Enter presses its
+    // primary action.
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* child : children)
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) && child->isEnabled() &&
+            isTypedIn(child)) {
+            child->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void AppDialog::keyPressEvent(QKeyEvent* event) {

@@ -14,6 +14,7 @@ inline const QString confirm = QStringLiteral("تاییـد");
 // The words of every section's row menus, forms and columns.
 inline const QString edit = QStringLiteral("ویرایش");
 inline const QString details = QStringLiteral("جزییات");
+inline const QString options = QStringLiteral("گزینه‌ها"); // an icon button that opens a menu
 inline const QString remove = QStringLiteral("حذف");
 inline const QString amount = QStringLiteral("مبلغ");
 inline const QString membershipNumber = QStringLiteral("شماره عضویت");

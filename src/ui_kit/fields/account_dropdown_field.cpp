@@ -1,4 +1,6 @@
 #include "ui_kit/fields/account_dropdown_field.h"
+#include "ui_kit/accessibility/accessible_texts.h"
+#include "ui_kit/forms/press_keys.h"
 
 #include "api/funds/bank_repository.h"
 #include "api/funds/fund_account_repository.h"
@@ -196,10 +198,17 @@ CheckboxRow::CheckboxRow(QString label, bool value, std::function<void(bool)> li
     setCursor(listener_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setMinimumHeight(40);
     setAccessibleName(label_); // painted: the label is its name for screen readers
+    setAccessibleRole(this, QAccessible::CheckBox);
+    setProperty("accessibleChecked", value_);
+    if (listener_) {
+        setFocusPolicy(Qt::StrongFocus);
+        openOnPressKeys(this, [this] { listener_(!value_); });
+    }
 }
 
 void CheckboxRow::setValue(bool value) {
     value_ = value;
+    setProperty("accessibleChecked", value_);
     update();
 }
 

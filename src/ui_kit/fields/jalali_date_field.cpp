@@ -4,6 +4,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -26,6 +27,8 @@ JalaliDateField::JalaliDateField(Options options, QWidget* parent)
     column->addWidget(field_);
     edit_->setReadOnly(options_.readOnly);
     edit_->installEventFilter(this);
+    // A date holds no space: Space, like Enter, opens the picker instead of replacing the selected date.
+    openOnPressKeys(edit_, [this] { runGuarded(this, openPicker(), QStringLiteral("date picker")); });
     clear_ = edit_->addAction(makeIcon(Icon::clear, 20, theme::color(theme::colors::secondaryText)),
                               QLineEdit::TrailingPosition);
     connect(clear_, &QAction::triggered, this, [this] {

@@ -8,6 +8,7 @@
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/fields/wheel_number_picker.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
 
@@ -172,6 +173,7 @@ MonthRangeField::MonthRangeField(MonthRange range, bool readOnly, QWidget* paren
     column->addWidget(field_);
     edit_->setReadOnly(true); // a display only: the value is the range
     edit_->installEventFilter(this);
+    openOnPressKeys(edit_, [this] { runGuarded(this, openPicker(), QStringLiteral("month range picker")); });
     clear_ = edit_->addAction(makeIcon(Icon::clear, 20, theme::color(theme::colors::secondaryText)),
                               QLineEdit::TrailingPosition);
     connect(clear_, &QAction::triggered, this, [this] { setRange({}); });

@@ -3,6 +3,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,7 @@ WheelNumberPicker::WheelNumberPicker(int minimum, int maximum, int initial, bool
     const int start = std::clamp(initial, minimum_, maximum_) - minimum_;
     position_ = start;
     centreRow_ = start;
+    setFocusPolicy(Qt::StrongFocus);
     animation_->setEasingCurve(QEasingCurve::OutCubic);
     connect(animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setPosition(v.toDouble()); });
@@ -194,6 +196,37 @@ void WheelNumberPicker::wheelEvent(QWheelEvent* event) {
     const int dy = event->angleDelta().y();
     if (dy != 0)
         step(dy > 0 ? -1 : +1);
+    event->accept();
+}
+
+void WheelNumberPicker::keyPressEvent(QKeyEvent* event) {
+    if (!isEnabled() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        step(-1);
+        break;
+    case Qt::Key_Down:
+        step(+1);
+        break;
+    case Qt::Key_PageUp:
+        animateTo(wrap_ ? valueAtRow(centreRow_ - 5) : std::max(minimum_, value() - 5));
+        break;
+    case Qt::Key_PageDown:
+        animateTo(wrap_ ? valueAtRow(centreRow_ + 5) : std::min(maximum_, value() + 5));
+        break;
+    case Qt::Key_Home:
+        animateTo(minimum_);
+        break;
+    case Qt::Key_End:
+        animateTo(maximum_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
     event->accept();
 }
 

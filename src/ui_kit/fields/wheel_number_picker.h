@@ -11,7 +11,8 @@ namespace pelvora {
 
 // A painted number drum: the values from `minimum` to `maximum`, the chosen one in the centre row between the
 // two selection lines. Dragging turns it and snaps to a row on release, the mouse wheel and taps above or
-// below the centre row move one value. A wrap-around wheel runs in an endless loop; otherwise it stops at its
+// below the centre row move one value; with the focus, the arrow keys move one value, Page Up and Page Down
+// five, Home and End go to the ends. A wrap-around wheel runs in an endless loop; otherwise it stops at its
 // ends. A disabled wheel ignores the pointer and shows the "forbidden" cursor.
 class WheelNumberPicker : public QWidget {
     Q_OBJECT
@@ -51,6 +52,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -125,4 +125,24 @@ void chainTabOrder(const QList<QWidget*>& widgets) {
     }
 }
 
+QList<QWidget*> tabStopsIn(const QWidget* scope) {
+    QList<QWidget*> stops;
+    for (QWidget* w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain())
+        if (scope->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->isEnabled() && w->isVisibleTo(scope))
+            stops.append(w);
+    return stops;
+}
+
+bool moveFocusWithin(const QWidget* scope, bool next) {
+    const QList<QWidget*> stops = tabStopsIn(scope);
+    if (stops.isEmpty())
+        return false;
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 } // namespace pelvora

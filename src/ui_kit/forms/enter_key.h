@@ -23,4 +23,11 @@ void watchKeyTargets();
 // other: the reading order when `widgets` are given in it.
 void chainTabOrder(const QList<QWidget*>& widgets);
 
+// The Tab stops under `scope` in the focus chain's order: shown, enabled, taking Tab focus, no focus proxy.
+QList<QWidget*> tabStopsIn(const QWidget* scope);
+
+// Moves the focus to the next (or previous) Tab stop under `scope`, round from the last to the first; the
+// first (or last) when the focus is elsewhere. False when `scope` has none.
+bool moveFocusWithin(const QWidget* scope, bool next);
+
 } // namespace pelvora

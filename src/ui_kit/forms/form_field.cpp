@@ -1,6 +1,7 @@
 #include "ui_kit/forms/form_field.h"
 
 #include "core/l10n/validators.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/style/theme.h"
 
@@ -110,6 +111,12 @@ QString FormField::labelText() const {
 
 void FormField::updateLabel() {
     labelView_->setText(required_ && editable_ ? label_ + requiredMark_ : label_);
+    // The label names the editor for a screen reader (without the required mark, which its state tells);
+    // a field shown without a label is named by its placeholder.
+    const auto* line = qobject_cast<const QLineEdit*>(editor_);
+    const QString name = !label_.isEmpty() ? label_ : line ? line->placeholderText() : QString();
+    if (editor_ && !name.isEmpty())
+        editor_->setAccessibleName(accessibleText(name));
 }
 
 std::optional<QString> FormField::editorError() const {
@@ -163,6 +170,8 @@ void FormField::showMessage() {
         errorView_->setStyleSheet(look);
     errorView_->setText(shown.value_or(QString()));
     errorView_->setVisible(shown.has_value());
+    if (editor_)
+        editor_->setAccessibleDescription(accessibleText(shown.value_or(QString())));
 }
 
 bool FormValidator::validate() {

@@ -13,11 +13,16 @@
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pelvora {
 
@@ -51,6 +56,7 @@ FormPage::FormPage(Options options, QWidget* parent) : QWidget(parent), options_
 
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("formScroll"));
+    scroll_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the scrolled body
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     body_ = new QWidget(scroll_);
@@ -146,6 +152,25 @@ bool FormPage::validateForm() {
 
 bool FormPage::checkForm() {
     return validateForm();
+}
+
+QStringList FormPage::fieldValues() const {
+    QStringList values;
+    const auto widgets = body_->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+            values.append(line->text());
+        else if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+            values.append(text->toPlainText());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                 button && button->isCheckable())
+            values.append(button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return values;
+}
+
+bool FormPage::holdsTypedChanges() const {
+    return !isReadOnly() && loadedValues_ && *loadedValues_ != fieldValues();
 }
 
 bool FormPage::backAction() {
@@ -262,8 +287,10 @@ void FormPage::setLoaded(bool loaded) {
         this,
         [this] {
             loadedSignalQueued_ = false;
-            if (loaded_)
-                emit formLoaded();
+            if (!loaded_)
+                return;
+            loadedValues_ = fieldValues();
+            emit formLoaded();
         },
         Qt::QueuedConnection);
 }
@@ -325,7 +352,16 @@ void FormPage::showEvent(QShowEvent* event) {
     if (Route* route = Route::of(this)) {
         QPointer<FormPage> self(this);
         route->setLeaveGuard([self] { return !self || self->backAction(); });
+        route->setEscapeHold([self] { return self && self->holdsTypedChanges(); });
     }
+    // Opened, the form's first field takes the focus, as a desktop's forms do.
+    if (std::exchange(firstShow_, false) && !isAncestorOf(QApplication::focusWidget()))
+        for (QWidget* w = body_->nextInFocusChain(); w && body_->isAncestorOf(w); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+                w->isVisibleTo(body_)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
 }
 
 } // namespace pelvora

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -144,6 +145,9 @@ public:
     bool validateForm();
     // The back action (the system's back, "بازگشت"): false while saving or uploading; otherwise leaveForm.
     bool backAction();
+    // Whether a field holds something else than when the form was loaded (typed, picked, ticked): Escape
+    // does not leave the page then, the back arrow does.
+    bool holdsTypedChanges() const;
 
 signals:
     // The loaded flag was set and the record is on screen (sent from the event loop after the fill).
@@ -217,9 +221,12 @@ private:
     QWidget* formPlaceholder() const;
     void updateButton();
     void installLoader(FutureLoaderBase* loader);
+    // What the user can change: every field's text and every box's tick, in the order of the widgets.
+    QStringList fieldValues() const;
 
     Options options_;
     bool loaded_ = false;
+    bool firstShow_ = true;
     bool loadedSignalQueued_ = false;
     bool saving_ = false;
     UploaderStatus uploaderStatus_ = UploaderStatus::idle;
@@ -234,6 +241,7 @@ private:
     FutureLoaderBase* loader_ = nullptr;
     QList<QPointer<QWidget>> lockedWhileSaving_;
     QList<QPointer<QWidget>> auditLines_;
+    std::optional<QStringList> loadedValues_; // as the form was loaded
 };
 
 template <typename T>

@@ -443,6 +443,22 @@ bool ExpandableListRow::editorEvent(QEvent* event, QAbstractItemModel* model,
     return true;
 }
 
+bool ExpandableListRow::pressRow(const QModelIndex& index, bool menu) {
+    if (!index.isValid())
+        return false;
+    const ListRowContent row = contentOf(index);
+    if (row.hasActions && (menu || !row.hasDetails())) {
+        emit actionsRequested(index.row());
+        return true;
+    }
+    if (menu)
+        return false;
+    if (row.hasDetails())
+        toggle(index, row.key);
+    emit expansionChanged(index.row(), expanded_.contains(row.key));
+    return true;
+}
+
 void ExpandableListRow::forgetRows() {
     qDeleteAll(findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly));
     expanded_.clear();

@@ -22,6 +22,8 @@ struct PictureSources;
 //   tap on the more button, or a press held 500 ms -> actionsRequested (when the row has actions)
 //   tap on the text button under the open details -> detailsButtonClicked
 //   any other tap -> toggles the details (when there are any), then expansionChanged
+//   the keyboard (pressRow): a press key on the current row is a tap on it, the menu key (or Shift+F10) the
+//   more button; a row with actions and no details opens its actions on a press key as well
 class ExpandableListRow : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     void setExpanded(const QString& key, bool expanded);
     // Closes every row at once, its animation stopped (the rows were replaced by others).
     void forgetRows();
+    // A key on the focused row: a press key (`menu` false) or the menu key. Answers whether it did anything.
+    bool pressRow(const QModelIndex& index, bool menu);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -9,6 +9,9 @@ inline const QString nothingFound = QStringLiteral("موردی یافت نشد."
 inline const QString fetchingTitle = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString itemsSuffix = QStringLiteral(" مورد");
 inline const QString search = QStringLiteral("جست‌وجو");
+inline const QString menu = QStringLiteral("منو"); // the drawer button's name
+inline const QString add =
+    QStringLiteral("افزودن"); // the add button's name, for screen readers and its tool tip
 inline const QString sort = QStringLiteral("مرتب‌سازی");
 inline const QString exportMenu = QStringLiteral("خروجی");
 inline const QString print = QStringLiteral("چاپ");

@@ -1,9 +1,13 @@
 #include "ui_kit/lists/paged_rows_view.h"
 
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/lists/expandable_list_row.h"
+#include "ui_kit/style/focus_marks.h"
 #include "ui_kit/style/list_theme.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -103,6 +107,7 @@ PagedRowsView::PagedRowsView(QWidget* parent) : QAbstractItemView(parent) {
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
     setMouseTracking(true);
+    setProperty("ownFocusMark", true); // the current row carries the mark
 }
 
 void PagedRowsView::setRowDelegate(ExpandableListRow* delegate) {
@@ -354,6 +359,53 @@ QModelIndex PagedRowsView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     return model()->index(row, 0);
 }
 
+void PagedRowsView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (current.isValid() &&
+        (menuKey || (isPressKey(event) && event->key() != Qt::Key_F4 && event->key() != Qt::Key_Down))) {
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        if (!menuKey)
+            emit clicked(current);
+        if (delegate_)
+            delegate_->pressRow(current, menuKey);
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void PagedRowsView::focusInEvent(QFocusEvent* event) {
+    // From the keyboard only (a click makes its own row current), and the first row in sight: nothing
+    // scrolls.
+    if (event->reason() != Qt::MouseFocusReason && !currentIndex().isValid() && model() &&
+        model()->rowCount() > 0) {
+        QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+        if (!first.isValid())
+            first = model()->index(0, 0);
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+    QAbstractItemView::focusInEvent(event);
+    viewport()->update();
+}
+
+void PagedRowsView::focusOutEvent(QFocusEvent* event) {
+    QAbstractItemView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void PagedRowsView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();
+    if (QAccessible::isActive() && hasFocus() && current.isValid()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row());
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
 int PagedRowsView::verticalOffset() const {
     return verticalScrollBar()->value();
 }
@@ -387,6 +439,10 @@ void PagedRowsView::paintEvent(QPaintEvent* event) {
     row = row < 0 ? rows : std::max(0, row - int(leaving_.size()));
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    // The keyboard's mark on the current row, as on any focused control.
+    // A list driven from a search field above it ("currentRowShown") marks its row as well.
+    const bool focused = (hasFocus() || property("currentRowShown").toBool()) && focusMarksShown();
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     for (; row < rows; ++row) {
         const QRect rect = visualRect(model()->index(row, 0));
         if (rect.top() > area.bottom())
@@ -397,6 +453,8 @@ void PagedRowsView::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setClipRect(rect);
         delegate_->paint(&painter, option, model()->index(row, 0));
+        if (focused && row == current)
+            paintFocusMark(painter, rect);
         painter.restore();
     }
     for (int i = 0; i < int(leaving_.size()); ++i) {

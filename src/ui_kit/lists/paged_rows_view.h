@@ -73,6 +73,14 @@ signals:
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // Space and Enter on the current row are a tap on it (clicked, then the row's own press), the menu key
+    // and Shift+F10 its more button.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The first row in sight becomes current when the keyboard brings the focus without one, so that the
+    // arrows have a start.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     int horizontalOffset() const override { return 0; }
     int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex&) const override { return false; }

@@ -39,6 +39,9 @@ Navigator* Navigator::of(const QWidget* widget) {
 }
 
 Route* Navigator::pushRoute(QWidget* content, RouteOptions options) {
+    // The control that opened it (a field, a button) gets the focus back once the new route leaves.
+    if (Route* under = top(); under && under->isAncestorOf(QApplication::focusWidget()))
+        under->keptFocus_ = QApplication::focusWidget();
     auto* route = new Route(this, content, std::move(options));
     route->setGeometry(rect());
     routes_.append(route);
@@ -62,7 +65,7 @@ void Navigator::pop(std::optional<std::any> result) {
     close(top(), std::move(result));
 }
 
-void Navigator::systemBack() {
+void Navigator::systemBack(bool escape) {
     Route* route = top();
     if (!route)
         return;
@@ -71,6 +74,8 @@ void Navigator::systemBack() {
             close(route);
         return;
     }
+    if (escape && route->holdsOnEscape())
+        return;
     // The first page is never left; its own back rule still runs (a tab goes back to the first one).
     if (routes_.size() == 1) {
         route->mayLeave();
@@ -117,7 +122,7 @@ void Navigator::keyPressEvent(QKeyEvent* event) {
     // A back key reaches here when no widget of the route took it.
     if (isBackKey(event)) {
         event->accept();
-        systemBack();
+        systemBack(event->key() == Qt::Key_Escape);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -132,9 +137,10 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (type == QEvent::KeyPress) {
         // Only what reached the window itself: a focused widget of a route passes its keys through here.
-        if (widget != window() || !isBackKey(static_cast<QKeyEvent*>(event)))
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != window() || !isBackKey(key))
             return false;
-        systemBack();
+        systemBack(key->key() == Qt::Key_Escape);
         return true;
     }
     if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
@@ -155,8 +161,13 @@ void Navigator::updateVisibility() {
     }
     if (Route* route = top()) {
         route->raise();
-        if (!route->isAncestorOf(QApplication::focusWidget()))
-            route->setFocus();
+        if (!route->isAncestorOf(QApplication::focusWidget())) {
+            QWidget* kept = route->keptFocus_;
+            if (kept && route->isAncestorOf(kept) && kept->isVisibleTo(route) && kept->isEnabled())
+                kept->setFocus(Qt::OtherFocusReason);
+            else
+                route->setFocus();
+        }
     }
 }
 

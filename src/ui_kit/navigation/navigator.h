@@ -47,8 +47,8 @@ public:
     bool maybePop();
     // The system back of a desktop (Escape, Alt+Left, the Back key, the mouse's back button): closes a
     // dismissible dialog, or runs the top page's back action; the first page is never removed, but its back
-    // rule runs.
-    void systemBack();
+    // rule runs. Escape (`escape`) does not leave a page that holds on it (Route::setEscapeHold).
+    void systemBack(bool escape = false);
     // Removes every route above the first.
     void popToFirst();
     // Removes every route and pushes the page alone (fading in by default).

@@ -1,5 +1,6 @@
 #include "ui_kit/navigation/route.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route_contracts.h"
 #include "ui_kit/style/theme.h"
@@ -21,10 +22,11 @@ Route::Route(Navigator* navigator, QWidget* content, RouteOptions options)
     : QWidget(navigator), options_(std::move(options)), content_(content) {
     setObjectName(options_.kind == RouteKind::dialog ? QStringLiteral("dialogRoute")
                                                      : QStringLiteral("pageRoute"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the focus a click leaves on its empty parts (keys still reach the page); Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     if (options_.kind == RouteKind::dialog) {
         options_.fade = true;
-        setAccessibleName(QStringLiteral("Dismiss"));
+        setAccessibleName(kit_texts::close); // the barrier: a tap on it closes the dialog
     } else {
         setAutoFillBackground(true);
     }
@@ -142,8 +144,10 @@ bool Route::focusNextPrevChild(bool next) {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == from)
             break;
+        // A widget that hands its focus to a proxy (a scroll area's viewport) is no stop of its own: its
+        // proxy would take the focus back where it was.
         if (candidate != this && isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) &&
-            candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            !candidate->focusProxy() && candidate->isEnabled() && candidate->isVisibleTo(this)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -55,6 +55,10 @@ public:
     // A page's own check before a guarded pop; every LeaveGuard widget inside is asked as well.
     void setLeaveGuard(std::function<bool()> guard) { leaveGuard_ = std::move(guard); }
     bool mayLeave() const;
+    // A page that Escape does not leave while the check answers true (a form holding typed changes); its
+    // back arrow still does, through the leave guard.
+    void setEscapeHold(std::function<bool()> holds) { escapeHold_ = std::move(holds); }
+    bool holdsOnEscape() const { return escapeHold_ && escapeHold_(); }
 
     // The rectangle the content takes inside the route.
     QRect contentRect() const;
@@ -81,8 +85,10 @@ private:
 
     RouteOptions options_;
     QPointer<QWidget> content_;
+    QPointer<QWidget> keptFocus_; // the focus when a route was pushed over this one
     std::shared_ptr<RouteOutcome> outcome_ = std::make_shared<RouteOutcome>();
     std::function<bool()> leaveGuard_;
+    std::function<bool()> escapeHold_;
     bool mounted_ = true;
     QGraphicsOpacityEffect* fadeEffect_ = nullptr;
     QVariantAnimation* fade_ = nullptr;

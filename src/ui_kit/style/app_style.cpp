@@ -1,5 +1,9 @@
 #include "ui_kit/style/app_style.h"
 
+#include "ui_kit/accessibility/accessible_texts.h"
+#include "ui_kit/forms/press_keys.h"
+#include "ui_kit/style/focus_marks.h"
+
 #include "ui_kit/style/theme.h"
 
 #include <QAbstractButton>
@@ -11,6 +15,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResource>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -391,6 +396,10 @@ public:
         QProxyStyle::polish(widget);
         if (qobject_cast<QScrollBar*>(widget))
             widget->setAttribute(Qt::WA_Hover);
+        // A scrolled body of controls is no Tab stop of its own: Tab goes from control to control, and the
+        // body scrolls to the focused one.
+        if (qobject_cast<QScrollArea*>(widget))
+            widget->setFocusPolicy(Qt::NoFocus);
         // Buttons that paint their own label read its colour from the palette.
         if (const std::optional<ButtonKind> kind = kindOf(widget)) {
             QPalette palette = widget->palette();
@@ -613,6 +622,9 @@ void startAppStyle() {
     QApplication::setPalette(appPalette());
     // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    installFocusMarks();
+    installKitAccessibility();
+    installEnterPressesButtons();
 }
 
 void finishAppStyle() {

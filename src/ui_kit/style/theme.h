@@ -67,6 +67,9 @@ inline constexpr QRgb selectionBand = 0x140277BD; // primary at 8 %
 inline constexpr QRgb onPrimaryChip = 0x32FFFFFF;
 inline constexpr QRgb onPrimaryHover = 0x28FFFFFF;
 inline constexpr QRgb onPrimaryDisabled = 0x61FFFFFF;
+// The keyboard's focus mark: an orange ring with a white inner edge, seen on white and on the primary colour.
+inline constexpr QRgb focusRing = 0xFFF57C00;
+inline constexpr QRgb focusRingInner = 0xFFFFFFFF;
 // Money rows: deposits and incomes green, withdrawals and expenses red.
 inline constexpr QRgb depositAmount = 0xFF4CAF50;
 inline constexpr QRgb withdrawalAmount = 0xFFF44336;

@@ -1,5 +1,6 @@
 #include "ui_kit/tiles/settings_tile.h"
 
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/style/theme.h"
 #include "ui_kit/tiles/toggle_switch.h"
 
@@ -23,6 +24,7 @@ SettingsTile::SettingsTile(Setup setup, QWidget* parent) : QWidget(parent), setu
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    setAccessibleRole(this, QAccessible::Button);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(16);
@@ -56,6 +58,7 @@ SettingsTile::SettingsTile(Setup setup, QWidget* parent) : QWidget(parent), setu
         switch_ = new ToggleSwitch(this);
         row->addWidget(switch_, 0, Qt::AlignVCenter);
     }
+    updateAccessibleTexts();
     resize_.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&resize_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setFixedHeight(value.toInt()); });
@@ -110,6 +113,14 @@ void SettingsTile::setIconTurning(bool turning) {
 
 void SettingsTile::setTitle(const QString& title) {
     title_->setText(title);
+    updateAccessibleTexts();
+}
+
+void SettingsTile::updateAccessibleTexts() {
+    // Read as a button named by its title, its subtitle the description; the switch carries the title too.
+    setAccessibleTexts(this, title_->text(), subtitle_->text());
+    if (switch_)
+        setAccessibleTexts(switch_, title_->text());
 }
 
 QString SettingsTile::title() const {
@@ -126,6 +137,7 @@ void SettingsTile::setSubtitle(const QString& subtitle) {
     const int before = height();
     subtitle_->setText(subtitle);
     subtitle_->setVisible(!subtitle.isEmpty());
+    updateAccessibleTexts();
     const int ms = theme::motion::scaled(resizeMs);
     if (!isVisible() || ms <= 0)
         return;

@@ -58,6 +58,7 @@ protected:
 
 private:
     void applyColors();
+    void updateAccessibleTexts();
 
     Setup setup_;
     QLabel* icon_ = nullptr;

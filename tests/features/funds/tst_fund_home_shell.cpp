@@ -587,6 +587,35 @@ private slots:
         QVERIFY(shell->drawer()->isVisible());
     }
 
+    // The modal drawer by keyboard: Space on its button opens it with the focus inside, Tab goes round its
+    // entries and never under the barrier, Esc closes it with the focus back on the button.
+    void modalDrawerByKeyboard() {
+        kit_->window->resize(1000, 800);
+        ApiClientSet offline(QUrl(QStringLiteral("http://127.0.0.1:1/v1")), 2000);
+        DiContainer::instance().registerSingleton<MemberRepository>([&offline](DiContainer&) {
+            return std::make_shared<MemberApi>(offline.client, offline.cache, offline.prefs);
+        });
+        const auto unregister = qScopeGuard([] { DiContainer::instance().remove<MemberRepository>(); });
+        FundHomeShell* shell = openShell(makeFundPermissions(true), true);
+        kit_->window->activateWindow();
+        QApplication::setActiveWindow(kit_->window.get());
+        auto* button = shell->layerPages().first()->findChild<DrawerButtonWithBadge*>();
+        QVERIFY(button && button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(shell->isDrawerOpen());
+        QVERIFY(shell->drawer()->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(shell->drawer()->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QString::number(i)));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!shell->isDrawerOpen());
+        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(kit_->navigator->depth(), 2);
+    }
+
     // The drawer's notifications badge: the unread count read when the shell opens, whatever count the fund
     // came with (a fund opened at start comes with none); a failed read leaves the fund's own.
     void drawerBadgeReadsTheUnreadCount_data() {

@@ -218,6 +218,41 @@ private slots:
         QCOMPARE(form->saves, 1);
     }
 
+    // Escape leaves a form as it was loaded; one holding typed text, a changed tick or a changed loaded
+    // value stays (its back arrow still leaves it).
+    void escapeKeepsTypedChanges_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typed"); // into the remark; none: nothing typed
+        QTest::addColumn<bool>("left");
+        QTest::newRow("new, untouched") << int(FormMode::create) << QString() << true;
+        QTest::newRow("new, typed") << int(FormMode::create) << QStringLiteral("سفر") << false;
+        QTest::newRow("edit, untouched") << int(FormMode::edit) << QString() << true;
+        QTest::newRow("edit, typed") << int(FormMode::edit) << QStringLiteral("x") << false;
+        QTest::newRow("view") << int(FormMode::view) << QString() << true;
+    }
+    void escapeKeepsTypedChanges() {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(bool, left);
+        NoteForm* form = open(FormMode(mode));
+        if (mode != int(FormMode::create)) {
+            fetch_.resolve(Note{QStringLiteral("عنوان"), QStringLiteral("یادداشت")});
+            QVERIFY(test::spinUntil([form] { return form->isLoaded(); }, 2000));
+            KitWindow::settle();
+        }
+        QApplication::setActiveWindow(kit_->window.get());
+        form->remark_->setFocus();
+        if (!typed.isEmpty())
+            QTest::sendKeyEvent(QTest::Click, form->remark_, Qt::Key_unknown, typed, Qt::NoModifier);
+        QTest::keyClick(form->remark_, Qt::Key_Escape);
+        KitWindow::settle();
+        QCOMPARE(kit_->navigator->depth(), left ? 1 : 2);
+        if (left)
+            return;
+        QVERIFY(form->holdsTypedChanges());
+        QVERIFY(form->backAction()); // the back arrow's way out
+    }
+
     void backWhileBusy_data() {
         QTest::addColumn<bool>("saving");
         QTest::addColumn<UploaderStatus>("uploader");

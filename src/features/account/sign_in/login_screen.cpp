@@ -75,6 +75,11 @@ LoginScreen::LoginScreen(const LoginUseCases& useCases, QWidget* parent, int cou
     column->addWidget(terms_);
 }
 
+void LoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    mobile_->setFocus(); // the number is typed at once, as the code is on the next screen
+}
+
 QCoro::Task<void> LoginScreen::submitMobileNumber() {
     const qint64 mobile = fieldMobileNumber(mobile_->text());
     std::shared_ptr<SendSmsLoginCodeUseCase> sendSms = sendSms_;

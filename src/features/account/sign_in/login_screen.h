@@ -44,6 +44,9 @@ public:
     AsyncButton* submitButton() const { return submit_; }
     TermsLine* termsLine() const { return terms_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<void> submitMobileNumber();
 

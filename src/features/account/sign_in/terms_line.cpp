@@ -1,5 +1,6 @@
 #include "features/account/sign_in/terms_line.h"
 
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ InlineLink::InlineLink(const QString& text, QString href, QWidget* parent)
     setPalette(palette);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setAccessibleRole(this, QAccessible::Link);
 }
 
 void InlineLink::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include "features/funds/dashboard/dashboard_accounts_tab.h"
 #include "features/funds/dashboard/dashboard_member_tab.h"
 #include "features/funds/dashboard/dashboard_texts.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
@@ -72,6 +73,10 @@ void DashboardScreen::buildTabRow() {
          {dashboard_texts::membersTab, !accountsShown_, [this](bool) { selectTab(false); }}},
         true, {}, this);
     tabRow_->setObjectName(QStringLiteral("dashboardTabRow"));
+    // Chips that switch the page below: tabs to a screen reader.
+    setAccessibleRole(tabRow_, QAccessible::PageTabList);
+    for (QPushButton* chip : tabRow_->chips())
+        setAccessibleRole(chip, QAccessible::PageTab);
     column_->insertWidget(1, tabRow_);
 }
 

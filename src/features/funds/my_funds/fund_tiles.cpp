@@ -187,8 +187,8 @@ FundTile::FundTile(std::shared_ptr<MyFund> fund, std::function<bool()> isDefault
     menuButton_ = new QToolButton(card);
     menuButton_->setObjectName(QStringLiteral("fundMenuButton"));
     menuButton_->setAutoRaise(true);
-    menuButton_->setToolTip(
-        QStringLiteral("گزینه‌ها")); // an icon alone: its name for a pointer or a reader
+    menuButton_->setToolTip(kit_texts::options); // an icon alone: its name for a pointer or a reader
+    menuButton_->setAccessibleName(menuButton_->toolTip());
     menuButton_->setIcon(makeIcon(Icon::moreVert, 20, theme::color(theme::colors::secondaryText)));
     menuButton_->setIconSize({20, 20});
     band->addWidget(menuButton_);

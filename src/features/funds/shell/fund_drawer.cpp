@@ -8,6 +8,7 @@
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/style/theme.h"
@@ -39,6 +40,12 @@ public:
              QWidget* parent)
         : QWidget(parent), current_(current), onTap_(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(entry.label);
+        openOnPressKeys(this, [this] {
+            if (onTap_)
+                onTap_();
+        });
         setMinimumHeight(48);
         row_ = new QHBoxLayout(this);
         row_->setContentsMargins(16, 0, 16, 0);
@@ -101,6 +108,10 @@ class TapArea : public QWidget {
 public:
     TapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
+        if (onTap_) {
+            setFocusPolicy(Qt::StrongFocus);
+            openOnPressKeys(this, onTap_);
+        }
     }
 
 protected:

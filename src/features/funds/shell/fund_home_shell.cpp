@@ -9,10 +9,12 @@
 #include "features/notifications/notification_counter.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/forms/enter_key.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/theme.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -387,15 +389,33 @@ void FundHomeShell::paintEvent(QPaintEvent*) {
 void FundHomeShell::openDrawer() {
     if (isFixedDrawer() || !claim_)
         return;
+    drawerOpener_ = QApplication::focusWidget();
     drawerOpen_ = true;
     placeChildren();
+    // Over the page, the drawer holds the keys: the focus goes into it, as into a dialog.
+    moveFocusWithin(drawer_, true);
 }
 
 void FundHomeShell::closeDrawer() {
     if (!drawerOpen_)
         return;
+    const bool focusInDrawer = drawer_->isAncestorOf(QApplication::focusWidget());
     drawerOpen_ = false;
     placeChildren();
+    // The focus back on the button that opened it, or on the page shown now.
+    if (focusInDrawer || !QApplication::focusWidget()) {
+        if (drawerOpener_ && drawerOpener_->isVisible() && drawerOpener_->isEnabled())
+            drawerOpener_->setFocus(Qt::OtherFocusReason);
+        else
+            moveFocusWithin(pageArea_, true);
+    }
+}
+
+bool FundHomeShell::focusNextPrevChild(bool next) {
+    // Tab stays in the drawer while it lies over the page.
+    if (drawerOpen_ && moveFocusWithin(drawer_, next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 SectionPageState* FundHomeShell::stateOfKey(std::optional<qint64> key) const {

@@ -108,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct LayerPlan {
@@ -154,6 +155,7 @@ private:
     QWidget* pageArea_;
     QWidget* barrier_;
     FundDrawer* drawer_;
+    QPointer<QWidget> drawerOpener_; // what had the focus when the drawer opened over the page
 };
 
 } // namespace pelvora

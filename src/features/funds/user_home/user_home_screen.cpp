@@ -10,10 +10,12 @@
 #include "features/notifications/notification_routes.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
+#include "ui_kit/navigation/standard_keys.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 #include "ui_kit/style/widget_looks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -71,6 +73,8 @@ UserHomeScreen::UserHomeScreen(bool openDefaultFund, UserHomeServices services, 
     refresh_ = new QToolButton(this);
     refresh_->setObjectName(QStringLiteral("refreshButton"));
     refresh_->setToolTip(QStringLiteral("تازه‌سازی"));
+    refresh_->setAccessibleName(refresh_->toolTip());
+    bindStandardKey(refresh_, QKeySequence::Refresh, [this] { refresh_->click(); });
     refresh_->setAutoRaise(true);
     // Over the blue bar a hover only lightens the round button; the platform's raised panel was a white
     // square.
@@ -262,6 +266,23 @@ void UserHomeScreen::updateTitleBar() {
 void UserHomeScreen::updateBadges() {
     tabBar_->setUnreadCount(services_.unreadInbox ? services_.unreadInbox->read() : 0);
     tabBar_->setHasNewerVersion(services_.updates && services_.updates->hasNewerVersion());
+}
+
+bool UserHomeScreen::focusNextPrevChild(bool next) {
+    QList<QWidget*> page;
+    QList<QWidget*> bar;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+            w->isVisibleTo(this))
+            (tabBar_->isAncestorOf(w) ? bar : page).append(w);
+    const QList<QWidget*> stops = page + bar;
+    if (stops.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void UserHomeScreen::showEvent(QShowEvent* event) {

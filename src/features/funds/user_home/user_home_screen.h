@@ -75,6 +75,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab in reading order: the bar above, the page, then the tab bar at the bottom (the page's controls
+    // come later than the bar in the focus chain: they are built once their data arrives).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Builds the inbox and settings pages in place of their stand-ins, once.

@@ -1,5 +1,6 @@
 #include "features/funds/user_home/user_home_tab_bar.h"
 
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
@@ -28,6 +29,7 @@ QToolButton* tabItem(const QString& label, Icon icon, QWidget* parent) {
     item->setIconSize({iconSize, iconSize});
     item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     item->setCheckable(true);
+    setAccessibleRole(item, QAccessible::PageTab);
     item->setAutoRaise(true);
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     item->setFont(theme::TextStyle{12, QFont::Normal}.font());
@@ -52,6 +54,7 @@ QString userHomePageText(UserHomePage page) {
 UserHomeTabBar::UserHomeTabBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("userHomeTabBar"));
     setFixedHeight(barHeight);
+    setAccessibleRole(this, QAccessible::PageTabList);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 1, 0, 0);
     row->setSpacing(0);
@@ -81,11 +84,15 @@ void UserHomeTabBar::setCurrent(UserHomePage page) {
 void UserHomeTabBar::setUnreadCount(qint64 count) {
     notificationBadge_->setCount(count);
     notificationBadge_->setVisible(count >= 1);
+    setAccessibleTexts(item(UserHomePage::notifications), item(UserHomePage::notifications)->text(),
+                       count >= 1 ? badgeDescription(count) : QString());
     placeBadges();
 }
 
 void UserHomeTabBar::setHasNewerVersion(bool newer) {
     settingsBadge_->setVisible(newer);
+    setAccessibleTexts(item(UserHomePage::settings), item(UserHomePage::settings)->text(),
+                       newer ? badgeDescription(1) : QString());
     placeBadges();
 }
 

@@ -1,7 +1,10 @@
 #include "features/ledger/accounts/fund_account_card.h"
 
 #include "features/ledger/accounts/fund_account_texts.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/elements/cached_remote_image.h"
+#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/style/account_theme.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/number_font.h"
@@ -58,6 +61,8 @@ FundAccountCard::FundAccountCard(const FundAccount& account, std::optional<Bank>
     setObjectName(QStringLiteral("fundAccountCard"));
     setAccessibleName(title_); // the painted title, for assistive tools
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    openOnPressKeys(this, [this] { emit toggleRequested(); });
     if (!account.bankID)
         logo_ = AccountCardLogo::noBank;
     else if (bank)
@@ -75,6 +80,7 @@ FundAccountCard::FundAccountCard(const FundAccount& account, std::optional<Bank>
     addShadow(this);
 
     menu_->setObjectName(QStringLiteral("accountCardMenu"));
+    setAccessibleTexts(menu_, kit_texts::options); // an icon alone
     menu_->setIcon(makeIcon(Icon::moreVert, 24, theme::color(c::white)));
     menu_->setIconSize({24, 24});
     menu_->setFixedSize(36, 36);
@@ -229,6 +235,8 @@ AddAccountCard::AddAccountCard(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addAccountCard"));
     setAccessibleName(fund_account_texts::addAccount);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    openOnPressKeys(this, [this] { emit addRequested(); });
     addShadow(this);
 }
 

@@ -6,6 +6,7 @@
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/navigation/guarded.h"
 
 #include <QEvent>
@@ -40,6 +41,10 @@ LoanPickerField::LoanPickerField(LoanPickerFieldOptions options, QWidget* parent
     edit_->setObjectName(QStringLiteral("loanText"));
     edit_->setReadOnly(true); // never typed in: a tap opens the picker
     edit_->installEventFilter(this);
+    openOnPressKeys(edit_, [this] {
+        if (canChange())
+            runGuarded(this, openPicker(), QStringLiteral("loan picker"));
+    });
     field_->setRequired(!options_.readOnly && canChange());
     field_->setValidator([this] { return validate(); });
     edit_->setEnabled(canChange());

@@ -5,6 +5,7 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/navigation/guarded.h"
 
 #include <QEvent>
@@ -28,6 +29,10 @@ TurnDateField::TurnDateField(bool readOnly, bool monthMode, QWidget* parent)
     // The picker alone writes the text; a tap opens it, also on a read-only page.
     edit_->setReadOnly(true);
     edit_->installEventFilter(this);
+    openOnPressKeys(edit_, [this] {
+        if (!readOnly_)
+            runGuarded(this, openPicker(), QStringLiteral("turn date picker"));
+    });
     edit_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     field_->setRequired(true); // its label keeps " *" on a read-only page too
     field_->setValidator([this] { return validate(); });

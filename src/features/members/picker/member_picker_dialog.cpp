@@ -1,6 +1,7 @@
 #include "features/members/picker/member_picker_dialog.h"
 
 #include "features/members/lists/member_list_rows.h"
+#include "ui_kit/accessibility/accessible_texts.h"
 #include "ui_kit/elements/record_views.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/async_button.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -100,6 +102,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("searchField"));
     search_->setPlaceholderText(list_texts::search);
+    setAccessibleTexts(search_, list_texts::search);
     search_->setFrame(false);
     search_->setTextMargins(16, 10, 16, 10);
     setTypedLengthLimit(search_, memberSearchMaxLength);
@@ -114,6 +117,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
         render(true);
     });
     column->addWidget(search_);
+    search_->installEventFilter(this);
 
     progress_ = new ProgressLine(this);
     column->addWidget(progress_);
@@ -131,6 +135,7 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     list_ = new PagedRowsView(area);
     list_->setObjectName(options_.single ? QStringLiteral("memberRadioList")
                                          : QStringLiteral("memberCheckboxList"));
+    setAccessibleTexts(list_, options_.title); // its rows read under the picker's title
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setFrameShape(QFrame::NoFrame);
     auto* delegate = new ExpandableListRow(list_);
@@ -140,6 +145,8 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     connect(list_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { tapRow(index.row()); });
     area_->addWidget(list_);
+    list_->installEventFilter(this);
+    list_->setProperty("currentRowShown", true); // the arrows in the search field move it
     column->addWidget(area, 1);
 
     if (options_.confirmAction) {
@@ -299,6 +306,57 @@ void MemberPicker::toggleAllMembers() {
     state_.toggleAllMembers();
     rows_->restyleRows();
     renderButtons();
+}
+
+bool MemberPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != search_ && watched != list_))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool enter =
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+    if (enter) {
+        pressEnter();
+        return true;
+    }
+    if (watched == search_) {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (area_->currentWidget() == list_) {
+                QCoreApplication::sendEvent(list_, event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    // A letter typed in the list is a search.
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        search_->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(search_, event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemberPicker::pressEnter() {
+    // The current row, or the first one found, is the choice of one member, and of several when none is
+    // ticked yet.
+    const QModelIndex current = list_->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const bool choose = options_.single ? true : state_.chosen().isEmpty();
+    if (choose && area_->currentWidget() == list_ && row < state_.shown().size() &&
+        !state_.isChosen(state_.shown().at(row)))
+        tapRow(row);
+    if (confirm_->isEnabled())
+        confirm_->click();
 }
 
 void MemberPicker::confirm() {

@@ -147,7 +147,14 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    // The keyboard: the arrows in the search field move the list's current row, a letter typed in the list
+    // goes to the search field, Enter chooses the current row (one member, or several when none is
+    // ticked) and confirms.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void pressEnter();
     // Shows the state; rowsChanged: the shown members changed (the rows are built again).
     void render(bool rowsChanged);
     void renderButtons();

@@ -4,6 +4,7 @@
 #include "features/members/picker/member_picker_state.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/forms/press_keys.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
@@ -52,6 +53,10 @@ MemberSelectField::MemberSelectField(MemberSelectFieldOptions options, QWidget* 
     edit_->setObjectName(QStringLiteral("memberSelectText"));
     edit_->setReadOnly(true); // never typed in: a tap opens the picker
     edit_->installEventFilter(this);
+    openOnPressKeys(edit_, [this] {
+        if (options_.enabled)
+            runGuarded(this, openPicker(), QStringLiteral("member picker"));
+    });
 
     const QColor iconColor = theme::color(theme::colors::secondaryText);
     clear_ = edit_->addAction(makeIcon(Icon::clear, 20, iconColor), QLineEdit::TrailingPosition);

@@ -1,5 +1,8 @@
 #include "ui_kit/lists/chrome/count_badges.h"
 
+#include "core/l10n/persian_text.h"
+#include "ui_kit/accessibility/accessible_texts.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -54,9 +57,15 @@ void NotificationCountBadge::paintEvent(QPaintEvent*) {
     painter.drawText(rect().adjusted(0, 2, 0, 0), Qt::AlignCenter, QString::number(count_));
 }
 
+QString badgeDescription(qint64 count) {
+    return toPersianDigits(QString::number(count)) + list_texts::itemsSuffix;
+}
+
 DrawerButtonWithBadge::DrawerButtonWithBadge(std::shared_ptr<MyFund> fund, QWidget* parent)
     : QToolButton(parent), fund_(std::move(fund)) {
     setObjectName(QStringLiteral("drawerButton"));
+    setAccessibleName(list_texts::menu);
+    setToolTip(list_texts::menu);
     setIcon(makeIcon(Icon::menu, 24, theme::color(theme::colors::white)));
     setIconSize({24, 24});
     setAutoRaise(true);
@@ -82,6 +91,7 @@ void DrawerButtonWithBadge::refresh() {
     badge_->setVisible(count.has_value());
     if (count)
         badge_->setCount(*count);
+    setAccessibleDescription(count ? badgeDescription(*count) : QString());
     badge_->resize(badge_->sizeHint());
     badge_->move(8, (height() - badge_->height()) / 2);
 }

@@ -15,6 +15,9 @@ namespace pelvora {
 // none when the sum is 0.
 std::optional<qint64> drawerBadgeCount(qint64 pendingRequests, qint64 unreadNotifications);
 
+// A badge's count as a screen reader is given it, in the description of the control it stands on: "۳ مورد".
+QString badgeDescription(qint64 count);
+
 // The count on a red accent circle in white, 12 when large else 10, at least 9 wide, inset 4 and 2.
 class NotificationCountBadge : public QWidget {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "ui_kit/lists/chrome/fab_group.h"
 
+#include "ui_kit/lists/list_texts.h"
+#include "ui_kit/navigation/standard_keys.h"
 #include "ui_kit/style/list_theme.h"
 
 #include <QApplication>
@@ -47,6 +49,17 @@ FabGroup::FabGroup(FabSetup primary, FabSetup secondary, QWidget* parent)
     secondary_ = roundButton(l::smallFabSide, this);
     primary_->setToolTip(primarySetup_.label);
     secondary_->setToolTip(secondarySetup_.label);
+    primary_->setAccessibleName(primarySetup_.label);
+    secondary_->setAccessibleName(secondarySetup_.label);
+    main_->setObjectName(QStringLiteral("fabMain"));
+    main_->setAccessibleName(list_texts::add);
+    main_->setToolTip(list_texts::add);
+    // New opens the group with the focus on its first entry: Tab, Space or Enter go on from there.
+    bindStandardKey(main_, QKeySequence::New, [this] {
+        if (!open_)
+            toggle();
+        primary_->setFocus(Qt::ShortcutFocusReason);
+    });
     paintButton(primary_, primarySetup_.color, primarySetup_.icon, 24, 0);
     paintButton(secondary_, secondarySetup_.color, secondarySetup_.icon, 24, 0);
     animation_ = new QVariantAnimation(this);
@@ -96,12 +109,14 @@ AddButton::AddButton(std::function<void()> action, const QString& label, QWidget
     : QToolButton(parent) {
     setObjectName(QStringLiteral("addButton"));
     setFixedSize(l::fabSide, l::fabSide);
-    setToolTip(label);
+    setToolTip(label.isEmpty() ? list_texts::add : label);
+    setAccessibleName(label.isEmpty() ? list_texts::add : label);
     paintButton(this, l::fabClosed, Icon::add, l::fabIcon, 0);
     connect(this, &QToolButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
     });
+    bindStandardKey(this, QKeySequence::New, [this] { click(); });
 }
 
 bool closeFabGroup(FabGroup* group) {

@@ -1,9 +1,11 @@
 #include "ui_kit/lists/chrome/list_app_bar.h"
 
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/popup_menu_entries.h"
 #include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/screen_title_bar.h"
+#include "ui_kit/navigation/standard_keys.h"
 #include "ui_kit/style/back_arrow.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/list_theme.h"
@@ -41,6 +43,7 @@ QToolButton* barButton(Icon icon, const QString& tooltip, QWidget* parent, IconT
     button->setIcon(makeIcon(icon, 24, theme::color(theme::colors::white), transform));
     button->setIconSize({24, 24});
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setFixedSize(side, side);
     setTitleBarButtonLook(button);
@@ -76,6 +79,7 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
         // Back points to where the reading came from: to the right, right to left.
         auto* back = barButton(Icon::arrowCircleLeft, QString(), this, backArrowTransform(), 48);
         back->setObjectName(QStringLiteral("backButton"));
+        back->setAccessibleName(kit_texts::back);
         connect(back, &QToolButton::clicked, this, &ListAppBar::backRequested);
         row->addWidget(back);
     }
@@ -94,6 +98,10 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
     search_ = barButton(Icon::search, list_texts::search, this);
     search_->setObjectName(QStringLiteral("searchButton"));
     connect(search_, &QToolButton::clicked, this, [this] {
+        if (setup_.onSearch)
+            setup_.onSearch();
+    });
+    bindStandardKey(search_, QKeySequence::Find, [this] {
         if (setup_.onSearch)
             setup_.onSearch();
     });
@@ -130,6 +138,8 @@ ListAppBar::ListAppBar(ListAppBarSetup setup, QWidget* parent) : QWidget(parent)
         }
         exporting->setMenu(exportMenu_);
         exporting->setPopupMode(QToolButton::InstantPopup);
+        exporting->setObjectName(QStringLiteral("exportButton"));
+        bindStandardKey(exporting, QKeySequence::Print, [this] { setup_.onExport(ExportType::print); });
         row->addWidget(exporting);
     }
     row->addSpacing(theme::metrics::smallGap);

@@ -1,5 +1,9 @@
 #include "ui_kit/lists/chrome/list_statistics_bar.h"
 
+#include "ui_kit/feedback/kit_texts.h"
+
+#include "ui_kit/accessibility/accessible_texts.h"
+
 #include "core/l10n/signed_amount.h"
 #include "ui_kit/elements/animated_values.h"
 #include "ui_kit/lists/list_texts.h"
@@ -35,6 +39,7 @@ QFont sized(int pixels) {
 
 ListStatisticsBar::ListStatisticsBar(QWidget* parent) : QWidget(parent), dots_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("listStatisticsBar"));
+    setAccessibleRole(this, QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     dots_->setStartValue(0.0);
     dots_->setEndValue(1.0);
@@ -99,6 +104,14 @@ void ListStatisticsBar::setWide(bool wide) {
 void ListStatisticsBar::setValues(QList<std::optional<StatisticsItem>> totals, std::optional<QString> count) {
     totals_ = std::move(totals);
     count_ = std::move(count);
+    // Painted: its totals are its name for a screen reader, as the bar reads ("جمع …", "تعداد ۴۴۵").
+    QStringList read;
+    for (const std::optional<StatisticsItem>& total : totals_)
+        if (total)
+            read.append(total->label + QLatin1Char(' ') + total->value.value_or(kit_texts::fetching));
+    if (count_)
+        read.append(list_texts::count + QLatin1Char(' ') + *count_);
+    setAccessibleName(accessibleText(read.join(QStringLiteral("، "))));
     updateDots();
     update();
 }

@@ -1,4 +1,5 @@
 #include "ui_kit/lists/panels/statistics_panels.h"
+#include "ui_kit/forms/press_keys.h"
 
 #include "ui_kit/feedback/error_retry_view.h"
 #include "ui_kit/lists/expandable_list_row.h"
@@ -36,6 +37,10 @@ StatisticsPanel::StatisticsPanel(QWidget* header, QRgb circleColor, QRgb borderC
     : QFrame(parent), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("statisticsPanel"));
     setCursor(Qt::PointingHandCursor);
+    if (onTap_) {
+        setFocusPolicy(Qt::StrongFocus);
+        openOnPressKeys(this, onTap_);
+    }
     setStyleSheet(QStringLiteral("#statisticsPanel { background: white; border-radius: 4px; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 10, 10);
