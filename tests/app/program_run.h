@@ -2,11 +2,14 @@
 
 #include "app/startup/app_startup.h"
 #include "app/startup/root_view.h"
+#include "core/l10n/qt_translations.h"
 #include "core/net/fire_and_forget.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/user_input.h"
+#include "support/servers/dev_server_fixture.h"
 #include "ui_kit/navigation/navigator.h"
+#include "ui_kit/style/app_style.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,6 +24,19 @@ inline QLabel* labelHolding(QWidget* root, const QString& part) {
         if (label->text().contains(part) && reachable(label))
             return label;
     return nullptr;
+}
+
+// Before the first run: the hosts of the development server (read once, at the first run's start; nothing
+// leaves this machine), no session bus (the token goes to the data folder's file, as on a desktop without a
+// key store), and Qt's Persian texts and the application style, as main sets them up.
+inline void prepareProgramRuns(const DevServerFixture& server) {
+    qputenv("PELVORA_API_BASE", server.apiBase().toString().toUtf8());
+    qputenv("PELVORA_IMPORT_BASE", server.origin().toString().toUtf8());
+    qputenv("PELVORA_SITE_URL", server.origin().toString().toUtf8());
+    qputenv("PELVORA_CRASH_ENDPOINT", QByteArray());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    installQtTranslations();
+    startAppStyle();
 }
 
 // One run of the program as main runs it: runAppStartup until the first screen is shown, then, once the user

@@ -55,16 +55,8 @@ private slots:
         QVERIFY2(server_.start(kDamagedCacheCode), qPrintable(server_.errorString()));
         serverUp_ = true;
         port_ = server_.origin().port();
-        // Read once, at the first run's start. Nothing leaves this machine.
-        qputenv("PELVORA_API_BASE", server_.apiBase().toString().toUtf8());
-        qputenv("PELVORA_IMPORT_BASE", server_.origin().toString().toUtf8());
-        qputenv("PELVORA_SITE_URL", server_.origin().toString().toUtf8());
-        qputenv("PELVORA_CRASH_ENDPOINT", QByteArray());
-        // No session bus: the token goes to the data folder's file, as on a desktop without a key store.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        prepareProgramRuns(server_);
         dataDir_ = std::make_unique<TempDataDir>();
-        installQtTranslations();
-        startAppStyle();
         theme::motion::setAnimationScale(0);
     }
 

@@ -175,14 +175,8 @@ class TestKeyboardRoadIntegration : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(server_.start(kRoadCode), qPrintable(server_.errorString()));
-        qputenv("PELVORA_API_BASE", server_.apiBase().toString().toUtf8());
-        qputenv("PELVORA_IMPORT_BASE", server_.origin().toString().toUtf8());
-        qputenv("PELVORA_SITE_URL", server_.origin().toString().toUtf8());
-        qputenv("PELVORA_CRASH_ENDPOINT", QByteArray());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        prepareProgramRuns(server_);
         dataDir_ = std::make_unique<TempDataDir>();
-        installQtTranslations();
-        startAppStyle();
         theme::motion::setAnimationScale(0);
         QVERIFY(run_.start());
         activateWindowOf(window());
