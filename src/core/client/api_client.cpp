@@ -16,7 +16,6 @@
 #include "core/session/session_store.h"
 #include "core/storage/response_cache.h"
 
-#include <QByteArrayList>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -171,15 +170,7 @@ public:
         take();
         deadline_.stop();
         bodyIdle_.stop();
-        if (!body_.isEmpty() || pieces_.isEmpty())
-            return std::exchange(body_, {});
-        if (pieces_.size() == 1)
-            return std::exchange(pieces_, {}).front();
-        QByteArray body;
-        body.reserve(received_);
-        for (const QByteArray& piece : std::exchange(pieces_, {}))
-            body += piece;
-        return body;
+        return std::exchange(body_, {});
     }
     void stop() {
         deadline_.stop();
@@ -206,8 +197,8 @@ private:
             abort(Abort::tooLarge);
             return;
         }
-        // With a declared length, into one buffer of that length as the body comes: the body costs itself
-        // and one piece. Without one, in pieces joined once at the end (twice the body at the join). A
+        // Into one buffer as the body comes, of the declared length when there is one (the body costs itself
+        // and one piece), else grown as it comes (the allocator moves a large block without a copy). A
         // refused body never costs more than the cap.
         QByteArray piece = reply_->readAll();
         received_ += piece.size();
@@ -215,19 +206,14 @@ private:
             bodyIdle_.start();
         if (piece.isEmpty())
             return;
-        if (pieces_.isEmpty() && (declared_ > 0 || !body_.isEmpty())) {
-            if (body_.isEmpty())
-                body_.reserve(declared_);
-            body_.append(piece); // a decoded body longer than declared goes on growing
-        } else {
-            pieces_.append(std::move(piece));
-        }
+        if (body_.isEmpty() && declared_ > 0)
+            body_.reserve(declared_);
+        body_.append(piece); // a decoded body longer than declared goes on growing
     }
     void abort(Abort reason) {
         if (aborted_ != Abort::none)
             return;
         aborted_ = reason;
-        pieces_.clear();
         body_ = QByteArray();
         received_ = 0;
         stop();
@@ -239,8 +225,7 @@ private:
     QTimer deadline_;
     QTimer uploadIdle_;
     QTimer bodyIdle_;
-    QByteArrayList pieces_;
-    QByteArray body_; // the body so far, when its length was declared before it came
+    QByteArray body_; // the body so far
     qint64 declared_ = 0;
     qint64 received_ = 0;
     Abort aborted_ = Abort::none;
