@@ -4,6 +4,7 @@
 // database's refusal of a statement.
 
 #include "fuzz_input.h"
+#include "gui_application.h"
 
 #include "core/storage/app_database.h"
 #include "core/storage/db_response_cache.h"
@@ -17,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-QCoreApplication& cacheApplication() {
-    static int argc = 1;
-    static char name[] = "pelvora_fuzz";
-    static char* argv[] = {name, nullptr};
-    static auto* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv); // NOLINT
-    (void)app;
-    return *QCoreApplication::instance();
-}
 
 // The reads and the write, awaited on the database's worker as the program awaits them. A refusal ends them
 // here: QCoro::waitFor would not see an exception, anything else aborts. A sound file gives back what was
@@ -57,7 +49,7 @@ QCoro::Task<void> readAndWrite(std::shared_ptr<pelvora::AppDatabase> database, Q
 
 PELVORA_FUZZ_TARGET(cache_database) {
     using namespace pelvora;
-    cacheApplication();
+    fuzz::ensureApplication<QCoreApplication>();
     static QTemporaryDir folder; // NOLINT: one folder for the process
     QDir dir(folder.path());
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))

@@ -12,6 +12,8 @@
 #include "features/ledger/accounts/fund_account_cards.h"
 #include "features/requests/respond/response_dialogs.h"
 
+#include "gui_application.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -19,17 +21,6 @@
 #include <memory>
 
 namespace {
-
-void ensureWidgetApplication() {
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pelvora_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv); // NOLINT: lives as long as the process
-    (void)app;
-}
 
 // Laid out at a width and painted into an image, as a window would show it.
 void painted(QWidget& widget, int width) {
@@ -45,7 +36,7 @@ void painted(QWidget& widget, int width) {
 
 PELVORA_FUZZ_TARGET(screen_cards) {
     using namespace pelvora;
-    ensureWidgetApplication();
+    fuzz::ensureApplication<QApplication>();
     const fuzz::ScreenRecords r = fuzz::screenRecordsOf(fuzz::bytesOf(data, size));
     if (r.memberStatistics)
         for (const DashboardCard& card : dashboardCards(*r.memberStatistics))

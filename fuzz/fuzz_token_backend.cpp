@@ -4,6 +4,7 @@
 // found only in the file is moved into the credential store, as the program does.
 
 #include "fuzz_input.h"
+#include "gui_application.h"
 
 #include "core/session/secure_session_store.h"
 #include "core/session/token_backend.h"
@@ -16,15 +17,6 @@
 #include <memory>
 
 namespace {
-
-QCoreApplication& tokenApplication() {
-    static int argc = 1;
-    static char name[] = "pelvora_fuzz";
-    static char* argv[] = {name, nullptr};
-    static auto* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv); // NOLINT
-    (void)app;
-    return *QCoreApplication::instance();
-}
 
 // The credential store's answers, as QtKeychain gives them to the backend.
 class AnsweringStore : public pelvora::TokenBackend {
@@ -64,7 +56,7 @@ private:
 
 PELVORA_FUZZ_TARGET(token_backend) {
     using namespace pelvora;
-    tokenApplication();
+    fuzz::ensureApplication<QCoreApplication>();
     if (size == 0)
         return 0;
     static QTemporaryDir folder; // NOLINT: one folder for the process
