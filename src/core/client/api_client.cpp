@@ -16,6 +16,7 @@
 #include "core/session/session_store.h"
 #include "core/storage/response_cache.h"
 
+#include <QByteArrayList>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -170,7 +171,15 @@ public:
         take();
         deadline_.stop();
         bodyIdle_.stop();
-        return std::exchange(body_, {});
+        if (!body_.isEmpty() || pieces_.isEmpty())
+            return std::exchange(body_, {});
+        if (pieces_.size() == 1)
+            return std::exchange(pieces_, {}).front();
+        QByteArray body;
+        body.reserve(received_);
+        for (const QByteArray& piece : std::exchange(pieces_, {}))
+            body += piece;
+        return body;
     }
     void stop() {
         deadline_.stop();
@@ -197,8 +206,8 @@ private:
             abort(Abort::tooLarge);
             return;
         }
-        // Into one buffer as the body comes, of the declared length when there is one (the body costs itself
-        // and one piece), else grown as it comes (the allocator moves a large block without a copy). A
+        // With a declared length, into one buffer of that length as the body comes: the body costs itself
+        // and one piece. Without one, in pieces joined once at the end (twice the body at the join). A
         // refused body never costs more than the cap.
         QByteArray piece = reply_->readAll();
         received_ += piece.size();
@@ -206,14 +215,19 @@ private:
             bodyIdle_.start();
         if (piece.isEmpty())
             return;
-        if (body_.isEmpty() && declared_ > 0)
-            body_.reserve(declared_);
-        body_.append(piece); // a decoded body longer than declared goes on growing
+        if (pieces_.isEmpty() && (declared_ > 0 || !body_.isEmpty())) {
+            if (body_.isEmpty())
+                body_.reserve(declared_);
+            body_.append(piece); // a decoded body longer than declared goes on growing
+        } else {
+            pieces_.append(std::move(piece));
+        }
     }
     void abort(Abort reason) {
         if (aborted_ != Abort::none)
             return;
         aborted_ = reason;
+        pieces_.clear();
         body_ = QByteArray();
         received_ = 0;
         stop();
@@ -225,7 +239,8 @@ private:
     QTimer deadline_;
     QTimer uploadIdle_;
     QTimer bodyIdle_;
-    QByteArray body_; // the body so far
+    QByteArrayList pieces_;
+    QByteArray body_; // the body so far, when its length was declared before it came
     qint64 declared_ = 0;
     qint64 received_ = 0;
     Abort aborted_ = Abort::none;
