@@ -112,7 +112,7 @@ QByteArray replyCharsetOf(const std::optional<QByteArray>& contentType) {
 }
 
 // What Qt's network thread may read ahead of the guard: it pauses the socket beyond it.
-constexpr qint64 kReadAheadBytes = 1024 * 1024;
+constexpr qint64 kReadAheadBytes = qint64(1024) * 1024;
 
 // Whether bytes hold something other than JSON white space: only that counts as a body moving on.
 bool hasContent(const QByteArray& bytes) {

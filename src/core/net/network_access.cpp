@@ -86,7 +86,7 @@ QCoro::Task<void> awaitReplyFinished(QNetworkReply* reply) {
 }
 
 QList<QSslCertificate> trustedCertificates() {
-    const QList<QSslCertificate> own = QSslConfiguration::defaultConfiguration().caCertificates();
+    QList<QSslCertificate> own = QSslConfiguration::defaultConfiguration().caCertificates();
     if (!own.isEmpty())
         return own;
     // Each root comes twice on most systems (its file and the bundle of all): once is enough.

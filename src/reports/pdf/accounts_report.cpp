@@ -28,8 +28,8 @@ Box box(QString title, QString total, QString label1, QString value1, QString la
 
 double boxHeight(const Box& b) {
     if (b.framedLines)
-        return 31.5 * (1 + b.lines.size());
-    return cellHeight * (1 + b.lines.size() + b.emptyRows * 2);
+        return 31.5 * double(1 + b.lines.size());
+    return cellHeight * double(1 + b.lines.size() + qsizetype(b.emptyRows) * 2);
 }
 
 void paintBox(ReportCanvas& canvas, const QRectF& area, const Box& b) {
@@ -122,7 +122,7 @@ void paintAccountsReport(QPagedPaintDevice& device, const AccountsReport& report
     for (double w : widths)
         natural += w;
     for (double& w : widths)
-        w = natural <= width ? w + (width - natural) / widths.size() : w * width / natural;
+        w = natural <= width ? w + (width - natural) / double(widths.size()) : w * width / natural;
     const auto tableRow = [&](const QStringList& cells, double border) {
         double x = right;
         for (int i = 0; i < cells.size(); ++i) {

@@ -200,14 +200,13 @@ QCoro::Task<std::shared_ptr<const ReportDocument>>
 layOutReportInBackground(ReportPainter paint, QPageLayout format,
                          std::shared_ptr<ReportLayoutProgress> progress) {
     using Outcome = std::pair<std::shared_ptr<const ReportDocument>, std::exception_ptr>;
-    QFuture<Outcome> laying =
-        QtConcurrent::run([paint = std::move(paint), format = std::move(format), progress] {
-            try {
-                return Outcome{layOutReport(paint, format, progress.get()), nullptr};
-            } catch (...) {
-                return Outcome{nullptr, std::current_exception()};
-            }
-        });
+    QFuture<Outcome> laying = QtConcurrent::run([paint = std::move(paint), format, progress] {
+        try {
+            return Outcome{layOutReport(paint, format, progress.get()), nullptr};
+        } catch (...) {
+            return Outcome{nullptr, std::current_exception()};
+        }
+    });
     Outcome outcome = co_await laying;
     if (outcome.second)
         std::rethrow_exception(outcome.second);

@@ -99,7 +99,7 @@ using ReportPageSteps = std::vector<ReportStep>;
 // once made, so it is shared freely (std::shared_ptr<const ReportDocument>).
 class ReportDocument {
 public:
-    explicit ReportDocument(QPageLayout format) : format_(std::move(format)) {}
+    explicit ReportDocument(const QPageLayout& format) : format_(format) {}
     const QPageLayout& format() const { return format_; }
     int pageCount() const { return int(pages_.size()); }
     // The paper in pixels at reportResolution.

@@ -28,8 +28,8 @@ void paintPlaceholderCircle(QPainter& painter, const QRectF& box) {
     painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-Avatar* Avatar::shownAtOnce(std::optional<QByteArray> bytes, QWidget* placeholder, QWidget* parent) {
-    return new Avatar(std::move(bytes), std::nullopt, placeholder, true, parent);
+Avatar* Avatar::shownAtOnce(const std::optional<QByteArray>& bytes, QWidget* placeholder, QWidget* parent) {
+    return new Avatar(bytes, std::nullopt, placeholder, true, parent);
 }
 
 Avatar::Avatar(const std::optional<QByteArray>& first, const std::optional<QByteArray>& second,

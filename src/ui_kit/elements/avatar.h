@@ -21,7 +21,7 @@ public:
     static constexpr int fadeInMs = 700;
 
     // `initAvatar`: the bytes shown at once over the placeholder.
-    static Avatar* shownAtOnce(std::optional<QByteArray> bytes, QWidget* placeholder = nullptr,
+    static Avatar* shownAtOnce(const std::optional<QByteArray>& bytes, QWidget* placeholder = nullptr,
                                QWidget* parent = nullptr);
     // Both pictures fade in over the placeholder.
     Avatar(const std::optional<QByteArray>& first, const std::optional<QByteArray>& second,

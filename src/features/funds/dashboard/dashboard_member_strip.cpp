@@ -140,7 +140,7 @@ bool DashboardMemberStrip::isAnimating() const {
 }
 
 double DashboardMemberStrip::clampedOffset(double offset) const {
-    const double last = std::max<qsizetype>(members_.size() - 1, 0) * extent_;
+    const double last = double(std::max<qsizetype>(members_.size() - 1, 0)) * extent_;
     return std::clamp(offset, 0.0, last);
 }
 
@@ -334,7 +334,7 @@ void DashboardMemberStrip::paintItem(QPainter& painter, int index, double centre
         double widest = 0;
         for (const QString& line : lines)
             widest = std::max<double>(widest, metrics.horizontalAdvance(line));
-        const QRectF pill(-widest / 2 - 8, nameTop - 1, widest + 16, lines.size() * lineHeight + 2);
+        const QRectF pill(-widest / 2 - 8, nameTop - 1, widest + 16, double(lines.size()) * lineHeight + 2);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::color(withdrawnPill));
         painter.drawRoundedRect(pill, lineHeight / 2.0, lineHeight / 2.0);

@@ -13,7 +13,7 @@ QString memberFullName(const MemberBrief& member) {
 QString memberSelectionText(const QList<MemberBrief>& members) {
     if (members.isEmpty())
         return {};
-    const QString first = memberFullName(members.first());
+    QString first = memberFullName(members.first());
     if (members.size() == 1)
         return first;
     return first + QStringLiteral(" و ") + QString::number(members.size() - 1) + QStringLiteral(" عضو دیگر");
