@@ -4,6 +4,7 @@
 #include "core/base/crash_reporter.h"
 #include "core/base/first_frame.h"
 #include "core/base/json_kit.h"
+#include "core/client/transfer_guard.h"
 #include "core/net/api_exception.h"
 #include "core/net/api_messages.h"
 #include "core/net/connectivity_monitor.h"
@@ -110,141 +111,6 @@ QByteArray replyCharsetOf(const std::optional<QByteArray>& contentType) {
     }
     return charset;
 }
-
-// What Qt's network thread may read ahead of the guard: it pauses the socket beyond it.
-constexpr qint64 kReadAheadBytes = qint64(1024) * 1024;
-
-// Whether bytes hold something other than JSON white space: only that counts as a body moving on.
-bool hasContent(const QByteArray& bytes) {
-    return std::any_of(bytes.cbegin(), bytes.cend(),
-                       [](char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t'; });
-}
-
-// Watches one reply: takes its body as it arrives and aborts it when the body outgrows the cap (or its
-// declared length does), when the whole exchange outlasts its limit, when an upload's body stops moving, or
-// when the received body stops growing. Qt's own inactivity limit counts the bytes on the wire: a compressed
-// stream that only adds empty blocks, or a body padded with white space a little at a time, keeps it quiet
-// while the body does not move on; the body's own limit counts what the body gains besides white space.
-class TransferGuard : public QObject {
-public:
-    enum class Abort { none, tooLarge, deadline, uploadStalled, bodyStalled };
-
-    // overallTimeoutMs, uploadIdleMs and bodyIdleMs: negative for none.
-    TransferGuard(QNetworkReply* reply, qint64 maxBodyBytes, int overallTimeoutMs, int uploadIdleMs,
-                  int bodyIdleMs)
-        : reply_(reply), maxBodyBytes_(maxBodyBytes) {
-        reply->setReadBufferSize(kReadAheadBytes);
-        connect(reply, &QNetworkReply::readyRead, this, &TransferGuard::take);
-        connect(reply, &QNetworkReply::metaDataChanged, this, &TransferGuard::checkDeclaredLength);
-        if (overallTimeoutMs >= 0) {
-            deadline_.setSingleShot(true);
-            connect(&deadline_, &QTimer::timeout, this, [this] { abort(Abort::deadline); });
-            deadline_.start(overallTimeoutMs);
-        }
-        if (uploadIdleMs >= 0) {
-            uploadIdle_.setSingleShot(true);
-            uploadIdle_.setInterval(uploadIdleMs);
-            connect(&uploadIdle_, &QTimer::timeout, this, [this] { abort(Abort::uploadStalled); });
-            // Once the body is sent (or the server answers early) the wait for the answer has no limit.
-            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-                if (total >= 0 && sent >= total)
-                    uploadIdle_.stop();
-                else
-                    uploadIdle_.start();
-            });
-            connect(reply, &QNetworkReply::metaDataChanged, &uploadIdle_, &QTimer::stop);
-            uploadIdle_.start();
-        }
-        if (bodyIdleMs >= 0) {
-            bodyIdle_.setSingleShot(true);
-            bodyIdle_.setInterval(bodyIdleMs);
-            connect(&bodyIdle_, &QTimer::timeout, this, [this] { abort(Abort::bodyStalled); });
-            // From the head on: the time before it is the head's own limit.
-            connect(reply, &QNetworkReply::metaDataChanged, &bodyIdle_, qOverload<>(&QTimer::start));
-            connect(reply, &QNetworkReply::finished, &bodyIdle_, &QTimer::stop);
-        }
-    }
-
-    Abort aborted() const { return aborted_; }
-    // Everything of the body, once the reply has finished.
-    QByteArray takeBody() {
-        take();
-        deadline_.stop();
-        bodyIdle_.stop();
-        if (!body_.isEmpty() || pieces_.isEmpty())
-            return std::exchange(body_, {});
-        if (pieces_.size() == 1)
-            return std::exchange(pieces_, {}).front();
-        QByteArray body;
-        body.reserve(received_);
-        for (const QByteArray& piece : std::exchange(pieces_, {}))
-            body += piece;
-        return body;
-    }
-    void stop() {
-        deadline_.stop();
-        uploadIdle_.stop();
-        bodyIdle_.stop();
-    }
-
-private:
-    void checkDeclaredLength() {
-        bool known = false;
-        const qint64 declared = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (!known || declared < 0)
-            return;
-        if (declared > maxBodyBytes_)
-            abort(Abort::tooLarge);
-        else
-            declared_ = declared;
-    }
-    void take() {
-        if (aborted_ != Abort::none)
-            return;
-        const qint64 available = reply_->bytesAvailable();
-        if (received_ + available > maxBodyBytes_) {
-            abort(Abort::tooLarge);
-            return;
-        }
-        // With a declared length, into one buffer of that length as the body comes: the body costs itself
-        // and one piece. Without one, in pieces joined once at the end (twice the body at the join). A
-        // refused body never costs more than the cap.
-        QByteArray piece = reply_->readAll();
-        received_ += piece.size();
-        if (bodyIdle_.isActive() && hasContent(piece))
-            bodyIdle_.start();
-        if (piece.isEmpty())
-            return;
-        if (pieces_.isEmpty() && (declared_ > 0 || !body_.isEmpty())) {
-            if (body_.isEmpty())
-                body_.reserve(declared_);
-            body_.append(piece); // a decoded body longer than declared goes on growing
-        } else {
-            pieces_.append(std::move(piece));
-        }
-    }
-    void abort(Abort reason) {
-        if (aborted_ != Abort::none)
-            return;
-        aborted_ = reason;
-        pieces_.clear();
-        body_ = QByteArray();
-        received_ = 0;
-        stop();
-        reply_->abort();
-    }
-
-    QNetworkReply* reply_;
-    qint64 maxBodyBytes_;
-    QTimer deadline_;
-    QTimer uploadIdle_;
-    QTimer bodyIdle_;
-    QByteArrayList pieces_;
-    QByteArray body_; // the body so far, when its length was declared before it came
-    qint64 declared_ = 0;
-    qint64 received_ = 0;
-    Abort aborted_ = Abort::none;
-};
 
 // Decodes an error body by the charset of its content type; UTF-8 when it names none (or one unknown).
 QString decodeBody(const QByteArray& body, const std::optional<QByteArray>& contentType) {
