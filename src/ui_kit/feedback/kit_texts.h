@@ -12,6 +12,7 @@ inline const QString cancel = QStringLiteral("انصراف");
 inline const QString back = QStringLiteral("بازگشت");
 inline const QString confirm = QStringLiteral("تاییـد");
 // The words of every section's row menus, forms and columns.
+inline const QString record = QStringLiteral("ثبت"); // a form's button for a new record
 inline const QString edit = QStringLiteral("ویرایش");
 inline const QString details = QStringLiteral("جزییات");
 inline const QString options = QStringLiteral("گزینه‌ها"); // an icon button that opens a menu
