@@ -1,4 +1,4 @@
-#include "features/members/picker/member_picker_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 
 #include "api/members/member_use_cases.h"
 #include "core/base/di_container.h"

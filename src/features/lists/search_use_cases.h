@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {

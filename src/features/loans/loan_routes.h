@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/search_use_cases.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/loans/loan.h"
 #include "model/loans/loan_filter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/members/picker/member_picker_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/loans/loan_turn.h"
 #include "model/loans/loan_turn_filter.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/notification_use_cases.h"
 #include "core/session/session_store.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_notification.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ledger/deposit_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/deposits/deposit_form_body.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 

@@ -2,10 +2,10 @@
 
 #include "api/ledger/deposit_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/deposits/deposit_list_rows.h"
 #include "features/lists/use_case_list_screen.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {

@@ -2,12 +2,12 @@
 
 #include "api/loans/installment_form_data.h"
 #include "api/loans/installments/installment_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/loans/installment_routes.h"
 #include "features/loans/installments/installment_adjustment.h"
 #include "features/loans/installments/installment_form_body.h"
 #include "features/loans/pickers/member_loan_picker.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 

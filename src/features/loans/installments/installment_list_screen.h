@@ -2,12 +2,12 @@
 
 #include "api/lists/list_use_cases.h"
 #include "api/loans/installments/installment_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/list_export_entry.h"
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/installments/installment_list_rows.h"
 #include "features/loans/installments/installment_list_rules.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_filter_chips.h"
 
 namespace pelvora {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/loans/loan_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/loans/loan_routes.h"
 #include "features/loans/loans/loan_form_body.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_page.h"
 

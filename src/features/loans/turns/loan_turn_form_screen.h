@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/loans/turns/loan_turn_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/loans/loan_turn_routes.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_form_body.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QList>

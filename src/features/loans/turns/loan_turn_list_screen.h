@@ -2,12 +2,12 @@
 
 #include "api/lists/list_use_cases.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/list_export_entry.h"
 #include "features/lists/use_case_list_screen.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_list_rows.h"
-#include "features/members/picker/member_picker_use_cases.h"
 
 #include <optional>
 

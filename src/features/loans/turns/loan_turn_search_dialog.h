@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/loans/turns/loan_turn_search_body.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/dialogs/search_dialog.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/members/form/member_form_screen.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/members/member_filter.h"
 
 #include <optional>

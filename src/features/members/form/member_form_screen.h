@@ -1,11 +1,11 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/members/member_use_cases.h"
 #include "api/requests/request_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/members/form/member_form_body.h"
 #include "features/members/form/member_save_flow.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/forms/form_page.h"
 
 #include <QPointer>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/members/member_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/use_case_list_screen.h"
 #include "features/members/lists/member_list_rows.h"
 #include "features/members/member_routes.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/elements/cached_remote_image.h"
 

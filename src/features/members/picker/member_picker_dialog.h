@@ -33,8 +33,8 @@
 //   };
 //   auto asking = showDialog<LinkPick>(this, [options] { return memberPickerDialog(options); });
 
+#include "api/members/member_picker_use_cases.h"
 #include "features/members/picker/member_picker_state.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/members/member_filter.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/lists/paged_list_model.h"

@@ -20,7 +20,7 @@
 // unticked) and with none after a clear (the caller hides it); the caller then sets the value it keeps
 // through setGroupValue.
 
-#include "features/members/picker/member_picker_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "model/members/member_brief.h"
 #include "model/members/member_filter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "core/session/session_store.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/members/member_brief.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/session/session_store.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "features/members/search/member_search_body.h"
 #include "ui_kit/dialogs/search_dialog.h"
 

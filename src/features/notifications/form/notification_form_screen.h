@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/notification_use_cases.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "features/notifications/form/notification_form_body.h"
 #include "features/notifications/notification_routes.h"
 #include "model/members/member_brief.h"

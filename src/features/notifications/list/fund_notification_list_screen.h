@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/lists/list_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/notification_use_cases.h"
 #include "features/lists/use_case_list_screen.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "features/notifications/list/notification_list_rows.h"
 
 namespace pelvora {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/notification_use_cases.h"
 #include "core/net/api_exception.h"
 #include "core/session/session_store.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund.h"
 #include "model/requests/fund_notification.h"
 #include "model/requests/recipient_row.h"

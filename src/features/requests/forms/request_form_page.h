@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/loans/loan_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/loans/pickers/member_loan_picker.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "features/requests/forms/request_form_body.h"
 #include "ui_kit/forms/form_page.h"
 

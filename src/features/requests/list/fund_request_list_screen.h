@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/lists/list_use_cases.h"
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/request_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/lists/use_case_list_screen.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_routes.h"
 

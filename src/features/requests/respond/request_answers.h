@@ -1,10 +1,10 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/request_repository.h"
 #include "api/requests/request_use_cases.h"
 #include "core/session/session_store.h"
 #include "features/loans/installment_routes.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "features/requests/list/request_list_rows.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"

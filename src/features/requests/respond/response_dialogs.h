@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/members/member_picker_use_cases.h"
 #include "api/requests/request_use_cases.h"
-#include "features/members/picker/member_picker_use_cases.h"
 #include "model/funds/fund_id.h"
 #include "model/requests/fund_request.h"
 #include "ui_kit/dialogs/app_dialog.h"
