@@ -8,15 +8,9 @@
 #include <string>
 #include <tuple>
 
-namespace pelvora::devserver {
+#include "record_audit.h"
 
-// Who made and last changed a ledger record (instants as ISO texts).
-struct LedgerAudit {
-    std::string createdAt;
-    std::int64_t createdBy = 0;
-    std::optional<std::string> updatedAt;
-    std::optional<std::int64_t> updatedBy;
-};
+namespace pelvora::devserver {
 
 // A deposit (amount above 0) or a withdrawal (amount below 0, no months) of one member.
 struct DepositRecord {
@@ -29,7 +23,7 @@ struct DepositRecord {
     std::optional<std::pair<std::string, std::string>> forDate; // first and last month, plain dates
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    LedgerAudit audit;
+    Audit audit;
 };
 
 // Other income (above 0), an expense (below 0) or a loan fee (type "کارمزد وام", with its loan).
@@ -45,7 +39,7 @@ struct IncomeExpenseRecord {
     std::optional<std::string> description;
     std::optional<std::int64_t> loanId;     // a loan fee's loan
     std::optional<std::int64_t> borrowerId; // the member who took that loan
-    LedgerAudit audit;
+    Audit audit;
 };
 
 // An amount moved from one account of the fund to another.
@@ -58,7 +52,7 @@ struct TransferRecord {
     std::string date;
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    LedgerAudit audit;
+    Audit audit;
 };
 
 // (owner, the list's sort text, id): a record's place in the order of its list among the records of one

@@ -118,11 +118,8 @@ Json accountRefJson(const ServerState& state, std::int64_t accountId) {
     return out;
 }
 
-void putLoanAudit(Json& out, const ServerState& state, const LoanAudit& audit, bool withNames) {
-    out["createdAt"] = audit.createdAt;
-    out["createdBy"] = audit.createdBy;
-    putOptional(out, "updatedAt", audit.updatedAt);
-    putOptional(out, "updatedBy", audit.updatedBy);
+void putLoanAudit(Json& out, const ServerState& state, const Audit& audit, bool withNames) {
+    writeAudit(out, audit);
     if (!withNames)
         return;
     Json creator = state.userName(audit.createdBy);
@@ -357,15 +354,6 @@ Json queryCursor(const httplib::Request& req) {
     if (value.is_discarded() || !value.is_object())
         throw HttpError(400, "پارامتر cursor نامعتبر است.");
     return value;
-}
-
-LoanAudit newLoanAudit(std::int64_t userId) {
-    return {isoInstant(unixNow()), userId, std::nullopt, std::nullopt};
-}
-
-void touch(LoanAudit& audit, std::int64_t userId) {
-    audit.updatedAt = isoInstant(unixNow());
-    audit.updatedBy = userId;
 }
 
 } // namespace pelvora::devserver

@@ -50,7 +50,7 @@ Json installmentRowJson(const ServerState& state, const Installment& installment
 Json scheduledJson(const Installment& installment); // {"id","amount","dueDate"}
 Json loanTurnJson(const LoanTurn& turn);
 Json loanTurnRowJson(const ServerState& state, const LoanTurn& turn);
-void putLoanAudit(Json& out, const ServerState& state, const LoanAudit& audit, bool withNames);
+void putLoanAudit(Json& out, const ServerState& state, const Audit& audit, bool withNames);
 
 // The filters of the loan area, as the client sends them.
 bool matchesMemberFilter(const ServerState& state, const Json& filter, std::int64_t memberId);
@@ -88,9 +88,6 @@ Json queryCursor(const httplib::Request& req);
 std::int64_t bookLoanFee(ServerState& state, const Loan& loan, const Json& contribution, std::int64_t userId);
 Json loanFeeJson(const ServerState& state, std::int64_t entryId);
 void dropLoanFee(ServerState& state, std::int64_t entryId);
-
-LoanAudit newLoanAudit(std::int64_t userId);
-void touch(LoanAudit& audit, std::int64_t userId);
 
 // The route groups of registerLoanRoutes.
 void registerLoanResourceRoutes(httplib::Server& server, Context& ctx);

@@ -7,14 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace pelvora::devserver {
+#include "record_audit.h"
 
-struct LoanAudit {
-    std::string createdAt;
-    std::int64_t createdBy = 0;
-    std::optional<std::string> updatedAt;
-    std::optional<std::int64_t> updatedBy;
-};
+namespace pelvora::devserver {
 
 // A loan. Its balance, installment counts and next installment are computed from its installments; its fee
 // is an income/expense entry of the loan-fee type in the ledger.
@@ -30,7 +25,7 @@ struct Loan {
     std::string lendingDate; // ISO instant
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    LoanAudit audit;
+    Audit audit;
 };
 
 struct Installment {
@@ -42,7 +37,7 @@ struct Installment {
     std::optional<std::string> paymentDate; // ISO instant
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    LoanAudit audit;
+    Audit audit;
 };
 
 struct LoanTurn {
@@ -55,7 +50,7 @@ struct LoanTurn {
     std::int64_t dateOrder = 0;
     std::optional<std::int64_t> amount;
     std::optional<std::string> description;
-    LoanAudit audit;
+    Audit audit;
 };
 
 struct LoanState {

@@ -190,17 +190,16 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         state.members[m.id] = m;
         memberIds.push_back(m.id);
     }
-    const LedgerAudit ledgerAudit{now, userId, std::nullopt, std::nullopt};
+    const Audit audit{now, userId, std::nullopt, std::nullopt};
     for (DepositRecord d : staged.deposits) {
         d.id = state.nextId("deposit");
         d.fundId = fundId;
         d.fundAccountId = accountId;
         d.memberId = memberIds[static_cast<std::size_t>(d.memberId)];
-        d.audit = ledgerAudit;
+        d.audit = audit;
         state.ledger.put(d);
     }
     std::vector<std::int64_t> loanIds;
-    const LoanAudit loanAudit{now, userId, std::nullopt, std::nullopt};
     for (std::size_t n = 0; n < staged.loans.size(); ++n) {
         Loan loan = staged.loans[n];
         loan.id = state.nextId("loan");
@@ -208,14 +207,14 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         loan.fundAccountId = accountId;
         loan.installmentsFundAccountId = accountId;
         loan.memberId = memberIds[static_cast<std::size_t>(loan.memberId)];
-        loan.audit = loanAudit;
+        loan.audit = audit;
         if (auto& fee = staged.fees[n]) {
             fee->id = state.nextId("incomeExpense");
             fee->fundId = fundId;
             fee->fundAccountId = accountId;
             fee->loanId = loan.id;
             fee->borrowerId = loan.memberId;
-            fee->audit = ledgerAudit;
+            fee->audit = audit;
             state.ledger.put(*fee);
             loan.contributionId = fee->id;
         }
@@ -226,14 +225,14 @@ void commit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std
         i.id = state.nextId("installment");
         i.fundId = fundId;
         i.loanId = loanIds[static_cast<std::size_t>(i.loanId)];
-        i.audit = loanAudit;
+        i.audit = audit;
         state.loans.addInstallment(i);
     }
     for (IncomeExpenseRecord e : staged.incomes) {
         e.id = state.nextId("incomeExpense");
         e.fundId = fundId;
         e.fundAccountId = accountId;
-        e.audit = ledgerAudit;
+        e.audit = audit;
         state.ledger.put(e);
     }
 }

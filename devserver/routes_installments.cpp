@@ -197,7 +197,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
             i.id = ctx.state.nextId("installment");
             i.fundId = access.fund.id;
             i.loanId = *loanId;
-            i.audit = newLoanAudit(auth.user.id);
+            i.audit = createdAudit(auth.user.id);
             ctx.state.loans.addInstallment(i);
             sendData(res, Json{{"installment", {{"id", i.id}}}}, 201);
         }));
@@ -250,7 +250,7 @@ void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
                        added->id = ctx.state.nextId("installment");
                        added->fundId = i.fundId;
                        added->loanId = i.loanId;
-                       added->audit = newLoanAudit(auth.user.id);
+                       added->audit = createdAudit(auth.user.id);
                        ctx.state.loans.addInstallment(*added);
                    }
                    sendData(res, Json::object());

@@ -188,17 +188,8 @@ void writeOptional(Json& out, const char* key, const std::optional<std::string>&
         out[key] = *value;
 }
 
-void writeLedgerAudit(Json& out, const LedgerAudit& audit) {
-    out["createdAt"] = audit.createdAt;
-    out["createdBy"] = audit.createdBy;
-    if (audit.updatedAt)
-        out["updatedAt"] = *audit.updatedAt;
-    if (audit.updatedBy)
-        out["updatedBy"] = *audit.updatedBy;
-}
-
 // "creator" always (a removed user as empty names), "updater" when there is one.
-void writeNames(const ServerState& state, Json& out, const LedgerAudit& audit) {
+void writeNames(const ServerState& state, Json& out, const Audit& audit) {
     const Json creator = state.userName(audit.createdBy);
     out["creator"] = creator.is_null() ? Json{{"firstName", ""}, {"lastName", ""}} : creator;
     if (audit.updatedBy) {
@@ -263,15 +254,6 @@ bool memberOfFund(const ServerState& state, std::int64_t fundId, std::int64_t me
     return it != state.members.end() && it->second.fundId == fundId;
 }
 
-LedgerAudit createdNow(std::int64_t userId) {
-    return {isoInstant(unixNow()), userId, std::nullopt, std::nullopt};
-}
-
-void touch(LedgerAudit& audit, std::int64_t userId) {
-    audit.updatedAt = isoInstant(unixNow());
-    audit.updatedBy = userId;
-}
-
 Json statisticsOf(std::int64_t count, std::int64_t amount) {
     return Json{{"statistics", Json{{"count", count}, {"amount", amount}}}};
 }
@@ -288,7 +270,7 @@ Json depositJson(const ServerState& state, const DepositRecord& d) {
         out["forDate"] = Json::array({d.forDate->first, d.forDate->second});
     writeOptional(out, "trackingCode", d.trackingCode);
     writeOptional(out, "description", d.description);
-    writeLedgerAudit(out, d.audit);
+    writeAudit(out, d.audit);
     const Json member = memberRef(state, d.memberId);
     if (!member.is_null())
         out["member"] = member;
@@ -518,7 +500,7 @@ void registerDeposits(httplib::Server& server, Context& ctx) {
                                     Json{{"field", "memberIDs"}});
             approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
             d.fundId = access.fund.id;
-            d.audit = createdNow(auth.user.id);
+            d.audit = createdAudit(auth.user.id);
             Json ids = Json::array();
             for (const Json& m : memberIds) {
                 d.id = ctx.state.nextId("deposit");
@@ -575,7 +557,7 @@ Json entryJson(const IncomeExpenseRecord& e) {
     out["date"] = e.date;
     writeOptional(out, "trackingCode", e.trackingCode);
     writeOptional(out, "description", e.description);
-    writeLedgerAudit(out, e.audit);
+    writeAudit(out, e.audit);
     return out;
 }
 
@@ -744,7 +726,7 @@ void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
                     readEntry(ctx.state, access.fund.id, requireObject(body, "incomeExpense"), e);
                     e.id = ctx.state.nextId("incomeExpense");
                     e.fundId = access.fund.id;
-                    e.audit = createdNow(auth.user.id);
+                    e.audit = createdAudit(auth.user.id);
                     ctx.state.ledger.put(e);
                     sendData(res, Json{{"incomeExpense", entryJson(e)}}, 201);
                 }));
@@ -788,7 +770,7 @@ Json transferJson(const TransferRecord& t) {
              {"date", t.date}};
     writeOptional(out, "trackingCode", t.trackingCode);
     writeOptional(out, "description", t.description);
-    writeLedgerAudit(out, t.audit);
+    writeAudit(out, t.audit);
     return out;
 }
 
@@ -910,7 +892,7 @@ void registerTransfers(httplib::Server& server, Context& ctx) {
                     readTransfer(ctx.state, access.fund.id, requireObject(body, "transfer"), t);
                     t.id = ctx.state.nextId("transfer");
                     t.fundId = access.fund.id;
-                    t.audit = createdNow(auth.user.id);
+                    t.audit = createdAudit(auth.user.id);
                     ctx.state.ledger.put(t);
                     sendData(res, Json{{"transfer", transferJson(t)}}, 201);
                 }));

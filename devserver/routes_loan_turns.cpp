@@ -157,7 +157,7 @@ void registerLoanTurnRoutes(httplib::Server& server, Context& ctx) {
                     approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
                     t.id = ctx.state.nextId("loanTurn");
                     t.fundId = access.fund.id;
-                    t.audit = newLoanAudit(auth.user.id);
+                    t.audit = createdAudit(auth.user.id);
                     ctx.state.loans.turns[t.id] = t;
                     sendData(res, Json{{"loanTurn", {{"id", t.id}}}}, 201);
                 }));

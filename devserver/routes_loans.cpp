@@ -132,7 +132,7 @@ void applySchedule(ServerState& state, const Loan& loan, const std::vector<Sched
         i.loanId = loan.id;
         i.amount = e.amount;
         i.dueDate = e.dueDate;
-        i.audit = newLoanAudit(userId);
+        i.audit = createdAudit(userId);
         state.loans.addInstallment(i);
         kept.push_back(i.id);
     }
@@ -353,7 +353,7 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                 turnId = optInt(requireObject(body, "loanTurn"), "id");
             approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
             loan.id = ctx.state.nextId("loan");
-            loan.audit = newLoanAudit(auth.user.id);
+            loan.audit = createdAudit(auth.user.id);
             ctx.state.loans.loans[loan.id] = loan;
             Loan& stored = ctx.state.loans.loans[loan.id];
             try {
@@ -439,7 +439,7 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                        rest.amount = loan.amount - paid;
                        rest.dueDate = date->substr(0, 10);
                        rest.paymentDate = *date;
-                       rest.audit = newLoanAudit(auth.user.id);
+                       rest.audit = createdAudit(auth.user.id);
                        ctx.state.loans.addInstallment(rest);
                        created = true;
                    }

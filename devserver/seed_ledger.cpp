@@ -41,7 +41,7 @@ std::vector<std::int64_t> accountIdsOf(const ServerState& state, std::int64_t fu
 
 void addDeposit(ServerState& state, std::int64_t fundId, std::int64_t accountId, std::int64_t memberId,
                 std::int64_t amount, std::int64_t paidAt,
-                std::optional<std::pair<std::int64_t, std::int64_t>> months, const LedgerAudit& audit,
+                std::optional<std::pair<std::int64_t, std::int64_t>> months, const Audit& audit,
                 std::optional<std::string> trackingCode = std::nullopt) {
     DepositRecord d;
     d.id = state.nextId("deposit");
@@ -58,7 +58,7 @@ void addDeposit(ServerState& state, std::int64_t fundId, std::int64_t accountId,
 }
 
 void addEntry(ServerState& state, std::int64_t fundId, std::int64_t accountId, IncomeExpenseRecord e,
-              std::int64_t at, const LedgerAudit& audit) {
+              std::int64_t at, const Audit& audit) {
     e.id = state.nextId("incomeExpense");
     e.fundId = fundId;
     e.fundAccountId = accountId;
@@ -68,7 +68,7 @@ void addEntry(ServerState& state, std::int64_t fundId, std::int64_t accountId, I
 }
 
 void addTransfer(ServerState& state, std::int64_t fundId, std::int64_t from, std::int64_t to,
-                 std::int64_t amount, std::int64_t at, const LedgerAudit& audit,
+                 std::int64_t amount, std::int64_t at, const Audit& audit,
                  std::optional<std::string> description) {
     TransferRecord t;
     t.id = state.nextId("transfer");
@@ -98,8 +98,8 @@ void seedDemoLedger(ServerState& state) {
     const std::vector<std::int64_t>& months = days.months;
 
     for (std::size_t m = 0; m < months.size(); ++m) {
-        const LedgerAudit audit{isoInstant(days.at(months[m] + 5 * kDay) + kNoon), creator, std::nullopt,
-                                std::nullopt};
+        const Audit audit{isoInstant(days.at(months[m] + 5 * kDay) + kNoon), creator, std::nullopt,
+                          std::nullopt};
         for (std::size_t i = 0; i < members.size(); ++i) {
             // Every third member skips a month now and then, and pays two months at once after it.
             if (i % 3 == 1 && m % 5 == 2)
@@ -128,7 +128,7 @@ void seedDemoLedger(ServerState& state) {
     }
 
     const std::int64_t middle = months[months.size() / 2];
-    const LedgerAudit audit{isoInstant(middle + kNoon), creator, std::nullopt, std::nullopt};
+    const Audit audit{isoInstant(middle + kNoon), creator, std::nullopt, std::nullopt};
     // Withdrawals: the first member takes some savings back twice, the last once.
     addDeposit(state, fundId, main, members.front(), -5000000, middle + 10 * kDay, std::nullopt, audit);
     addDeposit(state, fundId, savings, members.back(), -3000000, days.at(months.back() + kDay), std::nullopt,
@@ -174,7 +174,7 @@ void seedLargeLedger(ServerState& state) {
     const SeedDays days(unixNow(), 20);
     const std::vector<std::int64_t>& months = days.months;
     constexpr std::size_t kDeposits = 100000;
-    const LedgerAudit audit{isoInstant(months.front() + kNoon), creator, std::nullopt, std::nullopt};
+    const Audit audit{isoInstant(months.front() + kNoon), creator, std::nullopt, std::nullopt};
     for (std::size_t n = 0; n < kDeposits; ++n) {
         const std::size_t member = n % members.size();
         const std::size_t month = (n / members.size()) % months.size();

@@ -51,13 +51,6 @@ struct Session {
     std::optional<std::string> fcmToken;
 };
 
-struct Audit {
-    std::string createdAt;
-    std::int64_t createdBy = 0;
-    std::optional<std::string> updatedAt;
-    std::optional<std::int64_t> updatedBy;
-};
-
 struct Fund {
     std::int64_t id = 0;
     std::string name;
