@@ -1,4 +1,4 @@
-#include "record_audit.h"
+#include "fund_record.h"
 
 #include "json_util.h"
 

@@ -1,4 +1,4 @@
-// Who made and last changed a record of the development server.
+// What every record of a fund keeps: its id, its fund, and who made and last changed it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,13 @@ struct Audit {
     std::int64_t createdBy = 0;
     std::optional<std::string> updatedAt;
     std::optional<std::int64_t> updatedBy;
+};
+
+// What a record of any of a fund's collections keeps.
+struct FundRecord {
+    std::int64_t id = 0;
+    std::int64_t fundId = 0;
+    Audit audit;
 };
 
 // Made now by the user.

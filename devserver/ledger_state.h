@@ -8,14 +8,15 @@
 #include <string>
 #include <tuple>
 
-#include "record_audit.h"
+#include "fund_record.h"
 
 namespace pelvora::devserver {
 
+// The type word of a loan fee.
+inline constexpr const char* kLoanFeeType = "کارمزد وام";
+
 // A deposit (amount above 0) or a withdrawal (amount below 0, no months) of one member.
-struct DepositRecord {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct DepositRecord : FundRecord {
     std::int64_t fundAccountId = 0;
     std::int64_t memberId = 0;
     std::int64_t amount = 0;
@@ -23,13 +24,10 @@ struct DepositRecord {
     std::optional<std::pair<std::string, std::string>> forDate; // first and last month, plain dates
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    Audit audit;
 };
 
 // Other income (above 0), an expense (below 0) or a loan fee (type "کارمزد وام", with its loan).
-struct IncomeExpenseRecord {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct IncomeExpenseRecord : FundRecord {
     std::int64_t fundAccountId = 0;
     std::optional<std::string> type;
     std::optional<std::string> title;
@@ -39,20 +37,16 @@ struct IncomeExpenseRecord {
     std::optional<std::string> description;
     std::optional<std::int64_t> loanId;     // a loan fee's loan
     std::optional<std::int64_t> borrowerId; // the member who took that loan
-    Audit audit;
 };
 
 // An amount moved from one account of the fund to another.
-struct TransferRecord {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct TransferRecord : FundRecord {
     std::int64_t fromAccountId = 0;
     std::int64_t toAccountId = 0;
     std::int64_t amount = 0;
     std::string date;
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    Audit audit;
 };
 
 // (owner, the list's sort text, id): a record's place in the order of its list among the records of one
@@ -172,8 +166,5 @@ private:
     }
     void index(const TransferRecord& t, bool add) { common(transferIndex, t, t.date, t.amount, add); }
 };
-
-// The type word of a loan fee.
-inline constexpr const char* kLoanFeeType = "کارمزد وام";
 
 } // namespace pelvora::devserver

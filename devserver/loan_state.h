@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "record_audit.h"
+#include "fund_record.h"
 
 namespace pelvora::devserver {
 
 // A loan. Its balance, installment counts and next installment are computed from its installments; its fee
 // is an income/expense entry of the loan-fee type in the ledger.
-struct Loan {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct Loan : FundRecord {
     std::int64_t fundAccountId = 0;
     std::int64_t installmentsFundAccountId = 0;
     std::int64_t memberId = 0;
@@ -25,24 +23,18 @@ struct Loan {
     std::string lendingDate; // ISO instant
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    Audit audit;
 };
 
-struct Installment {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct Installment : FundRecord {
     std::int64_t loanId = 0;
     std::int64_t amount = 0;
     std::optional<std::string> dueDate;     // plain date
     std::optional<std::string> paymentDate; // ISO instant
     std::optional<std::string> trackingCode;
     std::optional<std::string> description;
-    Audit audit;
 };
 
-struct LoanTurn {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct LoanTurn : FundRecord {
     std::int64_t memberId = 0;
     std::string status;
     std::optional<std::int64_t> loanId;
@@ -50,7 +42,6 @@ struct LoanTurn {
     std::int64_t dateOrder = 0;
     std::optional<std::int64_t> amount;
     std::optional<std::string> description;
-    Audit audit;
 };
 
 struct LoanState {
