@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "fund_collection.h"
 #include "ledger_pages.h"
 #include "routes.h"
 
@@ -89,13 +90,19 @@ bool inAmounts(const std::optional<AmountBounds>& range, std::int64_t value) {
     return !range || ((!range->from || value >= *range->from) && (!range->to || value <= *range->to));
 }
 
-std::optional<std::int64_t> idFilter(const Json& filters, const char* key) {
+// The filter's value of the key: none when it is missing or null, 400 when it is not of the kind.
+template <typename Value>
+std::optional<Value> valueFilter(const Json& filters, const char* key, bool (*ofKind)(const Json&)) {
     const Json& value = filterValue(filters, key);
     if (value.is_null())
         return std::nullopt;
-    if (!value.is_number_integer())
+    if (!ofKind(value))
         throw badFilter(key);
-    return value.get<std::int64_t>();
+    return value.get<Value>();
+}
+
+std::optional<std::int64_t> idFilter(const Json& filters, const char* key) {
+    return valueFilter<std::int64_t>(filters, key, isWholeNumber);
 }
 
 // A list of ids, sorted.
@@ -119,13 +126,12 @@ bool listed(const std::optional<std::vector<std::int64_t>>& ids, std::int64_t id
     return !ids || std::binary_search(ids->begin(), ids->end(), id);
 }
 
+bool isText(const Json& v) {
+    return v.is_string();
+}
+
 std::optional<std::string> textFilter(const Json& filters, const char* key) {
-    const Json& value = filterValue(filters, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        throw badFilter(key);
-    return value.get<std::string>();
+    return valueFilter<std::string>(filters, key, isText);
 }
 
 bool sameText(const std::optional<std::string>& wanted, const std::optional<std::string>& text) {
@@ -179,6 +185,28 @@ std::vector<std::int64_t> groupOf(const ServerState& state, std::int64_t leaderI
             ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+// Where the rows of a list in its fund's order of dates come from: none without read access to the section,
+// the few records a look-up of the query finds, or the fund's order; between the query's dates.
+template <typename Query, typename Record>
+LedgerSource<Record> datedSource(const Query& query, const std::map<std::int64_t, Record>& records,
+                                 const LedgerIndex<Record>& index, std::int64_t fundId) {
+    LedgerSource<Record> out;
+    if (!query.readable) {
+        out.found.emplace();
+        return out;
+    }
+    if (query.date)
+        out.range = *query.date;
+    out.found = foundRecords(records, index, fundId, query.id, query.trackingCode, query.amount);
+    if (!out.found)
+        out.orders.emplace_back(&index.order, fundId);
+    return out;
+}
+
+template <typename Record> const std::string& dateOf(const Record& r) {
+    return r.date;
 }
 
 // ---- shared wire parts ----
@@ -249,6 +277,14 @@ std::string requireDate(const Json& in, const char* key) {
     return text;
 }
 
+// The fields a dated ledger record reads last: its amount, date, tracking code and description.
+template <typename Record> void readDatedFields(const Json& in, Record& r) {
+    r.amount = requireAmount(in);
+    r.date = requireDate(in, "date");
+    r.trackingCode = optString(in, "trackingCode");
+    r.description = optString(in, "description");
+}
+
 bool memberOfFund(const ServerState& state, std::int64_t fundId, std::int64_t memberId) {
     const auto it = state.members.find(memberId);
     return it != state.members.end() && it->second.fundId == fundId;
@@ -256,6 +292,76 @@ bool memberOfFund(const ServerState& state, std::int64_t fundId, std::int64_t me
 
 Json statisticsOf(std::int64_t count, std::int64_t amount) {
     return Json{{"statistics", Json{{"count", count}, {"amount", amount}}}};
+}
+
+// A ledger collection: its records, the object its bodies and replies hold them under, the sort of its list
+// with the text a record sorts by, its list row, one record's fields, and the reading of a body's fields.
+template <typename Record> struct LedgerCollection {
+    FundCollection<Record> records;
+    const char* key; // "transfer"; also the kind of its ids
+    const char* sortKey;
+    const std::string& (*sortText)(const Record& record);
+    Json (*row)(const ServerState& state, const Record& record);
+    Json (*fields)(const ServerState& state, const Record& record);
+    void (*read)(const ServerState& state, std::int64_t fundId, const Json& in, Record& record);
+};
+
+// The routes a ledger collection shares: the list and its statistics over its Query (the filter read once,
+// the rows it matches and where they come from), one record with the names of its creator and updater,
+// and the update. The routes that remain are the caller's to add.
+template <typename Query, typename Record>
+CollectionRoutes<Record> registerLedgerCollection(httplib::Server& server, Context& ctx,
+                                                  const LedgerCollection<Record>& c) {
+    CollectionRoutes<Record> routes(server, ctx, c.records);
+    routes.list([c](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const Query query(state, access, queryFilters(req));
+        return ledgerPage(
+            query.source(state, access.fund.id), seekOf(req, PageRequest{{c.sortKey}}), c.sortText,
+            [&](const Record& r) { return query.matches(r); },
+            [&](const Record& r) { return c.row(state, r); });
+    });
+    routes.statistics([c](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const Query query(state, access, queryFilters(req));
+        std::int64_t count = 0, amount = 0;
+        eachLedgerRow(
+            query.source(state, access.fund.id), c.sortText,
+            [&](const Record& r) { return query.matches(r); },
+            [&](const Record& r) {
+                ++count;
+                amount += r.amount;
+            });
+        return statisticsOf(count, amount);
+    });
+    routes.read([c](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Record& r) {
+        Json out = c.fields(state, r);
+        writeNames(state, out, r.audit);
+        return Json{{c.key, out}};
+    });
+    routes.update(
+        [c](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, Record& r) {
+            const Json body = parseBody(req);
+            Record updated = r;
+            c.read(state, access.fund.id, requireObject(body, c.key), updated);
+            touch(updated.audit, auth.user.id);
+            state.ledger.put(updated);
+            return Json::object();
+        });
+    return routes;
+}
+
+// The create of a ledger collection whose body holds one record: answered with its fields.
+template <typename Record>
+void registerLedgerCreate(CollectionRoutes<Record>& routes, const LedgerCollection<Record>& c) {
+    routes.create([c](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const Json body = parseBody(req);
+        Record r;
+        c.read(state, access.fund.id, requireObject(body, c.key), r);
+        r.id = state.nextId(c.key);
+        r.fundId = access.fund.id;
+        r.audit = createdAudit(auth.user.id);
+        state.ledger.put(r);
+        return Json{{c.key, c.fields(state, r)}};
+    });
 }
 
 // ---- deposits ----
@@ -408,9 +514,9 @@ const std::string& paymentDateOf(const DepositRecord& d) {
     return d.paymentDate;
 }
 
-// Whether the caller may open the deposit: a reader of the section, or a member of the row's group.
-bool mayReadDeposit(const ServerState& state, const FundAccess& access, const DepositRecord& d) {
-    return access.canRead("d") || inCallersGroup(state, access, d.memberId);
+// A deposit opens to a reader of the section and to the members of the row's group.
+Sight depositSight(const ServerState& state, const FundAccess& access, const Auth&, const DepositRecord& d) {
+    return access.canRead("d") || inCallersGroup(state, access, d.memberId) ? Sight::shown : Sight::refused;
 }
 
 void readDeposit(const ServerState& state, std::int64_t fundId, const Json& in, DepositRecord& d) {
@@ -431,120 +537,56 @@ void readDeposit(const ServerState& state, std::int64_t fundId, const Json& in, 
     d.description = optString(in, "description");
 }
 
-DepositRecord& depositIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.ledger.deposits.find(id);
-    if (it == state.ledger.deposits.end() || it->second.fundId != fundId)
-        throw notFound(kDepositNotFound);
-    return it->second;
+// A deposit changed: its fields, and the member when the body names one.
+void readDepositChange(const ServerState& state, std::int64_t fundId, const Json& in, DepositRecord& d) {
+    readDeposit(state, fundId, in, d);
+    if (const auto memberId = optInt(in, "memberID")) {
+        if (!memberOfFund(state, fundId, *memberId))
+            throw HttpError(422, "عضو انتخاب‌شده یافت نشد.",
+                            Json{{"field", "memberID"}});
+        d.memberId = *memberId;
+    }
 }
 
-void registerDeposits(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/deposit)";
+const LedgerCollection<DepositRecord> kDeposits(
+    FundCollection<DepositRecord>{"deposit", "d", kDepositNotFound,
+                                  recordsIn<&ServerState::ledger, &LedgerState::deposits>, depositSight},
+    "deposit", "paymentDate", paymentDateOf, depositRow, depositJson, readDepositChange);
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const DepositQuery query(ctx.state, access, queryFilters(req));
-            const auto matches = [&](const DepositRecord& d) { return query.matches(d); };
-            const auto row = [&](const DepositRecord& d) { return depositRow(ctx.state, d); };
-            sendData(res, ledgerPage(query.source(ctx.state, access.fund.id),
-                                     seekOf(req, PageRequest{{"paymentDate"}}), paymentDateOf, matches, row));
-        }));
+// One deposit per listed member.
+Json createDeposits(const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+    const Json body = parseBody(req);
+    const Json& in = requireObject(body, "deposit");
+    if (body.contains("request") && !body["request"].is_null() &&
+        !(body["request"].is_object() && optInt(body["request"], "id")))
+        throw invalidField("request");
+    DepositRecord d;
+    readDeposit(state, access.fund.id, in, d);
+    const Json& memberIds = in.contains("memberIDs") ? in["memberIDs"] : Json();
+    if (!memberIds.is_array() || memberIds.empty())
+        throw HttpError(422, "عضو را انتخاب کنید.", Json{{"field", "memberIDs"}});
+    for (const Json& m : memberIds)
+        if (!m.is_number_integer() || !memberOfFund(state, access.fund.id, m.get<std::int64_t>()))
+            throw HttpError(422, "عضو انتخاب‌شده یافت نشد.",
+                            Json{{"field", "memberIDs"}});
+    approveRequestOfBody(state, access.fund.id, body, auth.user.id);
+    d.fundId = access.fund.id;
+    d.audit = createdAudit(auth.user.id);
+    Json ids = Json::array();
+    for (const Json& m : memberIds) {
+        d.id = state.nextId("deposit");
+        d.memberId = m.get<std::int64_t>();
+        state.ledger.put(d);
+        ids.push_back(d.id);
+    }
+    if (ids.size() == 1)
+        return Json{{"deposit", depositJson(state, d)}};
+    return Json{{"depositIDs", ids}};
+}
 
-    server.Get(collection + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const DepositQuery query(ctx.state, access, queryFilters(req));
-                   std::int64_t count = 0, amount = 0;
-                   eachLedgerRow(
-                       query.source(ctx.state, access.fund.id), paymentDateOf,
-                       [&](const DepositRecord& d) { return query.matches(d); },
-                       [&](const DepositRecord& d) {
-                           ++count;
-                           amount += d.amount;
-                       });
-                   sendData(res, statisticsOf(count, amount));
-               }));
-
-    server.Get(collection + R"(/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const DepositRecord& d =
-                       depositIn(ctx.state, access.fund.id, pathId(req, 2, kDepositNotFound));
-                   if (!mayReadDeposit(ctx.state, access, d))
-                       throw forbidden();
-                   Json out = depositJson(ctx.state, d);
-                   writeNames(ctx.state, out, d.audit);
-                   sendData(res, Json{{"deposit", out}});
-               }));
-
-    // One deposit per listed member.
-    server.Post(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            if (!access.canWrite("d"))
-                throw forbidden();
-            const Json body = parseBody(req);
-            const Json& in = requireObject(body, "deposit");
-            if (body.contains("request") && !body["request"].is_null() &&
-                !(body["request"].is_object() && optInt(body["request"], "id")))
-                throw invalidField("request");
-            DepositRecord d;
-            readDeposit(ctx.state, access.fund.id, in, d);
-            const Json& memberIds = in.contains("memberIDs") ? in["memberIDs"] : Json();
-            if (!memberIds.is_array() || memberIds.empty())
-                throw HttpError(422, "عضو را انتخاب کنید.", Json{{"field", "memberIDs"}});
-            for (const Json& m : memberIds)
-                if (!m.is_number_integer() || !memberOfFund(ctx.state, access.fund.id, m.get<std::int64_t>()))
-                    throw HttpError(422, "عضو انتخاب‌شده یافت نشد.",
-                                    Json{{"field", "memberIDs"}});
-            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
-            d.fundId = access.fund.id;
-            d.audit = createdAudit(auth.user.id);
-            Json ids = Json::array();
-            for (const Json& m : memberIds) {
-                d.id = ctx.state.nextId("deposit");
-                d.memberId = m.get<std::int64_t>();
-                ctx.state.ledger.put(d);
-                ids.push_back(d.id);
-            }
-            if (ids.size() == 1)
-                sendData(res, Json{{"deposit", depositJson(ctx.state, d)}}, 201);
-            else
-                sendData(res, Json{{"depositIDs", ids}}, 201);
-        }));
-
-    server.Put(collection + R"(/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   DepositRecord& d = depositIn(ctx.state, access.fund.id, pathId(req, 2, kDepositNotFound));
-                   if (!access.canWrite("d"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const Json& in = requireObject(body, "deposit");
-                   DepositRecord updated = d;
-                   readDeposit(ctx.state, access.fund.id, in, updated);
-                   if (const auto memberId = optInt(in, "memberID")) {
-                       if (!memberOfFund(ctx.state, access.fund.id, *memberId))
-                           throw HttpError(422, "عضو انتخاب‌شده یافت نشد.",
-                                           Json{{"field", "memberID"}});
-                       updated.memberId = *memberId;
-                   }
-                   touch(updated.audit, auth.user.id);
-                   ctx.state.ledger.put(updated);
-                   sendData(res, Json::object());
-               }));
-
-    server.Delete(collection + R"(/(\d+))",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const std::int64_t id =
-                          depositIn(ctx.state, access.fund.id, pathId(req, 2, kDepositNotFound)).id;
-                      if (!access.canWrite("d"))
-                          throw forbidden();
-                      ctx.state.ledger.eraseDeposit(id);
-                      sendData(res, Json::object());
-                  }));
+Json removeDeposit(const httplib::Request&, ServerState& state, FundAccess&, Auth&, DepositRecord& d) {
+    state.ledger.eraseDeposit(d.id);
+    return Json::object();
 }
 
 // ---- income and expense ----
@@ -591,7 +633,7 @@ struct EntryQuery {
     std::optional<SortTextRange> date;
     std::optional<std::string> trackingCode;
 
-    EntryQuery(const FundAccess& access, const Json& f) : readable(access.canRead("i")) {
+    EntryQuery(const ServerState&, const FundAccess& access, const Json& f) : readable(access.canRead("i")) {
         id = idFilter(f, "id");
         accounts = idListFilter(f, "fundAccountID");
         if (const Json& t = filterValue(f, "type"); !t.is_null()) {
@@ -634,25 +676,9 @@ struct EntryQuery {
     }
 
     LedgerSource<IncomeExpenseRecord> source(const ServerState& state, std::int64_t fundId) const {
-        const LedgerState& ledger = state.ledger;
-        LedgerSource<IncomeExpenseRecord> out;
-        if (!readable) {
-            out.found.emplace();
-            return out;
-        }
-        if (date)
-            out.range = *date;
-        out.found =
-            foundRecords(ledger.incomeExpenses, ledger.incomeExpenseIndex, fundId, id, trackingCode, amount);
-        if (!out.found)
-            out.orders.emplace_back(&ledger.incomeExpenseIndex.order, fundId);
-        return out;
+        return datedSource(*this, state.ledger.incomeExpenses, state.ledger.incomeExpenseIndex, fundId);
     }
 };
-
-const std::string& entryDateOf(const IncomeExpenseRecord& e) {
-    return e.date;
-}
 
 void readEntry(const ServerState& state, std::int64_t fundId, const Json& in, IncomeExpenseRecord& e) {
     e.fundAccountId = accountOfFund(state, fundId, in, "fundAccountID");
@@ -660,104 +686,28 @@ void readEntry(const ServerState& state, std::int64_t fundId, const Json& in, In
     if (e.type && *e.type != kLoanFeeType)
         throw invalidField("type");
     e.title = optString(in, "title");
-    e.amount = requireAmount(in);
-    e.date = requireDate(in, "date");
-    e.trackingCode = optString(in, "trackingCode");
-    e.description = optString(in, "description");
+    readDatedFields(in, e);
 }
 
-IncomeExpenseRecord& entryIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.ledger.incomeExpenses.find(id);
-    if (it == state.ledger.incomeExpenses.end() || it->second.fundId != fundId)
-        throw notFound(kEntryNotFound);
-    return it->second;
+// An entry's fields, and its loan when it is a loan fee.
+Json entryFields(const ServerState& state, const IncomeExpenseRecord& e) {
+    Json out = entryJson(e);
+    const Json loan = loanRef(state, e);
+    if (!loan.is_null())
+        out["loan"] = loan;
+    return out;
 }
 
-void registerIncomeExpenses(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/incomeexpense)";
+const LedgerCollection<IncomeExpenseRecord> kIncomeExpenses(
+    FundCollection<IncomeExpenseRecord>{"incomeexpense", "i", kEntryNotFound,
+                                        recordsIn<&ServerState::ledger, &LedgerState::incomeExpenses>},
+    "incomeExpense", "date", dateOf<IncomeExpenseRecord>, entryRow, entryFields, readEntry);
 
-    server.Get(collection,
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const EntryQuery query(access, queryFilters(req));
-                   const auto matches = [&](const IncomeExpenseRecord& e) { return query.matches(e); };
-                   const auto row = [&](const IncomeExpenseRecord& e) { return entryRow(ctx.state, e); };
-                   sendData(res, ledgerPage(query.source(ctx.state, access.fund.id),
-                                            seekOf(req, PageRequest{{"date"}}), entryDateOf, matches, row));
-               }));
-
-    server.Get(collection + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const EntryQuery query(access, queryFilters(req));
-                   std::int64_t count = 0, amount = 0;
-                   eachLedgerRow(
-                       query.source(ctx.state, access.fund.id), entryDateOf,
-                       [&](const IncomeExpenseRecord& e) { return query.matches(e); },
-                       [&](const IncomeExpenseRecord& e) {
-                           ++count;
-                           amount += e.amount;
-                       });
-                   sendData(res, statisticsOf(count, amount));
-               }));
-
-    server.Get(collection + R"(/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const IncomeExpenseRecord& e =
-                       entryIn(ctx.state, access.fund.id, pathId(req, 2, kEntryNotFound));
-                   if (!access.canRead("i"))
-                       throw forbidden();
-                   Json out = entryJson(e);
-                   writeNames(ctx.state, out, e.audit);
-                   const Json loan = loanRef(ctx.state, e);
-                   if (!loan.is_null())
-                       out["loan"] = loan;
-                   sendData(res, Json{{"incomeExpense", out}});
-               }));
-
-    server.Post(collection,
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("i"))
-                        throw forbidden();
-                    const Json body = parseBody(req);
-                    IncomeExpenseRecord e;
-                    readEntry(ctx.state, access.fund.id, requireObject(body, "incomeExpense"), e);
-                    e.id = ctx.state.nextId("incomeExpense");
-                    e.fundId = access.fund.id;
-                    e.audit = createdAudit(auth.user.id);
-                    ctx.state.ledger.put(e);
-                    sendData(res, Json{{"incomeExpense", entryJson(e)}}, 201);
-                }));
-
-    server.Put(collection + R"(/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   IncomeExpenseRecord& e =
-                       entryIn(ctx.state, access.fund.id, pathId(req, 2, kEntryNotFound));
-                   if (!access.canWrite("i"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   IncomeExpenseRecord updated = e;
-                   readEntry(ctx.state, access.fund.id, requireObject(body, "incomeExpense"), updated);
-                   touch(updated.audit, auth.user.id);
-                   ctx.state.ledger.put(updated);
-                   sendData(res, Json::object());
-               }));
-
-    server.Delete(
-        collection + R"(/(\d+))",
-        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const IncomeExpenseRecord& e = entryIn(ctx.state, access.fund.id, pathId(req, 2, kEntryNotFound));
-            if (!access.canWrite("i"))
-                throw forbidden();
-            if (e.loanId)
-                throw HttpError(422, "کارمزد وام از طریق وام حذف می‌شود.");
-            ctx.state.ledger.eraseIncomeExpense(e.id);
-            sendData(res, Json::object());
-        }));
+Json removeEntry(const httplib::Request&, ServerState& state, FundAccess&, Auth&, IncomeExpenseRecord& e) {
+    if (e.loanId)
+        throw HttpError(422, "کارمزد وام از طریق وام حذف می‌شود.");
+    state.ledger.eraseIncomeExpense(e.id);
+    return Json::object();
 }
 
 // ---- transfers ----
@@ -790,7 +740,8 @@ struct TransferQuery {
     std::optional<SortTextRange> date;
     std::optional<std::string> trackingCode;
 
-    TransferQuery(const FundAccess& access, const Json& f) : readable(access.canRead("t")) {
+    TransferQuery(const ServerState&, const FundAccess& access, const Json& f)
+        : readable(access.canRead("t")) {
         id = idFilter(f, "id");
         from = idListFilter(f, "fundAccountFromID");
         to = idListFilter(f, "fundAccountToID");
@@ -805,131 +756,46 @@ struct TransferQuery {
     }
 
     LedgerSource<TransferRecord> source(const ServerState& state, std::int64_t fundId) const {
-        const LedgerState& ledger = state.ledger;
-        LedgerSource<TransferRecord> out;
-        if (!readable) {
-            out.found.emplace();
-            return out;
-        }
-        if (date)
-            out.range = *date;
-        out.found = foundRecords(ledger.transfers, ledger.transferIndex, fundId, id, trackingCode, amount);
-        if (!out.found)
-            out.orders.emplace_back(&ledger.transferIndex.order, fundId);
-        return out;
+        return datedSource(*this, state.ledger.transfers, state.ledger.transferIndex, fundId);
     }
 };
-
-const std::string& transferDateOf(const TransferRecord& t) {
-    return t.date;
-}
 
 void readTransfer(const ServerState& state, std::int64_t fundId, const Json& in, TransferRecord& t) {
     t.fromAccountId = accountOfFund(state, fundId, in, "fundAccountFromID");
     t.toAccountId = accountOfFund(state, fundId, in, "fundAccountToID");
     if (t.fromAccountId == t.toAccountId)
         throw HttpError(422, "حساب مبدأ و مقصد یکسان است.", Json{{"field", "fundAccountToID"}});
-    t.amount = requireAmount(in);
-    t.date = requireDate(in, "date");
-    t.trackingCode = optString(in, "trackingCode");
-    t.description = optString(in, "description");
+    readDatedFields(in, t);
 }
 
-TransferRecord& transferIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.ledger.transfers.find(id);
-    if (it == state.ledger.transfers.end() || it->second.fundId != fundId)
-        throw notFound(kTransferNotFound);
-    return it->second;
+Json transferFields(const ServerState&, const TransferRecord& t) {
+    return transferJson(t);
 }
 
-void registerTransfers(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/transfer)";
+const LedgerCollection<TransferRecord>
+    kTransfers(FundCollection<TransferRecord>{"transfer", "t", kTransferNotFound,
+                                              recordsIn<&ServerState::ledger, &LedgerState::transfers>},
+               "transfer", "date", dateOf<TransferRecord>, transferRow, transferFields, readTransfer);
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const TransferQuery query(access, queryFilters(req));
-            const auto matches = [&](const TransferRecord& t) { return query.matches(t); };
-            const auto row = [&](const TransferRecord& t) { return transferRow(ctx.state, t); };
-            sendData(res, ledgerPage(query.source(ctx.state, access.fund.id),
-                                     seekOf(req, PageRequest{{"date"}}), transferDateOf, matches, row));
-        }));
-
-    server.Get(collection + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const TransferQuery query(access, queryFilters(req));
-                   std::int64_t count = 0, amount = 0;
-                   eachLedgerRow(
-                       query.source(ctx.state, access.fund.id), transferDateOf,
-                       [&](const TransferRecord& t) { return query.matches(t); },
-                       [&](const TransferRecord& t) {
-                           ++count;
-                           amount += t.amount;
-                       });
-                   sendData(res, statisticsOf(count, amount));
-               }));
-
-    server.Get(collection + R"(/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const TransferRecord& t =
-                       transferIn(ctx.state, access.fund.id, pathId(req, 2, kTransferNotFound));
-                   if (!access.canRead("t"))
-                       throw forbidden();
-                   Json out = transferJson(t);
-                   writeNames(ctx.state, out, t.audit);
-                   sendData(res, Json{{"transfer", out}});
-               }));
-
-    server.Post(collection,
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("t"))
-                        throw forbidden();
-                    const Json body = parseBody(req);
-                    TransferRecord t;
-                    readTransfer(ctx.state, access.fund.id, requireObject(body, "transfer"), t);
-                    t.id = ctx.state.nextId("transfer");
-                    t.fundId = access.fund.id;
-                    t.audit = createdAudit(auth.user.id);
-                    ctx.state.ledger.put(t);
-                    sendData(res, Json{{"transfer", transferJson(t)}}, 201);
-                }));
-
-    server.Put(collection + R"(/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   TransferRecord& t =
-                       transferIn(ctx.state, access.fund.id, pathId(req, 2, kTransferNotFound));
-                   if (!access.canWrite("t"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   TransferRecord updated = t;
-                   readTransfer(ctx.state, access.fund.id, requireObject(body, "transfer"), updated);
-                   touch(updated.audit, auth.user.id);
-                   ctx.state.ledger.put(updated);
-                   sendData(res, Json::object());
-               }));
-
-    server.Delete(collection + R"(/(\d+))",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const std::int64_t id =
-                          transferIn(ctx.state, access.fund.id, pathId(req, 2, kTransferNotFound)).id;
-                      if (!access.canWrite("t"))
-                          throw forbidden();
-                      ctx.state.ledger.eraseTransfer(id);
-                      sendData(res, Json::object());
-                  }));
+Json removeTransfer(const httplib::Request&, ServerState& state, FundAccess&, Auth&, TransferRecord& t) {
+    state.ledger.eraseTransfer(t.id);
+    return Json::object();
 }
 
 } // namespace
 
 void registerLedgerRoutes(httplib::Server& server, Context& ctx) {
-    registerDeposits(server, ctx);
-    registerIncomeExpenses(server, ctx);
-    registerTransfers(server, ctx);
+    CollectionRoutes<DepositRecord> deposits = registerLedgerCollection<DepositQuery>(server, ctx, kDeposits);
+    deposits.create(createDeposits);
+    deposits.remove(removeDeposit);
+    CollectionRoutes<IncomeExpenseRecord> entries =
+        registerLedgerCollection<EntryQuery>(server, ctx, kIncomeExpenses);
+    registerLedgerCreate(entries, kIncomeExpenses);
+    entries.remove(removeEntry);
+    CollectionRoutes<TransferRecord> transfers =
+        registerLedgerCollection<TransferQuery>(server, ctx, kTransfers);
+    registerLedgerCreate(transfers, kTransfers);
+    transfers.remove(removeTransfer);
 }
 
 } // namespace pelvora::devserver
