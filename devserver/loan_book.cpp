@@ -267,6 +267,30 @@ bool matchesMemberFilter(const ServerState& state, const Json& filter, std::int6
     return memberId == m && leader == l;
 }
 
+bool sameId(const Json& filter, const char* key, std::int64_t id) {
+    return !filter.contains(key) || filter[key] == id;
+}
+
+bool numberIn(const Json& filter, const char* key, std::int64_t value) {
+    return !filter.contains(key) || inNumberRange(filter[key], value);
+}
+
+bool dateIn(const Json& filter, const char* key, const std::optional<std::string>& date) {
+    return !filter.contains(key) || inDateRange(filter[key], date);
+}
+
+bool sameTrackingCode(const Json& filter, const std::optional<std::string>& code) {
+    const auto it = filter.find("trackingCode");
+    return it == filter.end() || !it->is_string() || code == it->get<std::string>();
+}
+
+bool listedIn(const Json& filter, const char* key, const Json& value) {
+    if (!filter.contains(key) || !filter[key].is_array())
+        return true;
+    const Json& list = filter[key];
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 bool inNumberRange(const Json& range, std::int64_t value) {
     if (!range.is_array() || range.size() != 2)
         throw HttpError(400, "بازه نامعتبر است.");

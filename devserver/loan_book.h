@@ -55,6 +55,14 @@ void putLoanAudit(Json& out, const ServerState& state, const Audit& audit, bool 
 // The filters of the loan area, as the client sends them.
 bool matchesMemberFilter(const ServerState& state, const Json& filter, std::int64_t memberId);
 bool inNumberRange(const Json& range, std::int64_t value);
+// The tests of a filter of the loan area, each true when the filter does not name its key: the filter's id
+// is the value, its list under the key holds the value, its number or date range under the key holds it, its
+// tracking code is the record's.
+bool sameId(const Json& filter, const char* key, std::int64_t id);
+bool listedIn(const Json& filter, const char* key, const Json& value);
+bool numberIn(const Json& filter, const char* key, std::int64_t value);
+bool dateIn(const Json& filter, const char* key, const std::optional<std::string>& date);
+bool sameTrackingCode(const Json& filter, const std::optional<std::string>& code);
 // Ends included. A plain-date end ("2024-10-21") takes the whole Tehran day; an instant end the instant.
 bool inDateRange(const Json& range, const std::optional<std::string>& date);
 

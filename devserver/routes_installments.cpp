@@ -24,35 +24,17 @@ Installment& installmentIn(ServerState& state, std::int64_t fundId, std::int64_t
 
 bool installmentMatches(const ServerState& state, const Installment& i, const Json& f) {
     const Loan& loan = state.loans.loans.at(i.loanId);
-    if (f.contains("id") && f["id"] != i.id)
-        return false;
-    if (f.contains("loanID") && f["loanID"] != i.loanId)
+    if (!sameId(f, "id", i.id) || !sameId(f, "loanID", i.loanId))
         return false;
     if (f.contains("loan") && f["loan"].is_object()) {
         const Json& l = f["loan"];
-        if (l.contains("installmentsFundAccountID") && l["installmentsFundAccountID"].is_array()) {
-            const Json& ids = l["installmentsFundAccountID"];
-            if (std::find(ids.begin(), ids.end(), Json(loan.installmentsFundAccountId)) == ids.end())
-                return false;
-        }
-        if (l.contains("member") && !matchesMemberFilter(state, l["member"], loan.memberId))
+        if (!listedIn(l, "installmentsFundAccountID", loan.installmentsFundAccountId) ||
+            (l.contains("member") && !matchesMemberFilter(state, l["member"], loan.memberId)))
             return false;
     }
-    if (f.contains("amount") && !inNumberRange(f["amount"], i.amount))
-        return false;
-    if (f.contains("dueDate") && !inDateRange(f["dueDate"], i.dueDate))
-        return false;
-    if (f.contains("paymentDate") && !inDateRange(f["paymentDate"], i.paymentDate))
-        return false;
-    if (f.contains("paid") && f["paid"].is_array()) {
-        const Json& paid = f["paid"];
-        if (std::find(paid.begin(), paid.end(), Json(i.paymentDate.has_value())) == paid.end())
-            return false;
-    }
-    if (f.contains("trackingCode") && f["trackingCode"].is_string() &&
-        i.trackingCode != f["trackingCode"].get<std::string>())
-        return false;
-    return true;
+    return numberIn(f, "amount", i.amount) && dateIn(f, "dueDate", i.dueDate) &&
+           dateIn(f, "paymentDate", i.paymentDate) && listedIn(f, "paid", i.paymentDate.has_value()) &&
+           sameTrackingCode(f, i.trackingCode);
 }
 
 std::vector<const Installment*> selectInstallments(const ServerState& state, const FundAccess& access,

@@ -24,21 +24,11 @@ LoanTurn& turnIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
 }
 
 bool turnMatches(const ServerState& state, const LoanTurn& t, const Json& f) {
-    if (f.contains("id") && f["id"] != t.id)
-        return false;
-    if (f.contains("member") && !f["member"].is_null() &&
-        !matchesMemberFilter(state, f["member"], t.memberId))
-        return false;
-    if (f.contains("status") && f["status"].is_array()) {
-        const Json& statuses = f["status"];
-        if (std::find(statuses.begin(), statuses.end(), Json(t.status)) == statuses.end())
-            return false;
-    }
-    if (f.contains("loanID") && (!t.loanId || f["loanID"] != *t.loanId))
-        return false;
-    if (f.contains("date") && !inDateRange(f["date"], t.date))
-        return false;
-    return true;
+    return sameId(f, "id", t.id) &&
+           (!f.contains("member") || f["member"].is_null() ||
+            matchesMemberFilter(state, f["member"], t.memberId)) &&
+           listedIn(f, "status", t.status) &&
+           (!f.contains("loanID") || (t.loanId && f["loanID"] == *t.loanId)) && dateIn(f, "date", t.date);
 }
 
 std::vector<const LoanTurn*> selectTurns(const ServerState& state, const FundAccess& access,

@@ -146,35 +146,13 @@ void applySchedule(ServerState& state, const Loan& loan, const std::vector<Sched
 
 bool loanMatches(const ServerState& state, const Loan& loan, const Json& f) {
     const LoanFigures fig = figuresOf(state, loan);
-    if (f.contains("id") && f["id"] != loan.id)
-        return false;
-    if (f.contains("fundAccountID") && f["fundAccountID"].is_array()) {
-        const Json& ids = f["fundAccountID"];
-        if (std::find(ids.begin(), ids.end(), Json(loan.fundAccountId)) == ids.end())
-            return false;
-    }
-    if (f.contains("member") && !matchesMemberFilter(state, f["member"], loan.memberId))
-        return false;
-    if (f.contains("type") && f["type"].is_array()) {
-        const Json& types = f["type"];
-        if (std::find(types.begin(), types.end(), Json(loan.type)) == types.end())
-            return false;
-    }
-    if (f.contains("amount") && !inNumberRange(f["amount"], loan.amount))
-        return false;
-    if (f.contains("balance") && !inNumberRange(f["balance"], fig.balance))
-        return false;
-    if (f.contains("lendingDate") && !inDateRange(f["lendingDate"], loan.lendingDate))
-        return false;
-    if (f.contains("lastInstallmentDueDate") && !inDateRange(f["lastInstallmentDueDate"], fig.lastDueDate))
-        return false;
-    if (f.contains("lastInstallmentPaymentDate") &&
-        !inDateRange(f["lastInstallmentPaymentDate"], fig.balance == 0 ? fig.lastPaymentDate : std::nullopt))
-        return false;
-    if (f.contains("trackingCode") && f["trackingCode"].is_string() &&
-        loan.trackingCode != f["trackingCode"].get<std::string>())
-        return false;
-    return true;
+    return sameId(f, "id", loan.id) && listedIn(f, "fundAccountID", loan.fundAccountId) &&
+           (!f.contains("member") || matchesMemberFilter(state, f["member"], loan.memberId)) &&
+           listedIn(f, "type", loan.type) && numberIn(f, "amount", loan.amount) &&
+           numberIn(f, "balance", fig.balance) && dateIn(f, "lendingDate", loan.lendingDate) &&
+           dateIn(f, "lastInstallmentDueDate", fig.lastDueDate) &&
+           dateIn(f, "lastInstallmentPaymentDate", fig.balance == 0 ? fig.lastPaymentDate : std::nullopt) &&
+           sameTrackingCode(f, loan.trackingCode);
 }
 
 // The loans of the fund that the caller may read and the filter selects.
