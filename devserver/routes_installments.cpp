@@ -1,4 +1,5 @@
 // The installments of a fund's loans: the list of every installment, one installment, payments.
+#include "fund_collection.h"
 #include "loan_book.h"
 
 #include <algorithm>
@@ -9,18 +10,17 @@ namespace {
 
 const char kInstallmentNotFound[] = "قسط یافت نشد.";
 
-bool readsAllLoans(const FundAccess& access) {
-    return access.manages() ||
-           (access.member.permissions.contains("l") &&
-            (access.member.permissions["l"] == "r" || access.member.permissions["l"] == "w"));
+// An installment opens to a reader of the loans and to the members of the borrower's group.
+Sight installmentSight(const ServerState& state, const FundAccess& access, const Auth&,
+                       const Installment& i) {
+    return access.canRead("l") || inCallersGroup(state, access, state.loans.loans.at(i.loanId).memberId)
+               ? Sight::shown
+               : Sight::refused;
 }
 
-Installment& installmentIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.loans.installments.find(id);
-    if (it == state.loans.installments.end() || it->second.fundId != fundId)
-        throw notFound(kInstallmentNotFound);
-    return it->second;
-}
+const FundCollection<Installment> kInstallments{"loan/installment", "l", kInstallmentNotFound,
+                                                recordsIn<&ServerState::loans, &LoanState::installments>,
+                                                installmentSight};
 
 bool installmentMatches(const ServerState& state, const Installment& i, const Json& f) {
     const Loan& loan = state.loans.loans.at(i.loanId);
@@ -39,7 +39,7 @@ bool installmentMatches(const ServerState& state, const Installment& i, const Js
 
 std::vector<const Installment*> selectInstallments(const ServerState& state, const FundAccess& access,
                                                    const Json& filter) {
-    const bool all = readsAllLoans(access);
+    const bool all = access.canRead("l");
     std::vector<const Installment*> out;
     for (const auto& [id, i] : state.loans.installments) {
         if (i.fundId != access.fund.id)
@@ -110,165 +110,138 @@ Json nextUnpaid(const ServerState& state, std::int64_t loanId) {
 } // namespace
 
 void registerInstallmentRoutes(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/loan/installment)";
-    const std::string item = collection + R"(/(\d+))";
+    CollectionRoutes<Installment> routes(server, ctx, kInstallments);
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Json cursor = queryCursor(req);
-            std::string key = "unpaidDueDate";
-            for (const char* k : {"lastPayment", "number"})
-                if (cursor.contains(k))
-                    key = k;
-            std::vector<const Installment*> rows = selectInstallments(ctx.state, access, queryFilters(req));
-            sortInstallments(ctx.state, rows, key);
-            sendData(res, offsetPage(rows, cursor, key,
-                                     [&](const Installment& i) { return installmentRowJson(ctx.state, i); }));
-        }));
+    routes.list([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const Json cursor = queryCursor(req);
+        std::string key = "unpaidDueDate";
+        for (const char* k : {"lastPayment", "number"})
+            if (cursor.contains(k))
+                key = k;
+        std::vector<const Installment*> rows = selectInstallments(state, access, queryFilters(req));
+        sortInstallments(state, rows, key);
+        return offsetPage(rows, cursor, key,
+                          [&](const Installment& i) { return installmentRowJson(state, i); });
+    });
 
-    server.Get(collection + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   std::int64_t count = 0, amount = 0;
-                   for (const Installment* i : selectInstallments(ctx.state, access, queryFilters(req))) {
-                       ++count;
-                       amount += i->amount;
-                   }
-                   sendData(res, Json{{"statistics", {{"count", count}, {"amount", amount}}}});
-               }));
+    routes.statistics([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        std::int64_t count = 0, amount = 0;
+        for (const Installment* i : selectInstallments(state, access, queryFilters(req))) {
+            ++count;
+            amount += i->amount;
+        }
+        return Json{{"statistics", {{"count", count}, {"amount", amount}}}};
+    });
 
-    server.Get(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Installment& i =
-                       installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
-                   const Loan& loan = ctx.state.loans.loans.at(i.loanId);
-                   if (!readsAllLoans(access) && !inCallersGroup(ctx.state, access, loan.memberId))
-                       throw forbidden();
-                   Json out = installmentJson(i);
-                   putLoanAudit(out, ctx.state, i.audit, true);
-                   out["loan"] = Json{{"installmentsFundAccountID", loan.installmentsFundAccountId},
-                                      {"memberID", loan.memberId},
-                                      {"member", memberRefJson(ctx.state, loan.memberId)},
-                                      {"type", loan.type},
-                                      {"amount", loan.amount}};
-                   Json next = Json::array();
-                   bool after = false;
-                   for (const Installment* other : scheduleOf(ctx.state, i.loanId)) {
-                       if (after)
-                           next.push_back(scheduledJson(*other));
-                       after = after || other->id == i.id;
-                   }
-                   sendData(res, Json{{"installment", out}, {"nextInstallments", next}});
-               }));
+    routes.read([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Installment& i) {
+        const Loan& loan = state.loans.loans.at(i.loanId);
+        Json out = installmentJson(i);
+        putLoanAudit(out, state, i.audit, true);
+        out["loan"] = Json{{"installmentsFundAccountID", loan.installmentsFundAccountId},
+                           {"memberID", loan.memberId},
+                           {"member", memberRefJson(state, loan.memberId)},
+                           {"type", loan.type},
+                           {"amount", loan.amount}};
+        Json next = Json::array();
+        bool after = false;
+        for (const Installment* other : scheduleOf(state, i.loanId)) {
+            if (after)
+                next.push_back(scheduledJson(*other));
+            after = after || other->id == i.id;
+        }
+        return Json{{"installment", out}, {"nextInstallments", next}};
+    });
 
-    server.Post(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            if (!access.canWrite("l"))
-                throw forbidden();
+    routes.create([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const Json body = parseBody(req);
+        const Json& in = requireObject(body, "installment");
+        const auto loanId = optInt(in, "loanID");
+        const auto loan = loanId ? state.loans.loans.find(*loanId) : state.loans.loans.end();
+        if (loan == state.loans.loans.end() || loan->second.fundId != access.fund.id)
+            throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
+        Installment i;
+        readInstallment(in, i);
+        approveRequestOfBody(state, access.fund.id, body, auth.user.id);
+        i.id = state.nextId("installment");
+        i.fundId = access.fund.id;
+        i.loanId = *loanId;
+        i.audit = createdAudit(auth.user.id);
+        state.loans.addInstallment(i);
+        return Json{{"installment", {{"id", i.id}}}};
+    });
+
+    routes.update(
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, Installment& i) {
+            const Json body = parseBody(req);
+            Installment updated = i;
+            readInstallment(requireObject(body, "installment"), updated);
+            // The signed changes of the following installments, checked before anything changes.
+            std::vector<std::pair<Installment*, std::int64_t>> changes;
+            if (body.contains("others") && !body["others"].is_null()) {
+                if (!body["others"].is_array())
+                    throw invalidField("others");
+                for (const Json& other : body["others"]) {
+                    if (!other.is_object())
+                        throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                    const auto id = optInt(other, "id");
+                    const auto delta = optInt(other, "amount");
+                    if (!id || !delta)
+                        throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                    auto it = state.loans.installments.find(*id);
+                    if (it == state.loans.installments.end() || it->second.loanId != i.loanId)
+                        throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
+                    if (it->second.amount + *delta < 0)
+                        throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "others"}});
+                    changes.emplace_back(&it->second, *delta);
+                }
+            }
+            std::optional<Installment> added;
+            if (body.contains("new") && body["new"].is_object()) {
+                Installment n;
+                readInstallment(body["new"], n);
+                n.paymentDate.reset();
+                added = n;
+            }
+            // Approving a request that names this installment.
+            approveRequestOfBody(state, access.fund.id, body, auth.user.id);
+            touch(updated.audit, auth.user.id);
+            i = updated;
+            for (auto& [other, delta] : changes) {
+                other->amount += delta;
+                touch(other->audit, auth.user.id);
+            }
+            if (added) {
+                added->id = state.nextId("installment");
+                added->fundId = i.fundId;
+                added->loanId = i.loanId;
+                added->audit = createdAudit(auth.user.id);
+                state.loans.addInstallment(*added);
+            }
+            return Json::object();
+        });
+
+    routes.onRecord(
+        Method::put, "/payment", Right::writer,
+        [](const httplib::Request& req, ServerState& state, FundAccess&, Auth& auth, Installment& i) {
             const Json body = parseBody(req);
             const Json& in = requireObject(body, "installment");
-            const auto loanId = optInt(in, "loanID");
-            const auto loan = loanId ? ctx.state.loans.loans.find(*loanId) : ctx.state.loans.loans.end();
-            if (loan == ctx.state.loans.loans.end() || loan->second.fundId != access.fund.id)
-                throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
-            Installment i;
-            readInstallment(in, i);
-            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
-            i.id = ctx.state.nextId("installment");
-            i.fundId = access.fund.id;
-            i.loanId = *loanId;
-            i.audit = createdAudit(auth.user.id);
-            ctx.state.loans.addInstallment(i);
-            sendData(res, Json{{"installment", {{"id", i.id}}}}, 201);
-        }));
+            if (!in.contains("paymentDate"))
+                throw invalidField("paymentDate");
+            const auto date = optString(in, "paymentDate");
+            if (date && !isApiDate(*date))
+                throw invalidField("paymentDate");
+            i.paymentDate = date;
+            touch(i.audit, auth.user.id);
+            Json out = Json::object();
+            if (req.has_param("next") && req.get_param_value("next") == "true")
+                out["nextInstallment"] = nextUnpaid(state, i.loanId);
+            return out;
+        });
 
-    server.Put(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Installment& i =
-                       installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
-                   if (!access.canWrite("l"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   Installment updated = i;
-                   readInstallment(requireObject(body, "installment"), updated);
-                   // The signed changes of the following installments, checked before anything changes.
-                   std::vector<std::pair<Installment*, std::int64_t>> changes;
-                   if (body.contains("others") && !body["others"].is_null()) {
-                       if (!body["others"].is_array())
-                           throw invalidField("others");
-                       for (const Json& other : body["others"]) {
-                           if (!other.is_object())
-                               throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
-                           const auto id = optInt(other, "id");
-                           const auto delta = optInt(other, "amount");
-                           if (!id || !delta)
-                               throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
-                           auto it = ctx.state.loans.installments.find(*id);
-                           if (it == ctx.state.loans.installments.end() || it->second.loanId != i.loanId)
-                               throw HttpError(422, kInstallmentNotFound, Json{{"field", "others"}});
-                           if (it->second.amount + *delta < 0)
-                               throw HttpError(422, "مبلغ قسط نامعتبر است.", Json{{"field", "others"}});
-                           changes.emplace_back(&it->second, *delta);
-                       }
-                   }
-                   std::optional<Installment> added;
-                   if (body.contains("new") && body["new"].is_object()) {
-                       Installment n;
-                       readInstallment(body["new"], n);
-                       n.paymentDate.reset();
-                       added = n;
-                   }
-                   // Approving a request that names this installment.
-                   approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
-                   touch(updated.audit, auth.user.id);
-                   i = updated;
-                   for (auto& [other, delta] : changes) {
-                       other->amount += delta;
-                       touch(other->audit, auth.user.id);
-                   }
-                   if (added) {
-                       added->id = ctx.state.nextId("installment");
-                       added->fundId = i.fundId;
-                       added->loanId = i.loanId;
-                       added->audit = createdAudit(auth.user.id);
-                       ctx.state.loans.addInstallment(*added);
-                   }
-                   sendData(res, Json::object());
-               }));
-
-    server.Put(item + "/payment",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Installment& i =
-                       installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound));
-                   if (!access.canWrite("l"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const Json& in = requireObject(body, "installment");
-                   if (!in.contains("paymentDate"))
-                       throw invalidField("paymentDate");
-                   const auto date = optString(in, "paymentDate");
-                   if (date && !isApiDate(*date))
-                       throw invalidField("paymentDate");
-                   i.paymentDate = date;
-                   touch(i.audit, auth.user.id);
-                   Json out = Json::object();
-                   if (req.has_param("next") && req.get_param_value("next") == "true")
-                       out["nextInstallment"] = nextUnpaid(ctx.state, i.loanId);
-                   sendData(res, out);
-               }));
-
-    server.Delete(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const std::int64_t id =
-                          installmentIn(ctx.state, access.fund.id, pathId(req, 2, kInstallmentNotFound)).id;
-                      if (!access.canWrite("l"))
-                          throw forbidden();
-                      ctx.state.loans.removeInstallment(id);
-                      sendData(res, Json::object());
-                  }));
+    routes.remove([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Installment& i) {
+        state.loans.removeInstallment(i.id);
+        return Json::object();
+    });
 }
 
 } // namespace pelvora::devserver

@@ -1,4 +1,5 @@
 // The queue of loan turns.
+#include "fund_collection.h"
 #include "loan_book.h"
 
 #include <algorithm>
@@ -10,18 +11,13 @@ namespace {
 
 const char kTurnNotFound[] = "نوبت وام یافت نشد.";
 
-bool readsAllTurns(const FundAccess& access) {
-    return access.manages() ||
-           (access.member.permissions.contains("u") &&
-            (access.member.permissions["u"] == "r" || access.member.permissions["u"] == "w"));
+// A turn opens to a reader of the queue and to the members of the member's group.
+Sight turnSight(const ServerState& state, const FundAccess& access, const Auth&, const LoanTurn& t) {
+    return access.canRead("u") || inCallersGroup(state, access, t.memberId) ? Sight::shown : Sight::refused;
 }
 
-LoanTurn& turnIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.loans.turns.find(id);
-    if (it == state.loans.turns.end() || it->second.fundId != fundId)
-        throw notFound(kTurnNotFound);
-    return it->second;
-}
+const FundCollection<LoanTurn> kTurns{"loan/turn", "u", kTurnNotFound,
+                                      recordsIn<&ServerState::loans, &LoanState::turns>, turnSight};
 
 bool turnMatches(const ServerState& state, const LoanTurn& t, const Json& f) {
     return sameId(f, "id", t.id) &&
@@ -33,7 +29,7 @@ bool turnMatches(const ServerState& state, const LoanTurn& t, const Json& f) {
 
 std::vector<const LoanTurn*> selectTurns(const ServerState& state, const FundAccess& access,
                                          const Json& filter) {
-    const bool all = readsAllTurns(access);
+    const bool all = access.canRead("u");
     std::vector<const LoanTurn*> out;
     for (const auto& [id, t] : state.loans.turns)
         if (t.fundId == access.fund.id && (all || inCallersGroup(state, access, t.memberId)) &&
@@ -90,112 +86,87 @@ void readTurn(const ServerState& state, std::int64_t fundId, const Json& in, Loa
 } // namespace
 
 void registerLoanTurnRoutes(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/loan/turn)";
-    const std::string item = collection + R"(/(\d+))";
+    CollectionRoutes<LoanTurn> routes(server, ctx, kTurns);
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            sendData(res,
-                     offsetPage(selectTurns(ctx.state, access, queryFilters(req)), queryCursor(req), "number",
-                                [&](const LoanTurn& t) { return loanTurnRowJson(ctx.state, t); }));
-        }));
+    routes.list([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        return offsetPage(selectTurns(state, access, queryFilters(req)), queryCursor(req), "number",
+                          [&](const LoanTurn& t) { return loanTurnRowJson(state, t); });
+    });
 
-    server.Get(collection + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const auto count =
-                       static_cast<std::int64_t>(selectTurns(ctx.state, access, queryFilters(req)).size());
-                   sendData(res, Json{{"statistics", {{"count", count}}}});
-               }));
+    routes.statistics([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const auto count = static_cast<std::int64_t>(selectTurns(state, access, queryFilters(req)).size());
+        return Json{{"statistics", {{"count", count}}}};
+    });
 
-    server.Get(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const LoanTurn& t = turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound));
-                   if (!readsAllTurns(access) && !inCallersGroup(ctx.state, access, t.memberId))
-                       throw forbidden();
-                   Json out = loanTurnJson(t);
-                   putLoanAudit(out, ctx.state, t.audit, true);
-                   out["member"] = memberRefJson(ctx.state, t.memberId);
-                   if (t.loanId) {
-                       const auto loan = ctx.state.loans.loans.find(*t.loanId);
-                       if (loan != ctx.state.loans.loans.end())
-                           out["loan"] = Json{{"type", loan->second.type}, {"amount", loan->second.amount}};
-                       else
-                           out["loanID"] = nullptr;
-                   }
-                   sendData(res, Json{{"loanTurn", out}});
-               }));
+    routes.read([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, LoanTurn& t) {
+        Json out = loanTurnJson(t);
+        putLoanAudit(out, state, t.audit, true);
+        out["member"] = memberRefJson(state, t.memberId);
+        if (t.loanId) {
+            const auto loan = state.loans.loans.find(*t.loanId);
+            if (loan != state.loans.loans.end())
+                out["loan"] = Json{{"type", loan->second.type}, {"amount", loan->second.amount}};
+            else
+                out["loanID"] = nullptr;
+        }
+        return Json{{"loanTurn", out}};
+    });
 
-    server.Post(collection,
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("u"))
-                        throw forbidden();
-                    const Json body = parseBody(req);
-                    LoanTurn t;
-                    readTurn(ctx.state, access.fund.id, requireObject(body, "loanTurn"), t);
-                    const bool precondition = req.has_param("precondition") &&
-                                              req.get_param_value("precondition") == "nonduplicate";
-                    if (precondition) {
-                        // A duplicate: the member already waits for a loan in the queue.
-                        for (const auto& [id, other] : ctx.state.loans.turns)
-                            if (other.fundId == access.fund.id && other.memberId == t.memberId &&
-                                other.status == kTurnWaiting)
-                                throw HttpError(412, "برای این عضو نوبت وام در انتظار دیگری ثبت شده است.");
-                    }
-                    approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
-                    t.id = ctx.state.nextId("loanTurn");
-                    t.fundId = access.fund.id;
-                    t.audit = createdAudit(auth.user.id);
-                    ctx.state.loans.turns[t.id] = t;
-                    sendData(res, Json{{"loanTurn", {{"id", t.id}}}}, 201);
-                }));
+    routes.create([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const Json body = parseBody(req);
+        LoanTurn t;
+        readTurn(state, access.fund.id, requireObject(body, "loanTurn"), t);
+        const bool precondition =
+            req.has_param("precondition") && req.get_param_value("precondition") == "nonduplicate";
+        if (precondition) {
+            // A duplicate: the member already waits for a loan in the queue.
+            for (const auto& [id, other] : state.loans.turns)
+                if (other.fundId == access.fund.id && other.memberId == t.memberId &&
+                    other.status == kTurnWaiting)
+                    throw HttpError(412, "برای این عضو نوبت وام در انتظار دیگری ثبت شده است.");
+        }
+        approveRequestOfBody(state, access.fund.id, body, auth.user.id);
+        t.id = state.nextId("loanTurn");
+        t.fundId = access.fund.id;
+        t.audit = createdAudit(auth.user.id);
+        state.loans.turns[t.id] = t;
+        return Json{{"loanTurn", {{"id", t.id}}}};
+    });
 
-    server.Put(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   LoanTurn& t = turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound));
-                   if (!access.canWrite("u"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   LoanTurn updated = t;
-                   readTurn(ctx.state, access.fund.id, requireObject(body, "loanTurn"), updated);
-                   touch(updated.audit, auth.user.id);
-                   t = updated;
-                   sendData(res, Json::object());
-               }));
+    routes.update(
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, LoanTurn& t) {
+            const Json body = parseBody(req);
+            LoanTurn updated = t;
+            readTurn(state, access.fund.id, requireObject(body, "loanTurn"), updated);
+            touch(updated.audit, auth.user.id);
+            t = updated;
+            return Json::object();
+        });
 
-    server.Put(item + "/status",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   LoanTurn& t = turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound));
-                   if (!access.canWrite("u"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const Json& in = requireObject(body, "loanTurn");
-                   if (!in.contains("loanID"))
-                       throw invalidField("loanID");
-                   const auto loanId = optInt(in, "loanID");
-                   if (loanId) {
-                       const auto loan = ctx.state.loans.loans.find(*loanId);
-                       if (loan == ctx.state.loans.loans.end() || loan->second.fundId != access.fund.id)
-                           throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
-                   }
-                   t.loanId = loanId;
-                   t.status = loanId ? kTurnPaid : kTurnCancelled;
-                   touch(t.audit, auth.user.id);
-                   sendData(res, Json::object());
-               }));
+    routes.onRecord(
+        Method::put, "/status", Right::writer,
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, LoanTurn& t) {
+            const Json body = parseBody(req);
+            const Json& in = requireObject(body, "loanTurn");
+            if (!in.contains("loanID"))
+                throw invalidField("loanID");
+            const auto loanId = optInt(in, "loanID");
+            if (loanId) {
+                const auto loan = state.loans.loans.find(*loanId);
+                if (loan == state.loans.loans.end() || loan->second.fundId != access.fund.id)
+                    throw HttpError(422, "وام یافت نشد.", Json{{"field", "loanID"}});
+            }
+            t.loanId = loanId;
+            t.status = loanId ? kTurnPaid : kTurnCancelled;
+            touch(t.audit, auth.user.id);
+            return Json::object();
+        });
 
-    server.Delete(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const std::int64_t id =
-                          turnIn(ctx.state, access.fund.id, pathId(req, 2, kTurnNotFound)).id;
-                      if (!access.canWrite("u"))
-                          throw forbidden();
-                      ctx.state.loans.turns.erase(id);
-                      sendData(res, Json::object());
-                  }));
+    routes.remove([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, LoanTurn& t) {
+        const std::int64_t id = t.id;
+        state.loans.turns.erase(id);
+        return Json::object();
+    });
 }
 
 } // namespace pelvora::devserver

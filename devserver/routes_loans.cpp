@@ -1,4 +1,5 @@
 // The routes of loans, installments and loan turns; this file holds the loans themselves.
+#include "fund_collection.h"
 #include "loan_book.h"
 #include "routes.h"
 
@@ -11,19 +12,14 @@ namespace {
 
 const char kLoanNotFound[] = "وام یافت نشد.";
 
-// Whether the caller reads every record of the section, or only those of its own group.
-bool readsAll(const FundAccess& access, const char* section) {
-    return access.manages() ||
-           (access.member.permissions.contains(section) &&
-            (access.member.permissions[section] == "r" || access.member.permissions[section] == "w"));
+// A loan opens to a reader of the section and to the members of the borrower's group.
+Sight loanSight(const ServerState& state, const FundAccess& access, const Auth&, const Loan& loan) {
+    return access.canRead("l") || inCallersGroup(state, access, loan.memberId) ? Sight::shown
+                                                                               : Sight::refused;
 }
 
-Loan& loanIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.loans.loans.find(id);
-    if (it == state.loans.loans.end() || it->second.fundId != fundId)
-        throw notFound(kLoanNotFound);
-    return it->second;
-}
+const FundCollection<Loan> kLoans{"loan", "l", kLoanNotFound,
+                                  recordsIn<&ServerState::loans, &LoanState::loans>, loanSight};
 
 void checkAccount(const ServerState& state, std::int64_t fundId, std::int64_t accountId, const char* field) {
     const auto it = state.accounts.find(accountId);
@@ -157,7 +153,7 @@ bool loanMatches(const ServerState& state, const Loan& loan, const Json& f) {
 
 // The loans of the fund that the caller may read and the filter selects.
 std::vector<const Loan*> selectLoans(const ServerState& state, const FundAccess& access, const Json& filter) {
-    const bool all = readsAll(access, "l");
+    const bool all = access.canRead("l");
     std::vector<const Loan*> out;
     for (const auto& [id, loan] : state.loans.loans)
         if (loan.fundId == access.fund.id && (all || inCallersGroup(state, access, loan.memberId)) &&
@@ -185,87 +181,72 @@ void registerLoanRoutes(httplib::Server& server, Context& ctx) {
 }
 
 void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/loan)";
-    const std::string item = collection + R"(/(\d+))";
+    CollectionRoutes<Loan> routes(server, ctx, kLoans);
 
-    server.Get(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Json filter = queryFilters(req);
-            const Json cursor = queryCursor(req);
-            std::vector<const Loan*> loans = selectLoans(ctx.state, access, filter);
-            std::string key = "lendingDate";
-            if (cursor.contains("lastSettlement"))
-                key = "lastSettlement";
-            const bool desc = cursor.contains("desc") && cursor["desc"] == true;
-            if (key == "lendingDate") {
-                std::sort(loans.begin(), loans.end(), [desc](const Loan* a, const Loan* b) {
-                    const std::int64_t da = tehranMoment(a->lendingDate), db = tehranMoment(b->lendingDate);
-                    if (da != db)
-                        return desc ? da > db : da < db;
-                    return desc ? a->id > b->id : a->id < b->id;
-                });
-            } else {
-                // Settled loans by settlement, the latest first; then the owing ones with a payment, the
-                // latest payment first; then those without a payment; ties by id, the largest first.
-                struct Keyed {
-                    int block;
-                    std::int64_t payment;
-                    const Loan* loan;
-                };
-                std::vector<Keyed> keyed;
-                for (const Loan* loan : loans) {
-                    const LoanFigures f = figuresOf(ctx.state, *loan);
-                    const int block = f.balance == 0 ? 0 : f.lastPaymentDate ? 1 : 2;
-                    keyed.push_back({block, f.lastPaymentDate ? tehranMoment(*f.lastPaymentDate) : 0, loan});
-                }
-                std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-                    if (a.block != b.block)
-                        return a.block < b.block;
-                    if (a.payment != b.payment)
-                        return a.payment > b.payment;
-                    return a.loan->id > b.loan->id;
-                });
-                for (std::size_t i = 0; i < keyed.size(); ++i)
-                    loans[i] = keyed[i].loan;
+    routes.list([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const Json filter = queryFilters(req);
+        const Json cursor = queryCursor(req);
+        std::vector<const Loan*> loans = selectLoans(state, access, filter);
+        std::string key = "lendingDate";
+        if (cursor.contains("lastSettlement"))
+            key = "lastSettlement";
+        const bool desc = cursor.contains("desc") && cursor["desc"] == true;
+        if (key == "lendingDate") {
+            std::sort(loans.begin(), loans.end(), [desc](const Loan* a, const Loan* b) {
+                const std::int64_t da = tehranMoment(a->lendingDate), db = tehranMoment(b->lendingDate);
+                if (da != db)
+                    return desc ? da > db : da < db;
+                return desc ? a->id > b->id : a->id < b->id;
+            });
+        } else {
+            // Settled loans by settlement, the latest first; then the owing ones with a payment, the
+            // latest payment first; then those without a payment; ties by id, the largest first.
+            struct Keyed {
+                int block;
+                std::int64_t payment;
+                const Loan* loan;
+            };
+            std::vector<Keyed> keyed;
+            for (const Loan* loan : loans) {
+                const LoanFigures f = figuresOf(state, *loan);
+                const int block = f.balance == 0 ? 0 : f.lastPaymentDate ? 1 : 2;
+                keyed.push_back({block, f.lastPaymentDate ? tehranMoment(*f.lastPaymentDate) : 0, loan});
             }
-            sendData(res, offsetPage(loans, cursor, key,
-                                     [&](const Loan& loan) { return loanRowJson(ctx.state, loan); }));
-        }));
+            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                if (a.block != b.block)
+                    return a.block < b.block;
+                if (a.payment != b.payment)
+                    return a.payment > b.payment;
+                return a.loan->id > b.loan->id;
+            });
+            for (std::size_t i = 0; i < keyed.size(); ++i)
+                loans[i] = keyed[i].loan;
+        }
+        return offsetPage(loans, cursor, key, [&](const Loan& loan) { return loanRowJson(state, loan); });
+    });
 
-    server.Get(
-        collection + "/statistics",
-        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            std::int64_t count = 0, amount = 0, balance = 0;
-            for (const Loan* loan : selectLoans(ctx.state, access, queryFilters(req))) {
-                ++count;
-                amount += loan->amount;
-                balance += figuresOf(ctx.state, *loan).balance;
-            }
-            sendData(res, Json{{"statistics", {{"count", count}, {"amount", amount}, {"balance", balance}}}});
-        }));
+    routes.statistics([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        std::int64_t count = 0, amount = 0, balance = 0;
+        for (const Loan* loan : selectLoans(state, access, queryFilters(req))) {
+            ++count;
+            amount += loan->amount;
+            balance += figuresOf(state, *loan).balance;
+        }
+        return Json{{"statistics", {{"count", count}, {"amount", amount}, {"balance", balance}}}};
+    });
 
-    server.Get(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-                   if (!readsAll(access, "l") && !inCallersGroup(ctx.state, access, loan.memberId))
-                       throw forbidden();
-                   sendData(res, Json{{"loan", loanDetailsJson(ctx.state, loan)}});
-               }));
+    routes.read([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Loan& loan) {
+        return Json{{"loan", loanDetailsJson(state, loan)}};
+    });
 
-    server.Get(item + "/summary",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-                   if (!readsAll(access, "l") && !inCallersGroup(ctx.state, access, loan.memberId))
-                       throw forbidden();
-                   Json out{{"installmentsFundAccountID", loan.installmentsFundAccountId},
-                            {"type", loan.type},
-                            {"amount", loan.amount},
-                            {"member", personNameJson(ctx.state, loan.memberId)}};
-                   sendData(res, Json{{"loan", out}});
-               }));
+    routes.onRecord(Method::get, "/summary", Right::recordReader,
+                    [](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Loan& loan) {
+                        Json out{{"installmentsFundAccountID", loan.installmentsFundAccountId},
+                                 {"type", loan.type},
+                                 {"amount", loan.amount},
+                                 {"member", personNameJson(state, loan.memberId)}};
+                        return Json{{"loan", out}};
+                    });
 
     server.Get(R"(/v1/fund/(\d+)/member/(\d+)/loan)",
                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
@@ -274,7 +255,7 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                    const auto member = ctx.state.members.find(memberId);
                    if (member == ctx.state.members.end() || member->second.fundId != access.fund.id)
                        throw notFound(kMemberNotFound);
-                   if (!readsAll(access, "l") && !inCallersGroup(ctx.state, access, memberId))
+                   if (!access.canRead("l") && !inCallersGroup(ctx.state, access, memberId))
                        throw forbidden();
                    const Json filter = queryFilters(req);
                    const Json cursor = queryCursor(req);
@@ -315,147 +296,128 @@ void registerLoanResourceRoutes(httplib::Server& server, Context& ctx) {
                             }));
                }));
 
-    server.Post(
-        collection, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            if (!access.canWrite("l"))
-                throw forbidden();
+    routes.create([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const Json body = parseBody(req);
+        const Json& in = requireObject(body, "loan");
+        Loan loan;
+        loan.fundId = access.fund.id;
+        readLoan(state, access.fund.id, in, loan);
+        const auto schedule = readSchedule(in, loan.amount);
+        std::optional<std::int64_t> turnId;
+        if (body.contains("loanTurn") && !body["loanTurn"].is_null())
+            turnId = optInt(requireObject(body, "loanTurn"), "id");
+        approveRequestOfBody(state, access.fund.id, body, auth.user.id);
+        loan.id = state.nextId("loan");
+        loan.audit = createdAudit(auth.user.id);
+        state.loans.loans[loan.id] = loan;
+        Loan& stored = state.loans.loans[loan.id];
+        try {
+            if (turnId)
+                markTurnPaid(state, access.fund.id, *turnId, loan.id, auth.user.id);
+            if (in.contains("contribution") && in["contribution"].is_object())
+                stored.contributionId = bookLoanFee(state, stored, in["contribution"], auth.user.id);
+            if (schedule)
+                applySchedule(state, stored, *schedule, auth.user.id);
+        } catch (...) {
+            state.loans.loans.erase(loan.id);
+            throw;
+        }
+        Json out{{"id", stored.id}};
+        if (stored.contributionId)
+            out["contributionID"] = *stored.contributionId;
+        if (const Installment* next = figuresOf(state, stored).next)
+            out["nextInstallmentID"] = next->id;
+        return Json{{"loan", out}};
+    });
+
+    routes.update(
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, Loan& loan) {
             const Json body = parseBody(req);
             const Json& in = requireObject(body, "loan");
-            Loan loan;
-            loan.fundId = access.fund.id;
-            readLoan(ctx.state, access.fund.id, in, loan);
-            const auto schedule = readSchedule(in, loan.amount);
-            std::optional<std::int64_t> turnId;
-            if (body.contains("loanTurn") && !body["loanTurn"].is_null())
-                turnId = optInt(requireObject(body, "loanTurn"), "id");
-            approveRequestOfBody(ctx.state, access.fund.id, body, auth.user.id);
-            loan.id = ctx.state.nextId("loan");
-            loan.audit = createdAudit(auth.user.id);
-            ctx.state.loans.loans[loan.id] = loan;
-            Loan& stored = ctx.state.loans.loans[loan.id];
+            Loan updated = loan;
+            readLoan(state, access.fund.id, in, updated);
+            const auto schedule = readSchedule(in, updated.amount);
+            if (schedule)
+                checkScheduleCurrent(state, loan, *schedule);
+            touch(updated.audit, auth.user.id);
+            const Loan original = loan;
+            loan = updated;
+            const bool feeSent = in.contains("contribution") && in["contribution"].is_object();
             try {
-                if (turnId)
-                    markTurnPaid(ctx.state, access.fund.id, *turnId, loan.id, auth.user.id);
-                if (in.contains("contribution") && in["contribution"].is_object())
-                    stored.contributionId = bookLoanFee(ctx.state, stored, in["contribution"], auth.user.id);
-                if (schedule)
-                    applySchedule(ctx.state, stored, *schedule, auth.user.id);
+                if (feeSent)
+                    loan.contributionId = bookLoanFee(state, loan, in["contribution"], auth.user.id);
             } catch (...) {
-                ctx.state.loans.loans.erase(loan.id);
+                loan = original;
                 throw;
             }
-            Json out{{"id", stored.id}};
-            if (stored.contributionId)
-                out["contributionID"] = *stored.contributionId;
-            if (const Installment* next = figuresOf(ctx.state, stored).next)
-                out["nextInstallmentID"] = next->id;
-            sendData(res, Json{{"loan", out}}, 201);
-        }));
+            // A loan sent without its fee's id and without a new fee has lost its fee (set to 0).
+            if (!feeSent && !optInt(in, "contributionID") && original.contributionId) {
+                dropLoanFee(state, *original.contributionId);
+                loan.contributionId.reset();
+            }
+            if (schedule)
+                applySchedule(state, loan, *schedule, auth.user.id);
+            Json out = Json::object();
+            if (loan.contributionId)
+                out["contributionID"] = *loan.contributionId;
+            return Json{{"loan", out}};
+        });
 
-    server.Put(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-                   if (!access.canWrite("l"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const Json& in = requireObject(body, "loan");
-                   Loan updated = loan;
-                   readLoan(ctx.state, access.fund.id, in, updated);
-                   const auto schedule = readSchedule(in, updated.amount);
-                   if (schedule)
-                       checkScheduleCurrent(ctx.state, loan, *schedule);
-                   touch(updated.audit, auth.user.id);
-                   const Loan original = loan;
-                   loan = updated;
-                   const bool feeSent = in.contains("contribution") && in["contribution"].is_object();
-                   try {
-                       if (feeSent)
-                           loan.contributionId =
-                               bookLoanFee(ctx.state, loan, in["contribution"], auth.user.id);
-                   } catch (...) {
-                       loan = original;
-                       throw;
-                   }
-                   // A loan sent without its fee's id and without a new fee has lost its fee (set to 0).
-                   if (!feeSent && !optInt(in, "contributionID") && original.contributionId) {
-                       dropLoanFee(ctx.state, *original.contributionId);
-                       loan.contributionId.reset();
-                   }
-                   if (schedule)
-                       applySchedule(ctx.state, loan, *schedule, auth.user.id);
-                   Json out = Json::object();
-                   if (loan.contributionId)
-                       out["contributionID"] = *loan.contributionId;
-                   sendData(res, Json{{"loan", out}});
-               }));
+    routes.onRecord(Method::put, "/settlement", Right::writer,
+                    [](const httplib::Request& req, ServerState& state, FundAccess&, Auth& auth, Loan& loan) {
+                        const Json body = parseBody(req);
+                        const auto date = optString(requireObject(body, "installment"), "paymentDate");
+                        if (!date || !isApiDate(*date))
+                            throw invalidField("paymentDate");
+                        std::int64_t paid = 0;
+                        for (Installment* i : scheduleOf(state, loan.id)) {
+                            if (!i->paymentDate) {
+                                i->paymentDate = *date;
+                                touch(i->audit, auth.user.id);
+                            }
+                            paid += i->amount;
+                        }
+                        bool created = false;
+                        if (paid < loan.amount) {
+                            Installment rest;
+                            rest.id = state.nextId("installment");
+                            rest.fundId = loan.fundId;
+                            rest.loanId = loan.id;
+                            rest.amount = loan.amount - paid;
+                            rest.dueDate = date->substr(0, 10);
+                            rest.paymentDate = *date;
+                            rest.audit = createdAudit(auth.user.id);
+                            state.loans.addInstallment(rest);
+                            created = true;
+                        }
+                        return Json{{"installmentCreated", created}};
+                    });
 
-    server.Put(item + "/settlement",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-                   if (!access.canWrite("l"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const auto date = optString(requireObject(body, "installment"), "paymentDate");
-                   if (!date || !isApiDate(*date))
-                       throw invalidField("paymentDate");
-                   std::int64_t paid = 0;
-                   for (Installment* i : scheduleOf(ctx.state, loan.id)) {
-                       if (!i->paymentDate) {
-                           i->paymentDate = *date;
-                           touch(i->audit, auth.user.id);
-                       }
-                       paid += i->amount;
-                   }
-                   bool created = false;
-                   if (paid < loan.amount) {
-                       Installment rest;
-                       rest.id = ctx.state.nextId("installment");
-                       rest.fundId = loan.fundId;
-                       rest.loanId = loan.id;
-                       rest.amount = loan.amount - paid;
-                       rest.dueDate = date->substr(0, 10);
-                       rest.paymentDate = *date;
-                       rest.audit = createdAudit(auth.user.id);
-                       ctx.state.loans.addInstallment(rest);
-                       created = true;
-                   }
-                   sendData(res, Json{{"installmentCreated", created}});
-               }));
+    routes.remove([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Loan& stored) {
+        const Loan loan = stored;
+        // Through removeInstallment, which keeps the installments' index by loan.
+        for (const Installment* i : scheduleOf(std::as_const(state), loan.id))
+            state.loans.removeInstallment(i->id);
+        for (auto& [id, turn] : state.loans.turns)
+            if (turn.loanId == loan.id) {
+                turn.loanId.reset();
+                turn.status = kTurnWaiting;
+            }
+        if (loan.contributionId)
+            dropLoanFee(state, *loan.contributionId);
+        state.loans.loans.erase(loan.id);
+        return Json::object();
+    });
 
-    server.Delete(item, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const Loan loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-                      if (!access.canWrite("l"))
-                          throw forbidden();
-                      // Through removeInstallment, which keeps the installments' index by loan.
-                      for (const Installment* i : scheduleOf(std::as_const(ctx.state), loan.id))
-                          ctx.state.loans.removeInstallment(i->id);
-                      for (auto& [id, turn] : ctx.state.loans.turns)
-                          if (turn.loanId == loan.id) {
-                              turn.loanId.reset();
-                              turn.status = kTurnWaiting;
-                          }
-                      if (loan.contributionId)
-                          dropLoanFee(ctx.state, *loan.contributionId);
-                      ctx.state.loans.loans.erase(loan.id);
-                      sendData(res, Json::object());
-                  }));
-
-    server.Delete(item + "/contribution",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      Loan& loan = loanIn(ctx.state, access.fund.id, pathId(req, 2, kLoanNotFound));
-                      if (!access.canWrite("l"))
-                          throw forbidden();
-                      if (!loan.contributionId)
-                          throw notFound("کارمزد وام یافت نشد.");
-                      dropLoanFee(ctx.state, *loan.contributionId);
-                      loan.contributionId.reset();
-                      touch(loan.audit, auth.user.id);
-                      sendData(res, Json::object());
-                  }));
+    routes.onRecord(Method::del, "/contribution", Right::writer,
+                    [](const httplib::Request&, ServerState& state, FundAccess&, Auth& auth, Loan& loan) {
+                        if (!loan.contributionId)
+                            throw notFound("کارمزد وام یافت نشد.");
+                        dropLoanFee(state, *loan.contributionId);
+                        loan.contributionId.reset();
+                        touch(loan.audit, auth.user.id);
+                        return Json::object();
+                    });
 }
 
 } // namespace pelvora::devserver
