@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fund_record.h"
 #include "json_util.h"
 
 namespace pelvora::devserver {
@@ -41,16 +42,10 @@ struct FundRequestRecord {
     std::optional<std::int64_t> respondedBy;
 };
 
-struct NotificationRecord {
-    std::int64_t id = 0;
-    std::int64_t fundId = 0;
+struct NotificationRecord : FundRecord {
     std::string title;
     std::string content;
     std::string priority;
-    std::string createdAt;
-    std::int64_t createdBy = 0;
-    std::optional<std::string> updatedAt;
-    std::optional<std::int64_t> updatedBy;
 };
 
 // The delivery of a notification to one user, with its read and delete state.

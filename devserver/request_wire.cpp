@@ -1,5 +1,7 @@
 #include "request_wire.h"
 
+#include <utility>
+
 namespace pelvora::devserver {
 
 Json requestJson(const FundRequestRecord& r) {
@@ -56,16 +58,8 @@ Json requestMemberJson(const Member& member) {
 }
 
 Json notificationJson(const NotificationRecord& n) {
-    Json out{{"id", n.id},
-             {"title", n.title},
-             {"content", n.content},
-             {"priority", n.priority},
-             {"createdAt", n.createdAt},
-             {"createdBy", n.createdBy}};
-    if (n.updatedAt)
-        out["updatedAt"] = *n.updatedAt;
-    if (n.updatedBy)
-        out["updatedBy"] = *n.updatedBy;
+    Json out{{"id", n.id}, {"title", n.title}, {"content", n.content}, {"priority", n.priority}};
+    writeAudit(out, n.audit);
     return out;
 }
 
@@ -101,11 +95,16 @@ Json deliveryDetailsJson(const ServerState& state, const DeliveryRecord& d) {
     return out;
 }
 
-DeliveryRecord* liveDelivery(RequestState& requests, std::int64_t notificationId, std::int64_t userId) {
-    for (DeliveryRecord& d : requests.deliveries)
+const DeliveryRecord* liveDelivery(const RequestState& requests, std::int64_t notificationId,
+                                   std::int64_t userId) {
+    for (const DeliveryRecord& d : requests.deliveries)
         if (d.notificationId == notificationId && d.recipientId == userId && !d.deletedAt)
             return &d;
     return nullptr;
+}
+
+DeliveryRecord* liveDelivery(RequestState& requests, std::int64_t notificationId, std::int64_t userId) {
+    return const_cast<DeliveryRecord*>(liveDelivery(std::as_const(requests), notificationId, userId));
 }
 
 bool deliver(RequestState& requests, std::int64_t notificationId, std::int64_t userId, std::int64_t by) {

@@ -23,6 +23,8 @@ Json deliveryDetailsJson(const ServerState& state, const DeliveryRecord& deliver
 
 // The live delivery of a notification to a user (not deleted for them), or null.
 DeliveryRecord* liveDelivery(RequestState& requests, std::int64_t notificationId, std::int64_t userId);
+const DeliveryRecord* liveDelivery(const RequestState& requests, std::int64_t notificationId,
+                                   std::int64_t userId);
 // Adds a delivery unless the user already has one; returns whether one was added.
 bool deliver(RequestState& requests, std::int64_t notificationId, std::int64_t userId, std::int64_t by);
 // Marks the delivery read now when it is not read yet.

@@ -1,4 +1,5 @@
 // The routes of a fund's notifications, their recipients, and the signed-in user's inbox.
+#include "fund_collection.h"
 #include "request_wire.h"
 #include "routes.h"
 
@@ -23,12 +24,16 @@ namespace {
 const char kNotificationNotFound[] = "اطلاعیه یافت نشد.";
 const char kRecipientNotFound[] = "گیرنده یافت نشد.";
 
-NotificationRecord& notificationIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.requests.notifications.find(id);
-    if (it == state.requests.notifications.end() || it->second.fundId != fundId)
-        throw notFound(kNotificationNotFound);
-    return it->second;
+// A notification shows to a reader of the section and to its recipients; to anyone else it is not there.
+Sight notificationSight(const ServerState& state, const FundAccess& access, const Auth& auth,
+                        const NotificationRecord& n) {
+    return access.canRead("n") || liveDelivery(state.requests, n.id, auth.user.id) ? Sight::shown
+                                                                                   : Sight::hidden;
 }
+
+const FundCollection<NotificationRecord> kNotifications{
+    "notification", "n", kNotificationNotFound,
+    recordsIn<&ServerState::requests, &RequestState::notifications>, notificationSight};
 
 // The users of the fund's active members that are linked to a user.
 std::vector<std::int64_t> fundUsers(const ServerState& state, std::int64_t fundId) {
@@ -95,215 +100,166 @@ void deleteFor(DeliveryRecord& d, std::int64_t by) {
 }
 
 void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/notification)";
-    const std::string one = collection + R"(/(\d+))";
+    CollectionRoutes<NotificationRecord> routes(server, ctx, kNotifications);
 
-    server.Get(collection,
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const bool all = access.canRead("n");
-                   const Json filters = queryFilters(req);
-                   std::vector<Json> rows;
-                   for (const auto& [id, n] : ctx.state.requests.notifications) {
-                       if (n.fundId != access.fund.id || !inRange(n.createdAt, filters))
-                           continue;
-                       const DeliveryRecord* d = liveDelivery(ctx.state.requests, id, auth.user.id);
-                       if (!d && !all)
-                           continue;
-                       Json row = Json::object();
-                       if (d)
-                           row["recipient"] = d->readAt ? Json{{"readAt", *d->readAt}} : Json::object();
-                       const Json fields = notificationJson(n);
-                       for (const auto& [key, value] : fields.items())
-                           row[key] = value;
-                       rows.push_back(row);
-                   }
-                   sendData(res, pageOf(std::move(rows), req, PageRequest{{"id"}}));
-               }));
+    routes.list([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const bool all = access.canRead("n");
+        const Json filters = queryFilters(req);
+        std::vector<Json> rows;
+        for (const auto& [id, n] : state.requests.notifications) {
+            if (n.fundId != access.fund.id || !inRange(n.audit.createdAt, filters))
+                continue;
+            const DeliveryRecord* d = liveDelivery(state.requests, id, auth.user.id);
+            if (!d && !all)
+                continue;
+            Json row = Json::object();
+            if (d)
+                row["recipient"] = d->readAt ? Json{{"readAt", *d->readAt}} : Json::object();
+            const Json fields = notificationJson(n);
+            for (const auto& [key, value] : fields.items())
+                row[key] = value;
+            rows.push_back(row);
+        }
+        return pageOf(std::move(rows), req, PageRequest{{"id"}});
+    });
 
-    server.Get(
-        collection + "/statistics",
-        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            sendData(res,
-                     Json{{"statistics",
-                           Json{{"unreadCount", unreadNotificationCountFor(ctx.state.requests, access.fund.id,
-                                                                           auth.user.id)}}}});
-        }));
+    routes.statistics([](const httplib::Request&, ServerState& state, FundAccess& access, Auth& auth) {
+        return Json{{"statistics", Json{{"unreadCount", unreadNotificationCountFor(
+                                                            state.requests, access.fund.id, auth.user.id)}}}};
+    });
 
-    server.Get(one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const NotificationRecord& n =
-                       notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   DeliveryRecord* d = liveDelivery(ctx.state.requests, n.id, auth.user.id);
-                   if (!access.canRead("n") && !d)
-                       throw notFound(kNotificationNotFound);
-                   // Opening the details reads the notification, as its content does.
-                   if (d)
-                       markRead(*d);
-                   Json out = Json::object();
-                   Json creator = ctx.state.userName(n.createdBy);
-                   if (!creator.is_null())
-                       out["creator"] = creator;
-                   if (n.updatedBy) {
-                       Json updater = ctx.state.userName(*n.updatedBy);
-                       if (!updater.is_null())
-                           out["updater"] = updater;
-                   }
-                   const Json fields = notificationJson(n);
-                   for (const auto& [key, value] : fields.items())
-                       out[key] = value;
-                   sendData(res, Json{{"notification", out}});
-               }));
+    routes.read(
+        [](const httplib::Request&, ServerState& state, FundAccess&, Auth& auth, NotificationRecord& n) {
+            // Opening the details reads the notification, as its content does.
+            if (DeliveryRecord* d = liveDelivery(state.requests, n.id, auth.user.id))
+                markRead(*d);
+            Json out = Json::object();
+            Json creator = state.userName(n.audit.createdBy);
+            if (!creator.is_null())
+                out["creator"] = creator;
+            if (n.audit.updatedBy) {
+                Json updater = state.userName(*n.audit.updatedBy);
+                if (!updater.is_null())
+                    out["updater"] = updater;
+            }
+            const Json fields = notificationJson(n);
+            for (const auto& [key, value] : fields.items())
+                out[key] = value;
+            return Json{{"notification", out}};
+        });
 
     // Reading the content marks the caller's delivery read.
-    server.Get(one + "/content",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const NotificationRecord& n =
-                       notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   DeliveryRecord* d = liveDelivery(ctx.state.requests, n.id, auth.user.id);
-                   if (!d && !access.canRead("n"))
-                       throw notFound(kNotificationNotFound);
-                   Json out{{"content", n.content}};
-                   if (d) {
-                       markRead(*d);
-                       out["recipient"] = Json{{"readAt", *d->readAt}};
-                   }
-                   sendData(res, Json{{"notification", out}});
-               }));
+    routes.onRecord(
+        Method::get, "/content", Right::recordReader,
+        [](const httplib::Request&, ServerState& state, FundAccess&, Auth& auth, NotificationRecord& n) {
+            Json out{{"content", n.content}};
+            if (DeliveryRecord* d = liveDelivery(state.requests, n.id, auth.user.id)) {
+                markRead(*d);
+                out["recipient"] = Json{{"readAt", *d->readAt}};
+            }
+            return Json{{"notification", out}};
+        });
 
-    server.Post(collection,
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("n"))
-                        throw forbidden();
-                    const Json body = parseBody(req);
-                    const Json& in = requireObject(body, "notification");
-                    NotificationRecord n;
-                    readNotification(in, n);
-                    const std::vector<std::int64_t> recipients =
-                        recipientIds(ctx.state, access.fund.id, in, auth.user.id);
-                    n.id = ctx.state.nextId("notification");
-                    n.fundId = access.fund.id;
-                    n.createdAt = isoInstant(unixNow());
-                    n.createdBy = auth.user.id;
-                    ctx.state.requests.notifications[n.id] = n;
-                    for (std::int64_t user : recipients)
-                        deliver(ctx.state.requests, n.id, user, auth.user.id);
-                    sendData(res, Json{{"notification", notificationJson(n)}}, 201);
-                }));
+    routes.create([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const Json body = parseBody(req);
+        const Json& in = requireObject(body, "notification");
+        NotificationRecord n;
+        readNotification(in, n);
+        const std::vector<std::int64_t> recipients = recipientIds(state, access.fund.id, in, auth.user.id);
+        n.id = state.nextId("notification");
+        n.fundId = access.fund.id;
+        n.audit = createdAudit(auth.user.id);
+        state.requests.notifications[n.id] = n;
+        for (std::int64_t user : recipients)
+            deliver(state.requests, n.id, user, auth.user.id);
+        return Json{{"notification", notificationJson(n)}};
+    });
 
-    server.Put(one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   NotificationRecord& n =
-                       notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   if (!access.canWrite("n"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   NotificationRecord updated = n;
-                   readNotification(requireObject(body, "notification"), updated);
-                   updated.updatedAt = isoInstant(unixNow());
-                   updated.updatedBy = auth.user.id;
-                   n = updated;
-                   sendData(res, Json::object());
-               }));
+    routes.update(
+        [](const httplib::Request& req, ServerState&, FundAccess&, Auth& auth, NotificationRecord& n) {
+            const Json body = parseBody(req);
+            NotificationRecord updated = n;
+            readNotification(requireObject(body, "notification"), updated);
+            touch(updated.audit, auth.user.id);
+            n = updated;
+            return Json::object();
+        });
 
-    server.Delete(one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const std::int64_t id =
-                          notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound)).id;
-                      if (!access.canWrite("n"))
-                          throw forbidden();
-                      ctx.state.requests.notifications.erase(id);
-                      std::erase_if(ctx.state.requests.deliveries,
-                                    [id](const DeliveryRecord& d) { return d.notificationId == id; });
-                      sendData(res, Json::object());
-                  }));
+    routes.remove([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, NotificationRecord& n) {
+        const std::int64_t id = n.id;
+        state.requests.notifications.erase(id);
+        std::erase_if(state.requests.deliveries,
+                      [id](const DeliveryRecord& d) { return d.notificationId == id; });
+        return Json::object();
+    });
 
-    server.Get(one + "/recipient",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const NotificationRecord& n =
-                       notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   if (!access.canRead("n"))
-                       throw forbidden();
-                   Json list = Json::array();
-                   for (const DeliveryRecord& d : ctx.state.requests.deliveries) {
-                       if (d.notificationId != n.id)
-                           continue;
-                       auto user = ctx.state.users.find(d.recipientId);
-                       if (user == ctx.state.users.end())
-                           continue;
-                       Member* member = ctx.state.membership(n.fundId, d.recipientId);
-                       const Json name =
-                           member ? memberName(ctx.state, *member) : ctx.state.userName(d.recipientId);
-                       Json row{{"recipientID", d.recipientId}};
-                       if (d.readAt)
-                           row["readAt"] = *d.readAt;
-                       if (d.deletedBy)
-                           row["deletedBy"] = *d.deletedBy;
-                       row["mobile"] = user->second.mobile;
-                       row["firstName"] = name.is_object() ? name.value("firstName", "") : "";
-                       row["lastName"] = name.is_object() ? name.value("lastName", "") : "";
-                       list.push_back(row);
-                   }
-                   sendData(res, Json{{"recipients", list}});
-               }));
+    routes.onRecord(
+        Method::get, "/recipient", Right::sectionReader,
+        [](const httplib::Request&, ServerState& state, FundAccess&, Auth&, NotificationRecord& n) {
+            Json list = Json::array();
+            for (const DeliveryRecord& d : state.requests.deliveries) {
+                if (d.notificationId != n.id)
+                    continue;
+                auto user = state.users.find(d.recipientId);
+                if (user == state.users.end())
+                    continue;
+                Member* member = state.membership(n.fundId, d.recipientId);
+                const Json name = member ? memberName(state, *member) : state.userName(d.recipientId);
+                Json row{{"recipientID", d.recipientId}};
+                if (d.readAt)
+                    row["readAt"] = *d.readAt;
+                if (d.deletedBy)
+                    row["deletedBy"] = *d.deletedBy;
+                row["mobile"] = user->second.mobile;
+                row["firstName"] = name.is_object() ? name.value("firstName", "") : "";
+                row["lastName"] = name.is_object() ? name.value("lastName", "") : "";
+                list.push_back(row);
+            }
+            return Json{{"recipients", list}};
+        });
 
-    server.Get(one + R"(/recipient/(\d+))",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const NotificationRecord& n =
-                       notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                   const std::int64_t recipient = pathId(req, 3, kRecipientNotFound);
-                   if (!access.canRead("n") && recipient != auth.user.id)
-                       throw forbidden();
-                   for (const DeliveryRecord& d : ctx.state.requests.deliveries)
-                       if (d.notificationId == n.id && d.recipientId == recipient) {
-                           sendData(res, Json{{"recipient", deliveryDetailsJson(ctx.state, d)}});
-                           return;
-                       }
-                   throw notFound(kRecipientNotFound);
-               }));
+    routes.onRecord(Method::get, R"(/recipient/(\d+))", Right::member,
+                    [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth,
+                       NotificationRecord& n) {
+                        const std::int64_t recipient = pathId(req, 3, kRecipientNotFound);
+                        if (!access.canRead("n") && recipient != auth.user.id)
+                            throw forbidden();
+                        for (const DeliveryRecord& d : state.requests.deliveries)
+                            if (d.notificationId == n.id && d.recipientId == recipient)
+                                return Json{{"recipient", deliveryDetailsJson(state, d)}};
+                        throw notFound(kRecipientNotFound);
+                    });
 
-    server.Post(one + "/recipient",
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    const NotificationRecord& n =
-                        notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                    if (!access.canWrite("n"))
-                        throw forbidden();
-                    const Json body = parseBody(req);
-                    const Json& in = requireObject(body, "recipient");
-                    if (!in.contains("recipientIDs") || !in["recipientIDs"].is_array())
-                        throw invalidField("recipientIDs");
-                    for (std::int64_t user : recipientIds(ctx.state, access.fund.id, in, auth.user.id))
-                        deliver(ctx.state.requests, n.id, user, auth.user.id);
-                    sendData(res, Json::object(), 201);
-                }));
+    routes.onRecord(
+        Method::post, "/recipient", Right::writer,
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth,
+           NotificationRecord& n) {
+            const Json body = parseBody(req);
+            const Json& in = requireObject(body, "recipient");
+            if (!in.contains("recipientIDs") || !in["recipientIDs"].is_array())
+                throw invalidField("recipientIDs");
+            for (std::int64_t user : recipientIds(state, access.fund.id, in, auth.user.id))
+                deliver(state.requests, n.id, user, auth.user.id);
+            return Json::object();
+        },
+        201);
 
-    server.Delete(one + R"(/recipient/(\d+))",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const NotificationRecord& n =
-                          notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
-                      if (!access.canWrite("n"))
-                          throw forbidden();
-                      DeliveryRecord* d =
-                          liveDelivery(ctx.state.requests, n.id, pathId(req, 3, kRecipientNotFound));
-                      if (!d)
-                          throw notFound(kRecipientNotFound);
-                      deleteFor(*d, auth.user.id);
-                      sendData(res, Json::object());
-                  }));
+    routes.onRecord(
+        Method::del, R"(/recipient/(\d+))", Right::writer,
+        [](const httplib::Request& req, ServerState& state, FundAccess&, Auth& auth, NotificationRecord& n) {
+            DeliveryRecord* d = liveDelivery(state.requests, n.id, pathId(req, 3, kRecipientNotFound));
+            if (!d)
+                throw notFound(kRecipientNotFound);
+            deleteFor(*d, auth.user.id);
+            return Json::object();
+        });
 
     // A fund's notification deleted for the caller alone.
     server.Delete(R"(/v1/fund/(\d+)/recipient/notification/(\d+))",
                   authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
                       FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      const NotificationRecord& n =
-                          notificationIn(ctx.state, access.fund.id, pathId(req, 2, kNotificationNotFound));
+                      const NotificationRecord& n = recordOf(kNotifications, ctx.state, access.fund.id,
+                                                             pathId(req, 2, kNotificationNotFound));
                       deleteFor(ownDelivery(ctx.state, n.id, auth.user.id), auth.user.id);
                       sendData(res, Json::object());
                   }));

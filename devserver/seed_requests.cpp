@@ -165,8 +165,8 @@ void seedRequests(ServerState& state) {
         n.title = note.title;
         n.content = note.content;
         n.priority = note.priority;
-        n.createdAt = isoInstant(unixNow() - age-- * kDay);
-        n.createdBy = demo->id;
+        n.audit.createdAt = isoInstant(unixNow() - age-- * kDay);
+        n.audit.createdBy = demo->id;
         state.requests.notifications[n.id] = n;
         deliver(state.requests, n.id, demo->id, demo->id);
         deliver(state.requests, n.id, second->id, demo->id);
