@@ -222,6 +222,21 @@ Q_DECLARE_METATYPE(SignInCase)
 Q_DECLARE_METATYPE(RejectedWriteCase)
 Q_DECLARE_METATYPE(InviterCase)
 
+namespace {
+
+// A collection of a fund's records: its path after /v1/fund/{id}/, the cursor of its first page, the text of
+// an unknown id, and the status of a plain member who opens a record of the fund that they do not list.
+struct CollectionCase {
+    QByteArray path;
+    Json firstPage;
+    std::string notFound;
+    int unlistedStatus;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(CollectionCase)
+
 class TestDevServer : public QObject {
     Q_OBJECT
 
@@ -2117,6 +2132,75 @@ private slots:
             listed = listed || row["id"] == id;
         QCOMPARE(listed, found);
         QCOMPARE(send("DELETE", "/v1/fund/1/member/" + QByteArray::number(id), token).status, 200);
+    }
+
+    // What every collection of a fund decides alike: each row listed once over its pages; an unknown id, or
+    // the id of a record of another fund, not found whatever the caller may do (the record is looked up
+    // before any right); a write without the section's right refused, the record kept; a record the plain
+    // member does not list refused, or for a notification not given to them, not there.
+    void collectionChecks_data() {
+        QTest::addColumn<CollectionCase>("c");
+        QTest::newRow("deposits") << CollectionCase{"deposit", Json{{"paymentDate", Json::object()}},
+                                                    "واریز یا برداشت یافت نشد.", 403};
+        QTest::newRow("income and expense") << CollectionCase{"incomeexpense", Json{{"date", Json::object()}},
+                                                              "درآمد یا هزینه یافت نشد.", 403};
+        QTest::newRow("transfers") << CollectionCase{"transfer", Json{{"date", Json::object()}},
+                                                     "انتقال یافت نشد.", 403};
+        QTest::newRow("loans") << CollectionCase{"loan", Json{{"lendingDate", Json::object()}},
+                                                 "وام یافت نشد.", 403};
+        QTest::newRow("installments") << CollectionCase{
+            "loan/installment", Json{{"unpaidDueDate", Json::object()}}, "قسط یافت نشد.", 403};
+        QTest::newRow("loan turns") << CollectionCase{"loan/turn", Json{{"number", Json::object()}},
+                                                      "نوبت وام یافت نشد.", 403};
+        QTest::newRow("notifications")
+            << CollectionCase{"notification", Json{{"id", Json::object()}}, "اطلاعیه یافت نشد.", 404};
+    }
+    void collectionChecks() {
+        QFETCH(CollectionCase, c);
+        const QByteArray manager = signIn(kDemoMobile);
+        const QByteArray member = signIn(kMemberMobile);
+        if (c.path == "notification") // one that is given to nobody
+            QCOMPARE(
+                sendJson(
+                    "POST", "/v1/fund/1/notification", manager,
+                    Json{{"notification",
+                          {{"title", "بی گیرنده"}, {"content", "متن"}, {"recipientIDs", Json::array()}}}})
+                    .status,
+                201);
+        const Json all = allRows(manager, c.path, Json::object(), c.firstPage);
+        const Json mine = allRows(member, c.path, Json::object(), c.firstPage);
+        QVERIFY(all.is_array() && mine.is_array());
+        std::set<qint64> ids, listed;
+        for (const Json& row : all)
+            QVERIFY2(ids.insert(row["id"].get<qint64>()).second, row.dump().c_str());
+        for (const Json& row : mine)
+            listed.insert(row["id"].get<qint64>());
+        const auto unlisted =
+            std::find_if(ids.begin(), ids.end(), [&](qint64 id) { return !listed.count(id); });
+        QVERIFY(unlisted != ids.end());
+
+        const QByteArray collection = "/v1/fund/1/" + c.path;
+        const QByteArray record = collection + "/" + QByteArray::number(*unlisted);
+        const Reply created = sendJson("POST", "/v1/fund", manager, Json{{"fund", {{"name", "صندوق دیگر"}}}});
+        QCOMPARE(created.status, 201);
+        const QByteArray elsewhere = "/v1/fund/" +
+                                     QByteArray::number(created.body["data"]["fund"]["id"].get<qint64>()) +
+                                     "/" + c.path + "/" + QByteArray::number(*unlisted);
+        for (const QByteArray method : {"GET", "PUT", "DELETE"}) {
+            for (const auto& [path, token] :
+                 {std::pair{collection + "/999999", manager}, std::pair{collection + "/999999", member},
+                  std::pair{elsewhere, created.jwt}}) {
+                const Reply reply = send(method, path, token, "{}");
+                QCOMPARE(reply.status, 404);
+                QCOMPARE(reply.body["message"], Json(c.notFound));
+            }
+        }
+
+        QCOMPARE(send("POST", collection, member, "{}").status, 403);
+        QCOMPARE(send("PUT", record, member, "{}").status, 403);
+        QCOMPARE(send("DELETE", record, member).status, 403);
+        QCOMPARE(send("GET", record, member).status, c.unlistedStatus);
+        QCOMPARE(send("GET", record, manager).status, 200);
     }
 };
 
