@@ -120,16 +120,8 @@ Json accountRefJson(const ServerState& state, std::int64_t accountId) {
 
 void putLoanAudit(Json& out, const ServerState& state, const Audit& audit, bool withNames) {
     writeAudit(out, audit);
-    if (!withNames)
-        return;
-    Json creator = state.userName(audit.createdBy);
-    if (!creator.is_null())
-        out["creator"] = creator;
-    if (audit.updatedBy) {
-        Json updater = state.userName(*audit.updatedBy);
-        if (!updater.is_null())
-            out["updater"] = updater;
-    }
+    if (withNames)
+        state.writeAuditNames(out, audit);
 }
 
 Json loanJson(const ServerState& state, const Loan& loan) {

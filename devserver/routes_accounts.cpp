@@ -86,14 +86,7 @@ void registerAccountRoutes(httplib::Server& server, Context& ctx) {
             Json out = state.accountJson(account);
             if (account.bankId)
                 out["bank"] = state.bankJson(state.banks.at(*account.bankId));
-            Json creator = state.userName(account.audit.createdBy);
-            if (!creator.is_null())
-                out["creator"] = creator;
-            if (account.audit.updatedBy) {
-                Json updater = state.userName(*account.audit.updatedBy);
-                if (!updater.is_null())
-                    out["updater"] = updater;
-            }
+            state.writeAuditNames(out, account.audit);
             return Json{{"fundAccount", out}};
         });
 

@@ -94,14 +94,7 @@ Json detailsJson(const ServerState& state, const Member& member) {
                 request["createdForUser"] = state.userJson(user->second);
         out["joinRequest"] = request;
     }
-    Json creator = state.userName(member.audit.createdBy);
-    if (!creator.is_null())
-        out["creator"] = creator;
-    if (member.audit.updatedBy) {
-        Json updater = state.userName(*member.audit.updatedBy);
-        if (!updater.is_null())
-            out["updater"] = updater;
-    }
+    state.writeAuditNames(out, member.audit);
     return out;
 }
 

@@ -134,14 +134,7 @@ void registerFundNotificationRoutes(httplib::Server& server, Context& ctx) {
             if (DeliveryRecord* d = liveDelivery(state.requests, n.id, auth.user.id))
                 markRead(*d);
             Json out = Json::object();
-            Json creator = state.userName(n.audit.createdBy);
-            if (!creator.is_null())
-                out["creator"] = creator;
-            if (n.audit.updatedBy) {
-                Json updater = state.userName(*n.audit.updatedBy);
-                if (!updater.is_null())
-                    out["updater"] = updater;
-            }
+            state.writeAuditNames(out, n.audit);
             const Json fields = notificationJson(n);
             for (const auto& [key, value] : fields.items())
                 out[key] = value;

@@ -240,17 +240,20 @@ Json ServerState::fundJson(const Fund& fund, bool withNames) const {
         if (!value.is_null())
             out[key] = value;
     writeAudit(out, fund.audit);
-    if (withNames) {
-        Json creator = userName(fund.audit.createdBy);
-        if (!creator.is_null())
-            out["creator"] = creator;
-        if (fund.audit.updatedBy) {
-            Json updater = userName(*fund.audit.updatedBy);
-            if (!updater.is_null())
-                out["updater"] = updater;
-        }
-    }
+    if (withNames)
+        writeAuditNames(out, fund.audit);
     return out;
+}
+
+void ServerState::writeAuditNames(Json& out, const Audit& audit) const {
+    Json creator = userName(audit.createdBy);
+    if (!creator.is_null())
+        out["creator"] = creator;
+    if (audit.updatedBy) {
+        Json updater = userName(*audit.updatedBy);
+        if (!updater.is_null())
+            out["updater"] = updater;
+    }
 }
 
 Json ServerState::memberJson(const Member& member) const {

@@ -144,6 +144,8 @@ public:
     // Wire forms.
     Json userJson(const User& user) const;
     Json userName(std::int64_t userId) const; // {"firstName","lastName"} or null
+    // "creator" and "updater": the names of who made and last changed a record, each when the user is known.
+    void writeAuditNames(Json& out, const Audit& audit) const;
     Json fundJson(const Fund& fund, bool withNames) const;
     Json memberJson(const Member& member) const;
     Json accountJson(const FundAccount& account) const;
