@@ -3,6 +3,7 @@
 // deletion, leaving a fund and the caller's own member settings.
 #include <algorithm>
 
+#include "fund_collection.h"
 #include "loan_book.h"
 #include "member_query.h"
 #include "routes.h"
@@ -12,12 +13,16 @@ namespace pelvora::devserver {
 namespace {
 constexpr std::size_t kPageSize = 20;
 
-Member& memberIn(ServerState& state, std::int64_t fundId, std::int64_t id) {
-    auto it = state.members.find(id);
-    if (it == state.members.end() || it->second.fundId != fundId)
-        throw notFound(kMemberNotFound);
-    return it->second;
+// A member opens to a reader of the section, to the member and to the leader of their group.
+Sight memberSight(const ServerState&, const FundAccess& access, const Auth&, const Member& member) {
+    return access.canRead("m") || member.id == access.member.id || member.leaderId == access.member.id
+               ? Sight::shown
+               : Sight::refused;
 }
+
+const FundCollection<Member> kMembers{
+    "member", "m", kMemberNotFound,
+    [](ServerState& state) -> std::map<std::int64_t, Member>& { return state.members; }, memberSight};
 
 std::vector<Member*> membersOf(ServerState& state, std::int64_t fundId) {
     std::vector<Member*> out;
@@ -171,8 +176,8 @@ Json reportLoans(const ServerState& state, const Member& member, const char* typ
 }
 
 // The members a caller may list: all with read access to the members section, else the caller's group.
-std::vector<Member*> visibleMembers(Context& ctx, const FundAccess& access) {
-    std::vector<Member*> out = membersOf(ctx.state, access.fund.id);
+std::vector<Member*> visibleMembers(ServerState& state, const FundAccess& access) {
+    std::vector<Member*> out = membersOf(state, access.fund.id);
     if (!access.canRead("m"))
         std::erase_if(out, [&](const Member* m) {
             return m->id != access.member.id && m->leaderId != access.member.id;
@@ -188,11 +193,11 @@ bool readsFiguresOf(const ServerState& state, const FundAccess& access, const Me
 
 // The members a caller may pick from (the summary list): all for a reader of a section whose records name any
 // member, else the caller's group.
-std::vector<Member*> pickableMembers(Context& ctx, const FundAccess& access) {
+std::vector<Member*> pickableMembers(ServerState& state, const FundAccess& access) {
     for (const char* section : {"m", "d", "l", "u", "r", "n"})
         if (access.canRead(section))
-            return membersOf(ctx.state, access.fund.id);
-    return visibleMembers(ctx, access);
+            return membersOf(state, access.fund.id);
+    return visibleMembers(state, access);
 }
 
 // Whether the caller may change the member's profile: the members section written, or the fund lets members
@@ -246,14 +251,14 @@ struct MemberWrite {
     bool dropsInvitation = false;          // the body leaves out the member's invitation: it is cancelled
 };
 
-MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& body, Member member,
+MemberWrite readMemberWrite(ServerState& state, const FundAccess& access, const Json& body, Member member,
                             Auth& auth) {
     const Json& in = requireObject(body, "member");
     MemberWrite write;
     auto number = optInt(in, "membershipNumber");
     if (!number || *number <= 0)
         throw HttpError(422, "شماره عضویت را وارد کنید.", Json{{"field", "membershipNumber"}});
-    for (const Member* other : membersOf(ctx.state, access.fund.id))
+    for (const Member* other : membersOf(state, access.fund.id))
         if (other->id != member.id && other->membershipNumber == *number)
             throw HttpError(422, "این شماره عضویت تکراری است.", Json{{"field", "membershipNumber"}});
     auto membershipDate = optDate(in, "membershipDate");
@@ -261,8 +266,8 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
         throw HttpError(422, "تاریخ عضویت را وارد کنید.", Json{{"field", "membershipDate"}});
     auto leaderId = optInt(in, "leaderID");
     if (leaderId) {
-        auto leader = ctx.state.members.find(*leaderId);
-        if (leader == ctx.state.members.end() || leader->second.fundId != access.fund.id ||
+        auto leader = state.members.find(*leaderId);
+        if (leader == state.members.end() || leader->second.fundId != access.fund.id ||
             *leaderId == member.id)
             throw HttpError(422, "سرگروه انتخاب‌شده معتبر نیست.",
                             Json{{"field", "leaderID"}});
@@ -295,10 +300,9 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
 
     if (auto userId = optInt(in, "userID"); userId && userId != member.userId) {
         // Only a user already linked to a member of this fund can be moved (the confirmed 428).
-        const bool inFund =
-            std::any_of(ctx.state.members.begin(), ctx.state.members.end(), [&](const auto& entry) {
-                return entry.second.fundId == access.fund.id && entry.second.userId == userId;
-            });
+        const bool inFund = std::any_of(state.members.begin(), state.members.end(), [&](const auto& entry) {
+            return entry.second.fundId == access.fund.id && entry.second.userId == userId;
+        });
         if (!inFund)
             throw HttpError(422, "کاربر یافت نشد.", Json{{"field", "userID"}});
         write.movedUser = userId;
@@ -310,11 +314,11 @@ MemberWrite readMemberWrite(Context& ctx, const FundAccess& access, const Json& 
                              ? request["createdForUser"]
                              : Json::object();
     if (auto mobile = optInt(forUser, "mobile")) {
-        const User* user = ctx.state.userByMobile(*mobile);
+        const User* user = state.userByMobile(*mobile);
         if (!user)
             throw HttpError(
                 412, "کاربری با این شماره موبایل ثبت‌نام نکرده است.");
-        const Member* linked = ctx.state.membership(access.fund.id, user->id);
+        const Member* linked = state.membership(access.fund.id, user->id);
         if (linked && linked->id != member.id && !(write.movedUser && *write.movedUser == user->id))
             throw HttpError(428, "این کاربر به عضو دیگری از صندوق متصل است.",
                             Json{{"member", Json{{"userID", user->id}}}});
@@ -360,11 +364,6 @@ Member& applyMemberWrite(ServerState& state, MemberWrite write, std::int64_t by)
     return state.members[write.member.id] = write.member;
 }
 
-void stamp(Member& member, std::int64_t userId) {
-    member.audit.updatedAt = isoInstant(unixNow());
-    member.audit.updatedBy = userId;
-}
-
 // An upload address for a profile image: the PUT of the bytes stores them, the GET serves them.
 std::string newAvatarAddress(ServerState& state, const httplib::Request& req) {
     if (req.body.size() < 4 || static_cast<unsigned char>(req.body[0]) != 0xFF ||
@@ -408,264 +407,224 @@ std::string avatarImage(std::int64_t memberId) {
 } // namespace
 
 void registerMemberRoutes(httplib::Server& server, Context& ctx) {
-    const std::string collection = R"(/v1/fund/(\d+)/member)";
-    const std::string one = collection + R"(/(\d+))";
+    CollectionRoutes<Member> routes(server, ctx, kMembers);
 
     server.Get(R"(/avatar/(\d+)\.bmp)", open(ctx, [](const httplib::Request& req, httplib::Response& res) {
                    res.set_content(avatarImage(pathId(req, 1, kMemberNotFound)), "image/bmp");
                }));
 
-    server.Get(collection,
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Json filter = queryFilters(req);
-                   const Json cursor = parseCursor(req);
-                   const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
-                   std::vector<const Member*> listed;
-                   for (const Member* member : visibleMembers(ctx, access))
-                       if (matchesMemberFilter(figures, *member, filter))
-                           listed.push_back(member);
-                   Json data = memberPage(listed, figures, cursor, kPageSize, [&](std::int64_t id) {
-                       return rowJson(ctx.state, ctx.state.members.at(id), figures.member(id));
-                   });
-                   if (req.get_header_value("Check-Profile-Access") == "t") {
-                       // What mayEditProfile accepts: with the fund's switch on, every member edits their own
-                       // profile (and those of the group they lead).
-                       const bool edits = access.canWrite("m") || access.fund.memberProfileAccess;
-                       data["extra"] = Json{{"profileAccess", edits ? "w" : "r"}};
-                   }
-                   sendData(res, data);
-               }));
+    routes.list([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const Json filter = queryFilters(req);
+        const Json cursor = parseCursor(req);
+        const FundFigures& figures = state.figures.of(state, access.fund.id);
+        std::vector<const Member*> listed;
+        for (const Member* member : visibleMembers(state, access))
+            if (matchesMemberFilter(figures, *member, filter))
+                listed.push_back(member);
+        Json data = memberPage(listed, figures, cursor, kPageSize, [&](std::int64_t id) {
+            return rowJson(state, state.members.at(id), figures.member(id));
+        });
+        if (req.get_header_value("Check-Profile-Access") == "t") {
+            // What mayEditProfile accepts: with the fund's switch on, every member edits their own
+            // profile (and those of the group they lead).
+            const bool edits = access.canWrite("m") || access.fund.memberProfileAccess;
+            data["extra"] = Json{{"profileAccess", edits ? "w" : "r"}};
+        }
+        return data;
+    });
 
-    server.Get(
-        collection + "/statistics",
-        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Json filter = queryFilters(req);
-            const FundFigures& figures = ctx.state.figures.of(ctx.state, access.fund.id);
-            std::int64_t count = 0, deposit = 0, loanBalance = 0;
-            for (const Member* member : visibleMembers(ctx, access))
-                if (matchesMemberFilter(figures, *member, filter)) {
-                    ++count;
-                    deposit += figures.member(member->id).depositBalance();
-                    loanBalance += figures.member(member->id).loanBalance();
-                }
-            sendData(res, Json{{"statistics",
-                                Json{{"count", count}, {"deposit", deposit}, {"loanBalance", loanBalance}}}});
-        }));
+    routes.statistics([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+        const Json filter = queryFilters(req);
+        const FundFigures& figures = state.figures.of(state, access.fund.id);
+        std::int64_t count = 0, deposit = 0, loanBalance = 0;
+        for (const Member* member : visibleMembers(state, access))
+            if (matchesMemberFilter(figures, *member, filter)) {
+                ++count;
+                deposit += figures.member(member->id).depositBalance();
+                loanBalance += figures.member(member->id).loanBalance();
+            }
+        return Json{
+            {"statistics", Json{{"count", count}, {"deposit", deposit}, {"loanBalance", loanBalance}}}};
+    });
 
-    server.Get(collection + "/summary",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Json filter = queryFilters(req);
-                   Json list = Json::array();
-                   for (const Member* member : pickableMembers(ctx, access))
-                       if (matchesSummaryFilter(ctx.state, *member, filter))
-                           list.push_back(briefJson(*member));
-                   sendData(res, Json{{"members", list}});
-               }));
+    routes.onCollection(Method::get, "/summary", Right::member,
+                        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
+                            const Json filter = queryFilters(req);
+                            Json list = Json::array();
+                            for (const Member* member : pickableMembers(state, access))
+                                if (matchesSummaryFilter(state, *member, filter))
+                                    list.push_back(briefJson(*member));
+                            return Json{{"members", list}};
+                        });
 
-    server.Get(collection + "/abstract",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Json list = Json::array();
-                   for (const Member* member : visibleMembers(ctx, access))
-                       list.push_back(abstractJson(*member));
-                   sendData(res, Json{{"members", list}});
-               }));
+    routes.onCollection(Method::get, "/abstract", Right::member,
+                        [](const httplib::Request&, ServerState& state, FundAccess& access, Auth&) {
+                            Json list = Json::array();
+                            for (const Member* member : visibleMembers(state, access))
+                                list.push_back(abstractJson(*member));
+                            return Json{{"members", list}};
+                        });
 
-    server.Get(collection + "/settings",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   sendData(res,
-                            Json{{"member", Json{{"settings", Json{{"s", access.member.smsSetting},
-                                                                   {"e", ""},
-                                                                   {"memberProfileAccess",
-                                                                    access.fund.memberProfileAccess ? 1 : 0},
-                                                                   {"importCount", 0}}}}}});
-               }));
+    routes.onCollection(
+        Method::get, "/settings", Right::member,
+        [](const httplib::Request&, ServerState&, FundAccess& access, Auth&) {
+            return Json{
+                {"member",
+                 Json{{"settings", Json{{"s", access.member.smsSetting},
+                                        {"e", ""},
+                                        {"memberProfileAccess", access.fund.memberProfileAccess ? 1 : 0},
+                                        {"importCount", 0}}}}}};
+        });
 
-    server.Put(collection + "/settings",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Json body = parseBody(req);
-                   const Json& settings = requireObject(requireObject(body, "member"), "settings");
-                   const std::string s = optString(settings, "s").value_or("");
-                   if (s != "" && s != "1")
-                       throw invalidField("s");
-                   access.member.smsSetting = s;
-                   sendData(res, Json::object());
-               }));
+    routes.onCollection(Method::put, "/settings", Right::member,
+                        [](const httplib::Request& req, ServerState&, FundAccess& access, Auth&) {
+                            const Json body = parseBody(req);
+                            const Json& settings = requireObject(requireObject(body, "member"), "settings");
+                            const std::string s = optString(settings, "s").value_or("");
+                            if (s != "" && s != "1")
+                                throw invalidField("s");
+                            access.member.smsSetting = s;
+                            return Json::object();
+                        });
 
-    server.Delete(collection + "/user",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      access.member.withdrawalDate = tehranDate(unixNow());
-                      stamp(access.member, auth.user.id);
-                      sendData(res, Json::object());
-                  }));
+    routes.onCollection(Method::del, "/user", Right::member,
+                        [](const httplib::Request&, ServerState&, FundAccess& access, Auth& auth) {
+                            access.member.withdrawalDate = tehranDate(unixNow());
+                            touch(access.member.audit, auth.user.id);
+                            return Json::object();
+                        });
 
-    server.Post(collection + "/profile/avatar",
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("m"))
-                        throw forbidden();
-                    const std::string address = newAvatarAddress(ctx.state, req);
-                    auth.user.pendingAvatarUrl =
-                        address; // taken by the member created next with avatarURL "a"
-                    sendData(res, Json{{"profile", Json{{"avatarURL", address}}}});
-                }));
+    routes.onCollection(Method::post, "/profile/avatar", Right::writer,
+                        [](const httplib::Request& req, ServerState& state, FundAccess&, Auth& auth) {
+                            const std::string address = newAvatarAddress(state, req);
+                            auth.user.pendingAvatarUrl =
+                                address; // taken by the member created next with avatarURL "a"
+                            return Json{{"profile", Json{{"avatarURL", address}}}};
+                        });
 
-    server.Post(collection,
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    if (!access.canWrite("m"))
-                        throw forbidden();
-                    const Json body = parseBody(req);
-                    Member fresh;
-                    fresh.fundId = access.fund.id;
-                    MemberWrite write = readMemberWrite(ctx, access, body, fresh, auth);
-                    write.member.id = ctx.state.nextId("member");
-                    write.member.audit = {isoInstant(unixNow()), auth.user.id, std::nullopt, std::nullopt};
-                    if (write.member.profile.value("avatarURL", Json()).is_string())
-                        auth.user.pendingAvatarUrl.reset();
-                    const Member& stored = applyMemberWrite(ctx.state, std::move(write), auth.user.id);
-                    sendData(res, Json{{"member", baseJson(ctx.state, stored)}}, 201);
-                }));
+    routes.create([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth) {
+        const Json body = parseBody(req);
+        Member fresh;
+        fresh.fundId = access.fund.id;
+        MemberWrite write = readMemberWrite(state, access, body, fresh, auth);
+        write.member.id = state.nextId("member");
+        write.member.audit = createdAudit(auth.user.id);
+        if (write.member.profile.value("avatarURL", Json()).is_string())
+            auth.user.pendingAvatarUrl.reset();
+        const Member& stored = applyMemberWrite(state, std::move(write), auth.user.id);
+        return Json{{"member", baseJson(state, stored)}};
+    });
 
-    server.Get(
-        one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-            if (!access.canRead("m") && member.id != access.member.id && member.leaderId != access.member.id)
+    routes.read([](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Member& member) {
+        return Json{{"member", detailsJson(state, member)}};
+    });
+
+    routes.update(
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, Member& member) {
+            const Json body = parseBody(req);
+            MemberWrite write = readMemberWrite(state, access, body, member, auth);
+            touch(write.member.audit, auth.user.id);
+            const Member& stored = applyMemberWrite(state, std::move(write), auth.user.id);
+            return Json{{"member", baseJson(state, stored)}};
+        });
+
+    routes.remove([](const httplib::Request&, ServerState& state, FundAccess& access, Auth&, Member& member) {
+        const std::int64_t id = member.id;
+        if (id == access.member.id)
+            throw HttpError(422, "عضویت خودتان را نمی‌توانید حذف کنید.");
+        if (hasRecords(state, state.members.at(id)))
+            throw HttpError(422, "این عضو واریز، برداشت یا وام دارد و حذف "
+                                 "نمی‌شود.");
+        state.members.erase(id);
+        for (auto& [otherId, other] : state.members)
+            if (other.leaderId == id)
+                other.leaderId.reset();
+        return Json::object();
+    });
+
+    routes.onRecord(Method::get, "/statistics", Right::member,
+                    [](const httplib::Request&, ServerState& state, FundAccess& access, Auth&, Member& m) {
+                        if (!readsFiguresOf(state, access, m))
+                            throw forbidden();
+                        const MemberFigures& f = state.figures.of(state, access.fund.id).member(m.id);
+                        Json figures{{"deposit", f.deposit}};
+                        if (f.lastDepositForDateTo)
+                            figures["lastDepositForDateTo"] = *f.lastDepositForDateTo;
+                        figures["withdrawal"] = f.withdrawal;
+                        figures["ordinaryLoan"] = f.ordinary.json();
+                        figures["emergencyLoan"] = f.emergency.json();
+                        return Json{{"statistics", figures}};
+                    });
+
+    routes.onRecord(Method::get, "/report", Right::member,
+                    [](const httplib::Request&, ServerState& state, FundAccess& access, Auth&, Member& m) {
+                        if (!readsFiguresOf(state, access, m))
+                            throw forbidden();
+                        const MemberFigures& f = state.figures.of(state, access.fund.id).member(m.id);
+                        return Json{
+                            {"report", Json{{"lastDeposits", reportDeposits(state, f.lastDeposits)},
+                                            {"lastWithdrawals", reportDeposits(state, f.lastWithdrawals)},
+                                            {"lastOrdinaryLoans", reportLoans(state, m, kOrdinaryLoan)},
+                                            {"lastEmergencyLoans", reportLoans(state, m, kEmergencyLoan)}}}};
+                    });
+
+    routes.onRecord(
+        Method::put, "/profile", Right::member,
+        [](const httplib::Request& req, ServerState&, FundAccess& access, Auth& auth, Member& member) {
+            if (!mayEditProfile(access, member))
                 throw forbidden();
-            sendData(res, Json{{"member", detailsJson(ctx.state, member)}});
-        }));
+            const Json body = parseBody(req);
+            const Json& profile = requireObject(requireObject(body, "member"), "profile");
+            // The profile is replaced as a whole, as by the member save (a left-out or null key
+            // clears its field); only the picture, which has its own routes, stays.
+            Json stored = Json::object();
+            if (member.profile.contains("avatarURL"))
+                stored["avatarURL"] = member.profile["avatarURL"];
+            for (const auto& [key, value] : profile.items())
+                if (key != "memberID" && key != "avatarURL" && key != "updatedAt" && key != "updatedBy" &&
+                    key != "updater")
+                    stored[key] = value;
+            stored["firstName"] = requireText(profile, "firstName");
+            stored["lastName"] = requireText(profile, "lastName");
+            member.profile = stored;
+            touch(member.audit, auth.user.id);
+            return Json::object();
+        });
 
-    server.Put(one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                   if (!access.canWrite("m"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   MemberWrite write = readMemberWrite(ctx, access, body, member, auth);
-                   stamp(write.member, auth.user.id);
-                   const Member& stored = applyMemberWrite(ctx.state, std::move(write), auth.user.id);
-                   sendData(res, Json{{"member", baseJson(ctx.state, stored)}});
-               }));
-
-    server.Delete(
-        one, authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const std::int64_t id = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound)).id;
-            if (!access.canWrite("m"))
+    routes.onRecord(
+        Method::post, "/profile/avatar", Right::member,
+        [](const httplib::Request& req, ServerState& state, FundAccess& access, Auth& auth, Member& member) {
+            if (!mayEditProfile(access, member))
                 throw forbidden();
-            if (id == access.member.id)
-                throw HttpError(422, "عضویت خودتان را نمی‌توانید حذف کنید.");
-            if (hasRecords(ctx.state, ctx.state.members.at(id)))
-                throw HttpError(422, "این عضو واریز، برداشت یا وام دارد و حذف "
-                                     "نمی‌شود.");
-            ctx.state.members.erase(id);
-            for (auto& [otherId, other] : ctx.state.members)
-                if (other.leaderId == id)
-                    other.leaderId.reset();
-            sendData(res, Json::object());
-        }));
+            const std::string address = newAvatarAddress(state, req);
+            member.profile["avatarURL"] = address;
+            touch(member.audit, auth.user.id);
+            return Json{{"profile", Json{{"avatarURL", address}}}};
+        });
 
-    server.Get(one + "/statistics",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                   if (!readsFiguresOf(ctx.state, access, m))
-                       throw forbidden();
-                   const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
-                   Json figures{{"deposit", f.deposit}};
-                   if (f.lastDepositForDateTo)
-                       figures["lastDepositForDateTo"] = *f.lastDepositForDateTo;
-                   figures["withdrawal"] = f.withdrawal;
-                   figures["ordinaryLoan"] = f.ordinary.json();
-                   figures["emergencyLoan"] = f.emergency.json();
-                   sendData(res, Json{{"statistics", figures}});
-               }));
-
-    server.Get(
-        one + "/report", authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-            FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-            const Member& m = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-            if (!readsFiguresOf(ctx.state, access, m))
+    routes.onRecord(
+        Method::del, "/profile/avatar", Right::member,
+        [](const httplib::Request&, ServerState&, FundAccess& access, Auth& auth, Member& member) {
+            if (!mayEditProfile(access, member))
                 throw forbidden();
-            const MemberFigures& f = ctx.state.figures.of(ctx.state, access.fund.id).member(m.id);
-            sendData(res, Json{{"report",
-                                Json{{"lastDeposits", reportDeposits(ctx.state, f.lastDeposits)},
-                                     {"lastWithdrawals", reportDeposits(ctx.state, f.lastWithdrawals)},
-                                     {"lastOrdinaryLoans", reportLoans(ctx.state, m, kOrdinaryLoan)},
-                                     {"lastEmergencyLoans", reportLoans(ctx.state, m, kEmergencyLoan)}}}});
-        }));
+            member.profile.erase("avatarURL");
+            touch(member.audit, auth.user.id);
+            return Json::object();
+        });
 
-    server.Put(one + "/profile",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                   if (!mayEditProfile(access, member))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const Json& profile = requireObject(requireObject(body, "member"), "profile");
-                   // The profile is replaced as a whole, as by the member save (a left-out or null key
-                   // clears its field); only the picture, which has its own routes, stays.
-                   Json stored = Json::object();
-                   if (member.profile.contains("avatarURL"))
-                       stored["avatarURL"] = member.profile["avatarURL"];
-                   for (const auto& [key, value] : profile.items())
-                       if (key != "memberID" && key != "avatarURL" && key != "updatedAt" &&
-                           key != "updatedBy" && key != "updater")
-                           stored[key] = value;
-                   stored["firstName"] = requireText(profile, "firstName");
-                   stored["lastName"] = requireText(profile, "lastName");
-                   member.profile = stored;
-                   stamp(member, auth.user.id);
-                   sendData(res, Json::object());
-               }));
-
-    server.Post(one + "/profile/avatar",
-                authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                    FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                    Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                    if (!mayEditProfile(access, member))
-                        throw forbidden();
-                    const std::string address = newAvatarAddress(ctx.state, req);
-                    member.profile["avatarURL"] = address;
-                    stamp(member, auth.user.id);
-                    sendData(res, Json{{"profile", Json{{"avatarURL", address}}}});
-                }));
-
-    server.Delete(one + "/profile/avatar",
-                  authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                      FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                      Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                      if (!mayEditProfile(access, member))
-                          throw forbidden();
-                      member.profile.erase("avatarURL");
-                      stamp(member, auth.user.id);
-                      sendData(res, Json::object());
-                  }));
-
-    server.Put(one + "/withdrawal",
-               authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, Auth& auth) {
-                   FundAccess access = fundAccess(ctx, auth, pathId(req, 1, kFundNotFound));
-                   Member& member = memberIn(ctx.state, access.fund.id, pathId(req, 2, kMemberNotFound));
-                   if (!access.canWrite("m"))
-                       throw forbidden();
-                   const Json body = parseBody(req);
-                   const Json& in = requireObject(body, "member");
-                   if (!in.contains("withdrawalDate"))
-                       throw invalidField("withdrawalDate");
-                   Member withdrawn = member;
-                   withdrawn.withdrawalDate = optDate(in, "withdrawalDate");
-                   checkWithdrawalDate(withdrawn);
-                   member.withdrawalDate = withdrawn.withdrawalDate;
-                   stamp(member, auth.user.id);
-                   sendData(res, Json::object());
-               }));
+    routes.onRecord(Method::put, "/withdrawal", Right::writer,
+                    [](const httplib::Request& req, ServerState&, FundAccess&, Auth& auth, Member& member) {
+                        const Json body = parseBody(req);
+                        const Json& in = requireObject(body, "member");
+                        if (!in.contains("withdrawalDate"))
+                            throw invalidField("withdrawalDate");
+                        Member withdrawn = member;
+                        withdrawn.withdrawalDate = optDate(in, "withdrawalDate");
+                        checkWithdrawalDate(withdrawn);
+                        member.withdrawalDate = withdrawn.withdrawalDate;
+                        touch(member.audit, auth.user.id);
+                        return Json::object();
+                    });
 }
 
 } // namespace pelvora::devserver
