@@ -2140,6 +2140,8 @@ private slots:
     // member does not list refused, or for a notification not given to them, not there.
     void collectionChecks_data() {
         QTest::addColumn<CollectionCase>("c");
+        QTest::newRow("members") << CollectionCase{"member", Json{{"membershipNumber", Json::object()}},
+                                                   "عضو یافت نشد.", 403};
         QTest::newRow("deposits") << CollectionCase{"deposit", Json{{"paymentDate", Json::object()}},
                                                     "واریز یا برداشت یافت نشد.", 403};
         QTest::newRow("income and expense") << CollectionCase{"incomeexpense", Json{{"date", Json::object()}},
