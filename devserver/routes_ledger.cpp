@@ -3,6 +3,7 @@
 #include <iterator>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "fund_collection.h"
 #include "ledger_pages.h"
@@ -295,16 +296,33 @@ Json statisticsOf(std::int64_t count, std::int64_t amount) {
 }
 
 // A ledger collection: its records, the object its bodies and replies hold them under, the sort of its list
-// with the text a record sorts by, its list row, one record's fields, and the reading of a body's fields.
+// with the text a record sorts by, its list row, one record's fields, the reading of a body's fields, and
+// what the reply of one record adds after the names of its creator and updater.
 template <typename Record> struct LedgerCollection {
+    using SortText = const std::string& (*)(const Record& record);
+    using Writer = Json (*)(const ServerState& state, const Record& record);
+    using Reader = void (*)(const ServerState& state, std::int64_t fundId, const Json& in, Record& record);
+    using Details = void (*)(const ServerState& state, const Record& record, Json& out);
+
+    LedgerCollection(FundCollection<Record> records, const char* key, const char* sortKey, SortText sortText,
+                     Writer row, Writer fields, Reader read, Details details = nullptr)
+        : records(std::move(records)), key(key), sortKey(sortKey), sortText(sortText), row(row),
+          fields(fields), read(read), details(details) {}
+
     FundCollection<Record> records;
     const char* key; // "transfer"; also the kind of its ids
     const char* sortKey;
-    const std::string& (*sortText)(const Record& record);
-    Json (*row)(const ServerState& state, const Record& record);
-    Json (*fields)(const ServerState& state, const Record& record);
-    void (*read)(const ServerState& state, std::int64_t fundId, const Json& in, Record& record);
+    SortText sortText;
+    Writer row;
+    Writer fields;
+    Reader read;
+    Details details;
 };
+
+// The fields of a record whose writer needs nothing of the state.
+template <typename Record, Json (*Write)(const Record&)> Json fieldsOf(const ServerState&, const Record& r) {
+    return Write(r);
+}
 
 // The routes a ledger collection shares: the list and its statistics over its Query (the filter read once,
 // the rows it matches and where they come from), one record with the names of its creator and updater,
@@ -335,6 +353,8 @@ CollectionRoutes<Record> registerLedgerCollection(httplib::Server& server, Conte
     routes.read([c](const httplib::Request&, ServerState& state, FundAccess&, Auth&, Record& r) {
         Json out = c.fields(state, r);
         writeNames(state, out, r.audit);
+        if (c.details)
+            c.details(state, r, out);
         return Json{{c.key, out}};
     });
     routes.update(
@@ -689,19 +709,18 @@ void readEntry(const ServerState& state, std::int64_t fundId, const Json& in, In
     readDatedFields(in, e);
 }
 
-// An entry's fields, and its loan when it is a loan fee.
-Json entryFields(const ServerState& state, const IncomeExpenseRecord& e) {
-    Json out = entryJson(e);
+// A loan fee's loan.
+void entryLoan(const ServerState& state, const IncomeExpenseRecord& e, Json& out) {
     const Json loan = loanRef(state, e);
     if (!loan.is_null())
         out["loan"] = loan;
-    return out;
 }
 
 const LedgerCollection<IncomeExpenseRecord> kIncomeExpenses(
     FundCollection<IncomeExpenseRecord>{"incomeexpense", "i", kEntryNotFound,
                                         recordsIn<&ServerState::ledger, &LedgerState::incomeExpenses>},
-    "incomeExpense", "date", dateOf<IncomeExpenseRecord>, entryRow, entryFields, readEntry);
+    "incomeExpense", "date", dateOf<IncomeExpenseRecord>, entryRow, fieldsOf<IncomeExpenseRecord, entryJson>,
+    readEntry, entryLoan);
 
 Json removeEntry(const httplib::Request&, ServerState& state, FundAccess&, Auth&, IncomeExpenseRecord& e) {
     if (e.loanId)
@@ -768,14 +787,11 @@ void readTransfer(const ServerState& state, std::int64_t fundId, const Json& in,
     readDatedFields(in, t);
 }
 
-Json transferFields(const ServerState&, const TransferRecord& t) {
-    return transferJson(t);
-}
-
 const LedgerCollection<TransferRecord>
     kTransfers(FundCollection<TransferRecord>{"transfer", "t", kTransferNotFound,
                                               recordsIn<&ServerState::ledger, &LedgerState::transfers>},
-               "transfer", "date", dateOf<TransferRecord>, transferRow, transferFields, readTransfer);
+               "transfer", "date", dateOf<TransferRecord>, transferRow,
+               fieldsOf<TransferRecord, transferJson>, readTransfer);
 
 Json removeTransfer(const httplib::Request&, ServerState& state, FundAccess&, Auth&, TransferRecord& t) {
     state.ledger.eraseTransfer(t.id);
