@@ -132,6 +132,10 @@ Json queryFilters(const httplib::Request& req) {
     return parseQueryJson(req, "filters");
 }
 
+Json queryCursor(const httplib::Request& req) {
+    return parseQueryJson(req, "cursor");
+}
+
 Seek seekOf(const httplib::Request& req, const PageRequest& paging) {
     const Json cursor = parseQueryJson(req, "cursor");
     Seek seek;

@@ -76,7 +76,9 @@ struct Seek {
 Seek seekOf(const httplib::Request& req, const PageRequest& paging);
 // The cursor that goes on after a row with the given sort value and id.
 Json cursorAfter(const Seek& seek, const Json& value, std::int64_t id);
-// The query parameter "filters" as a JSON object (empty when missing or null); 400 when malformed.
+// The query parameters "filters" and "cursor" as JSON objects (empty when missing or null); 400 when
+// malformed.
 Json queryFilters(const httplib::Request& req);
+Json queryCursor(const httplib::Request& req);
 
 } // namespace pelvora::devserver

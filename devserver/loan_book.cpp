@@ -361,15 +361,4 @@ Json offsetCursor(const Json& cursor, const std::string& key, std::size_t offset
     return next;
 }
 
-Json queryCursor(const httplib::Request& req) {
-    if (!req.has_param("cursor"))
-        return Json::object();
-    Json value = parseJson(req.get_param_value("cursor"));
-    if (value.is_null())
-        return Json::object();
-    if (value.is_discarded() || !value.is_object())
-        throw HttpError(400, "پارامتر cursor نامعتبر است.");
-    return value;
-}
-
 } // namespace pelvora::devserver

@@ -88,8 +88,6 @@ Json offsetPage(const std::vector<const Record*>& records, const Json& cursor, c
     return Json{{"items", items},
                 {"nextCursor", offsetCursor(cursor, key, offset + items.size(), records.size())}};
 }
-// The query parameter "cursor" as a JSON object (empty when missing or null); 400 when malformed.
-Json queryCursor(const httplib::Request& req);
 
 // The loan's fee in the ledger: booked from the client's income/expense JSON (a new entry, or the existing
 // one changed), read back as {"fundAccountID","amount"} (null when gone), and removed.

@@ -207,17 +207,6 @@ bool mayEditProfile(const FundAccess& access, const Member& target) {
                                     (target.id == access.member.id || target.leaderId == access.member.id));
 }
 
-Json parseCursor(const httplib::Request& req) {
-    if (!req.has_param("cursor"))
-        return Json::object();
-    Json value = parseJson(req.get_param_value("cursor"));
-    if (value.is_null())
-        return Json::object();
-    if (value.is_discarded() || !value.is_object())
-        throw HttpError(400, "پارامتر cursor نامعتبر است.");
-    return value;
-}
-
 std::optional<std::string> optDate(const Json& obj, const std::string& key) {
     auto value = optString(obj, key);
     if (value && !isApiDate(*value))
@@ -415,7 +404,7 @@ void registerMemberRoutes(httplib::Server& server, Context& ctx) {
 
     routes.list([](const httplib::Request& req, ServerState& state, FundAccess& access, Auth&) {
         const Json filter = queryFilters(req);
-        const Json cursor = parseCursor(req);
+        const Json cursor = queryCursor(req);
         const FundFigures& figures = state.figures.of(state, access.fund.id);
         std::vector<const Member*> listed;
         for (const Member* member : visibleMembers(state, access))
