@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(f.prefs->getStringList(QStringLiteral("columnsTransfer")),
                  std::optional<QStringList>(chosen));
         QCOMPARE(f.columns<TransferList>(), chosen);
-        QCOMPARE(f.columns<DepositList>(), DepositList::defaultColumns());
+        QCOMPARE(f.columns<DepositList>(), defaultColumns<DepositList>());
 
         f.setColumns<LoanTurnList>({});
         QCOMPARE(f.columns<LoanTurnList>(), QStringList());
@@ -151,7 +151,7 @@ private slots:
         f.setSort<FundNotificationList>(NotificationSortItem::oldest);
         QCOMPARE(f.sort<RequestList>(), RequestSortItem::newest);
         f.setColumns<MemberList>({"نام"});
-        QCOMPARE(f.columns<WithdrawnMemberList>(), WithdrawnMemberList::defaultColumns());
+        QCOMPARE(f.columns<WithdrawnMemberList>(), defaultColumns<WithdrawnMemberList>());
     }
 };
 

@@ -232,7 +232,7 @@ private slots:
         const int list = screen->listKey();
         const int statistics = screen->statisticsKey();
         const int calls = members_->fetchStatistics.count();
-        runGuarded(screen, screen->changeSort(int(MemberSortItem::maxDeposit)), QStringLiteral("sort"));
+        runGuarded(screen, screen->changeSort(MemberSortItem::maxDeposit), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics);
         QCOMPARE(members_->fetchStatistics.count(), calls);
