@@ -44,7 +44,7 @@ ListReport demoReport() {
     r.title = QStringLiteral("واریزها و برداشت‌های سپرده");
     r.fileSlug = QStringLiteral("variz_bardasht");
     r.filterText = QStringLiteral("تاریخ از 1403/01/01 تا 1403/06/31");
-    r.columns = DepositList::defaultColumns();
+    r.columns = defaultColumns<DepositList>();
     r.rows = demoDeposits(60);
     return r;
 }
@@ -99,7 +99,7 @@ void showChooser(Navigator* nav, ExportType type) {
     nav->pushRoute(page);
     const ListExportMode mode = depositExportMode(DepositFilter{}, makeFundPermissions(true));
     showGalleryDialog(page, new ExportColumnsDialog(type, mode.title, mode.availableColumns,
-                                                    DepositList::defaultColumns()));
+                                                    defaultColumns<DepositList>()));
 }
 
 } // namespace

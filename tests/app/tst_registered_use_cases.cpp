@@ -38,11 +38,11 @@ template <typename L, typename SetSort, typename GetSort>
 void checkSortNotStored(DiContainer& c, MemoryPreferences& prefs, std::optional<qint64> stored) {
     if (stored)
         runTask(prefs.setInt(QString(L::sortKey), *stored));
-    const auto other = static_cast<typename L::Sort>((enumPosition(L::defaultSort) + 1) % L::sortCount);
+    const auto other = L::sorts[std::size_t(sortPosition<L>(L::defaultSort) + 1) % std::size(L::sorts)].value;
     runTask((*c.get<SetSort>())(other));
     QCOMPARE(prefs.getInt(QString(L::sortKey)), stored);
-    const auto expected = stored ? static_cast<typename L::Sort>(*stored) : L::defaultSort;
-    QCOMPARE(enumPosition((*c.get<GetSort>())()), enumPosition(expected));
+    const auto expected = stored ? sortAtPosition<L>(*stored) : L::defaultSort;
+    QCOMPARE(sortPosition<L>((*c.get<GetSort>())()), sortPosition<L>(expected));
 }
 
 } // namespace
@@ -149,10 +149,9 @@ private slots:
         runTask(app.preferences->setBool(prefkey::saveSort, true));
         RootAppState root(c, dataDir_->path());
         root.registerDependencies();
-        const auto other = static_cast<MemberList::Sort>((enumPosition(MemberList::defaultSort) + 1) %
-                                                         MemberList::sortCount);
+        const MemberSortItem other = MemberSortItem::firstName;
         runTask((*c.get<SetMemberSortUseCase>())(other));
-        QCOMPARE(enumPosition((*c.get<GetMemberSortUseCase>())()), enumPosition(other));
+        QCOMPARE((*c.get<GetMemberSortUseCase>())(), other);
         runTask(root.disposeRoot());
     }
 

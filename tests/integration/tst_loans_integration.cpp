@@ -12,6 +12,7 @@
 #include "api/loans/turns/loan_turn_api.h"
 #include "api/loans/turns/loan_turn_use_cases.h"
 #include "model/lists/date_rules.h"
+#include "model/lists/list_descriptors.h"
 #include "model/loans/loan_words.h"
 #include "support/harness/expect_throw.h"
 #include "support/harness/record_metatypes.h"
@@ -148,12 +149,12 @@ void TestLoansIntegration::seededDemoFund() {
 
 void TestLoansIntegration::listsPageToTheirEnd() {
     const QList<qint64> all = sortedIdsOf(loans(makeLoanFilter()));
-    for (LoanSortItem sort : loanSortItems)
-        QCOMPARE(sortedIdsOf(loans(makeLoanFilter(), sort)), all);
+    for (const SortChoice<LoanSortItem>& sort : LoanList::sorts)
+        QCOMPARE(sortedIdsOf(loans(makeLoanFilter(), sort.value)), all);
     const QList<qint64> every = sortedIdsOf(installments(makeInstallmentFilter()));
     QVERIFY(every.size() > 20); // more than a page
-    for (InstallmentSortItem sort : installmentSortItems)
-        QCOMPARE(sortedIdsOf(installments(makeInstallmentFilter(), sort)), every);
+    for (const SortChoice<InstallmentSortItem>& sort : InstallmentList::sorts)
+        QCOMPARE(sortedIdsOf(installments(makeInstallmentFilter(), sort.value)), every);
     const InstallmentStatistics stats = runTask(
         GetInstallmentStatisticsUseCase(demo_->installments)(FundId(fundId_), makeInstallmentFilter()));
     QCOMPARE(stats.count, every.size());

@@ -155,7 +155,7 @@ private slots:
         KitWindow::settle();
         auto* list = section<MemberListScreen>(shell, "memberListScreen");
         QVERIFY(list && listSettled(list));
-        runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
+        runGuarded(list, list->changeSort(MemberSortItem::lastName), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return list->sort() == MemberSortItem::lastName; }));
         QVERIFY(listSettled(list));
         const MemberCursor byName = firstMemberCursor(MemberSortItem::lastName);
@@ -258,7 +258,7 @@ private slots:
         KitWindow::settle();
         auto* list = section<MemberListScreen>(shell, "memberListScreen");
         QVERIFY(list && listSettled(list));
-        runGuarded(list, list->changeSort(int(MemberSortItem::maxLoanBalance)), QStringLiteral("sort"));
+        runGuarded(list, list->changeSort(MemberSortItem::maxLoanBalance), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return list->sort() == MemberSortItem::maxLoanBalance; }));
         QVERIFY(listSettled(list));
         QVERIFY(pageListToEnd(list));

@@ -6,6 +6,7 @@
 #include "api/members/member_use_cases.h"
 #include "core/l10n/validators.h"
 #include "model/funds/fund_preferences.h"
+#include "model/lists/list_descriptors.h"
 #include "support/servers/dev_server_fixture.h"
 
 #include <QBuffer>
@@ -158,17 +159,20 @@ private slots:
     void everyOrderPagesToTheEnd_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<bool>("withdrawnList");
-        for (MemberSortItem item : memberSortItems)
-            QTest::newRow(qPrintable(memberSortLabel(item))) << int(item) << false;
-        for (WithdrawnMemberSortItem item : withdrawnMemberSortItems)
-            QTest::newRow(qPrintable("withdrawn " + withdrawnMemberSortLabel(item))) << int(item) << true;
+        for (const SortChoice<MemberSortItem>& choice : MemberList::sorts)
+            QTest::newRow(qPrintable(choice.label.toString()))
+                << sortPosition<MemberList>(choice.value) << false;
+        for (const SortChoice<WithdrawnMemberSortItem>& choice : WithdrawnMemberList::sorts)
+            QTest::newRow(qPrintable("withdrawn " + choice.label.toString()))
+                << sortPosition<WithdrawnMemberList>(choice.value) << true;
     }
 
     void everyOrderPagesToTheEnd() {
         QFETCH(int, item);
         QFETCH(bool, withdrawnList);
-        const MemberCursor first = withdrawnList ? firstWithdrawnMemberCursor(WithdrawnMemberSortItem(item))
-                                                 : firstMemberCursor(MemberSortItem(item));
+        const MemberCursor first = withdrawnList
+                                       ? firstWithdrawnMemberCursor(sortAtPosition<WithdrawnMemberList>(item))
+                                       : firstMemberCursor(sortAtPosition<MemberList>(item));
         const QList<MemberListItem> rows = allPages(makeMemberFilter(withdrawnList), first);
         const QList<qint64> ids = idsOf(rows);
         const QSet<qint64> distinct(ids.begin(), ids.end());

@@ -115,8 +115,9 @@ private slots:
         QVERIFY(listSettled(list));
 
         // Every order, paged to its end: every member once.
-        for (MemberSortItem sort : memberSortItems) {
-            runGuarded(list, list->changeSort(int(sort)), QStringLiteral("sort"));
+        for (const SortChoice<MemberSortItem>& choice : MemberList::sorts) {
+            const MemberSortItem sort = choice.value;
+            runGuarded(list, list->changeSort(sort), QStringLiteral("sort"));
             QVERIFY(spinUntil([&] { return list->sort() == sort; }));
             KitWindow::settle();
             QVERIFY(pageListToEnd(list));
@@ -129,7 +130,7 @@ private slots:
                 for (qsizetype i = 1; i < list->rows().size(); ++i)
                     QVERIFY(list->rows()[i - 1].statistics->deposit >= list->rows()[i].statistics->deposit);
         }
-        runGuarded(list, list->changeSort(int(MemberSortItem::lastName)), QStringLiteral("sort"));
+        runGuarded(list, list->changeSort(MemberSortItem::lastName), QStringLiteral("sort"));
         QVERIFY(listSettled(list));
 
         // The managers chip narrows the list and its count; off again, everyone.

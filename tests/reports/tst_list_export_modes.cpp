@@ -188,14 +188,14 @@ void TestListExportModes::modes() {
 
 void TestListExportModes::fullListsHoldTheDefaultsAndFitTheWorkbook() {
     const std::pair<ExportList, QStringList> lists[] = {
-        {ExportList::deposit, DepositList::defaultColumns()},
-        {ExportList::incomeExpense, IncomeExpenseList::defaultColumns()},
-        {ExportList::installment, InstallmentList::defaultColumns()},
-        {ExportList::loan, LoanList::defaultColumns()},
-        {ExportList::loanTurn, LoanTurnList::defaultColumns()},
-        {ExportList::member, MemberList::defaultColumns()},
-        {ExportList::withdrawnMember, WithdrawnMemberList::defaultColumns()},
-        {ExportList::transfer, TransferList::defaultColumns()}};
+        {ExportList::deposit, defaultColumns<DepositList>()},
+        {ExportList::incomeExpense, defaultColumns<IncomeExpenseList>()},
+        {ExportList::installment, defaultColumns<InstallmentList>()},
+        {ExportList::loan, defaultColumns<LoanList>()},
+        {ExportList::loanTurn, defaultColumns<LoanTurnList>()},
+        {ExportList::member, defaultColumns<MemberList>()},
+        {ExportList::withdrawnMember, defaultColumns<WithdrawnMemberList>()},
+        {ExportList::transfer, defaultColumns<TransferList>()}};
     for (const auto& [list, defaults] : lists) {
         const QStringList full = fullColumnList(list);
         QVERIFY(full.size() <= 26);
@@ -214,7 +214,7 @@ void TestListExportModes::storedChoiceRoundTrips_data() {
     const FundPermissions read = reading();
 
     QTest::newRow("first withdrawals-only export")
-        << depositExportMode(chips(false, true), read) << DepositList::defaultColumns()
+        << depositExportMode(chips(false, true), read) << defaultColumns<DepositList>()
         << t({amount, withdrawer, date}) << t({amount, withdrawer, date, forMonth});
     QTest::newRow("withdrawals after both kinds")
         << depositExportMode(chips(false, true), read) << t({amount, depositorWithdrawer, forMonth})
@@ -239,7 +239,7 @@ void TestListExportModes::storedChoiceRoundTrips_data() {
         << incomeExpenseExportMode(types({expense})) << t({membershipNumber, titleBorrower, borrower})
         << t({title}) << t({title, membershipNumber});
     QTest::newRow("one loan type keeps the type aside")
-        << loanExportMode(LoanFilter{.type = {loanwords::ordinary}}, read) << LoanList::defaultColumns()
+        << loanExportMode(LoanFilter{.type = {loanwords::ordinary}}, read) << defaultColumns<LoanList>()
         << t({loanAmount, borrower, lendingDate, loanBalanceSettlementDate})
         << t({loanAmount, borrower, lendingDate, loanBalanceSettlementDate, type});
 }

@@ -13,16 +13,19 @@ class ListPreferences {
 public:
     explicit ListPreferences(std::shared_ptr<Preferences> prefs) : prefs_(std::move(prefs)) {}
 
-    // The stored order, or the list's default when absent (or not a position of the enum).
+    // The choice stored under the list's sort key as its position, or the list's default when absent (or of
+    // another type, or not a position of the list's choices).
     template <SortedList L> typename L::Sort readSortOrder() const {
-        return readEnumPosition(*prefs_, QString(L::sortKey), L::defaultSort, L::sortCount);
+        const std::optional<qint64> position =
+            storedValueOrNone([&] { return prefs_->getInt(QString(L::sortKey)); });
+        return position ? sortAtPosition<L>(*position) : L::defaultSort;
     }
-    // Stores the order's position, always; the save-sort switch is the set-sort use case's concern.
+    // Stores the choice's position, always; the save-sort switch is the set-sort use case's concern.
     // Both writers are coroutines so that the key and the value live in their frame as long as the store's
     // task that holds references to them.
     template <SortedList L> QCoro::Task<void> saveSortOrder(typename L::Sort order) {
         const QString key(L::sortKey);
-        auto write = prefs_->setInt(key, enumPosition(order));
+        auto write = prefs_->setInt(key, sortPosition<L>(order));
         co_await std::move(write);
     }
 
@@ -31,7 +34,7 @@ public:
     template <ColumnsList L> QStringList readColumns() const {
         std::optional<QStringList> stored =
             storedValueOrNone([&] { return prefs_->getStringList(QString(L::columnsKey)); });
-        return stored ? std::move(*stored) : L::defaultColumns();
+        return stored ? std::move(*stored) : defaultColumns<L>();
     }
     template <ColumnsList L> QCoro::Task<void> saveColumns(QStringList titles) {
         const QString key(L::columnsKey);

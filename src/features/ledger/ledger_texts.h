@@ -9,8 +9,6 @@ namespace pelvora::ledger_texts {
 inline const QString depositsTitle = QStringLiteral("واریزها و برداشت‌های سپرده");
 inline const QString depositsChip = QStringLiteral("واریزها");
 inline const QString withdrawalsChip = QStringLiteral("برداشت‌ها");
-inline const QString newest = QStringLiteral("جدیدترین");
-inline const QString oldest = QStringLiteral("قدیمی‌ترین");
 inline const QString sum = QStringLiteral("جمع");
 // The two words are joined by a hair space.
 inline const QString depositor = QStringLiteral("واریز\u200Aکننده");

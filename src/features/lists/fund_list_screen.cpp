@@ -29,7 +29,6 @@ PagedList* FundListScreenBase::list() const {
 }
 
 void FundListScreenBase::start() {
-    sort_ = readSort();
     chrome_ = chrome();
     statistics_ = new ListStatisticsHeaderState(chrome_.totalLabels, chrome_.amountText, this);
     connect(statistics_, &ListStatisticsHeaderState::changed, this, [this] {
@@ -51,13 +50,14 @@ void FundListScreenBase::rebuildChrome() {
     bar.title = chrome_.title;
     bar.showDrawerButton = request_.drawerFlag;
     bar.drawerButtonSwitchable = true;
-    bar.sortItems = chrome_.sortItems;
-    bar.currentSort = sort_;
+    const SortMenu sort = sortMenu();
+    bar.sortItems = sort.entries;
+    bar.currentSort = sort.current;
     bar.filterIsEmpty = isFilterEmpty();
     QPointer<FundListScreenBase> self(this);
-    bar.onSort = [self](int value) {
+    bar.onSort = [self](int position) {
         if (self)
-            runGuarded(self, self->changeSort(value), QStringLiteral("list sort"));
+            runGuarded(self, self->sortEntryTapped(position), QStringLiteral("list sort"));
     };
     bar.onSearch = [self] {
         if (self)
@@ -134,17 +134,13 @@ void FundListScreenBase::setDrawerFlag(bool drawerFlag) {
         appBar_->setDrawerButtonShown(drawerFlag); // the rows stay
 }
 
-QCoro::Task<void> FundListScreenBase::changeSort(int value) {
-    if (value == sort_)
-        co_return;
-    sort_ = value;
+QCoro::Task<void> FundListScreenBase::sortEntryTapped(int) {
+    co_return;
+}
+
+void FundListScreenBase::showSortEntry(int position) {
     if (appBar_)
-        appBar_->setCurrentSort(value);
-    auto storing = storeSort(value);
-    auto guardedStore = guarded(this, std::move(storing));
-    const bool shown = co_await std::move(guardedStore);
-    if (shown)
-        renew(ListEvent::sortChanged);
+        appBar_->setCurrentSort(position);
 }
 
 void FundListScreenBase::applyStatistics(const StatisticsDelta& delta) {

@@ -63,12 +63,14 @@ namespace pelvora {
 // 2. The screen derives from UseCaseListScreen<Traits> (use_case_list_screen.h), which writes the sort, the
 //    statistics, the pages and the search from its struct of use cases over one filter; a list whose loads
 //    differ derives from FundListScreen<Traits> and writes them itself (members/lists/member_list_base.h).
+//    A list with sort choices names its descriptor (model/lists/list_descriptors.h), and SortedListScreen
+//    (sorted_list_screen.h) gives it the sort menu, sort() and firstCursor() from the descriptor's choices.
 //    Its constructor sets its own members, then calls start(). The hooks:
 //
-//      chrome()                       title, access level (claim().permissions.<section>), sort items, chips,
+//      chrome()                       title, access level (claim().permissions.<section>), chips,
 //                                     statistics labels and amountText, table columns
-//      readSort(), storeSort(value)   the get-sort and set-sort use cases        (UseCaseListScreen)
-//      firstCursor()                  the cursor of the current sortValue()
+//      sortMenu(), sortEntryTapped()  the sort menu and a tap on it              (SortedListScreen)
+//      firstCursor()                  the cursor of the current sort             (SortedListScreen)
 //      loadPage(cursor)               the page use case with the filter          (UseCaseListScreen)
 //      cachedPageReader()             a stale page of a failure, for a call caching another page type
 //      loadStatistics()               the statistics as ListStatistics           (UseCaseListScreen)
@@ -107,7 +109,6 @@ namespace pelvora {
 struct FundListChrome {
     QString title;
     AccessLevel access = AccessLevel::none; // the level of the list's own section
-    QList<SortMenuItem> sortItems;          // by value (the sort enumeration's position)
     bool exportable = true;
     QList<FilterChipSetup> chips; // none: no chip bar
     // The statistics bar: one label per total ("" for a cell that stays empty, such as the name column's),
@@ -141,7 +142,6 @@ public:
     const TokenFundClaim& claim() const { return request_.claim; }
     FundId fundId() const { return FundId(request_.claim.fundId); }
     AccessLevel access() const { return chrome_.access; }
-    int sortValue() const { return sort_; }
     bool isWide() const;
     ListScreenFrame* frame() const { return frame_; }
     ListAppBar* appBar() const { return appBar_; }
@@ -162,8 +162,6 @@ public:
     // Renews the identities that the event renews (renewalFor); `listBuilt`: the list has just been built
     // over the current filter (its first page is on its way) and is not renewed again.
     void renew(ListEvent event, bool listBuilt = false);
-    // The sort menu: the value becomes current at once, is stored (storeSort), then the list reloads.
-    QCoro::Task<void> changeSort(int value);
     // Adds a change to the statistics (nothing while they load or show "---").
     void applyStatistics(const StatisticsDelta& delta);
 
@@ -180,8 +178,16 @@ protected:
     void setFilterChanged(ListEvent event, bool listBuilt = false);
 
     virtual FundListChrome chrome() const = 0;
-    virtual int readSort() const = 0;
-    virtual QCoro::Task<void> storeSort(int value) = 0;
+    // The sort menu's entries (each value the entry's position) and the current one; none for a list with
+    // one order. A tap on another entry comes to sortEntryTapped.
+    struct SortMenu {
+        QList<SortMenuItem> entries;
+        int current = 0;
+    };
+    virtual SortMenu sortMenu() const { return {}; }
+    virtual QCoro::Task<void> sortEntryTapped(int position);
+    // Marks the entry at `position` as the current one.
+    void showSortEntry(int position);
     virtual QCoro::Task<ListStatistics> loadStatistics() = 0;
     virtual std::optional<ListStatistics> cachedStatistics(const ApiException& e) const = 0;
     virtual bool isFilterEmpty() const = 0;
@@ -202,7 +208,6 @@ private:
 
     SectionPageRequest request_;
     FundListChrome chrome_;
-    int sort_ = 0;
     int listKey_ = 0;
     int statisticsKey_ = 0;
     QPointer<ListScreenFrame> frame_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/lists/fund_list_screen.h"
+#include "features/lists/sorted_list_screen.h"
 
 #include <any>
 #include <optional>
@@ -9,11 +10,6 @@
 namespace pelvora {
 
 // The pieces of the standard overrides, for a list whose use cases take other arguments (the member lists).
-// Stores the sort menu's value through a set-sort use case (copied: it outlives the screen's wait).
-template <class SortItem, class SetSort> QCoro::Task<void> storeSortWith(SetSort setSort, int value) {
-    auto storing = setSort(static_cast<SortItem>(value));
-    co_await std::move(storing);
-}
 // The statistics a failure carries from the cache, as the bar's record; none without them.
 template <class Statistics, class ToList>
 std::optional<ListStatistics> cachedStatisticsOf(const ApiException& e, ToList toList) {
@@ -27,18 +23,27 @@ std::optional<ListStatistics> cachedStatisticsOf(const ApiException& e, ToList t
 //
 //   struct DepositListScreenTraits : DepositListTraits {     // the rows' traits (sortKey, rowId, totals)
 //       using UseCases = DepositListUseCases;                 // fetchPage(fund, filter, cursor), and
-//       using Filter = DepositFilter;                         //   getSort()/setSort(item) with SortItem,
-//       using SortItem = DepositSortItem;                     //   getStatistics(fund, filter) with
+//       using Filter = DepositFilter;                         //   getSort and setSort of List,
+//       using List = DepositList;                             //   getStatistics(fund, filter) with
 //       using Statistics = DepositStatistics;                 //   Statistics
 //       static ListStatistics statistics(const DepositStatistics&);   // the bar's record
 //   };
 //
-// and derives from UseCaseListScreen<DepositListScreenTraits>. Without SortItem the list has one order
-// (readSort answers 0, storeSort stores nothing); without Statistics it has no figures (an empty record,
-// nothing cached). The search: searchDialog() opens the list's typed search opener over filter(); a chosen
-// filter goes through applySearch (setFilter with ListEvent::searched). A list whose loads differ overrides
-// only that one.
-template <class Traits> class UseCaseListScreen : public FundListScreen<Traits> {
+// and derives from UseCaseListScreen<DepositListScreenTraits>. A List with sort choices (list_descriptors.h)
+// gives the sort (SortedListScreen); without one the list has one order and writes firstCursor(); without
+// Statistics it has no figures (an empty record, nothing cached). The search: searchDialog() opens the list's
+// typed search opener over filter(); a chosen filter goes through applySearch (setFilter with
+// ListEvent::searched). A list whose loads differ overrides only that one.
+template <class Traits> struct UseCaseListBase { using type = FundListScreen<Traits>; };
+template <class Traits>
+requires SortedList<typename Traits::List>
+struct UseCaseListBase<Traits> {
+    using type = SortedListScreen<typename Traits::List, FundListScreen<Traits>>;
+};
+
+template <class Traits> class UseCaseListScreen : public UseCaseListBase<Traits>::type {
+    using Base = typename UseCaseListBase<Traits>::type;
+
 public:
     using UseCases = typename Traits::UseCases;
     using Filter = typename Traits::Filter;
@@ -51,8 +56,12 @@ public:
     virtual void applySearch(Filter filter) { setFilter(std::move(filter), ListEvent::searched); }
 
 protected:
+    UseCaseListScreen(UseCases useCases, SectionPageRequest request,
+                      QWidget* parent) requires SortedList<typename Traits::List>
+        : Base(useCases.getSort, useCases.setSort, std::move(request), parent),
+          useCases_(std::move(useCases)) {}
     UseCaseListScreen(UseCases useCases, SectionPageRequest request, QWidget* parent)
-        : FundListScreen<Traits>(std::move(request), parent), useCases_(std::move(useCases)) {}
+        : Base(std::move(request), parent), useCases_(std::move(useCases)) {}
 
     // The filter replaced: the chips show it, so a list with chips builds its chrome again (with a list
     // that loads the new filter's first page); then the search highlight and the identities follow the
@@ -63,23 +72,6 @@ protected:
         if (rebuilt)
             this->rebuildChrome();
         this->setFilterChanged(event, rebuilt);
-    }
-
-    int readSort() const override {
-        if constexpr (hasSort)
-            return int(useCases_.getSort());
-        else
-            return 0;
-    }
-
-    QCoro::Task<void> storeSort(int value) override {
-        if constexpr (hasSort) {
-            auto storing = storeSortWith<typename Traits::SortItem>(useCases_.setSort, value);
-            co_await std::move(storing);
-        } else {
-            (void)value;
-            co_return;
-        }
     }
 
     QCoro::Task<ListStatistics> loadStatistics() override {
@@ -123,7 +115,6 @@ protected:
     Filter filter_;
 
 private:
-    static constexpr bool hasSort = requires { typename Traits::SortItem; };
     static constexpr bool hasStatistics = requires { typename Traits::Statistics; };
 };
 

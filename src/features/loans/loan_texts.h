@@ -6,9 +6,6 @@
 namespace pelvora::loan_texts {
 
 inline const QString loansTitle = QStringLiteral("وام‌ها");
-inline const QString lastLending = QStringLiteral("آخرین اعطا");
-inline const QString firstLending = QStringLiteral("اولیـن اعطا");
-inline const QString lastSettlement = QStringLiteral("آخرین تسویه");
 inline const QString loanAmount = QStringLiteral("مبلغ وام");
 inline const QString borrower = QStringLiteral("وام‌گیرنده");
 // The narrow label, stretched; and its settled form (a hair space, stretched to "تاریخ تسویه").

@@ -7,8 +7,6 @@ namespace pelvora::request_texts {
 // clang-format off
 inline const QString managerTitle = QStringLiteral("درخواست‌ها");
 inline const QString ownTitle = QStringLiteral("درخواست‌های من");
-inline const QString newest = QStringLiteral("جدیدترین");
-inline const QString oldest = QStringLiteral("قدیمی‌ترین");
 inline const QString count = QStringLiteral("تعداد");
 inline const QString requester = QStringLiteral("درخواست‌کننده");
 inline const QString ownRequester = QStringLiteral("عضو / درخواست‌کننده");

@@ -4,6 +4,7 @@
 #include "model/common/record_json.h"
 #include "model/common/report_text.h"
 #include "model/lists/column_titles.h"
+#include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 
 namespace pelvora {
@@ -108,7 +109,7 @@ DepositListItem depositListItemFromDeposit(const Deposit& deposit,
 }
 
 DepositCursor firstDepositCursor(DepositSortItem sort) {
-    return DepositCursor::first("paymentDate", sort == DepositSortItem::newest);
+    return firstCursorOf<DepositCursor>(sortChoice<DepositList>(sort));
 }
 
 DepositPage parseDepositPage(const Json& body) {

@@ -4,6 +4,7 @@
 #include "model/common/record_json.h"
 #include "model/common/report_text.h"
 #include "model/lists/column_titles.h"
+#include "model/lists/list_descriptors.h"
 
 namespace pelvora {
 
@@ -86,7 +87,7 @@ Json toJson(const IncomeExpense& e) {
 }
 
 IncomeExpenseCursor firstIncomeExpenseCursor(IncomeExpenseSortItem sort) {
-    return IncomeExpenseCursor::first("date", sort == IncomeExpenseSortItem::newest);
+    return firstCursorOf<IncomeExpenseCursor>(sortChoice<IncomeExpenseList>(sort));
 }
 
 IncomeExpensePage parseIncomeExpensePage(const Json& body) {

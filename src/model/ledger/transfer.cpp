@@ -4,6 +4,7 @@
 #include "model/common/record_json.h"
 #include "model/common/report_text.h"
 #include "model/lists/column_titles.h"
+#include "model/lists/list_descriptors.h"
 
 namespace pelvora {
 
@@ -62,7 +63,7 @@ Json toJson(const Transfer& t) {
 }
 
 TransferCursor firstTransferCursor(TransferSortItem sort) {
-    return TransferCursor::first("date", sort == TransferSortItem::newest);
+    return firstCursorOf<TransferCursor>(sortChoice<TransferList>(sort));
 }
 
 TransferPage parseTransferPage(const Json& body) {

@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/validators.h"
+#include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 
 namespace pelvora {
@@ -108,15 +109,7 @@ bool installmentMatchesFilter(const InstallmentListItem& row, const InstallmentF
 }
 
 InstallmentCursor firstInstallmentCursor(InstallmentSortItem order) {
-    switch (order) {
-    case InstallmentSortItem::lastPayment:
-        return InstallmentCursor::first("lastPayment", false);
-    case InstallmentSortItem::number:
-        return InstallmentCursor::first("number", false);
-    case InstallmentSortItem::unpaidDueDate:
-        break;
-    }
-    return InstallmentCursor::first("unpaidDueDate", false);
+    return firstCursorOf<InstallmentCursor>(sortChoice<InstallmentList>(order));
 }
 
 } // namespace pelvora

@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/validators.h"
+#include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 #include "model/loans/loan_words.h"
 
@@ -108,15 +109,7 @@ bool loanMatchesFilter(const LoanListItem& row, const LoanFilter& f, bool checkM
 }
 
 LoanCursor firstLoanCursor(LoanSortItem order) {
-    switch (order) {
-    case LoanSortItem::firstLending:
-        return LoanCursor::first("lendingDate", false);
-    case LoanSortItem::lastSettlement:
-        return LoanCursor::first("lastSettlement", false);
-    case LoanSortItem::lastLending:
-        break;
-    }
-    return LoanCursor::first("lendingDate", true);
+    return firstCursorOf<LoanCursor>(sortChoice<LoanList>(order));
 }
 
 Json toJson(const MemberLoanFilter& f) {

@@ -1,5 +1,7 @@
 #include "model/members/member_cursor.h"
 
+#include "model/lists/list_descriptors.h"
+
 #include <string>
 
 namespace pelvora {
@@ -28,28 +30,6 @@ bool readDesc(const Json& object) {
 void putPosition(Json& out, const char* key, const Json& value) {
     if (!value.is_null())
         out[key] = value;
-}
-
-MemberCursor withName(const char* key) {
-    MemberCursor c;
-    c.profile = MemberNameCursor{};
-    (std::string_view(key) == "firstName" ? c.profile->firstName : c.profile->lastName) = Json::object();
-    return c;
-}
-
-MemberCursor withAmount(const char* key, bool desc) {
-    MemberCursor c;
-    c.statistics = MemberAmountCursor{};
-    (std::string_view(key) == "deposit" ? c.statistics->deposit : c.statistics->loanBalance) = Json::object();
-    c.desc = desc;
-    return c;
-}
-
-MemberCursor withDate(Json MemberCursor::*field, bool desc) {
-    MemberCursor c;
-    c.*field = Json::object();
-    c.desc = desc;
-    return c;
 }
 
 } // namespace
@@ -115,76 +95,31 @@ Json toJson(const MemberCursor& cursor) {
     return out;
 }
 
-MemberCursor firstMemberCursor(MemberSortItem item) {
-    switch (item) {
-    case MemberSortItem::lastName:
-        return withName("lastName");
-    case MemberSortItem::firstName:
-        return withName("firstName");
-    case MemberSortItem::membershipNumber:
-        return withDate(&MemberCursor::membershipNumber, false);
-    case MemberSortItem::membershipDate:
-        return withDate(&MemberCursor::membershipDate, true);
-    case MemberSortItem::minDeposit:
-        return withAmount("deposit", false);
-    case MemberSortItem::maxDeposit:
-        return withAmount("deposit", true);
-    case MemberSortItem::maxLoanBalance:
-        return withAmount("loanBalance", true);
+MemberCursor MemberCursor::first(std::string_view key, bool descending) {
+    MemberCursor c;
+    if (key == "firstName" || key == "lastName") {
+        c.profile = MemberNameCursor{};
+        (key == "firstName" ? c.profile->firstName : c.profile->lastName) = Json::object();
+    } else if (key == "deposit" || key == "loanBalance") {
+        c.statistics = MemberAmountCursor{};
+        (key == "deposit" ? c.statistics->deposit : c.statistics->loanBalance) = Json::object();
+    } else if (key == "membershipNumber") {
+        c.membershipNumber = Json::object();
+    } else if (key == "membershipDate") {
+        c.membershipDate = Json::object();
+    } else if (key == "withdrawalDate") {
+        c.withdrawalDate = Json::object();
     }
-    return withName("lastName");
+    c.desc = descending;
+    return c;
+}
+
+MemberCursor firstMemberCursor(MemberSortItem item) {
+    return firstCursorOf<MemberCursor>(sortChoice<MemberList>(item));
 }
 
 MemberCursor firstWithdrawnMemberCursor(WithdrawnMemberSortItem item) {
-    switch (item) {
-    case WithdrawnMemberSortItem::lastName:
-        return withName("lastName");
-    case WithdrawnMemberSortItem::firstName:
-        return withName("firstName");
-    case WithdrawnMemberSortItem::membershipNumber:
-        return withDate(&MemberCursor::membershipNumber, false);
-    case WithdrawnMemberSortItem::membershipDate:
-        return withDate(&MemberCursor::membershipDate, true);
-    case WithdrawnMemberSortItem::withdrawalDate:
-        return withDate(&MemberCursor::withdrawalDate, true);
-    }
-    return withDate(&MemberCursor::withdrawalDate, true);
-}
-
-QString memberSortLabel(MemberSortItem item) {
-    switch (item) {
-    case MemberSortItem::lastName:
-        return QStringLiteral("نام خانوادگی");
-    case MemberSortItem::firstName:
-        return QStringLiteral("نام");
-    case MemberSortItem::membershipNumber:
-        return QStringLiteral("شماره عضویت");
-    case MemberSortItem::membershipDate:
-        return QStringLiteral("آخرین عضویت");
-    case MemberSortItem::minDeposit:
-        return QStringLiteral("کمترین سپرده");
-    case MemberSortItem::maxDeposit:
-        return QStringLiteral("بیشترین سپرده");
-    case MemberSortItem::maxLoanBalance:
-        return QStringLiteral("بیشترین مانده وام");
-    }
-    return {};
-}
-
-QString withdrawnMemberSortLabel(WithdrawnMemberSortItem item) {
-    switch (item) {
-    case WithdrawnMemberSortItem::lastName:
-        return memberSortLabel(MemberSortItem::lastName);
-    case WithdrawnMemberSortItem::firstName:
-        return memberSortLabel(MemberSortItem::firstName);
-    case WithdrawnMemberSortItem::membershipNumber:
-        return memberSortLabel(MemberSortItem::membershipNumber);
-    case WithdrawnMemberSortItem::membershipDate:
-        return memberSortLabel(MemberSortItem::membershipDate);
-    case WithdrawnMemberSortItem::withdrawalDate:
-        return QStringLiteral("آخرین انصراف");
-    }
-    return {};
+    return firstCursorOf<MemberCursor>(sortChoice<WithdrawnMemberList>(item));
 }
 
 } // namespace pelvora

@@ -3,7 +3,7 @@
 #include "core/base/json_kit.h"
 #include "model/lists/list_sort_items.h"
 
-#include <QString>
+#include <string_view>
 
 namespace pelvora {
 
@@ -34,6 +34,9 @@ struct MemberCursor {
     Json membershipDate{};
     Json withdrawalDate{};
     bool desc = false;
+    // The first page of an order: an empty position under the key (a name under the profile, "deposit" and
+    // "loanBalance" under the statistics), `desc` when descending.
+    static MemberCursor first(std::string_view key, bool descending);
     friend bool operator==(const MemberCursor&, const MemberCursor&) = default;
 };
 
@@ -51,9 +54,5 @@ Json toJson(const MemberCursor& cursor);
 // The first cursor of each order.
 MemberCursor firstMemberCursor(MemberSortItem item);
 MemberCursor firstWithdrawnMemberCursor(WithdrawnMemberSortItem item);
-
-// The labels of the sort menus.
-QString memberSortLabel(MemberSortItem item);
-QString withdrawnMemberSortLabel(WithdrawnMemberSortItem item);
 
 } // namespace pelvora

@@ -1,6 +1,7 @@
 #include "model/requests/notification_filter.h"
 
 #include "core/l10n/date_text.h"
+#include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 
 namespace pelvora {
@@ -18,7 +19,7 @@ bool notificationMatchesFilter(const FundNotificationData& row, const Notificati
 }
 
 NotificationCursor firstNotificationCursor(NotificationSortItem sort) {
-    return NotificationCursor::first("id", sort == NotificationSortItem::newest);
+    return firstCursorOf<NotificationCursor>(sortChoice<FundNotificationList>(sort));
 }
 
 NotificationPage parseNotificationPage(const Json& body) {

@@ -1,6 +1,7 @@
 #include "model/requests/request_filter.h"
 
 #include "core/l10n/date_text.h"
+#include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 #include "model/requests/request_words.h"
 
@@ -55,7 +56,7 @@ bool requestMatchesFilter(const FundRequest& row, const RequestFilter& filter) {
 }
 
 RequestCursor firstRequestCursor(RequestSortItem sort) {
-    return RequestCursor::first("id", sort == RequestSortItem::newest);
+    return firstCursorOf<RequestCursor>(sortChoice<RequestList>(sort));
 }
 
 RequestCursor firstJoinRequestCursor() {

@@ -312,7 +312,7 @@ void TestLedgerApi::sortAndColumns() {
     runTask(SetTransferSortUseCase(f.transfers, settings)(TransferSortItem::oldest));
     QCOMPARE(f.prefs->getInt(QStringLiteral("sortTransfer")), 1);
     QCOMPARE(GetTransferSortUseCase(f.transfers)(), TransferSortItem::oldest);
-    QCOMPARE(GetIncomeExpenseColumnsUseCase(f.entries)(), IncomeExpenseList::defaultColumns());
+    QCOMPARE(GetIncomeExpenseColumnsUseCase(f.entries)(), defaultColumns<IncomeExpenseList>());
     runTask(SetDepositColumnsUseCase(f.deposits)(QStringList{QStringLiteral("مبلغ")}));
     QCOMPARE(GetDepositColumnsUseCase(f.deposits)(), QStringList{QStringLiteral("مبلغ")});
 }

@@ -5,6 +5,8 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "support/harness/run_task.h"
 
+#include <functional>
+
 using namespace pelvora;
 
 namespace {
@@ -36,9 +38,42 @@ template <SortedList L> int position(const PreferencesFixture& f) {
     return int(f.sort<L>());
 }
 
+// What a list's preferences make of one of its orders: the order's text in the sort menu, the value stored
+// for it with the save-sort switch on, and whether that value reads back as the order.
+struct StoredOrder {
+    QString label;
+    std::optional<qint64> stored;
+    bool readBack = false;
+};
+using OrderProbe = std::function<StoredOrder()>;
+
+template <SortedList L> OrderProbe storedOrderOf(typename L::Sort order) {
+    return [order] {
+        PreferencesFixture f;
+        f.saveSort(true);
+        f.setSort<L>(order);
+        return StoredOrder{sortChoice<L>(order).label.toString(), f.prefs->getInt(QString(L::sortKey)),
+                           f.sort<L>() == order};
+    };
+}
+
+// The menu text of the order read from a value stored by hand under the list's key.
+using StoredValueProbe = std::function<QString(qint64 stored)>;
+template <SortedList L> StoredValueProbe orderReadFrom() {
+    return [](qint64 stored) {
+        PreferencesFixture f;
+        test::runTask(f.prefs->setInt(QString(L::sortKey), stored));
+        return sortChoice<L>(f.sort<L>()).label.toString();
+    };
+}
+
 const QChar zwnj(0x200C);
+const QString oldestLabel = QStringLiteral("قدیمی") + zwnj + QStringLiteral("ترین");
 
 } // namespace
+
+Q_DECLARE_METATYPE(OrderProbe)
+Q_DECLARE_METATYPE(StoredValueProbe)
 
 class TestListPreferences : public QObject {
     Q_OBJECT
@@ -109,6 +144,112 @@ private slots:
         QCOMPARE(position<MemberList>(f), read);
     }
 
+    // Each order of each list: its menu text and the value stored for it, as they have always been (a stored
+    // value keeps its meaning across versions).
+    void eachOrderKeepsItsTextAndStoredValue_data() {
+        QTest::addColumn<OrderProbe>("probe");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint64>("stored");
+        const auto row = [](const char* name, OrderProbe probe, const QString& label, qint64 stored) {
+            QTest::newRow(name) << std::move(probe) << label << stored;
+        };
+        const QString newest = QStringLiteral("جدیدترین");
+        row("deposits newest", storedOrderOf<DepositList>(DepositSortItem::newest), newest, 0);
+        row("deposits oldest", storedOrderOf<DepositList>(DepositSortItem::oldest), oldestLabel, 1);
+        row("income newest", storedOrderOf<IncomeExpenseList>(IncomeExpenseSortItem::newest), newest, 0);
+        row("income oldest", storedOrderOf<IncomeExpenseList>(IncomeExpenseSortItem::oldest), oldestLabel, 1);
+        row("installments unpaidDueDate", storedOrderOf<InstallmentList>(InstallmentSortItem::unpaidDueDate),
+            QStringLiteral("سررسید پرداخت") + zwnj + QStringLiteral("نشده"), 0);
+        row("installments lastPayment", storedOrderOf<InstallmentList>(InstallmentSortItem::lastPayment),
+            QStringLiteral("آخرین پرداخت"), 1);
+        row("installments number", storedOrderOf<InstallmentList>(InstallmentSortItem::number),
+            QStringLiteral("شماره قسط"), 2);
+        row("loans lastLending", storedOrderOf<LoanList>(LoanSortItem::lastLending),
+            QStringLiteral("آخرین اعطا"), 0);
+        row("loans firstLending", storedOrderOf<LoanList>(LoanSortItem::firstLending),
+            QStringLiteral("اولیـن اعطا"), 1);
+        row("loans lastSettlement", storedOrderOf<LoanList>(LoanSortItem::lastSettlement),
+            QStringLiteral("آخرین تسویه"), 2);
+        row("members lastName", storedOrderOf<MemberList>(MemberSortItem::lastName),
+            QStringLiteral("نام خانوادگی"), 0);
+        row("members firstName", storedOrderOf<MemberList>(MemberSortItem::firstName), QStringLiteral("نام"),
+            1);
+        row("members membershipNumber", storedOrderOf<MemberList>(MemberSortItem::membershipNumber),
+            QStringLiteral("شماره عضویت"), 2);
+        row("members membershipDate", storedOrderOf<MemberList>(MemberSortItem::membershipDate),
+            QStringLiteral("آخرین عضویت"), 3);
+        row("members minDeposit", storedOrderOf<MemberList>(MemberSortItem::minDeposit),
+            QStringLiteral("کمترین سپرده"), 4);
+        row("members maxDeposit", storedOrderOf<MemberList>(MemberSortItem::maxDeposit),
+            QStringLiteral("بیشترین سپرده"), 5);
+        row("members maxLoanBalance", storedOrderOf<MemberList>(MemberSortItem::maxLoanBalance),
+            QStringLiteral("بیشترین مانده وام"), 6);
+        row("withdrawn lastName", storedOrderOf<WithdrawnMemberList>(WithdrawnMemberSortItem::lastName),
+            QStringLiteral("نام خانوادگی"), 0);
+        row("withdrawn firstName", storedOrderOf<WithdrawnMemberList>(WithdrawnMemberSortItem::firstName),
+            QStringLiteral("نام"), 1);
+        row("withdrawn membershipNumber",
+            storedOrderOf<WithdrawnMemberList>(WithdrawnMemberSortItem::membershipNumber),
+            QStringLiteral("شماره عضویت"), 2);
+        row("withdrawn membershipDate",
+            storedOrderOf<WithdrawnMemberList>(WithdrawnMemberSortItem::membershipDate),
+            QStringLiteral("آخرین عضویت"), 3);
+        row("withdrawn withdrawalDate",
+            storedOrderOf<WithdrawnMemberList>(WithdrawnMemberSortItem::withdrawalDate),
+            QStringLiteral("آخرین انصراف"), 4);
+        row("notifications newest", storedOrderOf<FundNotificationList>(NotificationSortItem::newest), newest,
+            0);
+        row("notifications oldest", storedOrderOf<FundNotificationList>(NotificationSortItem::oldest),
+            oldestLabel, 1);
+        row("requests newest", storedOrderOf<RequestList>(RequestSortItem::newest), newest, 0);
+        row("requests oldest", storedOrderOf<RequestList>(RequestSortItem::oldest), oldestLabel, 1);
+        row("transfers newest", storedOrderOf<TransferList>(TransferSortItem::newest), newest, 0);
+        row("transfers oldest", storedOrderOf<TransferList>(TransferSortItem::oldest), oldestLabel, 1);
+    }
+    void eachOrderKeepsItsTextAndStoredValue() {
+        QFETCH(OrderProbe, probe);
+        QFETCH(QString, label);
+        QFETCH(qint64, stored);
+        const StoredOrder seen = probe();
+        QCOMPARE(seen.label, label);
+        QCOMPARE(seen.stored, std::optional<qint64>(stored));
+        QVERIFY(seen.readBack);
+    }
+
+    // Each list reads its last stored value as its last order, and a value past it, or below 0, as its
+    // default order.
+    void valuesPastTheOrdersReadAsTheDefault_data() {
+        QTest::addColumn<StoredValueProbe>("probe");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<QString>("lastLabel");
+        QTest::addColumn<QString>("defaultLabel");
+        const QString newest = QStringLiteral("جدیدترین");
+        QTest::newRow("deposits") << orderReadFrom<DepositList>() << qint64(1) << oldestLabel << newest;
+        QTest::newRow("income") << orderReadFrom<IncomeExpenseList>() << qint64(1) << oldestLabel << newest;
+        QTest::newRow("installments")
+            << orderReadFrom<InstallmentList>() << qint64(2) << QStringLiteral("شماره قسط")
+            << QStringLiteral("سررسید پرداخت") + zwnj + QStringLiteral("نشده");
+        QTest::newRow("loans") << orderReadFrom<LoanList>() << qint64(2) << QStringLiteral("آخرین تسویه")
+                               << QStringLiteral("آخرین اعطا");
+        QTest::newRow("members") << orderReadFrom<MemberList>() << qint64(6)
+                                 << QStringLiteral("بیشترین مانده وام") << QStringLiteral("نام خانوادگی");
+        QTest::newRow("withdrawn") << orderReadFrom<WithdrawnMemberList>() << qint64(4)
+                                   << QStringLiteral("آخرین انصراف") << QStringLiteral("آخرین انصراف");
+        QTest::newRow("notifications")
+            << orderReadFrom<FundNotificationList>() << qint64(1) << oldestLabel << newest;
+        QTest::newRow("requests") << orderReadFrom<RequestList>() << qint64(1) << oldestLabel << newest;
+        QTest::newRow("transfers") << orderReadFrom<TransferList>() << qint64(1) << oldestLabel << newest;
+    }
+    void valuesPastTheOrdersReadAsTheDefault() {
+        QFETCH(StoredValueProbe, probe);
+        QFETCH(qint64, last);
+        QFETCH(QString, lastLabel);
+        QFETCH(QString, defaultLabel);
+        QCOMPARE(probe(last), lastLabel);
+        QCOMPARE(probe(last + 1), defaultLabel);
+        QCOMPARE(probe(-1), defaultLabel);
+    }
+
     void emptyStoreGivesEachListsDefaultColumns() {
         PreferencesFixture f;
         QCOMPARE(f.columns<TransferList>(), (QStringList{"مبلغ", "از حساب", "به حساب", "تاریخ"}));
@@ -138,7 +279,7 @@ private slots:
         QCOMPARE(f.prefs->getStringList(QStringLiteral("columnsTransfer")),
                  std::optional<QStringList>(chosen));
         QCOMPARE(f.columns<TransferList>(), chosen);
-        QCOMPARE(f.columns<DepositList>(), DepositList::defaultColumns());
+        QCOMPARE(f.columns<DepositList>(), defaultColumns<DepositList>());
 
         f.setColumns<LoanTurnList>({});
         QCOMPARE(f.columns<LoanTurnList>(), QStringList());
@@ -151,7 +292,7 @@ private slots:
         f.setSort<FundNotificationList>(NotificationSortItem::oldest);
         QCOMPARE(f.sort<RequestList>(), RequestSortItem::newest);
         f.setColumns<MemberList>({"نام"});
-        QCOMPARE(f.columns<WithdrawnMemberList>(), WithdrawnMemberList::defaultColumns());
+        QCOMPARE(f.columns<WithdrawnMemberList>(), defaultColumns<WithdrawnMemberList>());
     }
 };
 

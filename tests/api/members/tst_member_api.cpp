@@ -609,7 +609,7 @@ void TestMemberApi::listPreferences() {
     QCOMPARE(f.api->memberSortStore()->readSortOrder(), MemberSortItem::maxLoanBalance);
     runTask(f.api->withdrawnMemberColumnsStore()->saveColumns({QStringLiteral("x")}));
     QCOMPARE(GetWithdrawnMemberColumnsUseCase(f.api->withdrawnMemberColumnsStore())(), QStringList{"x"});
-    QCOMPARE(f.api->memberColumnsStore()->readColumns(), MemberList::defaultColumns());
+    QCOMPARE(f.api->memberColumnsStore()->readColumns(), defaultColumns<MemberList>());
     // Per-fund dashboard member.
     QVERIFY(!f.api->readLastDashboardMember(FundId(12)));
     runTask(f.api->saveLastDashboardMember(FundId(12), 7));

@@ -237,7 +237,7 @@ private slots:
         QVERIFY(!fundprefs::readLastDashboardMember(*prefs_, 1));
         const ListPreferences lists(prefs_);
         QVERIFY(lists.readSortOrder<DepositList>() == DepositList::defaultSort);
-        QCOMPARE(lists.readColumns<DepositList>(), DepositList::defaultColumns());
+        QCOMPARE(lists.readColumns<DepositList>(), defaultColumns<DepositList>());
     }
 
     void perFundChoicesAreKeptApart() {

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(screen->rows().size(), 3);
 
         const int calls = deposits_->fetchStatistics.count();
-        runGuarded(screen, screen->changeSort(int(DepositSortItem::oldest)), QStringLiteral("sort"));
+        runGuarded(screen, screen->changeSort(DepositSortItem::oldest), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 3 && loaded(screen); }));
         QCOMPARE(deposits_->fetchStatistics.count(), calls);
         QCOMPARE(deposits_->fetchPage.count(), pages + 3);

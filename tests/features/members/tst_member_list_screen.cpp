@@ -13,6 +13,7 @@
 #include "support/fakes/test_clock.h"
 #include "support/harness/find_widgets.h"
 #include "support/harness/fund_access.h"
+#include "support/harness/json_text.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
 #include "support/harness/run_task.h"
@@ -24,9 +25,11 @@
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/chrome/popup_menu_entries.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace pelvora;
@@ -232,7 +235,7 @@ private slots:
         const int list = screen->listKey();
         const int statistics = screen->statisticsKey();
         const int calls = members_->fetchStatistics.count();
-        runGuarded(screen, screen->changeSort(int(MemberSortItem::maxDeposit)), QStringLiteral("sort"));
+        runGuarded(screen, screen->changeSort(MemberSortItem::maxDeposit), QStringLiteral("sort"));
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics);
         QCOMPARE(members_->fetchStatistics.count(), calls);
@@ -501,6 +504,59 @@ private slots:
         // Whatever it opened goes too, and nothing is left waiting.
         kit_->navigator->replaceAll(new QWidget);
         settleAfterWait();
+    }
+
+    // A click on an entry of the sort menu: the entry is marked, the list asks that order's first page, and
+    // with the save-sort switch on the order is kept, so that the list opened again starts with it.
+    void sortMenuEntryReachesTheQueryAndTheNextScreen_data() {
+        QTest::addColumn<bool>("withdrawn");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QByteArray>("cursor");
+        QTest::newRow("members by first name")
+            << false << 1 << QStringLiteral("نام") << QByteArray(R"({"profile":{"firstName":{}}})");
+        QTest::newRow("members by least deposit")
+            << false << 4 << QStringLiteral("کمترین سپرده") << QByteArray(R"({"statistics":{"deposit":{}}})");
+        QTest::newRow("members by largest loan balance")
+            << false << 6 << QStringLiteral("بیشترین مانده وام")
+            << QByteArray(R"({"statistics":{"loanBalance":{}},"desc":true})");
+        QTest::newRow("withdrawn by last name")
+            << true << 0 << QStringLiteral("نام خانوادگی") << QByteArray(R"({"profile":{"lastName":{}}})");
+        QTest::newRow("withdrawn by latest membership") << true << 3 << QStringLiteral("آخرین عضویت")
+                                                        << QByteArray(R"({"membershipDate":{},"desc":true})");
+    }
+    void sortMenuEntryReachesTheQueryAndTheNextScreen() {
+        QFETCH(bool, withdrawn);
+        QFETCH(int, entry);
+        QFETCH(QString, label);
+        QFETCH(QByteArray, cursor);
+        runTask(settings_->saveSaveSortFlag(true));
+        const auto openList = [&]() -> MemberListBase* {
+            if (withdrawn)
+                return openWithdrawn(membersAccess(AccessLevel::read));
+            return open(membersAccess(AccessLevel::read));
+        };
+        const auto entryOf = [entry](MemberListBase* screen) {
+            return qobject_cast<MenuEntryAction*>(screen->appBar()->sortMenu()->actions().at(entry));
+        };
+        const auto askedCursor = [this] { return text(toJson(members_->fetchPage.calls.last().cursor)); };
+
+        MemberListBase* screen = openList();
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QCOMPARE(entryOf(screen)->label()->fullText(), label);
+        QVERIFY(!entryOf(screen)->mark()->isChecked());
+        const int list = screen->listKey();
+        QTest::mouseClick(entryOf(screen)->entry(), Qt::LeftButton);
+        QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
+        QVERIFY(entryOf(screen)->mark()->isChecked());
+        QCOMPARE(askedCursor(), cursor);
+
+        kit_->navigator->replaceAll(new QWidget);
+        KitWindow::settle();
+        MemberListBase* again = openList();
+        QVERIFY(spinUntil([&] { return loaded(again); }));
+        QVERIFY(entryOf(again)->mark()->isChecked());
+        QCOMPARE(askedCursor(), cursor);
     }
 };
 

@@ -156,7 +156,6 @@ private slots:
     void describeFilter();
     void matchesAtBounds_data();
     void matchesAtBounds();
-    void sortLabels();
 };
 
 void TestMemberFilters::filterJson_data() {
@@ -414,15 +413,6 @@ void TestMemberFilters::matchesAtBounds() {
     f.statistics = MemberAmountFilter{FilterRange<qint64>{100, 200}, FilterRange<qint64>{std::nullopt, 50}};
     QCOMPARE(memberMatchesFilter(rowWith(deposit, loanBalance), f), matches);
     QVERIFY(memberMatchesFilter(rowWith(deposit, loanBalance), makeMemberFilter(false))); // no ranges: all
-}
-
-void TestMemberFilters::sortLabels() {
-    QCOMPARE(memberSortLabel(MemberSortItem::maxLoanBalance), QStringLiteral("بیشترین مانده وام"));
-    QCOMPARE(memberSortLabel(MemberSortItem::minDeposit), QStringLiteral("کمترین سپرده"));
-    QCOMPARE(withdrawnMemberSortLabel(WithdrawnMemberSortItem::withdrawalDate),
-             QStringLiteral("آخرین انصراف"));
-    QCOMPARE(withdrawnMemberSortLabel(WithdrawnMemberSortItem::membershipDate),
-             QStringLiteral("آخرین عضویت"));
 }
 
 PELVORA_GUILESS_TEST(TestMemberFilters)

@@ -56,8 +56,6 @@ FundListChrome DepositListScreen::chrome() const {
     FundListChrome shape;
     shape.title = ltx::depositsTitle;
     shape.access = claim().permissions.deposits;
-    shape.sortItems = {{int(DepositSortItem::newest), ltx::newest},
-                       {int(DepositSortItem::oldest), ltx::oldest}};
     QPointer<FundListScreenBase> self(const_cast<DepositListScreen*>(this));
     const auto toggler = [self](bool withdrawals) {
         return [self, withdrawals](bool on) {
@@ -110,20 +108,16 @@ QCoro::Task<std::optional<DepositFilter>> DepositListScreen::searchDialog() {
                              claim(), filter_);
 }
 
-SortDirection DepositListScreen::direction() const {
-    return sort() == DepositSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-}
-
 void DepositListScreen::placeNewDeposit(const DepositListItem& row) {
     if (!row.member) {
         renew(ListEvent::fullReload);
         return;
     }
-    placeCreatedRow(row, depositMatchesFilter(row, filter_, true), direction());
+    placeCreatedRow(row, depositMatchesFilter(row, filter_, true), sortChoice().direction);
 }
 
 void DepositListScreen::placeChangedDeposit(int index, const DepositListItem& row) {
-    placeEditedRow(index, row, depositMatchesFilter(row, filter_, false), direction());
+    placeEditedRow(index, row, depositMatchesFilter(row, filter_, false), sortChoice().direction);
 }
 
 QCoro::Task<void> DepositListScreen::showRowMenu(int index) {

@@ -26,7 +26,7 @@ struct DepositListUseCases {
 struct DepositListScreenTraits : DepositListTraits {
     using UseCases = DepositListUseCases;
     using Filter = DepositFilter;
-    using SortItem = DepositSortItem;
+    using List = DepositList;
     using Statistics = DepositStatistics;
     // The count and the one total, the signed sum.
     static ListStatistics statistics(const DepositStatistics& s) { return {s.count, {s.amount}}; }
@@ -40,7 +40,6 @@ class DepositListScreen : public UseCaseListScreen<DepositListScreenTraits> {
 public:
     DepositListScreen(DepositListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    DepositSortItem sort() const { return static_cast<DepositSortItem>(sortValue()); }
     DepositKinds kinds() const { return depositKinds(filter_); }
     bool isFilterEmpty() const override { return isDepositFilterEmpty(filter_); }
 
@@ -58,15 +57,12 @@ protected:
     FundListChrome chrome() const override;
     QCoro::Task<std::optional<DepositFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
-    DepositCursor firstCursor() const override { return firstDepositCursor(sort()); }
     ListRowContent rowContent(const DepositListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return depositPlaceholderRow(wide, kinds()); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    SortDirection direction() const;
-
     Currency currency_ = Currency::rial;
 };
 

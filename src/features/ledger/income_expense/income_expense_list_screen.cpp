@@ -70,8 +70,6 @@ FundListChrome IncomeExpenseListScreen::chrome() const {
     FundListChrome shape;
     shape.title = ltx::incomeExpensesTitle;
     shape.access = claim().permissions.incomeExpenses;
-    shape.sortItems = {{int(IncomeExpenseSortItem::newest), ltx::newest},
-                       {int(IncomeExpenseSortItem::oldest), ltx::oldest}};
     QPointer<FundListScreenBase> self(const_cast<IncomeExpenseListScreen*>(this));
     for (const IncomeExpenseTypeChip& chip : incomeExpenseTypeChips()) {
         const QString word = chip.word;
@@ -109,10 +107,6 @@ QWidget* IncomeExpenseListScreen::floatingButton() {
     return group;
 }
 
-SortDirection IncomeExpenseListScreen::direction() const {
-    return sort() == IncomeExpenseSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-}
-
 void IncomeExpenseListScreen::toggleType(const QString& word, bool on) {
     setFilter(toggledIncomeExpenseType(filter_, word, on), ListEvent::chipToggled);
 }
@@ -129,11 +123,11 @@ QCoro::Task<std::optional<IncomeExpenseFilter>> IncomeExpenseListScreen::searchD
 }
 
 void IncomeExpenseListScreen::placeNewEntry(const IncomeExpenseListItem& row) {
-    placeCreatedRow(row, incomeExpenseMatchesFilter(row, filter_), direction());
+    placeCreatedRow(row, incomeExpenseMatchesFilter(row, filter_), sortChoice().direction);
 }
 
 void IncomeExpenseListScreen::placeChangedEntry(int index, const IncomeExpenseListItem& row) {
-    placeEditedRow(index, row, incomeExpenseMatchesFilter(row, filter_), direction());
+    placeEditedRow(index, row, incomeExpenseMatchesFilter(row, filter_), sortChoice().direction);
 }
 
 QCoro::Task<void> IncomeExpenseListScreen::showRowMenu(int index) {

@@ -24,7 +24,7 @@ struct IncomeExpenseListUseCases {
 struct IncomeExpenseListScreenTraits : IncomeExpenseListTraits {
     using UseCases = IncomeExpenseListUseCases;
     using Filter = IncomeExpenseFilter;
-    using SortItem = IncomeExpenseSortItem;
+    using List = IncomeExpenseList;
     using Statistics = IncomeExpenseStatistics;
     static ListStatistics statistics(const IncomeExpenseStatistics& s) { return {s.count, {s.amount}}; }
 };
@@ -38,7 +38,6 @@ public:
     IncomeExpenseListScreen(IncomeExpenseListUseCases useCases, SectionPageRequest request,
                             QWidget* parent = nullptr);
 
-    IncomeExpenseSortItem sort() const { return static_cast<IncomeExpenseSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isIncomeExpenseFilterEmpty(filter_); }
 
     // A chip toggled: its word joins or leaves the type set, then a full reload.
@@ -57,7 +56,6 @@ protected:
     FundListChrome chrome() const override;
     QCoro::Task<std::optional<IncomeExpenseFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
-    IncomeExpenseCursor firstCursor() const override { return firstIncomeExpenseCursor(sort()); }
     ListRowContent rowContent(const IncomeExpenseListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override {
         return incomeExpensePlaceholderRow(wide, filter_);
@@ -66,8 +64,6 @@ protected:
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    SortDirection direction() const;
-
     Currency currency_ = Currency::rial;
 };
 

@@ -38,8 +38,6 @@ FundListChrome TransferListScreen::chrome() const {
     FundListChrome shape;
     shape.title = ltx::transfersTitle;
     shape.access = claim().permissions.transfers;
-    shape.sortItems = {{int(TransferSortItem::newest), ltx::newest},
-                       {int(TransferSortItem::oldest), ltx::oldest}};
     shape.totalLabels = {ltx::sum};
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
@@ -63,10 +61,6 @@ QWidget* TransferListScreen::floatingButton() {
     return button;
 }
 
-SortDirection TransferListScreen::direction() const {
-    return sort() == TransferSortItem::newest ? SortDirection::descending : SortDirection::ascending;
-}
-
 QCoro::Task<void> TransferListScreen::exportList(ExportType type) {
     const ListExportServices& services = useCases_.exporting;
     return exportRows(type, exportCall(services, &ListExporters::transfers), services, filter_, currency_);
@@ -77,11 +71,11 @@ QCoro::Task<std::optional<TransferFilter>> TransferListScreen::searchDialog() {
 }
 
 void TransferListScreen::placeNewTransfer(const TransferListItem& row) {
-    placeCreatedRow(row, transferMatchesFilter(row, filter_), direction());
+    placeCreatedRow(row, transferMatchesFilter(row, filter_), sortChoice().direction);
 }
 
 void TransferListScreen::placeChangedTransfer(int index, const TransferListItem& row) {
-    placeEditedRow(index, row, transferMatchesFilter(row, filter_), direction());
+    placeEditedRow(index, row, transferMatchesFilter(row, filter_), sortChoice().direction);
 }
 
 QCoro::Task<void> TransferListScreen::showRowMenu(int index) {

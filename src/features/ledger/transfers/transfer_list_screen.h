@@ -24,7 +24,7 @@ struct TransferListUseCases {
 struct TransferListScreenTraits : TransferListTraits {
     using UseCases = TransferListUseCases;
     using Filter = TransferFilter;
-    using SortItem = TransferSortItem;
+    using List = TransferList;
     using Statistics = TransferStatistics;
     static ListStatistics statistics(const TransferStatistics& s) { return {s.count, {s.amount}}; }
 };
@@ -35,7 +35,6 @@ class TransferListScreen : public UseCaseListScreen<TransferListScreenTraits> {
 public:
     TransferListScreen(TransferListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    TransferSortItem sort() const { return static_cast<TransferSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isTransferFilterEmpty(filter_); }
 
     // A row the form returned, placed among the loaded rows with the statistics following.
@@ -50,15 +49,12 @@ protected:
     FundListChrome chrome() const override;
     QCoro::Task<std::optional<TransferFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
-    TransferCursor firstCursor() const override { return firstTransferCursor(sort()); }
     ListRowContent rowContent(const TransferListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return transferPlaceholderRow(wide); }
     QWidget* floatingButton() override;
     QCoro::Task<void> showRowMenu(int index) override;
 
 private:
-    SortDirection direction() const;
-
     Currency currency_ = Currency::rial;
 };
 

@@ -137,9 +137,6 @@ FundListChrome InstallmentListScreen::chrome() const {
     FundListChrome shape;
     shape.title = itx::installments;
     shape.access = claim().permissions.loans;
-    shape.sortItems = {{int(InstallmentSortItem::unpaidDueDate), itx::sortUnpaidDueDate},
-                       {int(InstallmentSortItem::lastPayment), itx::sortLastPayment},
-                       {int(InstallmentSortItem::number), itx::sortNumber}};
     QPointer<FundListScreenBase> self(const_cast<InstallmentListScreen*>(this));
     const auto toggler = [self](bool paid) {
         return [self, paid](bool on) {

@@ -29,7 +29,7 @@ struct InstallmentListUseCases {
 struct InstallmentListScreenTraits : InstallmentListTraits {
     using UseCases = InstallmentListUseCases;
     using Filter = InstallmentFilter;
-    using SortItem = InstallmentSortItem;
+    using List = InstallmentList;
     using Statistics = InstallmentStatistics;
     static ListStatistics statistics(const InstallmentStatistics& s) { return {s.count, {s.amount}}; }
 };
@@ -43,7 +43,6 @@ public:
     InstallmentListScreen(InstallmentListUseCases useCases, SectionPageRequest request,
                           QWidget* parent = nullptr);
 
-    InstallmentSortItem sort() const { return static_cast<InstallmentSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isInstallmentFilterEmpty(filter_); }
     // Whether anything was changed here since the screen opened (the shell's back action).
     bool hasChanges() const { return changed_; }
@@ -67,7 +66,6 @@ protected:
     FundListChrome chrome() const override;
     QCoro::Task<std::optional<InstallmentFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
-    InstallmentCursor firstCursor() const override { return firstInstallmentCursor(sort()); }
     ListRowContent rowContent(const InstallmentListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return installmentPlaceholderRow(wide); }
     QWidget* floatingButton() override;

@@ -8,9 +8,6 @@ namespace pelvora::installment_texts {
 inline const QString installments = QStringLiteral("اقساط");
 inline const QString paidChip = QStringLiteral("پرداخت شده");
 inline const QString unpaidChip = QStringLiteral("پرداخت نشده");
-inline const QString sortUnpaidDueDate = QStringLiteral("سررسید پرداخت‌نشده");
-inline const QString sortLastPayment = QStringLiteral("آخرین پرداخت");
-inline const QString sortNumber = QStringLiteral("شماره قسط");
 inline const QString sum = QStringLiteral("جمع");
 
 inline const QString borrower = QStringLiteral("وام‌گیرنده");

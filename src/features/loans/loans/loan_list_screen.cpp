@@ -165,9 +165,6 @@ FundListChrome LoanListScreen::chrome() const {
     FundListChrome shape;
     shape.title = ltx::loansTitle;
     shape.access = claim().permissions.loans;
-    shape.sortItems = {{int(LoanSortItem::lastLending), ltx::lastLending},
-                       {int(LoanSortItem::firstLending), ltx::firstLending},
-                       {int(LoanSortItem::lastSettlement), ltx::lastSettlement}};
     QPointer<FundListScreenBase> self(const_cast<LoanListScreen*>(this));
     const auto toggler = [self](const QString& type) {
         return [self, type](bool on) {

@@ -33,7 +33,7 @@ struct LoanListUseCases {
 struct LoanListScreenTraits : LoanListTraits {
     using UseCases = LoanListUseCases;
     using Filter = LoanFilter;
-    using SortItem = LoanSortItem;
+    using List = LoanList;
     using Statistics = LoanStatistics;
     static ListStatistics statistics(const LoanStatistics& s) {
         return {s.count, {s.amount, std::nullopt, std::nullopt, s.balance}};
@@ -49,7 +49,6 @@ class LoanListScreen : public UseCaseListScreen<LoanListScreenTraits> {
 public:
     LoanListScreen(LoanListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    LoanSortItem sort() const { return static_cast<LoanSortItem>(sortValue()); }
     bool isFilterEmpty() const override { return isLoanFilterEmpty(filter_); }
 
     // A chip toggled: the type joins or leaves the filter's set, then a full reload.
@@ -77,7 +76,6 @@ protected:
     FundListChrome chrome() const override;
     QCoro::Task<std::optional<LoanFilter>> searchDialog() override;
     QCoro::Task<void> exportList(ExportType type) override;
-    LoanCursor firstCursor() const override { return firstLoanCursor(sort()); }
     ListRowContent rowContent(const LoanListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return loanPlaceholderRow(wide); }
     QWidget* floatingButton() override;

@@ -5,6 +5,7 @@
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
 #include "features/members/member_texts.h"
+#include "model/lists/list_descriptors.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/ribbon.h"
 #include "ui_kit/feedback/kit_texts.h"
@@ -129,18 +130,23 @@ QList<qint64> MemberListTraits::totals(const MemberListItem& row) {
     return {0, deposit, loan};
 }
 
+namespace {
+
+std::optional<SortDirection> directionBy(std::string_view cursorKey, MemberSortItem sort) {
+    const SortChoice<MemberSortItem>& choice = sortChoice<MemberList>(sort);
+    if (choice.cursorKey != cursorKey)
+        return std::nullopt;
+    return choice.direction;
+}
+
+} // namespace
+
 std::optional<SortDirection> depositDirection(MemberSortItem sort) {
-    if (sort == MemberSortItem::minDeposit)
-        return SortDirection::ascending;
-    if (sort == MemberSortItem::maxDeposit)
-        return SortDirection::descending;
-    return std::nullopt;
+    return directionBy("deposit", sort);
 }
 
 std::optional<SortDirection> loanBalanceDirection(MemberSortItem sort) {
-    if (sort == MemberSortItem::maxLoanBalance)
-        return SortDirection::descending;
-    return std::nullopt;
+    return directionBy("loanBalance", sort);
 }
 
 std::optional<int> positionByDeposit(const QList<MemberListItem>& rows, bool complete, int index,

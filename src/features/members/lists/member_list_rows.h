@@ -42,9 +42,9 @@ struct MemberLoanBalanceOrder : MemberListTraits {
         return row.statistics ? row.statistics->loanBalance : 0;
     }
 };
-// minDeposit ascending, maxDeposit descending; none under the other sorts.
+// The direction of a sort by deposit (minDeposit, maxDeposit) or by loan balance (maxLoanBalance), as the
+// member list's descriptor gives it; none under the other sorts.
 std::optional<SortDirection> depositDirection(MemberSortItem sort);
-// maxLoanBalance descending; none under the other sorts.
 std::optional<SortDirection> loanBalanceDirection(MemberSortItem sort);
 
 // `positionByDeposit` and `positionByLoanBalance`: the row at index already holds its new figures. None when

@@ -63,7 +63,8 @@ QCoro::Task<void> MemberListScreen::exportList(ExportType type) {
 }
 
 MemberListScreen::MemberListScreen(MemberListUseCases useCases, SectionPageRequest request, QWidget* parent)
-    : MemberListBase(useCases.shared, makeMemberFilter(false), std::move(request), parent),
+    : SortedListScreen(useCases.getSort, useCases.setSort, useCases.shared, makeMemberFilter(false),
+                       std::move(request), parent),
       useCases_(std::move(useCases)) {
     setObjectName(QStringLiteral("memberListScreen"));
     deferredDeposit_ = useCases_.getDeferredDeposit(fundId());
@@ -75,8 +76,6 @@ FundListChrome MemberListScreen::chrome() const {
     FundListChrome shape;
     shape.title = access.membersVisible ? mtx::membersTitle : mtx::myMembersTitle;
     shape.access = claim().permissions.members;
-    for (MemberSortItem item : memberSortItems)
-        shape.sortItems << SortMenuItem{int(item), memberSortLabel(item)};
     if (access.membersVisible) {
         QPointer<FundListScreenBase> self(const_cast<MemberListScreen*>(this));
         for (const MemberGroupChip& chip : memberGroupChips()) {

@@ -2,6 +2,7 @@
 
 #include "api/funds/fund_use_cases.h"
 #include "api/lists/list_use_cases.h"
+#include "features/lists/sorted_list_screen.h"
 #include "features/members/lists/member_list_base.h"
 
 #include <QDateTime>
@@ -28,11 +29,10 @@ struct MemberListUseCases {
 // from it, and the row actions by the access terms. `canEditProfiles` is learnt from the first fresh page
 // (asked with Check-Profile-Access by those who may not edit every member); the overdue-deposit choice of
 // the fund is read once.
-class MemberListScreen : public MemberListBase {
+class MemberListScreen : public SortedListScreen<MemberList, MemberListBase> {
 public:
     MemberListScreen(MemberListUseCases useCases, SectionPageRequest request, QWidget* parent = nullptr);
 
-    MemberSortItem sort() const { return static_cast<MemberSortItem>(sortValue()); }
     std::optional<bool> canEditProfiles() const { return canEditProfiles_; }
     bool profileAccessKnown() const { return profileAccessKnown_; }
     DeferredDepositPreference deferredDepositPreference() const { return deferredDeposit_; }
@@ -66,11 +66,6 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override { return int(useCases_.getSort()); }
-    QCoro::Task<void> storeSort(int value) override {
-        return storeSortWith<MemberSortItem>(useCases_.setSort, value);
-    }
-    MemberCursor firstCursor() const override { return firstMemberCursor(sort()); }
     QCoro::Task<Page> loadPage(MemberCursor cursor) override;
     ListRowContent rowContent(const MemberListItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return memberPlaceholderRow(wide); }

@@ -30,7 +30,8 @@ QCoro::Task<void> WithdrawnMemberListScreen::exportList(ExportType type) {
 
 WithdrawnMemberListScreen::WithdrawnMemberListScreen(WithdrawnMemberListUseCases useCases,
                                                      SectionPageRequest request, QWidget* parent)
-    : MemberListBase(useCases.shared, makeMemberFilter(true), std::move(request), parent),
+    : SortedListScreen(useCases.getSort, useCases.setSort, useCases.shared, makeMemberFilter(true),
+                       std::move(request), parent),
       useCases_(std::move(useCases)) {
     setObjectName(QStringLiteral("withdrawnMemberListScreen"));
     start();
@@ -40,8 +41,6 @@ FundListChrome WithdrawnMemberListScreen::chrome() const {
     FundListChrome shape;
     shape.title = terms().membersVisible ? mtx::withdrawnTitle : mtx::myWithdrawnTitle;
     shape.access = claim().permissions.members;
-    for (WithdrawnMemberSortItem item : withdrawnMemberSortItems)
-        shape.sortItems << SortMenuItem{int(item), withdrawnMemberSortLabel(item)};
     shape.statisticsInset = memberLeadingInset;
     shape.columns = withdrawnMemberTableColumns();
     shape.trailingIconCount = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/lists/list_use_cases.h"
+#include "features/lists/sorted_list_screen.h"
 #include "features/members/lists/member_list_base.h"
 
 namespace pelvora {
@@ -16,12 +17,11 @@ struct WithdrawnMemberListUseCases {
 // The withdrawn-members section: the members with a withdrawal date in five orders (default the latest
 // withdrawal first), tinted rows with both dates, the count alone under them; no chips and no add button. A
 // withdrawn member can be restored to the member list or deleted.
-class WithdrawnMemberListScreen : public MemberListBase {
+class WithdrawnMemberListScreen : public SortedListScreen<WithdrawnMemberList, MemberListBase> {
 public:
     WithdrawnMemberListScreen(WithdrawnMemberListUseCases useCases, SectionPageRequest request,
                               QWidget* parent = nullptr);
 
-    WithdrawnMemberSortItem sort() const { return static_cast<WithdrawnMemberSortItem>(sortValue()); }
     void reloadWithdrawnMemberList() { renew(ListEvent::fullReload); }
     // `restoreWithdrawnMember`: the confirmation, the call with no date, then the row leaves (count -1).
     QCoro::Task<void> restoreWithdrawnMember(int index);
@@ -33,11 +33,6 @@ public:
 
 protected:
     FundListChrome chrome() const override;
-    int readSort() const override { return int(useCases_.getSort()); }
-    QCoro::Task<void> storeSort(int value) override {
-        return storeSortWith<WithdrawnMemberSortItem>(useCases_.setSort, value);
-    }
-    MemberCursor firstCursor() const override { return firstWithdrawnMemberCursor(sort()); }
     QCoro::Task<Page> loadPage(MemberCursor cursor) override;
     ListRowContent rowContent(const MemberListItem& row, bool wide) const override {
         return withdrawnMemberRowContent(row, wide, rowOptions());

@@ -79,8 +79,6 @@ FundListChrome FundNotificationListScreen::chrome() const {
     FundListChrome shape;
     shape.title = ntx::listTitle;
     shape.access = claim().permissions.notifications;
-    shape.sortItems = {{int(NotificationSortItem::newest), ntx::newest},
-                       {int(NotificationSortItem::oldest), ntx::oldest}};
     shape.exportable = false;
     shape.hasStatistics = false;
     shape.columns = notificationTableColumns();

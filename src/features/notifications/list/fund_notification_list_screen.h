@@ -24,7 +24,7 @@ struct FundNotificationListUseCases {
 struct NotificationListScreenTraits : NotificationListTraits {
     using UseCases = FundNotificationListUseCases;
     using Filter = NotificationFilter;
-    using SortItem = NotificationSortItem;
+    using List = FundNotificationList;
 };
 
 // The fund's notifications as the signed-in user may see them: newest or oldest by id, the date-range
@@ -36,7 +36,6 @@ public:
     FundNotificationListScreen(FundNotificationListUseCases useCases, SectionPageRequest request,
                                QWidget* parent = nullptr);
 
-    NotificationSortItem sort() const { return static_cast<NotificationSortItem>(sortValue()); }
     bool mayRead() const;
     bool isFilterEmpty() const override { return !filter_.createdAt; }
 
@@ -56,7 +55,6 @@ public:
 protected:
     FundListChrome chrome() const override;
     QCoro::Task<std::optional<NotificationFilter>> searchDialog() override;
-    NotificationCursor firstCursor() const override { return firstNotificationCursor(sort()); }
     ListRowContent rowContent(const NotificationRow& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return notificationPlaceholderRow(wide); }
     QWidget* floatingButton() override;

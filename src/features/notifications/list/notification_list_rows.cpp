@@ -3,6 +3,7 @@
 
 #include "core/l10n/date_text.h"
 #include "features/notifications/notification_texts.h"
+#include "model/lists/list_descriptors.h"
 #include "model/lists/list_placement.h"
 #include "ui_kit/style/theme.h"
 
@@ -14,9 +15,8 @@ int notificationInsertIndex(const QList<NotificationRow>& rows, bool allPagesLoa
                             NotificationSortItem sort) {
     auto probe = std::make_shared<NotificationListItem>();
     probe->id = id;
-    return newRowIndex<NotificationListTraits>(
-        rows, allPagesLoaded, probe,
-        sort == NotificationSortItem::newest ? SortDirection::descending : SortDirection::ascending);
+    return newRowIndex<NotificationListTraits>(rows, allPagesLoaded, probe,
+                                               sortChoice<FundNotificationList>(sort).direction);
 }
 
 QString notificationPreviewText(const QString& content) {

@@ -99,8 +99,6 @@ FundListChrome FundRequestListScreen::chrome() const {
     const bool manager = isManagerView();
     shape.title = manager ? rtx::managerTitle : rtx::ownTitle;
     shape.access = claim().permissions.requests;
-    shape.sortItems = {{int(RequestSortItem::newest), rtx::newest},
-                       {int(RequestSortItem::oldest), rtx::oldest}};
     shape.exportable = false;
     QPointer<FundListScreenBase> self(const_cast<FundRequestListScreen*>(this));
     for (const QString& type : requesttype::all())

@@ -32,7 +32,7 @@ struct RequestListUseCases {
 struct RequestListScreenTraits : RequestListTraits {
     using UseCases = RequestListUseCases;
     using Filter = RequestFilter;
-    using SortItem = RequestSortItem;
+    using List = RequestList;
     using Statistics = RequestStatistics;
     static ListStatistics statistics(const RequestStatistics& s) { return {s.count, {}}; }
 };
@@ -47,7 +47,6 @@ public:
     FundRequestListScreen(RequestListUseCases useCases, SectionPageRequest request,
                           QWidget* parent = nullptr);
 
-    RequestSortItem sort() const { return static_cast<RequestSortItem>(sortValue()); }
     bool isManagerView() const { return isRequestManagerView(claim().permissions); }
     std::optional<qint64> userId() const;
     bool isFilterEmpty() const override { return isRequestFilterEmpty(filter_); }
@@ -69,7 +68,6 @@ protected:
     FundListChrome chrome() const override;
     QCoro::Task<ListStatistics> loadStatistics() override;
     QCoro::Task<std::optional<RequestFilter>> searchDialog() override;
-    RequestCursor firstCursor() const override { return firstRequestCursor(sort()); }
     ListRowContent rowContent(const FundRequestItem& row, bool wide) const override;
     ListRowContent placeholderRow(bool wide) const override { return requestPlaceholderRow(wide); }
     QWidget* floatingButton() override;

@@ -6,6 +6,7 @@
 #include "core/l10n/persian_text.h"
 #include "core/l10n/signed_amount.h"
 #include "features/requests/request_texts.h"
+#include "model/lists/list_descriptors.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/style/theme.h"
@@ -362,8 +363,7 @@ void applyJoinAnswer(FundRequestItem& row, const FundRequest& reply) {
 RequestListChange placeNewRequest(const QList<FundRequestItem>& rows, bool complete,
                                   const FundRequestItem& row, const RequestFilter& filter,
                                   RequestSortItem sort, bool managerView) {
-    const auto direction =
-        sort == RequestSortItem::newest ? SortDirection::descending : SortDirection::ascending;
+    const SortDirection direction = sortChoice<RequestList>(sort).direction;
     const NewRowOutcome placed =
         placeNewRow<RequestListTraits>(rows, complete, row, requestMatchesFilter(row, filter), direction);
     RequestListChange change;
