@@ -9,6 +9,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/record_form_page.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -22,7 +23,7 @@ namespace rtx = request_texts;
 
 FormPage::Options requestFormOptions(const RequestFormArgs& args, const QString& title) {
     const bool isNew = !args.request.has_value();
-    return {formModeOf(!isNew, false), title, requestFormSaveLabel(isNew), std::nullopt};
+    return recordFormOptions(formModeOf(!isNew, false), title);
 }
 
 } // namespace
