@@ -4,8 +4,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/deposits/deposit_form_body.h"
 #include "features/members/picker/member_picker_use_cases.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
@@ -43,16 +42,21 @@ struct DepositFormArgs {
     std::optional<DepositRequestContent> request;
 };
 
+struct DepositFormTraits {
+    using UseCases = DepositFormUseCases;
+    using Args = DepositFormArgs;
+    using Details = DepositDetails;
+    using Result = DepositListItem;
+};
+
 // `DepositFormScreen`: records, edits or shows a deposit or withdrawal on the form skeleton. A new entry may
 // be for several members at once ("مبلغ کل" then shows the total). Closes with the saved row.
-class DepositFormScreen : public FormPage {
+class DepositFormScreen : public RecordFormPage<DepositFormTraits> {
     Q_OBJECT
 public:
-    using Result = DepositListItem;
     DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent = nullptr);
     ~DepositFormScreen() override;
 
-    const DepositFormArgs& args() const { return args_; }
     DepositFormValues values() const;
     const QList<MemberBrief>& members() const { return *members_; }
     const std::optional<FundAccountRef>& account() const { return account_; }
@@ -68,20 +72,18 @@ public:
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
     MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillDepositForm(const DepositDetails& details);
     // The members changed (a pick, a clear) or the amount: the total follows.
     void updateTotal();
 
 protected:
+    QCoro::Task<DepositDetails> fetchRecord() override;
+    void fillRecord(const DepositDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
     void buildFields();
     void applyValues(const DepositFormValues& values);
 
-    DepositFormUseCases useCases_;
-    DepositFormArgs args_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
     std::optional<FundAccountRef> account_;
 

@@ -8,8 +8,7 @@
 #include "features/loans/installments/installment_form_body.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/members/picker/member_picker_use_cases.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
@@ -36,19 +35,24 @@ struct InstallmentFormUseCases {
     static InstallmentFormUseCases fromContainer();
 };
 
+struct InstallmentFormTraits {
+    using UseCases = InstallmentFormUseCases;
+    using Args = InstallmentFormRequest;
+    using Details = InstallmentDetails;
+    using Result = InstallmentListItem;
+};
+
 // `InstallmentFormScreen`: adds, edits or shows one installment of a loan on the form skeleton. When an
 // edited installment's amount changes it asks whether to carry the difference to the following installments
 // (or, after the last, into a new installment whose due date is picked) and sends that with the save. Closes
 // with the saved row, its changedOtherInstallments set when others were changed too.
-class InstallmentFormScreen : public FormPage {
+class InstallmentFormScreen : public RecordFormPage<InstallmentFormTraits> {
     Q_OBJECT
 public:
-    using Result = InstallmentListItem;
     InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
                           QWidget* parent = nullptr);
     ~InstallmentFormScreen() override;
 
-    const InstallmentFormRequest& request() const { return request_; }
     InstallmentFormValues values() const;
     const std::optional<InstallmentDetails>& loadedInstallment() const { return loaded_; }
 
@@ -61,9 +65,9 @@ public:
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
     MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillInstallmentForm(const InstallmentDetails& details);
-
 protected:
+    QCoro::Task<InstallmentDetails> fetchRecord() override;
+    void fillRecord(const InstallmentDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
@@ -78,9 +82,6 @@ private:
     // The question and its answer: none when the save is called off.
     QCoro::Task<std::optional<Adjustment>> askAdjustment(const Installment& installment);
 
-    InstallmentFormUseCases useCases_;
-    InstallmentFormRequest request_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
     std::optional<MemberBrief> currentMember_;
     std::optional<MemberLoan> chosenLoan_;

@@ -5,8 +5,7 @@
 #include "features/loans/loan_routes.h"
 #include "features/loans/loans/loan_form_body.h"
 #include "features/members/picker/member_picker_use_cases.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
@@ -34,18 +33,23 @@ struct LoanFormUseCases {
     static LoanFormUseCases fromContainer();
 };
 
+struct LoanFormTraits {
+    using UseCases = LoanFormUseCases;
+    using Args = LoanFormRequest;
+    using Details = LoanDetails;
+    using Result = LoanListItem;
+};
+
 // `LoanFormScreen`: grants a loan (with its fee and its installment plan), edits one, or shows one
 // read-only, on the form skeleton. The plan fields follow the rules of loan_plan_fields.h at every change;
 // an edit that changes the schedule asks first, one that changes nothing closes without a call; a 434 on an
 // edit reloads the loan before it is reported. Closes with the saved row.
-class LoanFormScreen : public FormPage {
+class LoanFormScreen : public RecordFormPage<LoanFormTraits> {
     Q_OBJECT
 public:
-    using Result = LoanListItem;
     LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent = nullptr);
     ~LoanFormScreen() override;
 
-    const LoanFormRequest& args() const { return args_; }
     const LoanPlanFields& planFields() const { return plan_; }
     const std::optional<LoadedLoan>& loaded() const { return loaded_; }
     bool emergency() const { return emergency_; }
@@ -74,7 +78,6 @@ public:
     QLineEdit* trackingCodeEdit() const { return trackingCode_; }
     MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillLoanForm(const LoanDetails& details);
     // The user's edits of the plan fields (what the field signals run).
     void editLoanAmount(const QString& text);
     void editCount(const QString& text);
@@ -84,6 +87,8 @@ public:
     void setOddLast(bool last);
 
 protected:
+    QCoro::Task<LoanDetails> fetchRecord() override;
+    void fillRecord(const LoanDetails& details) override;
     QCoro::Task<void> save() override;
     bool checkForm() override;
 
@@ -102,9 +107,6 @@ private:
     void updateShape();
     void rebuildIntervals();
 
-    LoanFormUseCases useCases_;
-    LoanFormRequest args_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
     LoanPlanFields plan_;
     bool emergency_ = false;

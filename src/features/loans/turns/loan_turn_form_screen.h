@@ -6,7 +6,7 @@
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_form_body.h"
 #include "features/members/picker/member_picker_use_cases.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
@@ -34,17 +34,22 @@ struct LoanTurnFormUseCases {
     static LoanTurnFormUseCases fromContainer();
 };
 
+struct LoanTurnFormTraits {
+    using UseCases = LoanTurnFormUseCases;
+    using Args = LoanTurnFormRequest;
+    using Details = LoanTurnDetails;
+    using Result = LoanTurnListItem;
+};
+
 // `LoanTurnFormScreen`: adds, edits or shows a loan turn on the form skeleton. A new turn is sent with the
 // duplicate check; a duplicate (412) is asked about ("نوبت تکراری") and sent again without the check on
 // "ثبت". Closes with the saved row, whose loan is the one kept (only while the status is "پرداخت شده").
-class LoanTurnFormScreen : public FormPage {
+class LoanTurnFormScreen : public RecordFormPage<LoanTurnFormTraits> {
     Q_OBJECT
 public:
-    using Result = LoanTurnListItem;
     LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFormRequest args, QWidget* parent = nullptr);
     ~LoanTurnFormScreen() override;
 
-    const LoanTurnFormRequest& args() const { return args_; }
     LoanTurnFormValues values() const;
 
     MemberSelectField* applicantField() const { return applicant_; }
@@ -56,22 +61,19 @@ public:
     MoneyField* amountField() const { return amount_; }
     MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillLoanTurnForm(const LoanTurnDetails& details);
     // The status dropdown's choice.
     void setStatus(const QString& status);
 
 protected:
+    QCoro::Task<LoanTurnDetails> fetchRecord() override;
+    void fillRecord(const LoanTurnDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
     void buildFields();
     void buildLoanField();
     void showLoanField();
-    void finish(LoanTurnListItem saved, std::optional<qint64> keptLoan);
 
-    LoanTurnFormUseCases useCases_;
-    LoanTurnFormRequest args_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> applicants_ = std::make_shared<QList<MemberBrief>>();
     std::optional<QString> statusValue_;
     std::optional<qint64> loadedLoanId_;
