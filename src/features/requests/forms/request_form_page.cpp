@@ -70,16 +70,11 @@ void RequestFormPage::addMemberField(const QString& label, bool single) {
 }
 
 void RequestFormPage::addAmountField(const QString& key, const QString& label, const QString& missing) {
-    amount_ = new MoneyField(label, currency_, false, grid()->parentWidget());
-    amount_->setObjectName(key);
-    amount_->setRequiredMessage(missing);
-    addField(amount_, true);
+    amount_ = addMoneyField(key, label, currency_, false, missing);
 }
 
 void RequestFormPage::addDateField(const QString& label) {
-    date_ = new JalaliDateField({label, false, false, false}, grid()->parentWidget());
-    date_->setObjectName(QStringLiteral("paymentDate"));
-    grid()->addWidget(date_);
+    date_ = FormPage::addDateField(QStringLiteral("paymentDate"), label);
 }
 
 void RequestFormPage::addTrackingCodeField() {
@@ -88,11 +83,7 @@ void RequestFormPage::addTrackingCodeField() {
 }
 
 void RequestFormPage::addDescriptionField() {
-    grid()->addSpacer();
-    MultiLineField* description =
-        addMultiLineField(kit_texts::description, QStringLiteral("description"), 254);
-    description_ = description->textEdit();
-    grid()->addWidget(description, 2);
+    description_ = addDescription(254);
 }
 
 RequestFormValues RequestFormPage::values() const {
