@@ -60,42 +60,44 @@ template <class T> std::optional<T> entryOf(std::optional<T> value);
 
 // The base of a record form opened from its list, as UseCaseListScreen is for the list: it holds the form's
 // use cases and arguments (and the display currency when the use cases read it), starts the form (a new
-// record at once, an existing one loaded through fetchRecord into fillRecord) and gives the save its steps:
-// readEntry (what the fields read to; an amount or a date that does not read is a message, and nothing is
-// sent) and closeWithSaved (the call under the guard, then the route closed with the saved row; a failure
-// reaches the save button, which shows it, and the form stays open). A form writes its fields and the pure
-// functions of its body:
+// record at once, an existing one loaded through fetchRecord into fillRecord), keeps the closing fields of
+// a money entry, and gives the save its steps: readEntry (what the fields read to; an amount or a date
+// that does not read is a message, and nothing is sent) and closeWithSaved (the call under the guard,
+// then the route closed with the saved row; a failure reaches the save button, which shows it, and the
+// form stays open). Its types: the use cases (with getCurrency and accounts when the form has them), the
+// arguments the form is opened with, the record that edit and view load, and what the route closes with.
+// A form writes its fields and the pure functions of its body:
 //
-//   struct DepositFormTraits {
-//       using UseCases = DepositFormUseCases;  // the calls; getCurrency and accounts when it has them
-//       using Args = DepositFormArgs;          // how the form was opened
-//       using Details = DepositDetails;        // the record that edit and view load
-//       using Result = DepositListItem;        // what the route closes with
-//   };
-//   class DepositFormScreen : public RecordFormPage<DepositFormTraits> {
+//   class DepositFormScreen
+//       : public RecordFormPage<DepositFormUseCases, DepositFormArgs, DepositDetails, DepositListItem> {
 //       Q_OBJECT
 //   public:
 //       DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent = nullptr)
 //           : RecordFormPage(std::move(useCases), std::move(args), &depositFormOptions, parent) {
-//                                                // depositFormOptions: recordFormOptions(mode, title, …)
-//           buildFields();                       // into grid(); the accounts through addAccountField
+//           buildFields();       // into grid(): addMoneyField, addDateField, addAccountField, addEntryNotes
 //           if (isNew())
 //               applyValues(newDepositFormValues(…));
 //           start();
 //       }
 //   protected:
-//       QCoro::Task<DepositDetails> fetchRecord() override;   // the use case's call with the arguments
+//       QCoro::Task<DepositDetails> fetchRecord() override;    // the use case's call with the arguments
 //       void fillRecord(const DepositDetails& details) override;  // also for a cached reply
 //       QCoro::Task<void> save() override;  // readEntry, the call, closeWithSaved(call, row of the saved id)
 //   };
-template <class Traits> class RecordFormPage : public FormPage {
+//
+// depositFormOptions makes the options of the arguments with recordFormOptions.
+template <class UseCasesType, class ArgsType, class DetailsType, class ResultType>
+class RecordFormPage : public FormPage {
 public:
-    using UseCases = typename Traits::UseCases;
-    using Args = typename Traits::Args;
-    using Details = typename Traits::Details;
-    using Result = typename Traits::Result;
+    using UseCases = UseCasesType;
+    using Args = ArgsType;
+    using Details = DetailsType;
+    using Result = ResultType;
 
     const Args& args() const { return args_; }
+    // The closing fields of a money entry; null where the form has none.
+    QLineEdit* trackingCodeEdit() const { return notes_.trackingCode; }
+    MultiLineEdit* descriptionEdit() const { return notes_.description; }
 
 protected:
     // `optionsOf` makes the form's options of its arguments.
@@ -122,6 +124,14 @@ protected:
     virtual QCoro::Task<Details> fetchRecord() = 0;
     // The record (fresh or cached) into the fields.
     virtual void fillRecord(const Details& details) = 0;
+
+    // The closing fields of a money entry (addTrackingCodeAndDescription), or its description alone.
+    void addEntryNotes(int descriptionLimit) { notes_ = addTrackingCodeAndDescription(descriptionLimit); }
+    void addEntryDescription(int limit) { notes_.description = addDescription(limit); }
+    // A fund account drop-down over the use cases' `accounts`.
+    AccountDropdownField* addAccountField(FormAccountField field) {
+        return pelvora::addAccountField(this, std::move(field), useCases_.accounts);
+    }
 
     // What `build` makes of the fields; none, after the message, when an amount or a date does not read
     // (FormatError, std::out_of_range, or an empty optional from `build`).
@@ -154,14 +164,12 @@ protected:
         }
     }
 
-    // A fund account drop-down over the use cases' `accounts`.
-    AccountDropdownField* addAccountField(FormAccountField field) {
-        return pelvora::addAccountField(this, std::move(field), useCases_.accounts);
-    }
-
     UseCases useCases_;
     Args args_;
     Currency currency_ = Currency::rial;
+
+private:
+    EntryNotes notes_;
 };
 
 } // namespace pelvora

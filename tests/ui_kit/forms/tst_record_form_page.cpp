@@ -41,19 +41,12 @@ struct MemoArgs {
     bool fixedAccount = false; // the account only shown
 };
 
-struct MemoTraits {
-    using UseCases = MemoUseCases;
-    using Args = MemoArgs;
-    using Details = Memo;
-    using Result = QString;
-};
-
 FormPage::Options memoFormOptions(const MemoArgs& args) {
     return recordFormOptions(formModeOf(args.memoId.has_value(), args.readOnly), QStringLiteral("یادداشت"),
                              args.requestId, args.createLabel, args.handOver);
 }
 
-class MemoForm : public RecordFormPage<MemoTraits> {
+class MemoForm : public RecordFormPage<MemoUseCases, MemoArgs, Memo, QString> {
 public:
     MemoForm(MemoUseCases useCases, MemoArgs args)
         : RecordFormPage(std::move(useCases), std::move(args), &memoFormOptions, nullptr) {

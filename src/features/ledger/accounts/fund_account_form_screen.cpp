@@ -55,8 +55,6 @@ FundAccountFormScreen::FundAccountFormScreen(FundAccountFormUseCases useCases, F
     start();
 }
 
-FundAccountFormScreen::~FundAccountFormScreen() = default;
-
 void FundAccountFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     ResponsiveGrid* grid = this->grid();

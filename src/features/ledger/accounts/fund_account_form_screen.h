@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
 
 class BankDropdownField;
@@ -31,22 +29,15 @@ struct FundAccountFormArgs {
     bool readOnly = false;
 };
 
-struct FundAccountFormTraits {
-    using UseCases = FundAccountFormUseCases;
-    using Args = FundAccountFormArgs;
-    using Details = FundAccountDetails;
-    using Result = FundAccount;
-};
-
 // `FundAccountFormScreen`: adds a bank account to a fund, edits one, or shows one read-only, on the form
 // skeleton: the title (required), the bank, the card number, the account number and the IBAN, whose
 // formatters turn Persian and Arabic-Indic digits into Latin ones. Closes with the saved account.
-class FundAccountFormScreen : public RecordFormPage<FundAccountFormTraits> {
+class FundAccountFormScreen
+    : public RecordFormPage<FundAccountFormUseCases, FundAccountFormArgs, FundAccountDetails, FundAccount> {
     Q_OBJECT
 public:
     FundAccountFormScreen(FundAccountFormUseCases useCases, FundAccountFormArgs args,
                           QWidget* parent = nullptr);
-    ~FundAccountFormScreen() override;
 
     FundAccountFormValues values() const;
 

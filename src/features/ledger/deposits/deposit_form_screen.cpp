@@ -48,8 +48,6 @@ DepositFormScreen::DepositFormScreen(DepositFormUseCases useCases, DepositFormAr
     start();
 }
 
-DepositFormScreen::~DepositFormScreen() = default;
-
 void DepositFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     const bool withdrawal = args_.withdrawal;
@@ -85,11 +83,8 @@ void DepositFormScreen::buildFields() {
     account_field_ = addAccountField(std::move(account));
 
     // The amount and, with several members, the total, 12 apart.
-    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(kit_texts::enterAmount);
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ =
+        addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, kit_texts::enterAmount);
     connect(amount_->lineEdit(), &QLineEdit::textChanged, this, [this] { updateTotal(); });
     total_ = new QLineEdit(cells);
     total_->setObjectName(QStringLiteral("totalAmount"));
@@ -104,10 +99,8 @@ void DepositFormScreen::buildFields() {
     amountRow->addWidget(totalField_, 1);
     grid->addWidget(amountCell);
 
-    // Changed through the picker only: no clear button, so it always holds a date.
-    paymentDate_ = new JalaliDateField({depositFormDateLabel(withdrawal), false, readOnly, false}, cells);
-    paymentDate_->setObjectName(QStringLiteral("paymentDate"));
-    grid->addWidget(paymentDate_);
+    // No clear button: it always holds a date.
+    paymentDate_ = addDateField(QStringLiteral("paymentDate"), depositFormDateLabel(withdrawal));
 
     if (!withdrawal) {
         months_ = new MonthRangeField({}, readOnly, cells);
@@ -115,9 +108,7 @@ void DepositFormScreen::buildFields() {
         grid->addWidget(months_);
     }
 
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
 
     updateTotal();
 }
@@ -129,8 +120,8 @@ DepositFormValues DepositFormScreen::values() const {
     v.paymentDate = paymentDate_->text();
     if (months_)
         v.months = months_->range();
-    v.trackingCode = trackingCode_->text();
-    v.description = description_->toPlainText();
+    v.trackingCode = trackingCodeEdit()->text();
+    v.description = descriptionEdit()->toPlainText();
     return v;
 }
 
@@ -141,8 +132,8 @@ void DepositFormScreen::applyValues(const DepositFormValues& v) {
     paymentDate_->setText(v.paymentDate);
     if (months_)
         months_->setRange(v.months);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
     updateTotal();
 }
 

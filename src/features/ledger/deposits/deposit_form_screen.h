@@ -11,14 +11,9 @@
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
 
-class AccountDropdownField;
-class JalaliDateField;
 class MemberSelectField;
-class MoneyField;
 class MonthRangeField;
 
 struct DepositFormUseCases {
@@ -42,20 +37,13 @@ struct DepositFormArgs {
     std::optional<DepositRequestContent> request;
 };
 
-struct DepositFormTraits {
-    using UseCases = DepositFormUseCases;
-    using Args = DepositFormArgs;
-    using Details = DepositDetails;
-    using Result = DepositListItem;
-};
-
 // `DepositFormScreen`: records, edits or shows a deposit or withdrawal on the form skeleton. A new entry may
 // be for several members at once ("مبلغ کل" then shows the total). Closes with the saved row.
-class DepositFormScreen : public RecordFormPage<DepositFormTraits> {
+class DepositFormScreen
+    : public RecordFormPage<DepositFormUseCases, DepositFormArgs, DepositDetails, DepositListItem> {
     Q_OBJECT
 public:
     DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent = nullptr);
-    ~DepositFormScreen() override;
 
     DepositFormValues values() const;
     const QList<MemberBrief>& members() const { return *members_; }
@@ -69,8 +57,6 @@ public:
     JalaliDateField* paymentDateField() const { return paymentDate_; }
     // Null in a withdrawal form.
     MonthRangeField* monthsField() const { return months_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
     // The members changed (a pick, a clear) or the amount: the total follows.
     void updateTotal();
@@ -94,8 +80,6 @@ private:
     FormField* totalField_ = nullptr;
     JalaliDateField* paymentDate_ = nullptr;
     MonthRangeField* months_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

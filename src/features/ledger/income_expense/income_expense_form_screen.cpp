@@ -41,12 +41,9 @@ IncomeExpenseFormScreen::IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCa
     start();
 }
 
-IncomeExpenseFormScreen::~IncomeExpenseFormScreen() = default;
-
 void IncomeExpenseFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
 
     if (args_.mode == SaveIncomeExpenseScreenMode::loanContribution) {
         borrower_ = makeLineEdit(QStringLiteral("borrower"), 200, false);
@@ -72,22 +69,13 @@ void IncomeExpenseFormScreen::buildFields() {
         grid->addWidget(titleField);
     }
 
-    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(kit_texts::enterAmount);
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ =
+        addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, kit_texts::enterAmount);
     grid->addWidget(amount_);
+    // No clear button: it always holds a date.
+    date_ = addDateField(QStringLiteral("date"), ltx::date);
 
-    // Changed through the picker only: no clear button, so it always holds a date.
-    date_ = new JalaliDateField({ltx::date, false, readOnly, false}, cells);
-    date_->setObjectName(QStringLiteral("date"));
-    date_->formField()->setRequired(!isReadOnly());
-    grid->addWidget(date_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
 }
 
 IncomeExpenseFormValues IncomeExpenseFormScreen::values() const {
@@ -98,8 +86,8 @@ IncomeExpenseFormValues IncomeExpenseFormScreen::values() const {
         v.title = title_->text();
     v.amount = amount_->lineEdit()->text();
     v.date = date_->text();
-    v.trackingCode = trackingCode_->text();
-    v.description = description_->toPlainText();
+    v.trackingCode = trackingCodeEdit()->text();
+    v.description = descriptionEdit()->toPlainText();
     return v;
 }
 
@@ -110,8 +98,8 @@ void IncomeExpenseFormScreen::applyValues(const IncomeExpenseFormValues& v) {
         setServerText(title_, v.title);
     amount_->lineEdit()->setText(v.amount);
     date_->setText(v.date);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
 }
 
 QCoro::Task<IncomeExpenseDetails> IncomeExpenseFormScreen::fetchRecord() {

@@ -5,16 +5,9 @@
 #include "features/ledger/income_expense/income_expense_form_body.h"
 #include "ui_kit/forms/record_form_page.h"
 
-#include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
-
-class AccountDropdownField;
-class JalaliDateField;
-class MoneyField;
 
 struct IncomeExpenseFormUseCases {
     GetIncomeExpenseUseCase getEntry;
@@ -31,21 +24,14 @@ struct IncomeExpenseFormArgs {
     bool readOnly = false;
 };
 
-struct IncomeExpenseFormTraits {
-    using UseCases = IncomeExpenseFormUseCases;
-    using Args = IncomeExpenseFormArgs;
-    using Details = IncomeExpenseDetails;
-    using Result = IncomeExpenseListItem;
-};
-
 // `IncomeExpenseFormScreen`: books, edits or shows an income or an expense, or edits or shows a loan fee (its
 // borrower shown, no title), on the form skeleton. Closes with the saved row.
-class IncomeExpenseFormScreen : public RecordFormPage<IncomeExpenseFormTraits> {
+class IncomeExpenseFormScreen : public RecordFormPage<IncomeExpenseFormUseCases, IncomeExpenseFormArgs,
+                                                      IncomeExpenseDetails, IncomeExpenseListItem> {
     Q_OBJECT
 public:
     IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCases, IncomeExpenseFormArgs args,
                             QWidget* parent = nullptr);
-    ~IncomeExpenseFormScreen() override;
 
     IncomeExpenseFormValues values() const;
     const std::optional<FundAccountRef>& account() const { return account_; }
@@ -57,8 +43,6 @@ public:
     QLineEdit* titleEdit() const { return title_; }
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dateField() const { return date_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
 protected:
     QCoro::Task<IncomeExpenseDetails> fetchRecord() override;
@@ -77,8 +61,6 @@ private:
     QLineEdit* title_ = nullptr;
     MoneyField* amount_ = nullptr;
     JalaliDateField* date_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

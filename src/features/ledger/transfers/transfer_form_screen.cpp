@@ -43,8 +43,6 @@ TransferFormScreen::TransferFormScreen(TransferFormUseCases useCases, TransferFo
     start();
 }
 
-TransferFormScreen::~TransferFormScreen() = default;
-
 AccountDropdownField* TransferFormScreen::accountField(const QString& label, const QString& key,
                                                        const QString& missing, bool source) {
     FormAccountField account;
@@ -60,42 +58,29 @@ AccountDropdownField* TransferFormScreen::accountField(const QString& label, con
 }
 
 void TransferFormScreen::buildFields() {
-    const bool readOnly = isReadOnly();
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-
     fromField_ = accountField(ltx::fromAccount, QStringLiteral("fundAccountFrom"),
                               QStringLiteral("حساب مبدا را انتخاب کنید."), true);
     toField_ = accountField(ltx::toAccount, QStringLiteral("fundAccountTo"),
                             QStringLiteral("حساب مقصد را انتخاب کنید."), false);
 
-    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(amountMissing);
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
-    grid->addWidget(amount_);
+    amount_ = addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, amountMissing);
+    grid()->addWidget(amount_);
+    // No clear button: it always holds a date.
+    date_ = addDateField(QStringLiteral("date"), ltx::date);
 
-    // Changed through the picker only: no clear button, so it always holds a date.
-    date_ = new JalaliDateField({ltx::date, false, readOnly, false}, cells);
-    date_->setObjectName(QStringLiteral("date"));
-    date_->formField()->setRequired(!isReadOnly());
-    grid->addWidget(date_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(254);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(254);
 }
 
 TransferFormValues TransferFormScreen::values() const {
-    return {amount_->lineEdit()->text(), date_->text(), trackingCode_->text(), description_->toPlainText()};
+    return {amount_->lineEdit()->text(), date_->text(), trackingCodeEdit()->text(),
+            descriptionEdit()->toPlainText()};
 }
 
 void TransferFormScreen::applyValues(const TransferFormValues& v) {
     amount_->lineEdit()->setText(v.amount);
     date_->setText(v.date);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
 }
 
 QCoro::Task<TransferDetails> TransferFormScreen::fetchRecord() {

@@ -5,16 +5,9 @@
 #include "features/ledger/transfers/transfer_form_body.h"
 #include "ui_kit/forms/record_form_page.h"
 
-#include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
-
-class AccountDropdownField;
-class JalaliDateField;
-class MoneyField;
 
 struct TransferFormUseCases {
     GetTransferUseCase getTransfer;
@@ -30,20 +23,13 @@ struct TransferFormArgs {
     bool readOnly = false;
 };
 
-struct TransferFormTraits {
-    using UseCases = TransferFormUseCases;
-    using Args = TransferFormArgs;
-    using Details = TransferDetails;
-    using Result = TransferListItem;
-};
-
 // `TransferFormScreen`: books, edits or shows a transfer between two of the fund's accounts on the form
 // skeleton; refuses the same account on both sides. Closes with the saved row.
-class TransferFormScreen : public RecordFormPage<TransferFormTraits> {
+class TransferFormScreen
+    : public RecordFormPage<TransferFormUseCases, TransferFormArgs, TransferDetails, TransferListItem> {
     Q_OBJECT
 public:
     TransferFormScreen(TransferFormUseCases useCases, TransferFormArgs args, QWidget* parent = nullptr);
-    ~TransferFormScreen() override;
 
     TransferFormValues values() const;
     const std::optional<FundAccountRef>& fromAccount() const { return from_; }
@@ -53,8 +39,6 @@ public:
     AccountDropdownField* toField() const { return toField_; }
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dateField() const { return date_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
 protected:
     QCoro::Task<TransferDetails> fetchRecord() override;
@@ -74,8 +58,6 @@ private:
     AccountDropdownField* toField_ = nullptr;
     MoneyField* amount_ = nullptr;
     JalaliDateField* date_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -81,8 +81,6 @@ QCoro::Task<InstallmentDetails> InstallmentFormScreen::fetchRecord() {
     return useCases_.getFormData(args_.fundId, installmentId, loanId);
 }
 
-InstallmentFormScreen::~InstallmentFormScreen() = default;
-
 void InstallmentFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     const bool memberChangeable = isNew() && !args_.presetMember && !args_.request;
@@ -139,23 +137,13 @@ void InstallmentFormScreen::buildFields() {
     account.shownId = chosenLoan_ ? chosenLoan_->installmentsFundAccountID : 0;
     account_ = addAccountField(std::move(account));
 
-    amount_ = new MoneyField(itx::amountField, currency_, true, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(QStringLiteral("مبلغ قسط را وارد کنید."));
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ = addMoneyField(QStringLiteral("amount"), itx::amountField, currency_, true,
+                            QStringLiteral("مبلغ قسط را وارد کنید."));
     grid->addWidget(amount_);
+    dueDate_ = addDateField(QStringLiteral("dueDate"), itx::dueDate, true);
+    paymentDate_ = addDateField(QStringLiteral("paymentDate"), itx::paymentDate, true);
 
-    dueDate_ = new JalaliDateField({itx::dueDate, false, readOnly, true}, cells);
-    dueDate_->setObjectName(QStringLiteral("dueDate"));
-    grid->addWidget(dueDate_);
-    paymentDate_ = new JalaliDateField({itx::paymentDate, false, readOnly, true}, cells);
-    paymentDate_->setObjectName(QStringLiteral("paymentDate"));
-    grid->addWidget(paymentDate_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
 
     setChosenLoan(chosenLoan_);
 }
@@ -188,8 +176,8 @@ InstallmentFormValues InstallmentFormScreen::values() const {
     v.amount = amount_->lineEdit()->text();
     v.dueDate = dueDate_->text();
     v.paymentDate = paymentDate_->text();
-    v.trackingCode = trackingCode_->text();
-    v.description = description_->toPlainText();
+    v.trackingCode = trackingCodeEdit()->text();
+    v.description = descriptionEdit()->toPlainText();
     return v;
 }
 
@@ -204,8 +192,8 @@ void InstallmentFormScreen::fillRecord(const InstallmentDetails& details) {
     amount_->lineEdit()->setText(v.amount);
     dueDate_->setText(v.dueDate);
     paymentDate_->setText(v.paymentDate);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
     loaded_.reset();
     if (details.id != 0)
         loaded_ = details;

@@ -15,15 +15,10 @@
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
 
-class AccountDropdownField;
-class JalaliDateField;
 class LoanPickerField;
 class MemberSelectField;
-class MoneyField;
 
 struct InstallmentFormUseCases {
     GetInstallmentFormDataUseCase getFormData;
@@ -35,23 +30,16 @@ struct InstallmentFormUseCases {
     static InstallmentFormUseCases fromContainer();
 };
 
-struct InstallmentFormTraits {
-    using UseCases = InstallmentFormUseCases;
-    using Args = InstallmentFormRequest;
-    using Details = InstallmentDetails;
-    using Result = InstallmentListItem;
-};
-
 // `InstallmentFormScreen`: adds, edits or shows one installment of a loan on the form skeleton. When an
 // edited installment's amount changes it asks whether to carry the difference to the following installments
 // (or, after the last, into a new installment whose due date is picked) and sends that with the save. Closes
 // with the saved row, its changedOtherInstallments set when others were changed too.
-class InstallmentFormScreen : public RecordFormPage<InstallmentFormTraits> {
+class InstallmentFormScreen : public RecordFormPage<InstallmentFormUseCases, InstallmentFormRequest,
+                                                    InstallmentDetails, InstallmentListItem> {
     Q_OBJECT
 public:
     InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
                           QWidget* parent = nullptr);
-    ~InstallmentFormScreen() override;
 
     InstallmentFormValues values() const;
     const std::optional<InstallmentDetails>& loadedInstallment() const { return loaded_; }
@@ -62,8 +50,6 @@ public:
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dueDateField() const { return dueDate_; }
     JalaliDateField* paymentDateField() const { return paymentDate_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
 protected:
     QCoro::Task<InstallmentDetails> fetchRecord() override;
@@ -93,8 +79,6 @@ private:
     MoneyField* amount_ = nullptr;
     JalaliDateField* dueDate_ = nullptr;
     JalaliDateField* paymentDate_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

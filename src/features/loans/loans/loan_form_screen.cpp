@@ -108,8 +108,6 @@ LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, 
     start();
 }
 
-LoanFormScreen::~LoanFormScreen() = default;
-
 void LoanFormScreen::buildFields() {
     ++syncing_;
     buildBorrowerField();
@@ -119,9 +117,7 @@ void LoanFormScreen::buildFields() {
     buildInstallmentFields();
     buildOddInstallmentField();
     buildPlanFields();
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
     rebuildIntervals();
     --syncing_;
     showPlan();
@@ -443,8 +439,8 @@ void LoanFormScreen::fillRecord(const LoanDetails& details) {
     ++syncing_;
     fee_->lineEdit()->setText(
         formatMoney(currency_, details.contribution ? details.contribution->amount : 0));
-    setServerText(trackingCode_, shownValue(details.trackingCode, readOnly));
-    setServerText(description_, shownValue(details.description, readOnly));
+    setServerText(trackingCodeEdit(), shownValue(details.trackingCode, readOnly));
+    setServerText(descriptionEdit(), shownValue(details.description, readOnly));
     --syncing_;
 
     const InferredLoanPlan inferred =
@@ -484,8 +480,8 @@ LoanFormInput LoanFormScreen::input() const {
     // The amount as the field shows it: what the user sees is what is sent.
     in.plan.loanAmount = amount_->lineEdit()->text();
     in.feeAmount = fee_->lineEdit()->text();
-    in.trackingCode = typedValue(trackingCode_->text());
-    in.description = typedValue(description_->toPlainText());
+    in.trackingCode = typedValue(trackingCodeEdit()->text());
+    in.description = typedValue(descriptionEdit()->toPlainText());
     in.loaded = loaded_;
     return in;
 }

@@ -14,15 +14,10 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 
 namespace pelvora {
 
-class AccountDropdownField;
-class CheckboxRow;
-class JalaliDateField;
 class MemberSelectField;
-class MoneyField;
 
 struct LoanFormUseCases {
     GetLoanUseCase getLoan;
@@ -33,22 +28,14 @@ struct LoanFormUseCases {
     static LoanFormUseCases fromContainer();
 };
 
-struct LoanFormTraits {
-    using UseCases = LoanFormUseCases;
-    using Args = LoanFormRequest;
-    using Details = LoanDetails;
-    using Result = LoanListItem;
-};
-
 // `LoanFormScreen`: grants a loan (with its fee and its installment plan), edits one, or shows one
 // read-only, on the form skeleton. The plan fields follow the rules of loan_plan_fields.h at every change;
 // an edit that changes the schedule asks first, one that changes nothing closes without a call; a 434 on an
 // edit reloads the loan before it is reported. Closes with the saved row.
-class LoanFormScreen : public RecordFormPage<LoanFormTraits> {
+class LoanFormScreen : public RecordFormPage<LoanFormUseCases, LoanFormRequest, LoanDetails, LoanListItem> {
     Q_OBJECT
 public:
     LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent = nullptr);
-    ~LoanFormScreen() override;
 
     const LoanPlanFields& planFields() const { return plan_; }
     const std::optional<LoadedLoan>& loaded() const { return loaded_; }
@@ -75,8 +62,6 @@ public:
     // of a plan (shown only).
     JalaliDateField* singleDueField() const { return singleDue_; }
     JalaliDateField* lastDueField() const { return lastDue_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
     // The user's edits of the plan fields (what the field signals run).
     void editLoanAmount(const QString& text);
@@ -138,8 +123,6 @@ private:
     JalaliDateField* singleDue_ = nullptr;
     JalaliDateField* lastDue_ = nullptr;
     QWidget* planRow_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -71,8 +71,6 @@ LoanTurnFormScreen::LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFo
     start();
 }
 
-LoanTurnFormScreen::~LoanTurnFormScreen() = default;
-
 void LoanTurnFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     ResponsiveGrid* grid = this->grid();
@@ -112,17 +110,9 @@ void LoanTurnFormScreen::buildFields() {
     validator().add(date_->formField());
     grid->addWidget(date_);
 
-    amount_ = new MoneyField(kit_texts::amount, currency_, true, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    addField(amount_, false);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ = addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, true);
     grid->addWidget(amount_);
-    grid->addSpacer();
-
-    MultiLineField* description =
-        addMultiLineField(kit_texts::description, QStringLiteral("description"), 254);
-    description_ = description->textEdit();
-    grid->addWidget(description, 2);
+    addEntryDescription(254);
 }
 
 void LoanTurnFormScreen::buildLoanField() {
@@ -197,7 +187,7 @@ void LoanTurnFormScreen::fillRecord(const LoanTurnDetails& details) {
     showLoanField();
     date_->setText(v.date);
     amount_->lineEdit()->setText(v.amount);
-    setServerText(description_, v.description);
+    setServerText(descriptionEdit(), v.description);
     setAuditStamps(details.audit);
 }
 
@@ -210,7 +200,7 @@ LoanTurnFormValues LoanTurnFormScreen::values() const {
     v.chosenLoan = chosenLoan_;
     v.date = date_->text();
     v.amount = typedValue(amount_->lineEdit()->text());
-    v.description = typedValue(description_->toPlainText());
+    v.description = typedValue(descriptionEdit()->toPlainText());
     return v;
 }
 

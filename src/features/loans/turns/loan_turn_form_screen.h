@@ -14,13 +14,11 @@
 #include <optional>
 
 class QComboBox;
-class QLineEdit;
 
 namespace pelvora {
 
 class LoanPickerField;
 class MemberSelectField;
-class MoneyField;
 class TurnDateField;
 
 struct LoanTurnFormUseCases {
@@ -34,21 +32,14 @@ struct LoanTurnFormUseCases {
     static LoanTurnFormUseCases fromContainer();
 };
 
-struct LoanTurnFormTraits {
-    using UseCases = LoanTurnFormUseCases;
-    using Args = LoanTurnFormRequest;
-    using Details = LoanTurnDetails;
-    using Result = LoanTurnListItem;
-};
-
 // `LoanTurnFormScreen`: adds, edits or shows a loan turn on the form skeleton. A new turn is sent with the
 // duplicate check; a duplicate (412) is asked about ("نوبت تکراری") and sent again without the check on
 // "ثبت". Closes with the saved row, whose loan is the one kept (only while the status is "پرداخت شده").
-class LoanTurnFormScreen : public RecordFormPage<LoanTurnFormTraits> {
+class LoanTurnFormScreen
+    : public RecordFormPage<LoanTurnFormUseCases, LoanTurnFormRequest, LoanTurnDetails, LoanTurnListItem> {
     Q_OBJECT
 public:
     LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFormRequest args, QWidget* parent = nullptr);
-    ~LoanTurnFormScreen() override;
 
     LoanTurnFormValues values() const;
 
@@ -59,7 +50,6 @@ public:
     LoanPickerField* loanField() const { return loan_; }
     TurnDateField* dateField() const { return date_; }
     MoneyField* amountField() const { return amount_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
     // The status dropdown's choice.
     void setStatus(const QString& status);
@@ -85,7 +75,6 @@ private:
     LoanPickerField* loan_ = nullptr;
     TurnDateField* date_ = nullptr;
     MoneyField* amount_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

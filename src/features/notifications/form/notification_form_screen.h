@@ -11,11 +11,8 @@
 
 #include <memory>
 
-class QLineEdit;
-
 namespace pelvora {
 
-class CheckboxRow;
 class MemberSelectField;
 
 struct NotificationFormDeps {
@@ -28,17 +25,12 @@ struct NotificationFormDeps {
     static NotificationFormDeps fromContainer();
 };
 
-struct NotificationFormTraits {
-    using UseCases = NotificationFormDeps;
-    using Args = NotificationFormRequest;
-    using Details = NotificationDetails;
-    using Result = std::shared_ptr<NotificationListItem>;
-};
-
 // `NotificationFormScreen`: a new notification to chosen members or to all (the picker's "همه"), or a row's
 // title, text and importance edited, or shown read-only. Loading a row's details marks the user's unread
 // delivery read (the fund's counter follows, once). Closes with the new row or the edited row itself.
-class NotificationFormScreen : public RecordFormPage<NotificationFormTraits> {
+class NotificationFormScreen
+    : public RecordFormPage<NotificationFormDeps, NotificationFormRequest, NotificationDetails,
+                            std::shared_ptr<NotificationListItem>> {
     Q_OBJECT
 public:
     NotificationFormScreen(NotificationFormDeps deps, NotificationFormRequest request,
