@@ -90,8 +90,6 @@ protected:
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
-
 class TestRecordFormPage : public QObject {
     Q_OBJECT
 
