@@ -173,37 +173,21 @@ void LoanFormScreen::buildAmountFields() {
 
 // The accounts the loan is paid from and its installments are paid into.
 void LoanFormScreen::buildLoanAccountFields() {
-    FormAccountField account;
-    account.objectName = QStringLiteral("loanAccount");
-    account.label = QStringLiteral("حساب وام");
-    account.validationMessage = account.label + chooseSuffix;
-    if (isNew())
-        account.note = QStringLiteral("مبلغ وام از این حساب کم خواهد شد.");
-    account.fundId = args_.fundId.value();
-    account.category = FundAccountCategory::loan;
-    account.onChosen = [this](std::optional<FundAccountRef> chosen) { loanAccountRef_ = std::move(chosen); };
-    loanAccount_ = addAccountField(std::move(account));
-
-    FormAccountField installments;
-    installments.objectName = QStringLiteral("installmentsAccount");
-    installments.label = QStringLiteral("حساب اقساط");
-    installments.validationMessage = installments.label + chooseSuffix;
-    installments.note = QStringLiteral("مبلغ اقساط پرداختی به این حساب اضافه خواهد شد.");
-    installments.fundId = args_.fundId.value();
-    installments.category = FundAccountCategory::installment;
-    installments.onChosen = [this](std::optional<FundAccountRef> chosen) {
-        installmentsAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
-    };
-    installmentsAccount_ = addAccountField(std::move(installments));
+    loanAccount_ = addAccountField(loanAccountField(
+        QStringLiteral("loanAccount"), QStringLiteral("حساب وام"),
+        isNew() ? QStringLiteral("مبلغ وام از این حساب کم خواهد شد.") : QString(), FundAccountCategory::loan,
+        [this](std::optional<FundAccountRef> chosen) { loanAccountRef_ = std::move(chosen); }));
+    installmentsAccount_ = addAccountField(
+        loanAccountField(QStringLiteral("installmentsAccount"), QStringLiteral("حساب اقساط"),
+                         QStringLiteral("مبلغ اقساط پرداختی به این حساب اضافه خواهد شد."),
+                         FundAccountCategory::installment, [this](std::optional<FundAccountRef> chosen) {
+                             installmentsAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
+                         }));
 }
 
 // The lending date, then the fee and the account it is paid into.
 void LoanFormScreen::buildDateAndFeeFields() {
-    const bool readOnly = isReadOnly();
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-    lendingDate_ = new JalaliDateField({ltx::lendingDate, false, readOnly, false}, cells);
-    lendingDate_->setObjectName(QStringLiteral("lendingDate"));
+    lendingDate_ = addDateField(QStringLiteral("lendingDate"), ltx::lendingDate);
     lendingDate_->setText(plan_.lendingDate);
     connect(lendingDate_, &JalaliDateField::textChanged, this, [this](const QString& text) {
         if (syncing_)
@@ -212,30 +196,36 @@ void LoanFormScreen::buildDateAndFeeFields() {
         onLendingDateChanged(plan_);
         showPlan();
     });
-    grid->addWidget(lendingDate_);
 
-    fee_ = new MoneyField(ltx::fee, currency_, true, cells);
-    fee_->setObjectName(QStringLiteral("contributionAmount"));
-    addField(fee_, false);
-    fee_->lineEdit()->setReadOnly(readOnly);
+    fee_ = addMoneyField(QStringLiteral("contributionAmount"), ltx::fee, currency_, true);
     connect(fee_->lineEdit(), &QLineEdit::textChanged, this, [this] { updateShape(); });
-    grid->addWidget(fee_);
+    grid()->addWidget(fee_);
 
     // The fee account proposes the remembered account (else the first) until one is chosen or loaded, also
     // on an existing loan; checked only while it is shown (checkForm).
+    FormAccountField fee =
+        loanAccountField(QStringLiteral("contributionAccount"), QStringLiteral("حساب کارمزد"),
+                         QStringLiteral("مبلغ کارمزد به این حساب اضافه خواهد شد."),
+                         FundAccountCategory::loanContribution, [this](std::optional<FundAccountRef> chosen) {
+                             feeAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
+                         });
+    fee.proposedOnRecord = true;
+    fee.checked = false;
+    feeAccount_ = addAccountField(std::move(fee));
+}
+
+FormAccountField LoanFormScreen::loanAccountField(const QString& objectName, const QString& label,
+                                                  const QString& note, FundAccountCategory category,
+                                                  AccountListener chosen) const {
     FormAccountField account;
-    account.objectName = QStringLiteral("contributionAccount");
-    account.label = QStringLiteral("حساب کارمزد");
-    account.validationMessage = account.label + chooseSuffix;
-    account.note = QStringLiteral("مبلغ کارمزد به این حساب اضافه خواهد شد.");
+    account.objectName = objectName;
+    account.label = label;
+    account.validationMessage = label + chooseSuffix;
+    account.note = note;
     account.fundId = args_.fundId.value();
-    account.category = FundAccountCategory::loanContribution;
-    account.onChosen = [this](std::optional<FundAccountRef> chosen) {
-        feeAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
-    };
-    account.proposedOnRecord = true;
-    account.checked = false;
-    feeAccount_ = addAccountField(std::move(account));
+    account.category = category;
+    account.onChosen = std::move(chosen);
+    return account;
 }
 
 // The installments' count and regular amount.

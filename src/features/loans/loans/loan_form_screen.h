@@ -87,6 +87,10 @@ private:
     void buildInstallmentFields();
     void buildOddInstallmentField();
     void buildPlanFields();
+    // One of the loan's accounts: "<label> را انتخاب کنید." when none is chosen, `chosen` told the user's
+    // choice.
+    FormAccountField loanAccountField(const QString& objectName, const QString& label, const QString& note,
+                                      FundAccountCategory category, AccountListener chosen) const;
     // The plan's texts into the fields, then which fields are shown.
     void showPlan();
     void updateShape();
