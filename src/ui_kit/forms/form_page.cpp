@@ -6,9 +6,11 @@
 #include "ui_kit/elements/responsive_grid.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/enter_key.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/multi_line_field.h"
+#include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/typed_length_limit.h"
 #include "ui_kit/navigation/route.h"
 #include "ui_kit/navigation/screen_title_bar.h"
@@ -225,16 +227,37 @@ MultiLineField* FormPage::addMultiLineField(const QString& label, const QString&
     return field;
 }
 
-FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimit) {
-    const bool editable = !isReadOnly();
-    EntryNotes notes;
-    notes.trackingCode = makeTrackingCodeEdit(editable);
-    grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
+MoneyField* FormPage::addMoneyField(const QString& objectName, const QString& label, Currency currency,
+                                    bool allowZero, const std::optional<QString>& requiredMessage) {
+    auto* field = new MoneyField(label, currency, allowZero, grid_->parentWidget());
+    field->setObjectName(objectName);
+    if (requiredMessage)
+        field->setRequiredMessage(*requiredMessage);
+    addField(field, requiredMessage.has_value());
+    field->lineEdit()->setReadOnly(isReadOnly());
+    return field;
+}
+
+JalaliDateField* FormPage::addDateField(const QString& objectName, const QString& label, bool optional) {
+    auto* field = new JalaliDateField({label, false, isReadOnly(), optional}, grid_->parentWidget());
+    field->setObjectName(objectName);
+    grid_->addWidget(field);
+    return field;
+}
+
+MultiLineEdit* FormPage::addDescription(int limit) {
     grid_->addSpacer();
     MultiLineField* description =
-        addMultiLineField(kit_texts::description, QStringLiteral("description"), descriptionLimit);
-    notes.description = description->textEdit();
+        addMultiLineField(kit_texts::description, QStringLiteral("description"), limit);
     grid_->addWidget(description, 2);
+    return description->textEdit();
+}
+
+FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimit) {
+    EntryNotes notes;
+    notes.trackingCode = makeTrackingCodeEdit(!isReadOnly());
+    grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
+    notes.description = addDescription(descriptionLimit);
     return notes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/currency.h"
 #include "core/l10n/jalali_date.h"
 #include "model/common/audit_fields.h"
 #include "model/common/person_name.h"
@@ -28,6 +29,8 @@ namespace pelvora {
 
 class AsyncButton;
 class FormBottomBar;
+class JalaliDateField;
+class MoneyField;
 
 // The page of every record form (fund, member, deposit, withdrawal, income and expense, transfer, fund
 // account, loan, installment, loan turn, request forms): the title bar, the scrolling body (a column for
@@ -179,11 +182,20 @@ protected:
     // rule).
     MultiLineField* addMultiLineField(const QString& label, const QString& objectName, int maxLength,
                                       bool required = false, std::optional<bool> editable = std::nullopt);
-    // The closing fields of a money entry: "کد پیگیری", then the multi-line "توضیحات" ("description", at
-    // most descriptionLimit) two columns wide on a line of its own; editable unless the form is read-only.
+    // A money field named `objectName`, registered like addField (required, with `requiredMessage`, when
+    // one is given), read-only in view mode; the form places it.
+    MoneyField* addMoneyField(const QString& objectName, const QString& label, Currency currency,
+                              bool allowZero, const std::optional<QString>& requiredMessage = std::nullopt);
+    // A date field named `objectName` in the grid, read-only in view mode; an optional one has its clear
+    // button and is not required. Changed through the picker only.
+    JalaliDateField* addDateField(const QString& objectName, const QString& label, bool optional = false);
+    // The multi-line "توضیحات" ("description", at most `limit`), two columns wide on a line of its own;
+    // editable unless the form is read-only.
+    MultiLineEdit* addDescription(int limit);
+    // The closing fields of a money entry: "کد پیگیری", then the description (addDescription).
     struct EntryNotes {
-        QLineEdit* trackingCode;
-        MultiLineEdit* description;
+        QLineEdit* trackingCode = nullptr;
+        MultiLineEdit* description = nullptr;
     };
     EntryNotes addTrackingCodeAndDescription(int descriptionLimit);
     // Widgets that are disabled while saving (a picture field).

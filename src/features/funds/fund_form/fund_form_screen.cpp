@@ -25,8 +25,8 @@ namespace {
 
 constexpr int fundDescriptionMaxLength = 2046;
 
-FormPage::Options fundFormOptions(const std::optional<qint64>& fundId, bool readOnly) {
-    const FormMode mode = formModeOf(fundId.has_value(), readOnly);
+FormPage::Options fundFormOptions(const FundFormArgs& args) {
+    const FormMode mode = formModeOf(args.fundId.has_value(), args.readOnly);
     QString title;
     switch (mode) {
     case FormMode::create:
@@ -39,7 +39,7 @@ FormPage::Options fundFormOptions(const std::optional<qint64>& fundId, bool read
         title = QStringLiteral("درباره صندوق");
         break;
     }
-    return {mode, title, mode == FormMode::create ? QStringLiteral("ایجـاد") : kit_texts::edit, std::nullopt};
+    return recordFormOptions(mode, title, std::nullopt, QStringLiteral("ایجـاد"));
 }
 
 } // namespace
@@ -52,24 +52,12 @@ FundFormUseCases FundFormUseCases::fromContainer() {
 
 FundFormScreen::FundFormScreen(FundFormUseCases useCases, std::optional<qint64> fundId, bool readOnly,
                                QWidget* parent)
-    : FormPage(fundFormOptions(fundId, readOnly), parent), useCases_(std::move(useCases)), fundId_(fundId) {
+    : RecordFormPage(std::move(useCases), {fundId, readOnly}, &fundFormOptions, parent) {
     setObjectName(QStringLiteral("fundFormScreen"));
     buildLogo();
     buildFields();
-    if (isNew()) {
-        finishForm();
-        return;
-    }
-    const GetFundUseCase getFund = useCases_.getFund;
-    const qint64 id = *fundId_;
-    finishLoadingForm<std::shared_ptr<Fund>>([getFund, id] { return getFund(id); },
-                                             [this](const std::shared_ptr<Fund>& fund) {
-                                                 if (fund)
-                                                     fillFundForm(*fund);
-                                             });
+    start();
 }
-
-FundFormScreen::~FundFormScreen() = default;
 
 void FundFormScreen::buildLogo() {
     ImageUploadField::Options logo;
@@ -86,16 +74,16 @@ void FundFormScreen::buildLogo() {
             self->onLogoChanged(std::move(bytes));
     };
     const UploadFundLogoUseCase upload = useCases_.uploadLogo;
-    const std::optional<qint64> fundId = fundId_;
+    const std::optional<qint64> fundId = args_.fundId;
     logo.upload = [upload, fundId](QByteArray picked) -> QCoro::Task<QByteArray> {
         const UploadFundLogoUseCase uploading = upload;
         auto sending = uploading(std::move(picked), fundId);
         QByteArray shrunk = co_await std::move(sending);
         co_return shrunk;
     };
-    if (fundId_) {
+    if (args_.fundId) {
         const DeleteFundLogoUseCase remove = useCases_.deleteLogo;
-        const qint64 id = *fundId_;
+        const qint64 id = *args_.fundId;
         logo.remove = [remove, id]() -> QCoro::Task<void> {
             const DeleteFundLogoUseCase removing = remove;
             auto deleting = removing(FundId(id));
@@ -196,7 +184,14 @@ void FundFormScreen::onLogoChanged(std::optional<QByteArray> bytes) {
     logoBytes_ = std::move(bytes);
 }
 
-void FundFormScreen::fillFundForm(const Fund& fund) {
+QCoro::Task<std::shared_ptr<Fund>> FundFormScreen::fetchRecord() {
+    return useCases_.getFund(*args_.fundId);
+}
+
+void FundFormScreen::fillRecord(const std::shared_ptr<Fund>& record) {
+    if (!record)
+        return;
+    const Fund& fund = *record;
     const bool readOnly = isReadOnly();
     setServerText(edit(FundFormLine::name), shownValue(fund.name, readOnly));
     setServerText(edit(FundFormLine::identifier), shownValue(fund.identifier, readOnly));
@@ -215,7 +210,7 @@ void FundFormScreen::fillFundForm(const Fund& fund) {
 QCoro::Task<void> FundFormScreen::save() {
     std::shared_ptr<Fund> body;
     try {
-        body = fundFormBody(fundId_, texts(), logoBytes_);
+        body = fundFormBody(args_.fundId, texts(), logoBytes_);
     } catch (const std::exception&) {
         // FormatError or out_of_range of an unreadable date text.
         date_->formField()->setError(QStringLiteral("تاریخ نامعتبر است."));

@@ -2,18 +2,15 @@
 
 #include "api/funds/fund_use_cases.h"
 #include "features/funds/fund_form/fund_form_body.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
 
 class CachedFileClient;
-class JalaliDateField;
 
 struct FundFormUseCases {
     GetFundUseCase getFund;
@@ -24,6 +21,12 @@ struct FundFormUseCases {
     static FundFormUseCases fromContainer();
 };
 
+// The fund the form is opened on (none: a new fund), and the read-only term.
+struct FundFormArgs {
+    std::optional<qint64> fundId;
+    bool readOnly = false;
+};
+
 // The one-line text fields of the fund form, in the order of the form.
 enum class FundFormLine { name, identifier, landline, fax, email, address, postalCode };
 
@@ -31,14 +34,15 @@ enum class FundFormLine { name, identifier, landline, fax, email, address, posta
 // deleted at once through its field; saving sends the form with PUT (an existing fund) or POST. The route
 // closes with a std::shared_ptr<Fund>: the saved fund, or on the back action a fund holding only the changed
 // logo (empty name, id 0) when an existing fund's logo changed; else without a value.
-class FundFormScreen : public FormPage {
+//
+// Its result is the saved fund, or the fund with only its new logo (an empty name); null: closed without
+// a change.
+class FundFormScreen
+    : public RecordFormPage<FundFormUseCases, FundFormArgs, std::shared_ptr<Fund>, std::shared_ptr<Fund>> {
     Q_OBJECT
 public:
-    // The saved fund, or the fund with only its new logo (an empty name); null: closed without a change.
-    using Result = std::shared_ptr<Fund>;
     FundFormScreen(FundFormUseCases useCases, std::optional<qint64> fundId, bool readOnly,
                    QWidget* parent = nullptr);
-    ~FundFormScreen() override;
 
     const FundFormLogo& logoBytes() const { return logoBytes_; }
     QLineEdit* textField(FundFormLine line) const { return lines_[static_cast<int>(line)].edit; }
@@ -50,9 +54,10 @@ public:
 
     // The logo field's change: the bytes that saving and the back action send.
     void onLogoChanged(std::optional<QByteArray> bytes);
-    void fillFundForm(const Fund& fund);
 
 protected:
+    QCoro::Task<std::shared_ptr<Fund>> fetchRecord() override;
+    void fillRecord(const std::shared_ptr<Fund>& fund) override;
     QCoro::Task<void> save() override;
     bool leaveForm() override;
 
@@ -64,8 +69,6 @@ private:
     QLineEdit* edit(FundFormLine line) const { return textField(line); }
     FormField* field(FundFormLine line) const { return formField(line); }
 
-    FundFormUseCases useCases_;
-    std::optional<qint64> fundId_;
     FundFormLogo logoBytes_ = QByteArray();
     struct Line {
         QLineEdit* edit = nullptr;

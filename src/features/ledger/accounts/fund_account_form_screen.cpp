@@ -10,8 +10,6 @@
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
-#include "ui_kit/navigation/guarded.h"
-#include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -31,7 +29,7 @@ FormPage::Options accountFormOptions(const FundAccountFormArgs& args) {
     const QString title = mode == FormMode::create ? x::addAccount
                           : mode == FormMode::edit ? x::editAccount
                                                    : x::accountDetails;
-    return {mode, title, mode == FormMode::create ? x::add : kit_texts::edit, std::nullopt};
+    return recordFormOptions(mode, title, std::nullopt, x::add);
 }
 
 std::optional<FormAuditStamp> accountAuditStamp(const JalaliDate& when, const std::optional<UserName>& who) {
@@ -51,22 +49,11 @@ FundAccountFormUseCases FundAccountFormUseCases::fromContainer() {
 
 FundAccountFormScreen::FundAccountFormScreen(FundAccountFormUseCases useCases, FundAccountFormArgs args,
                                              QWidget* parent)
-    : FormPage(accountFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : RecordFormPage(std::move(useCases), std::move(args), &accountFormOptions, parent) {
     setObjectName(QStringLiteral("fundAccountFormScreen"));
     buildFields();
-    if (isNew()) {
-        finishForm();
-        return;
-    }
-    const GetFundAccountUseCase getAccount = useCases_.getAccount;
-    const FundId fundId(args_.fundId);
-    const qint64 accountId = *args_.accountId;
-    finishLoadingForm<FundAccountDetails>(
-        [getAccount, fundId, accountId] { return getAccount(fundId, accountId); },
-        [this](const FundAccountDetails& account) { fillAccountForm(account); });
+    start();
 }
-
-FundAccountFormScreen::~FundAccountFormScreen() = default;
 
 void FundAccountFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
@@ -127,7 +114,11 @@ FundAccountFormValues FundAccountFormScreen::values() const {
     return {title_->text(), bankId_, card_->text(), accountNumber_->text(), sheba_->text()};
 }
 
-void FundAccountFormScreen::fillAccountForm(const FundAccountDetails& account) {
+QCoro::Task<FundAccountDetails> FundAccountFormScreen::fetchRecord() {
+    return useCases_.getAccount(FundId(args_.fundId), *args_.accountId);
+}
+
+void FundAccountFormScreen::fillRecord(const FundAccountDetails& account) {
     const FundAccountFormValues v = fundAccountFormFill(account, isReadOnly());
     setServerText(title_, v.title);
     bankId_ = v.bankId;
@@ -154,12 +145,11 @@ QCoro::Task<void> FundAccountFormScreen::save() {
     FundAccount account = fundAccountFromForm(values(), args_.fundId, args_.accountId);
     const SaveFundAccountUseCase saveAccount = useCases_.save;
     auto saving = saveAccount(account);
-    auto guardedSaving = guarded(this, std::move(saving));
-    const std::optional<qint64> savedId = co_await std::move(guardedSaving);
-    if (!savedId)
-        co_return;
-    account.id = *savedId;
-    closeWithResult(this, Result(std::move(account)));
+    auto closing = closeWithSaved(std::move(saving), [account](qint64 savedId) mutable {
+        account.id = savedId;
+        return account;
+    });
+    co_await std::move(closing);
 }
 
 } // namespace pelvora

@@ -2,12 +2,10 @@
 
 #include "api/funds/fund_account_use_cases.h"
 #include "features/ledger/accounts/fund_account_form_body.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <memory>
 #include <optional>
-
-class QLineEdit;
 
 namespace pelvora {
 
@@ -34,17 +32,14 @@ struct FundAccountFormArgs {
 // `FundAccountFormScreen`: adds a bank account to a fund, edits one, or shows one read-only, on the form
 // skeleton: the title (required), the bank, the card number, the account number and the IBAN, whose
 // formatters turn Persian and Arabic-Indic digits into Latin ones. Closes with the saved account.
-class FundAccountFormScreen : public FormPage {
+class FundAccountFormScreen
+    : public RecordFormPage<FundAccountFormUseCases, FundAccountFormArgs, FundAccountDetails, FundAccount> {
     Q_OBJECT
 public:
-    using Result = FundAccount;
     FundAccountFormScreen(FundAccountFormUseCases useCases, FundAccountFormArgs args,
                           QWidget* parent = nullptr);
-    ~FundAccountFormScreen() override;
 
-    const FundAccountFormArgs& args() const { return args_; }
     FundAccountFormValues values() const;
-    void fillAccountForm(const FundAccountDetails& account);
 
     QLineEdit* titleEdit() const { return title_; }
     BankDropdownField* bankField() const { return bank_; }
@@ -55,13 +50,13 @@ public:
     QLineEdit* shebaEdit() const { return sheba_; }
 
 protected:
+    QCoro::Task<FundAccountDetails> fetchRecord() override;
+    void fillRecord(const FundAccountDetails& account) override;
     QCoro::Task<void> save() override;
 
 private:
     void buildFields();
 
-    FundAccountFormUseCases useCases_;
-    FundAccountFormArgs args_;
     std::optional<qint64> bankId_;
 
     QLineEdit* title_ = nullptr;

@@ -6,7 +6,7 @@
 #include "core/l10n/validators.h"
 #include "features/ledger/ledger_texts.h"
 #include "model/members/member_ref.h"
-#include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/forms/record_form_page.h"
 
 namespace pelvora {
 
@@ -25,9 +25,7 @@ QString depositFormTitle(FormMode mode, bool withdrawal) {
 }
 
 QString depositFormSaveLabel(FormMode mode, bool approving) {
-    if (mode == FormMode::edit)
-        return kit_texts::edit;
-    return approving ? QStringLiteral("تاییـد") : QStringLiteral("ثبت");
+    return recordFormSaveLabel(mode, approving);
 }
 
 QString depositFormMemberLabel(bool withdrawal) {

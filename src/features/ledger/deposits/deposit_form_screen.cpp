@@ -3,24 +3,19 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/money_input.h"
 #include "features/ledger/ledger_texts.h"
 #include "features/members/picker/member_select_field.h"
 #include "model/funds/fund_account_category.h"
-#include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/month_range_picker.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
-#include "ui_kit/navigation/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-
-#include <stdexcept>
 
 namespace pelvora {
 
@@ -32,9 +27,8 @@ const QString totalAmountLabel = QStringLiteral("مبلغ کل");
 
 FormPage::Options depositFormOptions(const DepositFormArgs& args) {
     const FormMode mode = formModeOf(args.depositId.has_value(), args.readOnly);
-    const bool approving = mode == FormMode::create && args.requestId.has_value();
-    return {mode, depositFormTitle(mode, args.withdrawal), depositFormSaveLabel(mode, approving),
-            mode == FormMode::create ? args.requestId : std::nullopt};
+    return recordFormOptions(mode, depositFormTitle(mode, args.withdrawal),
+                             mode == FormMode::create ? args.requestId : std::nullopt);
 }
 
 } // namespace
@@ -46,24 +40,13 @@ DepositFormUseCases DepositFormUseCases::fromContainer() {
 }
 
 DepositFormScreen::DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent)
-    : FormPage(depositFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : RecordFormPage(std::move(useCases), std::move(args), &depositFormOptions, parent) {
     setObjectName(QStringLiteral("depositFormScreen"));
-    currency_ = useCases_.getCurrency();
     buildFields();
-    if (isNew()) {
+    if (isNew())
         applyValues(newDepositFormValues(currency_, args_.presetMember, args_.request, jalaliToday()));
-        finishForm();
-        return;
-    }
-    const GetDepositUseCase getDeposit = useCases_.getDeposit;
-    const FundId fundId(args_.fundId);
-    const qint64 depositId = *args_.depositId;
-    finishLoadingForm<DepositDetails>(
-        [getDeposit, fundId, depositId] { return getDeposit(fundId, depositId); },
-        [this](const DepositDetails& details) { fillDepositForm(details); });
+    start();
 }
-
-DepositFormScreen::~DepositFormScreen() = default;
 
 void DepositFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
@@ -90,32 +73,18 @@ void DepositFormScreen::buildFields() {
     validator().add(member_->formField());
     grid->addWidget(member_);
 
-    AccountDropdownField::Options account;
+    FormAccountField account;
+    account.objectName = QStringLiteral("fundAccount");
     account.label = ltx::account;
     account.validationMessage = kit_texts::chooseAccount;
     account.fundId = args_.fundId;
     account.category = withdrawal ? FundAccountCategory::withdrawal : FundAccountCategory::deposit;
-    // An existing record gives its own account once loaded; until then none of the accounts (0) is given,
-    // so that nothing is remembered for it.
-    if (!isNew())
-        account.selectedId = 0;
-    account.readOnly = readOnly;
-    if (!readOnly)
-        account.listener = [self](std::optional<FundAccountRef> chosen) {
-            if (self)
-                self->account_ = std::move(chosen);
-        };
-    account_field_ = new AccountDropdownField(std::move(account), useCases_.accounts, cells);
-    account_field_->setObjectName(QStringLiteral("fundAccount"));
-    validator().add(account_field_->formField());
-    grid->addWidget(account_field_);
+    account.onChosen = [this](std::optional<FundAccountRef> chosen) { account_ = std::move(chosen); };
+    account_field_ = addAccountField(std::move(account));
 
     // The amount and, with several members, the total, 12 apart.
-    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(kit_texts::enterAmount);
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ =
+        addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, kit_texts::enterAmount);
     connect(amount_->lineEdit(), &QLineEdit::textChanged, this, [this] { updateTotal(); });
     total_ = new QLineEdit(cells);
     total_->setObjectName(QStringLiteral("totalAmount"));
@@ -130,10 +99,8 @@ void DepositFormScreen::buildFields() {
     amountRow->addWidget(totalField_, 1);
     grid->addWidget(amountCell);
 
-    // Changed through the picker only: no clear button, so it always holds a date.
-    paymentDate_ = new JalaliDateField({depositFormDateLabel(withdrawal), false, readOnly, false}, cells);
-    paymentDate_->setObjectName(QStringLiteral("paymentDate"));
-    grid->addWidget(paymentDate_);
+    // No clear button: it always holds a date.
+    paymentDate_ = addDateField(QStringLiteral("paymentDate"), depositFormDateLabel(withdrawal));
 
     if (!withdrawal) {
         months_ = new MonthRangeField({}, readOnly, cells);
@@ -141,9 +108,7 @@ void DepositFormScreen::buildFields() {
         grid->addWidget(months_);
     }
 
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
 
     updateTotal();
 }
@@ -155,8 +120,8 @@ DepositFormValues DepositFormScreen::values() const {
     v.paymentDate = paymentDate_->text();
     if (months_)
         v.months = months_->range();
-    v.trackingCode = trackingCode_->text();
-    v.description = description_->toPlainText();
+    v.trackingCode = trackingCodeEdit()->text();
+    v.description = descriptionEdit()->toPlainText();
     return v;
 }
 
@@ -167,12 +132,16 @@ void DepositFormScreen::applyValues(const DepositFormValues& v) {
     paymentDate_->setText(v.paymentDate);
     if (months_)
         months_->setRange(v.months);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
     updateTotal();
 }
 
-void DepositFormScreen::fillDepositForm(const DepositDetails& details) {
+QCoro::Task<DepositDetails> DepositFormScreen::fetchRecord() {
+    return useCases_.getDeposit(FundId(args_.fundId), *args_.depositId);
+}
+
+void DepositFormScreen::fillRecord(const DepositDetails& details) {
     applyValues(depositFormFill(details, currency_, isReadOnly()));
     account_field_->setSelectedId(details.fundAccountID);
     setAuditStamps(details.audit);
@@ -186,25 +155,18 @@ void DepositFormScreen::updateTotal() {
 
 QCoro::Task<void> DepositFormScreen::save() {
     const DepositFormValues v = values();
-    const QList<MemberBrief> members = v.members;
     const std::optional<FundAccountRef> account = account_;
-    DepositSaveBody body;
-    try {
-        body = depositSaveBody(v, args_.withdrawal, args_.depositId, account ? account->id : 0);
-    } catch (const FormatError&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
+    std::optional<DepositSaveBody> body = readEntry(
+        [&] { return depositSaveBody(v, args_.withdrawal, args_.depositId, account ? account->id : 0); });
+    if (!body)
         co_return;
-    } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
-        co_return;
-    }
     const SaveDepositUseCase saveDeposit = useCases_.save;
-    auto saving = saveDeposit(FundId(args_.fundId), body.deposit, body.memberIds, handOverRequestId());
-    auto guardedSaving = guarded(this, std::move(saving));
-    const std::optional<qint64> savedId = co_await std::move(guardedSaving);
-    if (!savedId)
-        co_return;
-    closeWithResult(this, Result(depositSavedRow(std::move(body), *savedId, members, account)));
+    auto saving = saveDeposit(FundId(args_.fundId), body->deposit, body->memberIds, handOverRequestId());
+    auto closing = closeWithSaved(
+        std::move(saving), [body = std::move(*body), members = v.members, account](qint64 savedId) mutable {
+            return depositSavedRow(std::move(body), savedId, members, account);
+        });
+    co_await std::move(closing);
 }
 
 } // namespace pelvora

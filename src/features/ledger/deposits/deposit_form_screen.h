@@ -4,22 +4,16 @@
 #include "api/members/member_picker_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/deposits/deposit_form_body.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
 
-class AccountDropdownField;
-class JalaliDateField;
 class MemberSelectField;
-class MoneyField;
 class MonthRangeField;
 
 struct DepositFormUseCases {
@@ -45,14 +39,12 @@ struct DepositFormArgs {
 
 // `DepositFormScreen`: records, edits or shows a deposit or withdrawal on the form skeleton. A new entry may
 // be for several members at once ("مبلغ کل" then shows the total). Closes with the saved row.
-class DepositFormScreen : public FormPage {
+class DepositFormScreen
+    : public RecordFormPage<DepositFormUseCases, DepositFormArgs, DepositDetails, DepositListItem> {
     Q_OBJECT
 public:
-    using Result = DepositListItem;
     DepositFormScreen(DepositFormUseCases useCases, DepositFormArgs args, QWidget* parent = nullptr);
-    ~DepositFormScreen() override;
 
-    const DepositFormArgs& args() const { return args_; }
     DepositFormValues values() const;
     const QList<MemberBrief>& members() const { return *members_; }
     const std::optional<FundAccountRef>& account() const { return account_; }
@@ -65,23 +57,19 @@ public:
     JalaliDateField* paymentDateField() const { return paymentDate_; }
     // Null in a withdrawal form.
     MonthRangeField* monthsField() const { return months_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillDepositForm(const DepositDetails& details);
     // The members changed (a pick, a clear) or the amount: the total follows.
     void updateTotal();
 
 protected:
+    QCoro::Task<DepositDetails> fetchRecord() override;
+    void fillRecord(const DepositDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
     void buildFields();
     void applyValues(const DepositFormValues& values);
 
-    DepositFormUseCases useCases_;
-    DepositFormArgs args_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
     std::optional<FundAccountRef> account_;
 
@@ -92,8 +80,6 @@ private:
     FormField* totalField_ = nullptr;
     JalaliDateField* paymentDate_ = nullptr;
     MonthRangeField* months_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

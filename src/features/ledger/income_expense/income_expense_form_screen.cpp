@@ -2,21 +2,15 @@
 #include "ui_kit/feedback/kit_texts.h"
 
 #include "core/base/di_container.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/money_input.h"
 #include "features/ledger/ledger_texts.h"
-#include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
-#include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QPointer>
-
-#include <stdexcept>
 
 namespace pelvora {
 
@@ -26,8 +20,7 @@ namespace ltx = ledger_texts;
 
 FormPage::Options incomeExpenseFormOptions(const IncomeExpenseFormArgs& args) {
     const FormMode mode = formModeOf(args.entryId.has_value(), args.readOnly);
-    return {mode, incomeExpenseFormTitle(mode, args.mode),
-            mode == FormMode::edit ? kit_texts::edit : QStringLiteral("ثبت"), std::nullopt};
+    return recordFormOptions(mode, incomeExpenseFormTitle(mode, args.mode));
 }
 
 } // namespace
@@ -40,31 +33,17 @@ IncomeExpenseFormUseCases IncomeExpenseFormUseCases::fromContainer() {
 
 IncomeExpenseFormScreen::IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCases,
                                                  IncomeExpenseFormArgs args, QWidget* parent)
-    : FormPage(incomeExpenseFormOptions(args), parent), useCases_(std::move(useCases)),
-      args_(std::move(args)) {
+    : RecordFormPage(std::move(useCases), std::move(args), &incomeExpenseFormOptions, parent) {
     setObjectName(QStringLiteral("incomeExpenseFormScreen"));
-    currency_ = useCases_.getCurrency();
     buildFields();
-    if (isNew()) {
+    if (isNew())
         applyValues(newIncomeExpenseFormValues(jalaliToday()));
-        finishForm();
-        return;
-    }
-    const GetIncomeExpenseUseCase getEntry = useCases_.getEntry;
-    const FundId fundId(args_.fundId);
-    const qint64 entryId = *args_.entryId;
-    finishLoadingForm<IncomeExpenseDetails>(
-        [getEntry, fundId, entryId] { return getEntry(fundId, entryId); },
-        [this](const IncomeExpenseDetails& details) { fillIncomeExpenseForm(details); });
+    start();
 }
-
-IncomeExpenseFormScreen::~IncomeExpenseFormScreen() = default;
 
 void IncomeExpenseFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
     ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-    QPointer<IncomeExpenseFormScreen> self(this);
 
     if (args_.mode == SaveIncomeExpenseScreenMode::loanContribution) {
         borrower_ = makeLineEdit(QStringLiteral("borrower"), 200, false);
@@ -72,25 +51,14 @@ void IncomeExpenseFormScreen::buildFields() {
         grid->addWidget(addField(ltx::borrower, borrower_, false, false));
     }
 
-    AccountDropdownField::Options account;
+    FormAccountField account;
+    account.objectName = QStringLiteral("fundAccount");
     account.label = ltx::account;
     account.validationMessage = kit_texts::chooseAccount;
     account.fundId = args_.fundId;
     account.category = incomeExpenseAccountCategory(args_.mode);
-    // An existing record gives its own account once loaded; until then none (0), so nothing is remembered.
-    if (!isNew())
-        account.selectedId = 0;
-    account.readOnly = readOnly;
-    if (!readOnly)
-        account.listener = [self](std::optional<FundAccountRef> chosen) {
-            if (self)
-                self->account_ = std::move(chosen);
-        };
-    accountField_ = new AccountDropdownField(std::move(account), useCases_.accounts, cells);
-    accountField_->setObjectName(QStringLiteral("fundAccount"));
-    accountField_->formField()->setRequired(!isReadOnly());
-    validator().add(accountField_->formField());
-    grid->addWidget(accountField_);
+    account.onChosen = [this](std::optional<FundAccountRef> chosen) { account_ = std::move(chosen); };
+    accountField_ = addAccountField(std::move(account));
 
     if (incomeExpenseFormHasTitle(args_.mode)) {
         title_ = makeLineEdit(QStringLiteral("title"), 55, !readOnly);
@@ -101,22 +69,13 @@ void IncomeExpenseFormScreen::buildFields() {
         grid->addWidget(titleField);
     }
 
-    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(kit_texts::enterAmount);
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ =
+        addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, kit_texts::enterAmount);
     grid->addWidget(amount_);
+    // No clear button: it always holds a date.
+    date_ = addDateField(QStringLiteral("date"), ltx::date);
 
-    // Changed through the picker only: no clear button, so it always holds a date.
-    date_ = new JalaliDateField({ltx::date, false, readOnly, false}, cells);
-    date_->setObjectName(QStringLiteral("date"));
-    date_->formField()->setRequired(!isReadOnly());
-    grid->addWidget(date_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
 }
 
 IncomeExpenseFormValues IncomeExpenseFormScreen::values() const {
@@ -127,8 +86,8 @@ IncomeExpenseFormValues IncomeExpenseFormScreen::values() const {
         v.title = title_->text();
     v.amount = amount_->lineEdit()->text();
     v.date = date_->text();
-    v.trackingCode = trackingCode_->text();
-    v.description = description_->toPlainText();
+    v.trackingCode = trackingCodeEdit()->text();
+    v.description = descriptionEdit()->toPlainText();
     return v;
 }
 
@@ -139,11 +98,15 @@ void IncomeExpenseFormScreen::applyValues(const IncomeExpenseFormValues& v) {
         setServerText(title_, v.title);
     amount_->lineEdit()->setText(v.amount);
     date_->setText(v.date);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
 }
 
-void IncomeExpenseFormScreen::fillIncomeExpenseForm(const IncomeExpenseDetails& details) {
+QCoro::Task<IncomeExpenseDetails> IncomeExpenseFormScreen::fetchRecord() {
+    return useCases_.getEntry(FundId(args_.fundId), *args_.entryId);
+}
+
+void IncomeExpenseFormScreen::fillRecord(const IncomeExpenseDetails& details) {
     loan_ = details.loan;
     applyValues(incomeExpenseFormFill(details, currency_, isReadOnly()));
     account_ = FundAccountRef(details.fundAccountID, QString());
@@ -154,23 +117,18 @@ void IncomeExpenseFormScreen::fillIncomeExpenseForm(const IncomeExpenseDetails& 
 QCoro::Task<void> IncomeExpenseFormScreen::save() {
     const std::optional<FundAccountRef> account = account_;
     const std::optional<IncomeExpenseLoanRef> loan = loan_;
-    IncomeExpense record;
-    try {
-        record = incomeExpenseSaveRecord(values(), args_.mode, args_.entryId, account ? account->id : 0);
-    } catch (const FormatError&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
+    std::optional<IncomeExpense> record = readEntry([&] {
+        return incomeExpenseSaveRecord(values(), args_.mode, args_.entryId, account ? account->id : 0);
+    });
+    if (!record)
         co_return;
-    } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
-        co_return;
-    }
     const SaveIncomeExpenseUseCase saveEntry = useCases_.save;
-    auto saving = saveEntry(FundId(args_.fundId), record);
-    auto guardedSaving = guarded(this, std::move(saving));
-    const std::optional<qint64> savedId = co_await std::move(guardedSaving);
-    if (!savedId)
-        co_return;
-    closeWithResult(this, Result(incomeExpenseSavedRow(std::move(record), *savedId, account, loan)));
+    auto saving = saveEntry(FundId(args_.fundId), *record);
+    auto closing = closeWithSaved(std::move(saving),
+                                  [record = std::move(*record), account, loan](qint64 savedId) mutable {
+                                      return incomeExpenseSavedRow(std::move(record), savedId, account, loan);
+                                  });
+    co_await std::move(closing);
 }
 
 } // namespace pelvora

@@ -3,19 +3,11 @@
 #include "api/ledger/income_expense_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/income_expense/income_expense_form_body.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
-#include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
-
-class AccountDropdownField;
-class JalaliDateField;
-class MoneyField;
 
 struct IncomeExpenseFormUseCases {
     GetIncomeExpenseUseCase getEntry;
@@ -34,15 +26,13 @@ struct IncomeExpenseFormArgs {
 
 // `IncomeExpenseFormScreen`: books, edits or shows an income or an expense, or edits or shows a loan fee (its
 // borrower shown, no title), on the form skeleton. Closes with the saved row.
-class IncomeExpenseFormScreen : public FormPage {
+class IncomeExpenseFormScreen : public RecordFormPage<IncomeExpenseFormUseCases, IncomeExpenseFormArgs,
+                                                      IncomeExpenseDetails, IncomeExpenseListItem> {
     Q_OBJECT
 public:
-    using Result = IncomeExpenseListItem;
     IncomeExpenseFormScreen(IncomeExpenseFormUseCases useCases, IncomeExpenseFormArgs args,
                             QWidget* parent = nullptr);
-    ~IncomeExpenseFormScreen() override;
 
-    const IncomeExpenseFormArgs& args() const { return args_; }
     IncomeExpenseFormValues values() const;
     const std::optional<FundAccountRef>& account() const { return account_; }
 
@@ -53,21 +43,16 @@ public:
     QLineEdit* titleEdit() const { return title_; }
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dateField() const { return date_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
-
-    void fillIncomeExpenseForm(const IncomeExpenseDetails& details);
 
 protected:
+    QCoro::Task<IncomeExpenseDetails> fetchRecord() override;
+    void fillRecord(const IncomeExpenseDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
     void buildFields();
     void applyValues(const IncomeExpenseFormValues& values);
 
-    IncomeExpenseFormUseCases useCases_;
-    IncomeExpenseFormArgs args_;
-    Currency currency_ = Currency::rial;
     std::optional<FundAccountRef> account_;
     std::optional<IncomeExpenseLoanRef> loan_;
 
@@ -76,8 +61,6 @@ private:
     QLineEdit* title_ = nullptr;
     MoneyField* amount_ = nullptr;
     JalaliDateField* date_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

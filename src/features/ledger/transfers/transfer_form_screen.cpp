@@ -1,7 +1,6 @@
 #include "features/ledger/transfers/transfer_form_screen.h"
 
 #include "core/base/di_container.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/money_input.h"
 #include "features/ledger/ledger_texts.h"
 #include "model/funds/fund_account_category.h"
@@ -11,12 +10,8 @@
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
-#include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
-#include <QPointer>
-
-#include <stdexcept>
 
 namespace pelvora {
 
@@ -25,12 +20,10 @@ namespace {
 namespace ltx = ledger_texts;
 
 const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 
 FormPage::Options transferFormOptions(const TransferFormArgs& args) {
     const FormMode mode = formModeOf(args.transferId.has_value(), args.readOnly);
-    return {mode, transferFormTitle(mode), mode == FormMode::edit ? kit_texts::edit : QStringLiteral("ثبت"),
-            std::nullopt};
+    return recordFormOptions(mode, transferFormTitle(mode));
 }
 
 } // namespace
@@ -42,91 +35,59 @@ TransferFormUseCases TransferFormUseCases::fromContainer() {
 }
 
 TransferFormScreen::TransferFormScreen(TransferFormUseCases useCases, TransferFormArgs args, QWidget* parent)
-    : FormPage(transferFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : RecordFormPage(std::move(useCases), std::move(args), &transferFormOptions, parent) {
     setObjectName(QStringLiteral("transferFormScreen"));
-    currency_ = useCases_.getCurrency();
     buildFields();
-    if (isNew()) {
+    if (isNew())
         applyValues(newTransferFormValues(jalaliToday()));
-        finishForm();
-        return;
-    }
-    const GetTransferUseCase getTransfer = useCases_.getTransfer;
-    const FundId fundId(args_.fundId);
-    const qint64 transferId = *args_.transferId;
-    finishLoadingForm<TransferDetails>(
-        [getTransfer, fundId, transferId] { return getTransfer(fundId, transferId); },
-        [this](const TransferDetails& details) { fillTransferForm(details); });
+    start();
 }
-
-TransferFormScreen::~TransferFormScreen() = default;
 
 AccountDropdownField* TransferFormScreen::accountField(const QString& label, const QString& key,
                                                        const QString& missing, bool source) {
-    const bool readOnly = isReadOnly();
-    QPointer<TransferFormScreen> self(this);
-    AccountDropdownField::Options account;
+    FormAccountField account;
+    account.objectName = key;
     account.label = label;
     account.validationMessage = missing;
     account.fundId = args_.fundId;
     account.category = source ? FundAccountCategory::transferFrom : FundAccountCategory::transferTo;
-    // An existing transfer gives its own accounts once loaded; until then none (0), so nothing is remembered.
-    if (!isNew())
-        account.selectedId = 0;
-    account.readOnly = readOnly;
-    if (!readOnly)
-        account.listener = [self, source](std::optional<FundAccountRef> chosen) {
-            if (self)
-                (source ? self->from_ : self->to_) = std::move(chosen);
-        };
-    auto* field = new AccountDropdownField(std::move(account), useCases_.accounts, grid()->parentWidget());
-    field->setObjectName(key);
-    field->formField()->setRequired(!isReadOnly());
-    validator().add(field->formField());
-    grid()->addWidget(field);
-    return field;
+    account.onChosen = [this, source](std::optional<FundAccountRef> chosen) {
+        (source ? from_ : to_) = std::move(chosen);
+    };
+    return addAccountField(std::move(account));
 }
 
 void TransferFormScreen::buildFields() {
-    const bool readOnly = isReadOnly();
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-
     fromField_ = accountField(ltx::fromAccount, QStringLiteral("fundAccountFrom"),
                               QStringLiteral("حساب مبدا را انتخاب کنید."), true);
     toField_ = accountField(ltx::toAccount, QStringLiteral("fundAccountTo"),
                             QStringLiteral("حساب مقصد را انتخاب کنید."), false);
 
-    amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(amountMissing);
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
-    grid->addWidget(amount_);
+    amount_ = addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, amountMissing);
+    grid()->addWidget(amount_);
+    // No clear button: it always holds a date.
+    date_ = addDateField(QStringLiteral("date"), ltx::date);
 
-    // Changed through the picker only: no clear button, so it always holds a date.
-    date_ = new JalaliDateField({ltx::date, false, readOnly, false}, cells);
-    date_->setObjectName(QStringLiteral("date"));
-    date_->formField()->setRequired(!isReadOnly());
-    grid->addWidget(date_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(254);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(254);
 }
 
 TransferFormValues TransferFormScreen::values() const {
-    return {amount_->lineEdit()->text(), date_->text(), trackingCode_->text(), description_->toPlainText()};
+    return {amount_->lineEdit()->text(), date_->text(), trackingCodeEdit()->text(),
+            descriptionEdit()->toPlainText()};
 }
 
 void TransferFormScreen::applyValues(const TransferFormValues& v) {
     amount_->lineEdit()->setText(v.amount);
     date_->setText(v.date);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
 }
 
-void TransferFormScreen::fillTransferForm(const TransferDetails& details) {
+QCoro::Task<TransferDetails> TransferFormScreen::fetchRecord() {
+    return useCases_.getTransfer(FundId(args_.fundId), *args_.transferId);
+}
+
+void TransferFormScreen::fillRecord(const TransferDetails& details) {
     applyValues(transferFormFill(details, currency_, isReadOnly()));
     from_ = FundAccountRef(details.fundAccountFromID, QString());
     to_ = FundAccountRef(details.fundAccountToID, QString());
@@ -144,23 +105,17 @@ QCoro::Task<void> TransferFormScreen::save() {
         showErrorSnackBar(this, *same);
         co_return;
     }
-    Transfer record;
-    try {
-        record = transferSaveRecord(values(), args_.transferId, fromId, toId);
-    } catch (const FormatError&) {
-        showErrorSnackBar(this, unreadableEntry);
+    std::optional<Transfer> record =
+        readEntry([&] { return transferSaveRecord(values(), args_.transferId, fromId, toId); });
+    if (!record)
         co_return;
-    } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, unreadableEntry);
-        co_return;
-    }
     const SaveTransferUseCase saveTransfer = useCases_.save;
-    auto saving = saveTransfer(FundId(args_.fundId), record);
-    auto guardedSaving = guarded(this, std::move(saving));
-    const std::optional<qint64> savedId = co_await std::move(guardedSaving);
-    if (!savedId)
-        co_return;
-    closeWithResult(this, Result(transferSavedRow(std::move(record), *savedId, from, to)));
+    auto saving = saveTransfer(FundId(args_.fundId), *record);
+    auto closing =
+        closeWithSaved(std::move(saving), [record = std::move(*record), from, to](qint64 savedId) mutable {
+            return transferSavedRow(std::move(record), savedId, from, to);
+        });
+    co_await std::move(closing);
 }
 
 } // namespace pelvora

@@ -3,19 +3,11 @@
 #include "api/ledger/transfer_use_cases.h"
 #include "api/settings/settings_use_cases.h"
 #include "features/ledger/transfers/transfer_form_body.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
-#include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
-
-class AccountDropdownField;
-class JalaliDateField;
-class MoneyField;
 
 struct TransferFormUseCases {
     GetTransferUseCase getTransfer;
@@ -33,14 +25,12 @@ struct TransferFormArgs {
 
 // `TransferFormScreen`: books, edits or shows a transfer between two of the fund's accounts on the form
 // skeleton; refuses the same account on both sides. Closes with the saved row.
-class TransferFormScreen : public FormPage {
+class TransferFormScreen
+    : public RecordFormPage<TransferFormUseCases, TransferFormArgs, TransferDetails, TransferListItem> {
     Q_OBJECT
 public:
-    using Result = TransferListItem;
     TransferFormScreen(TransferFormUseCases useCases, TransferFormArgs args, QWidget* parent = nullptr);
-    ~TransferFormScreen() override;
 
-    const TransferFormArgs& args() const { return args_; }
     TransferFormValues values() const;
     const std::optional<FundAccountRef>& fromAccount() const { return from_; }
     const std::optional<FundAccountRef>& toAccount() const { return to_; }
@@ -49,12 +39,10 @@ public:
     AccountDropdownField* toField() const { return toField_; }
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dateField() const { return date_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
-
-    void fillTransferForm(const TransferDetails& details);
 
 protected:
+    QCoro::Task<TransferDetails> fetchRecord() override;
+    void fillRecord(const TransferDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
@@ -63,9 +51,6 @@ private:
     AccountDropdownField* accountField(const QString& label, const QString& key, const QString& missing,
                                        bool source);
 
-    TransferFormUseCases useCases_;
-    TransferFormArgs args_;
-    Currency currency_ = Currency::rial;
     std::optional<FundAccountRef> from_;
     std::optional<FundAccountRef> to_;
 
@@ -73,8 +58,6 @@ private:
     AccountDropdownField* toField_ = nullptr;
     MoneyField* amount_ = nullptr;
     JalaliDateField* date_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -3,7 +3,6 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
 #include "core/l10n/money_input.h"
 #include "features/loans/installments/installment_texts.h"
@@ -21,8 +20,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-
-#include <stdexcept>
 
 namespace pelvora {
 
@@ -49,10 +46,7 @@ FormPage::Options installmentFormOptions(const InstallmentFormRequest& request) 
     const QString title = !request.row             ? itx::addTitle
                           : mode == FormMode::edit ? itx::editTitle
                                                    : itx::detailsTitle;
-    const QString saveLabel = request.requestId ? QStringLiteral("تاییـد")
-                              : !request.row    ? QStringLiteral("افزودن")
-                                                : kit_texts::edit;
-    return {mode, title, saveLabel, request.requestId};
+    return recordFormOptions(mode, title, request.requestId, QStringLiteral("افزودن"));
 }
 
 } // namespace
@@ -69,42 +63,35 @@ InstallmentFormUseCases InstallmentFormUseCases::fromContainer() {
 
 InstallmentFormScreen::InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
                                              QWidget* parent)
-    : FormPage(installmentFormOptions(withRequestRow(request)), parent), useCases_(std::move(useCases)),
-      request_(withRequestRow(std::move(request))) {
+    : RecordFormPage(std::move(useCases), withRequestRow(std::move(request)), &installmentFormOptions,
+                     parent) {
     setObjectName(QStringLiteral("installmentFormScreen"));
-    currency_ = useCases_.getCurrency();
-    if (request_.presetMember)
-        *members_ = {*request_.presetMember};
-    currentMember_ = request_.presetMember;
-    chosenLoan_ = request_.presetLoan;
+    if (args_.presetMember)
+        *members_ = {*args_.presetMember};
+    currentMember_ = args_.presetMember;
+    chosenLoan_ = args_.presetLoan;
     buildFields();
-    if (!request_.row && !request_.request) {
-        finishForm();
-        return;
-    }
-    const GetInstallmentFormDataUseCase getFormData = useCases_.getFormData;
-    const FundId fundId = request_.fundId;
-    const std::optional<qint64> installmentId = request_.row ? std::optional(request_.row->id) : std::nullopt;
-    const std::optional<qint64> loanId =
-        request_.request ? std::optional(request_.request->loanID) : std::nullopt;
-    finishLoadingForm<InstallmentDetails>(
-        [getFormData, fundId, installmentId, loanId] { return getFormData(fundId, installmentId, loanId); },
-        [this](const InstallmentDetails& details) { fillInstallmentForm(details); });
+    // A new installment for a request loads the request's loan.
+    start(args_.row || args_.request);
 }
 
-InstallmentFormScreen::~InstallmentFormScreen() = default;
+QCoro::Task<InstallmentDetails> InstallmentFormScreen::fetchRecord() {
+    const std::optional<qint64> installmentId = args_.row ? std::optional(args_.row->id) : std::nullopt;
+    const std::optional<qint64> loanId = args_.request ? std::optional(args_.request->loanID) : std::nullopt;
+    return useCases_.getFormData(args_.fundId, installmentId, loanId);
+}
 
 void InstallmentFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
-    const bool memberChangeable = isNew() && !request_.presetMember && !request_.request;
-    const bool loanChangeable = isNew() && !request_.presetLoan && !request_.request;
+    const bool memberChangeable = isNew() && !args_.presetMember && !args_.request;
+    const bool loanChangeable = isNew() && !args_.presetLoan && !args_.request;
     ResponsiveGrid* grid = this->grid();
     QWidget* cells = grid->parentWidget();
     QPointer<InstallmentFormScreen> self(this);
 
     MemberSelectFieldOptions member;
     member.label = itx::borrower;
-    member.fundId = request_.fundId.value();
+    member.fundId = args_.fundId.value();
     member.members = useCases_.members;
     member.filter.withdrawn = false;
     member.selection = members_;
@@ -123,7 +110,7 @@ void InstallmentFormScreen::buildFields() {
 
     LoanPickerFieldOptions loan;
     loan.services = useCases_.loanPicker;
-    loan.fundId = request_.fundId.value();
+    loan.fundId = args_.fundId.value();
     loan.memberId = currentMember_ ? currentMember_->id : 0;
     loan.filter.notSettled = true;
     loan.readOnly = readOnly;
@@ -140,35 +127,23 @@ void InstallmentFormScreen::buildFields() {
     grid->addWidget(loan_);
 
     // Fixed to the loan's installments account: no change action, never validated.
-    AccountDropdownField::Options account;
+    FormAccountField account;
+    account.objectName = QStringLiteral("fundAccount");
     account.label = QStringLiteral("حساب قسط");
     account.validationMessage = QStringLiteral("حساب قسط را انتخاب کنید.");
     account.note = readOnly ? QString() : accountNote;
-    account.fundId = request_.fundId.value();
+    account.fundId = args_.fundId.value();
     account.category = FundAccountCategory::installment;
-    account.selectedId = chosenLoan_ ? chosenLoan_->installmentsFundAccountID : 0;
-    account.readOnly = true;
-    account_ = new AccountDropdownField(std::move(account), useCases_.accounts, cells);
-    account_->setObjectName(QStringLiteral("fundAccount"));
-    grid->addWidget(account_);
+    account.shownId = chosenLoan_ ? chosenLoan_->installmentsFundAccountID : 0;
+    account_ = addAccountField(std::move(account));
 
-    amount_ = new MoneyField(itx::amountField, currency_, true, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(QStringLiteral("مبلغ قسط را وارد کنید."));
-    addField(amount_, true);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ = addMoneyField(QStringLiteral("amount"), itx::amountField, currency_, true,
+                            QStringLiteral("مبلغ قسط را وارد کنید."));
     grid->addWidget(amount_);
+    dueDate_ = addDateField(QStringLiteral("dueDate"), itx::dueDate, true);
+    paymentDate_ = addDateField(QStringLiteral("paymentDate"), itx::paymentDate, true);
 
-    dueDate_ = new JalaliDateField({itx::dueDate, false, readOnly, true}, cells);
-    dueDate_->setObjectName(QStringLiteral("dueDate"));
-    grid->addWidget(dueDate_);
-    paymentDate_ = new JalaliDateField({itx::paymentDate, false, readOnly, true}, cells);
-    paymentDate_->setObjectName(QStringLiteral("paymentDate"));
-    grid->addWidget(paymentDate_);
-
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
 
     setChosenLoan(chosenLoan_);
 }
@@ -188,7 +163,7 @@ void InstallmentFormScreen::memberChanged() {
 void InstallmentFormScreen::setChosenLoan(const std::optional<MemberLoan>& loan) {
     chosenLoan_ = loan;
     loan_->setChosenLoan(loan);
-    loan_->setVisible(request_.row.has_value() || currentMember_.has_value());
+    loan_->setVisible(args_.row.has_value() || currentMember_.has_value());
     account_->setVisible(loan.has_value());
     if (loan)
         account_->setSelectedId(loan->installmentsFundAccountID);
@@ -201,13 +176,13 @@ InstallmentFormValues InstallmentFormScreen::values() const {
     v.amount = amount_->lineEdit()->text();
     v.dueDate = dueDate_->text();
     v.paymentDate = paymentDate_->text();
-    v.trackingCode = trackingCode_->text();
-    v.description = description_->toPlainText();
+    v.trackingCode = trackingCodeEdit()->text();
+    v.description = descriptionEdit()->toPlainText();
     return v;
 }
 
-void InstallmentFormScreen::fillInstallmentForm(const InstallmentDetails& details) {
-    const InstallmentFormValues v = installmentFormFill(details, request_.request, currency_, isReadOnly());
+void InstallmentFormScreen::fillRecord(const InstallmentDetails& details) {
+    const InstallmentFormValues v = installmentFormFill(details, args_.request, currency_, isReadOnly());
     // A new list: the field shows the loaded borrower (the same list would keep its text).
     members_ = std::make_shared<QList<MemberBrief>>(QList<MemberBrief>{*v.member});
     member_->setSelection(members_);
@@ -217,8 +192,8 @@ void InstallmentFormScreen::fillInstallmentForm(const InstallmentDetails& detail
     amount_->lineEdit()->setText(v.amount);
     dueDate_->setText(v.dueDate);
     paymentDate_->setText(v.paymentDate);
-    setServerText(trackingCode_, v.trackingCode);
-    setServerText(description_, v.description);
+    setServerText(trackingCodeEdit(), v.trackingCode);
+    setServerText(descriptionEdit(), v.description);
     loaded_.reset();
     if (details.id != 0)
         loaded_ = details;
@@ -273,16 +248,11 @@ InstallmentFormScreen::askAdjustment(const Installment& installment) {
 
 QCoro::Task<void> InstallmentFormScreen::save() {
     const InstallmentFormValues v = values();
-    Installment installment;
-    try {
-        installment = installmentOfForm(v, request_.row ? request_.row->id : 0);
-    } catch (const FormatError&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
+    const std::optional<Installment> read =
+        readEntry([&] { return installmentOfForm(v, args_.row ? args_.row->id : 0); });
+    if (!read)
         co_return;
-    } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
-        co_return;
-    }
+    const Installment installment = *read;
     auto asking = askAdjustment(installment);
     auto guardedAsking = guarded(this, std::move(asking));
     const std::optional<std::optional<Adjustment>> answered = co_await std::move(guardedAsking);
@@ -290,8 +260,8 @@ QCoro::Task<void> InstallmentFormScreen::save() {
         co_return;
     const Adjustment adjustment = **answered;
     const SaveInstallmentUseCase saveInstallment = useCases_.save;
-    auto saving = saveInstallment(request_.fundId, installment, adjustment.others, adjustment.added,
-                                  request_.requestId);
+    auto saving =
+        saveInstallment(args_.fundId, installment, adjustment.others, adjustment.added, args_.requestId);
     auto guardedSaving = guarded(this, std::move(saving));
     const std::optional<Installment> saved = co_await std::move(guardedSaving);
     if (!saved)
@@ -299,7 +269,7 @@ QCoro::Task<void> InstallmentFormScreen::save() {
     const bool changedOthers = adjustment.others.has_value() || adjustment.added.has_value();
     if (adjustment.unmoved > 0)
         showErrorAfterRouteCloses(this, unmovedRaiseMessage(formatMoney(currency_, adjustment.unmoved)));
-    closeWithResult(this, Result(installmentSavedRow(*saved, request_.row, v.loan, v.member, changedOthers)));
+    closeWithResult(this, Result(installmentSavedRow(*saved, args_.row, v.loan, v.member, changedOthers)));
 }
 
 } // namespace pelvora

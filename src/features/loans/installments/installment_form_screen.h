@@ -8,23 +8,17 @@
 #include "features/loans/installments/installment_adjustment.h"
 #include "features/loans/installments/installment_form_body.h"
 #include "features/loans/pickers/member_loan_picker.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 namespace pelvora {
 
-class AccountDropdownField;
-class JalaliDateField;
 class LoanPickerField;
 class MemberSelectField;
-class MoneyField;
 
 struct InstallmentFormUseCases {
     GetInstallmentFormDataUseCase getFormData;
@@ -40,15 +34,13 @@ struct InstallmentFormUseCases {
 // edited installment's amount changes it asks whether to carry the difference to the following installments
 // (or, after the last, into a new installment whose due date is picked) and sends that with the save. Closes
 // with the saved row, its changedOtherInstallments set when others were changed too.
-class InstallmentFormScreen : public FormPage {
+class InstallmentFormScreen : public RecordFormPage<InstallmentFormUseCases, InstallmentFormRequest,
+                                                    InstallmentDetails, InstallmentListItem> {
     Q_OBJECT
 public:
-    using Result = InstallmentListItem;
     InstallmentFormScreen(InstallmentFormUseCases useCases, InstallmentFormRequest request,
                           QWidget* parent = nullptr);
-    ~InstallmentFormScreen() override;
 
-    const InstallmentFormRequest& request() const { return request_; }
     InstallmentFormValues values() const;
     const std::optional<InstallmentDetails>& loadedInstallment() const { return loaded_; }
 
@@ -58,12 +50,10 @@ public:
     MoneyField* amountField() const { return amount_; }
     JalaliDateField* dueDateField() const { return dueDate_; }
     JalaliDateField* paymentDateField() const { return paymentDate_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
-
-    void fillInstallmentForm(const InstallmentDetails& details);
 
 protected:
+    QCoro::Task<InstallmentDetails> fetchRecord() override;
+    void fillRecord(const InstallmentDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
@@ -78,9 +68,6 @@ private:
     // The question and its answer: none when the save is called off.
     QCoro::Task<std::optional<Adjustment>> askAdjustment(const Installment& installment);
 
-    InstallmentFormUseCases useCases_;
-    InstallmentFormRequest request_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
     std::optional<MemberBrief> currentMember_;
     std::optional<MemberLoan> chosenLoan_;
@@ -92,8 +79,6 @@ private:
     MoneyField* amount_ = nullptr;
     JalaliDateField* dueDate_ = nullptr;
     JalaliDateField* paymentDate_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -3,7 +3,6 @@
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
 #include "core/l10n/money_input.h"
 #include "core/l10n/persian_text.h"
@@ -30,8 +29,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace pelvora {
 
 namespace {
@@ -52,14 +49,10 @@ qint64 loanIdOf(const LoanFormRequest& args) {
 
 FormPage::Options loanFormOptions(const LoanFormRequest& args) {
     const FormMode mode = formModeOf(openedOnLoan(args), args.readOnly);
-    const bool approving = mode == FormMode::create && args.requestId.has_value();
     const QString title = mode == FormMode::create ? ltx::newLoan
                           : mode == FormMode::edit ? ltx::editLoan
                                                    : ltx::loanDetails;
-    const QString label = mode == FormMode::edit ? kit_texts::edit
-                          : approving            ? QStringLiteral("تاییـد")
-                                                 : ltx::record;
-    return {mode, title, label, mode == FormMode::create ? args.requestId : std::nullopt};
+    return recordFormOptions(mode, title, mode == FormMode::create ? args.requestId : std::nullopt);
 }
 
 MemberBrief briefOfRef(qint64 id, const MemberRef& ref) {
@@ -96,9 +89,8 @@ LoanFormUseCases LoanFormUseCases::fromContainer() {
 }
 
 LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent)
-    : FormPage(loanFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : RecordFormPage(std::move(useCases), std::move(args), &loanFormOptions, parent) {
     setObjectName(QStringLiteral("loanFormScreen"));
-    currency_ = useCases_.getCurrency();
     plan_.lendingDate = jalaliDateText(jalaliToday(), false);
     if (isNew()) {
         if (args_.presetMember)
@@ -113,18 +105,8 @@ LoanFormScreen::LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, 
             args_.request && withoutZwnj(args_.request->loanType) == withoutZwnj(loanwords::emergency);
     }
     buildFields();
-    if (isNew()) {
-        finishForm();
-        return;
-    }
-    const GetLoanUseCase getLoan = useCases_.getLoan;
-    const FundId fundId = args_.fundId;
-    const qint64 loanId = loanIdOf(args_);
-    finishLoadingForm<LoanDetails>([getLoan, fundId, loanId] { return getLoan(fundId, loanId); },
-                                   [this](const LoanDetails& details) { fillLoanForm(details); });
+    start();
 }
-
-LoanFormScreen::~LoanFormScreen() = default;
 
 void LoanFormScreen::buildFields() {
     ++syncing_;
@@ -135,9 +117,7 @@ void LoanFormScreen::buildFields() {
     buildInstallmentFields();
     buildOddInstallmentField();
     buildPlanFields();
-    const EntryNotes notes = addTrackingCodeAndDescription(510);
-    trackingCode_ = notes.trackingCode;
-    description_ = notes.description;
+    addEntryNotes(510);
     rebuildIntervals();
     --syncing_;
     showPlan();
@@ -193,54 +173,21 @@ void LoanFormScreen::buildAmountFields() {
 
 // The accounts the loan is paid from and its installments are paid into.
 void LoanFormScreen::buildLoanAccountFields() {
-    const bool readOnly = isReadOnly();
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-    QPointer<LoanFormScreen> self(this);
-    AccountDropdownField::Options account;
-    account.label = QStringLiteral("حساب وام");
-    account.validationMessage = account.label + chooseSuffix;
-    if (isNew())
-        account.note = QStringLiteral("مبلغ وام از این حساب کم خواهد شد.");
-    account.fundId = args_.fundId.value();
-    account.category = FundAccountCategory::loan;
-    if (!isNew())
-        account.selectedId = 0;
-    account.readOnly = readOnly;
-    if (!readOnly)
-        account.listener = [self](std::optional<FundAccountRef> chosen) {
-            if (self)
-                self->loanAccountRef_ = std::move(chosen);
-        };
-    loanAccount_ = new AccountDropdownField(account, useCases_.accounts, cells);
-    loanAccount_->setObjectName(QStringLiteral("loanAccount"));
-    validator().add(loanAccount_->formField());
-    grid->addWidget(loanAccount_);
-
-    account.label = QStringLiteral("حساب اقساط");
-    account.validationMessage = account.label + chooseSuffix;
-    account.note = QStringLiteral("مبلغ اقساط پرداختی به این حساب اضافه خواهد شد.");
-    account.category = FundAccountCategory::installment;
-    account.listener = {};
-    if (!readOnly)
-        account.listener = [self](std::optional<FundAccountRef> chosen) {
-            if (self)
-                self->installmentsAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
-        };
-    installmentsAccount_ = new AccountDropdownField(account, useCases_.accounts, cells);
-    installmentsAccount_->setObjectName(QStringLiteral("installmentsAccount"));
-    validator().add(installmentsAccount_->formField());
-    grid->addWidget(installmentsAccount_);
+    loanAccount_ = addAccountField(loanAccountField(
+        QStringLiteral("loanAccount"), QStringLiteral("حساب وام"),
+        isNew() ? QStringLiteral("مبلغ وام از این حساب کم خواهد شد.") : QString(), FundAccountCategory::loan,
+        [this](std::optional<FundAccountRef> chosen) { loanAccountRef_ = std::move(chosen); }));
+    installmentsAccount_ = addAccountField(
+        loanAccountField(QStringLiteral("installmentsAccount"), QStringLiteral("حساب اقساط"),
+                         QStringLiteral("مبلغ اقساط پرداختی به این حساب اضافه خواهد شد."),
+                         FundAccountCategory::installment, [this](std::optional<FundAccountRef> chosen) {
+                             installmentsAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
+                         }));
 }
 
 // The lending date, then the fee and the account it is paid into.
 void LoanFormScreen::buildDateAndFeeFields() {
-    const bool readOnly = isReadOnly();
-    ResponsiveGrid* grid = this->grid();
-    QWidget* cells = grid->parentWidget();
-    QPointer<LoanFormScreen> self(this);
-    lendingDate_ = new JalaliDateField({ltx::lendingDate, false, readOnly, false}, cells);
-    lendingDate_->setObjectName(QStringLiteral("lendingDate"));
+    lendingDate_ = addDateField(QStringLiteral("lendingDate"), ltx::lendingDate);
     lendingDate_->setText(plan_.lendingDate);
     connect(lendingDate_, &JalaliDateField::textChanged, this, [this](const QString& text) {
         if (syncing_)
@@ -249,33 +196,36 @@ void LoanFormScreen::buildDateAndFeeFields() {
         onLendingDateChanged(plan_);
         showPlan();
     });
-    grid->addWidget(lendingDate_);
 
-    fee_ = new MoneyField(ltx::fee, currency_, true, cells);
-    fee_->setObjectName(QStringLiteral("contributionAmount"));
-    addField(fee_, false);
-    fee_->lineEdit()->setReadOnly(readOnly);
+    fee_ = addMoneyField(QStringLiteral("contributionAmount"), ltx::fee, currency_, true);
     connect(fee_->lineEdit(), &QLineEdit::textChanged, this, [this] { updateShape(); });
-    grid->addWidget(fee_);
+    grid()->addWidget(fee_);
 
-    // The fee account is always given the form's current one, so that the remembered account applies only
-    // while the form holds none.
-    AccountDropdownField::Options account;
+    // The fee account proposes the remembered account (else the first) until one is chosen or loaded, also
+    // on an existing loan; checked only while it is shown (checkForm).
+    FormAccountField fee =
+        loanAccountField(QStringLiteral("contributionAccount"), QStringLiteral("حساب کارمزد"),
+                         QStringLiteral("مبلغ کارمزد به این حساب اضافه خواهد شد."),
+                         FundAccountCategory::loanContribution, [this](std::optional<FundAccountRef> chosen) {
+                             feeAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
+                         });
+    fee.proposedOnRecord = true;
+    fee.checked = false;
+    feeAccount_ = addAccountField(std::move(fee));
+}
+
+FormAccountField LoanFormScreen::loanAccountField(const QString& objectName, const QString& label,
+                                                  const QString& note, FundAccountCategory category,
+                                                  AccountListener chosen) const {
+    FormAccountField account;
+    account.objectName = objectName;
+    account.label = label;
+    account.validationMessage = label + chooseSuffix;
+    account.note = note;
     account.fundId = args_.fundId.value();
-    account.readOnly = readOnly;
-    account.label = QStringLiteral("حساب کارمزد");
-    account.validationMessage = account.label + chooseSuffix;
-    account.note = QStringLiteral("مبلغ کارمزد به این حساب اضافه خواهد شد.");
-    account.category = FundAccountCategory::loanContribution;
-    account.selectedId = feeAccountId_; // none until chosen or loaded: the remembered account, else the first
-    if (!readOnly)
-        account.listener = [self](std::optional<FundAccountRef> chosen) {
-            if (self)
-                self->feeAccountId_ = chosen ? std::optional(chosen->id) : std::nullopt;
-        };
-    feeAccount_ = new AccountDropdownField(account, useCases_.accounts, cells);
-    feeAccount_->setObjectName(QStringLiteral("contributionAccount"));
-    grid->addWidget(feeAccount_);
+    account.category = category;
+    account.onChosen = std::move(chosen);
+    return account;
 }
 
 // The installments' count and regular amount.
@@ -458,7 +408,11 @@ void LoanFormScreen::setOddLast(bool last) {
     showPlan();
 }
 
-void LoanFormScreen::fillLoanForm(const LoanDetails& details) {
+QCoro::Task<LoanDetails> LoanFormScreen::fetchRecord() {
+    return useCases_.getLoan(args_.fundId, loanIdOf(args_));
+}
+
+void LoanFormScreen::fillRecord(const LoanDetails& details) {
     const bool readOnly = isReadOnly();
     members_ = std::make_shared<QList<MemberBrief>>(
         QList<MemberBrief>{briefOfRef(details.memberID, details.member)});
@@ -475,8 +429,8 @@ void LoanFormScreen::fillLoanForm(const LoanDetails& details) {
     ++syncing_;
     fee_->lineEdit()->setText(
         formatMoney(currency_, details.contribution ? details.contribution->amount : 0));
-    setServerText(trackingCode_, shownValue(details.trackingCode, readOnly));
-    setServerText(description_, shownValue(details.description, readOnly));
+    setServerText(trackingCodeEdit(), shownValue(details.trackingCode, readOnly));
+    setServerText(descriptionEdit(), shownValue(details.description, readOnly));
     --syncing_;
 
     const InferredLoanPlan inferred =
@@ -516,8 +470,8 @@ LoanFormInput LoanFormScreen::input() const {
     // The amount as the field shows it: what the user sees is what is sent.
     in.plan.loanAmount = amount_->lineEdit()->text();
     in.feeAmount = fee_->lineEdit()->text();
-    in.trackingCode = typedValue(trackingCode_->text());
-    in.description = typedValue(description_->toPlainText());
+    in.trackingCode = typedValue(trackingCodeEdit()->text());
+    in.description = typedValue(descriptionEdit()->toPlainText());
     in.loaded = loaded_;
     return in;
 }
@@ -530,16 +484,11 @@ bool LoanFormScreen::checkForm() {
 }
 
 QCoro::Task<void> LoanFormScreen::save() {
-    LoanFormSave body;
-    try {
-        body = loanFormSave(input(), jalaliToday());
-    } catch (const FormatError&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
+    const std::optional<LoanFormSave> read =
+        readEntry([this] { return loanFormSave(input(), jalaliToday()); });
+    if (!read)
         co_return;
-    } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
-        co_return;
-    }
+    const LoanFormSave& body = *read;
     if (body.closeWithoutResult) {
         closeCurrentRoute(this);
         co_return;
@@ -558,20 +507,16 @@ QCoro::Task<void> LoanFormScreen::save() {
     }
     const SaveLoanUseCase saveLoan = useCases_.save;
     const bool editing = mode() == FormMode::edit;
-    std::optional<LoanListItem> saved;
     try {
         auto saving = saveLoan(args_.fundId, body.row, body.contribution, body.installments,
                                handOverRequestId(), isNew() ? args_.loanTurnId : std::nullopt);
-        auto guardedSaving = guarded(this, std::move(saving));
-        saved = co_await std::move(guardedSaving);
+        auto closing = closeWithSaved(std::move(saving), [](LoanListItem saved) { return saved; });
+        co_await std::move(closing);
     } catch (const ApiException& e) {
         if (e.statusCode == 434 && editing && loader())
             loader()->reload();
         throw;
     }
-    if (!saved)
-        co_return;
-    closeWithResult(this, Result(*saved));
 }
 
 } // namespace pelvora

@@ -5,8 +5,7 @@
 #include "api/settings/settings_use_cases.h"
 #include "features/loans/loan_routes.h"
 #include "features/loans/loans/loan_form_body.h"
-#include "ui_kit/fields/account_dropdown_field.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
@@ -15,15 +14,10 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 
 namespace pelvora {
 
-class AccountDropdownField;
-class CheckboxRow;
-class JalaliDateField;
 class MemberSelectField;
-class MoneyField;
 
 struct LoanFormUseCases {
     GetLoanUseCase getLoan;
@@ -38,14 +32,11 @@ struct LoanFormUseCases {
 // read-only, on the form skeleton. The plan fields follow the rules of loan_plan_fields.h at every change;
 // an edit that changes the schedule asks first, one that changes nothing closes without a call; a 434 on an
 // edit reloads the loan before it is reported. Closes with the saved row.
-class LoanFormScreen : public FormPage {
+class LoanFormScreen : public RecordFormPage<LoanFormUseCases, LoanFormRequest, LoanDetails, LoanListItem> {
     Q_OBJECT
 public:
-    using Result = LoanListItem;
     LoanFormScreen(LoanFormUseCases useCases, LoanFormRequest args, QWidget* parent = nullptr);
-    ~LoanFormScreen() override;
 
-    const LoanFormRequest& args() const { return args_; }
     const LoanPlanFields& planFields() const { return plan_; }
     const std::optional<LoadedLoan>& loaded() const { return loaded_; }
     bool emergency() const { return emergency_; }
@@ -71,10 +62,7 @@ public:
     // of a plan (shown only).
     JalaliDateField* singleDueField() const { return singleDue_; }
     JalaliDateField* lastDueField() const { return lastDue_; }
-    QLineEdit* trackingCodeEdit() const { return trackingCode_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillLoanForm(const LoanDetails& details);
     // The user's edits of the plan fields (what the field signals run).
     void editLoanAmount(const QString& text);
     void editCount(const QString& text);
@@ -84,6 +72,8 @@ public:
     void setOddLast(bool last);
 
 protected:
+    QCoro::Task<LoanDetails> fetchRecord() override;
+    void fillRecord(const LoanDetails& details) override;
     QCoro::Task<void> save() override;
     bool checkForm() override;
 
@@ -97,14 +87,15 @@ private:
     void buildInstallmentFields();
     void buildOddInstallmentField();
     void buildPlanFields();
+    // One of the loan's accounts: "<label> را انتخاب کنید." when none is chosen, `chosen` told the user's
+    // choice.
+    FormAccountField loanAccountField(const QString& objectName, const QString& label, const QString& note,
+                                      FundAccountCategory category, AccountListener chosen) const;
     // The plan's texts into the fields, then which fields are shown.
     void showPlan();
     void updateShape();
     void rebuildIntervals();
 
-    LoanFormUseCases useCases_;
-    LoanFormRequest args_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> members_ = std::make_shared<QList<MemberBrief>>();
     LoanPlanFields plan_;
     bool emergency_ = false;
@@ -136,8 +127,6 @@ private:
     JalaliDateField* singleDue_ = nullptr;
     JalaliDateField* lastDue_ = nullptr;
     QWidget* planRow_ = nullptr;
-    QLineEdit* trackingCode_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

@@ -3,7 +3,6 @@
 
 #include "api/loans/turns/loan_turn_repository.h"
 #include "core/base/di_container.h"
-#include "core/l10n/format_error.h"
 #include "core/l10n/money.h"
 #include "features/lists/list_action_dialog.h"
 #include "features/loans/pickers/loan_picker_field.h"
@@ -21,8 +20,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace pelvora {
 
 namespace {
@@ -31,15 +28,12 @@ namespace ttx = loan_turn_texts;
 
 FormPage::Options loanTurnFormOptions(const LoanTurnFormRequest& args) {
     const FormMode mode = formModeOf(args.turnId.has_value(), args.readOnly);
-    const bool approving = mode == FormMode::create && args.requestId.has_value();
     const QString title = mode == FormMode::create ? ttx::newTitle
                           : mode == FormMode::edit ? ttx::editTitle
                                                    : ttx::detailsTitle;
-    const QString saveLabel = mode == FormMode::edit ? kit_texts::edit
-                              : approving            ? QStringLiteral("تاییـد")
-                                                     : ttx::save;
     // The request goes with the turn's POST: the skeleton's own approval is not used.
-    return {mode, title, saveLabel, std::nullopt};
+    return recordFormOptions(mode, title, mode == FormMode::create ? args.requestId : std::nullopt,
+                             kit_texts::record, false);
 }
 
 // The duplicate question's "ثبت": the same turn again without the check. The arguments are the frame's own.
@@ -65,28 +59,17 @@ LoanTurnFormUseCases LoanTurnFormUseCases::fromContainer() {
 
 LoanTurnFormScreen::LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFormRequest args,
                                        QWidget* parent)
-    : FormPage(loanTurnFormOptions(args), parent), useCases_(std::move(useCases)), args_(std::move(args)) {
+    : RecordFormPage(std::move(useCases), std::move(args), &loanTurnFormOptions, parent) {
     setObjectName(QStringLiteral("loanTurnFormScreen"));
-    currency_ = useCases_.getCurrency();
     if (args_.presetMember)
         *applicants_ = {*args_.presetMember};
     else if (args_.request)
         *applicants_ = {memberBriefFromRequestRef(args_.request->member)};
     buildFields();
-    if (isNew()) {
-        if (args_.request)
-            amount_->lineEdit()->setText(formatMoney(currency_, args_.request->amount));
-        finishForm();
-        return;
-    }
-    const GetLoanTurnUseCase getTurn = useCases_.getTurn;
-    const FundId fundId = args_.fundId;
-    const qint64 turnId = *args_.turnId;
-    finishLoadingForm<LoanTurnDetails>([getTurn, fundId, turnId] { return getTurn(fundId, turnId); },
-                                       [this](const LoanTurnDetails& details) { fillLoanTurnForm(details); });
+    if (isNew() && args_.request)
+        amount_->lineEdit()->setText(formatMoney(currency_, args_.request->amount));
+    start();
 }
-
-LoanTurnFormScreen::~LoanTurnFormScreen() = default;
 
 void LoanTurnFormScreen::buildFields() {
     const bool readOnly = isReadOnly();
@@ -127,17 +110,9 @@ void LoanTurnFormScreen::buildFields() {
     validator().add(date_->formField());
     grid->addWidget(date_);
 
-    amount_ = new MoneyField(kit_texts::amount, currency_, true, cells);
-    amount_->setObjectName(QStringLiteral("amount"));
-    addField(amount_, false);
-    amount_->lineEdit()->setReadOnly(readOnly);
+    amount_ = addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, true);
     grid->addWidget(amount_);
-    grid->addSpacer();
-
-    MultiLineField* description =
-        addMultiLineField(kit_texts::description, QStringLiteral("description"), 254);
-    description_ = description->textEdit();
-    grid->addWidget(description, 2);
+    addEntryDescription(254);
 }
 
 void LoanTurnFormScreen::buildLoanField() {
@@ -184,7 +159,11 @@ void LoanTurnFormScreen::setStatus(const QString& status) {
     showLoanField();
 }
 
-void LoanTurnFormScreen::fillLoanTurnForm(const LoanTurnDetails& details) {
+QCoro::Task<LoanTurnDetails> LoanTurnFormScreen::fetchRecord() {
+    return useCases_.getTurn(args_.fundId, *args_.turnId);
+}
+
+void LoanTurnFormScreen::fillRecord(const LoanTurnDetails& details) {
     const LoanTurnFormValues v = loanTurnFormFill(details, currency_, isReadOnly());
     if (v.applicant) {
         applicants_ = std::make_shared<QList<MemberBrief>>(QList<MemberBrief>{*v.applicant});
@@ -208,7 +187,7 @@ void LoanTurnFormScreen::fillLoanTurnForm(const LoanTurnDetails& details) {
     showLoanField();
     date_->setText(v.date);
     amount_->lineEdit()->setText(v.amount);
-    setServerText(description_, v.description);
+    setServerText(descriptionEdit(), v.description);
     setAuditStamps(details.audit);
 }
 
@@ -221,39 +200,31 @@ LoanTurnFormValues LoanTurnFormScreen::values() const {
     v.chosenLoan = chosenLoan_;
     v.date = date_->text();
     v.amount = typedValue(amount_->lineEdit()->text());
-    v.description = typedValue(description_->toPlainText());
+    v.description = typedValue(descriptionEdit()->toPlainText());
     return v;
 }
 
-void LoanTurnFormScreen::finish(LoanTurnListItem saved, std::optional<qint64> keptLoan) {
-    saved.loanID = keptLoan;
-    closeWithResult(this, Result(std::move(saved)));
-}
-
 QCoro::Task<void> LoanTurnFormScreen::save() {
-    std::optional<LoanTurnSaveBody> body;
-    try {
-        body = loanTurnSaveBody(values(), args_.turnId.value_or(0));
-    } catch (const FormatError&) {
-    } catch (const std::out_of_range&) {
-    }
-    if (!body) {
-        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
+    const std::optional<LoanTurnSaveBody> body =
+        readEntry([this] { return loanTurnSaveBody(values(), args_.turnId.value_or(0)); });
+    if (!body)
         co_return;
-    }
+    // The row of the saved turn: its id, and the loan kept.
+    const auto savedRow = [turn = body->turn, keptLoan = body->keptLoan](qint64 savedId) {
+        LoanTurnListItem row = turn;
+        row.id = savedId;
+        row.loanID = keptLoan;
+        return row;
+    };
     const SaveLoanTurnUseCase saveTurn = useCases_.save;
     const FundId fund = args_.fundId;
     const std::optional<qint64> requestId = isNew() ? args_.requestId : std::nullopt;
     std::optional<QString> duplicate;
     try {
         auto saving = saveTurn(isNew(), fund, requestId, body->turn);
-        auto guardedSaving = guarded(this, std::move(saving));
-        const std::optional<LoanTurnListItem> saved = co_await std::move(guardedSaving);
-        if (!saved)
-            co_return;
-        LoanTurnListItem row = body->turn;
-        row.id = saved->id;
-        finish(std::move(row), body->keptLoan);
+        auto closing = closeWithSaved(
+            std::move(saving), [savedRow](const LoanTurnListItem& saved) { return savedRow(saved.id); });
+        co_await std::move(closing);
         co_return;
     } catch (const ApiException& e) {
         if (e.statusCode != 412 || !isNew())
@@ -267,7 +238,7 @@ QCoro::Task<void> LoanTurnFormScreen::save() {
     question.title = QStringLiteral("نوبت تکراری");
     question.message =
         *duplicate + QLatin1Char(' ') + QStringLiteral("آیا برای ثبت نوبت جدید اطمینان دارید؟");
-    question.confirmLabel = ttx::save;
+    question.confirmLabel = kit_texts::record;
     question.action = [saveTurn, fund, requestId, turn = body->turn, savedId] {
         return resendWithoutCheck(saveTurn, fund, requestId, turn, savedId);
     };
@@ -276,9 +247,7 @@ QCoro::Task<void> LoanTurnFormScreen::save() {
     const std::optional<bool> resent = co_await std::move(guardedAsking);
     if (!resent || !*resent || !*savedId)
         co_return;
-    LoanTurnListItem row = body->turn;
-    row.id = **savedId;
-    finish(std::move(row), body->keptLoan);
+    closeWithResult(this, Result(savedRow(**savedId)));
 }
 
 } // namespace pelvora

@@ -6,7 +6,7 @@
 #include "features/loans/loan_turn_routes.h"
 #include "features/loans/pickers/member_loan_picker.h"
 #include "features/loans/turns/loan_turn_form_body.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
@@ -14,13 +14,11 @@
 #include <optional>
 
 class QComboBox;
-class QLineEdit;
 
 namespace pelvora {
 
 class LoanPickerField;
 class MemberSelectField;
-class MoneyField;
 class TurnDateField;
 
 struct LoanTurnFormUseCases {
@@ -37,14 +35,12 @@ struct LoanTurnFormUseCases {
 // `LoanTurnFormScreen`: adds, edits or shows a loan turn on the form skeleton. A new turn is sent with the
 // duplicate check; a duplicate (412) is asked about ("نوبت تکراری") and sent again without the check on
 // "ثبت". Closes with the saved row, whose loan is the one kept (only while the status is "پرداخت شده").
-class LoanTurnFormScreen : public FormPage {
+class LoanTurnFormScreen
+    : public RecordFormPage<LoanTurnFormUseCases, LoanTurnFormRequest, LoanTurnDetails, LoanTurnListItem> {
     Q_OBJECT
 public:
-    using Result = LoanTurnListItem;
     LoanTurnFormScreen(LoanTurnFormUseCases useCases, LoanTurnFormRequest args, QWidget* parent = nullptr);
-    ~LoanTurnFormScreen() override;
 
-    const LoanTurnFormRequest& args() const { return args_; }
     LoanTurnFormValues values() const;
 
     MemberSelectField* applicantField() const { return applicant_; }
@@ -54,24 +50,20 @@ public:
     LoanPickerField* loanField() const { return loan_; }
     TurnDateField* dateField() const { return date_; }
     MoneyField* amountField() const { return amount_; }
-    MultiLineEdit* descriptionEdit() const { return description_; }
 
-    void fillLoanTurnForm(const LoanTurnDetails& details);
     // The status dropdown's choice.
     void setStatus(const QString& status);
 
 protected:
+    QCoro::Task<LoanTurnDetails> fetchRecord() override;
+    void fillRecord(const LoanTurnDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
     void buildFields();
     void buildLoanField();
     void showLoanField();
-    void finish(LoanTurnListItem saved, std::optional<qint64> keptLoan);
 
-    LoanTurnFormUseCases useCases_;
-    LoanTurnFormRequest args_;
-    Currency currency_ = Currency::rial;
     std::shared_ptr<QList<MemberBrief>> applicants_ = std::make_shared<QList<MemberBrief>>();
     std::optional<QString> statusValue_;
     std::optional<qint64> loadedLoanId_;
@@ -83,7 +75,6 @@ private:
     LoanPickerField* loan_ = nullptr;
     TurnDateField* date_ = nullptr;
     MoneyField* amount_ = nullptr;
-    MultiLineEdit* description_ = nullptr;
 };
 
 } // namespace pelvora

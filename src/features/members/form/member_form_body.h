@@ -47,7 +47,7 @@ struct MemberFormTexts {
         bankCardNumber, bankSheba;
 };
 
-// What fillMemberForm puts into the form.
+// What the form puts into its fields from a loaded member.
 struct MemberFormFill {
     MemberFormTexts texts;
     std::optional<MemberBrief> leader;

@@ -100,6 +100,19 @@ private:
     QPointer<MemberFormScreen> form_;
 };
 
+namespace {
+
+// An approved join request is handed over; the button keeps its own word ("افزودن") for it.
+FormPage::Options memberFormOptions(const MemberFormArgs& args) {
+    const bool readOnly = memberFormTerms(args.claim.permissions, args.ownProfile).readOnly;
+    const FormMode mode = formModeOf(args.memberId.has_value(), readOnly);
+    return {mode, memberFormTitle(!args.memberId, readOnly, args.withdrawn),
+            recordFormSaveLabel(mode, false, member_texts::add),
+            args.joinRequest ? std::optional<qint64>(args.joinRequest->id) : std::nullopt};
+}
+
+} // namespace
+
 MemberFormUseCases MemberFormUseCases::fromContainer() {
     DiContainer& c = DiContainer::instance();
     return {*c.get<GetMemberDetailsUseCase>(), *c.get<GetNextMembershipNumberUseCase>(),
@@ -112,33 +125,23 @@ MemberFormUseCases MemberFormUseCases::fromContainer() {
 }
 
 MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs args, QWidget* parent)
-    : FormPage(
-          {formModeOf(args.memberId.has_value(),
-                      memberFormTerms(args.claim.permissions, args.ownProfile).readOnly),
-           memberFormTitle(!args.memberId, memberFormTerms(args.claim.permissions, args.ownProfile).readOnly,
-                           args.withdrawn),
-           args.memberId ? kit_texts::edit : member_texts::add,
-           args.joinRequest ? std::optional<qint64>(args.joinRequest->id) : std::nullopt},
-          parent),
-      useCases_(std::move(useCases)), args_(std::move(args)),
+    : RecordFormPage(std::move(useCases), std::move(args), &memberFormOptions, parent),
       terms_(memberFormTerms(args_.claim.permissions, args_.ownProfile)) {
     setObjectName(QStringLiteral("memberFormScreen"));
     buildFields();
-    if (isNew()) {
-        const qint64 next = useCases_.nextNumber(FundId(args_.claim.fundId));
-        applyTexts(newMemberTexts(args_.joinRequest, next, jalaliToday()));
-        finishForm();
-        runGuarded(this, raiseProposedNumber(next), QStringLiteral("membership number"));
+    if (!isNew()) {
+        start();
         return;
     }
-    const GetMemberDetailsUseCase getDetails = useCases_.getDetails;
-    const FundId fundId(args_.claim.fundId);
-    const qint64 memberId = *args_.memberId;
-    finishLoadingForm<MemberDetails>([getDetails, fundId, memberId] { return getDetails(fundId, memberId); },
-                                     [this](const MemberDetails& details) { fillMemberForm(details); });
+    const qint64 next = useCases_.nextNumber(FundId(args_.claim.fundId));
+    applyTexts(newMemberTexts(args_.joinRequest, next, jalaliToday()));
+    start();
+    runGuarded(this, raiseProposedNumber(next), QStringLiteral("membership number"));
 }
 
-MemberFormScreen::~MemberFormScreen() = default;
+QCoro::Task<MemberDetails> MemberFormScreen::fetchRecord() {
+    return useCases_.getDetails(FundId(args_.claim.fundId), *args_.memberId);
+}
 
 void MemberFormScreen::buildFields() {
     buildPictureField();
@@ -471,7 +474,7 @@ void MemberFormScreen::applyTexts(const MemberFormTexts& t) {
     bankSheba_->setText(t.bankSheba);
 }
 
-void MemberFormScreen::fillMemberForm(const MemberDetails& details) {
+void MemberFormScreen::fillRecord(const MemberDetails& details) {
     details_ = details;
     const MemberFormFill fill = memberFormFill(details, terms_.readOnly, args_.ownProfile);
     pendingInvitationMobile_ = fill.pendingInvitationMobile;

@@ -6,7 +6,7 @@
 #include "core/session/session_store.h"
 #include "features/members/form/member_form_body.h"
 #include "features/members/form/member_save_flow.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QPointer>
 
@@ -56,15 +56,13 @@ struct MemberFormArgs {
 // has typed one by then. Saving runs saveMemberForm; the
 // route closes with a MemberFormResult (the saved member's invitation or link, the answered join request,
 // or the picture-only profile of the back action), or without a value.
-class MemberFormScreen : public FormPage {
+class MemberFormScreen
+    : public RecordFormPage<MemberFormUseCases, MemberFormArgs, MemberDetails, MemberFormResult> {
     Q_OBJECT
 public:
-    using Result = MemberFormResult;
     MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs args, QWidget* parent = nullptr);
-    ~MemberFormScreen() override;
 
     const MemberFormTerms& terms() const { return terms_; }
-    const MemberFormArgs& args() const { return args_; }
     MemberFormTexts texts() const;
     const FundPermissions& permissions() const { return permissions_; }
     const std::optional<MemberBrief>& leader() const { return leader_; }
@@ -103,7 +101,6 @@ public:
     void onPictureStatus(UploaderStatus status);
     void onPictureChanged(std::optional<QByteArray> bytes);
 
-    void fillMemberForm(const MemberDetails& details);
     // The save button's run check.
     bool checkMemberForm();
     // Closes the screen with the picture result, or without a value.
@@ -111,6 +108,8 @@ public:
     QCoro::Task<void> openAccessDialog();
 
 protected:
+    QCoro::Task<MemberDetails> fetchRecord() override;
+    void fillRecord(const MemberDetails& details) override;
     QCoro::Task<void> save() override;
     bool checkForm() override { return checkMemberForm(); }
     bool leaveForm() override;
@@ -134,8 +133,6 @@ private:
     void updateChip();
     MemberSaveState saveState() const;
 
-    MemberFormUseCases useCases_;
-    MemberFormArgs args_;
     MemberFormTerms terms_;
     FundPermissions permissions_;
     std::optional<MemberBrief> leader_;

@@ -28,7 +28,7 @@ FormPage::Options notificationFormOptions(const NotificationFormRequest& request
     const QString title = mode == FormMode::create ? ntx::newTitle
                           : mode == FormMode::edit ? ntx::editTitle
                                                    : ntx::viewTitle;
-    return {mode, title, mode == FormMode::create ? ntx::save : kit_texts::edit, std::nullopt};
+    return recordFormOptions(mode, title);
 }
 
 std::optional<FormAuditStamp> stampOf(const std::optional<JalaliDate>& when,
@@ -63,8 +63,7 @@ QCoro::Task<NotificationDetails> fetchNotificationDetails(GetNotificationUseCase
 
 NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, NotificationFormRequest request,
                                                QWidget* parent)
-    : FormPage(notificationFormOptions(request), parent), deps_(std::move(deps)),
-      request_(std::move(request)) {
+    : RecordFormPage(std::move(deps), std::move(request), &notificationFormOptions, parent) {
     setObjectName(QStringLiteral("notificationFormScreen"));
     const bool editable = !isReadOnly();
     QWidget* cells = formBody();
@@ -72,12 +71,12 @@ NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, Notifi
     if (isNew()) {
         MemberSelectFieldOptions options;
         options.label = ntx::recipientField;
-        options.fundId = request_.fundId.value();
-        options.members = deps_.members;
+        options.fundId = args_.fundId.value();
+        options.members = useCases_.members;
         options.filter.withdrawn = false;
         options.filter.hasUser = true;
         RecipientRow self;
-        self.recipientID = request_.userId;
+        self.recipientID = args_.userId;
         options.filter.excludedRecipients = QList<RecipientRow>{self};
         options.selection = chosen_;
         options.single = false;
@@ -134,23 +133,12 @@ NotificationFormScreen::NotificationFormScreen(NotificationFormDeps deps, Notifi
     });
     grid()->addWidget(textField, 2);
 
-    if (isNew()) {
-        finishForm();
-        return;
-    }
-    const GetNotificationUseCase getNotification = deps_.getNotification;
-    const FundId fund = request_.fundId;
-    const std::shared_ptr<MyFund> myFund = request_.fund;
-    const std::shared_ptr<NotificationListItem> row = request_.row;
+    start();
+}
+
+QCoro::Task<NotificationDetails> NotificationFormScreen::fetchRecord() {
     // The form is opened from the list's menu, which only users who may read the section get.
-    finishLoadingForm<NotificationDetails>(
-        [getNotification, fund, myFund, row] {
-            return fetchNotificationDetails(getNotification, fund, myFund, row, true);
-        },
-        [form](const NotificationDetails& details) {
-            if (form)
-                form->fillNotificationForm(details);
-        });
+    return fetchNotificationDetails(useCases_.getNotification, args_.fundId, args_.fund, args_.row, true);
 }
 
 void NotificationFormScreen::setImportant(bool important) {
@@ -158,7 +146,7 @@ void NotificationFormScreen::setImportant(bool important) {
     important_->setValue(important);
 }
 
-void NotificationFormScreen::fillNotificationForm(const NotificationDetails& details) {
+void NotificationFormScreen::fillRecord(const NotificationDetails& details) {
     const NotificationFormInput in = notificationFormInputOf(details);
     setServerText(title_, in.title);
     setServerText(text_, in.content);
@@ -178,20 +166,19 @@ NotificationFormInput NotificationFormScreen::input() const {
 }
 
 QCoro::Task<void> NotificationFormScreen::save() {
-    const NotificationFormDeps deps = deps_;
-    const FundId fund = request_.fundId;
+    const NotificationFormDeps deps = useCases_;
+    const FundId fund = args_.fundId;
     if (isNew()) {
-        const NotificationRecipientChoice choice = recipientChoiceOf(*chosen_, allChosen_, request_.userId);
+        const NotificationRecipientChoice choice = recipientChoiceOf(*chosen_, allChosen_, args_.userId);
         auto created = std::make_shared<FundNotification>(notificationOfForm(input(), 0));
         auto creating = deps.create(fund, created, choice.recipientIds);
-        auto guardedCreating = guarded(this, std::move(creating));
-        const bool shown = co_await std::move(guardedCreating);
-        if (!shown)
-            co_return;
-        closeWithResult(this, Result(newNotificationRow(*created, choice.userAmong, jalaliNow())));
+        auto closing = closeWithSaved(std::move(creating), [created, userAmong = choice.userAmong] {
+            return newNotificationRow(*created, userAmong, jalaliNow());
+        });
+        co_await std::move(closing);
         co_return;
     }
-    const std::shared_ptr<NotificationListItem> row = request_.row;
+    const std::shared_ptr<NotificationListItem> row = args_.row;
     const FundNotificationData edited = notificationOfForm(input(), row->id);
     if (!notificationEditChanges(*row, edited)) {
         closeCurrentRoute(this);

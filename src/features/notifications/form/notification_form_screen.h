@@ -5,17 +5,14 @@
 #include "features/notifications/form/notification_form_body.h"
 #include "features/notifications/notification_routes.h"
 #include "model/members/member_brief.h"
-#include "ui_kit/forms/form_page.h"
+#include "ui_kit/forms/record_form_page.h"
 
 #include <QList>
 
 #include <memory>
 
-class QLineEdit;
-
 namespace pelvora {
 
-class CheckboxRow;
 class MemberSelectField;
 
 struct NotificationFormDeps {
@@ -31,10 +28,11 @@ struct NotificationFormDeps {
 // `NotificationFormScreen`: a new notification to chosen members or to all (the picker's "همه"), or a row's
 // title, text and importance edited, or shown read-only. Loading a row's details marks the user's unread
 // delivery read (the fund's counter follows, once). Closes with the new row or the edited row itself.
-class NotificationFormScreen : public FormPage {
+class NotificationFormScreen
+    : public RecordFormPage<NotificationFormDeps, NotificationFormRequest, NotificationDetails,
+                            std::shared_ptr<NotificationListItem>> {
     Q_OBJECT
 public:
-    using Result = std::shared_ptr<NotificationListItem>;
     NotificationFormScreen(NotificationFormDeps deps, NotificationFormRequest request,
                            QWidget* parent = nullptr);
 
@@ -47,17 +45,17 @@ public:
     const QList<MemberBrief>& chosen() const { return *chosen_; }
 
     void setImportant(bool important);
-    // `loadNotificationDetails`' fill: the texts and the importance (fresh or cached details).
-    void fillNotificationForm(const NotificationDetails& details);
 
 protected:
+    // The row's details (marking the user's delivery read).
+    QCoro::Task<NotificationDetails> fetchRecord() override;
+    // `loadNotificationDetails`' fill: the texts and the importance (fresh or cached details).
+    void fillRecord(const NotificationDetails& details) override;
     QCoro::Task<void> save() override;
 
 private:
     NotificationFormInput input() const;
 
-    NotificationFormDeps deps_;
-    NotificationFormRequest request_;
     std::shared_ptr<QList<MemberBrief>> chosen_ = std::make_shared<QList<MemberBrief>>();
     bool allChosen_ = false;
     bool importantValue_ = false;

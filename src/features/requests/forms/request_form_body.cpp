@@ -7,7 +7,6 @@
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
 #include "model/requests/request_words.h"
-#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -49,10 +48,6 @@ QString installmentRequestFormTitle(bool isNew) {
 QString loanRequestFormTitle(bool isNew) {
     const QString base = QStringLiteral("درخواست وام");
     return isNew ? base : QStringLiteral("ویرایش ") + base;
-}
-
-QString requestFormSaveLabel(bool isNew) {
-    return isNew ? QStringLiteral("ثبت") : kit_texts::edit;
 }
 
 QString depositRequestMemberLabel(bool withdrawal) {

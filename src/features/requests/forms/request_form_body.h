@@ -21,8 +21,6 @@ namespace pelvora {
 QString depositRequestFormTitle(bool isNew, bool withdrawal);
 QString installmentRequestFormTitle(bool isNew);
 QString loanRequestFormTitle(bool isNew);
-// "ثبت" for a new request, "ویرایش" for a changed one.
-QString requestFormSaveLabel(bool isNew);
 // "واریز کننده" / "برداشت کننده", the words joined by a hair space.
 QString depositRequestMemberLabel(bool withdrawal);
 

@@ -9,6 +9,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/number_fields.h"
+#include "ui_kit/forms/record_form_page.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -22,7 +23,7 @@ namespace rtx = request_texts;
 
 FormPage::Options requestFormOptions(const RequestFormArgs& args, const QString& title) {
     const bool isNew = !args.request.has_value();
-    return {formModeOf(!isNew, false), title, requestFormSaveLabel(isNew), std::nullopt};
+    return recordFormOptions(formModeOf(!isNew, false), title);
 }
 
 } // namespace
@@ -69,16 +70,11 @@ void RequestFormPage::addMemberField(const QString& label, bool single) {
 }
 
 void RequestFormPage::addAmountField(const QString& key, const QString& label, const QString& missing) {
-    amount_ = new MoneyField(label, currency_, false, grid()->parentWidget());
-    amount_->setObjectName(key);
-    amount_->setRequiredMessage(missing);
-    addField(amount_, true);
+    amount_ = addMoneyField(key, label, currency_, false, missing);
 }
 
 void RequestFormPage::addDateField(const QString& label) {
-    date_ = new JalaliDateField({label, false, false, false}, grid()->parentWidget());
-    date_->setObjectName(QStringLiteral("paymentDate"));
-    grid()->addWidget(date_);
+    date_ = FormPage::addDateField(QStringLiteral("paymentDate"), label);
 }
 
 void RequestFormPage::addTrackingCodeField() {
@@ -87,11 +83,7 @@ void RequestFormPage::addTrackingCodeField() {
 }
 
 void RequestFormPage::addDescriptionField() {
-    grid()->addSpacer();
-    MultiLineField* description =
-        addMultiLineField(kit_texts::description, QStringLiteral("description"), 254);
-    description_ = description->textEdit();
-    grid()->addWidget(description, 2);
+    description_ = addDescription(254);
 }
 
 RequestFormValues RequestFormPage::values() const {
