@@ -5,6 +5,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/jalali_date.h"
 #include "core/platform/update_checker.h"
+#include "features/funds/shell/section_entries.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
@@ -28,10 +29,6 @@
 namespace pelvora {
 
 namespace {
-
-bool hasAccess(AccessLevel level) {
-    return level != AccessLevel::none;
-}
 
 // A tappable row: the icon, the label and a slot for a badge.
 class EntryRow : public QWidget {
@@ -143,36 +140,16 @@ protected:
 
 QList<FundDrawerEntry> fundDrawerEntries(const FundPermissions& p) {
     using Kind = FundDrawerEntry::Kind;
-    const auto section = [](DrawerMenuItem item, QString label, Icon icon) {
-        return FundDrawerEntry{Kind::section, item, std::move(label), icon};
-    };
+    const FundDrawerEntry divider{Kind::divider, DrawerMenuItem::dashboard, {}, std::nullopt};
     QList<FundDrawerEntry> out;
-    out << section(DrawerMenuItem::notifications, QStringLiteral("اطلاعیه‌های صندوق"),
-                   Icon::notifications)
-        << section(DrawerMenuItem::requests,
-                   hasAccess(p.requests) ? QStringLiteral("درخواست‌ها")
-                                         : QStringLiteral("درخواست‌های من"),
-                   Icon::assignment)
-        << FundDrawerEntry{Kind::divider, DrawerMenuItem::dashboard, {}, std::nullopt}
-        << section(DrawerMenuItem::dashboard, QStringLiteral("پیشخوان"), Icon::dashboard)
-        << section(DrawerMenuItem::members,
-                   hasAccess(p.members) ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"), Icon::group)
-        << section(DrawerMenuItem::deposits,
-                   QStringLiteral("واریزها و برداشت‌های سپرده"), Icon::payments)
-        << section(DrawerMenuItem::loans, QStringLiteral("وام‌ها"), Icon::accountBalance)
-        << section(DrawerMenuItem::installments, QStringLiteral("اقساط"), Icon::receipt)
-        << section(DrawerMenuItem::loanTurns, QStringLiteral("نوبت‌های وام"), Icon::event);
-    if (hasAccess(p.incomeExpenses))
-        out << section(DrawerMenuItem::incomeExpenses, QStringLiteral("درآمدها و هزینه‌ها"),
-                       Icon::swapVert);
-    if (hasAccess(p.transfers))
-        out << section(DrawerMenuItem::transfers, QStringLiteral("انتقال بین حساب‌ها"),
-                       Icon::compareArrows);
-    out << section(DrawerMenuItem::withdrawnMembers,
-                   hasAccess(p.members) ? QStringLiteral("اعضای انصرافی")
-                                        : QStringLiteral("اعضای انصرافی من"),
-                   Icon::removeCircle)
-        << FundDrawerEntry{Kind::divider, DrawerMenuItem::dashboard, {}, std::nullopt}
+    for (const SectionEntry& entry : sectionEntries()) {
+        if (!shownInDrawer(entry, p))
+            continue;
+        if (entry.dividerAbove)
+            out << divider;
+        out << FundDrawerEntry{Kind::section, entry.item, drawerTitle(entry, p), entry.icon};
+    }
+    out << divider
         << FundDrawerEntry{Kind::settings, DrawerMenuItem::dashboard, QStringLiteral("تنظیمات صندوق"),
                            Icon::settings}
         << FundDrawerEntry{Kind::exit, DrawerMenuItem::dashboard, QStringLiteral("خروج"), Icon::exitToApp};

@@ -31,8 +31,8 @@ struct FundDrawerEntry {
     friend bool operator==(const FundDrawerEntry&, const FundDrawerEntry&) = default;
 };
 
-// The drawer's lines for a member's permissions, top to bottom: the hidden sections left out and the
-// three renamed ones under their own names.
+// The drawer's lines for a member's permissions, top to bottom: the sections in the order of their entries
+// (sectionEntries()), those hidden without access left out and the renamed ones under their own titles.
 QList<FundDrawerEntry> fundDrawerEntries(const FundPermissions& permissions);
 
 // The badge count of the exit entry: the unread inbox count plus 1 while a newer version exists; none at 0.
