@@ -1,7 +1,6 @@
-// The income and expense list over the shared fake repository: the button group and row actions by access,
-// the type chips sending the set (all three as none), an entry placed or left out by the chips, the delete of
-// an entry and of a loan fee (through its loan), the export handed the type set, and each awaited action with
-// the screen gone while it waits.
+// The income and expense list over the shared fake repository: the type chips sending the set (all three as
+// none), an entry placed or left out by the chips, the delete of an entry and of a loan fee (through its
+// loan), the export handed the type set, and each awaited action with the screen gone while it waits.
 #include "api/funds/fund_account_repository.h"
 #include "core/base/di_container.h"
 #include "core/prefs/memory_preferences.h"
@@ -138,27 +137,6 @@ private slots:
         kit_.reset();
         DiContainer::instance().clear();
         entries_.reset();
-    }
-
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("buttons");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
-    }
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, buttons);
-        QFETCH(bool, actions);
-        IncomeExpenseListScreen* screen = open(level);
-        QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<FabGroup*>() != nullptr, buttons);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(390));
-        QCOMPARE(shownCount(screen), qint64(3));
-        QVERIFY(screen->chipBar());
     }
 
     // Each chip renews both identities and sends the set; all three send no type and show every row.

@@ -1,4 +1,4 @@
-// The transfer list and form on screen over the shared fakes: the add button and menu by access, an edit
+// The transfer list and form on screen over the shared fakes: the menu by access, an edit
 // whose source leaves the chosen sources (removed with its figures), the delete; the form refusing one
 // account on both sides, the description's limit, the read-only view, and each awaited action with its
 // screen gone while it waits.
@@ -126,30 +126,24 @@ private slots:
         DiContainer::instance().clear();
     }
 
-    void listByAccess_data() {
+    void rowMenuByAccess_data() {
         QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("button");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
+        QTest::addColumn<QList<RowMenuEntry>>("menu");
+        QTest::newRow("readWrite") << AccessLevel::readWrite
+                                   << QList<RowMenuEntry>{RowMenuEntry::edit, RowMenuEntry::remove};
+        QTest::newRow("read") << AccessLevel::read << QList<RowMenuEntry>{RowMenuEntry::details};
+        QTest::newRow("none") << AccessLevel::none << QList<RowMenuEntry>{};
     }
-    void listByAccess() {
+    // The row menu by level; the list has one add button (no group) and no chips.
+    void rowMenuByAccess() {
         QFETCH(AccessLevel, level);
-        QFETCH(bool, button);
-        QFETCH(bool, actions);
+        QFETCH(QList<RowMenuEntry>, menu);
         TransferListScreen* screen = openList(level);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, button);
         QVERIFY(!screen->list()->findChild<FabGroup*>());
         QVERIFY(!screen->chipBar());
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(1000));
-        const QList<RowMenuEntry> menu =
-            level == AccessLevel::readWrite ? QList<RowMenuEntry>{RowMenuEntry::edit, RowMenuEntry::remove}
-            : level == AccessLevel::read    ? QList<RowMenuEntry>{RowMenuEntry::details}
-                                            : QList<RowMenuEntry>{};
         QCOMPARE(standardRowMenu(screen->access(), true), menu);
+        QCOMPARE(shownSum(screen), qint64(1000));
     }
 
     // Narrowed to sources 1: an edit that moves a row's source to 2 removes it with −1 and −amount.

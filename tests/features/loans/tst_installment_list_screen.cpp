@@ -132,27 +132,13 @@ private slots:
         clock_.reset();
     }
 
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("addButton");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
-    }
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, addButton);
-        QFETCH(bool, actions);
-        InstallmentListScreen* screen = open(level);
+    // The first page names the first order.
+    void firstPageOrder() {
+        InstallmentListScreen* screen = open(AccessLevel::read);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->findChild<AddButton*>() != nullptr, addButton);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(6000));
-        QCOMPARE(shownCount(screen), qint64(3));
-        // The first page names the first order.
         QCOMPARE(installments_->fetchPage.calls.first().cursor,
                  firstInstallmentCursor(InstallmentSortItem::unpaidDueDate));
+        QCOMPARE(shownSum(screen), qint64(6000));
     }
 
     // A chip renews both identities and narrows the rows; both chips on show every row again; the chips

@@ -1,4 +1,4 @@
-// The loans list over the shared fakes: the statistics and the add button by access, the menu by access and
+// The loans list over the shared fakes: the statistics, the menu by access and
 // loan state, paying the next installment and settling through both dialogs (the row and the sums follow; a
 // 404 reloads), the one- and two-step delete, a new loan placed by its lending date, the type chips, and
 // each awaited call with the screen gone while it waits.
@@ -160,22 +160,10 @@ private slots:
         loans_.reset();
     }
 
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("addButton");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true;
-        QTest::newRow("read") << AccessLevel::read << false;
-        QTest::newRow("none") << AccessLevel::none << false;
-    }
-    // The statistics (count, amounts, balances) and the actions button at every level, "لیست اقساط" being
-    // always offered; the add button with readWrite only.
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, addButton);
-        LoanListScreen* screen = open(level);
+    // The statistics: the count, the amounts and the balances.
+    void statistics() {
+        LoanListScreen* screen = open(AccessLevel::read);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, addButton);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, true);
         QCOMPARE(shown(screen).count, qint64(3));
         QCOMPARE(*shown(screen).totals[0], qint64(36'000'000));
         QCOMPARE(balanceSum(screen), qint64(33'000'000));

@@ -193,36 +193,25 @@ private slots:
         QCOMPARE(screen->model()->rowContent(0).cells[1].label.isEmpty(), wide);
     }
 
-    // What each access level shows: the title, the chips, the add button, the row actions, the leader row.
-    void byAccess_data() {
+    // The title and the chips by access level (the add button and the rows' actions are in tst_sections).
+    void titleAndChipsByAccess_data() {
         QTest::addColumn<AccessLevel>("level");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("chips");
-        QTest::addColumn<bool>("add");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << member_texts::membersTitle << true << true
-                                   << true;
-        QTest::newRow("read") << AccessLevel::read << member_texts::membersTitle << true << false << true;
-        // A plain member keeps the row menu: their own record, and the lists their other rights give.
-        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false << false << true;
+        QTest::newRow("readWrite") << AccessLevel::readWrite << member_texts::membersTitle << true;
+        QTest::newRow("read") << AccessLevel::read << member_texts::membersTitle << true;
+        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false;
     }
-    void byAccess() {
+    void titleAndChipsByAccess() {
         QFETCH(AccessLevel, level);
         QFETCH(QString, title);
         QFETCH(bool, chips);
-        QFETCH(bool, add);
-        QFETCH(bool, actions);
         MemberListScreen* screen = open(membersAccess(level));
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const QList<QLabel*> labels = screen->appBar()->findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == title; }));
         QCOMPARE(screen->chipBar() != nullptr, chips);
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, add);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
         QCOMPARE(screen->rows().size(), 3); // the withdrawn member is not among them
-        WithdrawnMemberListScreen* withdrawn = openWithdrawn(membersAccess(level));
-        QVERIFY(spinUntil([&] { return loaded(withdrawn); }));
-        QCOMPARE(withdrawn->model()->rowContent(0).hasActions, actions);
     }
 
     // Sort keeps the statistics; a chip and a refresh renew both; a page carries the filter.
