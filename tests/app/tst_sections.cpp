@@ -6,6 +6,7 @@
 #include "app/feature_modules/feature_modules.h"
 #include "app/startup/root_view.h"
 #include "app_container_fixture.h"
+#include "core/net/api_exception.h"
 #include "features/funds/shell/fund_drawer.h"
 #include "features/funds/shell/section_entries.h"
 #include "features/lists/fund_list_screen.h"
@@ -28,6 +29,8 @@
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
+#include "support/harness/pending.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/screen_metatypes.h"
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
@@ -193,6 +196,80 @@ struct SectionFakes {
             notifications->rows << notification;
         }
     }
+
+    // The waits of a section's pages and of its statistics (none for the dashboard).
+    std::pair<std::shared_ptr<Pending<bool>>*, std::shared_ptr<Pending<bool>>*> holds(DrawerMenuItem item) {
+        const auto of = [](auto& fake) {
+            return std::pair{&fake->fetchPage.hold, &fake->fetchStatistics.hold};
+        };
+        switch (item) { // no default: a new section without its fake is a warning
+        case DrawerMenuItem::dashboard:
+            break;
+        case DrawerMenuItem::members:
+        case DrawerMenuItem::withdrawnMembers:
+            return of(members);
+        case DrawerMenuItem::deposits:
+            return of(deposits);
+        case DrawerMenuItem::loanTurns:
+            return of(loanTurns);
+        case DrawerMenuItem::loans:
+            return of(loans);
+        case DrawerMenuItem::installments:
+            return of(installments);
+        case DrawerMenuItem::incomeExpenses:
+            return of(incomeExpenses);
+        case DrawerMenuItem::transfers:
+            return of(transfers);
+        case DrawerMenuItem::requests:
+            return of(requests);
+        case DrawerMenuItem::notifications:
+            return of(notifications);
+        }
+        return {nullptr, nullptr};
+    }
+};
+
+// The container as start-up fills it, the sections' repositories faked and the exporters recording; the
+// window is made first, since it clears the container when it goes.
+struct SectionWorld {
+    explicit SectionWorld(const QString& dataDir) : root(app.container(), dataDir) {
+        kit.window->resize(1280, 800);
+        root.registerDependencies();
+        DiContainer& c = app.container();
+        c.remove<ListExporters>();
+        c.registerSingleton<ListExporters>([this](DiContainer&) { return recorded.exporters(); });
+    }
+    ~SectionWorld() {
+        kit.navigator->replaceAll(new QWidget);
+        settleAfterWait();
+        fakes.members->drain();
+    }
+    SectionWorld(const SectionWorld&) = delete;
+    SectionWorld& operator=(const SectionWorld&) = delete;
+
+    // The section's page as the shell builds it, shown.
+    QWidget* open(DrawerMenuItem section, AccessLevel level) {
+        const SectionEntry* entry = findSectionEntry(section);
+        FundPermissions levels;
+        if (entry)
+            levels.*entry->access = level;
+        SectionPageRequest request;
+        request.section = section;
+        request.claim = TokenFundClaim{kFundId, QString(), 1, makeFundPermissions(false, levels)};
+        request.fund = std::make_shared<MyFund>();
+        request.fund->name = QStringLiteral("صندوق خانواده");
+        request.userId = sectionUserId;
+        QWidget* page = buildSectionPage(request);
+        if (page)
+            kit.navigator->pushRoute(page);
+        return page;
+    }
+
+    KitWindow kit;
+    AppContainer app;
+    RootAppState root;
+    SectionFakes fakes{app.container()};
+    RecordingListExporters recorded;
 };
 
 // What a section's page shows at one access level.
@@ -333,30 +410,11 @@ private slots:
         QFETCH(AccessLevel, level);
         QFETCH(SectionView, view);
         QVERIFY2(view.known, "a list section needs its line in opensAtEachLevel_data");
-        KitWindow kit; // before the container, which it would clear
-        kit.window->resize(1280, 800);
-        AppContainer app;
-        RootAppState root(app.container(), dataDir_->path());
-        root.registerDependencies();
-        DiContainer& c = app.container();
-        SectionFakes fakes(c);
-        RecordingListExporters recorded;
-        c.remove<ListExporters>();
-        c.registerSingleton<ListExporters>([&recorded](DiContainer&) { return recorded.exporters(); });
-
+        SectionWorld world(dataDir_->path());
         const SectionEntry* entry = findSectionEntry(section);
         QVERIFY(entry);
-        FundPermissions levels;
-        levels.*entry->access = level;
-        SectionPageRequest request;
-        request.section = section;
-        request.claim = TokenFundClaim{kFundId, QString(), 1, makeFundPermissions(false, levels)};
-        request.fund = std::make_shared<MyFund>();
-        request.fund->name = QStringLiteral("صندوق خانواده");
-        request.userId = sectionUserId;
-        auto* screen = qobject_cast<FundListScreenBase*>(buildSectionPage(request));
+        auto* screen = qobject_cast<FundListScreenBase*>(world.open(section, level));
         QVERIFY(screen);
-        kit.navigator->pushRoute(screen);
         const auto loaded = [screen] {
             PagedListModelBase* model = screen->list() ? screen->list()->model() : nullptr;
             return model && !model->loading() && model->itemCount() == 3;
@@ -381,34 +439,60 @@ private slots:
                 if (action->text() == exportTypeLabel(ExportType::print))
                     action->trigger();
             KitWindow::settle();
-            QCOMPARE(recordedExportCount(recorded), 1);
-            QVERIFY(entry->exportIn(*calledExporters(recorded)));
+            QCOMPARE(recordedExportCount(world.recorded), 1);
+            QVERIFY(entry->exportIn(*calledExporters(world.recorded)));
         }
         QCOMPARE(screen->backAction(), SectionBack::leave);
-        kit.navigator->pop();
-        KitWindow::settle();
-        fakes.members->drain();
     }
 
     // The dashboard, the one section that is no list: its entry builds it and it may be left at once.
     void dashboardOpens() {
-        KitWindow kit;
-        AppContainer app;
-        RootAppState root(app.container(), dataDir_->path());
-        root.registerDependencies();
-        SectionFakes fakes(app.container());
-        SectionPageRequest request;
-        request.claim = TokenFundClaim{kFundId, QString(), 1, makeFundPermissions(true)};
-        request.fund = std::make_shared<MyFund>();
-        QWidget* page = buildSectionPage(request);
-        auto* state = dynamic_cast<SectionPageState*>(page);
+        SectionWorld world(dataDir_->path());
+        auto* state =
+            dynamic_cast<SectionPageState*>(world.open(DrawerMenuItem::dashboard, AccessLevel::read));
         QVERIFY(state);
-        kit.navigator->pushRoute(page);
         KitWindow::settle();
         QCOMPARE(state->backAction(), SectionBack::leave);
-        kit.navigator->pop();
-        KitWindow::settle();
-        fakes.members->drain();
+    }
+
+    // Each list's page gone while its first page or its statistics load: nothing touches it afterwards.
+    void goneWhileLoading_data() {
+        QTest::addColumn<DrawerMenuItem>("section");
+        QTest::addColumn<bool>("statistics");
+        QTest::addColumn<ScreenEnd>("end");
+        QTest::addColumn<bool>("succeeds");
+        for (const SectionEntry& entry : sectionEntries()) {
+            if (entry.item == DrawerMenuItem::dashboard)
+                continue;
+            const QByteArray name = drawerMenuItemText(entry.item).mid(15).toUtf8();
+            for (bool statistics : {false, true})
+                for (ScreenEnd end : {ScreenEnd::closed, ScreenEnd::replaced})
+                    for (bool succeeds : {true, false})
+                        QTest::addRow("%s, %s, %s, %s", name.constData(), statistics ? "statistics" : "page",
+                                      end == ScreenEnd::closed ? "closed" : "replaced",
+                                      succeeds ? "done" : "failed")
+                            << entry.item << statistics << end << succeeds;
+        }
+    }
+    void goneWhileLoading() {
+        QFETCH(DrawerMenuItem, section);
+        QFETCH(bool, statistics);
+        QFETCH(ScreenEnd, end);
+        QFETCH(bool, succeeds);
+        SectionWorld world(dataDir_->path());
+        const auto [page, figures] = world.fakes.holds(section);
+        QVERIFY(page && figures);
+        auto call = std::make_shared<Pending<bool>>();
+        *(statistics ? figures : page) = call;
+        QWidget* screen = world.open(section, AccessLevel::readWrite);
+        QVERIFY(screen);
+        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
+        QVERIFY(endScreen(world.kit, screen, end));
+        if (succeeds)
+            call->resolve(true);
+        else
+            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
+        settleAfterWait();
     }
 };
 

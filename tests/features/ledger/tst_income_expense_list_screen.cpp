@@ -15,6 +15,7 @@
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -248,7 +249,7 @@ private slots:
     void screenGoneWhileWaiting_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("replaceRoute"); // else the screen's own route is closed
-        for (const char* action : {"statistics", "page", "menu", "delete", "search", "form"}) {
+        for (const char* action : {"menu", "delete", "search", "form"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, closed").arg(action))) << action << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, replaced").arg(action))) << action << true;
         }
@@ -257,13 +258,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, replaceRoute);
         std::shared_ptr<Pending<bool>> hold = std::make_shared<Pending<bool>>();
-        if (action == "statistics")
-            entries_->fetchStatistics.hold = hold;
-        if (action == "page")
-            entries_->fetchPage.hold = hold;
         QPointer<IncomeExpenseListScreen> screen = open(AccessLevel::readWrite);
-        if (action != "statistics" && action != "page")
-            QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
         if (action == "menu") {
             emit screen->list()->rowDelegate()->actionsRequested(0);
         } else if (action == "delete") {
@@ -276,21 +272,8 @@ private slots:
         } else if (action == "form") {
             runGuarded(screen, screen->addEntry(true), QStringLiteral("add"));
         }
-        KitWindow::settle();
-        if (replaceRoute)
-            kit_->navigator->replaceAll(new QWidget);
-        else
-            for (Route* route : kit_->navigator->routes())
-                if (route->content() == screen.data()) {
-                    kit_->navigator->close(route);
-                    break;
-                }
-        KitWindow::settle();
-        QVERIFY(spinUntil([&] { return screen.isNull(); }));
-        hold->resolve(true);
-        KitWindow::settle();
-        kit_->navigator->popToFirst();
-        KitWindow::settle();
+        QVERIFY(endScreenThenRelease(*kit_, screen.data(),
+                                     replaceRoute ? ScreenEnd::replaced : ScreenEnd::closed, *hold));
     }
 };
 

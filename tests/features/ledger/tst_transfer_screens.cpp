@@ -13,6 +13,7 @@
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -240,8 +241,7 @@ private slots:
     void screenGoneWhileWaiting_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("replaceRoute");
-        for (const char* action :
-             {"statistics", "page", "menu", "delete", "search", "form", "load", "save"}) {
+        for (const char* action : {"menu", "delete", "search", "form", "load", "save"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, closed").arg(action))) << action << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, replaced").arg(action))) << action << true;
         }
@@ -251,10 +251,6 @@ private slots:
         QFETCH(bool, replaceRoute);
         auto hold = std::make_shared<Pending<bool>>();
         transfers_->details.insert(70, storedTransfer());
-        if (action == "statistics")
-            transfers_->fetchStatistics.hold = hold;
-        if (action == "page")
-            transfers_->fetchPage.hold = hold;
         if (action == "load")
             transfers_->fetch.hold = hold;
         if (action == "save")
@@ -270,8 +266,7 @@ private slots:
         } else {
             TransferListScreen* list = openList(AccessLevel::readWrite);
             screen = list;
-            if (action != "statistics" && action != "page")
-                QVERIFY(spinUntil([&] { return loaded(list); }));
+            QVERIFY(spinUntil([&] { return loaded(list); }));
             if (action == "menu") {
                 emit list->list()->rowDelegate()->actionsRequested(0);
             } else if (action == "delete") {
@@ -285,22 +280,8 @@ private slots:
                 runGuarded(list, list->addTransfer(), QStringLiteral("add"));
             }
         }
-        KitWindow::settle();
-        if (replaceRoute) {
-            kit_->navigator->replaceAll(new QWidget);
-        } else {
-            for (Route* route : kit_->navigator->routes())
-                if (route->content() == screen.data()) {
-                    kit_->navigator->close(route);
-                    break;
-                }
-        }
-        KitWindow::settle();
-        QVERIFY(spinUntil([&] { return screen.isNull(); }));
-        hold->resolve(true);
-        KitWindow::settle();
-        kit_->navigator->popToFirst();
-        KitWindow::settle();
+        QVERIFY(endScreenThenRelease(*kit_, screen.data(),
+                                     replaceRoute ? ScreenEnd::replaced : ScreenEnd::closed, *hold));
     }
 };
 

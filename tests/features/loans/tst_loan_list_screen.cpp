@@ -78,7 +78,7 @@ bool showsText(QWidget* root, const QString& text) {
     return false;
 }
 
-enum class LoanListWaiting { page, statistics, payment, settlement, deletion };
+enum class LoanListWaiting { payment, settlement, deletion };
 
 } // namespace
 
@@ -308,9 +308,7 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<LoanListWaiting>("waiting", {{LoanListWaiting::page, "page"},
-                                                     {LoanListWaiting::statistics, "statistics"},
-                                                     {LoanListWaiting::payment, "payment"},
+        addLifetimeRows<LoanListWaiting>("waiting", {{LoanListWaiting::payment, "payment"},
                                                      {LoanListWaiting::settlement, "settlement"},
                                                      {LoanListWaiting::deletion, "deletion"}});
     }
@@ -319,10 +317,6 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        if (waiting == LoanListWaiting::page)
-            loans_->fetchPage.hold = call;
-        if (waiting == LoanListWaiting::statistics)
-            loans_->fetchStatistics.hold = call;
         LoanListScreen* screen = open(AccessLevel::readWrite);
         if (waiting == LoanListWaiting::payment || waiting == LoanListWaiting::settlement) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
@@ -339,13 +333,8 @@ private slots:
             QVERIFY(spinUntil([this] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
             topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
-        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-        QVERIFY(endScreen(*kit_, screen, end));
-        if (succeeds)
-            call->resolve(true);
-        else
-            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
-        settleAfterWait();
+        QVERIFY(endScreenWhileWaiting(*kit_, screen, end, *call, succeeds,
+                                      ApiException(500, QStringLiteral("خطای سرور"))));
         kit_->navigator->replaceAll(new QWidget);
         settleAfterWait();
     }

@@ -73,7 +73,7 @@ QList<qint64> idsOf(const QList<MemberListItem>& rows) {
 } // namespace
 
 // What a member list waits for when the screen goes.
-enum class Waiting { page, statistics, withdrawal, deletion, restore };
+enum class Waiting { withdrawal, deletion, restore };
 Q_DECLARE_METATYPE(Waiting)
 
 class MemberListScreenTest : public QObject {
@@ -439,9 +439,7 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::page, "page"},
-                                             {Waiting::statistics, "statistics"},
-                                             {Waiting::withdrawal, "withdrawal"},
+        addLifetimeRows<Waiting>("waiting", {{Waiting::withdrawal, "withdrawal"},
                                              {Waiting::deletion, "deletion"},
                                              {Waiting::restore, "restore"}});
     }
@@ -450,43 +448,30 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        const bool early = waiting == Waiting::page || waiting == Waiting::statistics;
-        if (waiting == Waiting::page)
-            members_->fetchPage.hold = call;
-        if (waiting == Waiting::statistics)
-            members_->fetchStatistics.hold = call;
         MemberListBase* screen =
             waiting == Waiting::restore
                 ? static_cast<MemberListBase*>(openWithdrawn(membersAccess(AccessLevel::readWrite)))
                 : open(membersAccess(AccessLevel::readWrite));
-        if (!early) {
-            QVERIFY(spinUntil([&] { return loaded(screen); }));
-            if (waiting == Waiting::withdrawal) {
-                members_->setWithdrawal.hold = call;
-                runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
-                QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-                buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        if (waiting == Waiting::withdrawal) {
+            members_->setWithdrawal.hold = call;
+            runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
+            QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
+            buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
+        } else {
+            if (waiting == Waiting::deletion) {
+                members_->remove.hold = call;
+                runGuarded(screen, static_cast<MemberListScreen*>(screen)->deleteMemberFromList(0), "d");
             } else {
-                if (waiting == Waiting::deletion) {
-                    members_->remove.hold = call;
-                    runGuarded(screen, static_cast<MemberListScreen*>(screen)->deleteMemberFromList(0), "d");
-                } else {
-                    members_->setWithdrawal.hold = call;
-                    runGuarded(screen,
-                               static_cast<WithdrawnMemberListScreen*>(screen)->restoreWithdrawnMember(0),
-                               "r");
-                }
-                QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
-                topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
+                members_->setWithdrawal.hold = call;
+                runGuarded(screen, static_cast<WithdrawnMemberListScreen*>(screen)->restoreWithdrawnMember(0),
+                           "r");
             }
+            QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
+            topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
-        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-        QVERIFY(endScreen(*kit_, screen, end));
-        if (succeeds)
-            call->resolve(true);
-        else
-            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
-        settleAfterWait();
+        QVERIFY(endScreenWhileWaiting(*kit_, screen, end, *call, succeeds,
+                                      ApiException(500, QStringLiteral("خطای سرور"))));
         // Whatever it opened goes too, and nothing is left waiting.
         kit_->navigator->replaceAll(new QWidget);
         settleAfterWait();

@@ -400,7 +400,6 @@ private slots:
     // the shared records still follow what the server did.
     void lifetime_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("list statistics") << "statistics";
         QTest::newRow("delete for all") << "deleteForAll";
         QTest::newRow("form details") << "details";
         QTest::newRow("form save") << "save";
@@ -419,10 +418,7 @@ private slots:
         recipients_->recipients[9] = {RecipientRow{30, std::nullopt, std::nullopt, "0912", "a", "b"}};
         auto hold = std::make_shared<Pending<bool>>();
         QPointer<QWidget> screen;
-        if (action == QLatin1String("statistics")) {
-            notifications_->fetchStatistics.hold = hold;
-            screen = openList(AccessLevel::readWrite);
-        } else if (action == QLatin1String("deleteForAll")) {
+        if (action == QLatin1String("deleteForAll")) {
             notifications_->remove.hold = hold;
             auto* list = openList(AccessLevel::readWrite);
             QVERIFY(spinUntil([&] { return loaded(list); }));
