@@ -2,7 +2,8 @@
 // exactly one entry, with a title, a line in the drawer and, for a list that exports, its exporter among the
 // ones the app registers. Each entry's page, opened over the registered use cases (the repositories faked)
 // at every access level, shows its add button and its rows' actions as the level allows, counts its rows in
-// its statistics, hands its export to its own exporter (or offers none) and may be left at once.
+// its statistics, hands its export to its own exporter (or offers none), opens its own search dialog and may
+// be left at once; gone while it loads, nothing touches it afterwards.
 #include "app/feature_modules/feature_modules.h"
 #include "app/startup/root_view.h"
 #include "app_container_fixture.h"
@@ -35,12 +36,14 @@
 #include "support/harness/spin_until.h"
 #include "support/harness/temp_data_dir.h"
 #include "support/servers/loopback_server.h"
+#include "ui_kit/dialogs/search_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
 #include "ui_kit/lists/chrome/list_app_bar.h"
 #include "ui_kit/lists/paged_list.h"
 
 #include <QMenu>
 #include <QSet>
+#include <QToolButton>
 #include <QtTest>
 
 #include <map>
@@ -443,6 +446,14 @@ private slots:
             QVERIFY(entry->exportIn(*calledExporters(world.recorded)));
         }
         QCOMPARE(screen->backAction(), SectionBack::leave);
+
+        // Its search opens the list's own dialog (not the page saying it is not built), which Esc closes.
+        QToolButton* search = screen->appBar()->searchButton();
+        QVERIFY(search && search->isVisible());
+        search->click();
+        QVERIFY(spinUntil([&] { return qobject_cast<SearchDialogBase*>(world.kit.topContent()); }));
+        QTest::keyClick(world.kit.topContent(), Qt::Key_Escape);
+        QVERIFY(spinUntil([&] { return world.kit.topContent() == screen; }));
     }
 
     // The dashboard, the one section that is no list: its entry builds it and it may be left at once.
