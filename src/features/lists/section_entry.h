@@ -2,6 +2,7 @@
 
 #include "core/session/fund_permissions.h"
 #include "features/lists/section_page_state.h"
+#include "model/funds/fund.h"
 #include "ui_kit/style/icons.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct SectionEntry {
     AccessLevel FundPermissions::*access = nullptr; // the member's level that rules the section
     bool hiddenWithoutAccess = false;               // the drawer leaves the section out without access
     bool dividerAbove = false;                      // the drawer draws a divider above its line
+    qint64 MyFund::*badge = nullptr; // the fund's counter its drawer line shows from 1 on; null: no badge
     // Builds the page with its use cases from the service container; it implements SectionPageState.
     QWidget* (*build)(const SectionPageRequest& request) = nullptr;
     // Whether the registered exporters hold the list's export; null for a section that does not export.

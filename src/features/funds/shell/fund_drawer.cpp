@@ -285,6 +285,7 @@ void FundDrawer::rebuildEntries() {
         delete item;
     }
     entries_ = fundDrawerEntries(claim_ ? claim_->permissions : FundPermissions{});
+    sectionBadges_.clear();
     const QColor text = QColor::fromRgba(theme::colors::text);
     const QColor primary = QColor::fromRgba(theme::colors::primary);
     for (const FundDrawerEntry& entry : entries_) {
@@ -309,18 +310,16 @@ void FundDrawer::rebuildEntries() {
         const bool current = entry.kind == Kind::section && entry.section == current_;
         auto* row = new EntryRow(entry, current, entry.kind == Kind::exit ? primary : text, onTap, list_);
         row->setObjectName(name);
-        if (entry.kind == Kind::exit ||
-            (entry.kind == Kind::section &&
-             (entry.section == DrawerMenuItem::notifications || entry.section == DrawerMenuItem::requests))) {
+        const SectionEntry* section = entry.kind == Kind::section ? findSectionEntry(entry.section) : nullptr;
+        qint64 MyFund::*const counter = section ? section->badge : nullptr;
+        if (entry.kind == Kind::exit || counter) {
             auto* badge = new NotificationCountBadge(0, true, std::nullopt, row);
             badge->setFixedSize(badge->sizeHint());
             row->addBadge(badge);
             if (entry.kind == Kind::exit)
                 exitBadge_ = badge;
-            else if (entry.section == DrawerMenuItem::notifications)
-                notificationsBadge_ = badge;
             else
-                requestsBadge_ = badge;
+                sectionBadges_.append({badge, counter});
         }
         listLayout_->addWidget(row);
     }
@@ -338,8 +337,8 @@ void FundDrawer::updateBadges() {
         }
     };
     const auto positive = [](qint64 n) { return n >= 1 ? std::optional<qint64>(n) : std::nullopt; };
-    show(notificationsBadge_, fund_ ? positive(fund_->unreadNotificationCount) : std::nullopt);
-    show(requestsBadge_, fund_ ? positive(fund_->pendingRequestCount) : std::nullopt);
+    for (const auto& [badge, counter] : sectionBadges_)
+        show(badge, fund_ ? positive((*fund_).*counter) : std::nullopt);
     show(exitBadge_,
          exitBadgeCount(unreadInbox_ ? unreadInbox_->read() : 0, updates_ && updates_->hasNewerVersion()));
 }

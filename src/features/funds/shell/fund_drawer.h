@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QVBoxLayout;
@@ -88,8 +89,8 @@ private:
     QLabel* name_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
-    QPointer<NotificationCountBadge> notificationsBadge_;
-    QPointer<NotificationCountBadge> requestsBadge_;
+    // The sections' badges with the fund's counter each shows.
+    QList<std::pair<QPointer<NotificationCountBadge>, qint64 MyFund::*>> sectionBadges_;
     QPointer<NotificationCountBadge> exitBadge_;
 };
 

@@ -19,6 +19,7 @@ SectionEntry fundNotificationSection() {
     entry.title = notification_texts::listTitle;
     entry.icon = Icon::notifications;
     entry.access = &FundPermissions::notifications;
+    entry.badge = &MyFund::unreadNotificationCount;
     entry.build = &buildFundNotificationPage;
     return entry;
 }

@@ -20,6 +20,7 @@ SectionEntry fundRequestSection() {
     entry.ownTitle = request_texts::ownTitle;
     entry.icon = Icon::assignment;
     entry.access = &FundPermissions::requests;
+    entry.badge = &MyFund::pendingRequestCount;
     entry.build = &buildFundRequestPage;
     return entry;
 }
