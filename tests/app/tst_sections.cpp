@@ -315,19 +315,11 @@ Q_DECLARE_METATYPE(SectionView)
 class SectionsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LoopbackServer> server_;
-    std::unique_ptr<TempDataDir> dataDir_;
+    std::unique_ptr<LoopbackApiHost> host_;
 
 private slots:
-    void initTestCase() {
-        server_ = std::make_unique<LoopbackServer>();
-        qputenv("PELVORA_API_BASE", server_->url(QStringLiteral("/v1")).toString().toUtf8());
-        dataDir_ = std::make_unique<TempDataDir>();
-    }
-    void cleanupTestCase() {
-        dataDir_.reset();
-        server_.reset();
-    }
+    void initTestCase() { host_ = std::make_unique<LoopbackApiHost>(); }
+    void cleanupTestCase() { host_.reset(); }
 
     // One entry a section, each with its title and a drawer line for a member with every right; a list
     // that exports has its exporter among the registered ones, and no other list claims that exporter.
@@ -413,7 +405,7 @@ private slots:
         QFETCH(AccessLevel, level);
         QFETCH(SectionView, view);
         QVERIFY2(view.known, "a list section needs its line in opensAtEachLevel_data");
-        SectionWorld world(dataDir_->path());
+        SectionWorld world(host_->dataDir.path());
         const SectionEntry* entry = findSectionEntry(section);
         QVERIFY(entry);
         auto* screen = qobject_cast<FundListScreenBase*>(world.open(section, level));
@@ -458,7 +450,7 @@ private slots:
 
     // The dashboard, the one section that is no list: its entry builds it and it may be left at once.
     void dashboardOpens() {
-        SectionWorld world(dataDir_->path());
+        SectionWorld world(host_->dataDir.path());
         auto* state =
             dynamic_cast<SectionPageState*>(world.open(DrawerMenuItem::dashboard, AccessLevel::read));
         QVERIFY(state);
@@ -490,7 +482,7 @@ private slots:
         QFETCH(bool, statistics);
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
-        SectionWorld world(dataDir_->path());
+        SectionWorld world(host_->dataDir.path());
         const auto [page, figures] = world.fakes.holds(section);
         QVERIFY(page && figures);
         auto call = std::make_shared<Pending<bool>>();
