@@ -279,7 +279,7 @@ struct SectionWorld {
 struct SectionView {
     bool addButton = false;
     bool rowActions = false;
-    std::optional<qint64> count;      // the statistics' count, none for a list whose figures count else
+    std::optional<qint64> count;      // the statistics' count, none for figures that count no rows
     std::optional<qint64> firstTotal; // the statistics' first figure, none for a list without one
     bool known = true;                // false: the section has no line in the table
 };
@@ -322,7 +322,7 @@ private slots:
     void cleanupTestCase() { host_.reset(); }
 
     // One entry a section, each with its title and a drawer line for a member with every right; a list
-    // that exports has its exporter among the registered ones, and no other list claims that exporter.
+    // that exports has its exporter among the registered ones (opensAtEachLevel: and no other list's).
     void everySectionHasItsEntry() {
         AppContainer app;
         std::shared_ptr<ListExporters> exporters = app.container().get<ListExporters>();
@@ -435,7 +435,10 @@ private slots:
                     action->trigger();
             KitWindow::settle();
             QCOMPARE(recordedExportCount(world.recorded), 1);
-            QVERIFY(entry->exportIn(*calledExporters(world.recorded)));
+            const std::shared_ptr<ListExporters> called = calledExporters(world.recorded);
+            QVERIFY(entry->exportIn(*called));
+            for (const SectionEntry& other : sectionEntries())
+                QVERIFY(other.item == section || !other.exportIn || !other.exportIn(*called));
         }
         QCOMPARE(screen->backAction(), SectionBack::leave);
 
