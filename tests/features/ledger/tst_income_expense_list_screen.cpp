@@ -140,6 +140,12 @@ private slots:
         entries_.reset();
     }
 
+    // The type chips at every access level.
+    void chipsAtEveryLevel() {
+        for (AccessLevel level : {AccessLevel::readWrite, AccessLevel::read, AccessLevel::none})
+            QVERIFY(open(level)->chipBar());
+    }
+
     // Each chip renews both identities and sends the set; all three send no type and show every row.
     void chips() {
         IncomeExpenseListScreen* screen = open(AccessLevel::readWrite);
