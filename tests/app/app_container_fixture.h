@@ -8,6 +8,8 @@
 #include "support/fakes/fake_connectivity_monitor.h"
 #include "support/fakes/memory_token_backend.h"
 #include "support/harness/run_task.h"
+#include "support/harness/temp_data_dir.h"
+#include "support/servers/loopback_server.h"
 
 #include <memory>
 
@@ -49,6 +51,15 @@ struct AppContainer {
 
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
     std::shared_ptr<MemoryTokenBackend> tokens = std::make_shared<MemoryTokenBackend>();
+};
+
+// A loopback server as the API host (PELVORA_API_BASE, read when a container is filled) and a temporary data
+// folder, for a test's whole run.
+struct LoopbackApiHost {
+    LoopbackApiHost() { qputenv("PELVORA_API_BASE", server.url(QStringLiteral("/v1")).toString().toUtf8()); }
+
+    LoopbackServer server;
+    TempDataDir dataDir;
 };
 
 } // namespace pelvora::test

@@ -347,15 +347,8 @@ class TestRegisteredServices : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        server_ = std::make_unique<LoopbackServer>();
-        qputenv("PELVORA_API_BASE", server_->url(QStringLiteral("/v1")).toString().toUtf8());
-        dataDir_ = std::make_unique<TempDataDir>();
-    }
-    void cleanupTestCase() {
-        dataDir_.reset();
-        server_.reset();
-    }
+    void initTestCase() { host_ = std::make_unique<LoopbackApiHost>(); }
+    void cleanupTestCase() { host_.reset(); }
 
     // The source scan finds the lookups at all (a moved folder would pass every row below by having none).
     void scanFindsTheLookups() {
@@ -379,7 +372,7 @@ private slots:
         const auto it = services().find(type);
         QVERIFY2(it != services().end(), qPrintable(type + QStringLiteral(" is missing from services()")));
         AppContainer app;
-        RootAppState root(app.container(), dataDir_->path());
+        RootAppState root(app.container(), host_->dataDir.path());
         root.registerDependencies();
         QVERIFY2(it->second.builtWhenAbsent || it->second.registered(app.container(), name),
                  qPrintable(QStringLiteral("%1 is not registered under the name \"%2\"").arg(type, name)));
@@ -405,7 +398,7 @@ private slots:
     void twoStepTileWithAPassword() {
         QFETCH(QString, way);
         QFETCH(QStringList, calls);
-        RegisteredSettings f(dataDir_->path());
+        RegisteredSettings f(host_->dataDir.path());
         auto* screen = new SettingsScreen(20);
         f.window->navigator->pushRoute(screen);
         SettingsTile* tile = screen->tile(SettingsScreen::TileId::twoStep);
@@ -451,8 +444,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<LoopbackServer> server_;
-    std::unique_ptr<TempDataDir> dataDir_;
+    std::unique_ptr<LoopbackApiHost> host_;
 };
 
 PELVORA_TEST(TestRegisteredServices)

@@ -51,15 +51,8 @@ class TestRegisteredUseCases : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        server_ = std::make_unique<LoopbackServer>();
-        qputenv("PELVORA_API_BASE", server_->url(QStringLiteral("/v1")).toString().toUtf8());
-        dataDir_ = std::make_unique<TempDataDir>();
-    }
-    void cleanupTestCase() {
-        dataDir_.reset();
-        server_.reset();
-    }
+    void initTestCase() { host_ = std::make_unique<LoopbackApiHost>(); }
+    void cleanupTestCase() { host_.reset(); }
 
     void swallowRules_data() {
         QTest::addColumn<QString>("useCase");
@@ -88,17 +81,17 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(int, status);
         QFETCH(bool, raises);
-        server_->clearRequests();
-        server_->reply(method, path, ScriptedReply::json(status, R"({"message":"خطا"})"));
+        host_->server.clearRequests();
+        host_->server.reply(method, path, ScriptedReply::json(status, R"({"message":"خطا"})"));
         AppContainer app;
         runTask(app.container().get<SessionStore>()->saveJwt(makeJwt(R"({"jti":"00000000000007"})")));
-        RootAppState root(app.container(), dataDir_->path());
+        RootAppState root(app.container(), host_->dataDir.path());
         root.registerDependencies();
 
         const std::exception_ptr error = taskError(callRegistered(app.container(), useCase));
-        QCOMPARE(server_->requestCount(), 1);
-        QCOMPARE(server_->requests().front().method, method);
-        QCOMPARE(server_->requests().front().path, path);
+        QCOMPARE(host_->server.requestCount(), 1);
+        QCOMPARE(host_->server.requests().front().method, method);
+        QCOMPARE(host_->server.requests().front().path, path);
         QCOMPARE(bool(error), raises);
         if (error) {
             try {
@@ -121,11 +114,11 @@ private slots:
     void setSortWithSaveSortOffStoresNothing() {
         QFETCH(QString, list);
         QFETCH(std::optional<qint64>, stored);
-        server_->clearRequests();
+        host_->server.clearRequests();
         AppContainer app;
         DiContainer& c = app.container();
         runTask(app.preferences->setBool(prefkey::saveSort, false));
-        RootAppState root(c, dataDir_->path());
+        RootAppState root(c, host_->dataDir.path());
         root.registerDependencies();
         MemoryPreferences& prefs = *app.preferences;
         if (list == QStringLiteral("members"))
@@ -139,7 +132,7 @@ private slots:
             checkSortNotStored<LoanList, SetLoanSortUseCase, GetLoanSortUseCase>(c, prefs, stored);
         else
             checkSortNotStored<RequestList, SetRequestSortUseCase, GetRequestSortUseCase>(c, prefs, stored);
-        QCOMPARE(server_->requestCount(), 0);
+        QCOMPARE(host_->server.requestCount(), 0);
         runTask(root.disposeRoot());
     }
 
@@ -147,7 +140,7 @@ private slots:
         AppContainer app;
         DiContainer& c = app.container();
         runTask(app.preferences->setBool(prefkey::saveSort, true));
-        RootAppState root(c, dataDir_->path());
+        RootAppState root(c, host_->dataDir.path());
         root.registerDependencies();
         const MemberSortItem other = MemberSortItem::firstName;
         runTask((*c.get<SetMemberSortUseCase>())(other));
@@ -164,7 +157,7 @@ private slots:
         QFETCH(bool, withCache);
         AppContainer app;
         DiContainer& c = app.container();
-        RootAppState root(c, dataDir_->path());
+        RootAppState root(c, host_->dataDir.path());
         root.registerDependencies();
         if (!withCache) {
             c.remove<ResponseCache>();
@@ -197,7 +190,7 @@ private slots:
         QFETCH(std::optional<qint64>, stored);
         QFETCH(qint64, expected);
         AppContainer app;
-        RootAppState root(app.container(), dataDir_->path());
+        RootAppState root(app.container(), host_->dataDir.path());
         root.registerDependencies();
         if (stored)
             runTask(app.preferences->setInt(prefkey::nextMembershipNumber(7), *stored));
@@ -208,8 +201,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<LoopbackServer> server_;
-    std::unique_ptr<TempDataDir> dataDir_;
+    std::unique_ptr<LoopbackApiHost> host_;
 };
 
 PELVORA_TEST(TestRegisteredUseCases)

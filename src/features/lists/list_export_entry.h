@@ -43,6 +43,12 @@ ListExportCall<Row, Filter> exportCall(const ListExportServices& services,
     return services.exporters ? (*services.exporters).*pick : ListExportCall<Row, Filter>{};
 }
 
+// Whether the exporters hold the call that `Pick` names (a section entry's exportIn):
+//   entry.exportIn = &holdsExport<&ListExporters::deposits>;
+template <auto Pick> bool holdsExport(const ListExporters& exporters) {
+    return static_cast<bool>(exporters.*Pick);
+}
+
 // The exporters and a list's two column use cases as a list's use cases hold them; in a fromContainer():
 //   std::shared_ptr<ListExporters> exporters = c.tryGet<ListExporters>();
 //   … exporters ? listExportServices(exporters, *c.get<GetDepositColumnsUseCase>(),

@@ -3,10 +3,34 @@
 namespace pelvora {
 
 QString drawerMenuItemText(DrawerMenuItem item) {
-    static const char* const names[] = {"dashboard", "members",          "deposits",       "loanTurns",
-                                        "loans",     "installments",     "incomeExpenses", "transfers",
-                                        "requests",  "withdrawnMembers", "notifications"};
-    return QStringLiteral("DrawerMenuItem.") + QLatin1String(names[static_cast<int>(item)]);
+    const auto text = [](const char* name) {
+        return QStringLiteral("DrawerMenuItem.") + QLatin1String(name);
+    };
+    switch (item) { // no default: a new section without its name is a warning
+    case DrawerMenuItem::dashboard:
+        return text("dashboard");
+    case DrawerMenuItem::members:
+        return text("members");
+    case DrawerMenuItem::deposits:
+        return text("deposits");
+    case DrawerMenuItem::loanTurns:
+        return text("loanTurns");
+    case DrawerMenuItem::loans:
+        return text("loans");
+    case DrawerMenuItem::installments:
+        return text("installments");
+    case DrawerMenuItem::incomeExpenses:
+        return text("incomeExpenses");
+    case DrawerMenuItem::transfers:
+        return text("transfers");
+    case DrawerMenuItem::requests:
+        return text("requests");
+    case DrawerMenuItem::withdrawnMembers:
+        return text("withdrawnMembers");
+    case DrawerMenuItem::notifications:
+        return text("notifications");
+    }
+    return {};
 }
 
 } // namespace pelvora

@@ -28,7 +28,7 @@ enum class DrawerMenuItem {
     withdrawnMembers,
     notifications,
 };
-// "DrawerMenuItem.dashboard" …
+// "DrawerMenuItem.dashboard" …; empty for a value past the last one (the sections are walked by it).
 QString drawerMenuItemText(DrawerMenuItem item);
 
 // What a section page answers to the back action.

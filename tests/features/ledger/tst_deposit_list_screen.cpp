@@ -1,5 +1,5 @@
 // The deposit list over the shared fake repository: the chips and the sort with the identities they renew,
-// the add buttons and row actions by access, a saved entry placed or reloading, the delete with its dialog
+// a saved entry placed or reloading, the delete with its dialog
 // and the statistics following it, and each awaited action with the screen gone while it waits.
 #include "core/prefs/memory_preferences.h"
 #include "core/prefs/prefs_settings_store.h"
@@ -101,26 +101,6 @@ private slots:
     void cleanup() {
         kit_.reset();
         deposits_.reset();
-    }
-
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("buttons");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
-    }
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, buttons);
-        QFETCH(bool, actions);
-        DepositListScreen* screen = open(level);
-        QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<FabGroup*>() != nullptr, buttons);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(600));
-        QCOMPARE(shownCount(screen), qint64(3));
     }
 
     // A chip renews both identities and sends its kind; the sort renews the list alone. Each renewal asks

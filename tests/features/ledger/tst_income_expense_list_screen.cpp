@@ -1,7 +1,6 @@
-// The income and expense list over the shared fake repository: the button group and row actions by access,
-// the type chips sending the set (all three as none), an entry placed or left out by the chips, the delete of
-// an entry and of a loan fee (through its loan), the export handed the type set, and each awaited action with
-// the screen gone while it waits.
+// The income and expense list over the shared fake repository: the type chips sending the set (all three as
+// none), an entry placed or left out by the chips, the delete of an entry and of a loan fee (through its
+// loan), the export handed the type set, and each awaited action with the screen gone while it waits.
 #include "api/funds/fund_account_repository.h"
 #include "core/base/di_container.h"
 #include "core/prefs/memory_preferences.h"
@@ -16,6 +15,7 @@
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/async_button.h"
@@ -140,25 +140,10 @@ private slots:
         entries_.reset();
     }
 
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("buttons");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
-    }
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, buttons);
-        QFETCH(bool, actions);
-        IncomeExpenseListScreen* screen = open(level);
-        QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<FabGroup*>() != nullptr, buttons);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(390));
-        QCOMPARE(shownCount(screen), qint64(3));
-        QVERIFY(screen->chipBar());
+    // The type chips at every access level.
+    void chipsAtEveryLevel() {
+        for (AccessLevel level : {AccessLevel::readWrite, AccessLevel::read, AccessLevel::none})
+            QVERIFY(open(level)->chipBar());
     }
 
     // Each chip renews both identities and sends the set; all three send no type and show every row.
@@ -270,7 +255,7 @@ private slots:
     void screenGoneWhileWaiting_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("replaceRoute"); // else the screen's own route is closed
-        for (const char* action : {"statistics", "page", "menu", "delete", "search", "form"}) {
+        for (const char* action : {"menu", "delete", "search", "form"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, closed").arg(action))) << action << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, replaced").arg(action))) << action << true;
         }
@@ -279,13 +264,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, replaceRoute);
         std::shared_ptr<Pending<bool>> hold = std::make_shared<Pending<bool>>();
-        if (action == "statistics")
-            entries_->fetchStatistics.hold = hold;
-        if (action == "page")
-            entries_->fetchPage.hold = hold;
         QPointer<IncomeExpenseListScreen> screen = open(AccessLevel::readWrite);
-        if (action != "statistics" && action != "page")
-            QVERIFY(spinUntil([&] { return loaded(screen); }));
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
         if (action == "menu") {
             emit screen->list()->rowDelegate()->actionsRequested(0);
         } else if (action == "delete") {
@@ -298,21 +278,8 @@ private slots:
         } else if (action == "form") {
             runGuarded(screen, screen->addEntry(true), QStringLiteral("add"));
         }
-        KitWindow::settle();
-        if (replaceRoute)
-            kit_->navigator->replaceAll(new QWidget);
-        else
-            for (Route* route : kit_->navigator->routes())
-                if (route->content() == screen.data()) {
-                    kit_->navigator->close(route);
-                    break;
-                }
-        KitWindow::settle();
-        QVERIFY(spinUntil([&] { return screen.isNull(); }));
-        hold->resolve(true);
-        KitWindow::settle();
-        kit_->navigator->popToFirst();
-        KitWindow::settle();
+        QVERIFY(endScreenThenRelease(*kit_, screen.data(),
+                                     replaceRoute ? ScreenEnd::replaced : ScreenEnd::closed, *hold));
     }
 };
 

@@ -1,4 +1,4 @@
-// The transfer list and form on screen over the shared fakes: the add button and menu by access, an edit
+// The transfer list and form on screen over the shared fakes: the menu by access, an edit
 // whose source leaves the chosen sources (removed with its figures), the delete; the form refusing one
 // account on both sides, the description's limit, the read-only view, and each awaited action with its
 // screen gone while it waits.
@@ -13,6 +13,7 @@
 #include "support/harness/fund_access.h"
 #include "support/harness/kit_window.h"
 #include "support/harness/metatypes.h"
+#include "support/harness/screen_lifetime.h"
 #include "support/harness/spin_until.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
@@ -126,30 +127,24 @@ private slots:
         DiContainer::instance().clear();
     }
 
-    void listByAccess_data() {
+    void rowMenuByAccess_data() {
         QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("button");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
+        QTest::addColumn<QList<RowMenuEntry>>("menu");
+        QTest::newRow("readWrite") << AccessLevel::readWrite
+                                   << QList<RowMenuEntry>{RowMenuEntry::edit, RowMenuEntry::remove};
+        QTest::newRow("read") << AccessLevel::read << QList<RowMenuEntry>{RowMenuEntry::details};
+        QTest::newRow("none") << AccessLevel::none << QList<RowMenuEntry>{};
     }
-    void listByAccess() {
+    // The row menu by level; the list has one add button (no group) and no chips.
+    void rowMenuByAccess() {
         QFETCH(AccessLevel, level);
-        QFETCH(bool, button);
-        QFETCH(bool, actions);
+        QFETCH(QList<RowMenuEntry>, menu);
         TransferListScreen* screen = openList(level);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, button);
         QVERIFY(!screen->list()->findChild<FabGroup*>());
         QVERIFY(!screen->chipBar());
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(1000));
-        const QList<RowMenuEntry> menu =
-            level == AccessLevel::readWrite ? QList<RowMenuEntry>{RowMenuEntry::edit, RowMenuEntry::remove}
-            : level == AccessLevel::read    ? QList<RowMenuEntry>{RowMenuEntry::details}
-                                            : QList<RowMenuEntry>{};
         QCOMPARE(standardRowMenu(screen->access(), true), menu);
+        QCOMPARE(shownSum(screen), qint64(1000));
     }
 
     // Narrowed to sources 1: an edit that moves a row's source to 2 removes it with −1 and −amount.
@@ -246,8 +241,7 @@ private slots:
     void screenGoneWhileWaiting_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("replaceRoute");
-        for (const char* action :
-             {"statistics", "page", "menu", "delete", "search", "form", "load", "save"}) {
+        for (const char* action : {"menu", "delete", "search", "form", "load", "save"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, closed").arg(action))) << action << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, replaced").arg(action))) << action << true;
         }
@@ -257,10 +251,6 @@ private slots:
         QFETCH(bool, replaceRoute);
         auto hold = std::make_shared<Pending<bool>>();
         transfers_->details.insert(70, storedTransfer());
-        if (action == "statistics")
-            transfers_->fetchStatistics.hold = hold;
-        if (action == "page")
-            transfers_->fetchPage.hold = hold;
         if (action == "load")
             transfers_->fetch.hold = hold;
         if (action == "save")
@@ -276,8 +266,7 @@ private slots:
         } else {
             TransferListScreen* list = openList(AccessLevel::readWrite);
             screen = list;
-            if (action != "statistics" && action != "page")
-                QVERIFY(spinUntil([&] { return loaded(list); }));
+            QVERIFY(spinUntil([&] { return loaded(list); }));
             if (action == "menu") {
                 emit list->list()->rowDelegate()->actionsRequested(0);
             } else if (action == "delete") {
@@ -291,22 +280,8 @@ private slots:
                 runGuarded(list, list->addTransfer(), QStringLiteral("add"));
             }
         }
-        KitWindow::settle();
-        if (replaceRoute) {
-            kit_->navigator->replaceAll(new QWidget);
-        } else {
-            for (Route* route : kit_->navigator->routes())
-                if (route->content() == screen.data()) {
-                    kit_->navigator->close(route);
-                    break;
-                }
-        }
-        KitWindow::settle();
-        QVERIFY(spinUntil([&] { return screen.isNull(); }));
-        hold->resolve(true);
-        KitWindow::settle();
-        kit_->navigator->popToFirst();
-        KitWindow::settle();
+        QVERIFY(endScreenThenRelease(*kit_, screen.data(),
+                                     replaceRoute ? ScreenEnd::replaced : ScreenEnd::closed, *hold));
     }
 };
 

@@ -54,7 +54,7 @@ InstallmentListItem installmentRow(qint64 id, qint64 amount, std::optional<Jalal
     return r;
 }
 
-enum class InstallmentListWaiting { page, statistics, payment, paymentRemoval, deletion };
+enum class InstallmentListWaiting { payment, paymentRemoval, deletion };
 
 } // namespace
 
@@ -132,27 +132,13 @@ private slots:
         clock_.reset();
     }
 
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("addButton");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
-    }
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, addButton);
-        QFETCH(bool, actions);
-        InstallmentListScreen* screen = open(level);
+    // The first page names the first order.
+    void firstPageOrder() {
+        InstallmentListScreen* screen = open(AccessLevel::read);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->findChild<AddButton*>() != nullptr, addButton);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QCOMPARE(shownSum(screen), qint64(6000));
-        QCOMPARE(shownCount(screen), qint64(3));
-        // The first page names the first order.
         QCOMPARE(installments_->fetchPage.calls.first().cursor,
                  firstInstallmentCursor(InstallmentSortItem::unpaidDueDate));
+        QCOMPARE(shownSum(screen), qint64(6000));
     }
 
     // A chip renews both identities and narrows the rows; both chips on show every row again; the chips
@@ -329,9 +315,7 @@ private slots:
 
     void lifetime_data() {
         addLifetimeRows<InstallmentListWaiting>("waiting",
-                                                {{InstallmentListWaiting::page, "page"},
-                                                 {InstallmentListWaiting::statistics, "statistics"},
-                                                 {InstallmentListWaiting::payment, "payment"},
+                                                {{InstallmentListWaiting::payment, "payment"},
                                                  {InstallmentListWaiting::paymentRemoval, "payment removal"},
                                                  {InstallmentListWaiting::deletion, "deletion"}});
     }
@@ -340,10 +324,6 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        if (waiting == InstallmentListWaiting::page)
-            installments_->fetchPage.hold = call;
-        if (waiting == InstallmentListWaiting::statistics)
-            installments_->fetchStatistics.hold = call;
         InstallmentListScreen* screen = open(AccessLevel::readWrite);
         if (waiting == InstallmentListWaiting::payment) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
@@ -364,14 +344,9 @@ private slots:
             QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
             topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
-        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-        QVERIFY(endScreen(*kit_, screen, end));
-        if (succeeds)
-            call->resolve(true);
-        else
-            call->reject(ApiException(waiting == InstallmentListWaiting::payment ? 404 : 500,
-                                      QStringLiteral("خطای سرور")));
-        settleAfterWait();
+        const int failure = waiting == InstallmentListWaiting::payment ? 404 : 500;
+        QVERIFY(endScreenWhileWaiting(*kit_, screen, end, *call, succeeds,
+                                      ApiException(failure, QStringLiteral("خطای سرور"))));
     }
 };
 

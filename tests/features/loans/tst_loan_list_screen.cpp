@@ -1,4 +1,4 @@
-// The loans list over the shared fakes: the statistics and the add button by access, the menu by access and
+// The loans list over the shared fakes: the statistics, the menu by access and
 // loan state, paying the next installment and settling through both dialogs (the row and the sums follow; a
 // 404 reloads), the one- and two-step delete, a new loan placed by its lending date, the type chips, and
 // each awaited call with the screen gone while it waits.
@@ -78,7 +78,7 @@ bool showsText(QWidget* root, const QString& text) {
     return false;
 }
 
-enum class LoanListWaiting { page, statistics, payment, settlement, deletion };
+enum class LoanListWaiting { payment, settlement, deletion };
 
 } // namespace
 
@@ -160,22 +160,10 @@ private slots:
         loans_.reset();
     }
 
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("addButton");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true;
-        QTest::newRow("read") << AccessLevel::read << false;
-        QTest::newRow("none") << AccessLevel::none << false;
-    }
-    // The statistics (count, amounts, balances) and the actions button at every level, "لیست اقساط" being
-    // always offered; the add button with readWrite only.
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, addButton);
-        LoanListScreen* screen = open(level);
+    // The statistics: the count, the amounts and the balances.
+    void statistics() {
+        LoanListScreen* screen = open(AccessLevel::read);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, addButton);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, true);
         QCOMPARE(shown(screen).count, qint64(3));
         QCOMPARE(*shown(screen).totals[0], qint64(36'000'000));
         QCOMPARE(balanceSum(screen), qint64(33'000'000));
@@ -320,9 +308,7 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<LoanListWaiting>("waiting", {{LoanListWaiting::page, "page"},
-                                                     {LoanListWaiting::statistics, "statistics"},
-                                                     {LoanListWaiting::payment, "payment"},
+        addLifetimeRows<LoanListWaiting>("waiting", {{LoanListWaiting::payment, "payment"},
                                                      {LoanListWaiting::settlement, "settlement"},
                                                      {LoanListWaiting::deletion, "deletion"}});
     }
@@ -331,10 +317,6 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        if (waiting == LoanListWaiting::page)
-            loans_->fetchPage.hold = call;
-        if (waiting == LoanListWaiting::statistics)
-            loans_->fetchStatistics.hold = call;
         LoanListScreen* screen = open(AccessLevel::readWrite);
         if (waiting == LoanListWaiting::payment || waiting == LoanListWaiting::settlement) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));
@@ -351,13 +333,8 @@ private slots:
             QVERIFY(spinUntil([this] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
             topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
-        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-        QVERIFY(endScreen(*kit_, screen, end));
-        if (succeeds)
-            call->resolve(true);
-        else
-            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
-        settleAfterWait();
+        QVERIFY(endScreenWhileWaiting(*kit_, screen, end, *call, succeeds,
+                                      ApiException(500, QStringLiteral("خطای سرور"))));
         kit_->navigator->replaceAll(new QWidget);
         settleAfterWait();
     }

@@ -76,7 +76,7 @@ QList<qint64> idsOf(const QList<MemberListItem>& rows) {
 } // namespace
 
 // What a member list waits for when the screen goes.
-enum class Waiting { page, statistics, withdrawal, deletion, restore };
+enum class Waiting { withdrawal, deletion, restore };
 Q_DECLARE_METATYPE(Waiting)
 
 class MemberListScreenTest : public QObject {
@@ -196,36 +196,25 @@ private slots:
         QCOMPARE(screen->model()->rowContent(0).cells[1].label.isEmpty(), wide);
     }
 
-    // What each access level shows: the title, the chips, the add button, the row actions, the leader row.
-    void byAccess_data() {
+    // The title and the chips by access level (the add button and the rows' actions are in tst_sections).
+    void titleAndChipsByAccess_data() {
         QTest::addColumn<AccessLevel>("level");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("chips");
-        QTest::addColumn<bool>("add");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << member_texts::membersTitle << true << true
-                                   << true;
-        QTest::newRow("read") << AccessLevel::read << member_texts::membersTitle << true << false << true;
-        // A plain member keeps the row menu: their own record, and the lists their other rights give.
-        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false << false << true;
+        QTest::newRow("readWrite") << AccessLevel::readWrite << member_texts::membersTitle << true;
+        QTest::newRow("read") << AccessLevel::read << member_texts::membersTitle << true;
+        QTest::newRow("none") << AccessLevel::none << member_texts::myMembersTitle << false;
     }
-    void byAccess() {
+    void titleAndChipsByAccess() {
         QFETCH(AccessLevel, level);
         QFETCH(QString, title);
         QFETCH(bool, chips);
-        QFETCH(bool, add);
-        QFETCH(bool, actions);
         MemberListScreen* screen = open(membersAccess(level));
         QVERIFY(spinUntil([&] { return loaded(screen); }));
         const QList<QLabel*> labels = screen->appBar()->findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == title; }));
         QCOMPARE(screen->chipBar() != nullptr, chips);
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, add);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
         QCOMPARE(screen->rows().size(), 3); // the withdrawn member is not among them
-        WithdrawnMemberListScreen* withdrawn = openWithdrawn(membersAccess(level));
-        QVERIFY(spinUntil([&] { return loaded(withdrawn); }));
-        QCOMPARE(withdrawn->model()->rowContent(0).hasActions, actions);
     }
 
     // Sort keeps the statistics; a chip and a refresh renew both; a page carries the filter.
@@ -453,9 +442,7 @@ private slots:
     }
 
     void lifetime_data() {
-        addLifetimeRows<Waiting>("waiting", {{Waiting::page, "page"},
-                                             {Waiting::statistics, "statistics"},
-                                             {Waiting::withdrawal, "withdrawal"},
+        addLifetimeRows<Waiting>("waiting", {{Waiting::withdrawal, "withdrawal"},
                                              {Waiting::deletion, "deletion"},
                                              {Waiting::restore, "restore"}});
     }
@@ -464,43 +451,30 @@ private slots:
         QFETCH(ScreenEnd, end);
         QFETCH(bool, succeeds);
         auto call = std::make_shared<Pending<bool>>();
-        const bool early = waiting == Waiting::page || waiting == Waiting::statistics;
-        if (waiting == Waiting::page)
-            members_->fetchPage.hold = call;
-        if (waiting == Waiting::statistics)
-            members_->fetchStatistics.hold = call;
         MemberListBase* screen =
             waiting == Waiting::restore
                 ? static_cast<MemberListBase*>(openWithdrawn(membersAccess(AccessLevel::readWrite)))
                 : open(membersAccess(AccessLevel::readWrite));
-        if (!early) {
-            QVERIFY(spinUntil([&] { return loaded(screen); }));
-            if (waiting == Waiting::withdrawal) {
-                members_->setWithdrawal.hold = call;
-                runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
-                QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-                buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
+        QVERIFY(spinUntil([&] { return loaded(screen); }));
+        if (waiting == Waiting::withdrawal) {
+            members_->setWithdrawal.hold = call;
+            runGuarded(screen, static_cast<MemberListScreen*>(screen)->withdrawMemberFromList(0), "w");
+            QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
+            buttonLabelled<AsyncTextButton>(kit_->topContent(), member_texts::moveAction)->click();
+        } else {
+            if (waiting == Waiting::deletion) {
+                members_->remove.hold = call;
+                runGuarded(screen, static_cast<MemberListScreen*>(screen)->deleteMemberFromList(0), "d");
             } else {
-                if (waiting == Waiting::deletion) {
-                    members_->remove.hold = call;
-                    runGuarded(screen, static_cast<MemberListScreen*>(screen)->deleteMemberFromList(0), "d");
-                } else {
-                    members_->setWithdrawal.hold = call;
-                    runGuarded(screen,
-                               static_cast<WithdrawnMemberListScreen*>(screen)->restoreWithdrawnMember(0),
-                               "r");
-                }
-                QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
-                topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
+                members_->setWithdrawal.hold = call;
+                runGuarded(screen, static_cast<WithdrawnMemberListScreen*>(screen)->restoreWithdrawnMember(0),
+                           "r");
             }
+            QVERIFY(spinUntil([&] { return topDialog<ListActionDialog>(*kit_) != nullptr; }));
+            topDialog<ListActionDialog>(*kit_)->confirmButton()->click();
         }
-        QVERIFY(spinUntil([&] { return call->isAwaited(); }));
-        QVERIFY(endScreen(*kit_, screen, end));
-        if (succeeds)
-            call->resolve(true);
-        else
-            call->reject(ApiException(500, QStringLiteral("خطای سرور")));
-        settleAfterWait();
+        QVERIFY(endScreenWhileWaiting(*kit_, screen, end, *call, succeeds,
+                                      ApiException(500, QStringLiteral("خطای سرور"))));
         // Whatever it opened goes too, and nothing is left waiting.
         kit_->navigator->replaceAll(new QWidget);
         settleAfterWait();

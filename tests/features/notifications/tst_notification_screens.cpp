@@ -1,5 +1,5 @@
-// The fund notifications list, form, content view and recipients dialog over the shared fakes: the buttons
-// and the menu by access, a saved row placed with the counter following, the delete for all and for me, the
+// The fund notifications list, form, content view and recipients dialog over the shared fakes: the counter
+// set from the statistics, a saved row placed with the counter following, the delete for all and for me, the
 // form's calls, the counter kept once per read, the recipients' add and remove of oneself, and each awaited
 // action with its screen gone while it waits.
 #include "core/prefs/memory_preferences.h"
@@ -127,24 +127,11 @@ private slots:
         recipients_.reset();
     }
 
-    void byAccess_data() {
-        QTest::addColumn<AccessLevel>("level");
-        QTest::addColumn<bool>("addButton");
-        QTest::addColumn<bool>("actions");
-        QTest::newRow("readWrite") << AccessLevel::readWrite << true << true;
-        QTest::newRow("read") << AccessLevel::read << false << true;
-        QTest::newRow("none") << AccessLevel::none << false << false;
-    }
-    void byAccess() {
-        QFETCH(AccessLevel, level);
-        QFETCH(bool, addButton);
-        QFETCH(bool, actions);
-        FundNotificationListScreen* screen = openList(level);
+    // The statistics set the fund's unread counter; the first page asks for the newest first.
+    void statisticsSetTheCounter() {
+        FundNotificationListScreen* screen = openList(AccessLevel::read);
         QVERIFY(spinUntil([&] { return loaded(screen); }));
-        QCOMPARE(screen->list()->findChild<AddButton*>() != nullptr, addButton);
-        QCOMPARE(screen->model()->rowContent(0).hasActions, actions);
-        QVERIFY(!screen->appBar()->findChild<QObject*>(QStringLiteral("exportButton")));
-        QCOMPARE(fund_->unreadNotificationCount, qint64(1)); // set from the statistics
+        QCOMPARE(fund_->unreadNotificationCount, qint64(1));
         QCOMPARE(notifications_->fetchPage.calls.at(0).cursor.desc, true);
     }
 
@@ -413,7 +400,6 @@ private slots:
     // the shared records still follow what the server did.
     void lifetime_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("list statistics") << "statistics";
         QTest::newRow("delete for all") << "deleteForAll";
         QTest::newRow("form details") << "details";
         QTest::newRow("form save") << "save";
@@ -432,10 +418,7 @@ private slots:
         recipients_->recipients[9] = {RecipientRow{30, std::nullopt, std::nullopt, "0912", "a", "b"}};
         auto hold = std::make_shared<Pending<bool>>();
         QPointer<QWidget> screen;
-        if (action == QLatin1String("statistics")) {
-            notifications_->fetchStatistics.hold = hold;
-            screen = openList(AccessLevel::readWrite);
-        } else if (action == QLatin1String("deleteForAll")) {
+        if (action == QLatin1String("deleteForAll")) {
             notifications_->remove.hold = hold;
             auto* list = openList(AccessLevel::readWrite);
             QVERIFY(spinUntil([&] { return loaded(list); }));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/harness/kit_window.h"
+#include "support/harness/pending.h"
+#include "support/harness/spin_until.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/route.h"
 
@@ -49,6 +51,37 @@ inline void settleAfterWait() {
         QTest::qWait(1);
         KitWindow::settle();
     }
+}
+
+// Ends the screen as `how` says once `call` waits, then answers the wait (true, or `failure`) and runs what
+// that queued; returns whether the screen was deleted before the answer.
+template <typename Failure>
+bool endScreenWhileWaiting(KitWindow& kit, QWidget* screen, ScreenEnd how, Pending<bool>& call, bool succeeds,
+                           Failure failure) {
+    if (!spinUntil([&call] { return call.isAwaited(); }))
+        return false;
+    const bool ended = endScreen(kit, screen, how);
+    if (succeeds)
+        call.resolve(true);
+    else
+        call.reject(std::move(failure));
+    settleAfterWait();
+    return ended;
+}
+
+// Ends the screen as `how` says while `hold` may hold one of its calls, lets the call go and closes what the
+// screen opened; returns whether the screen was deleted.
+inline bool endScreenThenRelease(KitWindow& kit, QPointer<QWidget> screen, ScreenEnd how,
+                                 Pending<bool>& hold) {
+    KitWindow::settle();
+    if (screen)
+        endScreen(kit, screen, how);
+    const bool ended = spinUntil([&screen] { return screen.isNull(); });
+    hold.resolve(true);
+    settleAfterWait();
+    kit.navigator->popToFirst();
+    KitWindow::settle();
+    return ended;
 }
 
 } // namespace pelvora::test

@@ -5,6 +5,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/jalali_date.h"
 #include "core/platform/update_checker.h"
+#include "features/funds/shell/section_entries.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/elements/ribbon.h"
@@ -28,10 +29,6 @@
 namespace pelvora {
 
 namespace {
-
-bool hasAccess(AccessLevel level) {
-    return level != AccessLevel::none;
-}
 
 // A tappable row: the icon, the label and a slot for a badge.
 class EntryRow : public QWidget {
@@ -143,36 +140,16 @@ protected:
 
 QList<FundDrawerEntry> fundDrawerEntries(const FundPermissions& p) {
     using Kind = FundDrawerEntry::Kind;
-    const auto section = [](DrawerMenuItem item, QString label, Icon icon) {
-        return FundDrawerEntry{Kind::section, item, std::move(label), icon};
-    };
+    const FundDrawerEntry divider{Kind::divider, DrawerMenuItem::dashboard, {}, std::nullopt};
     QList<FundDrawerEntry> out;
-    out << section(DrawerMenuItem::notifications, QStringLiteral("اطلاعیه‌های صندوق"),
-                   Icon::notifications)
-        << section(DrawerMenuItem::requests,
-                   hasAccess(p.requests) ? QStringLiteral("درخواست‌ها")
-                                         : QStringLiteral("درخواست‌های من"),
-                   Icon::assignment)
-        << FundDrawerEntry{Kind::divider, DrawerMenuItem::dashboard, {}, std::nullopt}
-        << section(DrawerMenuItem::dashboard, QStringLiteral("پیشخوان"), Icon::dashboard)
-        << section(DrawerMenuItem::members,
-                   hasAccess(p.members) ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"), Icon::group)
-        << section(DrawerMenuItem::deposits,
-                   QStringLiteral("واریزها و برداشت‌های سپرده"), Icon::payments)
-        << section(DrawerMenuItem::loans, QStringLiteral("وام‌ها"), Icon::accountBalance)
-        << section(DrawerMenuItem::installments, QStringLiteral("اقساط"), Icon::receipt)
-        << section(DrawerMenuItem::loanTurns, QStringLiteral("نوبت‌های وام"), Icon::event);
-    if (hasAccess(p.incomeExpenses))
-        out << section(DrawerMenuItem::incomeExpenses, QStringLiteral("درآمدها و هزینه‌ها"),
-                       Icon::swapVert);
-    if (hasAccess(p.transfers))
-        out << section(DrawerMenuItem::transfers, QStringLiteral("انتقال بین حساب‌ها"),
-                       Icon::compareArrows);
-    out << section(DrawerMenuItem::withdrawnMembers,
-                   hasAccess(p.members) ? QStringLiteral("اعضای انصرافی")
-                                        : QStringLiteral("اعضای انصرافی من"),
-                   Icon::removeCircle)
-        << FundDrawerEntry{Kind::divider, DrawerMenuItem::dashboard, {}, std::nullopt}
+    for (const SectionEntry& entry : sectionEntries()) {
+        if (!shownInDrawer(entry, p))
+            continue;
+        if (entry.dividerAbove)
+            out << divider;
+        out << FundDrawerEntry{Kind::section, entry.item, drawerTitle(entry, p), entry.icon};
+    }
+    out << divider
         << FundDrawerEntry{Kind::settings, DrawerMenuItem::dashboard, QStringLiteral("تنظیمات صندوق"),
                            Icon::settings}
         << FundDrawerEntry{Kind::exit, DrawerMenuItem::dashboard, QStringLiteral("خروج"), Icon::exitToApp};
@@ -308,6 +285,7 @@ void FundDrawer::rebuildEntries() {
         delete item;
     }
     entries_ = fundDrawerEntries(claim_ ? claim_->permissions : FundPermissions{});
+    sectionBadges_.clear();
     const QColor text = QColor::fromRgba(theme::colors::text);
     const QColor primary = QColor::fromRgba(theme::colors::primary);
     for (const FundDrawerEntry& entry : entries_) {
@@ -332,18 +310,16 @@ void FundDrawer::rebuildEntries() {
         const bool current = entry.kind == Kind::section && entry.section == current_;
         auto* row = new EntryRow(entry, current, entry.kind == Kind::exit ? primary : text, onTap, list_);
         row->setObjectName(name);
-        if (entry.kind == Kind::exit ||
-            (entry.kind == Kind::section &&
-             (entry.section == DrawerMenuItem::notifications || entry.section == DrawerMenuItem::requests))) {
+        const SectionEntry* section = entry.kind == Kind::section ? findSectionEntry(entry.section) : nullptr;
+        qint64 MyFund::*const counter = section ? section->badge : nullptr;
+        if (entry.kind == Kind::exit || counter) {
             auto* badge = new NotificationCountBadge(0, true, std::nullopt, row);
             badge->setFixedSize(badge->sizeHint());
             row->addBadge(badge);
             if (entry.kind == Kind::exit)
                 exitBadge_ = badge;
-            else if (entry.section == DrawerMenuItem::notifications)
-                notificationsBadge_ = badge;
             else
-                requestsBadge_ = badge;
+                sectionBadges_.append({badge, counter});
         }
         listLayout_->addWidget(row);
     }
@@ -361,8 +337,8 @@ void FundDrawer::updateBadges() {
         }
     };
     const auto positive = [](qint64 n) { return n >= 1 ? std::optional<qint64>(n) : std::nullopt; };
-    show(notificationsBadge_, fund_ ? positive(fund_->unreadNotificationCount) : std::nullopt);
-    show(requestsBadge_, fund_ ? positive(fund_->pendingRequestCount) : std::nullopt);
+    for (const auto& [badge, counter] : sectionBadges_)
+        show(badge, fund_ ? positive((*fund_).*counter) : std::nullopt);
     show(exitBadge_,
          exitBadgeCount(unreadInbox_ ? unreadInbox_->read() : 0, updates_ && updates_->hasNewerVersion()));
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QVBoxLayout;
@@ -31,8 +32,8 @@ struct FundDrawerEntry {
     friend bool operator==(const FundDrawerEntry&, const FundDrawerEntry&) = default;
 };
 
-// The drawer's lines for a member's permissions, top to bottom: the hidden sections left out and the
-// three renamed ones under their own names.
+// The drawer's lines for a member's permissions, top to bottom: the sections in the order of their entries
+// (sectionEntries()), those hidden without access left out and the renamed ones under their own titles.
 QList<FundDrawerEntry> fundDrawerEntries(const FundPermissions& permissions);
 
 // The badge count of the exit entry: the unread inbox count plus 1 while a newer version exists; none at 0.
@@ -88,8 +89,8 @@ private:
     QLabel* name_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
-    QPointer<NotificationCountBadge> notificationsBadge_;
-    QPointer<NotificationCountBadge> requestsBadge_;
+    // The sections' badges with the fund's counter each shows.
+    QList<std::pair<QPointer<NotificationCountBadge>, qint64 MyFund::*>> sectionBadges_;
     QPointer<NotificationCountBadge> exitBadge_;
 };
 

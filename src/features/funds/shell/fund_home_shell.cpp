@@ -70,7 +70,7 @@ FundHomeShell::FundHomeShell(FundHomeShellUseCases useCases, std::shared_ptr<MyF
       forgetFundList_(std::move(useCases.forgetFundList)), userHome_(std::move(useCases.userHome)),
       notificationStatistics_(std::move(useCases.notificationStatistics)),
       routes_(std::move(useCases.routes)), fund_(std::move(fund)), key_(std::move(key)),
-      factory_(factory ? std::move(factory) : SectionPageFactory(buildDefaultSectionPage)) {
+      factory_(factory ? std::move(factory) : SectionPageFactory(buildSectionPage)) {
     setObjectName(key_);
     firstKey_ = newKey();
     pageArea_ = new QWidget(this);

@@ -5,7 +5,7 @@
 #include "api/account/session_use_cases.h"
 #include "api/funds/forget_cached_fund_list.h"
 #include "api/requests/notification_use_cases.h"
-#include "features/funds/shell/section_page.h"
+#include "features/funds/shell/section_entries.h"
 #include "ui_kit/lists/chrome/count_badges.h"
 
 #include <QList>
@@ -62,7 +62,7 @@ public:
     static inline const QString keyFromTile = QStringLiteral("fundDrawerScreen");
     static inline const QString keyAtStart = QStringLiteral("immediateFundDrawerScreen");
 
-    // Null factory: buildDefaultSectionPage.
+    // Null factory: buildSectionPage.
     FundHomeShell(FundHomeShellUseCases useCases, std::shared_ptr<MyFund> fund, QString key = keyFromTile,
                   SectionPageFactory factory = {}, QWidget* parent = nullptr);
     ~FundHomeShell() override;

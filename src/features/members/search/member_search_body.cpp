@@ -46,11 +46,12 @@ std::optional<QString> searchAmountError(const QString& text) {
     }
 }
 
-std::optional<qint64> searchAmount(const QString& text) {
+std::optional<qint64> memberSearchAmount(const QString& text) {
     return fieldAmountOrNull(text.trimmed());
 }
 
-template <class T> std::optional<FilterRange<T>> searchRange(std::optional<T> from, std::optional<T> to) {
+template <class T>
+std::optional<FilterRange<T>> memberSearchRange(std::optional<T> from, std::optional<T> to) {
     if (!from && !to)
         return std::nullopt;
     return FilterRange<T>{from, to};
@@ -69,7 +70,8 @@ MemberFilter searchCommon(const MemberSearchTexts& t, bool seesAll, bool withdra
         filter.leader = *t.group;
     }
     filter.membershipNumber = fieldIntOrNull(t.membershipNumber.trimmed());
-    filter.membershipDate = searchRange(searchDate(t.membershipDateFrom), searchDate(t.membershipDateTo));
+    filter.membershipDate =
+        memberSearchRange(searchDate(t.membershipDateFrom), searchDate(t.membershipDateTo));
     MemberProfileFilter profile;
     profile.firstName = fieldTextOrNull(t.firstName);
     profile.lastName = fieldTextOrNull(t.lastName);
@@ -136,8 +138,9 @@ MemberFilter memberSearchFilter(const MemberSearchTexts& t, const MemberFilter& 
     MemberFilter filter = searchCommon(t, seesAll, false);
     filter.hasPermissions = incoming.hasPermissions;
     MemberAmountFilter amounts;
-    amounts.deposit = searchRange(searchAmount(t.minDeposit), searchAmount(t.maxDeposit));
-    amounts.loanBalance = searchRange(searchAmount(t.minLoanBalance), searchAmount(t.maxLoanBalance));
+    amounts.deposit = memberSearchRange(memberSearchAmount(t.minDeposit), memberSearchAmount(t.maxDeposit));
+    amounts.loanBalance =
+        memberSearchRange(memberSearchAmount(t.minLoanBalance), memberSearchAmount(t.maxLoanBalance));
     if (amounts.deposit || amounts.loanBalance)
         filter.statistics = amounts;
     return filter;
@@ -145,7 +148,8 @@ MemberFilter memberSearchFilter(const MemberSearchTexts& t, const MemberFilter& 
 
 MemberFilter withdrawnMemberSearchFilter(const MemberSearchTexts& t, bool seesAll) {
     MemberFilter filter = searchCommon(t, seesAll, true);
-    filter.withdrawalDate = searchRange(searchDate(t.withdrawalDateFrom), searchDate(t.withdrawalDateTo));
+    filter.withdrawalDate =
+        memberSearchRange(searchDate(t.withdrawalDateFrom), searchDate(t.withdrawalDateTo));
     return filter;
 }
 

@@ -204,9 +204,8 @@ SearchDialogBase* memberSearchDialogOf(bool withdrawn, std::optional<Currency> c
         return withdrawn ? withdrawnMemberSearchFilter(texts, seesAll)
                          : memberSearchFilter(texts, filter, seesAll);
     };
-    const QString who = withdrawn
-                            ? (seesAll ? QStringLiteral("اعضای انصرافی") : QStringLiteral("اعضای انصرافی من"))
-                            : (seesAll ? QStringLiteral("اعضا") : QStringLiteral("اعضای من"));
+    const QString who = withdrawn ? (seesAll ? member_texts::withdrawnTitle : member_texts::myWithdrawnTitle)
+                                  : (seesAll ? member_texts::membersTitle : member_texts::myMembersTitle);
     auto* dialog = new SearchDialog<MemberFilter, MemberSearchTexts>(
         withdrawn ? QStringLiteral("withdrawnMemberSearchDialog") : QStringLiteral("memberSearchDialog"),
         searchTitle(who), start,

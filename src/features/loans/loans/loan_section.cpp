@@ -1,0 +1,28 @@
+#include "features/loans/loans/loan_section.h"
+
+#include "features/lists/list_export_entry.h"
+#include "features/loans/loan_texts.h"
+#include "features/loans/loans/loan_list_screen.h"
+
+namespace pelvora {
+
+namespace {
+
+QWidget* buildLoanPage(const SectionPageRequest& request) {
+    return new LoanListScreen(LoanListUseCases::fromContainer(), request);
+}
+
+} // namespace
+
+SectionEntry loanSection() {
+    SectionEntry entry;
+    entry.item = DrawerMenuItem::loans;
+    entry.title = loan_texts::loansTitle;
+    entry.icon = Icon::accountBalance;
+    entry.access = &FundPermissions::loans;
+    entry.build = &buildLoanPage;
+    entry.exportIn = &holdsExport<&ListExporters::loans>;
+    return entry;
+}
+
+} // namespace pelvora

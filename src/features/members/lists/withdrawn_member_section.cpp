@@ -1,0 +1,29 @@
+#include "features/members/lists/withdrawn_member_section.h"
+
+#include "features/lists/list_export_entry.h"
+#include "features/members/lists/withdrawn_member_list_screen.h"
+#include "features/members/member_texts.h"
+
+namespace pelvora {
+
+namespace {
+
+QWidget* buildWithdrawnMemberPage(const SectionPageRequest& request) {
+    return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
+}
+
+} // namespace
+
+SectionEntry withdrawnMemberSection() {
+    SectionEntry entry;
+    entry.item = DrawerMenuItem::withdrawnMembers;
+    entry.title = member_texts::withdrawnTitle;
+    entry.ownTitle = member_texts::myWithdrawnTitle;
+    entry.icon = Icon::removeCircle;
+    entry.access = &FundPermissions::members;
+    entry.build = &buildWithdrawnMemberPage;
+    entry.exportIn = &holdsExport<&ListExporters::withdrawnMembers>;
+    return entry;
+}
+
+} // namespace pelvora
