@@ -22,7 +22,6 @@ inline const QString eitherDate = QStringLiteral("تاریخ واریز / برد
 inline const QString forMonths = QStringLiteral("بابت");
 inline const QString account = QStringLiteral("حساب");
 inline const QString id = QStringLiteral("شناسه");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 inline const QString registerDeposit = QStringLiteral("ثبت واریز");
 inline const QString registerWithdrawal = QStringLiteral("ثبت برداشت");
 inline const QString depositForm = QStringLiteral("واریز");

@@ -30,7 +30,6 @@ inline const QString nextDueDate = QStringLiteral("سررسید قسط بعدی"
 inline const QString loanDueDate = QStringLiteral("سررسید وام");
 inline const QString lastDueDate = QStringLiteral("سررسید آخرین قسط");
 inline const QString id = QStringLiteral("شناسه");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 inline const QString payNext = QStringLiteral("ثبت پرداخت قسط بعدی");
 inline const QString settle = QStringLiteral("ثبت تسویه وام");
 inline const QString addInstallment = QStringLiteral("افزودن قسط");

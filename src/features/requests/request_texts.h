@@ -30,7 +30,6 @@ inline const QString ordinary = QStringLiteral("عادی");
 inline const QString depositDate = QStringLiteral("تاریخ واریز");
 inline const QString paymentDate = QStringLiteral("تاریخ پرداخت");
 inline const QString forMonths = QStringLiteral("بابت ماه");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 inline const QString requestedAt = QStringLiteral("تاریخ درخواست");
 inline const QString respondedAt = QStringLiteral("تاریخ پاسخ");
 inline const QString response = QStringLiteral("پاسخ");

@@ -1,5 +1,7 @@
 #include "model/members/member_cursor.h"
 
+#include "model/common/field_titles.h"
+
 #include <string>
 
 namespace pelvora {
@@ -158,7 +160,7 @@ QString memberSortLabel(MemberSortItem item) {
     case MemberSortItem::firstName:
         return QStringLiteral("نام");
     case MemberSortItem::membershipNumber:
-        return QStringLiteral("شماره عضویت");
+        return field_titles::membershipNumber.toString();
     case MemberSortItem::membershipDate:
         return QStringLiteral("آخرین عضویت");
     case MemberSortItem::minDeposit:

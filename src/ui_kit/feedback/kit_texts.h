@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/common/field_titles.h"
+
 #include <QString>
 
 // The kit's own texts, used in several places.
@@ -17,9 +19,10 @@ inline const QString edit = QStringLiteral("ویرایش");
 inline const QString details = QStringLiteral("جزییات");
 inline const QString options = QStringLiteral("گزینه‌ها"); // an icon button that opens a menu
 inline const QString remove = QStringLiteral("حذف");
-inline const QString amount = QStringLiteral("مبلغ");
-inline const QString membershipNumber = QStringLiteral("شماره عضویت");
-inline const QString description = QStringLiteral("توضیحات");
+inline const QString amount = field_titles::amount.toString();
+inline const QString membershipNumber = field_titles::membershipNumber.toString();
+inline const QString trackingCode = field_titles::trackingCode.toString();
+inline const QString description = field_titles::description.toString();
 inline const QString fetching = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString sending = QStringLiteral("در حال ارسال اطلاعات…");
 inline const QString notAvailableYet = QStringLiteral("این بخش هنوز در دسترس نیست.");

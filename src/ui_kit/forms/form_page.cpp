@@ -229,7 +229,7 @@ FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimi
     const bool editable = !isReadOnly();
     EntryNotes notes;
     notes.trackingCode = makeTrackingCodeEdit(editable);
-    grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
+    grid_->addWidget(addField(kit_texts::trackingCode, notes.trackingCode));
     grid_->addSpacer();
     MultiLineField* description =
         addMultiLineField(kit_texts::description, QStringLiteral("description"), descriptionLimit);

@@ -24,7 +24,6 @@ inline const QString account = QStringLiteral("حساب");
 inline const QString loanId = QStringLiteral("شناسه وام");
 inline const QString installmentNumber = QStringLiteral("شماره قسط");
 inline const QString installmentId = QStringLiteral("شناسه قسط");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 
 inline const QString recordPayment = QStringLiteral("ثبت پرداخت");
 inline const QString removePayment = QStringLiteral("حذف پرداخت");

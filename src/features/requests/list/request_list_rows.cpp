@@ -287,12 +287,12 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
             content.details << ListRowDetail{
                 rtx::forMonths, monthRangeText(deposit->months->first(), deposit->months->last())};
         if (deposit->trackingCode)
-            content.details << ListRowDetail{rtx::trackingCode, deposit->trackingCode};
+            content.details << ListRowDetail{kit_texts::trackingCode, deposit->trackingCode};
     }
     if (installment) {
         content.details << ListRowDetail{rtx::paymentDate, jalaliDateText(installment->paymentDate, false)};
         if (installment->trackingCode)
-            content.details << ListRowDetail{rtx::trackingCode, installment->trackingCode};
+            content.details << ListRowDetail{kit_texts::trackingCode, installment->trackingCode};
     }
     const std::optional<QString> description = deposit       ? deposit->description
                                                : loan        ? loan->description
