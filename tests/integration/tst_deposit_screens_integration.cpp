@@ -97,7 +97,7 @@ class TestDepositScreensIntegration : public QObject {
                                       QString::number(member.membershipNumber)))
                 return false;
         }
-        return clickShown(picker->window(), member_picker_texts::confirm) &&
+        return clickShown(picker->window(), kit_texts::confirm) &&
                spinUntil([&] { return form->members().size() == members.size(); });
     }
     static bool sumSettlesAt(DepositListScreen* screen, qint64 count, qint64 sum) {
@@ -196,7 +196,7 @@ private slots:
         auto* months = onTop<MonthRangePickerDialog>(kit);
         QVERIFY(months);
         QVERIFY(clickShown(months, picker_texts::thisMonth));
-        QVERIFY(clickShown(months, picker_texts::confirm));
+        QVERIFY(clickShown(months, kit_texts::confirm));
         QVERIFY(spinUntil([&] { return form->monthsField()->range().size() == 2; }));
         QVERIFY(fillField(form, kit_texts::trackingCode, QStringLiteral("E2E-TWO")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
@@ -268,7 +268,7 @@ private slots:
             auto* picker = onTop<JalaliDatePickerDialog>(kit);
             QVERIFY(picker);
             QVERIFY(clickShown(picker, picker_texts::today));
-            QVERIFY(clickShown(picker, picker_texts::confirm));
+            QVERIFY(clickShown(picker, kit_texts::confirm));
             QVERIFY(spinUntil([&] {
                 return !qobject_cast<QLineEdit*>(textEditorOf(shownField(search, label)))->text().isEmpty();
             }));

@@ -285,7 +285,7 @@ private slots:
         QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
         QVERIFY(fillField(form, loan_texts::loanAmount, QString::number(lent)));
         QVERIFY(fillField(form, QStringLiteral("تعداد اقساط"), QStringLiteral("4")));
-        QVERIFY(clickShown(form, loan_texts::record));
+        QVERIFY(clickShown(form, kit_texts::record));
         QVERIFY(spinUntil([&] { return kit.topContent() == shell && list->indexOfRow(borrower.id) == 0; },
                           15000));
         QCOMPARE(owes(list->rows().first()), owes(borrower) + lent);

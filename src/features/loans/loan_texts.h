@@ -35,7 +35,6 @@ inline const QString settle = QStringLiteral("ثبت تسویه وام");
 inline const QString addInstallment = QStringLiteral("افزودن قسط");
 inline const QString installments = QStringLiteral("لیست اقساط");
 inline const QString proceed = QStringLiteral("ادامه");
-inline const QString record = QStringLiteral("ثبت");
 inline const QString newLoan = QStringLiteral("ثبت وام");
 inline const QString editLoan = QStringLiteral("ویرایش وام");
 inline const QString loanDetails = QStringLiteral("جزییات وام");

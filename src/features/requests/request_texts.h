@@ -33,7 +33,6 @@ inline const QString forMonths = QStringLiteral("بابت ماه");
 inline const QString requestedAt = QStringLiteral("تاریخ درخواست");
 inline const QString respondedAt = QStringLiteral("تاریخ پاسخ");
 inline const QString response = QStringLiteral("پاسخ");
-inline const QString approve = QStringLiteral("تاییـد");
 inline const QString approveLoan = QStringLiteral("تاییـد (ثبت وام)");
 inline const QString approveTurn = QStringLiteral("تاییـد (ثبت نوبت)");
 inline const QString approvePick = QStringLiteral("تاییـد (انتخاب عضو)");

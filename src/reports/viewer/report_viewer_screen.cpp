@@ -3,6 +3,7 @@
 #include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/dialogs/modal_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/progress_dialog.h"
@@ -154,7 +155,7 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     errorLabel_->setWordWrap(true);
     errorLabel_->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(errorLabel_);
-    retryButton_ = new QPushButton(QStringLiteral("تلاش دوباره"), errorPage);
+    retryButton_ = new QPushButton(kit_texts::retry, errorPage);
     retryButton_->setObjectName(QStringLiteral("retryButton"));
     connect(retryButton_, &QPushButton::clicked, this, [this] { rebuild(); });
     errorColumn->addWidget(retryButton_, 0, Qt::AlignHCenter);

@@ -8,6 +8,7 @@
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_field.h"
@@ -160,7 +161,7 @@ BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64>
                                      std::shared_ptr<BankRepository> banks, RemoteImageCache* images,
                                      QWidget* parent)
     : QWidget(parent), repository_(std::move(banks)), images_(images), listener_(std::move(listener)),
-      readOnly_(readOnly), selected_(selectedId), status_(account_texts::loading), combo_(new QComboBox),
+      readOnly_(readOnly), selected_(selectedId), status_(kit_texts::fetching), combo_(new QComboBox),
       clear_(new QToolButton) {
     combo_->setPlaceholderText(account_texts::noBank);
     clear_->setObjectName(QStringLiteral("clearBank"));

@@ -6,7 +6,6 @@
 namespace pelvora::list_texts {
 
 inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
-inline const QString fetchingTitle = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString itemsSuffix = QStringLiteral(" مورد");
 inline const QString search = QStringLiteral("جست‌وجو");
 inline const QString menu = QStringLiteral("منو"); // the drawer button's name

@@ -24,9 +24,6 @@ namespace {
 
 namespace ltx = ledger_texts;
 
-const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
-const QString unreadableEntry = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
-
 FormPage::Options transferFormOptions(const TransferFormArgs& args) {
     const FormMode mode = formModeOf(args.transferId.has_value(), args.readOnly);
     return {mode, transferFormTitle(mode), mode == FormMode::edit ? kit_texts::edit : QStringLiteral("ثبت"),
@@ -99,7 +96,7 @@ void TransferFormScreen::buildFields() {
 
     amount_ = new MoneyField(kit_texts::amount, currency_, false, cells);
     amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setRequiredMessage(amountMissing);
+    amount_->setRequiredMessage(kit_texts::enterAmount);
     addField(amount_, true);
     amount_->lineEdit()->setReadOnly(readOnly);
     grid->addWidget(amount_);
@@ -148,10 +145,10 @@ QCoro::Task<void> TransferFormScreen::save() {
     try {
         record = transferSaveRecord(values(), args_.transferId, fromId, toId);
     } catch (const FormatError&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     } catch (const std::out_of_range&) {
-        showErrorSnackBar(this, unreadableEntry);
+        showErrorSnackBar(this, kit_texts::unreadableAmountOrDate);
         co_return;
     }
     const SaveTransferUseCase saveTransfer = useCases_.save;

@@ -258,7 +258,7 @@ QCoro::Task<void> InstallmentListScreen::recordPaymentAt(int index) {
     options.title = itx::paymentPickerTitle;
     options.firstYear = 1300;
     options.lastYear = 1500;
-    options.confirmLabel = itx::record;
+    options.confirmLabel = kit_texts::record;
     const PayInstallmentUseCase pay = useCases_.pay;
     const FundId fund = fundId();
     options.confirmAction = [pay, fund, id = row.id, missing](QWidget* picker, JalaliDate date) {

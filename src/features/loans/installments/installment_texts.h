@@ -28,7 +28,6 @@ inline const QString installmentId = QStringLiteral("شناسه قسط");
 inline const QString recordPayment = QStringLiteral("ثبت پرداخت");
 inline const QString removePayment = QStringLiteral("حذف پرداخت");
 inline const QString paymentPickerTitle = QStringLiteral("تاریخ پرداخت قسط");
-inline const QString record = QStringLiteral("ثبت");
 inline const QString removePaymentTitle = QStringLiteral("حذف پرداخت قسط");
 inline const QString deleteTitle = QStringLiteral("حذف قسط");
 

@@ -58,7 +58,7 @@ FormPage::Options loanFormOptions(const LoanFormRequest& args) {
                                                    : ltx::loanDetails;
     const QString label = mode == FormMode::edit ? kit_texts::edit
                           : approving            ? QStringLiteral("تاییـد")
-                                                 : ltx::record;
+                                                 : kit_texts::record;
     return {mode, title, label, mode == FormMode::create ? args.requestId : std::nullopt};
 }
 

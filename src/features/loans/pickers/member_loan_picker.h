@@ -39,7 +39,6 @@ class PagedList;
 
 namespace loan_picker_texts {
 inline const QString loan = QStringLiteral("وام");
-inline const QString confirm = QStringLiteral("تاییـد");
 inline const QString lendingDate = QStringLiteral("تاریخ اعطا:");
 inline const QString balance = QStringLiteral("مانـده وام:");
 inline const QString settled = QStringLiteral("تسویه‌شده");

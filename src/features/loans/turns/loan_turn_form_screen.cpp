@@ -37,7 +37,7 @@ FormPage::Options loanTurnFormOptions(const LoanTurnFormRequest& args) {
                                                    : ttx::detailsTitle;
     const QString saveLabel = mode == FormMode::edit ? kit_texts::edit
                               : approving            ? QStringLiteral("تاییـد")
-                                                     : ttx::save;
+                                                     : kit_texts::record;
     // The request goes with the turn's POST: the skeleton's own approval is not used.
     return {mode, title, saveLabel, std::nullopt};
 }
@@ -267,7 +267,7 @@ QCoro::Task<void> LoanTurnFormScreen::save() {
     question.title = QStringLiteral("نوبت تکراری");
     question.message =
         *duplicate + QLatin1Char(' ') + QStringLiteral("آیا برای ثبت نوبت جدید اطمینان دارید؟");
-    question.confirmLabel = ttx::save;
+    question.confirmLabel = kit_texts::record;
     question.action = [saveTurn, fund, requestId, turn = body->turn, savedId] {
         return resendWithoutCheck(saveTurn, fund, requestId, turn, savedId);
     };

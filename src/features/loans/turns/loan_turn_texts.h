@@ -15,7 +15,6 @@ inline const QString turnId = QStringLiteral("شناسه نوبت");
 inline const QString grantLoan = QStringLiteral("ثبت وام");
 inline const QString chooseLoan = QStringLiteral("انتخاب وام");
 inline const QString cancelTurn = QStringLiteral("لغو");
-inline const QString save = QStringLiteral("ثبت");
 inline const QString newTitle = QStringLiteral("ثبت نوبت");
 inline const QString editTitle = QStringLiteral("ویرایش نوبت");
 inline const QString detailsTitle = QStringLiteral("جزییات نوبت");

@@ -28,7 +28,7 @@ FormPage::Options notificationFormOptions(const NotificationFormRequest& request
     const QString title = mode == FormMode::create ? ntx::newTitle
                           : mode == FormMode::edit ? ntx::editTitle
                                                    : ntx::viewTitle;
-    return {mode, title, mode == FormMode::create ? ntx::save : kit_texts::edit, std::nullopt};
+    return {mode, title, mode == FormMode::create ? kit_texts::record : kit_texts::edit, std::nullopt};
 }
 
 std::optional<FormAuditStamp> stampOf(const std::optional<JalaliDate>& when,

@@ -22,7 +22,6 @@ namespace {
 
 namespace rtx = request_texts;
 
-const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
 const QString loanAmountMissing = QStringLiteral("مبلغ وام را وارد کنید.");
 
 QString amountLabel() {
@@ -40,7 +39,7 @@ DepositRequestFormScreen::DepositRequestFormScreen(RequestFormUseCases useCases,
     (void)parent;
     setObjectName(QStringLiteral("depositRequestFormScreen"));
     addMemberField(depositRequestMemberLabel(withdrawal_), false);
-    addAmountField(QStringLiteral("amount"), amountLabel(), amountMissing);
+    addAmountField(QStringLiteral("amount"), amountLabel(), kit_texts::enterAmount);
     QWidget* cells = grid()->parentWidget();
     total_ = new QLineEdit(cells);
     total_->setObjectName(QStringLiteral("totalAmount"));
@@ -114,7 +113,7 @@ InstallmentRequestFormScreen::InstallmentRequestFormScreen(RequestFormUseCases u
     auto* loanColumn = new QVBoxLayout(loanCell);
     loanColumn->setContentsMargins(0, 0, 0, 0);
     grid()->addWidget(loanCell);
-    addAmountField(QStringLiteral("amount"), amountLabel(), amountMissing);
+    addAmountField(QStringLiteral("amount"), amountLabel(), kit_texts::enterAmount);
     grid()->addWidget(amountField());
     addDateField(rtx::paymentDate);
     addTrackingCodeField();

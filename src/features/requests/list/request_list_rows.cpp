@@ -135,7 +135,7 @@ QList<std::optional<RequestMenuEntry>> requestMenuEntries(const FundRequest& row
 QString requestMenuEntryTitle(RequestMenuEntry entry, const FundRequest& row, bool ownView) {
     switch (entry) {
     case RequestMenuEntry::approve:
-        return rtx::approve;
+        return kit_texts::confirm;
     case RequestMenuEntry::approveLoan:
         return rtx::approveLoan;
     case RequestMenuEntry::approveTurn:
