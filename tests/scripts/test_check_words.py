@@ -26,10 +26,15 @@ inline constexpr QStringView amount = u"مبلغ";
 }
 """
 
+UNITS = """#pragma once
+inline const QString kRialWord = QStringLiteral("ریال");
+"""
+
 # path under src/ -> text
 GOOD = {
     "ui_kit/feedback/kit_texts.h": KIT,
     "model/common/field_titles.h": TITLES,
+    "core/l10n/money.h": UNITS,
     # Mentioned in comments, used through the constants, or a longer text that holds the word.
     "features/loans/loan_form.cpp": '// "ویرایش" for an edited loan.\n'
                                     "auto t = kit_texts::edit;\n"
@@ -47,6 +52,8 @@ BAD = {
                                    'src/model/ledger/deposit_filter.cpp:2: "مبلغ ": use field_titles::amount'),
     "feature literal of a field title": ({"features/ledger/ledger_texts.h": 'auto a = QStringLiteral("مبلغ");\n'},
                                          'src/features/ledger/ledger_texts.h:1: "مبلغ": use kit_texts::amount'),
+    "unit word": ({"features/account/settings/currency_dialog.cpp": 'return QStringLiteral("ریال");\n'},
+                  'src/features/account/settings/currency_dialog.cpp:1: "ریال": use kRialWord'),
     "texts header": ({"features/loans/loan_texts.h": 'inline const QString edit = QStringLiteral("ویرایش");\n'},
                      'src/features/loans/loan_texts.h:1: "ویرایش": use kit_texts::edit'),
     "another kit file": ({"ui_kit/lists/list_texts.h": 'inline const QString e = u"خطای غیرمنتظره‌ای رخ داد.";\n'},
