@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/loans/loan_words.h"
+
 #include <QString>
 
 // The texts of the list framework.
@@ -19,8 +21,9 @@ inline const QString total = QStringLiteral("جمع");
 inline const QString count = QStringLiteral("تعداد");
 inline const QString errorValue = QStringLiteral("---");
 inline const QString unread = QStringLiteral("خوانده‌نشده");
-inline const QString normal = QStringLiteral("عادی");
-inline const QString emergency = QStringLiteral("اضطراری");
+// The loan types, as the server writes them.
+inline const QString normal = loanwords::ordinary;
+inline const QString emergency = loanwords::emergency;
 // A list whose pages do not move on (a repeated cursor, only rows already shown).
 inline const QString pagesDoNotMove = QStringLiteral(
     "فهرست از سرور درست نرسید؛ صفحه‌های آن تکراری است. "

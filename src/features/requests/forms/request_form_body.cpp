@@ -6,6 +6,7 @@
 #include "core/l10n/signed_amount.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
+#include "model/loans/loan_words.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/feedback/kit_texts.h"
 
@@ -94,7 +95,7 @@ RequestFormValues loanRequestFormValues(const LoanRequestContent& content, Curre
     values.members = {memberBriefFromRequestRef(content.member)};
     values.amount = formatMoney(currency, content.amount);
     values.description = content.description.value_or(QString());
-    values.emergency = sameServerWord(content.loanType, rtx::emergency);
+    values.emergency = sameServerWord(content.loanType, loanwords::emergency);
     return values;
 }
 
@@ -140,7 +141,7 @@ InstallmentRequestContent buildInstallmentRequestContent(const RequestFormValues
 LoanRequestContent buildLoanRequestContent(const RequestFormValues& values) {
     LoanRequestContent content;
     content.member = firstRef(values.members);
-    content.loanType = values.emergency ? rtx::emergency : rtx::ordinary;
+    content.loanType = values.emergency ? loanwords::emergency : loanwords::ordinary;
     content.amount = parseMoneyText(values.amount);
     content.description = requestTrimmedOrNone(values.description);
     return content;

@@ -4,6 +4,7 @@
 #include "features/loans/pickers/loan_picker_field.h"
 #include "features/members/picker/member_select_field.h"
 #include "features/requests/request_texts.h"
+#include "model/loans/loan_words.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
@@ -221,7 +222,7 @@ LoanRequestFormScreen::LoanRequestFormScreen(RequestFormUseCases useCases, Reque
     addAmountField(QStringLiteral("loanAmount"), amountLabel(), loanAmountMissing);
     QWidget* cells = grid()->parentWidget();
     QPointer<LoanRequestFormScreen> self(this);
-    emergency_ = new CheckboxRow(rtx::emergency, false, [self](bool on) {
+    emergency_ = new CheckboxRow(loanwords::emergency, false, [self](bool on) {
         if (self)
             self->setEmergency(on);
     });

@@ -1,4 +1,5 @@
 #include "features/requests/list/request_list_rows.h"
+#include "model/loans/loan_words.h"
 #include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
@@ -269,8 +270,9 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
     if (amount) {
         ListRowDetail amountLine{kit_texts::amount, moneyText(*amount)};
         // An emergency loan: its word on a small grey pill after the amount.
-        if (loan && sameServerWord(loan->loanType, rtx::emergency))
-            amountLine.pill = RowPill{rtx::emergency, theme::colors::white, theme::colors::secondaryText, 9};
+        if (loan && sameServerWord(loan->loanType, loanwords::emergency))
+            amountLine.pill =
+                RowPill{loanwords::emergency, theme::colors::white, theme::colors::secondaryText, 9};
         content.details << amountLine;
         if (deposit && deposit->members.size() > 1) {
             const std::optional<qint64> total = checkedProduct(*amount, deposit->members.size());
