@@ -11,7 +11,6 @@ inline const QString depositsChip = QStringLiteral("واریزها");
 inline const QString withdrawalsChip = QStringLiteral("برداشت‌ها");
 inline const QString newest = QStringLiteral("جدیدترین");
 inline const QString oldest = QStringLiteral("قدیمی‌ترین");
-inline const QString sum = QStringLiteral("جمع");
 // The two words are joined by a hair space.
 inline const QString depositor = QStringLiteral("واریز\u200Aکننده");
 inline const QString withdrawer = QStringLiteral("برداشت\u200Aکننده");

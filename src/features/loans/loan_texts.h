@@ -19,7 +19,6 @@ inline const QString lendingDateSettledLine = QStringLiteral("تاریخ\u200A �
 inline const QString balance = QStringLiteral("مانده وام");
 inline const QString balanceLine = QStringLiteral("مانـده وام");
 inline const QString settlementDate = QStringLiteral("تاریخ تسویه");
-inline const QString loanCount = QStringLiteral("تعداد");
 inline const QString amountSum = QStringLiteral("جمع وام");
 inline const QString balanceSum = QStringLiteral("جمع مانده وام");
 inline const QString account = QStringLiteral("حساب");

@@ -9,7 +9,6 @@ inline const QString managerTitle = QStringLiteral("درخواست‌ها");
 inline const QString ownTitle = QStringLiteral("درخواست‌های من");
 inline const QString newest = QStringLiteral("جدیدترین");
 inline const QString oldest = QStringLiteral("قدیمی‌ترین");
-inline const QString count = QStringLiteral("تعداد");
 inline const QString requester = QStringLiteral("درخواست‌کننده");
 inline const QString ownRequester = QStringLiteral("عضو / درخواست‌کننده");
 inline const QString requestType = QStringLiteral("نوع درخواست");

@@ -7,6 +7,7 @@
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/progress_dialog.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"
@@ -87,7 +88,7 @@ QCoro::Task<std::shared_ptr<QPrinter>> systemPrintDialog(QWidget* context, QStri
     printer->setPageLayout(format);
     printer->setFullPage(true);
     auto* dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
-    dialog->setWindowTitle(QStringLiteral("چاپ"));
+    dialog->setWindowTitle(list_texts::print);
     if (auto* outputFile = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
         showTextAsSpelled(outputFile);
     // The dialog refers to the printer until it is deleted, which may come after this task has ended.
@@ -198,7 +199,7 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     pdfButton_ = toolbarButton(QStringLiteral("PDF"), Icon::pictureAsPdf, QStringLiteral("pdfButton"), bar);
-    printButton_ = toolbarButton(QStringLiteral("چاپ"), Icon::print, QStringLiteral("printButton"), bar);
+    printButton_ = toolbarButton(list_texts::print, Icon::print, QStringLiteral("printButton"), bar);
     orientationButton_ = toolbarButton(QStringLiteral("جهت صفحه"), Icon::screenRotation,
                                        QStringLiteral("orientationButton"), bar);
     row->addStretch();

@@ -26,7 +26,6 @@ class FormField;
 class RemoteImageCache;
 
 namespace account_texts {
-inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
 inline const QString noBank = QStringLiteral("بدون بانک");
 } // namespace account_texts
 

@@ -13,6 +13,7 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -260,7 +261,7 @@ void BankDropdownField::rebuildItems() {
     if (status_) {
         combo_->addItem(*status_, QVariant::fromValue<qint64>(-1));
     } else if (banks_.isEmpty()) {
-        combo_->addItem(account_texts::nothingFound, QVariant::fromValue<qint64>(-1));
+        combo_->addItem(list_texts::nothingFound, QVariant::fromValue<qint64>(-1));
         if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
             model->item(0)->setEnabled(false);
     } else {

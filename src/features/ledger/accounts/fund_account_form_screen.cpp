@@ -10,6 +10,7 @@
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 
@@ -31,7 +32,7 @@ FormPage::Options accountFormOptions(const FundAccountFormArgs& args) {
     const QString title = mode == FormMode::create ? x::addAccount
                           : mode == FormMode::edit ? x::editAccount
                                                    : x::accountDetails;
-    return {mode, title, mode == FormMode::create ? x::add : kit_texts::edit, std::nullopt};
+    return {mode, title, mode == FormMode::create ? list_texts::add : kit_texts::edit, std::nullopt};
 }
 
 std::optional<FormAuditStamp> accountAuditStamp(const JalaliDate& when, const std::optional<UserName>& who) {

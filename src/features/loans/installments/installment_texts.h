@@ -11,7 +11,6 @@ inline const QString unpaidChip = QStringLiteral("پرداخت نشده");
 inline const QString sortUnpaidDueDate = QStringLiteral("سررسید پرداخت‌نشده");
 inline const QString sortLastPayment = QStringLiteral("آخرین پرداخت");
 inline const QString sortNumber = QStringLiteral("شماره قسط");
-inline const QString sum = QStringLiteral("جمع");
 
 inline const QString borrower = QStringLiteral("وام‌گیرنده");
 // With a hair space (U+200A) after "وام", in the narrow rows.

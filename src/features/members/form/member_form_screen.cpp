@@ -19,6 +19,7 @@
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
@@ -117,7 +118,7 @@ MemberFormScreen::MemberFormScreen(MemberFormUseCases useCases, MemberFormArgs a
                       memberFormTerms(args.claim.permissions, args.ownProfile).readOnly),
            memberFormTitle(!args.memberId, memberFormTerms(args.claim.permissions, args.ownProfile).readOnly,
                            args.withdrawn),
-           args.memberId ? kit_texts::edit : member_texts::add,
+           args.memberId ? kit_texts::edit : list_texts::add,
            args.joinRequest ? std::optional<qint64>(args.joinRequest->id) : std::nullopt},
           parent),
       useCases_(std::move(useCases)), args_(std::move(args)),
