@@ -56,8 +56,8 @@ BAD = {
                   'src/features/account/settings/currency_dialog.cpp:1: "ریال": use kRialWord'),
     "texts header": ({"features/loans/loan_texts.h": 'inline const QString edit = QStringLiteral("ویرایش");\n'},
                      'src/features/loans/loan_texts.h:1: "ویرایش": use kit_texts::edit'),
-    "another kit file": ({"ui_kit/lists/list_texts.h": 'inline const QString e = u"خطای غیرمنتظره‌ای رخ داد.";\n'},
-                         'src/ui_kit/lists/list_texts.h:1: "خطای غیرمنتظره‌ای رخ داد.": use kit_texts::unexpectedError'),
+    "another kit file": ({"ui_kit/lists/list_chrome.h": 'inline const QString e = u"خطای غیرمنتظره‌ای رخ داد.";\n'},
+                         'src/ui_kit/lists/list_chrome.h:1: "خطای غیرمنتظره‌ای رخ داد.": use kit_texts::unexpectedError'),
     "after a comment": ({"reports/viewer/viewer.cpp": '/* a\n"ویرایش" */ auto b = u8"ویرایش"; // "ویرایش"\n'},
                         'src/reports/viewer/viewer.cpp:2: "ویرایش": use kit_texts::edit'),
 }
