@@ -29,6 +29,8 @@ inline const QString notAvailableYet = QStringLiteral("این بخش هنوز د
 inline const QString copied = QStringLiteral("کپی شد.");
 // Form messages of the money records.
 inline const QString chooseAccount = QStringLiteral("حساب را انتخاب کنید.");
+// After a field's label: the message of a choice left empty ("وام را انتخاب کنید.").
+inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 inline const QString enterAmount = QStringLiteral("مبلغ را وارد کنید.");
 inline const QString unreadableAmountOrDate = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 inline const QString staleData = QStringLiteral(

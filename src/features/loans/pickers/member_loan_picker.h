@@ -43,7 +43,6 @@ inline const QString lendingDate = QStringLiteral("تاریخ اعطا:");
 inline const QString balance = QStringLiteral("مانـده وام:");
 inline const QString settled = QStringLiteral("تسویه‌شده");
 inline const QString id = QStringLiteral("شناسه:");
-inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 } // namespace loan_picker_texts
 
 // The red pill of an emergency loan, faded to 45 % (busy picker, disabled field).

@@ -20,6 +20,5 @@ inline const QString editTitle = QStringLiteral("ویرایش نوبت");
 inline const QString detailsTitle = QStringLiteral("جزییات نوبت");
 inline const QString searchTitle = QStringLiteral("جست‌وجوی نوبت‌های وام");
 inline const QString day = QStringLiteral("روز");
-inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 
 } // namespace pelvora::loan_turn_texts

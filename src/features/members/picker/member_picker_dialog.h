@@ -73,7 +73,6 @@ class WholeListModel;
 namespace member_picker_texts {
 inline const QString all = QStringLiteral("همه");
 inline const QString membershipNumber = QStringLiteral("شماره عضویت:");
-inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 } // namespace member_picker_texts
 
 struct MemberPickerOptions {
