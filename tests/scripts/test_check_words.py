@@ -17,6 +17,7 @@ inline const QString unexpectedError = QStringLiteral(
     "خطای غیرمنتظره‌ای رخ داد.");
 inline const QString amount = field_titles::amount.toString();
 inline const QString ascii = QStringLiteral("ok"); // not Persian: not a shared word
+inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 }
 """
 
@@ -54,6 +55,8 @@ BAD = {
                                          'src/features/ledger/ledger_texts.h:1: "مبلغ": use kit_texts::amount'),
     "unit word": ({"features/account/settings/currency_dialog.cpp": 'return QStringLiteral("ریال");\n'},
                   'src/features/account/settings/currency_dialog.cpp:1: "ریال": use kRialWord'),
+    "a word with a blank": ({"import/screen/import_screen.cpp": 'auto m = label + QStringLiteral(" را انتخاب کنید.");\n'},
+                            'src/import/screen/import_screen.cpp:1: " را انتخاب کنید.": use kit_texts::chooseSuffix'),
     "texts header": ({"features/loans/loan_texts.h": 'inline const QString edit = QStringLiteral("ویرایش");\n'},
                      'src/features/loans/loan_texts.h:1: "ویرایش": use kit_texts::edit'),
     "another kit file": ({"ui_kit/lists/list_chrome.h": 'inline const QString e = u"خطای غیرمنتظره‌ای رخ داد.";\n'},
