@@ -32,6 +32,7 @@
 #include "reports/viewer/report_viewer_screen.h"
 #include "support/harness/kit_window.h"
 #include "ui_kit/lists/fetch_all_pages.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/lists/paged_list.h"
 #include "ui_kit/style/theme.h"
 
@@ -243,7 +244,7 @@ std::vector<BarePdfPage> barePdfPages(const ListReport& report) {
         }
         pages.back().rows.push_back(row);
         if (i % 36 == 35 || i + 1 == report.rows.size()) {
-            pages.back().sumRow = QStringList{reporttexts::sum};
+            pages.back().sumRow = QStringList{list_texts::total};
             for (size_t c = 0; c < totals.size(); ++c)
                 pages.back().sumRow << (summed[c] ? reportCellText(ReportValue(totals[c]), report.currency)
                                                   : QString());

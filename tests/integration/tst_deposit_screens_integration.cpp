@@ -97,7 +97,7 @@ class TestDepositScreensIntegration : public QObject {
                                       QString::number(member.membershipNumber)))
                 return false;
         }
-        return clickShown(picker->window(), member_picker_texts::confirm) &&
+        return clickShown(picker->window(), kit_texts::confirm) &&
                spinUntil([&] { return form->members().size() == members.size(); });
     }
     static bool sumSettlesAt(DepositListScreen* screen, qint64 count, qint64 sum) {
@@ -196,9 +196,9 @@ private slots:
         auto* months = onTop<MonthRangePickerDialog>(kit);
         QVERIFY(months);
         QVERIFY(clickShown(months, picker_texts::thisMonth));
-        QVERIFY(clickShown(months, picker_texts::confirm));
+        QVERIFY(clickShown(months, kit_texts::confirm));
         QVERIFY(spinUntil([&] { return form->monthsField()->range().size() == 2; }));
-        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-TWO")));
+        QVERIFY(fillField(form, kit_texts::trackingCode, QStringLiteral("E2E-TWO")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(sumSettlesAt(list, start.count + 2, startSum + 200000));
         QCOMPARE(memberDeposit(two[0].id), firstBefore + 100000);
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(!form->monthsField());
         QVERIFY(pickMembers(kit, form, {two[0]}));
         QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("31700")));
-        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-OUT")));
+        QVERIFY(fillField(form, kit_texts::trackingCode, QStringLiteral("E2E-OUT")));
         const int listKey = list->listKey();
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(sumSettlesAt(list, start.count + 3, startSum + 200000 - 31700));
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(clickShown(list, list_texts::search));
         auto* search = onTop<SearchDialogBase>(kit);
         QVERIFY(search);
-        QVERIFY(fillField(search, ledger_texts::trackingCode, QStringLiteral("E2E-TWO")));
+        QVERIFY(fillField(search, kit_texts::trackingCode, QStringLiteral("E2E-TWO")));
         pressKey(Qt::Key_Return);
         QVERIFY(sumSettlesAt(list, 2, 200000));
         QCOMPARE(rowsShowing(list, 100000), 2);
@@ -262,13 +262,13 @@ private slots:
         QVERIFY(clickShown(list, list_texts::search));
         search = onTop<SearchDialogBase>(kit);
         QVERIFY(search);
-        QVERIFY(fillField(search, ledger_texts::trackingCode, QString()));
+        QVERIFY(fillField(search, kit_texts::trackingCode, QString()));
         for (const QString& label : {QStringLiteral("تاریخ از"), QStringLiteral("تاریخ تا")}) {
             QVERIFY(tapField(search, label));
             auto* picker = onTop<JalaliDatePickerDialog>(kit);
             QVERIFY(picker);
             QVERIFY(clickShown(picker, picker_texts::today));
-            QVERIFY(clickShown(picker, picker_texts::confirm));
+            QVERIFY(clickShown(picker, kit_texts::confirm));
             QVERIFY(spinUntil([&] {
                 return !qobject_cast<QLineEdit*>(textEditorOf(shownField(search, label)))->text().isEmpty();
             }));

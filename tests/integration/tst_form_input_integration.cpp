@@ -18,7 +18,6 @@
 #include "core/prefs/prefs_settings_store.h"
 #include "features/ledger/deposits/deposit_form_screen.h"
 #include "features/ledger/ledger_routes.h"
-#include "features/ledger/ledger_texts.h"
 #include "features/members/form/member_form_routes.h"
 #include "features/members/member_texts.h"
 #include "support/harness/kit_window.h"
@@ -140,7 +139,7 @@ private slots:
         QCOMPARE(amountText(), formatMoney(Currency::rial, 12345));
         QCOMPARE(form->amountField()->amount(), std::optional<qint64>(12345));
         QCOMPARE(errorUnder(form, kit_texts::amount), std::nullopt);
-        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-INPUT")));
+        QVERIFY(fillField(form, kit_texts::trackingCode, QStringLiteral("E2E-INPUT")));
         QVERIFY(clickShown(form, QStringLiteral("ثبت")));
         QVERIFY(spinUntil([&] { return closed; }, 15000));
         DepositFilter byCode;

@@ -178,7 +178,7 @@ private slots:
         QVERIFY(fillField(form, fund_account_texts::cardNumber, QStringLiteral("۶۰۳۷۹۹۱۲۳۴۵۶۷۸۹۰")));
         QVERIFY(fillField(form, fund_account_texts::accountNumber, QStringLiteral("۰۱۲۳۴۵۶۷")));
         QVERIFY(fillField(form, fund_account_texts::sheba, QStringLiteral("IR۱۲۰۱۷۰۰۰۰۰۰۰۱۲۳۴۵۶۷۸۹۰۱۲")));
-        QVERIFY(clickShown(form, fund_account_texts::add));
+        QVERIFY(clickShown(form, list_texts::add));
         QVERIFY(spinUntil([&] { return tab->accounts()->size() == count + 1; }, 15000));
         const FundAccount added = tab->accounts()->last();
         QVERIFY(added.id > 0);

@@ -337,7 +337,7 @@ private slots:
         const FundAccountStatistics toBefore = figuresOf(to.id);
         const FundAccountStatistics thirdBefore = figuresOf(third.id);
         QVERIFY(fillField(form, kit_texts::amount, QStringLiteral("777000")));
-        QVERIFY(fillField(form, ledger_texts::trackingCode, QStringLiteral("E2E-T1")));
+        QVERIFY(fillField(form, kit_texts::trackingCode, QStringLiteral("E2E-T1")));
         // A description of two lines: Enter in the field breaks the line and does not save.
         const QString twoLines = QStringLiteral("انتقال آزمایشی\nبرای خط دوم");
         QVERIFY(clickField(form, kit_texts::description));
@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(list->statistics()->statistics()->count, start.count + 1);
 
         // Found by its tracking code, typed and sent with Enter, then deleted.
-        QVERIFY(searchFor(kit, list, ledger_texts::trackingCode, QStringLiteral("E2E-T1")));
+        QVERIFY(searchFor(kit, list, kit_texts::trackingCode, QStringLiteral("E2E-T1")));
         QVERIFY(settlesAt(list, 1, 888'000));
         QCOMPARE(list->rows().first().fundAccountTo.id, third.id);
         QVERIFY(deleteRow(kit, list, money(888'000)));

@@ -112,7 +112,7 @@ class TestLoanScreensIntegration : public QObject {
         if (!question || !clickShown(question, loan_texts::proceed))
             return false;
         auto* picker = onTop<JalaliDatePickerDialog>(kit);
-        return picker && clickShown(picker, loan_texts::record);
+        return picker && clickShown(picker, kit_texts::record);
     }
     // A tap on the borrower field, the member's last name typed into the picker's search, its row, "تاییـد".
     static bool pickBorrower(KitWindow& kit, LoanFormScreen* form, const MemberBrief& member) {
@@ -126,7 +126,7 @@ class TestLoanScreensIntegration : public QObject {
         if (!clickRow(picker, member_picker_texts::membershipNumber + QLatin1Char(' ') +
                                   QString::number(member.membershipNumber)))
             return false;
-        return clickShown(kit.topContent(), member_picker_texts::confirm) &&
+        return clickShown(kit.topContent(), kit_texts::confirm) &&
                spinUntil([&] { return kit.topContent() == form; });
     }
     // The titles a drop-down field of the form offers, as shown.
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(chooseInField(form, QStringLiteral("حساب کارمزد"), feeTitle));
         const qint64 loanAccount = *form->loanAccountField()->selectedId();
         const qint64 feeAccount = *form->feeAccountField()->selectedId();
-        QVERIFY(clickShown(form, loan_texts::record));
+        QVERIFY(clickShown(form, kit_texts::record));
         QVERIFY(spinUntil(
             [&] { return list->rows().size() > start.count || shown(list).count > start.count; }, 15000));
         QVERIFY(spinUntil([&] { return dynamic_cast<LoanListScreen*>(kit.topContent()) == list; }));

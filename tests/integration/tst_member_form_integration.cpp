@@ -27,6 +27,7 @@
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/image_upload_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
+#include "ui_kit/lists/list_texts.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -178,7 +179,7 @@ private slots:
             spinUntil([&] { return form->membershipNumberEdit()->text() == QString::number(largest + 1); }));
         QVERIFY(fillField(form, member_texts::firstName, QStringLiteral("عضو")));
         QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("پیشنهادی")));
-        QVERIFY(clickShown(form, member_texts::add));
+        QVERIFY(clickShown(form, list_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         QVERIFY(memberNumbered(largest + 1));
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(shownFieldText(form, member_texts::user), QStringLiteral("09120000004"));
         QVERIFY(pickPicture(form));
         QVERIFY(form->picture() && !form->picture()->isEmpty());
-        QVERIFY(clickShown(form, member_texts::add));
+        QVERIFY(clickShown(form, list_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         const auto& saved = std::get<MemberJoinRequest>(***result);
@@ -261,8 +262,8 @@ private slots:
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
         QVERIFY(fillNew(form, QStringLiteral("بی‌کاربر"), 9102, QStringLiteral("09129998877")));
-        QVERIFY(clickShown(form, member_texts::add));
-        QVERIFY(answerWarning(member_texts::add));
+        QVERIFY(clickShown(form, list_texts::add));
+        QVERIFY(answerWarning(list_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         QVERIFY(!std::get<MemberJoinRequest>(***result).createdForUser);
@@ -276,8 +277,8 @@ private slots:
         std::optional<std::optional<MemberFormResult>>* result = nullptr;
         MemberFormScreen* form = openForm({claim_, std::nullopt, false, false, std::nullopt}, result);
         QVERIFY(fillNew(form, QStringLiteral("جابه‌جا"), 9103, QStringLiteral("09120000001")));
-        QVERIFY(clickShown(form, member_texts::add));
-        QVERIFY(answerWarning(member_texts::add));
+        QVERIFY(clickShown(form, list_texts::add));
+        QVERIFY(answerWarning(list_texts::add));
         QVERIFY(spinUntil([&] { return result->has_value(); }, 10000));
         QVERIFY(**result);
         QVERIFY(!std::get<MemberJoinRequest>(***result).createdForUser);

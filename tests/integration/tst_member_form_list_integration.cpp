@@ -43,6 +43,7 @@
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/number_fields.h"
+#include "ui_kit/lists/list_texts.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(fillField(form, member_texts::firstName, QStringLiteral("نگار")));
         QVERIFY(fillField(form, member_texts::lastName, QStringLiteral("آبتین")));
         QVERIFY(fillField(form, kit_texts::membershipNumber, QStringLiteral("9801")));
-        QVERIFY(clickShown(form, member_texts::add));
+        QVERIFY(clickShown(form, list_texts::add));
         QVERIFY(reloadedAfter(list, key));
         QCOMPARE(list->statistics()->statistics()->count, count + 1);
         qint64 added = 0;
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(!form->memberField()->labelText().endsWith(QStringLiteral(" *"))); // locked
         QVERIFY(fillField(form, loan_texts::loanAmount, QString::number(lent)));
         QVERIFY(fillField(form, QStringLiteral("تعداد اقساط"), QStringLiteral("4")));
-        QVERIFY(clickShown(form, loan_texts::record));
+        QVERIFY(clickShown(form, kit_texts::record));
         QVERIFY(spinUntil([&] { return kit.topContent() == shell && list->indexOfRow(borrower.id) == 0; },
                           15000));
         QCOMPARE(owes(list->rows().first()), owes(borrower) + lent);

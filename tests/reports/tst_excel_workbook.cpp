@@ -72,6 +72,8 @@ private slots:
     void layoutWithoutAndWithFilter();
     void cellsKeepTheirKinds();
     void tomansWithOneDecimal();
+    void amountsInTheDisplayUnit_data();
+    void amountsInTheDisplayUnit();
     void widthsFollowTheWidestValue();
     void textsThatStayTexts_data();
     void textsThatStayTexts();
@@ -160,6 +162,55 @@ void TestExcelWorkbook::tomansWithOneDecimal() {
     QCOMPARE(cell(tenths, "A3")["format"].toString(), QStringLiteral("#,##0.0"));
     QCOMPARE(cell(tenths, "A4")["format"].toString(), QStringLiteral("#,##0"));
     QCOMPARE(cell(tenths, "A5")["format"].toString(), QStringLiteral("#,##0.0"));
+}
+
+void TestExcelWorkbook::amountsInTheDisplayUnit_data() {
+    QTest::addColumn<Currency>("currency");
+    QTest::addColumn<QList<qint64>>("rials");
+    QTest::addColumn<QList<double>>("shown");
+    QTest::addColumn<QStringList>("formats");
+    QTest::addColumn<QString>("totalFormat");
+    QTest::addColumn<double>("width"); // of the amount column, as the file stores it
+    QTest::newRow("rials") << Currency::rial << QList<qint64>{15005, -20000} << QList<double>{15005, -20000}
+                           << QStringList{"#,##0", "#,##0"} << "#,##0" << 9.7109375;
+    QTest::newRow("tomans, one with a tenth")
+        << Currency::toman << QList<qint64>{15005, -20000} << QList<double>{1500.5, -2000}
+        << QStringList{"#,##0.0", "#,##0"} << "#,##0.0" << 9.7109375;
+    QTest::newRow("tomans, a negative tenth")
+        << Currency::toman << QList<qint64>{-15005} << QList<double>{-1500.5} << QStringList{"#,##0.0"}
+        << "#,##0.0" << 10.7109375;
+    // Sums of 16 digits, whose grouped text is wider than the digits' rule.
+    QTest::newRow("rials, a sum of 16 digits")
+        << Currency::rial << QList<qint64>{-1234567890123456} << QList<double>{-1234567890123456.0}
+        << QStringList{"#,##0"} << "#,##0" << 24.7109375;
+    QTest::newRow("tomans, a sum of 16 digits with a tenth")
+        << Currency::toman << QList<qint64>{1234567890123455, 1} << QList<double>{123456789012345.5, 0.1}
+        << QStringList{"#,##0.0", "#,##0.0"} << "#,##0.0" << 23.7109375;
+}
+
+// Each amount as its number in the display unit with its format, red when negative; the total's format; and
+// the column as wide as the total's rule asks.
+void TestExcelWorkbook::amountsInTheDisplayUnit() {
+    QFETCH(Currency, currency);
+    QFETCH(QList<qint64>, rials);
+    QFETCH(QList<double>, shown);
+    QFETCH(QStringList, formats);
+    QFETCH(QString, totalFormat);
+    QFETCH(double, width);
+    QList<FixtureRow> rows;
+    for (qint64 amount : rials)
+        rows.append(row(amount, "1", "", ""));
+    const QJsonObject book = write(input(rows, false, false), currency);
+    for (int i = 0; i < rials.size(); ++i) {
+        const QJsonObject amount = cell(book, QStringLiteral("A%1").arg(3 + i));
+        QCOMPARE(amount["value"].toDouble(), shown[i]);
+        QCOMPARE(amount["format"].toString(), formats[i]);
+        QCOMPARE(amount["fill"].toString(), rials[i] < 0 ? QStringLiteral("FFFFC7CE") : QString());
+    }
+    const QJsonObject total = cell(book, QStringLiteral("A%1").arg(3 + rials.size()));
+    QCOMPARE(total["value"].toString(), QStringLiteral("=SUM(A3:A%1)").arg(2 + rials.size()));
+    QCOMPARE(total["format"].toString(), totalFormat);
+    QCOMPARE(book["widths"].toObject()["A"].toDouble(), width);
 }
 
 // Texts widen their column; amounts do not, only the total row's rule over the sum's digits does.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/feedback/kit_texts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ namespace pelvora {
 
 // The Persian texts of the window's standard controls.
 struct PersianToolkitTexts {
-    static QString backButtonTooltip() { return QStringLiteral("بازگشت"); }
+    static QString backButtonTooltip() { return kit_texts::back; }
     static QString drawerButtonTooltip() { return QStringLiteral("فهرست"); }
     static QString licencesPageTitle() { return QStringLiteral("لایسنس‌ها"); }
     // U+200F, the count in ASCII digits, a blank and "لایسنس" (the same word for every count).

@@ -21,16 +21,21 @@ bool isAsciiDigit(QChar ch) {
     return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
 }
 
-QString groupedPersianDigits(quint64 magnitude) {
+// The digits of a number from `zero` on, `separator` between groups of three.
+QString groupedDigits(quint64 magnitude, char16_t zero, char16_t separator) {
     const QString ascii = QString::number(magnitude);
     QString out;
     out.reserve(ascii.size() + ascii.size() / 3);
     for (qsizetype i = 0; i < ascii.size(); ++i) {
         if (i > 0 && (ascii.size() - i) % 3 == 0)
-            out.append(QChar(kGroupSeparator));
-        out.append(QChar(char16_t(kPersianZero + (ascii[i].unicode() - u'0'))));
+            out.append(QChar(separator));
+        out.append(QChar(char16_t(zero + (ascii[i].unicode() - u'0'))));
     }
     return out;
+}
+
+QString groupedPersianDigits(quint64 magnitude) {
+    return groupedDigits(magnitude, kPersianZero, kGroupSeparator);
 }
 
 // Reads "[-]digits[.digit...]" (ASCII) as tenths, truncating further decimals; false when it is no number.
@@ -133,6 +138,19 @@ QString formatMoneyMagnitude(Currency currency, qint64 rials) {
         text.append(QChar(char16_t(kPersianZero + int(magnitude % 10))));
     }
     return text + QLatin1Char(' ') + kTomanWord;
+}
+
+QString formatSheetAmount(Currency currency, qint64 rials, bool withTenth) {
+    const bool tomans = currency == Currency::toman;
+    const quint64 magnitude = magnitudeOf(rials);
+    QString text = groupedDigits(tomans ? magnitude / 10 : magnitude, u'0', u',');
+    if (rials < 0)
+        text.prepend(u'-');
+    if (withTenth) {
+        text.append(u'.');
+        text.append(QChar(char16_t(u'0' + (tomans ? magnitude % 10 : 0))));
+    }
+    return text;
 }
 
 qint64 parseMoneyText(const QString& text) {

@@ -30,6 +30,19 @@ QString formatMoney(Currency currency, qint64 rials);
 // for every qint64, the smallest included.
 QString formatMoneyMagnitude(Currency currency, qint64 rials);
 
+// An amount of rials as the number a spreadsheet cell holds in the display unit: rials, or tomans with their
+// tenth (rials / 10).
+inline double amountInUnit(Currency currency, qint64 rials) {
+    return currency == Currency::toman ? double(rials) / 10.0 : double(rials);
+}
+// Whether that number has a tenth: tomans of an amount that is not a multiple of 10.
+inline bool amountHasTenth(Currency currency, qint64 rials) {
+    return currency == Currency::toman && rials % 10 != 0;
+}
+// That number as a spreadsheet's "#,##0" shows it, or "#,##0.0" withTenth: ASCII digits, ',' between groups
+// of three, '.' before the tenth, a negative number led by '-' ("-1,234,567", "1,234.5").
+QString formatSheetAmount(Currency currency, qint64 rials, bool withTenth);
+
 // A money field's text back to rials: a text ending in "ریال" gives its digits, one ending in "تومان" its
 // number
 // ('.', '/' or U+066B as decimal point) times 10, truncated; any other text gives 0. Persian, Arabic-Indic

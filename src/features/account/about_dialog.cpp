@@ -3,6 +3,7 @@
 #include "core/l10n/jalali_date.h"
 #include "features/account/account_links.h"
 #include "features/account/licenses_screen.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -113,7 +114,7 @@ AboutDialog::AboutDialog(const std::shared_ptr<UrlOpener>& opener, QWidget* pare
     : AppDialog(DialogType::none, QStringLiteral("درباره"), parent) {
     setContentInsets(QMargins(0, 0, 0, 0));
     setContent(buildAboutContent(opener));
-    auto* close = new QPushButton(QStringLiteral("بستن"));
+    auto* close = new QPushButton(kit_texts::close);
     auto* licenses = new QPushButton(QStringLiteral("لایسنس‌ها"));
     setActions(close, licenses);
     setWidthRange(304, 384);

@@ -2,6 +2,7 @@
 
 #include "features/account/account_links.h"
 #include "ui_kit/feedback/clipboard_copy.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 #include "ui_kit/style/icons.h"
@@ -70,7 +71,7 @@ SupportDialog::SupportDialog(const std::shared_ptr<UrlOpener>& opener, QWidget* 
                            supportEmail(), theme::colors::secondaryText);
     setContentInsets(QMargins(0, 0, 0, 0));
     setContent(buildSupportContent(messenger_, email_));
-    auto* close = new QPushButton(QStringLiteral("بستن"));
+    auto* close = new QPushButton(kit_texts::close);
     setActions(close);
     setWidthRange(320, 320);
     setButtonKind(close, ButtonKind::text);

@@ -9,7 +9,6 @@ namespace pelvora::ledger_texts {
 inline const QString depositsTitle = QStringLiteral("واریزها و برداشت‌های سپرده");
 inline const QString depositsChip = QStringLiteral("واریزها");
 inline const QString withdrawalsChip = QStringLiteral("برداشت‌ها");
-inline const QString sum = QStringLiteral("جمع");
 // The two words are joined by a hair space.
 inline const QString depositor = QStringLiteral("واریز\u200Aکننده");
 inline const QString withdrawer = QStringLiteral("برداشت\u200Aکننده");
@@ -20,7 +19,6 @@ inline const QString eitherDate = QStringLiteral("تاریخ واریز / برد
 inline const QString forMonths = QStringLiteral("بابت");
 inline const QString account = QStringLiteral("حساب");
 inline const QString id = QStringLiteral("شناسه");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 inline const QString registerDeposit = QStringLiteral("ثبت واریز");
 inline const QString registerWithdrawal = QStringLiteral("ثبت برداشت");
 inline const QString depositForm = QStringLiteral("واریز");

@@ -68,7 +68,6 @@ inline const QString editTitle = QStringLiteral("ویرایش عضو");
 inline const QString editWithdrawnTitle = QStringLiteral("ویرایش عضو انصرافی");
 inline const QString detailsTitle = QStringLiteral("جزییات عضو");
 inline const QString detailsWithdrawnTitle = QStringLiteral("جزییات عضو انصرافی");
-inline const QString add = QStringLiteral("افزودن");
 inline const QString picture = QStringLiteral("تصویر");
 inline const QString firstName = QStringLiteral("نام");
 inline const QString lastName = QStringLiteral("نام خانوادگی");
@@ -105,7 +104,6 @@ inline const QString withoutMobileAddText = QStringLiteral("آیا می‌خوا
 inline const QString withoutMobileEditText = QStringLiteral("آیا می‌خواهید عضو را بدون شماره موبایل (کاربر) ویرایش کنید؟");
 
 // The search dialogs.
-inline const QString search = QStringLiteral("جست‌وجو");
 inline const QString clear = QStringLiteral("پاک‌کردن");
 inline const QString group = QStringLiteral("گروه");
 // clang-format on

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/feedback/kit_texts.h"
+
 #include <QString>
 
 namespace pelvora::notification_texts {
@@ -7,7 +9,6 @@ namespace pelvora::notification_texts {
 // clang-format off
 inline const QString listTitle = QStringLiteral("اطلاعیه‌های صندوق");
 inline const QString important = QStringLiteral("مهم");
-inline const QString unread = QStringLiteral("خوانده‌نشده");
 inline const QString titleHeading = QStringLiteral("عنوان");
 inline const QString textHeading = QStringLiteral("متن");
 inline const QString createdHeading = QStringLiteral("تاریخ ثبت");
@@ -19,19 +20,16 @@ inline const QString deleteForRecipient = QStringLiteral("اطلاعیه برا�
 inline const QString searchTitle = QStringLiteral("جست‌وجوی اطلاعیه‌های صندوق");
 inline const QString createdFrom = QStringLiteral("تاریخ ثبت از");
 inline const QString createdTo = QStringLiteral("تاریخ ثبت تا");
-inline const QString search = QStringLiteral("جست‌وجو");
 inline const QString clear = QStringLiteral("پاک‌کردن");
 inline const QString newTitle = QStringLiteral("ثبت اطلاعیه");
 inline const QString editTitle = QStringLiteral("ویرایش اطلاعیه");
 inline const QString viewTitle = QStringLiteral("جزییات اطلاعیه");
-inline const QString save = QStringLiteral("ثبت");
 inline const QString recipientField = QStringLiteral("دریافت‌کننده");
 inline const QString titleRequired = QStringLiteral("عنوان را وارد کنید.");
 inline const QString textRequired = QStringLiteral("متن را وارد کنید.");
 inline const QString recipientsTitle = QStringLiteral("دریافت‌کنندگان");
 inline const QString addRecipient = QStringLiteral("افزودن دریافت‌کننده");
-inline const QString add = QStringLiteral("افزودن");
-inline const QString removeSpaced = QStringLiteral("  حذف  ");
+inline const QString removeSpaced = QStringLiteral("  ") + kit_texts::remove + QStringLiteral("  ");
 inline const QString removed = QStringLiteral("حذف‌شده");
 inline const QString created = QStringLiteral("ایجـــاد:");
 inline const QString readLabel = QStringLiteral("خواندن:");

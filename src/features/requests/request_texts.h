@@ -7,7 +7,6 @@ namespace pelvora::request_texts {
 // clang-format off
 inline const QString managerTitle = QStringLiteral("درخواست‌ها");
 inline const QString ownTitle = QStringLiteral("درخواست‌های من");
-inline const QString count = QStringLiteral("تعداد");
 inline const QString requester = QStringLiteral("درخواست‌کننده");
 inline const QString ownRequester = QStringLiteral("عضو / درخواست‌کننده");
 inline const QString requestType = QStringLiteral("نوع درخواست");
@@ -23,16 +22,12 @@ inline const QString mobile = QStringLiteral("تلفن همراه");
 inline const QString loanId = QStringLiteral("شناسه وام");
 inline const QString installmentId = QStringLiteral("شناسه قسط");
 inline const QString totalAmount = QStringLiteral("مبلغ کل");
-inline const QString emergency = QStringLiteral("اضطراری");
-inline const QString ordinary = QStringLiteral("عادی");
 inline const QString depositDate = QStringLiteral("تاریخ واریز");
 inline const QString paymentDate = QStringLiteral("تاریخ پرداخت");
 inline const QString forMonths = QStringLiteral("بابت ماه");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 inline const QString requestedAt = QStringLiteral("تاریخ درخواست");
 inline const QString respondedAt = QStringLiteral("تاریخ پاسخ");
 inline const QString response = QStringLiteral("پاسخ");
-inline const QString approve = QStringLiteral("تاییـد");
 inline const QString approveLoan = QStringLiteral("تاییـد (ثبت وام)");
 inline const QString approveTurn = QStringLiteral("تاییـد (ثبت نوبت)");
 inline const QString approvePick = QStringLiteral("تاییـد (انتخاب عضو)");

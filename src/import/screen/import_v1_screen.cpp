@@ -204,7 +204,7 @@ ImportV1Screen::ImportV1Screen(qint64 fundId, QString fundName, ImportV1UseCases
 
     AccountDropdownField::Options options;
     options.label = QStringLiteral("حساب");
-    options.validationMessage = QStringLiteral("حساب") + QStringLiteral(" را انتخاب کنید.");
+    options.validationMessage = kit_texts::chooseAccount;
     options.fundId = fundId_;
     options.category = FundAccountCategory::transferPelvora1Data;
     QPointer<ImportV1Screen> self(this);

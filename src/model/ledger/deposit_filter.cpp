@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/validators.h"
+#include "model/common/field_titles.h"
 #include "model/common/person_name.h"
 #include "model/common/record_json.h"
 #include "model/lists/filter_summary.h"
@@ -101,13 +102,13 @@ std::optional<QString> describeDepositFilter(const DepositFilter& f, Currency cu
     if (f.id)
         s.add(QStringLiteral("شناسه ") + QString::number(*f.id));
     if (f.trackingCode)
-        s.add(QStringLiteral("کد پیگیری ") + *f.trackingCode);
+        s.add(field_titles::trackingCode.toString() + u' ' + *f.trackingCode);
     if (f.paymentDate)
         s.addDates(QStringLiteral("تاریخ"), *f.paymentDate);
     if (f.forDate)
         s.addMonths(QStringLiteral("بابت"), *f.forDate);
     if (f.amount)
-        s.addMoney(QStringLiteral("مبلغ"), *f.amount, currency);
+        s.addMoney(field_titles::amount.toString(), *f.amount, currency);
     return s.text();
 }
 

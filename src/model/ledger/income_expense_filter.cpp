@@ -3,6 +3,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/persian_text.h"
 #include "core/l10n/validators.h"
+#include "model/common/field_titles.h"
 #include "model/lists/filter_summary.h"
 #include "model/lists/list_filter_json.h"
 
@@ -82,11 +83,11 @@ std::optional<QString> describeIncomeExpenseFilter(const IncomeExpenseFilter& f,
     if (f.id)
         s.add(QStringLiteral("شناسه ") + QString::number(*f.id));
     if (f.trackingCode)
-        s.add(QStringLiteral("کد پیگیری ") + *f.trackingCode);
+        s.add(field_titles::trackingCode.toString() + u' ' + *f.trackingCode);
     if (f.date)
         s.addDates(QStringLiteral("تاریخ"), *f.date);
     if (f.amount)
-        s.addMoney(QStringLiteral("مبلغ"), *f.amount, currency);
+        s.addMoney(field_titles::amount.toString(), *f.amount, currency);
     return s.text();
 }
 

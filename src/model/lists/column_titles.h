@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/common/field_titles.h"
+
 #include <QStringView>
 
 namespace pelvora::columns {
@@ -7,7 +9,7 @@ namespace pelvora::columns {
 // Titles of the report columns. They are also the stored column choices and the keys of
 // ReportRow::columnValue, so each title is one constant, compared as an exact string.
 
-inline constexpr QStringView amount = u"مبلغ";
+inline constexpr QStringView amount = field_titles::amount;
 inline constexpr QStringView depositorWithdrawer = u"واریز / برداشت کننده";
 inline constexpr QStringView date = u"تاریخ";
 inline constexpr QStringView forMonth = u"بابت ماه";
@@ -33,11 +35,11 @@ inline constexpr QStringView toAccount = u"به حساب";
 // The further columns of the ledger exports.
 inline constexpr QStringView depositor = u"واریزکننده";
 inline constexpr QStringView withdrawer = u"برداشت\u200cکننده";
-inline constexpr QStringView membershipNumber = u"شماره عضویت";
+inline constexpr QStringView membershipNumber = field_titles::membershipNumber;
 inline constexpr QStringView account = u"حساب";
 inline constexpr QStringView id = u"شناسه";
-inline constexpr QStringView trackingCode = u"کد پیگیری";
-inline constexpr QStringView description = u"توضیحات";
+inline constexpr QStringView trackingCode = field_titles::trackingCode;
+inline constexpr QStringView description = field_titles::description;
 inline constexpr QStringView title = u"عنوان";
 // The further columns of the loan-area exports.
 inline constexpr QStringView deferredInstallments = u"اقساط معوق";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/common/field_titles.h"
 #include "model/lists/column_titles.h"
 #include "model/lists/list_placement.h"
 #include "model/lists/list_preference_keys.h"
@@ -103,7 +104,7 @@ inline constexpr QStringView newest = u"جدیدترین";
 inline constexpr QStringView oldest = u"قدیمی\u200cترین";
 inline constexpr QStringView lastName = u"نام خانوادگی";
 inline constexpr QStringView firstName = u"نام";
-inline constexpr QStringView membershipNumber = u"شماره عضویت";
+inline constexpr QStringView membershipNumber = field_titles::membershipNumber;
 inline constexpr QStringView lastMembership = u"آخرین عضویت";
 } // namespace sort_labels
 

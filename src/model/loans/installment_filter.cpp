@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/validators.h"
+#include "model/common/field_titles.h"
 #include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 
@@ -73,13 +74,13 @@ std::optional<QString> describeInstallmentFilter(const InstallmentFilter& f, Cur
     if (f.id)
         addLabelledPiece(s, QStringLiteral("شناسه قسط"), QString::number(*f.id));
     if (f.trackingCode)
-        addLabelledPiece(s, QStringLiteral("کد پیگیری"), *f.trackingCode);
+        addLabelledPiece(s, field_titles::trackingCode.toString(), *f.trackingCode);
     if (f.dueDate)
         s.addDates(QStringLiteral("سررسید قسط"), *f.dueDate);
     if (f.paymentDate)
         s.addDates(QStringLiteral("تاریخ پرداخت"), *f.paymentDate);
     if (f.amount)
-        s.addMoney(QStringLiteral("مبلغ"), *f.amount, currency);
+        s.addMoney(field_titles::amount.toString(), *f.amount, currency);
     return s.text();
 }
 

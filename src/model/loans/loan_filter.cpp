@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "core/l10n/validators.h"
+#include "model/common/field_titles.h"
 #include "model/lists/list_descriptors.h"
 #include "model/lists/list_filter_json.h"
 #include "model/loans/loan_words.h"
@@ -69,7 +70,7 @@ std::optional<QString> describeLoanFilter(const LoanFilter& f, Currency currency
     if (f.id)
         addLabelledPiece(s, QStringLiteral("شناسه"), QString::number(*f.id));
     if (f.trackingCode)
-        addLabelledPiece(s, QStringLiteral("کد پیگیری"), *f.trackingCode);
+        addLabelledPiece(s, field_titles::trackingCode.toString(), *f.trackingCode);
     if (f.lendingDate)
         s.addDates(QStringLiteral("تاریخ اعطا"), *f.lendingDate);
     if (f.lastInstallmentDueDate)

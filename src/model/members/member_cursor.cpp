@@ -1,5 +1,6 @@
 #include "model/members/member_cursor.h"
 
+#include "model/common/field_titles.h"
 #include "model/lists/list_descriptors.h"
 
 #include <string>

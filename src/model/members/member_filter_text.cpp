@@ -3,6 +3,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
+#include "model/common/field_titles.h"
 #include "model/common/person_name.h"
 
 #include <QStringList>
@@ -13,17 +14,17 @@ namespace {
 
 const QString segmentSeparator = QStringLiteral(" ـ ");
 
-void addText(QStringList& segments, const char16_t* label, const std::optional<QString>& text) {
+void addText(QStringList& segments, QStringView label, const std::optional<QString>& text) {
     if (text)
-        segments.append(QString::fromUtf16(label) + QLatin1Char(' ') + *text);
+        segments.append(label.toString() + QLatin1Char(' ') + *text);
 }
 
 template <class T, class Show>
-void addRange(QStringList& segments, const char16_t* label, const std::optional<FilterRange<T>>& range,
+void addRange(QStringList& segments, QStringView label, const std::optional<FilterRange<T>>& range,
               Show show) {
     if (!range)
         return;
-    QString text = QString::fromUtf16(label);
+    QString text = label.toString();
     if (range->from)
         text += QStringLiteral(" از ") + show(*range->from);
     if (range->to)
@@ -58,7 +59,7 @@ std::optional<QString> describeMemberFilter(const MemberFilter& filter, Currency
     if (filter.leader)
         addText(segments, u"گروه", personFullName(filter.leader->profile));
     if (filter.membershipNumber)
-        addText(segments, u"شماره عضویت", QString::number(*filter.membershipNumber));
+        addText(segments, field_titles::membershipNumber, QString::number(*filter.membershipNumber));
     addText(segments, u"کد ملی", profile.nationalNumber);
     addRange(segments, u"تاریخ عضویت", filter.membershipDate, date);
     addRange(segments, u"سپرده", amounts.deposit, money);

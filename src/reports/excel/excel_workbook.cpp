@@ -2,8 +2,8 @@
 
 #include "core/base/on_demand_library.h"
 #include "core/l10n/date_text.h"
+#include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
-#include "core/l10n/signed_amount.h"
 #include "reports/pdf/report_canvas.h"
 #include "reports/pdf/report_texts.h"
 
@@ -154,20 +154,6 @@ private:
     lxw_workbook* workbook_;
     std::map<std::tuple<Fill, NumberFormat, bool>, lxw_format*> cache_;
 };
-
-// The shown text of a number with its format, for the width: "1,234,567" or "1,234.5".
-QString formattedNumber(qint64 rials, Currency currency, bool fraction) {
-    const bool tomans = currency == Currency::toman;
-    const quint64 magnitude = magnitudeOf(rials);
-    QString digits = QString::number(tomans ? magnitude / 10 : magnitude);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    if (rials < 0)
-        digits.prepend(u'-');
-    if (fraction)
-        digits += u'.' + QString::number(tomans ? magnitude % 10 : 0);
-    return digits;
-}
 
 // A sheet name Excel accepts: at most 31 characters, none of []:*?/\ and not starting or ending with '.
 QString sheetName(const QString& title) {
@@ -356,7 +342,6 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
         state[i].width = double(input.columns[i].size()) + 2;
     }
 
-    const bool tomans = currency == Currency::toman;
     // Each column's reader and the amounts' formats, found once.
     QList<ReportColumnValues> values;
     values.reserve(columnCount);
@@ -378,10 +363,10 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
                 const qint64 v = *amount;
                 if (column.state == NumberState::none)
                     column.state = NumberState::whole;
-                const bool fraction = tomans && v % 10 != 0;
+                const bool fraction = amountHasTenth(currency, v);
                 if (fraction)
                     column.state = NumberState::fraction;
-                const double shown = tomans ? double(v) / 10.0 : double(v);
+                const double shown = amountInUnit(currency, v);
                 const Fill fill = v < 0 ? Fill::red : positiveFill;
                 lxw_format*& format = amountFormats[int(fill)][fraction ? 1 : 0];
                 if (!format)
@@ -417,14 +402,14 @@ void writeExcelWorkbook(const QString& path, const ExcelExportInput& input, Curr
         const QByteArray formula =
             QStringLiteral("=SUM(%1%2:%1%3)").arg(letter).arg(t + 2).arg(t + 1 + n).toLatin1();
         const bool fraction = column.state == NumberState::fraction;
-        const double result = tomans ? double(column.sum) / 10.0 : double(column.sum);
+        const double result = amountInUnit(currency, column.sum);
         check(lxw.worksheet_write_formula_num(
                   sheet, total, lxw_col_t(i), formula.constData(),
                   formats.get(Fill::header, fraction ? NumberFormat::fraction : NumberFormat::whole), result),
               "total");
         const double d = double(QString::number(column.sum).size());
         column.width = std::max({column.width, d + std::trunc((d - 1) / 6) + 4,
-                                 double(formattedNumber(column.sum, currency, fraction).size()) + 2});
+                                 double(formatSheetAmount(currency, column.sum, fraction).size()) + 2});
     }
     double pixels = 0;
     for (int i = 0; i < columnCount; ++i) {

@@ -3,6 +3,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/signed_amount.h"
+#include "model/loans/loan_words.h"
 #include "reports/member_report/member_report_texts.h"
 
 #include <QPagedPaintDevice>
@@ -42,20 +43,20 @@ QList<StatisticsRow> memberStatisticsRows(const MemberStatistics& s, Currency cu
     const MemberStatisticsItem& e = s.emergencyLoan;
     const auto count = [](qint64 n) { return QString::number(n); };
     return {
-        {statisticsBox(texts::loanBalance, texts::ordinary, texts::emergency,
+        {statisticsBox(texts::loanBalance, loanwords::ordinary, loanwords::emergency,
                        saturatedSum(o.balance, e.balance), o.balance, e.balance, currency),
          statisticsBox(texts::deposit, texts::deposits, texts::withdrawals,
                        saturatedDifference(s.deposit, s.withdrawal), s.deposit, s.withdrawal, currency)},
-        {statisticsBox(texts::overdueInstallments, texts::ordinary, texts::emergency,
+        {statisticsBox(texts::overdueInstallments, loanwords::ordinary, loanwords::emergency,
                        count(saturatedSum(o.deferredInstallmentCount, e.deferredInstallmentCount)),
                        count(o.deferredInstallmentCount), count(e.deferredInstallmentCount)),
-         statisticsBox(texts::loanArrears, texts::ordinary, texts::emergency,
+         statisticsBox(texts::loanArrears, loanwords::ordinary, loanwords::emergency,
                        saturatedSum(o.arrears, e.arrears), o.arrears, e.arrears, currency)},
-        {statisticsBox(texts::receivedLoanCount, texts::ordinary, texts::emergency,
+        {statisticsBox(texts::receivedLoanCount, loanwords::ordinary, loanwords::emergency,
                        count(saturatedSum(o.count, e.count)), count(o.count), count(e.count)),
-         statisticsBox(texts::receivedLoans, texts::ordinary, texts::emergency,
+         statisticsBox(texts::receivedLoans, loanwords::ordinary, loanwords::emergency,
                        saturatedSum(o.amount, e.amount), o.amount, e.amount, currency)},
-        {std::nullopt, statisticsBox(texts::loanFees, texts::ordinary, texts::emergency,
+        {std::nullopt, statisticsBox(texts::loanFees, loanwords::ordinary, loanwords::emergency,
                                      saturatedSum(o.contribution, e.contribution), o.contribution,
                                      e.contribution, currency)},
     };

@@ -3,6 +3,7 @@
 #include "core/l10n/date_text.h"
 #include "core/l10n/money.h"
 #include "core/l10n/persian_text.h"
+#include "model/loans/loan_words.h"
 #include "reports/pdf/report_texts.h"
 #include "reports/viewer/report_viewer_screen.h"
 
@@ -75,7 +76,7 @@ AccountsReportContent accountsReportContent(const AccountsReport& report, const 
     for (const FundAccount& a : report.accounts)
         if (a.selected)
             c.accountRows.append(accountsReportRow(a));
-    const QString ordinary = QStringLiteral("عادی"), emergency = QStringLiteral("اضطراری");
+    const QString &ordinary = loanwords::ordinary, &emergency = loanwords::emergency;
     Box balance{QStringLiteral("موجودی"),
                 money(t.balance),
                 {{QStringLiteral("سـرمایـه"), money(t.capital)}},

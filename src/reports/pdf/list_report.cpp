@@ -1,6 +1,7 @@
 #include "reports/pdf/list_report.h"
 
 #include "reports/pdf/report_texts.h"
+#include "ui_kit/lists/list_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ ListReportPage ListReportPages::next() {
         }
         page.rows.append(std::move(out));
     }
-    page.sumRow.append(reporttexts::sum);
+    page.sumRow.append(list_texts::total);
     for (int c = 0; c < report_.columns.size(); ++c) {
         const auto found = pageSums.constFind(c);
         if (found == pageSums.constEnd()) {

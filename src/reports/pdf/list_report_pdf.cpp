@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "reports/pdf/report_texts.h"
+#include "ui_kit/lists/list_texts.h"
 
 #include <QPagedPaintDevice>
 
@@ -122,7 +123,7 @@ void paintListReport(QPagedPaintDevice& device, const ListReport& report) {
         needs[c].wrappedTitle = canvas.wrappedWidth(report.columns[c], listTitleWrapSizePt);
     }
     const double numberWidth =
-        std::max({canvas.textWidth(reporttexts::rowNumber), canvas.textWidth(reporttexts::sum),
+        std::max({canvas.textWidth(reporttexts::rowNumber), canvas.textWidth(list_texts::total),
                   canvas.textWidth(QString::number(std::max(1, report.rows.size())))}) +
         10;
     const ListColumnPlan plan = planListColumns(needs, numberWidth, right - left);

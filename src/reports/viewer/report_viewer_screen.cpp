@@ -3,9 +3,11 @@
 #include "ui_kit/dialogs/file_dialogs.h"
 #include "ui_kit/dialogs/modal_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/loading_views.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/feedback/progress_dialog.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/navigation/screen_title_bar.h"
@@ -86,7 +88,7 @@ QCoro::Task<std::shared_ptr<QPrinter>> systemPrintDialog(QWidget* context, QStri
     printer->setPageLayout(format);
     printer->setFullPage(true);
     auto* dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
-    dialog->setWindowTitle(QStringLiteral("چاپ"));
+    dialog->setWindowTitle(list_texts::print);
     if (auto* outputFile = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
         showTextAsSpelled(outputFile);
     // The dialog refers to the printer until it is deleted, which may come after this task has ended.
@@ -154,7 +156,7 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     errorLabel_->setWordWrap(true);
     errorLabel_->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(errorLabel_);
-    retryButton_ = new QPushButton(QStringLiteral("تلاش دوباره"), errorPage);
+    retryButton_ = new QPushButton(kit_texts::retry, errorPage);
     retryButton_->setObjectName(QStringLiteral("retryButton"));
     connect(retryButton_, &QPushButton::clicked, this, [this] { rebuild(); });
     errorColumn->addWidget(retryButton_, 0, Qt::AlignHCenter);
@@ -197,7 +199,7 @@ ReportViewerScreen::ReportViewerScreen(ReportPainter paint, QString fileName, Re
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     pdfButton_ = toolbarButton(QStringLiteral("PDF"), Icon::pictureAsPdf, QStringLiteral("pdfButton"), bar);
-    printButton_ = toolbarButton(QStringLiteral("چاپ"), Icon::print, QStringLiteral("printButton"), bar);
+    printButton_ = toolbarButton(list_texts::print, Icon::print, QStringLiteral("printButton"), bar);
     orientationButton_ = toolbarButton(QStringLiteral("جهت صفحه"), Icon::screenRotation,
                                        QStringLiteral("orientationButton"), bar);
     row->addStretch();

@@ -115,7 +115,7 @@ void SearchDialogBase::placeIdLine(const QString& idLabel, const QString& idKey,
     searchOnEnter(idLine_.from);
     searchOnEnter(idLine_.to);
     addField(searchFieldPair(new FormField(idLabel, idLine_.from, fields_),
-                             new FormField(QStringLiteral("کد پیگیری"), idLine_.to, fields_), fields_));
+                             new FormField(kit_texts::trackingCode, idLine_.to, fields_), fields_));
 }
 
 SearchPair<JalaliDateField> SearchDialogBase::placeDatePair(const SearchFieldName& from,

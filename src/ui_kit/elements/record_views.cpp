@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_text.h"
 #include "ui_kit/elements/elided_lines.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -98,7 +99,7 @@ EmptyResultView::EmptyResultView(QWidget* parent) : QWidget(parent) {
     icon->setPixmap(iconPixmap(Icon::search, 48, theme::color(theme::colors::blueGrey)));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    text_ = new QLabel(element_texts::nothingFound, this);
+    text_ = new QLabel(list_texts::nothingFound, this);
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignCenter);
     text_->setFont(theme::text::emptyMessage.font());

@@ -20,7 +20,6 @@ class ElidedLinesLabel;
 namespace element_texts {
 inline const QString created = QStringLiteral("ایجـــاد:");
 inline const QString edited = QStringLiteral("ویرایش:");
-inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
 } // namespace element_texts
 
 // Who created or last changed a record: an icon, the label, the date and the user's name.

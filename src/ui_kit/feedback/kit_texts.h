@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/common/field_titles.h"
+
 #include <QString>
 
 // The kit's own texts, used in several places.
@@ -17,15 +19,18 @@ inline const QString edit = QStringLiteral("ویرایش");
 inline const QString details = QStringLiteral("جزییات");
 inline const QString options = QStringLiteral("گزینه‌ها"); // an icon button that opens a menu
 inline const QString remove = QStringLiteral("حذف");
-inline const QString amount = QStringLiteral("مبلغ");
-inline const QString membershipNumber = QStringLiteral("شماره عضویت");
-inline const QString description = QStringLiteral("توضیحات");
+inline const QString amount = field_titles::amount.toString();
+inline const QString membershipNumber = field_titles::membershipNumber.toString();
+inline const QString trackingCode = field_titles::trackingCode.toString();
+inline const QString description = field_titles::description.toString();
 inline const QString fetching = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString sending = QStringLiteral("در حال ارسال اطلاعات…");
 inline const QString notAvailableYet = QStringLiteral("این بخش هنوز در دسترس نیست.");
 inline const QString copied = QStringLiteral("کپی شد.");
 // Form messages of the money records.
 inline const QString chooseAccount = QStringLiteral("حساب را انتخاب کنید.");
+// After a field's label: the message of a choice left empty ("وام را انتخاب کنید.").
+inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 inline const QString enterAmount = QStringLiteral("مبلغ را وارد کنید.");
 inline const QString unreadableAmountOrDate = QStringLiteral("مبلغ یا تاریخ وارد شده نامعتبر است.");
 inline const QString staleData = QStringLiteral(

@@ -10,6 +10,7 @@
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/forms/form_field.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -179,7 +180,7 @@ void AccountDropdownField::rebuildItems() {
     if (status_) {
         combo_->addItem(*status_, QVariant::fromValue<qint64>(-1));
     } else if (accounts_.isEmpty()) {
-        combo_->addItem(account_texts::nothingFound, QVariant::fromValue<qint64>(-1));
+        combo_->addItem(list_texts::nothingFound, QVariant::fromValue<qint64>(-1));
         if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
             model->item(0)->setEnabled(false);
     } else {

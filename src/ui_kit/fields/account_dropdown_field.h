@@ -3,6 +3,7 @@
 #include "api/funds/fund_account_use_cases.h"
 #include "model/funds/fund_account_category.h"
 #include "model/funds/fund_account_ref.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include <QIcon>
 #include <QList>
@@ -25,8 +26,6 @@ class FormField;
 class RemoteImageCache;
 
 namespace account_texts {
-inline const QString loading = QStringLiteral("در حال دریافت اطلاعات…");
-inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
 inline const QString noBank = QStringLiteral("بدون بانک");
 } // namespace account_texts
 
@@ -98,7 +97,7 @@ private:
     QList<FundAccountRef> accounts_;
     std::optional<qint64> selected_;
     bool newRecord_ = true; // created without a selected account
-    std::optional<QString> status_ = account_texts::loading;
+    std::optional<QString> status_ = kit_texts::fetching;
     FormField* field_;
     QComboBox* combo_;
     QLabel* note_ = nullptr;

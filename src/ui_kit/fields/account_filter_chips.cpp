@@ -8,10 +8,12 @@
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/elements/cached_remote_image.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/report_api_error.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/lists/chrome/filter_chip_bar.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
 
@@ -160,7 +162,7 @@ BankDropdownField::BankDropdownField(const QString& label, std::optional<qint64>
                                      std::shared_ptr<BankRepository> banks, RemoteImageCache* images,
                                      QWidget* parent)
     : QWidget(parent), repository_(std::move(banks)), images_(images), listener_(std::move(listener)),
-      readOnly_(readOnly), selected_(selectedId), status_(account_texts::loading), combo_(new QComboBox),
+      readOnly_(readOnly), selected_(selectedId), status_(kit_texts::fetching), combo_(new QComboBox),
       clear_(new QToolButton) {
     combo_->setPlaceholderText(account_texts::noBank);
     clear_->setObjectName(QStringLiteral("clearBank"));
@@ -259,7 +261,7 @@ void BankDropdownField::rebuildItems() {
     if (status_) {
         combo_->addItem(*status_, QVariant::fromValue<qint64>(-1));
     } else if (banks_.isEmpty()) {
-        combo_->addItem(account_texts::nothingFound, QVariant::fromValue<qint64>(-1));
+        combo_->addItem(list_texts::nothingFound, QVariant::fromValue<qint64>(-1));
         if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
             model->item(0)->setEnabled(false);
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/l10n/jalali_date.h"
 #include "ui_kit/dialogs/app_dialog.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,7 +22,6 @@ class WheelNumberPicker;
 class WheelRow;
 
 namespace picker_texts {
-inline const QString confirm = QStringLiteral("تاییـد");
 inline const QString today = QStringLiteral("امروز");
 inline const QString thisMonth = QStringLiteral("ماه جاری");
 } // namespace picker_texts
@@ -33,7 +33,7 @@ struct JalaliDatePickerOptions {
     std::optional<JalaliDate> initial; // none: today
     int firstYear = 1300;
     int lastYear = 1500;
-    QString confirmLabel = picker_texts::confirm;
+    QString confirmLabel = kit_texts::confirm;
     std::function<QCoro::Task<void>(QWidget* context, JalaliDate date)> confirmAction;
     bool monthMode = false;
 };

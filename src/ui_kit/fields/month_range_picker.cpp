@@ -140,7 +140,7 @@ MonthRangePickerDialog::MonthRangePickerDialog(const MonthRange& initial)
     : AppDialog(DialogType::none, picker_texts::monthRangeLabel) {
     auto* picker = new MonthRangePicker(initial);
     setContent(picker);
-    auto* confirm = new QPushButton(picker_texts::confirm);
+    auto* confirm = new QPushButton(kit_texts::confirm);
     auto* cancel = new QPushButton(kit_texts::cancel);
     auto* now = new QPushButton(picker_texts::thisMonth);
     for (auto* button : {confirm, cancel, now})

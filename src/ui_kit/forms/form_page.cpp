@@ -256,7 +256,7 @@ MultiLineEdit* FormPage::addDescription(int limit) {
 FormPage::EntryNotes FormPage::addTrackingCodeAndDescription(int descriptionLimit) {
     EntryNotes notes;
     notes.trackingCode = makeTrackingCodeEdit(!isReadOnly());
-    grid_->addWidget(addField(QStringLiteral("کد پیگیری"), notes.trackingCode));
+    grid_->addWidget(addField(kit_texts::trackingCode, notes.trackingCode));
     notes.description = addDescription(descriptionLimit);
     return notes;
 }

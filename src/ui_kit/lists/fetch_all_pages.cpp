@@ -134,7 +134,7 @@ QCoro::Task<bool> fetchAllPages(QPointer<PagedList> list, std::optional<int> tot
         setButtonKind(cancel, ButtonKind::text);
         QObject::connect(cancel, &QPushButton::clicked, progress,
                          [progress] { closeCurrentRoute(progress); });
-        auto* frame = new AppDialog(DialogType::none, list_texts::fetchingTitle);
+        auto* frame = new AppDialog(DialogType::none, kit_texts::fetching);
         frame->setContentInsets(QMargins(18, 22, 18, 8));
         frame->setContent(progress);
         frame->setActions(cancel);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "model/loans/loan_words.h"
+
 #include <QString>
 
 // The texts of the list framework.
 namespace pelvora::list_texts {
 
 inline const QString nothingFound = QStringLiteral("موردی یافت نشد.");
-inline const QString fetchingTitle = QStringLiteral("در حال دریافت اطلاعات…");
 inline const QString itemsSuffix = QStringLiteral(" مورد");
 inline const QString search = QStringLiteral("جست‌وجو");
 inline const QString menu = QStringLiteral("منو"); // the drawer button's name
@@ -20,8 +21,9 @@ inline const QString total = QStringLiteral("جمع");
 inline const QString count = QStringLiteral("تعداد");
 inline const QString errorValue = QStringLiteral("---");
 inline const QString unread = QStringLiteral("خوانده‌نشده");
-inline const QString normal = QStringLiteral("عادی");
-inline const QString emergency = QStringLiteral("اضطراری");
+// The loan types, as the server writes them.
+inline const QString normal = loanwords::ordinary;
+inline const QString emergency = loanwords::emergency;
 // A list whose pages do not move on (a repeated cursor, only rows already shown).
 inline const QString pagesDoNotMove = QStringLiteral(
     "فهرست از سرور درست نرسید؛ صفحه‌های آن تکراری است. "

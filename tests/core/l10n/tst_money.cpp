@@ -86,6 +86,53 @@ private slots:
                  expected.startsWith(minus) ? expected.mid(2) : expected);
     }
 
+    void sheetAmount_data() {
+        QTest::addColumn<Currency>("currency");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<bool>("tenth");
+        QTest::addColumn<QString>("shown"); // with "#,##0.0" when tenth, else "#,##0"
+        QTest::newRow("rials") << Currency::rial << qint64(1234567) << 1234567.0 << false << "1,234,567";
+        QTest::newRow("rials ending in 5") << Currency::rial << qint64(15) << 15.0 << false << "15";
+        QTest::newRow("tomans") << Currency::toman << qint64(1234560) << 123456.0 << false << "123,456";
+        QTest::newRow("tomans with a tenth")
+            << Currency::toman << qint64(12345) << 1234.5 << true << "1,234.5";
+        QTest::newRow("negative tomans")
+            << Currency::toman << qint64(-12345) << -1234.5 << true << "-1,234.5";
+        QTest::newRow("half a toman") << Currency::toman << qint64(-5) << -0.5 << true << "-0.5";
+        QTest::newRow("zero") << Currency::toman << qint64(0) << 0.0 << false << "0";
+        QTest::newRow("three digits") << Currency::rial << qint64(-999) << -999.0 << false << "-999";
+        QTest::newRow("smallest qint64")
+            << Currency::rial << std::numeric_limits<qint64>::min()
+            << double(std::numeric_limits<qint64>::min()) << false << "-9,223,372,036,854,775,808";
+        QTest::newRow("smallest qint64 in tomans")
+            << Currency::toman << std::numeric_limits<qint64>::min()
+            << double(std::numeric_limits<qint64>::min()) / 10 << true << "-922,337,203,685,477,580.8";
+    }
+    // The number a spreadsheet holds of an amount, its tenth, and its shown text; the shown text is
+    // formatMoney's number in ASCII digits, and a whole number shown "#,##0.0" ends in ".0".
+    void sheetAmount() {
+        QFETCH(Currency, currency);
+        QFETCH(qint64, amount);
+        QFETCH(double, number);
+        QFETCH(bool, tenth);
+        QFETCH(QString, shown);
+        QCOMPARE(amountInUnit(currency, amount), number);
+        QCOMPARE(amountHasTenth(currency, amount), tenth);
+        QCOMPARE(formatSheetAmount(currency, amount, tenth), shown);
+        QString persian = pelvora::formatMoney(currency, amount);
+        persian.chop(currency == Currency::toman ? toman.size() : rial.size());
+        QString latin = shown;
+        for (QChar& c : latin)
+            c = c == u','     ? QChar(0x066C)
+                : c == u'.'   ? QChar(0x066B)
+                : c.isDigit() ? QChar(0x06F0 + c.digitValue())
+                              : c;
+        QCOMPARE(latin.replace(QStringLiteral("-"), minus), persian);
+        if (!tenth)
+            QCOMPARE(formatSheetAmount(currency, amount, true), shown + QStringLiteral(".0"));
+    }
+
     void parseMoneyText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("expected");

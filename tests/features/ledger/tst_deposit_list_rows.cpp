@@ -129,10 +129,10 @@ private slots:
     void detailsByAccess_data() {
         QTest::addColumn<int>("access");
         QTest::addColumn<QStringList>("labels");
-        const QStringList all{ltx::account, kit_texts::membershipNumber, ltx::id, ltx::trackingCode,
+        const QStringList all{ltx::account, kit_texts::membershipNumber, ltx::id, kit_texts::trackingCode,
                               kit_texts::description};
         QTest::newRow("none") << int(AccessLevel::none)
-                              << QStringList{kit_texts::membershipNumber, ltx::id, ltx::trackingCode};
+                              << QStringList{kit_texts::membershipNumber, ltx::id, kit_texts::trackingCode};
         QTest::newRow("read") << int(AccessLevel::read) << all;
         QTest::newRow("readWrite") << int(AccessLevel::readWrite) << all;
     }
@@ -163,7 +163,7 @@ private slots:
         auto codeOf = [](const DepositListItem& r) {
             for (const ListRowDetail& d :
                  depositRowContent(r, false, {Currency::rial, AccessLevel::read}).details)
-                if (d.label == ltx::trackingCode)
+                if (d.label == kit_texts::trackingCode)
                     return d;
             return ListRowDetail{};
         };

@@ -133,8 +133,8 @@ private slots:
         QTest::addColumn<QString>("dateLabel");
         QTest::addColumn<bool>("tinted");
         QTest::addColumn<QStringList>("details");
-        const QStringList plain{ltx::account, ltx::id, ltx::trackingCode, kit_texts::description};
-        const QStringList ofFee{ltx::account, kit_texts::membershipNumber, ltx::id, ltx::trackingCode,
+        const QStringList plain{ltx::account, ltx::id, kit_texts::trackingCode, kit_texts::description};
+        const QStringList ofFee{ltx::account, kit_texts::membershipNumber, ltx::id, kit_texts::trackingCode,
                                 kit_texts::description};
         QTest::newRow("income") << Kind::income << theme::colors::depositAmount << QStringLiteral("اجاره")
                                 << ltx::title << ltx::dateLabel << false << plain;

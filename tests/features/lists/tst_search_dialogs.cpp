@@ -7,7 +7,6 @@
 // own test.
 #include "features/ledger/deposits/deposit_search_dialog.h"
 #include "features/ledger/income_expense/income_expense_search_dialog.h"
-#include "features/ledger/ledger_texts.h"
 #include "features/ledger/transfers/transfer_search_dialog.h"
 #include "features/loans/installments/installment_search_dialog.h"
 #include "features/loans/loans/loan_search_dialog.h"
@@ -116,7 +115,7 @@ template <class Filter> Filter fromNewYear() {
 }
 
 std::map<QString, SearchDialogCase> searchDialogCases() {
-    const QString trackingCode = ledger_texts::trackingCode;
+    const QString trackingCode = kit_texts::trackingCode;
     const MemberBrief m = someMember();
     std::map<QString, SearchDialogCase> cases;
     DepositFilter deposits;

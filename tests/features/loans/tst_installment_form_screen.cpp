@@ -21,6 +21,7 @@
 #include "support/harness/spin_until.h"
 #include "ui_kit/dialogs/question_dialog.h"
 #include "ui_kit/feedback/async_button.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
         auto* picker = topDialog<JalaliDatePickerDialog>(*kit_);
         QCOMPARE(picker->picker()->chosen().withoutTime(), JalaliDate(1403, 7, 30));
-        QAbstractButton* confirm = buttonLabelled(picker, picker_texts::confirm);
+        QAbstractButton* confirm = buttonLabelled(picker, kit_texts::confirm);
         QVERIFY(confirm);
         confirm->click();
         QVERIFY(spinUntil([&] { return outcome_->isDone(); }));

@@ -125,13 +125,13 @@ private slots:
         const ListRowContent content =
             installmentRowContent(dueRow(JalaliDate(1403, 2, 1)), true, {Currency::rial, access});
         QStringList expected{kit_texts::membershipNumber, itx::loanId, itx::installmentNumber,
-                             itx::installmentId, itx::trackingCode};
+                             itx::installmentId, kit_texts::trackingCode};
         if (accountAndDescription)
             expected = QStringList{itx::account} + expected + QStringList{kit_texts::description};
         QCOMPARE(detailLabels(content), expected);
         const int number = expected.indexOf(itx::installmentNumber);
         QCOMPARE(*content.details[number].value, QStringLiteral("3 از 12"));
-        QVERIFY(content.details[expected.indexOf(itx::trackingCode)].tappable());
+        QVERIFY(content.details[expected.indexOf(kit_texts::trackingCode)].tappable());
     }
 
     void menu_data() {

@@ -21,6 +21,7 @@
 #include "ui_kit/dialogs/question_dialog.h"
 #include "ui_kit/feedback/async_button.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/lists/chrome/fab_group.h"
@@ -168,7 +169,7 @@ private slots:
         const int statistics = screen->statisticsKey();
         runGuarded(screen, screen->recordPaymentAt(0), QStringLiteral("pay"));
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-        buttonLabelled(kit_->topContent(), itx::record)->click();
+        buttonLabelled(kit_->topContent(), kit_texts::record)->click();
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1 && loaded(screen); }));
         QCOMPARE(screen->statisticsKey(), statistics + 1);
         QCOMPARE(installments_->pay.calls.size(), 1);
@@ -189,7 +190,7 @@ private slots:
         const int statistics = screen->statisticsKey();
         runGuarded(screen, screen->recordPaymentAt(0), QStringLiteral("pay"));
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-        buttonLabelled(kit_->topContent(), itx::record)->click();
+        buttonLabelled(kit_->topContent(), kit_texts::record)->click();
         QVERIFY(spinUntil([&] { return screen->listKey() == list + 1; }));
         QCOMPARE(screen->statisticsKey(), statistics + 1);
         QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) == nullptr; }));
@@ -330,7 +331,7 @@ private slots:
             installments_->pay.hold = call;
             runGuarded(screen, screen->recordPaymentAt(0), QStringLiteral("pay"));
             QVERIFY(spinUntil([&] { return topDialog<JalaliDatePickerDialog>(*kit_) != nullptr; }));
-            buttonLabelled(kit_->topContent(), itx::record)->click();
+            buttonLabelled(kit_->topContent(), kit_texts::record)->click();
         } else if (waiting == InstallmentListWaiting::paymentRemoval ||
                    waiting == InstallmentListWaiting::deletion) {
             QVERIFY(spinUntil([&] { return loaded(screen); }));

@@ -4,6 +4,7 @@
 #include "core/l10n/money.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
+#include "model/loans/loan_words.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/feedback/kit_texts.h"
 
@@ -292,7 +293,7 @@ private slots:
         QCOMPARE(amount->value, std::optional<QString>(formatMoney(Currency::rial, 3'000'000)));
         QCOMPARE(amount->pill.has_value(), pill);
         if (pill) {
-            QCOMPARE(amount->pill->text, rtx::emergency);
+            QCOMPARE(amount->pill->text, loanwords::emergency);
             QCOMPARE(amount->pill->pixelSize, 9);
             QCOMPARE(amount->pill->textColor, 0xFFFFFFFFu);
             QCOMPARE(amount->pill->background, 0xFF666666u);

@@ -1,5 +1,6 @@
 #include "features/account/settings/currency_dialog.h"
 
+#include "core/l10n/money.h"
 #include "features/account/account_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/navigation/guarded.h"
@@ -14,7 +15,7 @@
 namespace pelvora {
 
 QString currencyTitle(Currency currency) {
-    return currency == Currency::toman ? QStringLiteral("تومان") : QStringLiteral("ریال");
+    return currency == Currency::toman ? kTomanWord : kRialWord;
 }
 
 CurrencyDialog::CurrencyDialog(std::shared_ptr<SetCurrencyUseCase> setCurrency, Currency current)

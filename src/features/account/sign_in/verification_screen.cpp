@@ -111,7 +111,7 @@ VerificationScreen::VerificationScreen(std::shared_ptr<LoginUseCase> login,
     column->addSpacing(16);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
-    back_ = new QPushButton(QStringLiteral("بازگشت"), page);
+    back_ = new QPushButton(kit_texts::back, page);
     back_->setObjectName(QStringLiteral("backButton"));
     setButtonKind(back_, ButtonKind::back);
     back_->setMinimumHeight(theme::metrics::buttonHeight);

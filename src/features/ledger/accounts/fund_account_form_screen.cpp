@@ -10,6 +10,7 @@
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
+#include "ui_kit/lists/list_texts.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -29,7 +30,7 @@ FormPage::Options accountFormOptions(const FundAccountFormArgs& args) {
     const QString title = mode == FormMode::create ? x::addAccount
                           : mode == FormMode::edit ? x::editAccount
                                                    : x::accountDetails;
-    return recordFormOptions(mode, title, std::nullopt, x::add);
+    return recordFormOptions(mode, title, std::nullopt, list_texts::add);
 }
 
 std::optional<FormAuditStamp> accountAuditStamp(const JalaliDate& when, const std::optional<UserName>& who) {

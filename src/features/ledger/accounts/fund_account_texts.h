@@ -9,7 +9,6 @@ namespace pelvora::fund_account_texts {
 inline const QString addAccount = QStringLiteral("افزودن حساب");
 inline const QString editAccount = QStringLiteral("ویرایش حساب");
 inline const QString accountDetails = QStringLiteral("جزییات حساب");
-inline const QString add = QStringLiteral("افزودن");
 inline const QString onlyThis = QStringLiteral("فقط این");
 inline const QString selectAll = QStringLiteral("انتخاب همه");
 inline const QString deleteTitle = QStringLiteral("حذف حساب");

@@ -89,7 +89,7 @@ ListRowContent depositRowContent(const DepositListItem& row, bool wide, const De
                                      row.member ? std::optional(QString::number(row.member->membershipNumber))
                                                 : std::nullopt};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
-    ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
+    ListRowDetail code{kit_texts::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
     if (sees)

@@ -8,6 +8,7 @@
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -65,7 +66,7 @@ FundListChrome DepositListScreen::chrome() const {
     };
     shape.chips = {FilterChipSetup{ltx::depositsChip, filter_.includeDeposits, toggler(false)},
                    FilterChipSetup{ltx::withdrawalsChip, filter_.includeWithdrawals, toggler(true)}};
-    shape.totalLabels = {ltx::sum};
+    shape.totalLabels = {list_texts::total};
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = depositTableColumns(kinds());

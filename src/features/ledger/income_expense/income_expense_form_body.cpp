@@ -5,6 +5,7 @@
 #include "core/l10n/signed_amount.h"
 #include "core/l10n/validators.h"
 #include "features/ledger/ledger_texts.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -19,11 +20,11 @@ QString incomeExpenseFormTitle(FormMode mode, SaveIncomeExpenseScreenMode kind) 
     case FormMode::create:
         return kind == K::expense ? ltx::registerExpense : ltx::registerIncome;
     case FormMode::edit:
-        return QStringLiteral("ویرایش ") + noun;
+        return kit_texts::edit + u' ' + noun;
     case FormMode::view:
         break;
     }
-    return QStringLiteral("جزییات ") + noun;
+    return kit_texts::details + u' ' + noun;
 }
 
 FundAccountCategory incomeExpenseAccountCategory(SaveIncomeExpenseScreenMode kind) {

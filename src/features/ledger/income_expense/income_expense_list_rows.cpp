@@ -106,7 +106,7 @@ ListRowContent incomeExpenseRowContent(const IncomeExpenseListItem& row, bool wi
             kit_texts::membershipNumber,
             row.loan ? std::optional(QString::number(row.loan->member.membershipNumber)) : std::nullopt};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
-    ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
+    ListRowDetail code{kit_texts::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
     content.details << ListRowDetail{kit_texts::description, row.description};

@@ -9,6 +9,7 @@
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/theme.h"
 
 namespace pelvora {
@@ -79,7 +80,7 @@ FundListChrome IncomeExpenseListScreen::chrome() const {
                     static_cast<IncomeExpenseListScreen*>(self.data())->toggleType(word, on);
             }};
     }
-    shape.totalLabels = {ltx::sum};
+    shape.totalLabels = {list_texts::total};
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = incomeExpenseTableColumns(filter_);

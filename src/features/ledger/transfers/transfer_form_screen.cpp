@@ -19,8 +19,6 @@ namespace {
 
 namespace ltx = ledger_texts;
 
-const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
-
 FormPage::Options transferFormOptions(const TransferFormArgs& args) {
     const FormMode mode = formModeOf(args.transferId.has_value(), args.readOnly);
     return recordFormOptions(mode, transferFormTitle(mode));
@@ -63,7 +61,8 @@ void TransferFormScreen::buildFields() {
     toField_ = accountField(ltx::toAccount, QStringLiteral("fundAccountTo"),
                             QStringLiteral("حساب مقصد را انتخاب کنید."), false);
 
-    amount_ = addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, amountMissing);
+    amount_ =
+        addMoneyField(QStringLiteral("amount"), kit_texts::amount, currency_, false, kit_texts::enterAmount);
     grid()->addWidget(amount_);
     // No clear button: it always holds a date.
     date_ = addDateField(QStringLiteral("date"), ltx::date);

@@ -53,7 +53,7 @@ ListRowContent transferRowContent(const TransferListItem& row, bool wide, Curren
         labelled(RowCell(jalaliDateText(row.date, false), greyBodyText()), wide, Icon::calendarToday,
                  ltx::feeDateLabel)};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
-    ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
+    ListRowDetail code{kit_texts::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
     content.details << ListRowDetail{kit_texts::description, row.description};

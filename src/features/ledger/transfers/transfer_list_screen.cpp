@@ -8,6 +8,7 @@
 #include "ui_kit/dialogs/menu_dialog.h"
 #include "ui_kit/feedback/guarded_runner.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/list_texts.h"
 
 namespace pelvora {
 
@@ -38,7 +39,7 @@ FundListChrome TransferListScreen::chrome() const {
     FundListChrome shape;
     shape.title = ltx::transfersTitle;
     shape.access = claim().permissions.transfers;
-    shape.totalLabels = {ltx::sum};
+    shape.totalLabels = {list_texts::total};
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = transferTableColumns();

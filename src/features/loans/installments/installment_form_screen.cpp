@@ -1,5 +1,4 @@
 #include "features/loans/installments/installment_form_screen.h"
-#include "ui_kit/feedback/kit_texts.h"
 
 #include "core/base/di_container.h"
 #include "core/l10n/date_text.h"
@@ -10,12 +9,14 @@
 #include "features/members/picker/member_select_field.h"
 #include "model/funds/fund_account_category.h"
 #include "ui_kit/dialogs/question_dialog.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/navigator.h"
 
 #include <QLineEdit>
@@ -46,7 +47,7 @@ FormPage::Options installmentFormOptions(const InstallmentFormRequest& request) 
     const QString title = !request.row             ? itx::addTitle
                           : mode == FormMode::edit ? itx::editTitle
                                                    : itx::detailsTitle;
-    return recordFormOptions(mode, title, request.requestId, QStringLiteral("افزودن"));
+    return recordFormOptions(mode, title, request.requestId, list_texts::add);
 }
 
 } // namespace

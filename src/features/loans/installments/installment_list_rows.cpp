@@ -116,7 +116,7 @@ ListRowContent installmentRowContent(const InstallmentListItem& row, bool wide,
                     << ListRowDetail{itx::loanId, QString::number(row.loanID)}
                     << ListRowDetail{itx::installmentNumber, installmentNumberText(row)}
                     << ListRowDetail{itx::installmentId, QString::number(row.id)};
-    ListRowDetail code{itx::trackingCode, row.trackingCode.value_or(QString())};
+    ListRowDetail code{kit_texts::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
     if (sees)

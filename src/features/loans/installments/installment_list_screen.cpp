@@ -11,6 +11,7 @@
 #include "ui_kit/feedback/message_host.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/lists/chrome/fab_group.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/theme.h"
 
@@ -146,7 +147,7 @@ FundListChrome InstallmentListScreen::chrome() const {
     };
     shape.chips = {FilterChipSetup{itx::paidChip, filter_.paid.contains(true), toggler(true)},
                    FilterChipSetup{itx::unpaidChip, filter_.paid.contains(false), toggler(false)}};
-    shape.totalLabels = {itx::sum};
+    shape.totalLabels = {list_texts::total};
     const Currency money = currency_;
     shape.amountText = [money](qint64 rials) { return formatMoney(money, rials); };
     shape.columns = installmentTableColumns();
@@ -255,7 +256,7 @@ QCoro::Task<void> InstallmentListScreen::recordPaymentAt(int index) {
     options.title = itx::paymentPickerTitle;
     options.firstYear = 1300;
     options.lastYear = 1500;
-    options.confirmLabel = itx::record;
+    options.confirmLabel = kit_texts::record;
     const PayInstallmentUseCase pay = useCases_.pay;
     const FundId fund = fundId();
     options.confirmAction = [pay, fund, id = row.id, missing](QWidget* picker, JalaliDate date) {

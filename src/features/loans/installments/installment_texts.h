@@ -8,7 +8,6 @@ namespace pelvora::installment_texts {
 inline const QString installments = QStringLiteral("اقساط");
 inline const QString paidChip = QStringLiteral("پرداخت شده");
 inline const QString unpaidChip = QStringLiteral("پرداخت نشده");
-inline const QString sum = QStringLiteral("جمع");
 
 inline const QString borrower = QStringLiteral("وام‌گیرنده");
 // With a hair space (U+200A) after "وام", in the narrow rows.
@@ -21,12 +20,10 @@ inline const QString account = QStringLiteral("حساب");
 inline const QString loanId = QStringLiteral("شناسه وام");
 inline const QString installmentNumber = QStringLiteral("شماره قسط");
 inline const QString installmentId = QStringLiteral("شناسه قسط");
-inline const QString trackingCode = QStringLiteral("کد پیگیری");
 
 inline const QString recordPayment = QStringLiteral("ثبت پرداخت");
 inline const QString removePayment = QStringLiteral("حذف پرداخت");
 inline const QString paymentPickerTitle = QStringLiteral("تاریخ پرداخت قسط");
-inline const QString record = QStringLiteral("ثبت");
 inline const QString removePaymentTitle = QStringLiteral("حذف پرداخت قسط");
 inline const QString deleteTitle = QStringLiteral("حذف قسط");
 

@@ -35,7 +35,6 @@ namespace {
 
 namespace ltx = loan_texts;
 
-const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 const QString enterSuffix = QStringLiteral(" را وارد کنید.");
 const QString installmentAmountLabel = QStringLiteral("مبلغ قسط");
 
@@ -220,7 +219,7 @@ FormAccountField LoanFormScreen::loanAccountField(const QString& objectName, con
     FormAccountField account;
     account.objectName = objectName;
     account.label = label;
-    account.validationMessage = label + chooseSuffix;
+    account.validationMessage = label + kit_texts::chooseSuffix;
     account.note = note;
     account.fundId = args_.fundId.value();
     account.category = category;

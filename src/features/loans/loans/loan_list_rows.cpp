@@ -94,7 +94,7 @@ ListRowContent loanRowContent(const LoanListItem& row, bool wide, const LoanRowO
         content.details << ListRowDetail{lumpSum ? ltx::loanDueDate : ltx::lastDueDate,
                                          dateText(row.lastInstallmentDueDate)};
     content.details << ListRowDetail{ltx::id, QString::number(row.id)};
-    ListRowDetail code{ltx::trackingCode, row.trackingCode.value_or(QString())};
+    ListRowDetail code{kit_texts::trackingCode, row.trackingCode.value_or(QString())};
     code.copyOnTap = true;
     content.details << code;
     if (sees)

@@ -346,7 +346,7 @@ QCoro::Task<void> LoanListScreen::payNextAt(int index) {
     auto outcome = std::make_shared<DateActionOutcome>();
     JalaliDatePickerOptions options;
     options.title = QStringLiteral("تاریخ پرداخت قسط");
-    options.confirmLabel = ltx::record;
+    options.confirmLabel = kit_texts::record;
     const PayInstallmentUseCase pay = useCases_.payInstallment;
     const FundId fund = fundId();
     options.confirmAction = [pay, fund, row, outcome](QWidget* picker, JalaliDate day) {
@@ -372,7 +372,7 @@ QCoro::Task<void> LoanListScreen::settleAt(int index) {
     auto outcome = std::make_shared<DateActionOutcome>();
     JalaliDatePickerOptions options;
     options.title = QStringLiteral("تاریخ تسویه وام");
-    options.confirmLabel = ltx::record;
+    options.confirmLabel = kit_texts::record;
     const SettleLoanUseCase settle = useCases_.settleLoan;
     const FundId fund = fundId();
     options.confirmAction = [settle, fund, row, outcome](QWidget* picker, JalaliDate day) {

@@ -1,5 +1,7 @@
 #include "features/loans/loans/loan_schedule_change.h"
 
+#include "ui_kit/feedback/kit_texts.h"
+
 namespace pelvora {
 
 namespace {
@@ -41,14 +43,14 @@ QString scheduleChangeSubject(const ScheduleChange& change, int loadedCount) {
     if (change.amounts && change.dates)
         return QStringLiteral("مبلغ و سررسید ") + what;
     if (change.amounts)
-        return QStringLiteral("مبلغ ") + what;
+        return kit_texts::amount + u' ' + what;
     if (change.dates)
         return QStringLiteral("سررسید ") + what;
     return {};
 }
 
 QString scheduleChangeTitle(const QString& subject) {
-    return QStringLiteral("ویرایش ") + subject;
+    return kit_texts::edit + u' ' + subject;
 }
 
 QString scheduleChangeQuestion(const QString& subject) {

@@ -5,6 +5,7 @@
 #include "model/loans/loan_words.h"
 #include "ui_kit/elements/badges.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/press_keys.h"
 #include "ui_kit/navigation/guarded.h"
@@ -69,7 +70,7 @@ QString LoanPickerField::labelText() const {
 std::optional<QString> LoanPickerField::validate() const {
     if (options_.readOnly || chosen_)
         return std::nullopt;
-    return options_.label + loan_picker_texts::chooseSuffix;
+    return options_.label + kit_texts::chooseSuffix;
 }
 
 void LoanPickerField::updateText() {

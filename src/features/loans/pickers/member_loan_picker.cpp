@@ -114,11 +114,11 @@ MemberLoanPicker::MemberLoanPicker(MemberLoanPickerOptions options, QWidget* par
     column->addWidget(list_);
 
     if (options_.confirmAction) {
-        auto* button = new AsyncTextButton(loan_picker_texts::confirm, {}, this);
+        auto* button = new AsyncTextButton(kit_texts::confirm, {}, this);
         connect(button, &AsyncActionButton::busyChanged, this, [this](bool busy) { setBusy(busy); });
         confirm_ = button;
     } else {
-        auto* button = new QPushButton(loan_picker_texts::confirm, this);
+        auto* button = new QPushButton(kit_texts::confirm, this);
         setButtonKind(button, ButtonKind::text);
         connect(button, &QPushButton::clicked, this, [this] { confirm(); });
         confirm_ = button;

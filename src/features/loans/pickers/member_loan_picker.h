@@ -39,12 +39,10 @@ class PagedList;
 
 namespace loan_picker_texts {
 inline const QString loan = QStringLiteral("وام");
-inline const QString confirm = QStringLiteral("تاییـد");
 inline const QString lendingDate = QStringLiteral("تاریخ اعطا:");
 inline const QString balance = QStringLiteral("مانـده وام:");
 inline const QString settled = QStringLiteral("تسویه‌شده");
 inline const QString id = QStringLiteral("شناسه:");
-inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 } // namespace loan_picker_texts
 
 // The red pill of an emergency loan, faded to 45 % (busy picker, disabled field).

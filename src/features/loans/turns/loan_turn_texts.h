@@ -15,12 +15,10 @@ inline const QString turnId = QStringLiteral("شناسه نوبت");
 inline const QString grantLoan = QStringLiteral("ثبت وام");
 inline const QString chooseLoan = QStringLiteral("انتخاب وام");
 inline const QString cancelTurn = QStringLiteral("لغو");
-inline const QString save = QStringLiteral("ثبت");
 inline const QString newTitle = QStringLiteral("ثبت نوبت");
 inline const QString editTitle = QStringLiteral("ویرایش نوبت");
 inline const QString detailsTitle = QStringLiteral("جزییات نوبت");
 inline const QString searchTitle = QStringLiteral("جست‌وجوی نوبت‌های وام");
 inline const QString day = QStringLiteral("روز");
-inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 
 } // namespace pelvora::loan_turn_texts

@@ -2,6 +2,7 @@
 
 #include "features/loans/turns/loan_turn_texts.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
 #include "ui_kit/fields/jalali_date_picker_dialog.h"
 #include "ui_kit/forms/form_field.h"
@@ -59,7 +60,7 @@ void TurnDateField::setText(const QString& text) {
 std::optional<QString> TurnDateField::validate() const {
     if (readOnly_ || !edit_->text().trimmed().isEmpty())
         return std::nullopt;
-    return ttx::turnDate + ttx::chooseSuffix;
+    return ttx::turnDate + kit_texts::chooseSuffix;
 }
 
 void TurnDateField::showMode() {

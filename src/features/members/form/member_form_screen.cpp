@@ -19,6 +19,7 @@
 #include "ui_kit/fields/jalali_date_field.h"
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/icons.h"
 #include "ui_kit/style/theme.h"
@@ -107,7 +108,7 @@ FormPage::Options memberFormOptions(const MemberFormArgs& args) {
     const bool readOnly = memberFormTerms(args.claim.permissions, args.ownProfile).readOnly;
     const FormMode mode = formModeOf(args.memberId.has_value(), readOnly);
     return {mode, memberFormTitle(!args.memberId, readOnly, args.withdrawn),
-            recordFormSaveLabel(mode, false, member_texts::add),
+            recordFormSaveLabel(mode, false, list_texts::add),
             args.joinRequest ? std::optional<qint64>(args.joinRequest->id) : std::nullopt};
 }
 

@@ -4,6 +4,7 @@
 #include "features/members/member_texts.h"
 #include "ui_kit/dialogs/app_dialog.h"
 #include "ui_kit/feedback/kit_texts.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
 
@@ -57,14 +58,14 @@ QCoro::Task<bool> confirmMoveUser(const QWidget* context, ApiException error, st
     const QString text =
         error.message + QStringLiteral("\n\n") + withMobile(member_texts::moveUserText, mobile);
     return askMemberWarning(context, member_texts::moveUserTitle, text,
-                            isNew ? member_texts::add : kit_texts::edit);
+                            isNew ? list_texts::add : kit_texts::edit);
 }
 
 QCoro::Task<bool> confirmSaveWithoutMobile(const QWidget* context, QString message, bool isNew) {
     const QString text = message + QStringLiteral("\n\n") +
                          (isNew ? member_texts::withoutMobileAddText : member_texts::withoutMobileEditText);
     return askMemberWarning(context, member_texts::withoutMobileTitle, text,
-                            isNew ? member_texts::add : kit_texts::edit);
+                            isNew ? list_texts::add : kit_texts::edit);
 }
 
 } // namespace pelvora

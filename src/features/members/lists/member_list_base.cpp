@@ -20,7 +20,6 @@ namespace pelvora {
 namespace {
 
 const QString invitedTitle = QStringLiteral("کاربر دعوت شد");
-const QString invitedCloseText = QStringLiteral("بستن");
 
 // The invited dialog, not awaited by the list.
 QCoro::Task<void> tellInvited(QPointer<QWidget> context, ListActionDialogSetup setup) {
@@ -169,7 +168,7 @@ QCoro::Task<void> MemberListBase::openMemberFormAt(std::optional<int> index, boo
                 invited.type = DialogType::success;
                 invited.title = invitedTitle;
                 invited.message = invitedMessage(localPhoneText(joined->createdForUser->mobile));
-                invited.confirmLabel = invitedCloseText;
+                invited.confirmLabel = kit_texts::close;
                 invited.cancellable = false;
                 runGuarded(this, tellInvited(this, std::move(invited)), QStringLiteral("member invited"));
             } else {

@@ -150,11 +150,11 @@ MemberPicker::MemberPicker(MemberPickerOptions options, QWidget* parent)
     column->addWidget(area, 1);
 
     if (options_.confirmAction) {
-        auto* button = new AsyncTextButton(member_picker_texts::confirm);
+        auto* button = new AsyncTextButton(kit_texts::confirm);
         connect(button, &AsyncActionButton::busyChanged, this, [this](bool busy) { setBusy(busy); });
         confirm_ = button;
     } else {
-        auto* button = new QPushButton(member_picker_texts::confirm);
+        auto* button = new QPushButton(kit_texts::confirm);
         setButtonKind(button, ButtonKind::text);
         connect(button, &QPushButton::clicked, this, [this] { confirm(); });
         confirm_ = button;

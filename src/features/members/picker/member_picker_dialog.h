@@ -71,10 +71,8 @@ class ProgressLine;
 class WholeListModel;
 
 namespace member_picker_texts {
-inline const QString confirm = QStringLiteral("تاییـد");
 inline const QString all = QStringLiteral("همه");
 inline const QString membershipNumber = QStringLiteral("شماره عضویت:");
-inline const QString chooseSuffix = QStringLiteral(" را انتخاب کنید.");
 } // namespace member_picker_texts
 
 struct MemberPickerOptions {

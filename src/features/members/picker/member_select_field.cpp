@@ -3,6 +3,7 @@
 #include "features/members/picker/member_picker_dialog.h"
 #include "features/members/picker/member_picker_state.h"
 #include "ui_kit/feedback/guarded_runner.h"
+#include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/forms/form_field.h"
 #include "ui_kit/forms/press_keys.h"
 #include "ui_kit/navigation/guarded.h"
@@ -141,7 +142,7 @@ bool MemberSelectField::hasAddIcon() const {
 std::optional<QString> MemberSelectField::validate() const {
     if (!required() || options_.readOnly || !selection_->isEmpty())
         return std::nullopt;
-    return options_.label + member_picker_texts::chooseSuffix;
+    return options_.label + kit_texts::chooseSuffix;
 }
 
 void MemberSelectField::updateText() {

@@ -13,6 +13,7 @@
 #include "ui_kit/forms/number_fields.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/style/app_style.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ namespace pelvora {
 namespace {
 
 QString searchTitle(const QString& seen) {
-    return member_texts::search + QStringLiteral("ی ") + seen;
+    return list_texts::search + QStringLiteral("ی ") + seen;
 }
 
 } // namespace

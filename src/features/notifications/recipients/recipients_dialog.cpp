@@ -18,6 +18,7 @@
 #include "ui_kit/forms/input_formatting.h"
 #include "ui_kit/forms/server_text.h"
 #include "ui_kit/forms/typed_length_limit.h"
+#include "ui_kit/lists/list_texts.h"
 #include "ui_kit/navigation/guarded.h"
 #include "ui_kit/navigation/navigator.h"
 #include "ui_kit/style/app_style.h"
@@ -93,7 +94,7 @@ RecipientsDialog::RecipientsDialog(NotificationRecipientsUseCases useCases, Memb
       row_(std::move(row)), close_(recipientsTextButton(kit_texts::close, QStringLiteral("closeButton"))) {
     setObjectName(QStringLiteral("recipientsDialog"));
     if (mayWrite())
-        add_ = recipientsTextButton(ntx::add, QStringLiteral("addButton"));
+        add_ = recipientsTextButton(list_texts::add, QStringLiteral("addButton"));
     auto* content = new QWidget;
     setScrollable(false);
     setContentInsets(QMargins());
@@ -107,7 +108,7 @@ RecipientsDialog::RecipientsDialog(NotificationRecipientsUseCases useCases, Memb
 
     search_ = new QLineEdit(content);
     search_->setObjectName(QStringLiteral("recipientSearchField"));
-    search_->setPlaceholderText(ntx::search);
+    search_->setPlaceholderText(list_texts::search);
     search_->setClearButtonEnabled(true);
     setTypedLengthLimit(search_, 62);
     attachInputFormatter(search_, std::make_shared<LatinDigitsInputFormatter>());

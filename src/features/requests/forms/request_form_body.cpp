@@ -6,7 +6,9 @@
 #include "core/l10n/signed_amount.h"
 #include "features/requests/list/request_list_rows.h"
 #include "features/requests/request_texts.h"
+#include "model/loans/loan_words.h"
 #include "model/requests/request_words.h"
+#include "ui_kit/feedback/kit_texts.h"
 
 namespace pelvora {
 
@@ -37,17 +39,17 @@ RequestMemberRef firstRef(const QList<MemberBrief>& members) {
 
 QString depositRequestFormTitle(bool isNew, bool withdrawal) {
     const QString base = withdrawal ? QStringLiteral("درخواست برداشت") : QStringLiteral("درخواست ثبت واریز");
-    return isNew ? base : QStringLiteral("ویرایش ") + base;
+    return isNew ? base : kit_texts::edit + u' ' + base;
 }
 
 QString installmentRequestFormTitle(bool isNew) {
     const QString base = QStringLiteral("درخواست ثبت پرداخت قسط");
-    return isNew ? base : QStringLiteral("ویرایش ") + base;
+    return isNew ? base : kit_texts::edit + u' ' + base;
 }
 
 QString loanRequestFormTitle(bool isNew) {
     const QString base = QStringLiteral("درخواست وام");
-    return isNew ? base : QStringLiteral("ویرایش ") + base;
+    return isNew ? base : kit_texts::edit + u' ' + base;
 }
 
 QString depositRequestMemberLabel(bool withdrawal) {
@@ -89,7 +91,7 @@ RequestFormValues loanRequestFormValues(const LoanRequestContent& content, Curre
     values.members = {memberBriefFromRequestRef(content.member)};
     values.amount = formatMoney(currency, content.amount);
     values.description = content.description.value_or(QString());
-    values.emergency = sameServerWord(content.loanType, rtx::emergency);
+    values.emergency = sameServerWord(content.loanType, loanwords::emergency);
     return values;
 }
 
@@ -135,7 +137,7 @@ InstallmentRequestContent buildInstallmentRequestContent(const RequestFormValues
 LoanRequestContent buildLoanRequestContent(const RequestFormValues& values) {
     LoanRequestContent content;
     content.member = firstRef(values.members);
-    content.loanType = values.emergency ? rtx::emergency : rtx::ordinary;
+    content.loanType = values.emergency ? loanwords::emergency : loanwords::ordinary;
     content.amount = parseMoneyText(values.amount);
     content.description = requestTrimmedOrNone(values.description);
     return content;

@@ -79,7 +79,7 @@ void RequestFormPage::addDateField(const QString& label) {
 
 void RequestFormPage::addTrackingCodeField() {
     trackingCode_ = makeTrackingCodeEdit(true);
-    grid()->addWidget(addField(rtx::trackingCode, trackingCode_));
+    grid()->addWidget(addField(kit_texts::trackingCode, trackingCode_));
 }
 
 void RequestFormPage::addDescriptionField() {

@@ -4,6 +4,7 @@
 #include "features/loans/pickers/loan_picker_field.h"
 #include "features/members/picker/member_select_field.h"
 #include "features/requests/request_texts.h"
+#include "model/loans/loan_words.h"
 #include "model/requests/request_words.h"
 #include "ui_kit/feedback/kit_texts.h"
 #include "ui_kit/fields/account_dropdown_field.h"
@@ -22,7 +23,6 @@ namespace {
 
 namespace rtx = request_texts;
 
-const QString amountMissing = QStringLiteral("مبلغ را وارد کنید.");
 const QString loanAmountMissing = QStringLiteral("مبلغ وام را وارد کنید.");
 
 QString amountLabel() {
@@ -40,7 +40,7 @@ DepositRequestFormScreen::DepositRequestFormScreen(RequestFormUseCases useCases,
     (void)parent;
     setObjectName(QStringLiteral("depositRequestFormScreen"));
     addMemberField(depositRequestMemberLabel(withdrawal_), false);
-    addAmountField(QStringLiteral("amount"), amountLabel(), amountMissing);
+    addAmountField(QStringLiteral("amount"), amountLabel(), kit_texts::enterAmount);
     QWidget* cells = grid()->parentWidget();
     total_ = new QLineEdit(cells);
     total_->setObjectName(QStringLiteral("totalAmount"));
@@ -114,7 +114,7 @@ InstallmentRequestFormScreen::InstallmentRequestFormScreen(RequestFormUseCases u
     auto* loanColumn = new QVBoxLayout(loanCell);
     loanColumn->setContentsMargins(0, 0, 0, 0);
     grid()->addWidget(loanCell);
-    addAmountField(QStringLiteral("amount"), amountLabel(), amountMissing);
+    addAmountField(QStringLiteral("amount"), amountLabel(), kit_texts::enterAmount);
     grid()->addWidget(amountField());
     addDateField(rtx::paymentDate);
     addTrackingCodeField();
@@ -222,7 +222,7 @@ LoanRequestFormScreen::LoanRequestFormScreen(RequestFormUseCases useCases, Reque
     addAmountField(QStringLiteral("loanAmount"), amountLabel(), loanAmountMissing);
     QWidget* cells = grid()->parentWidget();
     QPointer<LoanRequestFormScreen> self(this);
-    emergency_ = new CheckboxRow(rtx::emergency, false, [self](bool on) {
+    emergency_ = new CheckboxRow(loanwords::emergency, false, [self](bool on) {
         if (self)
             self->setEmergency(on);
     });

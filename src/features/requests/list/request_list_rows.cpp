@@ -1,4 +1,5 @@
 #include "features/requests/list/request_list_rows.h"
+#include "model/loans/loan_words.h"
 #include "ui_kit/lists/row_cells.h"
 
 #include "core/l10n/date_text.h"
@@ -136,7 +137,7 @@ QList<std::optional<RequestMenuEntry>> requestMenuEntries(const FundRequest& row
 QString requestMenuEntryTitle(RequestMenuEntry entry, const FundRequest& row, bool ownView) {
     switch (entry) {
     case RequestMenuEntry::approve:
-        return rtx::approve;
+        return kit_texts::confirm;
     case RequestMenuEntry::approveLoan:
         return rtx::approveLoan;
     case RequestMenuEntry::approveTurn:
@@ -270,8 +271,9 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
     if (amount) {
         ListRowDetail amountLine{kit_texts::amount, moneyText(*amount)};
         // An emergency loan: its word on a small grey pill after the amount.
-        if (loan && sameServerWord(loan->loanType, rtx::emergency))
-            amountLine.pill = RowPill{rtx::emergency, theme::colors::white, theme::colors::secondaryText, 9};
+        if (loan && sameServerWord(loan->loanType, loanwords::emergency))
+            amountLine.pill =
+                RowPill{loanwords::emergency, theme::colors::white, theme::colors::secondaryText, 9};
         content.details << amountLine;
         if (deposit && deposit->members.size() > 1) {
             const std::optional<qint64> total = checkedProduct(*amount, deposit->members.size());
@@ -288,12 +290,12 @@ ListRowContent requestRowContent(FundRequestItem row, bool wide, const RequestRo
             content.details << ListRowDetail{
                 rtx::forMonths, monthRangeText(deposit->months->first(), deposit->months->last())};
         if (deposit->trackingCode)
-            content.details << ListRowDetail{rtx::trackingCode, deposit->trackingCode};
+            content.details << ListRowDetail{kit_texts::trackingCode, deposit->trackingCode};
     }
     if (installment) {
         content.details << ListRowDetail{rtx::paymentDate, jalaliDateText(installment->paymentDate, false)};
         if (installment->trackingCode)
-            content.details << ListRowDetail{rtx::trackingCode, installment->trackingCode};
+            content.details << ListRowDetail{kit_texts::trackingCode, installment->trackingCode};
     }
     const std::optional<QString> description = deposit       ? deposit->description
                                                : loan        ? loan->description
