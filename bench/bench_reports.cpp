@@ -1,11 +1,11 @@
 // The exports, each beside its floor: the Excel workbook of 100,000 deposit rows (the records an export
 // writes, DepositListItem, with members' names, months and amounts that vary as a fund's do) against a bare
-// libxlsxwriter program writing the same cells prepared beforehand; the PDF list report of 5,000 and of
-// 100,000 rows whose texts do not repeat (a distinct name, amount and payment instant a row), by the report
-// viewer's two roads, its preview (a viewer shown until its document is laid out on its worker and the
-// pages in sight are painted) and its save (the PDF bytes of the document already laid out), against a bare
-// QPainter loop drawing the same texts, prepared beforehand, with the same header and sum rows, grey rows
-// and grid, on a bare QPrintPreviewWidget and on a QPdfWriter. No floor's timed loop calls the program's
+// libxlsxwriter program writing the same cells prepared beforehand, the two in turn; the PDF list report of
+// 5,000 and of 100,000 rows whose texts do not repeat (a distinct name, amount and payment instant a row), by
+// the report viewer's two roads, its preview (a viewer shown until its document is laid out on its worker and
+// the pages in sight are painted) and its save (the PDF bytes of the document already laid out), against a
+// bare QPainter loop drawing the same texts, prepared beforehand, with the same header and sum rows, grey
+// rows and grid, on a bare QPrintPreviewWidget and on a QPdfWriter. No floor's timed loop calls the program's
 // code; the ratios are of CPU time (the process's, for the PDF, whose layout runs on a worker). Then an
 // export's loading: every page of the large demo fund's 100,000 deposits fetched from the development server
 // into the shown list behind the progress dialog (fetchAllPagesWithProgress), beside a bare loop of the same
@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,21 +71,6 @@ const QStringList exportColumns{columns::amount.toString(), columns::depositorWi
 const QList<DepositListItem>& exportDeposits() {
     static const QList<DepositListItem> rows = bench::benchDeposits(100000);
     return rows;
-}
-
-void BM_ExcelWorkbook100k(benchmark::State& state) {
-    QTemporaryDir dir;
-    ExcelExportInput input{exportColumns,
-                           QStringLiteral("variz"),
-                           QStringLiteral("مبلغ از ۱۰۰"),
-                           QStringLiteral("صندوق نمونه"),
-                           QStringLiteral("واریزهای سپرده"),
-                           ReportRows::of(exportDeposits()),
-                           true};
-    for (auto _ : state)
-        writeExcelWorkbook(dir.filePath(QStringLiteral("w.xlsx")), input, Currency::toman,
-                           QDateTime::currentDateTimeUtc());
-    state.SetItemsProcessed(state.iterations() * exportDeposits().size());
 }
 
 // One cell as the workbook holds it: a number with its format, or a text in UTF-8.
@@ -124,42 +110,78 @@ const std::vector<PreparedCell>& preparedCells() {
 }
 
 // The same cells written straight through libxlsxwriter, in its constant-memory mode, with the same formats.
-void BM_BareXlsxWriter100k(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QByteArray path = dir.filePath(QStringLiteral("b.xlsx")).toLocal8Bit();
-    const std::vector<PreparedCell>& cells = preparedCells();
+void writeBareWorkbook(const QByteArray& path, const std::vector<PreparedCell>& cells) {
     const int columnCount = int(exportColumns.size());
     const int rows = int(cells.size()) / columnCount;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_right_to_left(sheet);
+    lxw_format* formats[5];
+    for (int f = 0; f < 5; ++f) {
+        formats[f] = workbook_add_format(book);
+        format_set_font_name(formats[f], "Tahoma");
+        format_set_font_size(formats[f], 10);
+        format_set_align(formats[f], LXW_ALIGN_CENTER);
+        format_set_align(formats[f], LXW_ALIGN_VERTICAL_CENTER);
+        if (f > 0) {
+            format_set_bg_color(formats[f], f <= 2 ? 0xFFC7CE : 0xC6EFCE);
+            format_set_font_color(formats[f], f <= 2 ? 0x9C0000 : 0x006100);
+            format_set_num_format(formats[f], f % 2 == 1 ? "#,##0" : "#,##0.0");
+        }
+    }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columnCount; ++i) {
+            const PreparedCell& cell = cells[size_t(j) * size_t(columnCount) + size_t(i)];
+            if (cell.number)
+                worksheet_write_number(sheet, j + 3, i, cell.value, formats[cell.format]);
+            else
+                worksheet_write_string(sheet, j + 3, i, cell.text.constData(), formats[0]);
+        }
+    workbook_close(book);
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The program's workbook and the bare one in turn, one of each an iteration, so that both meet the same state
+// of a shared machine (timed one after the other, a load that changed between them weighed on one side
+// alone); the goal line compares their CPU times.
+void BM_ExcelWorkbook100k(benchmark::State& state) {
+    QTemporaryDir dir;
+    ExcelExportInput input{exportColumns,
+                           QStringLiteral("variz"),
+                           QStringLiteral("مبلغ از ۱۰۰"),
+                           QStringLiteral("صندوق نمونه"),
+                           QStringLiteral("واریزهای سپرده"),
+                           ReportRows::of(exportDeposits()),
+                           true};
+    const QByteArray barePath = dir.filePath(QStringLiteral("b.xlsx")).toLocal8Bit();
+    const std::vector<PreparedCell>& cells = preparedCells(); // prepared before any timing
+    double programMs = 0, bareMs = 0;
+    bool programFirst = true; // the order changes at each iteration: neither side always follows the other
     for (auto _ : state) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook* book = workbook_new_opt(path.constData(), &options);
-        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-        worksheet_right_to_left(sheet);
-        lxw_format* formats[5];
-        for (int f = 0; f < 5; ++f) {
-            formats[f] = workbook_add_format(book);
-            format_set_font_name(formats[f], "Tahoma");
-            format_set_font_size(formats[f], 10);
-            format_set_align(formats[f], LXW_ALIGN_CENTER);
-            format_set_align(formats[f], LXW_ALIGN_VERTICAL_CENTER);
-            if (f > 0) {
-                format_set_bg_color(formats[f], f <= 2 ? 0xFFC7CE : 0xC6EFCE);
-                format_set_font_color(formats[f], f <= 2 ? 0x9C0000 : 0x006100);
-                format_set_num_format(formats[f], f % 2 == 1 ? "#,##0" : "#,##0.0");
+        for (int side = 0; side < 2; ++side) {
+            const double start = threadCpuMs();
+            if ((side == 0) == programFirst) {
+                writeExcelWorkbook(dir.filePath(QStringLiteral("w.xlsx")), input, Currency::toman,
+                                   QDateTime::currentDateTimeUtc());
+                programMs += threadCpuMs() - start;
+            } else {
+                writeBareWorkbook(barePath, cells);
+                bareMs += threadCpuMs() - start;
             }
         }
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < columnCount; ++i) {
-                const PreparedCell& cell = cells[size_t(j) * size_t(columnCount) + size_t(i)];
-                if (cell.number)
-                    worksheet_write_number(sheet, j + 3, i, cell.value, formats[cell.format]);
-                else
-                    worksheet_write_string(sheet, j + 3, i, cell.text.constData(), formats[0]);
-            }
-        workbook_close(book);
+        programFirst = !programFirst;
     }
-    state.SetItemsProcessed(state.iterations() * rows);
+    const double n = double(state.iterations());
+    state.counters["program_ms"] = programMs / n;
+    state.counters["bare_ms"] = bareMs / n;
+    bench::printGoal("Excel workbook, 100,000 deposits / bare", programMs / n, bareMs / n, "ms", 1.1);
 }
 
 // ---- the PDF list report ----
@@ -391,8 +413,7 @@ void BM_BarePrintPreview(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_ExcelWorkbook100k)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BareXlsxWriter100k)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ExcelWorkbook100k)->Unit(benchmark::kMillisecond)->Iterations(6);
 // Each road of the program, then its floor, at each size.
 BENCHMARK(BM_ListReportPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 BENCHMARK(BM_BareQPdfWriter)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
@@ -622,7 +643,6 @@ int main(int argc, char** argv) {
         if (a != reporter.times.end() && b != reporter.times.end())
             bench::printGoal(what, a->second, b->second, "ms", goal);
     };
-    ratio("Excel workbook, 100,000 deposits / bare", "BM_ExcelWorkbook100k", "BM_BareXlsxWriter100k", 1.1);
     ratio("PDF save, 5,000 distinct deposits / bare", "BM_ListReportPdf/5000", "BM_BareQPdfWriter/5000", 1.5);
     ratio("PDF preview, 5,000 distinct deposits / bare", "BM_ListReportPreview/5000",
           "BM_BarePrintPreview/5000", 1.5);

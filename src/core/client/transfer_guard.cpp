@@ -1,5 +1,6 @@
 #include "core/client/transfer_guard.h"
 
+#include <QByteArrayView>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr qint64 kReadAheadBytes = qint64(1024) * 1024;
 
 // Whether bytes hold something other than JSON white space: only that counts as a body moving on.
-bool hasContent(const QByteArray& bytes) {
+bool hasContent(QByteArrayView bytes) {
     return std::any_of(bytes.cbegin(), bytes.cend(),
                        [](char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t'; });
 }
@@ -60,15 +61,7 @@ QByteArray TransferGuard::takeBody() {
     take();
     deadline_.stop();
     bodyIdle_.stop();
-    if (!body_.isEmpty() || pieces_.isEmpty())
-        return std::exchange(body_, {});
-    if (pieces_.size() == 1)
-        return std::exchange(pieces_, {}).front();
-    QByteArray body;
-    body.reserve(received_);
-    for (const QByteArray& piece : std::exchange(pieces_, {}))
-        body += piece;
-    return body;
+    return std::exchange(body_, {});
 }
 
 void TransferGuard::stop() {
@@ -89,36 +82,45 @@ void TransferGuard::checkDeclaredLength() {
 }
 
 void TransferGuard::take() {
-    if (aborted_ != Abort::none)
-        return;
-    const qint64 available = reply_->bytesAvailable();
-    if (received_ + available > maxBodyBytes_) {
-        abort(Abort::tooLarge);
-        return;
+    while (aborted_ == Abort::none) {
+        const qint64 available = reply_->bytesAvailable();
+        if (available <= 0)
+            return;
+        if (received_ + available > maxBodyBytes_) {
+            abort(Abort::tooLarge);
+            return;
+        }
+        makeRoom(received_ + available);
+        const qsizetype at = body_.size();
+        body_.resize(at + available);
+        const qint64 read = std::max<qint64>(reply_->read(body_.data() + at, available), 0);
+        body_.resize(at + read);
+        received_ += read;
+        if (read == 0)
+            return;
+        if (bodyIdle_.isActive() && hasContent(QByteArrayView(body_).sliced(at)))
+            bodyIdle_.start();
     }
-    // With a declared length, into one buffer of that length as the body comes: the body costs itself
-    // and one piece. Without one, in pieces joined once at the end (twice the body at the join). A
-    // refused body never costs more than the cap.
-    QByteArray piece = reply_->readAll();
-    received_ += piece.size();
-    if (bodyIdle_.isActive() && hasContent(piece))
-        bodyIdle_.start();
-    if (piece.isEmpty())
+}
+
+void TransferGuard::makeRoom(qint64 size) {
+    if (size <= body_.capacity())
         return;
-    if (pieces_.isEmpty() && (declared_ > 0 || !body_.isEmpty())) {
-        if (body_.isEmpty())
-            body_.reserve(declared_);
-        body_.append(piece); // a decoded body longer than declared goes on growing
-    } else {
-        pieces_.append(std::move(piece));
-    }
+    // The body is read straight into one buffer, which never costs more than the cap. Of the declared
+    // length when it fits; past what Qt reads ahead (a decoded body longer than declared, or one streamed
+    // without a length), of the cap at once: its pages are taken only as they are written, and the buffer
+    // never moves again. A growing block would be copied at each step by an allocator that does not remap
+    // it in place (twice the body at the last step).
+    if (declared_ >= size)
+        body_.reserve(declared_);
+    else if (size > kReadAheadBytes)
+        body_.reserve(maxBodyBytes_);
 }
 
 void TransferGuard::abort(Abort reason) {
     if (aborted_ != Abort::none)
         return;
     aborted_ = reason;
-    pieces_.clear();
     body_ = QByteArray();
     received_ = 0;
     stop();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QObject>
 #include <QTimer>
 
@@ -30,6 +29,7 @@ public:
 private:
     void checkDeclaredLength();
     void take();
+    void makeRoom(qint64 size);
     void abort(Abort reason);
 
     QNetworkReply* reply_;
@@ -37,8 +37,7 @@ private:
     QTimer deadline_;
     QTimer uploadIdle_;
     QTimer bodyIdle_;
-    QByteArrayList pieces_;
-    QByteArray body_; // the body so far, when its length was declared before it came
+    QByteArray body_; // the body so far
     qint64 declared_ = 0;
     qint64 received_ = 0;
     Abort aborted_ = Abort::none;

@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <charconv>
+#include <iterator>
+
 namespace pelvora {
 
 namespace {
@@ -109,28 +112,49 @@ QString jalaliDateText(const JalaliDate& date, bool withTime) {
     return text;
 }
 
+namespace {
+
+// "name year" at the end of text, the year in ASCII digits, without a text of its own for either.
+void appendMonthText(QString& text, const JalaliDate& month) {
+    char year[12];
+    const auto written = std::to_chars(std::begin(year), std::end(year), month.year());
+    text += jalaliMonthNames().at(month.month() - 1);
+    text += QLatin1Char(' ');
+    text += QLatin1String(year, written.ptr - year);
+}
+
+} // namespace
+
 QString monthText(const JalaliDate& month) {
-    return jalaliMonthNames().at(month.month() - 1) + QLatin1Char(' ') + QString::number(month.year());
+    QString text;
+    text.reserve(16);
+    appendMonthText(text, month);
+    return text;
 }
 
 QString monthRangeText(const std::optional<JalaliDate>& from, const std::optional<JalaliDate>& to) {
     if (!from && !to)
         return QString();
-    if (!from)
-        return monthText(*to);
-    if (!to)
-        return monthText(*from);
-    const QString close = QStringLiteral("و");
-    const QString apart = QStringLiteral("تا");
+    if (!from || !to)
+        return monthText(from ? *from : *to);
+    // Built in one text: an export asks this of every row.
+    QString text;
+    text.reserve(32);
+    const auto joined = [&text](bool close) {
+        text += QLatin1Char(' ');
+        text += close ? QStringLiteral("و") : QStringLiteral("تا");
+        text += QLatin1Char(' ');
+    };
     if (from->year() != to->year()) {
         const int span = (to->year() - from->year()) * 12 + to->month() - from->month();
-        return monthText(*from) + QLatin1Char(' ') + (span <= 1 ? close : apart) + QLatin1Char(' ') +
-               monthText(*to);
+        appendMonthText(text, *from);
+        joined(span <= 1);
+    } else if (from->month() != to->month()) {
+        text += jalaliMonthNames().at(from->month() - 1);
+        joined(to->month() - from->month() <= 1);
     }
-    if (from->month() != to->month())
-        return jalaliMonthNames().at(from->month() - 1) + QLatin1Char(' ') +
-               (to->month() - from->month() <= 1 ? close : apart) + QLatin1Char(' ') + monthText(*to);
-    return monthText(*from);
+    appendMonthText(text, *to);
+    return text;
 }
 
 QString jalaliLongText(const JalaliDate& date, bool withWeekday) {

@@ -88,7 +88,8 @@ private slots:
     }
 
     // A body just under the cap arrives whole, costing over what the process held before the request about
-    // itself with a declared length, and at most about twice itself streamed without one.
+    // itself, with a declared length or streamed without one (kept in pieces joined at the end, or grown by
+    // an allocator that copies a block as it grows, it would cost twice itself).
     void acceptedBodyNearTheCapStaysBounded_data() {
         QTest::addColumn<bool>("declared");
         QTest::newRow("with its length") << true;
@@ -110,23 +111,44 @@ private slots:
         const qint64 growth = peakResidentBytes() - before;
         QCOMPARE(response.body.size(), bytes);
         qInfo("peak growth %lld MiB for a body of %lld MiB", growth / kMiB, bytes / kMiB);
-        // Beside the body: Qt's own buffers, a few MiB (more for a chunked body), and the sanitizer's.
-        const qint64 bound = declared ? bytes + bytes / 4 : 2 * bytes + 32 * kMiB;
+        // Beside the body: Qt's own buffers, a few MiB, and the sanitizer's.
+        const qint64 bound = bytes + bytes / 4;
         QVERIFY2(growth < bound, qPrintable(QStringLiteral("%1 MiB").arg(growth / kMiB)));
     }
 
-    // A body just under the cap still arrives whole.
-    void bodyUnderTheCapArrives() {
+    // A body arrives whole and in order whatever road it takes into the client's buffer: the declared
+    // length, a streamed body small enough to grow as it comes, one that outgrows what Qt reads ahead, and
+    // a compressed one whose declared length is shorter than the decoded body.
+    void bodiesArriveWhole_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<bool>("deflated");
+        // Numbers one after another: no stretch of the body repeats another, and it compresses.
+        QByteArray numbers;
+        for (int i = 0; numbers.size() < 6 * kMiB; ++i)
+            numbers += QByteArray::number(i) + ',';
+        QTest::newRow("6 MiB with its length") << numbers << true << false;
+        QTest::newRow("6 MiB streamed") << numbers << false << false;
+        QTest::newRow("200 KiB streamed") << numbers.left(200 * 1024) << false << false;
+        QTest::newRow("6 MiB deflated, its compressed length declared") << numbers << true << true;
+        QTest::newRow("6 MiB deflated, streamed") << numbers << false << true;
+    }
+    void bodiesArriveWhole() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, declared);
+        QFETCH(bool, deflated);
         LoopbackServer server;
         ScriptedReply reply;
-        reply.generatedBytes = 8 * kMiB;
-        reply.declareLength = false;
+        reply.body = deflated ? qCompress(body).mid(4) : body; // a zlib stream, its length prefix taken off
+        reply.declareLength = declared;
         reply.contentType = kUncompressed;
+        if (deflated)
+            reply.headers = {{"Content-Encoding", "deflate"}};
         server.reply("GET", "/v1/fund", reply);
         ApiClientSet set(server.url("/v1"), 30000);
         const ApiResponse response = runTask(set.client->get(server.url("/v1/fund")));
-        QCOMPARE(response.body.size(), 8 * kMiB);
-        QCOMPARE(response.body.front(), '[');
+        QCOMPARE(response.body.size(), body.size());
+        QVERIFY(response.body == body);
         QVERIFY(set.reporter->reports.isEmpty());
     }
 };

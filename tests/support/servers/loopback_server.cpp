@@ -131,6 +131,19 @@ LoopbackServer::LoopbackServer(Transport transport) : transport_(transport) {
                                          waitFor(60000);
                                          return false;
                                      });
+        } else if (!reply.declareLength) {
+            auto body = std::make_shared<std::string>(text(reply.body));
+            res.set_chunked_content_provider(
+                text(reply.contentType),
+                [body, sent = std::make_shared<size_t>(0)](size_t, httplib::DataSink& sink) {
+                    if (*sent >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t n = std::min<size_t>(64 * 1024, body->size() - *sent);
+                    *sent += n;
+                    return sink.write(body->data() + *sent - n, n);
+                });
         } else {
             res.set_content(text(reply.body), text(reply.contentType).c_str());
         }
