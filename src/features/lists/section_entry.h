@@ -31,6 +31,11 @@ struct SectionEntry {
     bool (*exportIn)(const ListExporters& exporters) = nullptr;
 };
 
+// A list section's page: its screen over its use cases from the service container.
+template <typename Screen, typename UseCases> QWidget* listPage(const SectionPageRequest& request) {
+    return new Screen(UseCases::fromContainer(), request);
+}
+
 // The section's drawer line for a member's permissions: the own title without access, else the title.
 QString drawerTitle(const SectionEntry& entry, const FundPermissions& permissions);
 // Whether the drawer shows the section for a member's permissions.

@@ -6,21 +6,13 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildDepositPage(const SectionPageRequest& request) {
-    return new DepositListScreen(DepositListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry depositSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::deposits;
     entry.title = ledger_texts::depositsTitle;
     entry.icon = Icon::payments;
     entry.access = &FundPermissions::deposits;
-    entry.build = &buildDepositPage;
+    entry.build = &listPage<DepositListScreen, DepositListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::deposits>;
     return entry;
 }

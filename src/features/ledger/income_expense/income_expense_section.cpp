@@ -6,14 +6,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildIncomeExpensePage(const SectionPageRequest& request) {
-    return new IncomeExpenseListScreen(IncomeExpenseListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry incomeExpenseSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::incomeExpenses;
@@ -21,7 +13,7 @@ SectionEntry incomeExpenseSection() {
     entry.icon = Icon::swapVert;
     entry.access = &FundPermissions::incomeExpenses;
     entry.hiddenWithoutAccess = true;
-    entry.build = &buildIncomeExpensePage;
+    entry.build = &listPage<IncomeExpenseListScreen, IncomeExpenseListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::incomeExpenses>;
     return entry;
 }

@@ -6,14 +6,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildTransferPage(const SectionPageRequest& request) {
-    return new TransferListScreen(TransferListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry transferSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::transfers;
@@ -21,7 +13,7 @@ SectionEntry transferSection() {
     entry.icon = Icon::compareArrows;
     entry.access = &FundPermissions::transfers;
     entry.hiddenWithoutAccess = true;
-    entry.build = &buildTransferPage;
+    entry.build = &listPage<TransferListScreen, TransferListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::transfers>;
     return entry;
 }

@@ -6,21 +6,13 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildInstallmentPage(const SectionPageRequest& request) {
-    return new InstallmentListScreen(InstallmentListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry installmentSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::installments;
     entry.title = installment_texts::installments;
     entry.icon = Icon::receipt;
     entry.access = &FundPermissions::loans;
-    entry.build = &buildInstallmentPage;
+    entry.build = &listPage<InstallmentListScreen, InstallmentListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::installments>;
     return entry;
 }

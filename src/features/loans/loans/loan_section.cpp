@@ -6,21 +6,13 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildLoanPage(const SectionPageRequest& request) {
-    return new LoanListScreen(LoanListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry loanSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::loans;
     entry.title = loan_texts::loansTitle;
     entry.icon = Icon::accountBalance;
     entry.access = &FundPermissions::loans;
-    entry.build = &buildLoanPage;
+    entry.build = &listPage<LoanListScreen, LoanListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::loans>;
     return entry;
 }

@@ -6,21 +6,13 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildLoanTurnPage(const SectionPageRequest& request) {
-    return new LoanTurnListScreen(LoanTurnListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry loanTurnSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::loanTurns;
     entry.title = loan_turn_texts::listTitle;
     entry.icon = Icon::event;
     entry.access = &FundPermissions::loanTurns;
-    entry.build = &buildLoanTurnPage;
+    entry.build = &listPage<LoanTurnListScreen, LoanTurnListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::loanTurns>;
     return entry;
 }

@@ -6,14 +6,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildMemberPage(const SectionPageRequest& request) {
-    return new MemberListScreen(MemberListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry memberSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::members;
@@ -21,7 +13,7 @@ SectionEntry memberSection() {
     entry.ownTitle = member_texts::myMembersTitle;
     entry.icon = Icon::group;
     entry.access = &FundPermissions::members;
-    entry.build = &buildMemberPage;
+    entry.build = &listPage<MemberListScreen, MemberListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::members>;
     return entry;
 }

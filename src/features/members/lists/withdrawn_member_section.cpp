@@ -6,14 +6,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildWithdrawnMemberPage(const SectionPageRequest& request) {
-    return new WithdrawnMemberListScreen(WithdrawnMemberListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry withdrawnMemberSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::withdrawnMembers;
@@ -21,7 +13,7 @@ SectionEntry withdrawnMemberSection() {
     entry.ownTitle = member_texts::myWithdrawnTitle;
     entry.icon = Icon::removeCircle;
     entry.access = &FundPermissions::members;
-    entry.build = &buildWithdrawnMemberPage;
+    entry.build = &listPage<WithdrawnMemberListScreen, WithdrawnMemberListUseCases>;
     entry.exportIn = &holdsExport<&ListExporters::withdrawnMembers>;
     return entry;
 }

@@ -5,14 +5,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildFundNotificationPage(const SectionPageRequest& request) {
-    return new FundNotificationListScreen(FundNotificationListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry fundNotificationSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::notifications;
@@ -20,7 +12,7 @@ SectionEntry fundNotificationSection() {
     entry.icon = Icon::notifications;
     entry.access = &FundPermissions::notifications;
     entry.badge = &MyFund::unreadNotificationCount;
-    entry.build = &buildFundNotificationPage;
+    entry.build = &listPage<FundNotificationListScreen, FundNotificationListUseCases>;
     return entry;
 }
 

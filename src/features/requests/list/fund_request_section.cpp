@@ -5,14 +5,6 @@
 
 namespace pelvora {
 
-namespace {
-
-QWidget* buildFundRequestPage(const SectionPageRequest& request) {
-    return new FundRequestListScreen(RequestListUseCases::fromContainer(), request);
-}
-
-} // namespace
-
 SectionEntry fundRequestSection() {
     SectionEntry entry;
     entry.item = DrawerMenuItem::requests;
@@ -21,7 +13,7 @@ SectionEntry fundRequestSection() {
     entry.icon = Icon::assignment;
     entry.access = &FundPermissions::requests;
     entry.badge = &MyFund::pendingRequestCount;
-    entry.build = &buildFundRequestPage;
+    entry.build = &listPage<FundRequestListScreen, RequestListUseCases>;
     return entry;
 }
 
