@@ -1,5 +1,7 @@
 #include "reports/viewer/report_pages_view.h"
 
+#include "ui_kit/style/theme.h"
+
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -84,8 +86,8 @@ void ReportPagesView::scrollContentsBy(int, int) {
 void ReportPagesView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     QLinearGradient ground(0, 0, 0, viewport()->height());
-    ground.setColorAt(0, QColor(0x9E, 0x9E, 0x9E));
-    ground.setColorAt(1, QColor(0x61, 0x61, 0x61));
+    ground.setColorAt(0, theme::color(theme::colors::previewGroundTop));
+    ground.setColorAt(1, theme::color(theme::colors::previewGroundBottom));
     painter.fillRect(event->rect(), ground);
     if (!document_)
         return;

@@ -85,6 +85,9 @@ inline constexpr QRgb deferredInstallment = 0xFFFF9800;
 // The outline of a boxed field, and the dark bar between the parts of a table.
 inline constexpr QRgb fieldOutline = 0xFFBDBDBD;
 inline constexpr QRgb strongDivider = 0xFF616161;
+// The print preview's ground behind its pages, top to bottom.
+inline constexpr QRgb previewGroundTop = 0xFF9E9E9E;
+inline constexpr QRgb previewGroundBottom = 0xFF616161;
 } // namespace colors
 
 inline QColor color(QRgb argb) {
