@@ -34,10 +34,16 @@ std::optional<ListStatistics> cachedStatisticsOf(const ApiException& e, ToList t
 // Statistics it has no figures (an empty record, nothing cached). The search: searchDialog() opens the list's
 // typed search opener over filter(); a chosen filter goes through applySearch (setFilter with
 // ListEvent::searched). A list whose loads differ overrides only that one.
-template <class Traits> struct UseCaseListBase { using type = FundListScreen<Traits>; };
+
+// Whether a list's traits name a List with sort choices.
 template <class Traits>
-requires SortedList<typename Traits::List>
-struct UseCaseListBase<Traits> {
+concept SortedTraits = requires {
+    typename Traits::List;
+    requires SortedList<typename Traits::List>;
+};
+
+template <class Traits> struct UseCaseListBase { using type = FundListScreen<Traits>; };
+template <SortedTraits Traits> struct UseCaseListBase<Traits> {
     using type = SortedListScreen<typename Traits::List, FundListScreen<Traits>>;
 };
 
@@ -57,7 +63,7 @@ public:
 
 protected:
     UseCaseListScreen(UseCases useCases, SectionPageRequest request,
-                      QWidget* parent) requires SortedList<typename Traits::List>
+                      QWidget* parent) requires SortedTraits<Traits>
         : Base(useCases.getSort, useCases.setSort, std::move(request), parent),
           useCases_(std::move(useCases)) {}
     UseCaseListScreen(UseCases useCases, SectionPageRequest request, QWidget* parent)
